@@ -1,0 +1,83 @@
+/** @file mem.cpp Counted memory over the system's global memory blocks. */
+#include "platform/mem.h"
+
+#include <windows.h>
+
+namespace {
+// Counted with interlocked operations: worker threads may allocate too (render buffers).
+volatile LONG gLiveBlocks = 0;
+volatile LONG gLiveBytes = 0;
+
+/** The global handle of a block we handed out, null when the pointer is none of ours. */
+HGLOBAL OwnHandle(void* p) {
+  HGLOBAL h = GlobalHandle(p);
+  return h == static_cast<HGLOBAL>(p) ? h : nullptr;  // fixed blocks: pointer and handle are one
+}
+}  // namespace
+
+int MemInit() { return 0; }
+void MemExit() {}
+
+void* MemAlloc(int32_t size) {
+  if (size < 1) return nullptr;
+  HGLOBAL h = GlobalAlloc(GMEM_FIXED, (SIZE_T)size);
+  if (!h) return nullptr;
+  InterlockedIncrement(&gLiveBlocks);
+  InterlockedExchangeAdd(&gLiveBytes, (LONG)GlobalSize(h));
+  return h;
+}
+
+void* MemReAlloc(void* p, int32_t size) {
+  if (!p || size < 1) return nullptr;
+  HGLOBAL old = OwnHandle(p);
+  if (!old) return nullptr;
+  SIZE_T before = GlobalSize(old);
+  HGLOBAL h = GlobalReAlloc(old, (SIZE_T)size, GMEM_MOVEABLE);
+  if (!h) return nullptr;
+  InterlockedExchangeAdd(&gLiveBytes, (LONG)GlobalSize(h) - (LONG)before);
+  return h;
+}
+
+int MemFree(void* p) {
+  if (!p) return 1;
+  HGLOBAL h = OwnHandle(p);
+  if (!h) return 2;
+  SIZE_T sz = GlobalSize(h);
+  if (sz == 0) return 3;
+  if (GlobalFree(h)) return 4;
+  InterlockedDecrement(&gLiveBlocks);
+  InterlockedExchangeAdd(&gLiveBytes, -(LONG)sz);
+  return 0;
+}
+
+void* MemAllocShared(int32_t size) {
+  if (size < 1) return nullptr;
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, (SIZE_T)size);
+  if (!h) return nullptr;
+  void* p = GlobalLock(h);
+  if (!p) GlobalFree(h);
+  return p;
+}
+
+int MemFreeShared(void* p) {
+  if (!p) return 1;
+  HGLOBAL h = GlobalHandle(p);
+  if (!h) return 2;
+  if (GlobalSize(h) == 0) return 3;
+  GlobalUnlock(h);
+  return GlobalFree(h) ? 4 : 0;
+}
+
+uint32_t MemStatus(uint32_t* availPhys, uint32_t* totalVirtual, uint32_t* availVirtual, int32_t* liveBytes,
+                   int32_t* liveBlocks, uint32_t* loadPercent) {
+  MEMORYSTATUS ms = {};
+  ms.dwLength = sizeof ms;
+  GlobalMemoryStatus(&ms);
+  if (availPhys) *availPhys = (uint32_t)ms.dwAvailPhys;
+  if (totalVirtual) *totalVirtual = (uint32_t)ms.dwTotalVirtual;
+  if (availVirtual) *availVirtual = (uint32_t)ms.dwAvailVirtual;
+  if (liveBytes) *liveBytes = gLiveBytes;
+  if (liveBlocks) *liveBlocks = gLiveBlocks;
+  if (loadPercent) *loadPercent = ms.dwMemoryLoad;
+  return (uint32_t)ms.dwTotalPhys;
+}
