@@ -15,7 +15,7 @@ zorv_build() {
 # A display for Wine's windows: the user's, or an Xvfb of our own.
 zorv_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
-  local n=99
+  local n=$((100 + $$ % 400))  # spread parallel runs over distinct displays
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   ZORV_XVFB_PID=$!

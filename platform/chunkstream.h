@@ -1,0 +1,68 @@
+/** @file chunkstream.h The one file reader and the one file writer: 16 KB buffers, run-length coded mode, text. */
+#pragma once
+#include <cstdint>
+
+/** Reader open flags. */
+enum FileReadFlags {
+  FR_SKIP_TO_EOF_MARK = 1,  // skip everything up to and including the first character 26
+  FR_PROGRESS = 2,          // show the bytes read in the topmost info box
+  FR_NEED_BOM = 4,          // require and consume a byte-order mark
+};
+
+/** Writer open flags (the first encoding present in the order ANSI, LE, BE, UTF-8 wins). */
+enum FileWriteFlags {
+  FW_UTF16LE = 4,
+  FW_UTF16BE = 8,
+  FW_ANSI = 16,
+  FW_BOM = 32,
+  FW_UTF8 = 64,
+};
+
+/** Size of each of the two buffers. */
+const int FILE_BUF_SIZE = 16384;
+
+int FileInit();
+void FileExit();
+
+/** Opens the reader on the folder of dirId plus name; 0 ok, 1 cannot open, 2 no mark / no 26, 3 already open. */
+int FileOpenRead(const wchar_t* name, int flags, int dirId);
+/** Creates the file and opens the writer; 0 ok, 1 cannot create or write the mark, 3 already open. */
+int FileOpenWrite(const wchar_t* name, int flags, int dirId);
+void FileSetWriteEnc(int flags);
+/** The first two bytes of a text as a big-endian value: 0xFFFE LE, 0xFEFF BE, else single byte. */
+void FileSetReadEnc(unsigned firstTwo);
+/** Switches the reader to the coded mode (run state empty). */
+void FileCodedRead();
+/** Switches the writer to the coded mode (run state empty); 0. */
+int FileCodedWrite();
+/** 0, 1 close error, 3 not open. */
+int FileCloseRead();
+/** 0, 1 write or close error, 2 short write, 3 not open. */
+int FileCloseWrite();
+
+/** 0, 1 end of file, 2 read error. */
+int FileReadByte(uint8_t* b);
+/** 0, 1 write error, 2 short write. */
+int FileWriteByte(uint8_t b);
+int FileReadU16(uint16_t* v);
+int FileReadU32(uint32_t* v);
+int FileWriteU16(uint16_t v);
+int FileWriteU32(uint32_t v);
+/** Reads up to n bytes; the number read (less at the first error). */
+int FileReadBytes(void* buf, int n);
+/** 0 or the first error. */
+int FileWriteBytes(const void* buf, int n);
+/** One UTF-16 character in the reader's encoding; codes as `FileReadByte`. */
+int FileReadChar(wchar_t* ch);
+/** One character in the writer's encoding; 0 or the first error. */
+int FileWriteChar(wchar_t ch);
+/** A line: skips characters below 33, stops at the first below 32; 0, 1 end of file with nothing read, 2 error or cap below 2. */
+int FileReadLine(wchar_t* buf, int cap);
+/** The characters of a text, each line end written as CR LF. */
+int FileWriteStr(const wchar_t* text);
+/** CR LF. */
+int FileWriteNL();
+/** CR LF, 60 characters '-', CR LF. */
+int FileWriteRule();
+/** Moves the reader n bytes forward from its logical position; 0, 2 seek error, 3 not open. */
+int FileSkip(int32_t n);
