@@ -330,4 +330,180 @@ TEST_F(Stream, SkipMovesFromTheLogicalPosition) {
   EXPECT_EQ(FileSkip(1), 3);
 }
 
+
+/** Reads characters to the end of the file; *last gets the final result code. */
+std::wstring ReadAllChars(int* last = nullptr) {
+  std::wstring s;
+  wchar_t c;
+  int r;
+  while ((r = FileReadChar(&c)) == 0) s += c;
+  if (last) *last = r;
+  return s;
+}
+
+TEST_F(Stream, TextRoundTripInEveryEncoding) {
+  // CR, LF and both pairs become CR LF; U+1D11E is a surrogate pair.
+  const std::wstring text = L"Z\u00fcrich \u20ac5\rB\nC\r\nD\n\rE \u65e5\u672c \U0001D11E end";
+  const std::wstring want = L"Z\u00fcrich \u20ac5\r\nB\r\nC\r\nD\r\nE \u65e5\u672c \U0001D11E end";
+  const std::wstring ansiText = L"Z\u00fcrich \u20ac5\r\nok";  // what the Western page can hold
+  struct Case {
+    int enc;
+    unsigned setEnc;  // for reading without a mark: the value FileSetReadEnc takes, 0 none
+    Bytes mark;
+  } cases[] = {
+      {FW_UTF16LE, 0xFFFE, {0xFF, 0xFE}},
+      {FW_UTF16BE, 0xFEFF, {0xFE, 0xFF}},
+      {FW_UTF8, 0, {0xEF, 0xBB, 0xBF}},
+      {FW_ANSI, 1, {}},
+  };
+  CP_AnsiUni = CP_UniAnsi = 1252;
+  for (const Case& c : cases) {
+    const std::wstring& in = c.enc == FW_ANSI ? ansiText : text;
+    const std::wstring& out = c.enc == FW_ANSI ? ansiText : want;
+    for (bool bom : {true, false}) {
+      for (bool coded : {false, true}) {
+        ASSERT_EQ(FileOpenWrite(L"t.txt", c.enc | (bom ? FW_BOM : 0), DIR_DATA), 0);
+        if (coded) FileCodedWrite();
+        EXPECT_EQ(FileWriteStr(in.c_str()), 0);
+        ASSERT_EQ(FileCloseWrite(), 0);
+        Bytes file = t.Get(L"t.txt");
+        if (!coded && !c.mark.empty()) {
+          ASSERT_GE(file.size(), c.mark.size());
+          EXPECT_EQ(Bytes(file.begin(), file.begin() + c.mark.size()) == c.mark, bom) << c.enc;
+        }
+        bool marked = bom && !c.mark.empty();
+        if (!marked && c.setEnc == 0) continue;  // UTF-8 is only recognised by its mark
+        if (coded && c.enc == FW_UTF8) continue;  // nor can it be chosen after the mark was read
+        ASSERT_EQ(FileOpenRead(L"t.txt", marked && !coded ? FR_NEED_BOM : 0, DIR_DATA), 0);
+        if (coded) {
+          FileCodedRead();
+          uint8_t skip;
+          for (size_t i = 0; marked && i < c.mark.size(); i++) FileReadByte(&skip);
+        }
+        if (!marked || coded) FileSetReadEnc(c.setEnc);
+        int last = 0;
+        EXPECT_EQ(ReadAllChars(&last), out) << "enc " << c.enc << " bom " << bom << " coded " << coded;
+        EXPECT_EQ(last, 1);
+        FileCloseRead();
+      }
+    }
+  }
+  // The exact bytes of a character outside the basic plane in UTF-8.
+  ASSERT_EQ(FileOpenWrite(L"u.txt", FW_UTF8, DIR_DATA), 0);
+  FileWriteStr(L"\U0001D11E\u00e9");
+  FileCloseWrite();
+  EXPECT_EQ(t.Get(L"u.txt"), Bytes({0xF0, 0x9D, 0x84, 0x9E, 0xC3, 0xA9}));
+  CP_AnsiUni = CP_UniAnsi = -1;
+}
+
+TEST_F(Stream, AnsiWritesEveryByteOfADoubleByteCharacter) {
+  if (!IsValidCodePage(932)) GTEST_SKIP() << "no Shift-JIS page";
+  CP_AnsiUni = CP_UniAnsi = 932;
+  ASSERT_EQ(FileOpenWrite(L"j.txt", FW_ANSI, DIR_DATA), 0);
+  EXPECT_EQ(FileWriteStr(L"\u65e5\u672ca"), 0);
+  EXPECT_EQ(FileCloseWrite(), 0);
+  EXPECT_EQ(t.Get(L"j.txt"), Bytes({0x93, 0xFA, 0x96, 0x7B, 'a'}));
+  ASSERT_EQ(FileOpenRead(L"j.txt", 0, DIR_DATA), 0);
+  EXPECT_EQ(ReadAllChars(), L"\u65e5\u672ca");
+  FileCloseRead();
+  t.Put(L"k.txt", {'a', 0x93});  // a lead byte without its trail byte
+  ASSERT_EQ(FileOpenRead(L"k.txt", 0, DIR_DATA), 0);
+  int last;
+  EXPECT_EQ(ReadAllChars(&last), L"a");
+  EXPECT_EQ(last, 2);
+  CP_AnsiUni = CP_UniAnsi = -1;
+}
+
+TEST_F(Stream, MarksAndSkippedCharacters) {
+  // U+FFFE turns the byte order round; U+FFFF, U+2028 and U+2029 are dropped.
+  t.Put(L"m.txt", {0xFF, 0xFE, 'A', 0, 0xFF, 0xFF, 0x28, 0x20, 0xFE, 0xFF, 0, 'B', 0x20, 0x29, 0xFE, 0xFF, 0, 'C'});
+  ASSERT_EQ(FileOpenRead(L"m.txt", FR_NEED_BOM, DIR_DATA), 0);
+  EXPECT_EQ(ReadAllChars(), L"ABC");
+  FileCloseRead();
+  // No mark when one is required: 2, and the reader is closed again.
+  t.Put(L"n.txt", {'a', 'b', 'c'});
+  EXPECT_EQ(FileOpenRead(L"n.txt", FR_NEED_BOM, DIR_DATA), 2);
+  EXPECT_EQ(FileCloseRead(), 3);
+  t.Put(L"n8.txt", {0xEF, 0xBB, 'x'});
+  EXPECT_EQ(FileOpenRead(L"n8.txt", FR_NEED_BOM, DIR_DATA), 2);
+  // Skipping a header up to character 26, in the encoding the mark chose.
+  t.Put(L"h.txt", {0xFF, 0xFE, 'h', 0, 26, 0, 'b', 0});
+  ASSERT_EQ(FileOpenRead(L"h.txt", FR_NEED_BOM | FR_SKIP_TO_EOF_MARK, DIR_DATA), 0);
+  EXPECT_EQ(ReadAllChars(), L"b");
+  FileCloseRead();
+  EXPECT_EQ(FileOpenRead(L"n.txt", FR_SKIP_TO_EOF_MARK, DIR_DATA), 2);
+  EXPECT_EQ(FileCloseRead(), 3);
+}
+
+TEST_F(Stream, DamagedTextIsAnError) {
+  const Bytes bad[] = {
+      {0xEF, 0xBB, 0xBF, 'A', 0xC3, 0x28},  // a continuation byte missing
+      {0xEF, 0xBB, 0xBF, 'A', 0xE6, 0x97},  // cut off by the end
+      {0xEF, 0xBB, 0xBF, 'A', 0x9D},        // a continuation byte as the first
+      {0xFF, 0xFE, 'A', 0, 'B'},            // half a UTF-16 character
+  };
+  for (const Bytes& f : bad) {
+    t.Put(L"b.txt", f);
+    ASSERT_EQ(FileOpenRead(L"b.txt", FR_NEED_BOM, DIR_DATA), 0);
+    int last = 0;
+    EXPECT_EQ(ReadAllChars(&last), L"A");
+    EXPECT_EQ(last, 2);
+    EXPECT_EQ(FileCloseRead(), 3);
+  }
+  // A value no character has is read as U+FFFD, not as an error (an encoded surrogate here).
+  t.Put(L"s.txt", {0xEF, 0xBB, 0xBF, 0xED, 0xA0, 0x80, 'z'});
+  ASSERT_EQ(FileOpenRead(L"s.txt", FR_NEED_BOM, DIR_DATA), 0);
+  EXPECT_EQ(ReadAllChars(), L"\ufffdz");
+  FileCloseRead();
+  // A lone half of a pair cannot be written as UTF-8; ANSI shows it as '?'.
+  ASSERT_EQ(FileOpenWrite(L"l.txt", FW_UTF8, DIR_DATA), 0);
+  EXPECT_EQ(FileWriteChar(0xDC00), 1);
+  EXPECT_EQ(FileWriteChar(0xD800), 0);
+  EXPECT_EQ(FileWriteChar(L'x'), 1);  // the waiting first half had no second half
+  FileSetWriteEnc(FW_ANSI);
+  EXPECT_EQ(FileWriteChar(0xDC00), 0);
+  EXPECT_EQ(FileCloseWrite(), 0);
+  EXPECT_EQ(t.Get(L"l.txt"), Bytes({'x', '?'}));
+}
+
+TEST_F(Stream, Lines) {
+  const char* text = "  \r\n\tfirst line  x\r\n\r\nsecond\r\nabcdefgh";
+  t.Put(L"l.txt", Bytes(text, text + strlen(text)));
+  ASSERT_EQ(FileOpenRead(L"l.txt", 0, DIR_DATA), 0);
+  wchar_t buf[64];
+  EXPECT_EQ(FileReadLine(buf, 1), 2);
+  EXPECT_EQ(FileReadLine(buf, 64), 0);
+  EXPECT_STREQ(buf, L"first line  x");
+  EXPECT_EQ(FileReadLine(buf, 64), 0);
+  EXPECT_STREQ(buf, L"second");
+  EXPECT_EQ(FileReadLine(buf, 4), 0);  // stops at capacity - 1 characters
+  EXPECT_STREQ(buf, L"abc");
+  EXPECT_EQ(FileReadLine(buf, 64), 0);  // the end of the file after some characters
+  EXPECT_STREQ(buf, L"defgh");
+  EXPECT_EQ(FileReadLine(buf, 64), 1);
+  FileCloseRead();
+
+  ASSERT_EQ(FileOpenWrite(L"r.txt", FW_ANSI, DIR_DATA), 0);
+  EXPECT_EQ(FileWriteRule(), 0);
+  EXPECT_EQ(FileCloseWrite(), 0);
+  Bytes rule = {'\r', '\n'};
+  rule.insert(rule.end(), 60, '-');
+  rule.insert(rule.end(), {'\r', '\n'});
+  EXPECT_EQ(t.Get(L"r.txt"), rule);
+}
+
+TEST_F(Stream, DefaultEncodingFollowsTheMode) {
+  for (int mode : {1, 0}) {
+    ModeScope m(mode);
+    ASSERT_EQ(FileOpenWrite(L"d\u00e9f.txt", FW_BOM, DIR_DATA), 0);
+    FileWriteStr(L"a");
+    ASSERT_EQ(FileCloseWrite(), 0);
+    ASSERT_EQ(FileOpenRead(L"d\u00e9f.txt", 0, DIR_DATA), 0);
+    Bytes got(8);
+    got.resize(FileReadBytes(got.data(), 8));
+    FileCloseRead();
+    EXPECT_EQ(got, mode ? Bytes({0xFF, 0xFE, 'a', 0}) : Bytes({'a'})) << "mode " << mode;
+  }
+}
+
 }  // namespace
