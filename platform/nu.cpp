@@ -978,3 +978,18 @@ BOOL NuMoveFileEx(const wchar_t* from, const wchar_t* to, DWORD flags) {
   AText<NU_NAME_MAX> f(from), t(to);
   return MoveFileExA(f.get(), t.get(), flags);
 }
+
+//--- Dialog engine, info box and menus
+
+int NuGetClassName(HWND hwnd, wchar_t* buf, int cap) {
+  if (!buf || cap < 1) return 0;
+  if (UnicodeMode) return GetClassNameW(hwnd, buf, cap);
+  char a[2 * NU_NAME_MAX];
+  int n = GetClassNameA(hwnd, a, sizeof a);
+  if (n < 1) {
+    buf[0] = 0;
+    return 0;
+  }
+  ToWide(a, buf, cap);
+  return (int)wcslen(buf);
+}

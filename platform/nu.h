@@ -268,3 +268,7 @@ int NuRead(int fd, void* buf, unsigned n);
 int NuWrite(int fd, const void* buf, unsigned n);
 /** MoveFileEx: moves or renames a file; non-zero on success (both paths under 260 characters). */
 BOOL NuMoveFileEx(const wchar_t* from, const wchar_t* to, DWORD flags);
+
+//--- Dialog engine, info box and menus
+/** The class name of a window; the length copied, 0 on failure. */
+int NuGetClassName(HWND hwnd, wchar_t* buf, int cap);

@@ -1,0 +1,155 @@
+// The info box: nesting, geometry over the current edit window, the abort key, swallowed input,
+// the progress text and the file stream's progress hooks.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/chunkstream.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/classes.h"
+#include "shell/dialog.h"
+#include "shell/infobox.h"
+#include "support/test_util.h"
+
+namespace {
+
+BOOL CALLBACK CountBoxes(HWND hwnd, LPARAM lp) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[64];
+  if (pid == GetCurrentProcessId() && GetClassNameW(hwnd, cls, 64) && wcscmp(cls, ZORV_CLASS_INFOBOX) == 0)
+    ++*reinterpret_cast<int*>(lp);
+  return TRUE;
+}
+
+int OpenBoxes() {
+  int n = 0;
+  EnumWindows(CountBoxes, (LPARAM)&n);
+  return n;
+}
+
+TEST(InfoBox, NothingOpen) {
+  EXPECT_EQ(InfoBoxLevel(), -1);
+  EXPECT_EQ(InfoBoxClose(), -1);
+  EXPECT_EQ(InfoBoxSetText(L"x"), -1);
+  EXPECT_EQ(PollAbortKey(), 0);
+}
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+/** A stand-in edit window: the info box centres on windows of the edit class. */
+class FakeEditWnd {
+ public:
+  FakeEditWnd(int x, int y, int w, int h) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = PlainProc;
+    wc.lpszClassName = ZORV_CLASS_EDIT;
+    RegisterClassW(&wc);
+    wnd_ = CreateWindowW(ZORV_CLASS_EDIT, L"edit", WS_POPUP, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(wnd_);
+  }
+  ~FakeEditWnd() { DestroyWindow(wnd_); }
+  HWND get() const { return wnd_; }
+
+ private:
+  HWND wnd_;
+};
+
+int InkInProgressField(HWND box, int textLen, int hint) {
+  HDC dc = GetDC(box);
+  COLORREF ink = DlgColour(8);
+  int x0 = textLen * 8 + 48, y0 = hint ? 16 : 24, n = 0;
+  for (int y = y0; y < y0 + 14; y++)
+    for (int x = x0; x < x0 + 10 * 8; x++)
+      if (GetPixel(dc, x, y) == ink) n++;
+  ReleaseDC(box, dc);
+  return n;
+}
+
+void PressF12(bool down) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = VK_F12;
+  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &in, sizeof in);
+  PumpMessages(30);
+}
+
+// One run through three nested boxes (closing a box costs time under a display without a window
+// manager, so the cases share the boxes).
+TEST(InfoBox, ThreeNestedBoxes) {
+  FakeEditWnd edit(100, 100, 600, 400);
+  ASSERT_EQ(CurrentEditWnd(), edit.get());
+
+  // Width and place: centred over the current edit window, owned by it.
+  ASSERT_EQ(InfoBoxOpen(L"0123456789", L"First", 20, 0), 0);
+  RECT r;
+  GetWindowRect(InfoBoxWnd(0), &r);
+  EXPECT_EQ(r.right - r.left, 328);  // (10 + 20 + 11) x 8
+  EXPECT_EQ(r.bottom - r.top, INFOBOX_HEIGHT);
+  EXPECT_EQ(r.left, 100 + (600 - 328) / 2);
+  EXPECT_EQ(r.top, 100 + (400 - 96) / 2);
+  EXPECT_EQ(GetWindow(InfoBoxWnd(0), GW_OWNER), edit.get());
+
+  // With the abort hint the box is at least as wide as the hint text and 64 pixels; F12 counts only here.
+  PressF12(true);
+  bool keyHeld = (GetAsyncKeyState(VK_F12) & 0x8000) != 0;
+  EXPECT_EQ(PollAbortKey(), 0);
+  ASSERT_EQ(InfoBoxOpen(L"ab", L"Second", 0, 1), 1);
+  GetWindowRect(InfoBoxWnd(1), &r);
+  int hint = (int)wcslen(GetText(8060)) * 8 + 64;
+  EXPECT_EQ(r.right - r.left, hint > 13 * 8 ? hint : 13 * 8);
+  if (keyHeld) {
+    EXPECT_EQ(PollAbortKey(), 1);
+  }
+  PressF12(false);
+  EXPECT_EQ(PollAbortKey(), 0);
+
+  // The third box; a fourth is refused and the third stays on top with the focus.
+  ASSERT_EQ(InfoBoxOpen(L"Loading", L"Third", 10, 0), 2);
+  HWND third = InfoBoxWnd(2);
+  EXPECT_EQ(InfoBoxOpen(L"fourth", L"Four", 10, 0), -1);
+  PumpMessages(50);
+  EXPECT_EQ(OpenBoxes(), 3);
+  EXPECT_EQ(InfoBoxLevel(), 2);
+  EXPECT_EQ(GetActiveWindow(), third);
+  EXPECT_EQ(GetFocus(), third);
+
+  // Clicks and keys do nothing.
+  UINT msgs[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_KEYDOWN, WM_CHAR, WM_SYSKEYDOWN, WM_COMMAND};
+  for (UINT m : msgs) EXPECT_EQ(SendMessageW(third, m, VK_ESCAPE, 0), 0) << "message " << m;
+  SendMessageW(third, WM_SYSKEYDOWN, VK_F4, 1 << 29);  // Alt+F4
+  PumpMessages(30);
+  EXPECT_TRUE(IsWindow(third));
+  EXPECT_EQ(InfoBoxLevel(), 2);
+
+  // The progress text is drawn straight into the box; a shorter one clears the field.
+  EXPECT_EQ(InkInProgressField(third, 7, 0), 0);
+  EXPECT_EQ(InfoBoxSetText(L"12345"), 0);
+  EXPECT_GT(InkInProgressField(third, 7, 0), 0);
+  EXPECT_EQ(InfoBoxSetText(L""), 0);
+  EXPECT_EQ(InkInProgressField(third, 7, 0), 0);
+
+  // The file stream shows its progress in the topmost box and closes it with the reader.
+  ASSERT_EQ(FileInit(), 0);
+  std::wstring name = ProgramDir() + L"zorv.lng";
+  ASSERT_EQ(FileOpenRead(name.c_str(), FR_PROGRESS, DIR_NONE), 0);
+  uint8_t b;
+  EXPECT_EQ(FileReadByte(&b), 0);
+  EXPECT_EQ(FileCloseRead(), 0);
+  FileExit();
+  EXPECT_EQ(InfoBoxLevel(), 1);
+  EXPECT_FALSE(IsWindow(third));
+
+  EXPECT_EQ(InfoBoxClose(), 0);
+  EXPECT_EQ(InfoBoxClose(), 0);
+  EXPECT_EQ(InfoBoxLevel(), -1);
+  EXPECT_EQ(OpenBoxes(), 0);
+  EXPECT_EQ(GetFocus(), edit.get());  // the focus goes back to the edit window
+  EXPECT_EQ(InfoBoxClose(), -1);
+  if (!keyHeld) std::printf("note: injected keys are not reported as held here; F12 case not checked\n");
+}
+
+}  // namespace
