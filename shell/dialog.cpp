@@ -825,6 +825,8 @@ INT_PTR CALLBACK DlgF_Einfach(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Level* lv = LevelOf(hwnd);
   if (!lv || !lv->desc) return 0;
   DlgDesc* desc = lv->desc;
+  // WM_PAINT (previews), WM_DRAWITEM (owner-drawn combo rows), WM_VSCROLL (spin and preview bars)
+  // and WM_USER+3 (spin keys) belong to the item functions of spin fields, lists and previews.
   switch (msg) {
     case WM_DESTROY:
       DlgReadBack(hwnd, desc);

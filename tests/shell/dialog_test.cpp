@@ -375,10 +375,19 @@ TEST_P(DialogModes, FilledChangedAndReadBackOnOk) {
   DlgHelpFn oldHelp = DlgSetHelpHandler(RecordHelp);
   g_helpAsked = 0;
   bool stillOpenAfterHelp = false;
+  int helpByF1 = 0;
+  std::wstring typed;
   g_script = [&](HWND h) {
     Observe(h, t, s);
     Click(h, 100);  // help does not end the dialog
     stillOpenAfterHelp = IsWindow(h) && GetActiveDlg() == h;
+    g_helpAsked = 0;
+    HELPINFO hi = {sizeof hi};
+    SendMessageW(h, WM_HELP, 0, (LPARAM)&hi);  // what F1 in the dialog gives
+    helpByF1 = g_helpAsked;
+    SetDlgItemTextW(h, 140, L"");
+    for (int i = 0; i < 6; i++) SendDlgItemMessageW(h, 140, WM_CHAR, L'a' + i, 1);
+    typed = Text(h, 140);
     Edit(h);
     Click(h, IDOK);
   };
@@ -403,7 +412,9 @@ TEST_P(DialogModes, FilledChangedAndReadBackOnOk) {
   EXPECT_FALSE(s.r303On);
   EXPECT_EQ(s.bar290Max, 59);
   EXPECT_EQ(g_helpAsked, 50112);
+  EXPECT_EQ(helpByF1, 50112);
   EXPECT_TRUE(stillOpenAfterHelp);
+  EXPECT_EQ(typed, L"abcd");  // the user types at most four characters
 
   EXPECT_STREQ(t.name, L"wxyz");
   EXPECT_STREQ(t.esc, L"uv");
