@@ -204,18 +204,24 @@ int StrStr2(const wchar_t* text, const wchar_t* pattern, int textLen, int flags,
   int upper = flags & SSTR_NOCASE;
   bool fold = flags & SSTR_FOLD, word = flags & SSTR_WORD;
 
-  // The pattern is brought into its compared form once; the text character by character.
-  std::wstring pat(pattern, (size_t)patLen);
+  // Pattern and text are brought into their compared forms once; word bounds come from the text itself.
+  std::wstring pat(pattern, (size_t)patLen), txt;
+  const wchar_t* t = text;
   if (fold) {
     if (patLen > 300) {
       TraceBox(L"MISC.StrStr2().Bufsize error");
       return -1;
     }
     for (wchar_t& c : pat) c = FoldChar(c, upper);
+    txt.assign(text, (size_t)textLen);
+    for (wchar_t& c : txt) c = FoldChar(c, upper);
+    t = txt.c_str();
   } else if (upper) {
     NuCharUpperBuff(&pat[0], (DWORD)patLen);
+    txt.assign(text, (size_t)textLen);
+    NuCharUpperBuff(&txt[0], (DWORD)textLen);
+    t = txt.c_str();
   }
-  auto form = [&](wchar_t c) { return fold ? FoldChar(c, upper) : upper ? ChUpper(c) : c; };
 
   int i = 0;
   for (;;) {
@@ -223,7 +229,7 @@ int StrStr2(const wchar_t* text, const wchar_t* pattern, int textLen, int flags,
       while (i < textLen && IsBlank(text[i])) i++;
     if (textLen - i < patLen) return -1;
     int k = 0;
-    while (k < patLen && form(text[i + k]) == pat[(size_t)k]) k++;
+    while (k < patLen && t[i + k] == pat[(size_t)k]) k++;
     if (k == patLen && (!word || i + patLen == textLen || text[i + patLen] < 33)) return i;
     i++;
     if (word)
