@@ -253,8 +253,8 @@ TEST_F(ModFanOut, ObjectExtentUnitesTextsInfosAndLogPoints) {
   int a = 0x10000, b = 0x10000, c = 1, d = -1, e = -1, f = -5;
   EXPECT_EQ(ModObjectExtent(&a, &b, &c, &d, &e, &f), 1);
   EXPECT_EQ(gLog, "STRING.extent INFO.extent LOG.extent ");
-  EXPECT_EQ(a, MOD_STRING);
-  EXPECT_EQ(d, MOD_LOG + 10);
+  EXPECT_EQ(a, MOD_LOG);  // the smaller of the two boxes' minima
+  EXPECT_EQ(d, MOD_STRING + 10);
 }
 
 TEST(ModTable, FixedFacts) {
@@ -270,8 +270,11 @@ TEST(ModTable, FixedFacts) {
     EXPECT_EQ(m->tag, ChunkTag(c.tag[0], c.tag[1], c.tag[2], c.tag[3])) << c.tag;
     EXPECT_EQ(m->oldTag, c.oldTag) << c.tag;
     EXPECT_EQ(m->stepBase, c.base) << c.tag;
-    if (c.section) EXPECT_STREQ(m->section, c.section);
-    else EXPECT_EQ(m->section, nullptr);
+    if (c.section) {
+      EXPECT_STREQ(m->section, c.section);
+    } else {
+      EXPECT_EQ(m->section, nullptr);
+    }
   }
   EXPECT_EQ(ChunkTag('N', 'E', 'T', 'Z'), 0x5A54454Eu);  // bytes 4E 45 54 5A
   EXPECT_EQ(ModGetInfo(MOD_COUNT), nullptr);

@@ -111,11 +111,11 @@ TEST_F(Netz, BlockBordersAndLevels) {
   SetNetz(32768, 10, 0, 0x0002);
   EXPECT_EQ(Tiles(), 2);
   EXPECT_EQ(LiveBlocks(), blocks0_ + 4);
-  // The same x and y on levels 0 and -4: one block slot, two tiles.
+  // The same x and y on levels 0 and -4: one block slot (of the block that x 32767 lies in), two tiles.
   SetNetz(5, 5, 0, 0x0003);
   SetNetz(5, 5, -4, 0x0004);
   EXPECT_EQ(Tiles(), 4);
-  EXPECT_EQ(LiveBlocks(), blocks0_ + 4 + 3);
+  EXPECT_EQ(LiveBlocks(), blocks0_ + 4 + 2);
   static const struct { int x, y, z; CellCode code; } kCells[] = {
       {32767, 10, 0, 0x0001}, {32768, 10, 0, 0x0002}, {5, 5, 0, 0x0003}, {5, 5, -4, 0x0004},
       {5, 5, -1, CC_EMPTY},   {5, 5, -3, CC_EMPTY},   {32766, 10, 0, CC_EMPTY},
@@ -144,7 +144,8 @@ TEST_F(Netz, CornersOfTheRasterAndOutside) {
     EXPECT_EQ(GetNetz(c.x, c.y, c.z), CC_EMPTY);
     EXPECT_EQ(GetNetzPtr(c.x, c.y, c.z), nullptr);
   }
-  EXPECT_EQ(GetNetzPtr(1, 0, 0), nullptr) << "a tile cell that is empty has an address; no tile has none";
+  EXPECT_NE(GetNetzPtr(1, 0, 0), nullptr) << "an empty cell of a tile has an address";
+  EXPECT_EQ(GetNetzPtr(100, 0, 0), nullptr) << "a cell without a tile has none";
 }
 
 TEST_F(Netz, PointerWritesAreSeen) {
@@ -477,7 +478,9 @@ TEST_F(Netz, OldFormHeadersAreChecked) {
   for (const auto& c : kCases) {
     SetNetz(7, 7, 0, 0x0042);
     EXPECT_EQ(Load(c.bytes, c.fv), c.rc) << c.what;
-    if (c.rc) EXPECT_EQ(GetNetz(7, 7, 0), 0x0042) << c.what;
+    if (c.rc) {
+      EXPECT_EQ(GetNetz(7, 7, 0), 0x0042) << c.what;
+    }
   }
 }
 
