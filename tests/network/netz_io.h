@@ -62,7 +62,7 @@ int ReadWith(const Bytes& bytes, F reader) {
   return r;
 }
 
-/** Little-endian pieces of a hand-made byte string. */
+/** Little-endian values of a hand-made byte string. */
 struct ByteBuilder {
   Bytes b;
   ByteBuilder& U8(unsigned v) { b.push_back((unsigned char)v); return *this; }
