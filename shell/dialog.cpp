@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "shell/classes.h"
 #include "shell/statwnd.h"
@@ -97,111 +98,28 @@ bool HasControl(int type) { return (type >= 2 && type <= 5) || (type >= 14 && ty
 
 //--- Texts
 
-bool IsBlank(wchar_t c) { return c >= 1 && c <= 32; }
-
+/** Leading blanks removed. */
 void TrimLeft(std::wstring& s) {
-  size_t n = 0;
-  while (n < s.size() && IsBlank(s[n])) n++;
-  s.erase(0, n);
+  std::vector<wchar_t> buf(s.begin(), s.end());
+  buf.push_back(0);
+  StrTrimLeft(buf.data());
+  s.assign(buf.data());
 }
 
-/** Letter i (1..9) of the escape text, 0 when the text has none. */
-wchar_t EscLetter(const wchar_t* esc, int i) {
-  for (int k = 0; k <= i; k++)
-    if (!esc[k]) return 0;
-  return esc[i];
+/** Control characters shown as escape sequences (at most six characters each). */
+std::wstring EscapeText(const std::wstring& s) {
+  std::vector<wchar_t> buf(6 * s.size() + 1);
+  wmemcpy(buf.data(), s.c_str(), s.size() + 1);
+  EscCtlChars(buf.data(), (int)buf.size());
+  return buf.data();
 }
 
-const uint16_t kEscCodes[8] = {31, 30, 28, 29, 24, 25, 26, 27};
-
-/** Control characters shown as escapes: E doubled, the eight codes as E + letter, others as E + letter 9 + hex. */
-std::wstring EscapeText(const wchar_t* text) {
-  const wchar_t* esc = GetText(8300);
-  wchar_t e = esc[0];
-  std::wstring out;
-  for (const wchar_t* p = text; *p; p++) {
-    wchar_t c = *p;
-    if (e && c == e) {
-      out += e;
-      out += e;
-      continue;
-    }
-    if (c >= 32 || !e) {
-      out += c < 32 ? L' ' : c;
-      continue;
-    }
-    int k = 0;
-    while (k < 8 && kEscCodes[k] != c) k++;
-    wchar_t letter = k < 8 ? EscLetter(esc, k + 1) : 0;
-    if (letter) {
-      out += e;
-      out += letter;
-      continue;
-    }
-    wchar_t nine = EscLetter(esc, 9);
-    if (!nine) {
-      out += L' ';
-      continue;
-    }
-    wchar_t hex[8];
-    swprintf(hex, 8, L"%04X", (unsigned)c);
-    out += e;
-    out += nine;
-    out += hex;
-  }
-  return out;
-}
-
-int HexValue(wchar_t c) {
-  if (c >= L'0' && c <= L'9') return c - L'0';
-  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-  return -1;
-}
-
-wchar_t Upper(wchar_t c) {
-  wchar_t s[2] = {c, 0};
-  CharUpperBuffW(s, 1);
-  return s[0];
-}
-
-/** Turns escapes back into characters; other control characters become blanks. */
+/** Escape sequences turned back into characters. */
 void UnescapeText(std::wstring& s) {
-  const wchar_t* esc = GetText(8300);
-  wchar_t e = esc[0];
-  std::wstring out;
-  for (size_t i = 0; i < s.size(); i++) {
-    wchar_t c = s[i];
-    if (!e || c != e || i + 1 >= s.size()) {
-      out += c < 32 ? L' ' : c;
-      continue;
-    }
-    wchar_t n = s[i + 1];
-    if (n == e) {
-      out += e;
-      i++;
-      continue;
-    }
-    int k = 1;
-    while (k <= 9 && !(EscLetter(esc, k) && Upper(EscLetter(esc, k)) == Upper(n))) k++;
-    if (k > 9) {
-      out += c;  // E stays; the next character is read normally
-      continue;
-    }
-    i++;
-    if (k <= 8) {
-      out += (wchar_t)kEscCodes[k - 1];
-      continue;
-    }
-    unsigned v = 0;
-    int digits = 0;
-    while (digits < 4 && i + 1 < s.size() && HexValue(s[i + 1]) >= 0) {
-      v = v * 16 + HexValue(s[++i]);
-      digits++;
-    }
-    out += v < 32 ? L' ' : (wchar_t)v;
-  }
-  s.swap(out);
+  std::vector<wchar_t> buf(s.begin(), s.end());
+  buf.push_back(0);
+  UnescapeCtrl(buf.data());
+  s.assign(buf.data());
 }
 
 /** The whole text of a control. */
@@ -358,7 +276,7 @@ void FillEdit(HWND dlg, uint8_t* item) {
   std::wstring shown;
   if (buf && cap > 0) shown.assign(buf, wcsnlen(buf, (size_t)cap));
   if (flags & DLG_EDIT_TRIM) TrimLeft(shown);
-  if (flags & DLG_EDIT_ESC) shown = EscapeText(shown.c_str());
+  if (flags & DLG_EDIT_ESC) shown = EscapeText(shown);
   NuSetWindowText(ctl, shown.c_str());
   int limit = cap > 1 ? cap - 1 : 1;
   // Escapes take more characters on screen than in the buffer; the length is checked at the end.

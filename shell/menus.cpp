@@ -29,16 +29,8 @@ struct PopupLabel {
 const PopupLabel kPopupLabels[12] = {{0, 1, 901}, {0, 2, 902}, {0, 3, 907},  {0, 4, 904},  {0, 5, 905},  {0, 6, 903},
                                      {0, 7, 906}, {2, 3, 1022}, {5, 7, 1308}, {5, 15, 1316}, {5, 16, 1317}, {1, 8, 1007}};
 
-bool IsBlank(wchar_t c) { return c >= 1 && c <= 32; }
-
 /** Equal paths ignoring case and leading blanks. */
-bool SamePath(const wchar_t* a, const wchar_t* b) {
-  while (IsBlank(*a)) a++;
-  while (IsBlank(*b)) b++;
-  for (; *a || *b; a++, b++)
-    if (*a != *b && ChUpper(*a) != ChUpper(*b)) return false;
-  return true;
-}
+bool SamePath(const wchar_t* a, const wchar_t* b) { return StrCmpEx(a, b, SCMP_NOCASE | SCMP_SKIPBLANKS) == 0; }
 
 /** Relabels one entry by position, keeping its submenu or command. */
 void LabelByPosition(HMENU menu, int pos, const wchar_t* text) {

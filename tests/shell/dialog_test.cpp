@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/str.h"
 #include "platform/text.h"
 #include "shell/dialog.h"
 #include "support/test_util.h"
@@ -517,10 +518,11 @@ void CALLBACK CloseNote(HWND, UINT, UINT_PTR, DWORD) {
 TEST(Dialog, EscapedFieldThatDoesNotFitRefusesOk) {
   Owner owner;
   TestData t;
-  const wchar_t* esc = GetText(8300);
-  if (wcslen(esc) < 10) GTEST_SKIP() << "the language file has no escape text 8300";
-  // Character 31 and 'a' fit a buffer of 3; escaped they take 3 characters on screen.
+  // Character 31 and 'a' fit a buffer of 3; escaped they take more characters on screen.
   wchar_t start[3] = {31, L'a', 0};
+  wchar_t escaped[16] = {31, L'a', 0};
+  EscCtlChars(escaped, 16);
+  if (wcslen(escaped) < 3) GTEST_SKIP() << "the language file has no escape text 8300";
   wchar_t buf[3];
   wcscpy(buf, start);
   t.d.e141.buffer = buf;
@@ -542,8 +544,7 @@ TEST(Dialog, EscapedFieldThatDoesNotFitRefusesOk) {
   };
   EXPECT_EQ(RunDialog(owner.get(), kTestDialog, ScriptProc, t.desc()), 2);
   g_script = nullptr;
-  std::wstring want = {esc[0], esc[1], L'a'};
-  EXPECT_EQ(shown, want);
+  EXPECT_EQ(shown, std::wstring(escaped));
   EXPECT_TRUE(refused);
   EXPECT_STREQ(buf, start);
 }
