@@ -99,24 +99,27 @@ int KeyOfCommand(int command, wchar_t* buf, int cap) {
 }
 
 TEST(MenuEntries, TextHotKeyAndState) {
-  HMENU m = CreatePopupMenu();
-  AppendMenuW(m, MF_STRING, 256, L"#1001");
-  AppendMenuW(m, MF_STRING, 257, L"#1002");
-  EnableMenu(m, 257, 0);
-  CheckMenu(m, 257, 1);
-  EXPECT_EQ(GetMenuState(m, 257, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED), (UINT)(MF_GRAYED | MF_CHECKED));
+  for (int mode : {1, 0}) {
+    ModeScope scope(mode);
+    HMENU m = CreatePopupMenu();
+    AppendMenuW(m, MF_STRING, 256, L"#1001");
+    AppendMenuW(m, MF_STRING, 257, L"#1002");
+    EnableMenu(m, 257, 0);
+    CheckMenu(m, 257, 1);
+    EXPECT_EQ(GetMenuState(m, 257, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED), (UINT)(MF_GRAYED | MF_CHECKED));
 
-  SetMenuHotKeySource(KeyOfCommand);
-  SetMenuText(m, 256, 1001);
-  SetMenuText(m, 257, 1002);
-  SetMenuHotKeySource(nullptr);
-  EXPECT_EQ(ItemText(m, 256), std::wstring(GetText(1001)));
-  EXPECT_EQ(ItemText(m, 257), std::wstring(GetText(1002)) + L"\tCtrl+O");
-  EXPECT_EQ(GetMenuState(m, 257, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED), 0u);  // plain, enabled, unchecked
+    SetMenuHotKeySource(KeyOfCommand);
+    SetMenuText(m, 256, 1001);
+    SetMenuText(m, 257, 1002);
+    SetMenuHotKeySource(nullptr);
+    EXPECT_EQ(ItemText(m, 256), std::wstring(GetText(1001)));
+    EXPECT_EQ(ItemText(m, 257), std::wstring(GetText(1002)) + L"\tCtrl+O");
+    EXPECT_EQ(GetMenuState(m, 257, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED), 0u);  // plain, enabled, unchecked
 
-  EnableMenu(nullptr, 257, 0);  // a null menu is left alone
-  CheckMenu(nullptr, 257, 1);
-  DestroyMenu(m);
+    EnableMenu(nullptr, 257, 0);  // a null menu is left alone
+    CheckMenu(nullptr, 257, 1);
+    DestroyMenu(m);
+  }
 }
 
 TEST(MenuEntries, PopupLabelsOfTheMenuBar) {
