@@ -966,3 +966,23 @@ int NuSetFTime(int fd, const FILETIME* write) {
   if (h == INVALID_HANDLE_VALUE || !write) return -1;
   return SetFileTime(h, nullptr, nullptr, write) ? 0 : -1;
 }
+
+//--- Message boxes (msgbox module)
+int NuMessageBoxIndirect(const MSGBOXPARAMSW* p) {
+  if (!p) return 0;
+  if (UnicodeMode) return MessageBoxIndirectW(p);
+  AText<NU_MSGBOX_MAX> t(p->lpszText ? p->lpszText : L"", false, true);
+  AText<NU_MSGBOX_MAX> c(p->lpszCaption ? p->lpszCaption : L"", false, true);
+  MSGBOXPARAMSA a;
+  a.cbSize = sizeof a;
+  a.hwndOwner = p->hwndOwner;
+  a.hInstance = p->hInstance;
+  a.lpszText = t.get();
+  a.lpszCaption = c.get();
+  a.dwStyle = p->dwStyle;
+  a.lpszIcon = IS_INTRESOURCE(p->lpszIcon) ? reinterpret_cast<LPCSTR>(p->lpszIcon) : nullptr;
+  a.dwContextHelpId = p->dwContextHelpId;
+  a.lpfnMsgBoxCallback = p->lpfnMsgBoxCallback;
+  a.dwLanguageId = p->dwLanguageId;
+  return MessageBoxIndirectA(&a);
+}

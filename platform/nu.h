@@ -260,3 +260,10 @@ long NuLSeek(int fd, long off, int origin);
 long NuFileLength(int fd);
 int NuGetFTime(int fd, FILETIME* write);
 int NuSetFTime(int fd, const FILETIME* write);
+
+//--- Message boxes (msgbox module)
+/**
+ * MessageBoxIndirect, for boxes with a help id and help callback. In ANSI mode text and caption are cut
+ * like `NuMessageBox`'s and an icon must be a resource number.
+ */
+int NuMessageBoxIndirect(const MSGBOXPARAMSW* p);
