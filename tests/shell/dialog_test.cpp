@@ -369,6 +369,7 @@ void Edit(HWND h) {
 class DialogModes : public ::testing::TestWithParam<int> {};
 
 TEST_P(DialogModes, FilledChangedAndReadBackOnOk) {
+  LoadShippedTexts();
   ModeScope mode(GetParam());
   Owner owner;
   TestData t;
@@ -516,6 +517,7 @@ void CALLBACK CloseNote(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 TEST(Dialog, EscapedFieldThatDoesNotFitRefusesOk) {
+  LoadShippedTexts();
   Owner owner;
   TestData t;
   // Character 31 and 'a' fit a buffer of 3; escaped they take more characters on screen.
@@ -546,6 +548,7 @@ TEST(Dialog, EscapedFieldThatDoesNotFitRefusesOk) {
   g_script = nullptr;
   EXPECT_EQ(shown, std::wstring(escaped));
   EXPECT_TRUE(refused);
+  EXPECT_EQ(g_notesClosed, 1);  // the note that refused it
   EXPECT_STREQ(buf, start);
 }
 
@@ -575,6 +578,7 @@ INT_PTR CALLBACK NestProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 TEST(Dialog, EleventhNestedDialogIsRefused) {
+  LoadShippedTexts();
   Owner owner;
   g_opened = 0;
   g_results.clear();

@@ -80,6 +80,7 @@ void PressF12(bool down) {
 // One run through three nested boxes (closing a box costs time under a display without a window
 // manager, so the cases share the boxes).
 TEST(InfoBox, ThreeNestedBoxes) {
+  LoadShippedTexts();
   FakeEditWnd edit(100, 100, 600, 400);
   ASSERT_EQ(CurrentEditWnd(), edit.get());
 

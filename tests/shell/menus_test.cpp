@@ -99,6 +99,7 @@ int KeyOfCommand(int command, wchar_t* buf, int cap) {
 }
 
 TEST(MenuEntries, TextHotKeyAndState) {
+  LoadShippedTexts();
   for (int mode : {1, 0}) {
     ModeScope scope(mode);
     HMENU m = CreatePopupMenu();
@@ -123,6 +124,7 @@ TEST(MenuEntries, TextHotKeyAndState) {
 }
 
 TEST(MenuEntries, PopupLabelsOfTheMenuBar) {
+  LoadShippedTexts();
   HMENU bar = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
   ASSERT_NE(bar, nullptr);
   HWND wnd = CreateWindowW(L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, bar, nullptr, nullptr);
@@ -159,6 +161,7 @@ std::wstring Caption(HWND h) {
 std::wstring T(uint32_t id) { return GetText(id); }
 
 TEST(Captions, Formats) {
+  LoadShippedTexts();
   WndTitleState st = {};
   st.layoutPath = L"C:\\net\\demo.nt3";
   st.followSlot = -1;
