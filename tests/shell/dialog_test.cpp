@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/msgbox.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "shell/dialog.h"
@@ -550,6 +551,30 @@ TEST(Dialog, EscapedFieldThatDoesNotFitRefusesOk) {
   EXPECT_TRUE(refused);
   EXPECT_EQ(g_notesClosed, 1);  // the note that refused it
   EXPECT_STREQ(buf, start);
+}
+
+// --- Message boxes on the engine's templates
+
+int g_boxTicks = 0;
+void CALLBACK PressHelpThenOk(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = GetActiveDlg();
+  if (!box) return;
+  int id = g_boxTicks++ == 0 ? 100 : IDOK;
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+TEST(MessageBoxes, HelpButtonOpensThePageOfTheNumber) {
+  LoadShippedTexts();
+  DlgHelpFn old = DlgSetHelpHandler(RecordHelp);
+  g_helpAsked = 0;
+  g_boxTicks = 0;
+  UINT_PTR timer = SetTimer(nullptr, 0, 40, PressHelpThenOk);
+  int r = ErrorBox(193, 8141);
+  KillTimer(nullptr, timer);
+  DlgSetHelpHandler(old);
+  EXPECT_EQ(r, 2);
+  EXPECT_EQ(g_helpAsked, 50193);
+  EXPECT_EQ(g_boxTicks, 2);
 }
 
 // --- Nesting of real dialogs
