@@ -57,8 +57,7 @@ struct Pending {
 struct Level {
   HWND wnd;
   DlgDesc* desc;
-  bool readBack;  // values of the ended dialog are held in pending
-  std::vector<Pending> pending;
+  std::vector<Pending> pending;  // values of the ended dialog, until RunDialog knows the ending
 };
 
 Level g_level[DLG_MAX_LEVELS];
@@ -576,7 +575,6 @@ int DlgEnter() {
   if (g_depth == 0) MakeBrushes();
   g_level[g_depth].wnd = nullptr;
   g_level[g_depth].desc = nullptr;
-  g_level[g_depth].readBack = false;
   g_level[g_depth].pending.clear();
   return g_depth;
 }
@@ -586,7 +584,6 @@ int DlgLeave() {
   Level& lv = g_level[g_depth];
   lv.wnd = nullptr;
   lv.desc = nullptr;
-  lv.readBack = false;
   lv.pending.clear();
   if (g_depth == 0) FreeBrushes();
   g_depth--;
@@ -731,7 +728,6 @@ void DlgReadBack(HWND hwnd, DlgDesc* desc) {
     if (g_level[i].wnd == hwnd && hwnd) {
       // Held until RunDialog knows whether the dialog was accepted.
       g_level[i].pending = std::move(values);
-      g_level[i].readBack = true;
       return;
     }
   }
