@@ -32,6 +32,9 @@ zorv_wine_up() {
     wineboot -i >/dev/null 2>&1 || true
   fi
   wineserver -p >/dev/null 2>&1 &
+  # Start Wine's own services now, detached from our output: started by the first test instead, they
+  # would inherit CTest's pipe and keep that test from ever ending.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 zorv_cleanup() {
