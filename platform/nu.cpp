@@ -966,3 +966,15 @@ int NuSetFTime(int fd, const FILETIME* write) {
   if (h == INVALID_HANDLE_VALUE || !write) return -1;
   return SetFileTime(h, nullptr, nullptr, write) ? 0 : -1;
 }
+
+//--- Shell: the message loop
+
+BOOL NuGetMessage(MSG* m, HWND hwnd, UINT first, UINT last) {
+  return UnicodeMode ? GetMessageW(m, hwnd, first, last) : GetMessageA(m, hwnd, first, last);
+}
+
+BOOL NuPeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT remove) {
+  return UnicodeMode ? PeekMessageW(m, hwnd, first, last, remove) : PeekMessageA(m, hwnd, first, last, remove);
+}
+
+LRESULT NuDispatchMessage(const MSG* m) { return UnicodeMode ? DispatchMessageW(m) : DispatchMessageA(m); }

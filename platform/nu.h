@@ -260,3 +260,11 @@ long NuLSeek(int fd, long off, int origin);
 long NuFileLength(int fd);
 int NuGetFTime(int fd, FILETIME* write);
 int NuSetFTime(int fd, const FILETIME* write);
+
+//--- Shell: the message loop
+/** GetMessage in the form of the text mode, so that typed characters outside the ANSI code page survive. */
+BOOL NuGetMessage(MSG* m, HWND hwnd, UINT first, UINT last);
+/** PeekMessage in the form of the text mode. */
+BOOL NuPeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT remove);
+/** DispatchMessage in the form of the text mode. */
+LRESULT NuDispatchMessage(const MSG* m);
