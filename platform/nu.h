@@ -292,3 +292,5 @@ BOOL NuGetMessage(MSG* m, HWND hwnd, UINT first, UINT last);
 BOOL NuPeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT remove);
 /** DispatchMessage in the form of the text mode. */
 LRESULT NuDispatchMessage(const MSG* m);
+/** The path of the running program's file; 0 when it does not fit into cap characters. */
+DWORD NuGetModuleFileName(wchar_t* buf, int cap);
