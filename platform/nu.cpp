@@ -1061,6 +1061,7 @@ int NuMessageBoxIndirect(const MSGBOXPARAMSW* p) {
   a.lpfnMsgBoxCallback = p->lpfnMsgBoxCallback;
   a.dwLanguageId = p->dwLanguageId;
   return MessageBoxIndirectA(&a);
+}
 
 //--- Shell: the message loop
 
