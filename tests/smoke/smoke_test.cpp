@@ -134,4 +134,25 @@ TEST(Smoke, WrongCommandLineShowsTheUsageBoxAndEnds) {
   EXPECT_EQ(boxes, 1);
 }
 
+TEST(Smoke, MissingLanguageFileIsAStartError) {
+  // The program alone in a folder of its own: its language files are not beside it.
+  std::wstring dir = ProgramDir() + L"smoke_nodata\\";
+  CreateDirectoryW(dir.c_str(), nullptr);
+  std::wstring exe = dir + L"zorvsim.exe";
+  ASSERT_TRUE(CopyFileW((ProgramDir() + L"zorvsim.exe").c_str(), exe.c_str(), FALSE));
+  PROCESS_INFORMATION pi = Start(L"smoke_nodata\\zorvsim.exe", L"/LE /N /Q");
+  HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 30000, true);
+  EXPECT_NE(box, nullptr) << "no start error box";
+  if (box) {
+    EXPECT_EQ(Caption(box), L"Initialization error #71:");
+  }
+  HWND main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0);
+  EXPECT_FALSE(main && IsWindowVisible(main)) << "the main window is shown";
+  int boxes = 0;
+  EXPECT_EQ(AnswerBoxesAndWait(pi, &boxes), 0u);
+  EXPECT_EQ(boxes, 1);
+  DeleteFileW(exe.c_str());
+  RemoveDirectoryW(dir.c_str());
+}
+
 }  // namespace
