@@ -58,10 +58,12 @@ ClockView ReadClock() {
 //--- Worker thread bodies: endless; suspended at shut-down, never ended.
 
 unsigned __stdcall PumpThread(void*) {
+  // Sends only while the pump is open, and so stops by itself at the shut-down: it is never
+  // suspended, as a thread suspended inside the window system could hold that system's locks.
   for (;;) {
     NuSleep(PUMP_SLICE_MS);
     HWND h = hMainWnd;
-    if (h) NuSendMessage(h, WM_PUMP, 0, 0);
+    if (h && PumpOpen) NuSendMessage(h, WM_PUMP, 0, 0);
   }
 }
 
@@ -244,9 +246,9 @@ int StartWorkers() {
 }
 
 void StopWorkers() {
-  SetPumpOpen(0);
-  for (HANDLE h : Workers)
-    if (h) NuSuspendThread(h);
+  SetPumpOpen(0);  // the pump thread sends nothing more
+  for (int w : {W_ANIM, W_BLINK, W_AUTOSAVE})
+    if (Workers[w]) NuSuspendThread(Workers[w]);
   // No pacing thread may wait on the semaphore once it is closed.
   StopAllFrameThreads();
   if (FrameWanted) NuCloseHandle(FrameWanted);

@@ -64,7 +64,10 @@ int TakeBlinkCount();
  * running, as the program ends anyway).
  */
 int StartWorkers();
-/** Shut-down: suspends the worker threads and closes the frame-wanted semaphore. */
+/**
+ * Shut-down: closes the pump, which silences the pump thread, suspends the other worker
+ * threads, stops every frame thread and closes the frame-wanted semaphore.
+ */
 void StopWorkers();
 /**
  * 0: suspend the animation and blink threads and every pacing thread and hold lock A of every
