@@ -31,11 +31,14 @@ void Present(void* p) {
 }
 const FrameHooks kHooks = {Wanted, Copy, Present};
 
-/** Waits until cond holds, up to a generous limit; the answer is cond's last value. */
+/** Waits until cond holds (asked once per turn), up to a generous limit. */
 template <class F>
 bool WaitFor(F cond) {
-  for (int i = 0; i < 1000 && !cond(); i++) Sleep(5);
-  return cond();
+  for (int i = 0; i < 1000; i++) {
+    if (cond()) return true;
+    Sleep(5);
+  }
+  return false;
 }
 
 class FrameThreadsBothModes : public ::testing::TestWithParam<int> {

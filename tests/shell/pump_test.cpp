@@ -67,6 +67,47 @@ TEST(Pump, ClosedPumpStepsNothing) {
   PumpStep();
 }
 
+/** Waits until cond holds (asked once per turn), up to a generous limit. */
+template <class F>
+bool WaitFor(F cond) {
+  for (int i = 0; i < 1000; i++) {
+    if (cond()) return true;
+    Sleep(5);
+  }
+  return false;
+}
+
+TEST(Pump, WorkersTickOnlyAnOpenPumpStepsAndSuspendHolds) {
+  ASSERT_EQ(StartWorkers(), 0);
+  SetPumpOpen(0);
+  // The animation thread raises its flag; a closed pump leaves it alone, an open one takes it.
+  ASSERT_TRUE(WaitFor([] { return TakeAnimFlag() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return TakeBlinkCount() > 0; }));
+  Sleep(120);
+  PumpStep();
+  EXPECT_EQ(TakeAnimFlag(), 1) << "a closed pump ran a step";
+  SetPumpOpen(1);
+  Sleep(120);
+  PumpStep();
+  EXPECT_EQ(TakeAnimFlag(), 0) << "an open pump's step left the flag";
+  EXPECT_EQ(TakeBlinkCount(), 0);
+  SetPumpOpen(0);
+
+  // Held, the animation and blink threads raise nothing.
+  SuspendWorkers(0);
+  Sleep(60);  // whatever was under way has landed
+  TakeAnimFlag();
+  TakeBlinkCount();
+  Sleep(250);
+  EXPECT_EQ(TakeAnimFlag(), 0);
+  EXPECT_EQ(TakeBlinkCount(), 0);
+  SuspendWorkers(1);
+  EXPECT_TRUE(WaitFor([] { return TakeAnimFlag() == 1; }));
+
+  StopWorkers();
+  EXPECT_EQ(IsPumpOpen(), 0);
+}
+
 TEST(FrameRate, Table) {
   const struct {
     int arg, want;
