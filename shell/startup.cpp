@@ -353,26 +353,26 @@ void FormatUnsigned(wchar_t* buf, int cap, const wchar_t* fmt, const unsigned* v
   buf[0] = 0;
   int used = 0;
   for (const wchar_t* p = fmt; *p;) {
-    wchar_t piece[64] = {*p, 0};
+    wchar_t bit[64] = {*p, 0};
     const wchar_t* q = p + 1;
     if (*p == L'%' && *q == L'%') {
       q++;
     } else if (*p == L'%') {
-      wchar_t spec[16] = L"%";
+      wchar_t conv[16] = L"%";
       int n = 1;
-      while (*q && wcschr(L"-+ 0#", *q) && n < 6) spec[n++] = *q++;
-      for (int digits = 0; *q >= L'0' && *q <= L'9' && digits < 2; digits++) spec[n++] = *q++;
+      while (*q && wcschr(L"-+ 0#", *q) && n < 6) conv[n++] = *q++;
+      for (int digits = 0; *q >= L'0' && *q <= L'9' && digits < 2; digits++) conv[n++] = *q++;
       if (*q == L'l') q++;
       if ((*q == L'u' || *q == L'd' || *q == L'i') && used < nv) {
-        spec[n++] = L'u';
-        spec[n] = 0;
-        swprintf(piece, 64, spec, v[used++]);
+        conv[n++] = L'u';
+        conv[n] = 0;
+        swprintf(bit, 64, conv, v[used++]);
         q++;
       } else {
         q = p + 1;  // not a number: the '%' stands as it is
       }
     }
-    AppendCut(buf, piece, cap);
+    AppendCut(buf, bit, cap);
     p = q;
   }
 }

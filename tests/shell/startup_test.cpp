@@ -1,4 +1,4 @@
-// The pieces of the start-up that need no window: processor class, options path, texts of the
+// What of the start-up needs no window: processor class, options path, texts of the
 // start error and closing boxes.
 #include <gtest/gtest.h>
 
