@@ -284,3 +284,10 @@ BOOL NuIsCharUpper(wchar_t ch);
  * answer is 0. refused gets 0 otherwise. A null text counts as empty.
  */
 int NuLstrcmp(const wchar_t* a, const wchar_t* b, int ignoreCase, int* refused);
+
+//--- Message boxes (msgbox module)
+/**
+ * MessageBoxIndirect, for boxes with a help id and help callback. In ANSI mode text and caption are cut
+ * like `NuMessageBox`'s and an icon must be a resource number.
+ */
+int NuMessageBoxIndirect(const MSGBOXPARAMSW* p);
