@@ -10,7 +10,7 @@ void CountLinZug(uint32_t, uint32_t* homed, uint32_t* homedInDepot, uint32_t* fo
   if (homedElsewhere) *homedElsewhere = 0;
 }
 
-int CountLinZugBox(const uint32_t* lins, int n, uint32_t* counts, int, int, int, int, int, int) {
+int CountLinZugBox(const int* lins, int n, int* counts, int, int, int, int, int, int) {
   if (n < 1 || !lins || !counts) return -1;
   return 0;  // no trains yet: nothing to add
 }

@@ -12,7 +12,7 @@ void CountLinZug(uint32_t lin, uint32_t* homed, uint32_t* homedInDepot, uint32_t
  * Adds, for every train wholly inside the box, one to the counter of its home line and of its current line
  * when that differs; -1 for n below 1 or a missing array, else 0.
  */
-int CountLinZugBox(const uint32_t* lins, int n, uint32_t* counts, int x1, int y1, int z1, int x2, int y2, int z2);
+int CountLinZugBox(const int* lins, int n, int* counts, int x1, int y1, int z1, int x2, int y2, int z2);
 /** Re-sorts the train list by the line table's order of home lines, then by number. */
 void SortZugList();
 /** Does nothing: called for a new layout and after a line was renamed or moved. */
