@@ -32,8 +32,8 @@ zorv_wine_up() {
     wineboot -i >/dev/null 2>&1 || true
   fi
   wineserver -p >/dev/null 2>&1 &
-  # Start Wine's own services now, detached from our output: started by the first test instead, they
-  # would inherit CTest's pipe and keep that test from ever ending.
+  # Wine starts its background services with the first program; start them here, detached,
+  # so they do not inherit a test's output pipe and keep CTest waiting for it to close.
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
