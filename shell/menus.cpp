@@ -10,6 +10,7 @@
 #include "platform/nu.h"
 #include "platform/str.h"
 #include "platform/text.h"
+#include "shell/startup.h"
 #include "shell/statwnd.h"
 #include "viewer/viewer.h"
 
@@ -187,6 +188,7 @@ void SetWndTitleSource(WndTitleSourceFn fn) { g_titleFn = fn; }
 
 void GetWndTitleState(WndTitleState* st) {
   *st = WndTitleState{};
+  st->secondInstance = IsSecondInstance();
   st->mainWnd = hMainWnd;
   st->followSlot = -1;
   if (g_titleFn) g_titleFn(st);
