@@ -32,6 +32,9 @@ zorv_wine_up() {
     wineboot -i >/dev/null 2>&1 || true
   fi
   wineserver -p >/dev/null 2>&1 &
+  # Wine starts its background services with the first program; start them here, detached,
+  # so they do not inherit a test's output pipe and keep CTest waiting for it to close.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 zorv_cleanup() {
