@@ -24,6 +24,24 @@ BOOL CALLBACK CountBoxes(HWND hwnd, LPARAM lp) {
   return TRUE;
 }
 
+BOOL CALLBACK FindTopBox(HWND hwnd, LPARAM lp) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[64];
+  if (pid == GetCurrentProcessId() && GetClassNameW(hwnd, cls, 64) && wcscmp(cls, ZORV_CLASS_INFOBOX) == 0) {
+    *reinterpret_cast<HWND*>(lp) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+/** The info box highest in the Z order. */
+HWND TopBox() {
+  HWND top = nullptr;
+  EnumWindows(FindTopBox, (LPARAM)&top);
+  return top;
+}
+
 int OpenBoxes() {
   int n = 0;
   EnumWindows(CountBoxes, (LPARAM)&n);
@@ -47,7 +65,8 @@ class FakeEditWnd {
     wc.lpfnWndProc = PlainProc;
     wc.lpszClassName = ZORV_CLASS_EDIT;
     RegisterClassW(&wc);
-    wnd_ = CreateWindowW(ZORV_CLASS_EDIT, L"edit", WS_POPUP, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
+    wnd_ = CreateWindowW(ZORV_CLASS_EDIT, L"edit", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(wnd_);
     SetActiveWindow(wnd_);
   }
   ~FakeEditWnd() { DestroyWindow(wnd_); }
@@ -68,13 +87,18 @@ int InkInProgressField(HWND box, int textLen, int hint) {
   return n;
 }
 
-void PressF12(bool down) {
+/** Presses or releases F12 through the system's input; false when the key state does not follow. */
+bool PressF12(bool down) {
   INPUT in = {};
   in.type = INPUT_KEYBOARD;
   in.ki.wVk = VK_F12;
   in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
   SendInput(1, &in, sizeof in);
-  PumpMessages(30);
+  for (int i = 0; i < 50; i++) {
+    PumpMessages(10);
+    if (((GetAsyncKeyState(VK_F12) & 0x8000) != 0) == down) return true;
+  }
+  return false;
 }
 
 // One run through three nested boxes (closing a box costs time under a display without a window
@@ -94,14 +118,20 @@ TEST(InfoBox, ThreeNestedBoxes) {
   EXPECT_EQ(r.top, 100 + (400 - 96) / 2);
   EXPECT_EQ(GetWindow(InfoBoxWnd(0), GW_OWNER), edit.get());
 
-  // With the abort hint the box is at least as wide as the hint text and 64 pixels; F12 counts only here.
+  // F12 counts only while the topmost box shows the abort hint. (The first injected key of a
+  // process may get lost under Wine: one press and release before the cases.)
   PressF12(true);
-  bool keyHeld = (GetAsyncKeyState(VK_F12) & 0x8000) != 0;
+  PressF12(false);
+  bool keyHeld = PressF12(true);
   EXPECT_EQ(PollAbortKey(), 0);
+  PressF12(false);
+
+  // With the hint the box is at least as wide as the hint text and 64 pixels.
   ASSERT_EQ(InfoBoxOpen(L"ab", L"Second", 0, 1), 1);
   GetWindowRect(InfoBoxWnd(1), &r);
   int hint = (int)wcslen(GetText(8060)) * 8 + 64;
   EXPECT_EQ(r.right - r.left, hint > 13 * 8 ? hint : 13 * 8);
+  keyHeld = PressF12(true) && keyHeld;
   if (keyHeld) {
     EXPECT_EQ(PollAbortKey(), 1);
   }
@@ -115,8 +145,13 @@ TEST(InfoBox, ThreeNestedBoxes) {
   PumpMessages(50);
   EXPECT_EQ(OpenBoxes(), 3);
   EXPECT_EQ(InfoBoxLevel(), 2);
-  EXPECT_EQ(GetActiveWindow(), third);
-  EXPECT_EQ(GetFocus(), third);
+  EXPECT_EQ(TopBox(), third);
+  // Focus needs the program in the foreground, which programs run beside the tests may take.
+  bool foreground = GetActiveWindow() != nullptr;
+  if (foreground) {
+    EXPECT_EQ(GetActiveWindow(), third);
+    EXPECT_EQ(GetFocus(), third);
+  }
 
   // Clicks and keys do nothing.
   UINT msgs[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_KEYDOWN, WM_CHAR, WM_SYSKEYDOWN, WM_COMMAND};
@@ -148,7 +183,9 @@ TEST(InfoBox, ThreeNestedBoxes) {
   EXPECT_EQ(InfoBoxClose(), 0);
   EXPECT_EQ(InfoBoxLevel(), -1);
   EXPECT_EQ(OpenBoxes(), 0);
-  EXPECT_EQ(GetFocus(), edit.get());  // the focus goes back to the edit window
+  if (foreground && GetActiveWindow()) {
+    EXPECT_EQ(GetFocus(), edit.get());  // the focus goes back to the edit window
+  }
   EXPECT_EQ(InfoBoxClose(), -1);
   if (!keyHeld) std::printf("note: injected keys are not reported as held here; F12 case not checked\n");
 }
