@@ -138,20 +138,20 @@ TEST(InfoBox, ThreeNestedBoxes) {
   PressF12(false);
   EXPECT_EQ(PollAbortKey(), 0);
 
-  // The third box; a fourth is refused and the third stays on top with the focus.
+  // The third box comes on top with the focus (checked before any message is taken: programs run
+  // beside the tests may move the display's focus meanwhile); a fourth is refused and changes nothing.
   ASSERT_EQ(InfoBoxOpen(L"Loading", L"Third", 10, 0), 2);
   HWND third = InfoBoxWnd(2);
-  EXPECT_EQ(InfoBoxOpen(L"fourth", L"Four", 10, 0), -1);
-  PumpMessages(50);
-  EXPECT_EQ(OpenBoxes(), 3);
-  EXPECT_EQ(InfoBoxLevel(), 2);
   EXPECT_EQ(TopBox(), third);
-  // Focus needs the program in the foreground, which programs run beside the tests may take.
   bool foreground = GetActiveWindow() != nullptr;
   if (foreground) {
     EXPECT_EQ(GetActiveWindow(), third);
     EXPECT_EQ(GetFocus(), third);
   }
+  EXPECT_EQ(InfoBoxOpen(L"fourth", L"Four", 10, 0), -1);
+  EXPECT_EQ(TopBox(), third);
+  EXPECT_EQ(OpenBoxes(), 3);
+  EXPECT_EQ(InfoBoxLevel(), 2);
 
   // Clicks and keys do nothing.
   UINT msgs[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_KEYDOWN, WM_CHAR, WM_SYSKEYDOWN, WM_COMMAND};
