@@ -966,3 +966,12 @@ int NuSetFTime(int fd, const FILETIME* write) {
   if (h == INVALID_HANDLE_VALUE || !write) return -1;
   return SetFileTime(h, nullptr, nullptr, write) ? 0 : -1;
 }
+
+//--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
+
+HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name) {
+  if (UnicodeMode) return LoadIconW(inst, name);
+  if (!inst || IsAtom(name)) return LoadIconA(inst, reinterpret_cast<LPCSTR>(name));
+  AText<NU_NAME_MAX> n(name);
+  return n.ok() && n.get() ? LoadIconA(inst, n.get()) : nullptr;
+}

@@ -260,3 +260,7 @@ long NuLSeek(int fd, long off, int origin);
 long NuFileLength(int fd);
 int NuGetFTime(int fd, FILETIME* write);
 int NuSetFTime(int fd, const FILETIME* write);
+
+//--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
+/** LoadIcon; a resource number or a name. */
+HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name);
