@@ -21,13 +21,33 @@ enum FileWriteFlags {
 /** Size of each of the two buffers. */
 const int FILE_BUF_SIZE = 16384;
 
+/** Shows text 10000 formatted with the byte count in the topmost info box. */
+typedef void (*FileProgressShowFn)(long bytes);
+/** Closes the topmost info box. */
+typedef void (*FileProgressCloseFn)();
+/**
+ * Sets the two progress hooks (the info box sets them when it starts); null = nothing shown.
+ * The reader calls them when opened with FR_PROGRESS, the writer on every buffer write and at close.
+ */
+void FileSetProgressHooks(FileProgressShowFn show, FileProgressCloseFn close);
+
+/** Allocates the two buffers; 0, or 1 when out of memory. */
 int FileInit();
+/** Closes whatever is still open (an unfinished written file is dropped) and frees the buffers. */
 void FileExit();
 
-/** Opens the reader on the folder of dirId plus name; 0 ok, 1 cannot open, 2 no mark / no 26, 3 already open. */
+/**
+ * Opens the reader on the folder of dirId plus name, raw mode, single-byte text.
+ * 0 ok; 1 empty name, bad path or cannot open; 2 no byte-order mark / no character 26 (reader closed again);
+ * 3 the reader is already open.
+ */
 int FileOpenRead(const wchar_t* name, int flags, int dirId);
-/** Creates the file and opens the writer; 0 ok, 1 cannot create or write the mark, 3 already open. */
+/**
+ * Opens the writer on a new file that replaces the named one at a successful close (the old file stays
+ * untouched until the new one is complete). 0 ok; 1 bad path or cannot create; 3 the writer is already open.
+ */
 int FileOpenWrite(const wchar_t* name, int flags, int dirId);
+/** Sets the writer's text encoding from writer flags (none: UTF-16 LE in Unicode mode, else ANSI). */
 void FileSetWriteEnc(int flags);
 /** The first two bytes of a text as a big-endian value: 0xFFFE LE, 0xFEFF BE, else single byte. */
 void FileSetReadEnc(unsigned firstTwo);
@@ -37,16 +57,20 @@ void FileCodedRead();
 int FileCodedWrite();
 /** 0, 1 close error, 3 not open. */
 int FileCloseRead();
-/** 0, 1 write or close error, 2 short write, 3 not open. */
+/** Writes what is pending and puts the file in place; 0, 1 write, close or replace error, 2 short write, 3 not open. */
 int FileCloseWrite();
 
-/** 0, 1 end of file, 2 read error. */
+/** Next byte (decoded in coded mode); 0, 1 end of file, 2 read error or a coded token cut off by the end. */
 int FileReadByte(uint8_t* b);
 /** 0, 1 write error, 2 short write. */
 int FileWriteByte(uint8_t b);
+/** Two bytes, little-endian; the first error (the value is 0 then). */
 int FileReadU16(uint16_t* v);
+/** Four bytes, little-endian; the first error (the value is 0 then). */
 int FileReadU32(uint32_t* v);
+/** Two bytes, little-endian; 0 or the first error. */
 int FileWriteU16(uint16_t v);
+/** Four bytes, little-endian; 0 or the first error. */
 int FileWriteU32(uint32_t v);
 /** Reads up to n bytes; the number read (less at the first error). */
 int FileReadBytes(void* buf, int n);
@@ -64,5 +88,5 @@ int FileWriteStr(const wchar_t* text);
 int FileWriteNL();
 /** CR LF, 60 characters '-', CR LF. */
 int FileWriteRule();
-/** Moves the reader n bytes forward from its logical position; 0, 2 seek error, 3 not open. */
+/** Moves the reader n bytes (negative: back) from its logical position in the file; 0, 2 seek error (reader closed), 3 not open. */
 int FileSkip(int32_t n);

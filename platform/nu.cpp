@@ -967,6 +967,17 @@ int NuSetFTime(int fd, const FILETIME* write) {
   return SetFileTime(h, nullptr, nullptr, write) ? 0 : -1;
 }
 
+//--- File stream and file helpers (chunkstream, files)
+
+int NuRead(int fd, void* buf, unsigned n) { return _read(fd, buf, n); }
+int NuWrite(int fd, const void* buf, unsigned n) { return _write(fd, buf, n); }
+
+BOOL NuMoveFileEx(const wchar_t* from, const wchar_t* to, DWORD flags) {
+  if (!PathOk(from) || !PathOk(to)) return FALSE;
+  if (UnicodeMode) return MoveFileExW(from, to, flags);
+  AText<NU_NAME_MAX> f(from), t(to);
+  return MoveFileExA(f.get(), t.get(), flags);
+
 //--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
 
 HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name) {

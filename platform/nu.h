@@ -261,6 +261,14 @@ long NuFileLength(int fd);
 int NuGetFTime(int fd, FILETIME* write);
 int NuSetFTime(int fd, const FILETIME* write);
 
+//--- File stream and file helpers (chunkstream, files)
+/** Reads up to n bytes from a run-time file handle; the count read, 0 at end, -1 on error. */
+int NuRead(int fd, void* buf, unsigned n);
+/** Writes n bytes to a run-time file handle; the count written, -1 on error. */
+int NuWrite(int fd, const void* buf, unsigned n);
+/** MoveFileEx: moves or renames a file; non-zero on success (both paths under 260 characters). */
+BOOL NuMoveFileEx(const wchar_t* from, const wchar_t* to, DWORD flags);
+
 //--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
 /** LoadIcon; a resource number or a name. */
 HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name);

@@ -1,0 +1,306 @@
+/** @file modules.cpp Element-module protocol: the module table and the fan-outs over it. */
+#include "network/modules.h"
+
+#include "network/netz.h"
+
+namespace {
+
+// What is fixed about each module, in the order of ModId.
+const ModInfo kInfo[MOD_COUNT] = {
+    // name      chunk tag                     old tag  base  section      fatal  start error
+    {"NETZ",   ChunkTag('N', 'E', 'T', 'Z'), 0x504E, 30,  nullptr,     0, 1},   // MOD_NETZ
+    {"LIN",    ChunkTag('L', 'I', 'N', 'D'), 0x494C, 120, "LIN_A",     2, 12},  // MOD_LIN
+    {"SIG",    ChunkTag('S', 'I', 'G', 'S'), 0,      80,  "SIGANL_A",  2, 0},   // MOD_SIG
+    {"WEI",    ChunkTag('W', 'E', 'I', 'N'), 0,      50,  "WEI_A",     4, 0},   // MOD_WEI
+    {"DEP",    ChunkTag('D', 'E', 'P', 'O'), 0,      60,  "DEP_A",     4, 0},   // MOD_DEP
+    {"TP",     ChunkTag('T', 'K', 'T', 'P'), 0,      70,  "TP_A",      4, 0},   // MOD_TP
+    {"DWX",    ChunkTag('D', 'W', 'X', 'P'), 0x574C, 190, "DWX_A",     4, 0},   // MOD_DWX
+    {"HST",    ChunkTag('H', 'S', 'T', 'P'), 0,      100, "HST_A",     2, 0},   // MOD_HST
+    {"INFO",   ChunkTag('I', 'N', 'F', 'O'), 0x4649, 160, "INFO_A",    2, 0},   // MOD_INFO
+    {"LFST",   ChunkTag('L', 'F', 'S', 'T'), 0,      110, "LFST_A",    2, 0},   // MOD_LFST
+    {"LOG",    ChunkTag('L', 'O', 'G', 'P'), 0,      150, "LOG_A",     2, 0},   // MOD_LOG
+    {"PRELL",  ChunkTag('P', 'R', 'L', 'B'), 0,      170, "PRELL_A",   2, 0},   // MOD_PRELL
+    {"RP",     ChunkTag('R', 'N', 'G', 'P'), 0,      200, "RP_A",      4, 0},   // MOD_RP
+    {"STRING", ChunkTag('Z', 'K', 'T', 'N'), 0,      90,  "STRING_A",  2, 0},   // MOD_STRING
+    {"SOUNDP", ChunkTag('S', 'N', 'D', 'P'), 0,      210, "SOUNDP_A",  2, 0},   // MOD_SOUNDP
+    {"ZUG",    ChunkTag('Z', 'U', 'G', 'D'), 0,      40,  "ZUG_A",     2, 0},   // MOD_ZUG
+    {"EVENT",  0,                            0,      0,   nullptr,     0, 0},   // MOD_EVENT
+};
+
+// Each module fills its row by name when it lands; a module whose functions differ from the uniform
+// signatures adds its adapter here, next to its row.
+
+int LoadNetzRow(uint16_t fv, int) { return LoadNetz(fv); }
+
+ModProcs NetzRow() {
+  ModProcs p{};
+  p.init = NetzInit;  // 0 or 6; start-up reports start error 1
+  p.exit = NetzFree;
+  p.clear = NetzClear;
+  p.save = SaveNetz;
+  p.load = LoadNetzRow;
+  // The block text carries the cells itself; the raster has no section and no block or line hooks.
+  return p;
+}
+
+const ModProcs kBuiltIn[MOD_COUNT] = {
+    NetzRow(),  // MOD_NETZ
+    {},         // MOD_LIN
+    {},         // MOD_SIG
+    {},         // MOD_WEI
+    {},         // MOD_DEP
+    {},         // MOD_TP
+    {},         // MOD_DWX
+    {},         // MOD_HST
+    {},         // MOD_INFO
+    {},         // MOD_LFST
+    {},         // MOD_LOG
+    {},         // MOD_PRELL
+    {},         // MOD_RP
+    {},         // MOD_STRING
+    {},         // MOD_SOUNDP
+    {},         // MOD_ZUG
+    {},         // MOD_EVENT
+};
+
+const ModProcs* gProcs = kBuiltIn;
+
+// The fixed orders of the fan-outs; never sort.
+
+// New-layout command.
+const ModId kClearOrder[] = {MOD_NETZ, MOD_ZUG,    MOD_WEI,  MOD_RP,  MOD_DEP,   MOD_TP,
+                             MOD_DWX,  MOD_SIG,    MOD_STRING, MOD_HST, MOD_LFST, MOD_LIN,
+                             MOD_LOG,  MOD_PRELL,  MOD_INFO, MOD_SOUNDP, MOD_EVENT};
+// Layout load (depots and sound points clear at the start of their own load).
+const ModId kLoadClearOrder[] = {MOD_NETZ, MOD_ZUG, MOD_INFO, MOD_EVENT,  MOD_TP,  MOD_DWX,  MOD_WEI,  MOD_RP,
+                                 MOD_SIG,  MOD_STRING, MOD_HST, MOD_LFST, MOD_LIN, MOD_PRELL, MOD_LOG};
+
+// Sections of the block text.
+struct Section {
+  const char* name;  // start line
+  ModId mod;
+  bool second;       // the module's second section
+  int fatal;         // import result that aborts the paste
+};
+const Section kSections[] = {
+    {"LIN_A", MOD_LIN, false, 2},       {"SIGANL_A", MOD_SIG, false, 2}, {"DEP_A", MOD_DEP, false, 4},
+    {"WEI_A", MOD_WEI, false, 4},       {"RP_A", MOD_RP, false, 4},      {"TP_A", MOD_TP, false, 4},
+    {"DWX_A", MOD_DWX, false, 4},       {"SIGELEM_A", MOD_SIG, true, 2}, {"HST_A", MOD_HST, false, 2},
+    {"LFST_A", MOD_LFST, false, 2},     {"INFO_A", MOD_INFO, false, 2},  {"LOG_A", MOD_LOG, false, 2},
+    {"PRELL_A", MOD_PRELL, false, 2},   {"SOUNDP_A", MOD_SOUNDP, false, 2}, {"STRING_A", MOD_STRING, false, 2},
+    {"ZUG_A", MOD_ZUG, false, 2},
+};
+const int kSectionCount = sizeof kSections / sizeof kSections[0];
+static_assert(sizeof kSections / sizeof kSections[0] == 16, "the block text has 16 sections");
+
+// Block steps.
+const ModId kMoveOrder[] = {MOD_ZUG,  MOD_WEI,  MOD_RP,  MOD_DEP,   MOD_TP,     MOD_DWX,    MOD_SIG,  MOD_HST,
+                            MOD_LFST, MOD_INFO, MOD_LOG, MOD_PRELL, MOD_SOUNDP, MOD_STRING, MOD_EVENT};
+const ModId kStretchOrder[] = {MOD_WEI,  MOD_RP,  MOD_DEP,   MOD_TP,     MOD_DWX,   MOD_SIG, MOD_HST,   MOD_LFST,
+                               MOD_INFO, MOD_LOG, MOD_PRELL, MOD_SOUNDP, MOD_EVENT, MOD_ZUG, MOD_STRING};
+const ModId kDelOrder[] = {MOD_WEI,  MOD_RP,  MOD_TP,    MOD_DWX,    MOD_SIG,    MOD_HST,  MOD_LFST,
+                           MOD_INFO, MOD_LOG, MOD_PRELL, MOD_SOUNDP, MOD_STRING, MOD_EVENT};
+
+// Line references.
+const ModId kLinCountOrder[] = {MOD_TP, MOD_WEI, MOD_RP, MOD_HST, MOD_LFST, MOD_SIG, MOD_DWX, MOD_SOUNDP, MOD_LOG};
+const ModId kLinCopyOrder[] = {MOD_WEI, MOD_RP, MOD_TP, MOD_DWX, MOD_HST, MOD_SOUNDP, MOD_SIG, MOD_LFST, MOD_LOG};
+const ModId kLinRowsOrder[] = {MOD_TP, MOD_DWX, MOD_HST, MOD_LFST, MOD_WEI, MOD_RP, MOD_SIG, MOD_SOUNDP, MOD_LOG};
+
+// Depot tracks.
+const ModId kDepGlDelOrder[] = {MOD_WEI, MOD_RP, MOD_TP, MOD_DWX, MOD_SIG};
+const ModId kDepGlRenumOrder[] = {MOD_WEI, MOD_RP, MOD_TP, MOD_DWX, MOD_SIG, MOD_ZUG};
+
+// Modules whose records widen the layout extent.
+const ModId kExtentOrder[] = {MOD_STRING, MOD_INFO, MOD_LOG};
+
+inline const ModProcs& P(int id) { return gProcs[id]; }
+inline bool ValidId(int id) { return id >= 0 && id < MOD_COUNT; }
+
+// Where the line-row search stands: the module in kLinRowsOrder and the box of the starting call.
+struct LinRowsCursor {
+  int pos = -1;  // -1: no search started
+  int lin = 0;
+  int box[6] = {};
+} gRows;
+
+}  // namespace
+
+const ModInfo* ModGetInfo(int id) { return ValidId(id) ? &kInfo[id] : nullptr; }
+const ModProcs* ModGetProcs(int id) { return ValidId(id) ? &gProcs[id] : nullptr; }
+
+void ModSetProcs(const ModProcs* rows) {
+  gProcs = rows ? rows : kBuiltIn;
+  gRows = LinRowsCursor();
+}
+
+int ModInit(int id) {
+  if (!ValidId(id) || !P(id).init) return 0;
+  int rc = P(id).init();
+  if (rc == 0) return 0;
+  return kInfo[id].startErr ? kInfo[id].startErr : rc;
+}
+
+void ModExit(int id) {
+  if (ValidId(id) && P(id).exit) P(id).exit();
+}
+
+void ModClear(int id) {
+  if (ValidId(id) && P(id).clear) P(id).clear();
+}
+
+int ModSave(int id) {
+  if (!ValidId(id) || !P(id).save) return 0;
+  return P(id).save();
+}
+
+int ModLoad(int id, uint16_t fv, int trace) {
+  if (!ValidId(id) || !P(id).load) return 0;
+  int rc = P(id).load(fv, trace);
+  return rc > 0 ? kInfo[id].stepBase + rc : rc;
+}
+
+void ModClearAll() {
+  for (ModId id : kClearOrder) ModClear(id);
+}
+
+void ModClearForLoad() {
+  for (ModId id : kLoadClearOrder) ModClear(id);
+}
+
+int ModSectionCount() { return kSectionCount; }
+
+const char* ModSectionName(int i) { return i >= 0 && i < kSectionCount ? kSections[i].name : nullptr; }
+
+int ModSectionFatal(int i) { return i >= 0 && i < kSectionCount ? kSections[i].fatal : 0; }
+
+int ModExportSection(int i, int x1, int y1, int z1, int x2, int y2, int z2) {
+  if (i < 0 || i >= kSectionCount) return 0;
+  const ModProcs& p = P(kSections[i].mod);
+  auto hook = kSections[i].second ? p.exportBox2 : p.exportBox;
+  return hook ? hook(x1, y1, z1, x2, y2, z2) : 0;
+}
+
+int ModImportSection(int i, int dx, int dy, int dz) {
+  if (i < 0 || i >= kSectionCount) return 0;
+  const ModProcs& p = P(kSections[i].mod);
+  auto hook = kSections[i].second ? p.import2 : p.import;
+  return hook ? hook(dx, dy, dz) : 0;
+}
+
+int ModExportAll(int x1, int y1, int z1, int x2, int y2, int z2) {
+  for (int i = 0; i < kSectionCount; i++) {
+    int rc = ModExportSection(i, x1, y1, z1, x2, y2, z2);
+    if (rc) return rc;
+  }
+  return 0;
+}
+
+int ModMoveBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
+  int result = 0;
+  for (ModId id : kMoveOrder) {
+    if (!P(id).moveBlock) continue;
+    int rc = P(id).moveBlock(x1, y1, z1, x2, y2, z2, dx, dy, dz);
+    if (id == MOD_STRING) result = rc;  // only the layout texts report
+  }
+  return result;
+}
+
+int ModStretchBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+  int result = 0;
+  for (ModId id : kStretchOrder) {
+    if (!P(id).stretchBlock) continue;
+    int rc = P(id).stretchBlock(x1, y1, z1, x2, y2, z2, xNum, xDen, yNum, yDen);
+    if (id == MOD_STRING) result = rc;
+  }
+  return result;
+}
+
+int ModDelBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
+  int result = 0;
+  for (ModId id : kDelOrder) {
+    if (!P(id).delBlock) continue;
+    int rc = P(id).delBlock(x1, y1, z1, x2, y2, z2);
+    if (id == MOD_STRING) result = rc;
+  }
+  return result;
+}
+
+int ModTestBlock(int id, int sx1, int sy1, int sz1, int sx2, int sy2, int sz2, int tx1, int ty1, int tz1, int tx2,
+                 int ty2, int tz2) {
+  if (!ValidId(id) || !P(id).testBlock) return 0;
+  return P(id).testBlock(sx1, sy1, sz1, sx2, sy2, sz2, tx1, ty1, tz1, tx2, ty2, tz2);
+}
+
+int ModCountLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2,
+                    int stopAtFirst) {
+  if (n < 1 || !lins || !counters || (stopAtFirst && n != 1)) return -1;
+  for (ModId id : kLinCountOrder) {
+    if (!P(id).countLinRefs) continue;
+    P(id).countLinRefs(lins, n, counters, x1, y1, z1, x2, y2, z2);
+    if (stopAtFirst && counters[0] > 0) return 0;
+  }
+  return 0;
+}
+
+int ModCopyLin(int srcLin, int newLin) {
+  int result = 0;
+  for (ModId id : kLinCopyOrder) {
+    if (P(id).copyLin && P(id).copyLin(srcLin, newLin) != 0) result = 10;  // the others are still asked
+  }
+  return result;
+}
+
+void ModDelLins(int lin) {
+  for (ModId id : kLinCopyOrder)  // the same order as the copy
+    if (P(id).delLins) P(id).delLins(lin);
+}
+
+int ModFindNextByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y,
+                     int* z) {
+  const int nOrder = sizeof kLinRowsOrder / sizeof kLinRowsOrder[0];
+  bool cont = (x1 == -1 && gRows.pos >= 0);
+  if (!cont) {
+    // A fresh search (also a continuation that has nothing to continue): start with the first module.
+    gRows.pos = 0;
+    gRows.lin = lin;
+    const int box[6] = {x1, y1, z1, x2, y2, z2};
+    for (int i = 0; i < 6; i++) gRows.box[i] = box[i];
+    if (lin == 0) gRows.pos = nOrder;  // line 0 finds nothing
+  }
+  const int* b = gRows.box;
+  for (; gRows.pos < nOrder; gRows.pos++, cont = false) {
+    const ModProcs& p = P(kLinRowsOrder[gRows.pos]);
+    if (!p.findNextByLin) continue;
+    // Within a module the continuation goes on after its last find; a module reached anew starts at its head.
+    int sx = cont ? -1 : b[0];
+    if (p.findNextByLin(gRows.lin, sx, b[1], b[2], b[3], b[4], b[5], name, x, y, z) == 1) return 1;
+  }
+  return 0;
+}
+
+void ModDelDepGl(int dep, int track) {
+  for (ModId id : kDepGlDelOrder)
+    if (P(id).delDepGl) P(id).delDepGl(dep, track);
+}
+
+void ModRenumDepGl(int dep, int oldTrack, int newTrack) {
+  for (ModId id : kDepGlRenumOrder)
+    if (P(id).renumDepGl) P(id).renumDepGl(dep, oldTrack, newTrack);
+}
+
+int ModObjectExtent(int* minX, int* minY, int* minZ, int* maxX, int* maxY, int* maxZ) {
+  int any = 0;
+  for (ModId id : kExtentOrder) {
+    if (!P(id).extent) continue;
+    int a[6];
+    if (P(id).extent(&a[0], &a[1], &a[2], &a[3], &a[4], &a[5]) != 0) continue;
+    if (a[0] < *minX) *minX = a[0];
+    if (a[1] < *minY) *minY = a[1];
+    if (a[2] < *minZ) *minZ = a[2];
+    if (a[3] > *maxX) *maxX = a[3];
+    if (a[4] > *maxY) *maxY = a[4];
+    if (a[5] > *maxZ) *maxZ = a[5];
+    any = 1;
+  }
+  return any;
+}

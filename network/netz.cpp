@@ -1,0 +1,603 @@
+/** @file netz.cpp Layout raster: sparse tiles of cell codes, the extent, the chunk "NETZ" and positions in files. */
+#include "network/netz.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "network/modules.h"
+#include "network/upgcode.h"
+#include "platform/chunkstream.h"
+#include "platform/mem.h"
+
+int NetzTilesChanged = 0;
+
+namespace {
+
+/** Forms of the raster chunk and of positions by file version; never reorder. */
+enum NetzVer : uint16_t {
+  NV_CODED = 0x3500,       // u16 tile count; the flat form only when the marker byte is not 255
+  NV_U32_TAGS = 0x3835,    // u32 tags and tile counts; positions as u32 x, y
+  NV_QUAD_U32 = 0x383C,    // u32 "QUAD" sub-tag and a level count; positions carry z (u32)
+  NV_QUAD_SIZE32 = 0x383D, // tile width and height as u32, the level count too
+  NV_XYZ_U16 = 0x3840,     // positions as u16 x, y and a signed byte z
+  NV_QU32 = 0x3853,        // 32 x 32 tiles with byte runs ("QU32"), current cell codes
+  NV_XYZ_HIGH = 0x3862,    // positions with a high byte after x and y
+};
+
+const uint32_t TAG_NETZ = ChunkTag('N', 'E', 'T', 'Z');
+const uint16_t TAG_NETZ_OLD = 0x504E;  // the letters N P
+const uint32_t SUB_QU32 = ChunkTag('Q', 'U', '3', '2');
+const uint32_t SUB_QUAD = ChunkTag('Q', 'U', 'A', 'D');
+const uint16_t SUB_QUAD_OLD = 0x5551;  // the letters Q U
+
+const int DIR_SIZE = 4096;          // directory entries
+const int BLOCK_SLOTS = 1024;       // tiles side by side in one block
+const int LEVELS = 5;               // tile pointers per slot, indexed by -z
+const int TILE_CELLS = NETZ_TILE * NETZ_TILE;
+const unsigned TILE_INDEX_MAX = 2048u * 2048u - 1;  // 4,194,303
+const int EXT_EMPTY = 0x10001;      // min x of an empty extent
+
+const int RUN_EMPTY_MAX = 224;      // cells in one run of empty cells (bytes 32..255)
+const int RUN_CODE_MAX = 32;        // cells in one run of another code (bytes 0..31)
+
+const int QUAD_SIDE = 64;           // tile side of the older raster forms
+const int QUAD_CELLS = QUAD_SIDE * QUAD_SIDE;
+const int FLAT_WIDTH = 2048;        // columns of the flat form
+const int FLAT_BLOCK = 16384;       // words per block of the flat form
+
+struct NetzBlock {
+  CellCode* tile[BLOCK_SLOTS][LEVELS];
+  int tiles;  // non-null pointers above
+};
+
+/** A tile directory with its tiles: the raster, or the one a load fills before it takes over. */
+struct NetzStore {
+  NetzBlock** dir;
+  int tileCount;
+};
+
+NetzBlock* gNoDir[DIR_SIZE];  // stands in before init, so that reading needs no extra test
+NetzStore gNetz = {gNoDir, 0};
+
+struct Extent {
+  int minX, minY, minZ, maxX, maxY, maxZ;
+};
+const Extent kEmptyExtent = {EXT_EMPTY, 0, 0, -1, -1, -5};
+Extent gExt = kEmptyExtent;
+
+ZugCellCodeFn gZugCellHook = nullptr;
+WinLevelFn gWinLevelHook = nullptr;
+
+inline bool InRaster(int x, int y, int z) {
+  return (unsigned)x <= (unsigned)NETZ_XY_MAX && (unsigned)y <= (unsigned)NETZ_XY_MAX && z >= NETZ_Z_MIN &&
+         z <= NETZ_Z_MAX;
+}
+inline unsigned TileIndex(int x, int y) { return ((unsigned)y >> 5) * 2048u + ((unsigned)x >> 5); }
+inline int CellIndex(int x, int y) { return (y & 31) * NETZ_TILE + (x & 31); }
+
+inline CellCode* FindTile(const NetzStore& s, unsigned t, int z) {
+  NetzBlock* b = s.dir[t >> 10];
+  return b ? b->tile[t & 1023][-z] : nullptr;
+}
+
+/** The tile of index t on level z, made (with its block) when missing; null out of range or memory. */
+CellCode* MakeTile(NetzStore& s, unsigned t, int z) {
+  if (t > TILE_INDEX_MAX || z < NETZ_Z_MIN || z > NETZ_Z_MAX || s.dir == gNoDir) return nullptr;
+  NetzBlock*& b = s.dir[t >> 10];
+  if (!b) {
+    b = static_cast<NetzBlock*>(MemAlloc(sizeof(NetzBlock)));
+    if (!b) return nullptr;
+    memset(b, 0, sizeof *b);
+  }
+  CellCode*& tile = b->tile[t & 1023][-z];
+  if (tile) return tile;
+  tile = static_cast<CellCode*>(MemAlloc(TILE_CELLS * sizeof(CellCode)));
+  if (!tile) {
+    if (b->tiles == 0) {  // a block made for this tile alone goes again
+      MemFree(b);
+      b = nullptr;
+    }
+    return nullptr;
+  }
+  std::fill_n(tile, TILE_CELLS, (CellCode)CC_EMPTY);
+  b->tiles++;
+  s.tileCount++;
+  if (&s == &gNetz) NetzTilesChanged = 1;
+  return tile;
+}
+
+/** Frees the tile of index t on level z, and its block when that was the block's last tile. */
+void DropTile(NetzStore& s, unsigned t, int z) {
+  NetzBlock*& b = s.dir[t >> 10];
+  CellCode*& tile = b->tile[t & 1023][-z];
+  MemFree(tile);
+  tile = nullptr;
+  s.tileCount--;
+  if (&s == &gNetz) NetzTilesChanged = 1;
+  if (--b->tiles == 0) {
+    MemFree(b);
+    b = nullptr;
+  }
+}
+
+/** Frees every tile and block of a store; the directory stays. */
+void FreeTiles(NetzStore& s) {
+  if (s.dir == gNoDir) return;
+  for (int d = 0; d < DIR_SIZE; d++) {
+    NetzBlock* b = s.dir[d];
+    if (!b) continue;
+    for (int slot = 0; slot < BLOCK_SLOTS; slot++)
+      for (int l = 0; l < LEVELS; l++)
+        if (b->tile[slot][l]) MemFree(b->tile[slot][l]);
+    MemFree(b);
+    s.dir[d] = nullptr;
+  }
+  s.tileCount = 0;
+}
+
+NetzBlock** NewDir() {
+  auto dir = static_cast<NetzBlock**>(MemAlloc(DIR_SIZE * sizeof(NetzBlock*)));
+  if (dir) memset(dir, 0, DIR_SIZE * sizeof(NetzBlock*));
+  return dir;
+}
+
+/** Stores a code into a store, making its tile; 0 stored, 4 out of memory. */
+int StoreCell(NetzStore& s, int x, int y, int z, CellCode code) {
+  CellCode* tile = MakeTile(s, TileIndex(x, y), z);
+  if (!tile) return 4;
+  tile[CellIndex(x, y)] = code;
+  return 0;
+}
+
+CellCode CodeUnderZug(int x, int y, int z, CellCode marker) {
+  return gZugCellHook ? gZugCellHook(x, y, z, marker) : (CellCode)CC_EMPTY;
+}
+
+// ---- writing the chunk ----
+
+/** Writes one run of n cells of a code; nothing for n = 0. */
+int WriteRun(CellCode code, int n) {
+  if (n == 0) return 0;
+  if (code == CC_EMPTY) return FileWriteByte((uint8_t)(n + 31));
+  int rc = FileWriteByte((uint8_t)(n - 1));
+  return rc ? rc : FileWriteU16(code);
+}
+
+/** One tile: its top-left cell, then its cells row by row as runs. */
+int WriteTile(const CellCode* tile, int x0, int y0, int z) {
+  int rc = WriteXYZ(x0, y0, z);
+  if (rc) return rc;
+  CellCode cur = CC_EMPTY;
+  int n = 0;
+  for (int i = 0; i < TILE_CELLS; i++) {
+    CellCode c = tile[i];
+    if (c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST) c = CodeUnderZug(x0 + (i & 31), y0 + (i >> 5), z, c);
+    if (c != cur) {
+      if ((rc = WriteRun(cur, n)) != 0) return rc;
+      cur = c;
+      n = 1;
+    } else if (++n == (cur == CC_EMPTY ? RUN_EMPTY_MAX : RUN_CODE_MAX)) {
+      if ((rc = WriteRun(cur, n)) != 0) return rc;
+      n = 0;
+    }
+  }
+  return WriteRun(cur, n);
+}
+
+// ---- reading the chunk ----
+
+/** A tile position read from a file: x, y multiples of the tile side inside the raster. */
+int ReadTilePos(int* x, int* y, int* z, int side, uint16_t fv) {
+  int rc = ReadXYZ(x, y, z, fv);
+  if (rc) return rc;
+  if (!InRaster(*x, *y, *z) || *x % side || *y % side) return 3;
+  return 0;
+}
+
+/** The "QU32" form: 32 x 32 tiles of byte runs. */
+int ReadQu32(NetzStore& s, uint16_t fv) {
+  uint32_t sub, w, h, levels, count;
+  int rc;
+  if ((rc = FileReadU32(&sub)) || (rc = FileReadU32(&w)) || (rc = FileReadU32(&h)) || (rc = FileReadU32(&levels)))
+    return rc;
+  if (sub != SUB_QU32 || w != NETZ_TILE || h != NETZ_TILE || levels != LEVELS) return 3;
+  if ((rc = FileReadU32(&count))) return rc;
+  if (count > (TILE_INDEX_MAX + 1) * LEVELS) return 3;  // more tiles than the raster holds
+  for (uint32_t k = 0; k < count; k++) {
+    int x0, y0, z;
+    if ((rc = ReadTilePos(&x0, &y0, &z, NETZ_TILE, fv))) return rc;
+    CellCode* tile = nullptr;  // made at the first cell that is not empty
+    for (int i = 0; i < TILE_CELLS;) {
+      uint8_t r;
+      if ((rc = FileReadByte(&r))) return rc;
+      if (r >= 32) {
+        int n = r - 31;
+        if (n > TILE_CELLS - i) return 3;  // a run never carries into the next tile
+        i += n;
+        continue;
+      }
+      uint16_t code;
+      if ((rc = FileReadU16(&code))) return rc;
+      int n = r + 1;
+      if (n > TILE_CELLS - i) return 3;
+      if (code != CC_EMPTY) {
+        if (!tile && !(tile = MakeTile(s, TileIndex(x0, y0), z))) return 4;
+        std::fill_n(tile + i, n, (CellCode)code);
+      }
+      i += n;
+    }
+  }
+  return 0;
+}
+
+/** The "QUAD" form: 64 x 64 tiles of old cell words with skip words. */
+int ReadQuad(NetzStore& s, uint16_t fv) {
+  int rc;
+  if (fv >= NV_QUAD_U32) {
+    uint32_t sub;
+    if ((rc = FileReadU32(&sub))) return rc;
+    if (sub != SUB_QUAD) return 3;
+  } else {
+    uint16_t sub;
+    if ((rc = FileReadU16(&sub))) return rc;
+    if (sub != SUB_QUAD_OLD) return 3;
+  }
+  uint32_t w, h, levels = LEVELS, count;
+  if (fv >= NV_QUAD_SIZE32) {
+    if ((rc = FileReadU32(&w)) || (rc = FileReadU32(&h))) return rc;
+  } else {
+    uint16_t w16, h16;
+    if ((rc = FileReadU16(&w16)) || (rc = FileReadU16(&h16))) return rc;
+    w = w16, h = h16;
+  }
+  if (w != QUAD_SIDE || h != QUAD_SIDE) return 3;
+  if (fv == NV_QUAD_U32) {
+    uint16_t l16;
+    if ((rc = FileReadU16(&l16))) return rc;
+    levels = l16;
+  } else if (fv > NV_QUAD_U32) {
+    if ((rc = FileReadU32(&levels))) return rc;
+  }
+  if (levels != LEVELS) return 3;
+  if (fv >= NV_U32_TAGS) {
+    if ((rc = FileReadU32(&count))) return rc;
+  } else {
+    uint16_t c16;
+    if ((rc = FileReadU16(&c16))) return rc;
+    count = c16;
+  }
+  const uint32_t maxQuads = (65536 / QUAD_SIDE) * (65536 / QUAD_SIDE) * LEVELS;
+  if (count > maxQuads) return 3;
+  for (uint32_t k = 0; k < count; k++) {
+    int x0, y0, z;
+    if ((rc = ReadTilePos(&x0, &y0, &z, QUAD_SIDE, fv))) return rc;
+    for (int i = 0; i < QUAD_CELLS;) {
+      uint16_t word;
+      if ((rc = UpgCellCode(&word, fv))) return rc;
+      if ((word & 0xF000) == 0x8000) {  // skip word: carries into the next rows, never out of the tile
+        int n = (word & 0xFF) + 1;
+        if (n > QUAD_CELLS - i) return 3;
+        i += n;
+        continue;
+      }
+      if (word != CC_EMPTY && (rc = StoreCell(s, x0 + (i & (QUAD_SIDE - 1)), y0 + i / QUAD_SIDE, z, word)))
+        return rc;
+      i++;
+    }
+  }
+  return 0;
+}
+
+/** The flat form: one level, 2048 columns, words in blocks of 16,384. */
+int ReadFlat(NetzStore& s, uint16_t fv, uint32_t wordCount, uint8_t blocks) {
+  // The block count must be the one that holds the word count; anything else is damage.
+  if (blocks == 0 ? wordCount != 0
+                  : (wordCount <= (uint32_t)(blocks - 1) * FLAT_BLOCK || wordCount > (uint32_t)blocks * FLAT_BLOCK))
+    return 3;
+  uint32_t words = blocks ? (uint32_t)(blocks - 1) * FLAT_BLOCK + (wordCount % FLAT_BLOCK ? wordCount % FLAT_BLOCK
+                                                                                         : FLAT_BLOCK)
+                          : 0;
+  int x = 0, y = 0, rc;
+  for (uint32_t k = 0; k < words; k++) {
+    uint16_t word;
+    if ((rc = UpgCellCode(&word, fv))) return rc;
+    int adv = 1;
+    if ((word & 0xF000) == 0x8000) {
+      adv = (word & 0xFF) + 1;
+    } else if (word != CC_EMPTY) {
+      if (y > NETZ_XY_MAX) return 3;  // past the last row of the raster
+      if ((rc = StoreCell(s, x, y, 0, word))) return rc;
+    }
+    x += adv;
+    y += x / FLAT_WIDTH;
+    x %= FLAT_WIDTH;
+  }
+  return 0;
+}
+
+/** The chunk in the form of file version fv, into store s. */
+int ReadNetzChunk(NetzStore& s, uint16_t fv) {
+  int rc;
+  if (fv >= NV_U32_TAGS) {
+    uint32_t tag;
+    if ((rc = FileReadU32(&tag))) return rc;
+    if (tag != TAG_NETZ) return 3;
+  } else {
+    uint16_t tag;
+    if ((rc = FileReadU16(&tag))) return rc;
+    if (tag != TAG_NETZ_OLD) return 3;
+  }
+  if (fv >= NV_QU32) return ReadQu32(s, fv);
+  if (fv >= NV_QUAD_U32) return ReadQuad(s, fv);
+  uint32_t wordCount;
+  uint8_t mark;
+  if ((rc = FileReadU32(&wordCount)) || (rc = FileReadByte(&mark))) return rc;
+  if (mark == 255) return fv >= NV_CODED ? ReadQuad(s, fv) : 3;
+  if (fv >= NV_U32_TAGS) return 3;  // these versions always use the tile form
+  return ReadFlat(s, fv, wordCount, mark);
+}
+
+/** Widens the x and y bounds by the cells of a tile that are not empty. */
+void ScanTileInto(Extent& e, const CellCode* tile, int x0, int y0) {
+  for (int i = 0; i < TILE_CELLS; i++) {
+    if (tile[i] == CC_EMPTY) continue;
+    int x = x0 + (i & 31), y = y0 + (i >> 5);
+    if (e.minX == EXT_EMPTY) {
+      e.minX = e.maxX = x;
+      e.minY = e.maxY = y;
+      continue;
+    }
+    e.minX = std::min(e.minX, x);
+    e.maxX = std::max(e.maxX, x);
+    e.minY = std::min(e.minY, y);
+    e.maxY = std::max(e.maxY, y);
+  }
+}
+
+}  // namespace
+
+// ---- lifecycle ----
+
+int NetzInit() {
+  if (gNetz.dir != gNoDir) {
+    NetzClear();
+    return 0;
+  }
+  NetzBlock** dir = NewDir();
+  if (!dir) return 6;
+  gNetz.dir = dir;
+  gNetz.tileCount = 0;
+  gExt = kEmptyExtent;
+  return 0;
+}
+
+void NetzFree() {
+  NetzClear();
+  if (gNetz.dir != gNoDir) MemFree(gNetz.dir);
+  gNetz.dir = gNoDir;
+}
+
+void NetzClear() {
+  if (gNetz.tileCount) NetzTilesChanged = 1;
+  FreeTiles(gNetz);
+  gExt = kEmptyExtent;
+}
+
+// ---- cells ----
+
+CellCode GetNetz(int x, int y, int z) {
+  if (!InRaster(x, y, z)) return CC_EMPTY;
+  unsigned t = TileIndex(x, y);
+  NetzBlock* b = gNetz.dir[t >> 10];
+  if (!b) return CC_EMPTY;
+  const CellCode* tile = b->tile[t & 1023][-z];
+  return tile ? tile[CellIndex(x, y)] : (CellCode)CC_EMPTY;
+}
+
+CellCode GetNetzChecked(int x, int y, int z) { return GetNetz(x, y, z); }
+
+int SetNetz(int x, int y, int z, CellCode code) {
+  if (code == CC_EMPTY) return 1;
+  if (!InRaster(x, y, z)) return 0;
+  return StoreCell(gNetz, x, y, z, code) == 0 ? 1 : 0;
+}
+
+int ClrNetz(int x, int y, int z) {
+  if (!InRaster(x, y, z)) return -1;
+  unsigned t = TileIndex(x, y);
+  CellCode* tile = FindTile(gNetz, t, z);
+  if (!tile) return -2;
+  int i = CellIndex(x, y);
+  if (tile[i] == CC_EMPTY) return -3;
+  tile[i] = CC_EMPTY;
+  // Look on from the cleared cell, wrapping: clearing a run of cells then finds the next one at once.
+  for (int k = 1; k < TILE_CELLS; k++)
+    if (tile[(i + k) & (TILE_CELLS - 1)] != CC_EMPTY) return 1;
+  DropTile(gNetz, t, z);
+  return 0;
+}
+
+int NetzViewLevel(int w, int x, int y, int z) {
+  if (w < 0 || w > 5) return -5;
+  int level = gWinLevelHook ? gWinLevelHook(w) : 0;
+  if (z > level) return -5;
+  for (int zz = level; zz > z; zz--) {
+    CellCode c = GetNetz(x, y, zz);
+    if (c != CC_SEE1 && c != CC_SEE2) return -5;
+  }
+  return level;
+}
+
+CellCode NetzScanCell(int* x, int y, int z) {
+  int cx = *x;
+  const CellCode* tile = InRaster(cx, y, z) ? FindTile(gNetz, TileIndex(cx, y), z) : nullptr;
+  if (!tile) {
+    *x = (cx | 31) + 1;
+    return CC_EMPTY;
+  }
+  *x = cx + 1;
+  return tile[CellIndex(cx, y)];
+}
+
+CellCode* GetNetzPtr(int x, int y, int z) {
+  if (!InRaster(x, y, z)) return nullptr;
+  CellCode* tile = FindTile(gNetz, TileIndex(x, y), z);
+  return tile ? tile + CellIndex(x, y) : nullptr;
+}
+
+int NetzIsEmpty() { return gNetz.tileCount == 0 ? 1 : 0; }
+
+void NetzTileInfo(int* tiles, int* kilobytes, int* width, int* height) {
+  if (tiles) *tiles = gNetz.tileCount;
+  if (kilobytes) *kilobytes = gNetz.tileCount * 2;
+  if (width) *width = NETZ_TILE;
+  if (height) *height = NETZ_TILE;
+}
+
+CellCode GetCellCode(int x, int y, int z) {
+  CellCode c = GetNetz(x, y, z);
+  if (c < CC_FLAG_LIMIT) return c & ~CC_FLAG;
+  if (c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST) return CodeUnderZug(x, y, z, c);
+  return c;
+}
+
+void NetzSetZugCellHook(ZugCellCodeFn fn) { gZugCellHook = fn; }
+void NetzSetWinLevelHook(WinLevelFn fn) { gWinLevelHook = fn; }
+
+// ---- extent ----
+
+int GetLayoutExtent(int* minX, int* minY, int* minZ, int* maxX, int* maxY, int* maxZ, int withObjects) {
+  Extent u = {0x10000, 0x10000, 1, -1, -1, -5};  // empty: every bound beyond the raster
+  bool any = gExt.minX != EXT_EMPTY;
+  if (any) u = gExt;
+  if (withObjects && ModObjectExtent(&u.minX, &u.minY, &u.minZ, &u.maxX, &u.maxY, &u.maxZ)) any = true;
+  if (!any) return 1;
+  *minX = u.minX, *minY = u.minY, *minZ = u.minZ;
+  *maxX = u.maxX, *maxY = u.maxY, *maxZ = u.maxZ;
+  return 0;
+}
+
+int UpdNetzExtent(int mode, int x, int y, int z) {
+  if (mode == NETZ_EXT_GROW) {
+    if (!InRaster(x, y, z)) return 2;
+    if (gExt.minX == EXT_EMPTY) {
+      gExt = {x, y, z, x, y, z};
+      return 0;
+    }
+    gExt.minX = std::min(gExt.minX, x), gExt.maxX = std::max(gExt.maxX, x);
+    gExt.minY = std::min(gExt.minY, y), gExt.maxY = std::max(gExt.maxY, y);
+    gExt.minZ = std::min(gExt.minZ, z), gExt.maxZ = std::max(gExt.maxZ, z);
+    return 0;
+  }
+  Extent e = kEmptyExtent;
+  e.minZ = 1;
+  bool anyTile = false;
+  for (int d = 0; d < DIR_SIZE; d++) {
+    const NetzBlock* b = gNetz.dir[d];
+    if (!b) continue;
+    for (int slot = 0; slot < BLOCK_SLOTS; slot++) {
+      for (int l = 0; l < LEVELS; l++) {
+        const CellCode* tile = b->tile[slot][l];
+        if (!tile) continue;
+        anyTile = true;
+        e.minZ = std::min(e.minZ, -l);
+        e.maxZ = std::max(e.maxZ, -l);
+        unsigned t = (unsigned)d * BLOCK_SLOTS + slot;
+        int x0 = (int)(t & 2047) * NETZ_TILE, y0 = (int)(t >> 11) * NETZ_TILE;
+        bool inside = e.minX != EXT_EMPTY && x0 >= e.minX && x0 + 31 <= e.maxX && y0 >= e.minY && y0 + 31 <= e.maxY;
+        if (!inside) ScanTileInto(e, tile, x0, y0);
+      }
+    }
+  }
+  if (!anyTile) {
+    gExt = kEmptyExtent;
+    return 1;
+  }
+  gExt = e;
+  return 0;
+}
+
+// ---- positions in files ----
+
+int WriteXYZ(int x, int y, int z) {
+  int rc;
+  if ((rc = FileWriteU16((uint16_t)x)) || (rc = FileWriteByte((uint8_t)(x >> 16))) ||
+      (rc = FileWriteU16((uint16_t)y)) || (rc = FileWriteByte((uint8_t)(y >> 16))) ||
+      (rc = FileWriteByte((uint8_t)z)))
+    return rc;
+  return 0;
+}
+
+int ReadXYZ(int* x, int* y, int* z, uint16_t fv) {
+  int rc;
+  if (fv >= NV_XYZ_HIGH) {
+    uint16_t lx, ly;
+    uint8_t hx, hy, bz;
+    if ((rc = FileReadU16(&lx)) || (rc = FileReadByte(&hx)) || (rc = FileReadU16(&ly)) || (rc = FileReadByte(&hy)) ||
+        (rc = FileReadByte(&bz)))
+      return rc;
+    // 24 bits, sign-extended from bit 23: -1 is written as FF FF FF.
+    *x = (int32_t)((uint32_t)(hx << 16 | lx) << 8) >> 8;
+    *y = (int32_t)((uint32_t)(hy << 16 | ly) << 8) >> 8;
+    *z = (int8_t)bz;
+  } else if (fv >= NV_XYZ_U16) {
+    uint16_t lx, ly;
+    uint8_t bz;
+    if ((rc = FileReadU16(&lx)) || (rc = FileReadU16(&ly)) || (rc = FileReadByte(&bz))) return rc;
+    *x = lx, *y = ly, *z = (int8_t)bz;
+  } else if (fv >= NV_U32_TAGS) {
+    uint32_t ux, uy, uz = 0;
+    if ((rc = FileReadU32(&ux)) || (rc = FileReadU32(&uy))) return rc;
+    if (fv >= NV_QUAD_U32 && (rc = FileReadU32(&uz))) return rc;
+    *x = (int32_t)ux, *y = (int32_t)uy, *z = (int32_t)uz;
+  } else {
+    uint16_t lx, ly;
+    if ((rc = FileReadU16(&lx)) || (rc = FileReadU16(&ly))) return rc;
+    *x = lx, *y = ly, *z = 0;
+  }
+  if (*x == -1 && *y == -1) return 0;  // no position
+  return InRaster(*x, *y, *z) ? 0 : 3;
+}
+
+// ---- the chunk ----
+
+int SaveNetz() {
+  int rc;
+  if ((rc = FileWriteU32(TAG_NETZ)) || (rc = FileWriteU32(SUB_QU32)) || (rc = FileWriteU32(NETZ_TILE)) ||
+      (rc = FileWriteU32(NETZ_TILE)) || (rc = FileWriteU32(LEVELS)) || (rc = FileWriteU32(gNetz.tileCount)))
+    return rc;
+  // Level by level from the lowest; within a level by tile index, which runs by y, then by x.
+  for (int z = NETZ_Z_MIN; z <= NETZ_Z_MAX; z++) {
+    for (int d = 0; d < DIR_SIZE; d++) {
+      const NetzBlock* b = gNetz.dir[d];
+      if (!b) continue;
+      for (int slot = 0; slot < BLOCK_SLOTS; slot++) {
+        const CellCode* tile = b->tile[slot][-z];
+        if (!tile) continue;
+        unsigned t = (unsigned)d * BLOCK_SLOTS + slot;
+        if ((rc = WriteTile(tile, (int)(t & 2047) * NETZ_TILE, (int)(t >> 11) * NETZ_TILE, z))) return rc;
+      }
+    }
+  }
+  return 0;
+}
+
+int LoadNetz(uint16_t fv) {
+  // Read into a raster of its own: a damaged chunk leaves the present layout as it was.
+  NetzStore fresh = {NewDir(), 0};
+  if (!fresh.dir) return 4;
+  UpgCellCode(nullptr, 0);
+  int rc = ReadNetzChunk(fresh, fv);
+  if (rc) {
+    FreeTiles(fresh);
+    MemFree(fresh.dir);
+    return rc;
+  }
+  NetzStore old = gNetz;
+  gNetz = fresh;
+  FreeTiles(old);
+  if (old.dir != gNoDir) MemFree(old.dir);
+  NetzTilesChanged = 1;
+  UpdNetzExtent(0, 0, NETZ_XY_MAX, NETZ_XY_MAX);
+  return 0;
+}
