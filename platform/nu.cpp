@@ -977,6 +977,7 @@ BOOL NuMoveFileEx(const wchar_t* from, const wchar_t* to, DWORD flags) {
   if (UnicodeMode) return MoveFileExW(from, to, flags);
   AText<NU_NAME_MAX> f(from), t(to);
   return MoveFileExA(f.get(), t.get(), flags);
+}
 
 //--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
 

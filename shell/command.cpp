@@ -1,6 +1,7 @@
 /** @file command.cpp The command dispatcher's table and the special cursor mode. */
 #include "shell/command.h"
 
+#include "network/netz.h"
 #include "shell/standins.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/nulock.h"
 #include "shell/classes.h"
 #include "shell/command.h"
+#include "network/netz.h"
 #include "shell/standins.h"
 #include "shell/statwnd.h"
 

@@ -87,10 +87,6 @@ LRESULT ForwardedKey(WPARAM, LPARAM) { return 0; }
 
 int AskSaveChanges() { return 1; }
 
-//--- Raster
-
-int NetzTilesChanged = 0;
-
 //--- Trains and clock
 
 UhrStateRec UhrState = {1, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}, 0, 255, 0, 0, 15, 450, 0, 0, 0, 0, 0};

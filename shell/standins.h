@@ -64,10 +64,6 @@ LRESULT ForwardedKey(WPARAM code, LPARAM key);
 /** Asks whether to save a modified layout; 0 the user cancelled, else go on. */
 int AskSaveChanges();
 
-//--- Raster
-/** Set whenever a raster tile is created or freed. */
-extern int NetzTilesChanged;
-
 //--- Trains and clock
 /** The simulated clock (fields in the clock module's order). */
 struct UhrStateRec {

@@ -9,6 +9,7 @@
 #include "shell/classes.h"
 #include "shell/command.h"
 #include "shell/editwnd.h"
+#include "network/netz.h"
 #include "shell/standins.h"
 #include "views/statusbar.h"
 
