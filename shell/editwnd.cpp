@@ -22,7 +22,6 @@ int gDragArea = 0;     // 2..5 while a block edge is dragged
 POINT gPress = {-1, -1};
 int gSwallow = 0;      // consume the next left-button message
 int gIgnoreDrag = 0;   // ignore left-button drags until the next left-button message
-int gEdgeBits = 0;     // edge scrolling: 1 left, 2 right, 4 up, 8 down
 HINSTANCE gInst = nullptr;
 
 bool Exists(int w) { return w >= 0 && w < EDIT_SLOTS && gWin[w].hwnd; }
@@ -52,34 +51,50 @@ void DefaultSlot(EditWin& e) {
 
 //--- The slot's two threads
 
+// One frame in three steps, as the frame threads call them: asked for, copied under both locks,
+// shown under lock A. None of them sends a message or waits for the GUI thread.
+
+/** 1 when the window wants a frame: shown, not minimised, its buffer complete and changed. */
+int FrameWanted(void* ctx) {
+  const EditWin& e = *static_cast<EditWin*>(ctx);
+  return e.hwnd && e.showState != 2 && e.pixBuf && e.dirty && e.ready;
+}
+
+/** Under lock A and lock B: the pixel buffer into the DIB copy. */
+void FrameCopy(void* ctx) {
+  EditWin& e = *static_cast<EditWin*>(ctx);
+  if (!e.pixBuf || !e.dibCopy || e.pixCount < 1) return;  // detached while the locks were awaited
+  memcpy(e.dibCopy, e.pixBuf, (size_t)e.pixCount * 4);
+  e.dirty = 0;
+}
+
+/** Under lock A: the DIB copy into the bitmap and the bitmap onto the window. */
+void FramePresent(void* ctx) {
+  EditWin& e = *static_cast<EditWin*>(ctx);
+  if (!e.bitmap || !e.dibCopy) return;
+  int rows = SetDIBits(e.wndDC, e.bitmap, 0, (UINT)e.clientH, e.dibCopy, reinterpret_cast<BITMAPINFO*>(&e.bmi),
+                       DIB_RGB_COLORS);
+  if (rows < e.clientH) {
+    e.dirty = 1;  // shown at the next frame
+    return;
+  }
+  // The overlay passes (texts, labels, cursor) belong to the renderer.
+  if (!BitBlt(e.wndDC, 0, 0, e.clientW, e.clientH, e.memDC, 0, 0, SRCCOPY)) e.dirty = 1;
+}
+
 unsigned __stdcall RenderThread(void* arg) {
   EditWin& e = gWin[(int)(intptr_t)arg];
   for (;;) {
     NuWaitForSingleObject(e.frameSem, INFINITE);
     if (e.stopReq) break;
-    if (!e.hwnd || e.showState == 2 || !e.pixBuf || !e.dirty || !e.ready) continue;
-    if (!NuTryEnterLock(&e.lockA)) continue;
+    if (!FrameWanted(&e) || !NuTryEnterLock(&e.lockA)) continue;
     if (!NuTryEnterLock(&e.lockB)) {
       NuLeaveLock(&e.lockA);
       continue;
     }
-    if (!e.pixBuf || !e.dibCopy || e.pixCount < 1) {  // detached while we waited for the locks
-      NuLeaveLock(&e.lockB);
-      NuLeaveLock(&e.lockA);
-      continue;
-    }
-    memcpy(e.dibCopy, e.pixBuf, (size_t)e.pixCount * 4);
-    e.dirty = 0;
+    FrameCopy(&e);
     NuLeaveLock(&e.lockB);
-    int rows = SetDIBits(e.wndDC, e.bitmap, 0, (UINT)e.clientH, e.dibCopy, reinterpret_cast<BITMAPINFO*>(&e.bmi),
-                         DIB_RGB_COLORS);
-    if (rows < e.clientH) {
-      e.dirty = 1;
-      NuLeaveLock(&e.lockA);
-      continue;
-    }
-    // The overlay passes (texts, labels, cursor) belong to the renderer.
-    if (!BitBlt(e.wndDC, 0, 0, e.clientW, e.clientH, e.memDC, 0, 0, SRCCOPY)) e.dirty = 1;
+    FramePresent(&e);
     NuLeaveLock(&e.lockA);
   }
   return 0;
@@ -209,7 +224,7 @@ int NcEdgeBits(int hit) {
 }
 
 void EndEdgeScroll(HWND hwnd) {
-  gEdgeBits = 0;
+  SetEdgeScroll(0);
   if (GetCapture() == hwnd) NuReleaseCapture();
 }
 
@@ -340,7 +355,7 @@ bool StartBorderScroll(HWND hwnd, int w, int x, int y, WPARAM keys) {
   if (!bits) return false;
   EditMouse(0, x, y, gDragArea, keys);
   NuSetCapture(hwnd);
-  gEdgeBits = bits;
+  SetEdgeScroll(bits);
   return true;
 }
 }  // namespace
@@ -349,7 +364,6 @@ EditWin* GetEditWin(int w) { return (w >= 0 && w < EDIT_SLOTS) ? &gWin[w] : null
 int GetActiveEditWnd() { return gActive; }
 int GetLastEditWnd() { return gLast; }
 int GetDragArea() { return gDragArea; }
-int GetEdgeScrollBits() { return gEdgeBits; }
 
 void SwallowNextClick(int ignoreDrag) {
   gSwallow = 1;
@@ -369,7 +383,7 @@ void InitEditSlots() {
   gDragArea = 0;
   gPress = {-1, -1};
   gSwallow = gIgnoreDrag = 0;
-  gEdgeBits = 0;
+  SetEdgeScroll(0);
 }
 
 int RegisterEditClass(HINSTANCE inst) {
@@ -818,7 +832,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (HIWORD(wp) == 0xFFFF && !lp) SetMenuHelpId(0);
       return 0;
     case WM_MOUSEMOVE: {
-      if (gEdgeBits) return 0;
+      if (GetEdgeScroll()) return 0;
       int area = SetWndCursor(hwnd, gDragArea);
       if ((wp & MK_LBUTTON) && !gIgnoreDrag) {
         if (gDragArea && area >= 2 && area <= 5) gDragArea = area;
@@ -849,7 +863,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_RBUTTONUP:
     case WM_NCRBUTTONUP:
-      if (gEdgeBits) {
+      if (GetEdgeScroll()) {
         EndEdgeScroll(hwnd);
         return 0;
       }
@@ -860,7 +874,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (GetMausOpt()) {
         int bits = NcEdgeBits((int)wp);
         if (bits) {
-          gEdgeBits = bits;
+          SetEdgeScroll(bits);
           NuSetCapture(hwnd);
           return 0;
         }

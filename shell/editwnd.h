@@ -94,5 +94,3 @@ void MainWndActivated();
 int GetDragArea();
 /** The next left-button message is consumed; with ignoreDrag, left-button drags are ignored until then. */
 void SwallowNextClick(int ignoreDrag);
-/** Edge-scroll direction bits: 1 left, 2 right, 4 up, 8 down. */
-int GetEdgeScrollBits();

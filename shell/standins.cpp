@@ -12,6 +12,7 @@
 namespace {
 int gMausOpt = 9;
 int gFrameRate = 25;
+int gEdgeScroll = 0;
 int gMenuHelpId = 0;
 int gFollowState = 0;
 int gBlock[6] = {0, 0, 0, 0, 0, 0};
@@ -81,6 +82,8 @@ void ShutDown() {
 }
 
 void PumpOnTimer() {}
+void SetEdgeScroll(int dirs) { gEdgeScroll = dirs; }
+int GetEdgeScroll() { return gEdgeScroll; }
 LRESULT ForwardedKey(WPARAM, LPARAM) { return 0; }
 
 //--- Layout files and settings

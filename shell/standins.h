@@ -57,6 +57,9 @@ int SetFrameRate(int v);
 void ShutDown();
 /** The pump message of the main window. */
 void PumpOnTimer();
+/** Sets the edge-scroll directions (1 left, 2 right, 4 up, 8 down; 0 none). */
+void SetEdgeScroll(int dirs);
+int GetEdgeScroll();
 /** A key that the message-filter hook forwarded to the main window (hook code, key). */
 LRESULT ForwardedKey(WPARAM code, LPARAM key);
 

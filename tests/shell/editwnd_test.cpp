@@ -357,17 +357,17 @@ TEST_F(EditWindowInput, RightButtonNearTheBorderScrollsUntilReleased) {
                {100, 11, 4},  {100, 12, 0},  {5, e->clientH - 12, 1 | 8}};
   for (const Case& c : cases) {
     SendMessageW(e->hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(c.x, c.y));
-    EXPECT_EQ(GetEdgeScrollBits(), c.bits) << c.x << "," << c.y;
+    EXPECT_EQ(GetEdgeScroll(), c.bits) << c.x << "," << c.y;
     SendMessageW(e->hwnd, WM_RBUTTONUP, 0, MAKELPARAM(c.x, c.y));
-    EXPECT_EQ(GetEdgeScrollBits(), 0);
+    EXPECT_EQ(GetEdgeScroll(), 0);
   }
   SetMausOpt(8);  // border scrolling off
   SendMessageW(e->hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 3));
-  EXPECT_EQ(GetEdgeScrollBits(), 0);
+  EXPECT_EQ(GetEdgeScroll(), 0);
   SendMessageW(e->hwnd, WM_NCRBUTTONDOWN, HTBOTTOMRIGHT, 0);
-  EXPECT_EQ(GetEdgeScrollBits(), 8 | 2);
+  EXPECT_EQ(GetEdgeScroll(), 8 | 2);
   SendMessageW(e->hwnd, WM_NCRBUTTONUP, HTBOTTOMRIGHT, 0);
-  EXPECT_EQ(GetEdgeScrollBits(), 0);
+  EXPECT_EQ(GetEdgeScroll(), 0);
 }
 
 TEST_F(EditWindowInput, ClickPutsTheCursorOnTheCellUnderThePointer) {
