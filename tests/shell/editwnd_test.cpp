@@ -202,6 +202,10 @@ TEST_F(EditWindows, BuffersFollowTheClientSize) {
   EXPECT_NE(e->wndDC, nullptr);
   EXPECT_NE(e->memDC, nullptr);
   ASSERT_NE(e->pixBuf, nullptr);
+  RECT client;
+  GetClientRect(e->hwnd, &client);
+  EXPECT_EQ(e->clientW, client.right);
+  EXPECT_EQ(e->clientH, client.bottom);
   EXPECT_EQ(e->pixCount, e->clientW * e->clientH);
   EXPECT_EQ(e->bmi.biWidth, e->clientW);
   EXPECT_EQ(e->bmi.biHeight, e->clientH);
