@@ -7,10 +7,10 @@ namespace {
 
 /** File versions at which the numbering of cell codes changed; never reorder. */
 enum UpgVer : uint16_t {
-  UV_3505 = 0x3505,     // symbol kinds regrouped, special symbols moved to 0xC100 up
-  UV_USER72 = 0x3509,   // user symbols from 0xF000 exist
+  UV_3505 = 0x3505,     // codes renumbered by tables; codes from 460 became special and user symbols
+  UV_USER72 = 0x3509,   // before it, codes from 0xF000 stay as they are in the 0x3845 step
   UV_3750 = 0x3750,     // variant bit 0x200 for several track kinds
-  UV_3752 = 0x3752,     // double slips regrouped; some special symbols became track codes
+  UV_3752 = 0x3752,     // kinds 212..223 moved down; some special symbols became element codes
   UV_3822 = 0x3822,     // (no change of codes)
   UV_3835 = 0x3835,     // kinds 208..215 moved down
   UV_3839 = 0x3839,     // one special symbol renumbered

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <cwchar>
 
+#include "platform/chunkstream.h"
+#include "platform/mem.h"
 #include "platform/nu.h"
 
 namespace {
@@ -72,8 +74,9 @@ unsigned gTempSeed = 0;
 }  // namespace
 
 int GetDirPath(int dirId, wchar_t* buf, int cap) {
-  if (!buf || cap < 2) return 1;
+  if (!buf || cap < 1) return 1;
   buf[0] = 0;
+  if (cap < 2) return 1;
   if (dirId == DIR_NONE) return 0;
   const wchar_t* base;
   const wchar_t* sub = L"";
@@ -157,5 +160,256 @@ int FileReplace(const wchar_t* tempPath, const wchar_t* target) {
     return 1;
   }
   NuRemove(aside);
+  return 0;
+}
+
+//--- File operations
+
+namespace {
+
+bool IsKnownDir(int dirId) {
+  return (dirId >= 0 && dirId <= 6) || (dirId >= DIR_ZOOM_FIRST && dirId <= DIR_ZOOM_LAST) || dirId == DIR_SOUND ||
+         dirId == DIR_NONE;
+}
+
+/** Opens a file of a folder for binary reading; -1 when the path is refused or the file cannot be opened. */
+int OpenIn(const wchar_t* name, int dirId) {
+  wchar_t path[FILE_PATH_MAX];
+  if (BuildFilePath(dirId, name, path, FILE_PATH_MAX)) return -1;
+  return NuOpen(path, _O_RDONLY | _O_BINARY, 0);
+}
+
+/** Position of the '.' that starts the extension, or -1: searched from the end; a separator ends the search. */
+int ExtDot(const wchar_t* path) {
+  for (int i = (int)wcslen(path) - 1; i >= 1; i--) {
+    if (IsSep(path[i])) return -1;
+    if (path[i] == L'.') return IsSep(path[i - 1]) ? -1 : i;  // ".name" is a name, not an extension
+  }
+  return -1;
+}
+
+}  // namespace
+
+int FileExists(const wchar_t* name, int dirId) {
+  int fd = OpenIn(name, dirId);
+  if (fd < 0) return 0;
+  NuClose(fd);
+  return 1;
+}
+
+long FileGetSize(const wchar_t* name, int dirId) {
+  int fd = OpenIn(name, dirId);
+  if (fd < 0) return -1;
+  long n = NuFileLength(fd);
+  NuClose(fd);
+  return n;
+}
+
+int FileDelete(const wchar_t* name, int dirId) {
+  wchar_t path[FILE_PATH_MAX];
+  if (BuildFilePath(IsKnownDir(dirId) ? dirId : DIR_NONE, name, path, FILE_PATH_MAX)) return 1;
+  if (NuRemove(path) == 0) return 0;
+  return errno == EACCES ? 2 : 1;
+}
+
+int FileRename(const wchar_t* oldName, const wchar_t* newName, int dirId) {
+  wchar_t from[FILE_PATH_MAX], to[FILE_PATH_MAX];
+  if (BuildFilePath(dirId, oldName, from, FILE_PATH_MAX) || BuildFilePath(dirId, newName, to, FILE_PATH_MAX)) return 1;
+  if (NuAccess(from, 2) != 0) return 2;
+  return NuRename(from, to) == 0 ? 0 : 1;
+}
+
+int FileCopy(const wchar_t* source, const wchar_t* target) {
+  wchar_t src[FILE_PATH_MAX], dst[FILE_PATH_MAX], temp[FILE_PATH_MAX];
+  if (BuildFilePath(DIR_NONE, source, src, FILE_PATH_MAX)) return 1;
+  if (BuildFilePath(DIR_NONE, target, dst, FILE_PATH_MAX)) return 2;
+  int in = NuOpen(src, _O_RDONLY | _O_BINARY, 0);
+  if (in < 0) return 1;
+  if (NuAccess(dst, 0) == 0 && NuAccess(dst, 2) != 0) {
+    NuClose(in);
+    return 2;
+  }
+  int out = FileCreateTemp(dst, temp);
+  if (out < 0) {
+    NuClose(in);
+    return 2;
+  }
+  int r = 0;
+  char buf[FILE_BUF_SIZE];
+  for (;;) {
+    int n = NuRead(in, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0 || NuWrite(out, buf, (unsigned)n) != n) {
+      r = 3;
+      break;
+    }
+  }
+  NuClose(in);
+  if (NuClose(out) != 0 && r == 0) r = 4;
+  if (r == 0 && FileReplace(temp, dst) != 0) r = 2;
+  if (r) NuRemove(temp);
+  return r;
+}
+
+int FileGetDate(const wchar_t* name, int dirId, int* year, int* month, int* day, int* hour, int* minute, int* second) {
+  wchar_t path[FILE_PATH_MAX];
+  int b = BuildFilePath(dirId, name, path, FILE_PATH_MAX);
+  if (b == 2) return 1;
+  if (b) return -1;
+  int fd = NuOpen(path, _O_RDONLY | _O_BINARY, 0);
+  if (fd < 0) return -1;
+  FILETIME ft, local;
+  int r = NuGetFTime(fd, &ft);
+  NuClose(fd);
+  WORD date, time;
+  if (r || !FileTimeToLocalFileTime(&ft, &local) || !FileTimeToDosDateTime(&local, &date, &time)) return -1;
+  if (second) *second = 2 * (time & 31);
+  if (minute) *minute = (time >> 5) & 63;
+  if (hour) *hour = time >> 11;
+  if (day) *day = date & 31;
+  if (month) *month = (date >> 5) & 15;
+  if (year) *year = 1980 + (date >> 9);
+  return 0;
+}
+
+int FileSetDate(const wchar_t* name, int dirId, int year, int month, int day, int hour, int minute, int second) {
+  if (year < 1980 || year > 2107 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
+      minute < 0 || minute > 59 || second < 0 || second > 59)
+    return -1;
+  wchar_t path[FILE_PATH_MAX];
+  if (BuildFilePath(dirId, name, path, FILE_PATH_MAX)) return -1;
+  WORD date = (WORD)((year - 1980) << 9 | month << 5 | day);
+  WORD time = (WORD)(hour << 11 | minute << 5 | second / 2);
+  FILETIME local, ft;
+  if (!DosDateTimeToFileTime(date, time, &local) || !LocalFileTimeToFileTime(&local, &ft)) return -1;
+  int fd = NuOpen(path, _O_WRONLY | _O_BINARY, 0);
+  if (fd < 0) return -1;
+  int r = NuSetFTime(fd, &ft);
+  if (NuClose(fd) != 0) r = -1;
+  return r ? -1 : 0;
+}
+
+int FileHasBom(const wchar_t* name, int dirId) {
+  int fd = OpenIn(name, dirId);
+  if (fd < 0) return 0;
+  unsigned char b[3] = {0, 0, 0};
+  int n = NuRead(fd, b, 3);
+  NuClose(fd);
+  if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) return 1;
+  return n == 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 1 : 0;
+}
+
+int FileToAnsi(const wchar_t* name, int dirId) {
+  long len = FileGetSize(name, dirId);
+  if (len < 3) return 1;
+  if (FileOpenRead(name, FR_NEED_BOM, dirId) != 0) return 1;
+  // The file's own length bounds the characters it can hold, in any of the three encodings.
+  if (len > 0x3FFFFFF) {
+    FileCloseRead();
+    return 5;
+  }
+  wchar_t* text = static_cast<wchar_t*>(MemAlloc((int32_t)(len + 1) * (int32_t)sizeof(wchar_t)));
+  if (!text) {
+    FileCloseRead();
+    return 5;
+  }
+  long n = 0;
+  int r = 0;
+  while (n <= len && (r = FileReadChar(&text[n])) == 0) n++;
+  if (r != 1) {  // a read error closes the reader itself
+    if (r == 0) FileCloseRead();
+    MemFree(text);
+    return 3;
+  }
+  FileCloseRead();
+  // The new content goes to a file of its own; the old file is replaced only at a successful close.
+  r = FileOpenWrite(name, FW_ANSI, dirId);
+  for (long i = 0; r == 0 && i < n; i++) r = FileWriteChar(text[i]);
+  MemFree(text);
+  if (r) return 4;  // an ANSI write fails only when the file fails, which drops the new file
+  r = FileCloseWrite();
+  if (r == 1) return 6;
+  return r ? 4 : 0;
+}
+
+DirListEntry* DirList(int dirId, const wchar_t* pattern, const wchar_t* ext) {
+  if (!pattern) pattern = L"*";
+  if (!ext) ext = L"*";
+  for (const wchar_t* p = ext; *p; p++)
+    if (IsSep(*p) || *p == L':') return nullptr;
+  wchar_t spec[FILE_PATH_MAX];
+  if (GetDirPath(dirId, spec, FILE_PATH_MAX)) return nullptr;
+  if (dirId != DIR_NONE && (!pattern[0] || !NameStaysInside(pattern))) return nullptr;
+  size_t fl = wcslen(spec), pl = wcslen(pattern), el = wcslen(ext);
+  bool sep = fl > 0 && !IsSep(spec[fl - 1]);
+  if (fl + (sep ? 1 : 0) + pl + 1 + el >= (size_t)FILE_PATH_MAX) return nullptr;
+  if (sep) spec[fl++] = L'\\';
+  wmemcpy(spec + fl, pattern, pl);
+  spec[fl + pl] = L'.';
+  wmemcpy(spec + fl + pl + 1, ext, el + 1);
+
+  DirListEntry* first = nullptr;
+  DirListEntry** tail = &first;
+  NuFindData fd;
+  intptr_t h = NuFindFirst(spec, &fd);
+  bool found = h != -1;
+  while (found) {
+    if (!(fd.attrib & _A_SUBDIR)) {
+      DirListEntry* e = static_cast<DirListEntry*>(MemAlloc(sizeof(DirListEntry)));
+      if (!e) {
+        NuFindClose(h);
+        DirListFree(first);
+        return nullptr;
+      }
+      e->next = nullptr;
+      wcsncpy(e->name, fd.name, FILE_PATH_MAX - 1);
+      e->name[FILE_PATH_MAX - 1] = 0;
+      *tail = e;
+      tail = &e->next;
+    }
+    found = NuFindNext(h, &fd) == 0;
+  }
+  if (h != -1) NuFindClose(h);
+  if (!first) {
+    first = static_cast<DirListEntry*>(MemAlloc(sizeof(DirListEntry)));
+    if (!first) return nullptr;
+    first->next = nullptr;
+    first->name[0] = 0;
+  }
+  return first;
+}
+
+void DirListFree(DirListEntry* first) {
+  while (first) {
+    DirListEntry* next = first->next;
+    MemFree(first);
+    first = next;
+  }
+}
+
+void PathCutExt(wchar_t* path) {
+  if (!path) return;
+  int dot = ExtDot(path);
+  if (dot >= 0) path[dot] = 0;
+}
+
+int PathAddExt(wchar_t* path, const wchar_t* ext, int cap) {
+  if (!path || !ext || !ext[0] || ExtDot(path) >= 0) return 0;
+  size_t n = wcslen(path), el = wcslen(ext);
+  bool dot = ext[0] != L'.';
+  if ((int)(n + (dot ? 1 : 0) + el) >= cap) return 1;
+  if (dot) path[n++] = L'.';
+  wmemcpy(path + n, ext, el + 1);
+  return 0;
+}
+
+int PathGetExt(const wchar_t* path, wchar_t* ext, int cap) {
+  if (ext && cap > 0) ext[0] = 0;
+  int dot = path ? ExtDot(path) : -1;
+  if (dot < 0) return 1;
+  if (ext && cap > 0) {
+    wcsncpy(ext, path + dot + 1, cap - 1);
+    ext[cap - 1] = 0;
+  }
   return 0;
 }

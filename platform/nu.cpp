@@ -979,6 +979,70 @@ BOOL NuMoveFileEx(const wchar_t* from, const wchar_t* to, DWORD flags) {
   return MoveFileExA(f.get(), t.get(), flags);
 }
 
+//--- String module (str): case conversion and comparison
+
+namespace {
+
+/**
+ * One character through a single-byte case call. Characters that do not survive the trip
+ * to the ANSI page and back unchanged are left alone.
+ */
+wchar_t AnsiCaseChar(wchar_t ch, bool upper) {
+  wchar_t w[2] = {ch, 0};
+  char a[4];
+  int n = WideToAnsi(w, a, sizeof a) - 1;
+  if (n < 1) return ch;
+  wchar_t back[4];
+  if (AnsiToWide(a, back, 4) != 2 || back[0] != ch) return ch;
+  if (upper)
+    CharUpperBuffA(a, n);
+  else
+    CharLowerBuffA(a, n);
+  if (AnsiToWide(a, back, 4) != 2) return ch;
+  return back[0];
+}
+
+DWORD AnsiCaseBuff(wchar_t* s, DWORD n, bool upper) {
+  if (!s) return 0;
+  for (DWORD i = 0; i < n; i++) s[i] = AnsiCaseChar(s[i], upper);
+  return n;
+}
+
+}  // namespace
+
+DWORD NuCharUpperBuff(wchar_t* s, DWORD n) {
+  if (UnicodeMode) return CharUpperBuffW(s, n);
+  return AnsiCaseBuff(s, n, true);
+}
+
+DWORD NuCharLowerBuff(wchar_t* s, DWORD n) {
+  if (UnicodeMode) return CharLowerBuffW(s, n);
+  return AnsiCaseBuff(s, n, false);
+}
+
+BOOL NuIsCharUpper(wchar_t ch) {
+  if (UnicodeMode) return IsCharUpperW(ch);
+  wchar_t w[2] = {ch, 0};
+  char a[4];
+  if (WideToAnsi(w, a, sizeof a) != 2) return FALSE;
+  wchar_t back[4];
+  if (AnsiToWide(a, back, 4) != 2 || back[0] != ch) return FALSE;
+  return IsCharUpperA(a[0]);
+}
+
+int NuLstrcmp(const wchar_t* a, const wchar_t* b, int ignoreCase, int* refused) {
+  if (refused) *refused = 0;
+  if (!a) a = L"";
+  if (!b) b = L"";
+  if (UnicodeMode) return ignoreCase ? lstrcmpiW(a, b) : lstrcmpW(a, b);
+  AText<NU_CMP_MAX> ta(a), tb(b);
+  if (!ta.ok() || !tb.ok()) {
+    if (refused) *refused = ta.ok() ? 2 : 1;
+    return 0;
+  }
+  return ignoreCase ? lstrcmpiA(ta.get(), tb.get()) : lstrcmpA(ta.get(), tb.get());
+}
+
 //--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
 
 HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name) {

@@ -269,6 +269,22 @@ int NuWrite(int fd, const void* buf, unsigned n);
 /** MoveFileEx: moves or renames a file; non-zero on success (both paths under 260 characters). */
 BOOL NuMoveFileEx(const wchar_t* from, const wchar_t* to, DWORD flags);
 
+//--- String module (str): case conversion and comparison
+/** Limit of the ANSI-mode comparison in characters: a text must be shorter. */
+const int NU_CMP_MAX = 361;
+/** CharUpperBuff: the wide call in Unicode mode, else character by character through the single-byte call. */
+DWORD NuCharUpperBuff(wchar_t* s, DWORD n);
+/** CharLowerBuff, in the same two forms as `NuCharUpperBuff`. */
+DWORD NuCharLowerBuff(wchar_t* s, DWORD n);
+/** IsCharUpper; in ANSI mode a character without a single-byte form is not upper case. */
+BOOL NuIsCharUpper(wchar_t ch);
+/**
+ * lstrcmp (ignoreCase 0) or lstrcmpi. In ANSI mode both texts are converted first; a text of
+ * `NU_CMP_MAX` characters or more is refused: refused gets 1 (first text) or 2 (second) and the
+ * answer is 0. refused gets 0 otherwise. A null text counts as empty.
+ */
+int NuLstrcmp(const wchar_t* a, const wchar_t* b, int ignoreCase, int* refused);
+
 //--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
 /** LoadIcon; a resource number or a name. */
 HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name);
