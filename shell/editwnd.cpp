@@ -480,7 +480,7 @@ int CreateEditWnd(int view) {
   }
   HWND hwnd = NuCreateWindowEx(0, ZORV_CLASS_EDIT, L"",
                                WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, x,
-                               y, cx, cy, hMainWnd, nullptr, gInst ? gInst : GetModuleHandleW(nullptr), nullptr);
+                               y, cx, cy, hMainWnd, nullptr, gInst ? gInst : GetModuleHandleA(nullptr), nullptr);
   if (!hwnd) return 1;
   e.history = static_cast<uint32_t*>(MemAlloc(EDIT_HISTORY_BYTES));
   e.histIndex = e.histEnd = 0;

@@ -31,7 +31,7 @@ int OpenUhr() {
   if (y < wa.top || y > wa.bottom - gHeight) y = wa.top + (wa.bottom - wa.top - gHeight) / 2;
   HWND hwnd = NuCreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_WINDOWEDGE, ZORV_CLASS_UHR, L"",
                                WS_CAPTION | WS_THICKFRAME, x, y, gWidth, gHeight, hMainWnd, nullptr,
-                               gInst ? gInst : GetModuleHandleW(nullptr), nullptr);
+                               gInst ? gInst : GetModuleHandleA(nullptr), nullptr);
   if (!hwnd) {
     hUhrWnd = nullptr;
     return 1;
