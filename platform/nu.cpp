@@ -1043,6 +1043,26 @@ int NuLstrcmp(const wchar_t* a, const wchar_t* b, int ignoreCase, int* refused) 
   return ignoreCase ? lstrcmpiA(ta.get(), tb.get()) : lstrcmpA(ta.get(), tb.get());
 }
 
+//--- Message boxes (msgbox module)
+int NuMessageBoxIndirect(const MSGBOXPARAMSW* p) {
+  if (!p) return 0;
+  if (UnicodeMode) return MessageBoxIndirectW(p);
+  AText<NU_MSGBOX_MAX> t(p->lpszText ? p->lpszText : L"", false, true);
+  AText<NU_MSGBOX_MAX> c(p->lpszCaption ? p->lpszCaption : L"", false, true);
+  MSGBOXPARAMSA a;
+  a.cbSize = sizeof a;
+  a.hwndOwner = p->hwndOwner;
+  a.hInstance = p->hInstance;
+  a.lpszText = t.get();
+  a.lpszCaption = c.get();
+  a.dwStyle = p->dwStyle;
+  a.lpszIcon = IS_INTRESOURCE(p->lpszIcon) ? reinterpret_cast<LPCSTR>(p->lpszIcon) : nullptr;
+  a.dwContextHelpId = p->dwContextHelpId;
+  a.lpfnMsgBoxCallback = p->lpfnMsgBoxCallback;
+  a.dwLanguageId = p->dwLanguageId;
+  return MessageBoxIndirectA(&a);
+}
+
 //--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
 
 HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name) {

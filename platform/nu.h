@@ -285,6 +285,13 @@ BOOL NuIsCharUpper(wchar_t ch);
  */
 int NuLstrcmp(const wchar_t* a, const wchar_t* b, int ignoreCase, int* refused);
 
+//--- Message boxes (msgbox module)
+/**
+ * MessageBoxIndirect, for boxes with a help id and help callback. In ANSI mode text and caption are cut
+ * like `NuMessageBox`'s and an icon must be a resource number.
+ */
+int NuMessageBoxIndirect(const MSGBOXPARAMSW* p);
+
 //--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
 /** LoadIcon; a resource number or a name. */
 HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name);

@@ -6,12 +6,10 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/chartab.h"
+#include "platform/msgbox.h"
 #include "platform/nu.h"
-
-// Pending: these come from the language-text and character-table modules.
-wchar_t FoldChar(wchar_t ch, int upper);
-const wchar_t* GetText(int id);
-void TraceBox(const wchar_t* text);
+#include "platform/text.h"
 
 namespace {
 

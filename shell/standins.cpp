@@ -18,17 +18,6 @@ int gFollowState = 0;
 int gBlock[6] = {0, 0, 0, 0, 0, 0};
 }  // namespace
 
-//--- Language texts
-
-const wchar_t* GetText(uint32_t id) {
-  // A marker with the number, as for a text the language file lacks.
-  static wchar_t ring[8][16];
-  static int next = 0;
-  wchar_t* s = ring[next++ & 7];
-  swprintf(s, 16, L"#%u", (unsigned)id);
-  return s;
-}
-
 //--- Mouse pointers and help
 
 int SetWndCursor(HWND, int area) {

@@ -11,10 +11,6 @@
 
 #include <cstdint>
 
-//--- Language texts (until platform/text.h lands)
-/** The text of a number; a marker with the number when it is missing. */
-const wchar_t* GetText(uint32_t id);
-
 //--- Mouse pointers and help
 /** Sets the pointer for a window; the special area the pointer is in (0 none). */
 int SetWndCursor(HWND hwnd, int area);

@@ -6,6 +6,7 @@
 
 #include "platform/charconv.h"
 #include "platform/nu.h"
+#include "platform/text.h"
 #include "shell/classes.h"
 #include "shell/command.h"
 #include "shell/editwnd.h"

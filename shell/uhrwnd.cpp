@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "platform/nu.h"
+#include "platform/text.h"
 #include "shell/classes.h"
 #include "shell/editwnd.h"
 #include "shell/standins.h"
@@ -105,8 +106,8 @@ int UhrWndCtl(int op, int* x, int* y, int* height, int* width) {
 void FormatUhrText(wchar_t* buf, int cap) {
   if (!buf || cap < 2) return;
   int day = UhrState.weekday;
-  const wchar_t* name = (day >= 1 && day <= 7) ? GetText(17020 + day) : nullptr;
-  if (!name || !name[0]) {
+  const wchar_t* name = (day >= 1 && day <= 7 && GetTextLen(17020 + day) > 1) ? GetText(17020 + day) : nullptr;
+  if (!name) {
     wcscpy(buf, L" ");
     return;
   }

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "platform/str.h"
+#include "platform/text.h"
 #include "support/test_util.h"
-
-// Pending: the language-text module's header.
-const wchar_t* GetText(int id);
 
 namespace {
 
@@ -177,11 +175,13 @@ TEST(CaseConversion, BothModes) {
 
 /** The escape character followed by letter k (1..9) of the escape text, or doubled for k = 0. */
 std::wstring Esc(int k) {
+  LoadShippedTexts();
   const wchar_t* t = GetText(8300);
   return std::wstring(1, t[0]) + t[k];
 }
 
 TEST(Escapes, UnescapeCases) {
+  LoadShippedTexts();
   const wchar_t E = GetEscChar();
   ASSERT_NE(E, 0);
   std::wstring e(1, E);
@@ -210,6 +210,7 @@ TEST(Escapes, UnescapeCases) {
 }
 
 TEST(Escapes, RoundTrip) {
+  LoadShippedTexts();
   const wchar_t E = GetEscChar();
   const std::wstring texts[] = {
       L"plain text",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/command.h"
+#include "platform/text.h"
 #include "shell/standins.h"
 #include "views/statusbar.h"
 #include "wnd_setup.h"
@@ -144,7 +145,7 @@ TEST(MainWindow, TooltipTexts) {
   TestMainWindow();
   wchar_t buf[200];
   EXPECT_EQ(FieldTipText(22, buf, 200), 0);
-  EXPECT_EQ(std::wstring(buf), GetText(1442));
+  EXPECT_EQ(std::wstring(buf), L"Cursor position: go to a position");
   EXPECT_EQ(FieldTipText(3, buf, 200), -1);   // no command
   EXPECT_EQ(FieldTipText(44, buf, 200), -1);  // no field
   EXPECT_EQ(FieldTipText(22, buf, 9), -2);  // the capacity is at least 10
@@ -183,7 +184,7 @@ TEST(MainWindow, TooltipRequestsInBothModes) {
   EXPECT_EQ(AskTip(23, false, false), L"?");  // the ANSI request in Unicode mode
   {
     ModeScope ansi(0);
-    EXPECT_EQ(AskTip(23, false, false), GetText(1443));  // marker texts are plain ASCII
+    EXPECT_EQ(AskTip(23, false, false), GetText(1443));  // an English text is plain ASCII
     EXPECT_EQ(AskTip(23, false, true), L"?");
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "shell/standins.h"
 #include "wnd_setup.h"
 
@@ -115,11 +116,6 @@ TEST_F(ClockWindow, StaysOnTop) {
 }
 
 TEST_F(ClockWindow, TextOfTheSimulatedTime) {
-  wchar_t day[4];
-  wcsncpy(day, GetText(17023), 3);
-  day[3] = 0;
-  wchar_t expect[64];
-  swprintf(expect, 64, L"%3ls:%2d:%02d:%02d ", day, 7, 5, 9);
   UhrState.weekday = 3;
   UhrState.hour = 7;
   UhrState.minute = 5;
@@ -127,7 +123,11 @@ TEST_F(ClockWindow, TextOfTheSimulatedTime) {
   UhrState.speed = 10;
   wchar_t buf[64];
   FormatUhrText(buf, 64);
-  EXPECT_EQ(std::wstring(buf), expect);
+  EXPECT_EQ(std::wstring(buf), L"Wed: 7:05:09 ");
+  UhrState.weekday = 7;
+  UhrState.hour = 23;
+  FormatUhrText(buf, 64);
+  EXPECT_EQ(std::wstring(buf), L"Sun:23:05:09 ");
   for (int bad : {0, 8, 255}) {
     UhrState.weekday = (uint8_t)bad;
     FormatUhrText(buf, 64);

@@ -2,7 +2,9 @@
 #pragma once
 #include <windows.h>
 
+#include "platform/chunkstream.h"
 #include "platform/nu.h"
+#include "platform/text.h"
 #include "shell/editwnd.h"
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
@@ -29,6 +31,10 @@ inline const bool kLeftToWine = LeaveWindowsToWine();
 /** The main window with its spin bars and tooltips, made once and kept for the whole test program. */
 inline HWND TestMainWindow() {
   static bool classes = [] {
+    // The shipped English texts, as the user reads them.
+    FileInit();
+    TextInit();
+    LoadTextFile(L"zorv.lng", 1);
     NuInitCommonControls();
     // Another test file may have registered them already.
     RegisterStatusClass(TestInst());

@@ -18,5 +18,8 @@ class ModeScope {
 /** The folder of the running test program, with a trailing backslash. */
 std::wstring ProgramDir();
 
+/** Loads the shipped language files beside the test program once (texts asked by number). */
+void LoadShippedTexts();
+
 /** Pumps the calling thread's messages for about ms milliseconds. */
 void PumpMessages(DWORD ms);

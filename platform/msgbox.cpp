@@ -1,0 +1,99 @@
+/** @file msgbox.cpp Numbered message boxes and the plain trace box. */
+#include "platform/msgbox.h"
+
+#include <cwchar>
+
+#include "platform/nu.h"
+#include "platform/text.h"
+#include "shell/statwnd.h"
+
+namespace {
+
+void CopyCut(wchar_t* dst, int cap, const wchar_t* src) {
+  int n = 0;
+  if (src)
+    for (; n < cap - 1 && src[n]; n++) dst[n] = src[n];
+  dst[n] = 0;
+}
+
+VOID CALLBACK BoxHelp(LPHELPINFO) {
+  // The help id travels with the box (its context id); the help pages themselves are the help module's.
+}
+
+/**
+ * The one place that puts a numbered box on the screen: a system box with the buttons of the note
+ * template (OK, Help) or the question template (Yes, No, Help, Cancel). Answers in dialog-engine codes.
+ */
+int ShowBox(HWND owner, const wchar_t* text, const wchar_t* title, uint16_t helpId, bool question) {
+  MSGBOXPARAMSW p = {};
+  p.cbSize = sizeof p;
+  p.hwndOwner = owner;
+  p.hInstance = GetModuleHandleW(nullptr);
+  p.lpszText = text ? text : L"";
+  p.lpszCaption = title;
+  p.dwStyle = (question ? MB_YESNOCANCEL : MB_OK) | MB_HELP;
+  p.dwContextHelpId = helpId;
+  p.lpfnMsgBoxCallback = BoxHelp;
+  switch (NuMessageBoxIndirect(&p)) {
+    case IDOK: return MSG_OK;
+    case IDYES: return MSG_YES;
+    case IDNO: return MSG_NO;
+    default: return MSG_CANCEL;  // Cancel, closed, or the box could not be shown
+  }
+}
+
+/** A language text copied: a missing-text marker must not change under the box. */
+struct TextCopy {
+  explicit TextCopy(const wchar_t* text) { CopyCut(buf, LANG_LINE_MAX + 1, text); }
+  wchar_t buf[LANG_LINE_MAX + 1];
+};
+
+}  // namespace
+
+HWND MsgOwner() { return hMainWnd && IsWindow(hMainWnd) ? hMainWnd : nullptr; }
+
+uint16_t MsgHelpId(MsgNo number) { return (uint16_t)(number + 50000); }
+
+void MsgTitle(const wchar_t* caption, MsgNo number, int flags, wchar_t* title, int cap) {
+  if (!title || cap < 1) return;
+  CopyCut(title, cap, caption);
+  if (flags & MSG_NO_NUMBER) return;
+  int n = (int)wcslen(title);
+  if (n >= cap - 1) return;
+  _snwprintf(title + n, cap - 1 - n, L" %ls%d", GetText(8040), number);
+  title[cap - 1] = 0;  // a long caption loses the end of its suffix, never more
+}
+
+int MsgDialog(const wchar_t* text, const wchar_t* caption, MsgNo number, int flags) {
+  if (flags == 0) return 0;
+  wchar_t title[MSG_TITLE_CAP];
+  MsgTitle(caption, number, flags, title, MSG_TITLE_CAP);
+  return ShowBox(MsgOwner(), text, title, MsgHelpId(number), (flags & MSG_QUESTION) != 0);
+}
+
+int ErrorBoxText(MsgNo number, const wchar_t* text) {
+  TextCopy caption(GetText(8000));
+  return MsgDialog(text, caption.buf, number, MSG_NOTE);
+}
+
+int ErrorBox(MsgNo number, uint32_t textId) {
+  TextCopy text(GetText(textId));
+  return ErrorBoxText(number, text.buf);
+}
+
+int NoteBoxText(MsgNo number, const wchar_t* text) {
+  TextCopy caption(GetText(8020));
+  return MsgDialog(text, caption.buf, number, MSG_NOTE);
+}
+
+int NoteBox(MsgNo number, uint32_t textId) {
+  TextCopy text(GetText(textId));
+  return NoteBoxText(number, text.buf);
+}
+
+int AskBox(MsgNo number, const wchar_t* text, int flag) {
+  TextCopy caption(GetText(8010));
+  return MsgDialog(text, caption.buf, number, flag ? 7 : 3);
+}
+
+int TraceBox(const wchar_t* text) { return NuMessageBox(MsgOwner(), text, L"Trace", MB_ICONINFORMATION); }

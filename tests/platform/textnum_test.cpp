@@ -1,0 +1,177 @@
+// Every text number the code asks for by a literal is in the shipped language files.
+//
+// Scans the sources for GetText(n), GetTextLen(n), GetTextAnsi(n), ErrorBox(x, n) and NoteBox(x, n)
+// with a decimal literal n (comments and string literals are skipped), then loads data/zorv.lng and
+// data/zorv.lnv as the program does and reports every number they lack.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "boxprobe.h"
+#include "platform/chunkstream.h"
+#include "platform/text.h"
+#include "textfix.h"
+
+namespace {
+
+const wchar_t* const kFolders[] = {L"platform", L"shell", L"network", L"objects", L"sim",
+                                   L"graphics", L"views", L"files", L"dialogs"};
+
+std::string ReadFile(const std::wstring& path) {
+  std::string s;
+  FILE* f = _wfopen(path.c_str(), L"rb");
+  if (!f) return s;
+  char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  fclose(f);
+  return s;
+}
+
+bool IsIdent(char c) { return isalnum((unsigned char)c) || c == '_'; }
+
+/** Source text with comments and string and character literals blanked out (lengths kept). */
+std::string CodeOnly(const std::string& s) {
+  std::string o = s;
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    if (s[i] == '/' && i + 1 < n && s[i + 1] == '/') {
+      while (i < n && s[i] != '\n') o[i++] = ' ';
+    } else if (s[i] == '/' && i + 1 < n && s[i + 1] == '*') {
+      o[i++] = ' ';
+      o[i++] = ' ';
+      while (i < n && !(s[i] == '*' && i + 1 < n && s[i + 1] == '/')) o[i++] = ' ';
+      for (int k = 0; k < 2 && i < n; k++) o[i++] = ' ';
+    } else if (s[i] == '"' || s[i] == '\'') {
+      char q = s[i++];
+      while (i < n && s[i] != q && s[i] != '\n') {
+        if (s[i] == '\\' && i + 1 < n) o[i++] = ' ';
+        o[i++] = ' ';
+      }
+      i++;
+    } else {
+      i++;
+    }
+  }
+  return o;
+}
+
+void SkipBlanks(const std::string& s, size_t* i) {
+  while (*i < s.size() && isspace((unsigned char)s[*i])) ++*i;
+}
+
+/** A decimal literal (with an optional u suffix) followed by ')'; false otherwise. */
+bool LiteralThenClose(const std::string& s, size_t i, unsigned long* v) {
+  SkipBlanks(s, &i);
+  size_t start = i;
+  while (i < s.size() && isdigit((unsigned char)s[i])) i++;
+  if (i == start || (s[start] == '0' && i - start > 1)) return false;  // none, or octal
+  *v = strtoul(s.substr(start, i - start).c_str(), nullptr, 10);
+  if (i < s.size() && (s[i] == 'u' || s[i] == 'U')) i++;
+  SkipBlanks(s, &i);
+  return i < s.size() && s[i] == ')';
+}
+
+/** The text numbers asked for by literal in one file. */
+std::vector<unsigned long> TextNumbersIn(const std::string& src) {
+  std::vector<unsigned long> found;
+  const std::string s = CodeOnly(src);
+  size_t i = 0;
+  while (i < s.size()) {
+    if (!IsIdent(s[i]) || (i > 0 && IsIdent(s[i - 1]))) {
+      i++;
+      continue;
+    }
+    size_t start = i;
+    while (i < s.size() && IsIdent(s[i])) i++;
+    std::string name = s.substr(start, i - start);
+    bool direct = name == "GetText" || name == "GetTextLen" || name == "GetTextAnsi";
+    bool box = name == "ErrorBox" || name == "NoteBox";
+    if (!direct && !box) continue;
+    size_t j = i;
+    SkipBlanks(s, &j);
+    if (j >= s.size() || s[j] != '(') continue;
+    j++;
+    if (box) {  // the text number is the second argument
+      int depth = 0;
+      while (j < s.size() && !(depth == 0 && (s[j] == ',' || s[j] == ')' || s[j] == ';'))) {
+        if (s[j] == '(') depth++;
+        if (s[j] == ')') depth--;
+        j++;
+      }
+      if (j >= s.size() || s[j] != ',') continue;
+      j++;
+    }
+    unsigned long v;
+    if (LiteralThenClose(s, j, &v)) found.push_back(v);
+  }
+  return found;
+}
+
+TEST(TextNumbers, ScannerFindsLiteralCalls) {
+  const char* src =
+      "x = GetText(12); y = GetTextLen( 40001u ); GetTextAnsi(7)\n"
+      "ErrorBox(193, 3601); NoteBox(Msg(1, 2), 55); NoteBox(5, id); GetText(id + 1);\n"
+      "// GetText(999)\n /* NoteBox(1, 998) */ s = \"GetText(997)\"; MyGetText(996); GetText(0x10);";
+  std::vector<unsigned long> got = TextNumbersIn(src);
+  EXPECT_EQ(got, (std::vector<unsigned long>{12, 40001, 7, 3601, 55}));
+}
+
+TEST(TextNumbers, EveryNumberTheCodeAsksForIsShipped) {
+  std::wstring root = FixtureCopy::DataDir();
+  ASSERT_FALSE(root.empty()) << "ZORV_TEST_DATA is not set";
+  root += L"..\\..\\";
+
+  std::map<unsigned long, std::set<std::wstring>> used;  // number -> files asking for it
+  for (const wchar_t* folder : kFolders) {
+    for (const wchar_t* ext : {L"*.cpp", L"*.h", L"*.inc"}) {
+      std::wstring dir = root + folder + L"\\";
+      WIN32_FIND_DATAW fd;
+      HANDLE h = FindFirstFileW((dir + ext).c_str(), &fd);
+      if (h == INVALID_HANDLE_VALUE) continue;
+      do {
+        for (unsigned long v : TextNumbersIn(ReadFile(dir + fd.cFileName)))
+          used[v].insert(std::wstring(folder) + L"/" + fd.cFileName);
+      } while (FindNextFileW(h, &fd));
+      FindClose(h);
+    }
+  }
+  // The scan must see the loader's own numbers, or it is looking in the wrong place.
+  ASSERT_TRUE(used.count(3601) && used[3601].count(L"platform/text.cpp"))
+      << "the source scan found nothing under " << ::testing::PrintToString(root);
+
+  FileInit();
+  TextExit();
+  ASSERT_EQ(TextInit(), 0);
+  {
+    BoxWatcher w;
+    int r = LoadTextFile(L"zorv.lng", 1);
+    auto boxes = w.Seen();
+    ASSERT_EQ(r, 0) << "data/zorv.lng does not load (result " << r << ")"
+                    << (boxes.empty() ? std::string() : ": " + ::testing::PrintToString(boxes[0].text));
+    r = LoadTextFile(L"zorv.lnv", 0);
+    boxes = w.Seen();
+    ASSERT_EQ(r, 0) << "data/zorv.lnv does not load (result " << r << ")"
+                    << (boxes.empty() ? std::string() : ": " + ::testing::PrintToString(boxes.back().text));
+  }
+  std::string missing;
+  for (auto& [id, files] : used) {
+    if (GetTextLen((TextId)id) > 0) continue;
+    std::string where;
+    for (auto& f : files) where += (where.empty() ? "" : ", ") + std::string(f.begin(), f.end());
+    missing += "\n  " + std::to_string(id) + (id < TEXT_SECOND_FIRST ? " (zorv.lng)" : " (zorv.lnv)") +
+               " used in " + where;
+  }
+  EXPECT_TRUE(missing.empty()) << "text numbers the code asks for but data/zorv.lng or data/zorv.lnv lacks:"
+                               << missing;
+  TextExit();
+}
+
+}  // namespace
