@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "network/netz.h"
 #include "platform/mem.h"
 #include "platform/nu.h"
 #include "platform/nulock.h"
 #include "shell/classes.h"
 #include "shell/command.h"
-#include "network/netz.h"
 #include "shell/standins.h"
 #include "shell/statwnd.h"
 

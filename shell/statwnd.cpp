@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "network/netz.h"
 #include "platform/charconv.h"
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "shell/classes.h"
 #include "shell/command.h"
 #include "shell/editwnd.h"
-#include "network/netz.h"
 #include "shell/standins.h"
 #include "views/statusbar.h"
 
