@@ -32,6 +32,10 @@ zorv_wine_up() {
     wineboot -i >/dev/null 2>&1 || true
   fi
   wineserver -p >/dev/null 2>&1 &
+  # Start the server and Wine's own services now, detached from any test's output: whichever
+  # test program started them would otherwise hand them its output pipe, and CTest would wait
+  # for that test until its time-out.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 zorv_cleanup() {
