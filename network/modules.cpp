@@ -1,6 +1,7 @@
 /** @file modules.cpp Element-module protocol: the module table and the fan-outs over it. */
 #include "network/modules.h"
 
+#include "network/lin.h"
 #include "network/netz.h"
 
 namespace {
@@ -43,9 +44,23 @@ ModProcs NetzRow() {
   return p;
 }
 
+int LinInitRow() { return LinInit() ? 0 : 12; }  // 1 ready, 0 out of memory
+int LoadLinRow(uint16_t fv, int) { return LoadLin(fv); }
+
+ModProcs LinRow() {
+  ModProcs p{};
+  p.init = LinInitRow;
+  p.exit = LinExit;
+  p.clear = LinClear;
+  p.save = SaveLin;
+  p.load = LoadLinRow;
+  // The line table owns the line fan-outs and has no line or block hooks of its own.
+  return p;
+}
+
 const ModProcs kBuiltIn[MOD_COUNT] = {
     NetzRow(),  // MOD_NETZ
-    {},         // MOD_LIN
+    LinRow(),   // MOD_LIN
     {},         // MOD_SIG
     {},         // MOD_WEI
     {},         // MOD_DEP

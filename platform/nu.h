@@ -292,6 +292,16 @@ int NuLstrcmp(const wchar_t* a, const wchar_t* b, int ignoreCase, int* refused);
  */
 int NuMessageBoxIndirect(const MSGBOXPARAMSW* p);
 
+//--- Shell: the message loop
+/** GetMessage in the form of the text mode, so that typed characters outside the ANSI code page survive. */
+BOOL NuGetMessage(MSG* m, HWND hwnd, UINT first, UINT last);
+/** PeekMessage in the form of the text mode. */
+BOOL NuPeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT remove);
+/** DispatchMessage in the form of the text mode. */
+LRESULT NuDispatchMessage(const MSG* m);
+/** The path of the running program's file; 0 when it does not fit into cap characters. */
+DWORD NuGetModuleFileName(wchar_t* buf, int cap);
+
 //--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
 /** LoadIcon; a resource number or a name. */
 HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name);

@@ -11,6 +11,7 @@
 #include "platform/nulock.h"
 #include "shell/classes.h"
 #include "shell/command.h"
+#include "shell/pump.h"
 #include "shell/standins.h"
 #include "shell/statwnd.h"
 
@@ -82,49 +83,11 @@ void FramePresent(void* ctx) {
   if (!BitBlt(e.wndDC, 0, 0, e.clientW, e.clientH, e.memDC, 0, 0, SRCCOPY)) e.dirty = 1;
 }
 
-unsigned __stdcall RenderThread(void* arg) {
-  EditWin& e = gWin[(int)(intptr_t)arg];
-  for (;;) {
-    NuWaitForSingleObject(e.frameSem, INFINITE);
-    if (e.stopReq) break;
-    if (!FrameWanted(&e) || !NuTryEnterLock(&e.lockA)) continue;
-    if (!NuTryEnterLock(&e.lockB)) {
-      NuLeaveLock(&e.lockA);
-      continue;
-    }
-    FrameCopy(&e);
-    NuLeaveLock(&e.lockB);
-    FramePresent(&e);
-    NuLeaveLock(&e.lockA);
-  }
-  return 0;
-}
-
-unsigned __stdcall PacingThread(void* arg) {
-  EditWin& e = gWin[(int)(intptr_t)arg];
-  for (;;) {
-    NuReleaseSemaphore(e.frameSem, 1, nullptr);
-    int rate = SetFrameRate(-1);
-    DWORD interval = rate > 0 ? 1000 / rate : 40;
-    // The stop semaphore doubles as the frame timer, so a stop request ends the wait at once.
-    if (NuWaitForSingleObject(e.stopEvent, interval) != WAIT_TIMEOUT || e.stopReq) break;
-  }
-  return 0;
-}
-
-/** Lets a thread run again however often it was suspended, so that it can see a stop request. */
-void ResumeFully(HANDLE h) {
-  for (int i = 0; i < 128; i++) {
-    DWORD prev = NuResumeThread(h);
-    if (prev == (DWORD)-1 || prev <= 1) break;
-  }
-}
+const FrameHooks kFrameHooks = {FrameWanted, FrameCopy, FramePresent};
 
 /** Gives a claimed slot back after a failed creation step. */
 void ReleaseSlot(EditWin& e) {
   StopEditWinThreads(&e);
-  if (e.frameSem) NuCloseHandle(e.frameSem);
-  e.frameSem = nullptr;
   NuDeleteLock(&e.lockA);
   NuDeleteLock(&e.lockB);
   e.hwnd = nullptr;
@@ -316,8 +279,6 @@ void OnDestroy(HWND hwnd) {
   e.bitmap = nullptr;
   e.memDC = nullptr;
   e.prevBitmap = nullptr;
-  if (e.frameSem) NuCloseHandle(e.frameSem);
-  e.frameSem = nullptr;
   NuDeleteLock(&e.lockA);
   NuLeaveLock(&e.lockB);
   NuDeleteLock(&e.lockB);
@@ -402,33 +363,16 @@ int RegisterEditClass(HINSTANCE inst) {
 
 int StartEditWinThreads(EditWin* win) {
   int w = (int)(win - gWin);
-  win->stopReq = 0;
-  win->stopEvent = NuCreateSemaphore(0, 2);
-  if (!win->stopEvent) return 1;
-  win->renderThread = NuStartThread(RenderThread, reinterpret_cast<void*>((intptr_t)w), 1);
-  if (!win->renderThread) return 1;
-  win->pacingThread = NuStartThread(PacingThread, reinterpret_cast<void*>((intptr_t)w), 1);
-  return win->pacingThread ? 0 : 2;
+  if (StartFrameThreads(&win->frames, w, &win->lockA, &win->lockB, &kFrameHooks, win) != 0) return 1;
+  win->renderThread = win->frames.render;
+  win->pacingThread = win->frames.pacer;
+  win->frameSem = win->frames.pacing;
+  return 0;
 }
 
 void StopEditWinThreads(EditWin* win) {
-  InterlockedExchange(&win->stopReq, 1);
-  if (win->pacingThread) {
-    ResumeFully(win->pacingThread);
-    NuReleaseSemaphore(win->stopEvent, 1, nullptr);
-    NuWaitForSingleObject(win->pacingThread, INFINITE);
-    NuCloseHandle(win->pacingThread);
-    win->pacingThread = nullptr;
-  }
-  if (win->renderThread) {
-    ResumeFully(win->renderThread);
-    NuReleaseSemaphore(win->frameSem, 1, nullptr);  // already signalled is as good
-    NuWaitForSingleObject(win->renderThread, INFINITE);
-    NuCloseHandle(win->renderThread);
-    win->renderThread = nullptr;
-  }
-  if (win->stopEvent) NuCloseHandle(win->stopEvent);
-  win->stopEvent = nullptr;
+  StopFrameThreads(&win->frames);
+  win->renderThread = win->pacingThread = win->frameSem = nullptr;
 }
 
 int AddEditWndSlot(HWND hwnd) {
@@ -439,8 +383,7 @@ int AddEditWndSlot(HWND hwnd) {
   e.showState = 1;
   NuInitLock(&e.lockA);
   NuInitLock(&e.lockB);
-  e.frameSem = NuCreateSemaphore(0, 1);
-  if (!e.frameSem || StartEditWinThreads(&e) != 0) {
+  if (StartEditWinThreads(&e) != 0) {
     ReleaseSlot(e);
     return -1;
   }

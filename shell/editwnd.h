@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/nulock.h"
+#include "shell/pump.h"
 
 /** Number of edit-window slots. */
 const int EDIT_SLOTS = 6;
@@ -37,16 +38,14 @@ struct EditWin {
   int histIndex, histEnd;     // in 32-bit words
   int symbolsShown;           // 1 graphic and user symbols drawn
   int scrollBarsShown;        // 0 hides both scroll bars at creation
-  HANDLE renderThread;
+  HANDLE renderThread;        // the frame threads' handles, kept here while they run
   HANDLE pacingThread;
   HANDLE frameSem;            // count 0, maximum 1: one frame wanted
   NuLock lockA;               // bitmap, memory DC, DIB copy
   NuLock lockB;               // pixel buffer, its size, the dirty flag
   BITMAPINFOHEADER bmi;       // width and height = the client size, 32 bits, bottom-up
   RGBQUAD bmiColour;          // the header's one colour entry
-  // Stopping the two threads: a request flag and an event they wait on.
-  volatile LONG stopReq;
-  HANDLE stopEvent;
+  FrameThreads frames;        // the pacing and render threads with their semaphores
 };
 
 /** The slot's state; null for an index outside 0..5. */
@@ -79,7 +78,7 @@ void ToggleSymbolsShown();
 int EditMouse(UINT msg, int x, int y, int dragArea, WPARAM keys);
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-/** Starts the slot's render thread and then its pacing thread; 0 ok, 1 no render thread, 2 no pacing thread. */
+/** Starts the slot's render thread and then its pacing thread; 0 ok, 1 a semaphore or thread could not be made. */
 int StartEditWinThreads(EditWin* win);
 /** Asks the slot's pacing and render threads to end and waits for them; never kills a thread. */
 void StopEditWinThreads(EditWin* win);

@@ -11,8 +11,6 @@
 
 namespace {
 int gMausOpt = 9;
-int gFrameRate = 25;
-int gEdgeScroll = 0;
 int gMenuHelpId = 0;
 int gFollowState = 0;
 int gBlock[6] = {0, 0, 0, 0, 0, 0};
@@ -51,28 +49,8 @@ int HotKeyText(int, int, wchar_t* buf, int, int cap) {
   return 0;
 }
 
-//--- Start-up, message loop and pump
+//--- Message-filter hook
 
-int SetFrameRate(int v) {
-  if (v >= 1 && v <= 60) gFrameRate = v;
-  else if (v == -2) gFrameRate = 25;
-  return gFrameRate;
-}
-
-void ShutDown() {
-  UhrWndCtl(2, nullptr, nullptr, nullptr, nullptr);
-  for (int w = 0; w < EDIT_SLOTS; w++) CloseEditWnd(w);
-  if (hTipWnd) NuDestroyWindow(hTipWnd);
-  hTipWnd = nullptr;
-  hMainDC = nullptr;
-  hMainWnd = nullptr;
-  for (HWND& b : hSpinBar) b = nullptr;
-  NuPostQuitMessage(0);
-}
-
-void PumpOnTimer() {}
-void SetEdgeScroll(int dirs) { gEdgeScroll = dirs; }
-int GetEdgeScroll() { return gEdgeScroll; }
 LRESULT ForwardedKey(WPARAM, LPARAM) { return 0; }
 
 //--- Layout files and settings
@@ -85,7 +63,6 @@ UhrStateRec UhrState = {1, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}, 0, 255, 0, 0, 15, 
 void StampZugMarks(int) {}
 int GetFollowMode() { return gFollowState; }
 void SetFollowState(int state) { gFollowState = state; }
-int GetFollowWnd() { return -1; }
 void EndFollowZug() { gFollowState = 0; }
 void PlayWav(WPARAM, LPARAM) {}
 void CloseSoundDevice(UINT) {}

@@ -46,16 +46,7 @@ int GetHotKey(int entry, int* mods1, int* key1, int* key2, int* mods2);
 /** The text of a key combination; 0 ok, -1 no buffer, -2 too long. */
 int HotKeyText(int mods, int key, wchar_t* buf, int longForm, int cap);
 
-//--- Start-up, message loop and pump
-/** -1 query, -2 default 25, -3 one less, -4 one more, 1..60 set; the rate in force. */
-int SetFrameRate(int v);
-/** The shut-down sequence that the main window's destruction runs. */
-void ShutDown();
-/** The pump message of the main window. */
-void PumpOnTimer();
-/** Sets the edge-scroll directions (1 left, 2 right, 4 up, 8 down; 0 none). */
-void SetEdgeScroll(int dirs);
-int GetEdgeScroll();
+//--- Message-filter hook
 /** A key that the message-filter hook forwarded to the main window (hook code, key). */
 LRESULT ForwardedKey(WPARAM code, LPARAM key);
 
@@ -82,8 +73,6 @@ void StampZugMarks(int stamp);
 int GetFollowMode();
 /** Sets the follow state (1 following, 2 suspended by user input). */
 void SetFollowState(int state);
-/** Index of the edit window that follows a train, -1 none. */
-int GetFollowWnd();
 /** Stops following the followed train. */
 void EndFollowZug();
 /** Plays a sound request of the main window's queue. */

@@ -11,7 +11,9 @@
 #include "shell/classes.h"
 #include "shell/command.h"
 #include "shell/editwnd.h"
+#include "shell/pump.h"
 #include "shell/standins.h"
+#include "shell/startup.h"
 #include "views/statusbar.h"
 
 HWND hMainWnd = nullptr;
@@ -39,6 +41,9 @@ struct SpinPlace {
   bool vertical;
 };
 const SpinPlace kSpin[3] = {{4, true}, {7, false}, {39, true}};
+
+/** The tooltip window: our own, else the one the start-up made. */
+HWND TipWnd() { return hTipWnd ? hTipWnd : GetToolTipWnd(); }
 
 /** The field under a client point, -1 none; edges belong to their field. */
 int FieldAt(int x, int y) {
@@ -187,7 +192,8 @@ int FieldTipText(int field, wchar_t* buf, int cap) {
 }
 
 int SetupFieldTips() {
-  if (!hTipWnd || !hMainWnd) return 1;
+  HWND tips = TipWnd();
+  if (!tips || !hMainWnd) return 1;
   int failed = 0;
   for (int f = 0; f < STATUS_FIELDS; f++) {
     TTTOOLINFOW ti = {};
@@ -206,8 +212,8 @@ int SetupFieldTips() {
       ti.uId = (UINT_PTR)f;
       ti.rect = {x, y, x + w - 1, y + h - 1};
     }
-    NuSendMessage(hTipWnd, TTM_DELTOOLW, 0, (LPARAM)&ti);
-    if (!NuSendMessage(hTipWnd, TTM_ADDTOOLW, 0, (LPARAM)&ti)) failed = 1;
+    NuSendMessage(tips, TTM_DELTOOLW, 0, (LPARAM)&ti);
+    if (!NuSendMessage(tips, TTM_ADDTOOLW, 0, (LPARAM)&ti)) failed = 1;
   }
   return failed;
 }

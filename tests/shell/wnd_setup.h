@@ -12,23 +12,6 @@
 
 inline HINSTANCE TestInst() { return GetModuleHandleW(nullptr); }
 
-/**
- * Under Wine on a bare X server every closed top-level window waits two seconds for a window
- * manager that is not there. This program's windows are left to Wine itself instead: a setting
- * of this program only, which the display driver reads at start, so it acts from the next run on.
- */
-inline bool LeaveWindowsToWine() {
-  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return false;  // not under Wine
-  HKEY k;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\test_shell.exe\\X11 Driver", 0, nullptr, 0,
-                      KEY_SET_VALUE, nullptr, &k, nullptr) != ERROR_SUCCESS)
-    return false;
-  RegSetValueExW(k, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"N"), 2 * sizeof(wchar_t));
-  RegCloseKey(k);
-  return true;
-}
-inline const bool kLeftToWine = LeaveWindowsToWine();
 
 /** The main window with its spin bars and tooltips, made once and kept for the whole test program. */
 inline HWND TestMainWindow() {

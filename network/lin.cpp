@@ -1,0 +1,415 @@
+/** @file lin.cpp The line table: lines with names, stable ids and descriptions; the "LIND" chunk and the line fan-outs. */
+#include "network/lin.h"
+
+#include <cstring>
+
+#include "network/modules.h"
+#include "platform/charconv.h"
+#include "platform/chunkstream.h"
+#include "platform/mem.h"
+#include "platform/str.h"
+#include "sim/zug.h"
+
+namespace {
+
+/** Layout-file versions at which the line chunk changed. */
+enum LinVer : uint16_t {
+  NV_LIN_NAME12 = 0x3505,  // old names of 12 single-byte characters (were 6, right-aligned)
+  NV_LIN_U32 = 0x3835,     // u32 tag, count and id; UTF-16 names
+  NV_LIN_TEXT = 0x3839,    // descriptions
+};
+
+const uint32_t kTagLind = ChunkTag('L', 'I', 'N', 'D');
+const uint16_t kOldTag = 0x494C;  // the letters L I
+
+LinRec* gLin = nullptr;  // LIN_MAX rows, the first gCount in use, in the user's order
+int gCount = 0;
+uint32_t gNextId = 1;    // not reset by clear: ids go round 1..5005
+
+int IndexOf(uint32_t id) {
+  if (id == 0) return -1;
+  for (int i = 0; i < gCount; i++)
+    if (gLin[i].id == id) return i;
+  return -1;
+}
+
+// Names compare ignoring case and leading blanks.
+int IndexOfName(const wchar_t* name) {
+  for (int i = 0; i < gCount; i++)
+    if (StrCmpEx(gLin[i].name, name, SCMP_NOCASE | SCMP_SKIPBLANKS) == 0) return i;
+  return -1;
+}
+
+uint32_t NewLinId() {
+  // At most 5000 lines hold ids: a free one turns up within one round.
+  for (uint32_t k = 0; k < LIN_ID_MAX; k++) {
+    if (gNextId < 1 || gNextId > LIN_ID_MAX) gNextId = 1;
+    bool used = false;
+    for (int i = 0; i < gCount && !used; i++) used = gLin[i].id == gNextId;
+    if (!used) return gNextId;
+    gNextId++;
+  }
+  return 0;
+}
+
+void FreeText(LinRec& r) {
+  if (r.text) MemFree(r.text);
+  r.text = nullptr;
+  r.textLen = 0;
+}
+
+void InsertRow(int at, const LinRec& r) {
+  memmove(gLin + at + 1, gLin + at, sizeof(LinRec) * size_t(gCount - at));
+  gLin[at] = r;
+  gCount++;
+}
+
+LinRec TakeRow(int at) {
+  LinRec r = gLin[at];
+  memmove(gLin + at, gLin + at + 1, sizeof(LinRec) * size_t(gCount - at - 1));
+  gCount--;
+  return r;
+}
+
+void SetName(LinRec& r, const wchar_t* name) {
+  int n = 0;
+  while (name[n] && n < LIN_NAME_MAX) {
+    r.name[n] = name[n];
+    n++;
+  }
+  r.name[n] = 0;
+}
+
+// A stored text with its 0 as a counted block; null when out of memory.
+wchar_t* CopyText(const wchar_t* text, int len) {
+  wchar_t* t = static_cast<wchar_t*>(MemAlloc(int32_t(sizeof(wchar_t)) * len));
+  if (!t) return nullptr;
+  memcpy(t, text, sizeof(wchar_t) * size_t(len - 1));
+  t[len - 1] = 0;
+  return t;
+}
+
+// One old single-byte name: n characters, converted from the ANSI code page, leading blanks removed.
+int ReadOldName(LinRec& r, int skip, int n) {
+  char raw[16] = {};
+  if (skip && FileSkip(skip)) return 2;
+  if (FileReadBytes(raw, n) != n) return 2;
+  raw[n] = 0;
+  wchar_t w[LIN_NAME_MAX + 8] = {};
+  AnsiToWide(raw, w, LIN_NAME_MAX + 8);
+  // Right-aligned names of the oldest files lose their leading blanks like every other.
+  SetName(r, w + SkipBlanks(w));
+  return 0;
+}
+
+int LoadLinOld(uint16_t fv) {
+  uint16_t tag, count;
+  int rc;
+  if ((rc = FileReadU16(&tag))) return rc;
+  if (tag != kOldTag) return 3;
+  if ((rc = FileReadU16(&count))) return rc;
+  if (count > LIN_MAX) return 3;
+  for (int i = 0; i < count; i++) {
+    LinRec r = {};
+    rc = fv >= NV_LIN_NAME12 ? ReadOldName(r, 4, 12) : ReadOldName(r, 0, 6);
+    if (rc) return rc;
+    uint16_t id;
+    if ((rc = FileReadU16(&id))) return rc;
+    if (id < 1 || id > LIN_ID_MAX || IndexOf(id) >= 0) return 3;
+    r.id = id;
+    gLin[gCount++] = r;
+  }
+  return 0;
+}
+
+int LoadLinU32(uint16_t fv) {
+  uint32_t tag, count;
+  int rc;
+  if ((rc = FileReadU32(&tag))) return rc;
+  if (tag != kTagLind) return 3;
+  if ((rc = FileReadU32(&count))) return rc;
+  if (count > uint32_t(LIN_MAX)) return 3;
+  static wchar_t text[LIN_TEXT_MAX];
+  for (uint32_t i = 0; i < count; i++) {
+    LinRec r = {};
+    int n = 0;
+    for (;;) {
+      uint16_t ch;
+      if ((rc = FileReadU16(&ch))) return rc;
+      if (ch == 0) break;
+      if (n >= LIN_NAME_MAX) return 3;  // no 0 within 13 characters
+      r.name[n++] = wchar_t(ch);
+    }
+    r.name[n] = 0;
+    if ((rc = FileReadU32(&r.id))) return rc;
+    if (r.id < 1 || r.id > LIN_ID_MAX || IndexOf(r.id) >= 0) return 3;
+    if (fv >= NV_LIN_TEXT) {
+      uint32_t len;
+      if ((rc = FileReadU32(&len))) return rc;
+      if (len > uint32_t(LIN_TEXT_MAX)) return 3;
+      for (uint32_t k = 0; k < len; k++) {
+        uint16_t ch;
+        if ((rc = FileReadU16(&ch))) return rc;
+        text[k] = wchar_t(ch);
+      }
+      if (len > 0) {
+        r.text = CopyText(text, int(len));
+        if (!r.text) return 4;  // the lines read so far stay
+        r.textLen = len;
+      }
+    }
+    gLin[gCount++] = r;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int LinInit() {
+  if (!gLin) gLin = static_cast<LinRec*>(MemAlloc(int32_t(sizeof(LinRec)) * LIN_MAX));
+  if (!gLin) return 0;
+  gCount = 0;
+  return 1;
+}
+
+void LinExit() {
+  LinClear();
+  if (gLin) MemFree(gLin);
+  gLin = nullptr;
+}
+
+void LinClear() {
+  for (int i = 0; i < gCount; i++) FreeText(gLin[i]);
+  gCount = 0;
+}
+
+int SaveLin() {
+  int rc;
+  if ((rc = FileWriteU32(kTagLind)) || (rc = FileWriteU32(uint32_t(gCount)))) return rc;
+  for (int i = 0; i < gCount; i++) {
+    const LinRec& r = gLin[i];
+    for (int k = 0; r.name[k]; k++)
+      if ((rc = FileWriteU16(uint16_t(r.name[k])))) return rc;
+    if ((rc = FileWriteU16(0)) || (rc = FileWriteU32(r.id)) || (rc = FileWriteU32(r.textLen))) return rc;
+    for (uint32_t k = 0; k < r.textLen; k++)
+      if ((rc = FileWriteU16(uint16_t(k + 1 < r.textLen ? r.text[k] : 0)))) return rc;
+  }
+  return 0;
+}
+
+int LoadLin(uint16_t fv) {
+  LinClear();
+  if (!gLin) return 4;
+  // Lines count only once read completely: a failing chunk leaves no half-read row behind.
+  int rc = fv >= NV_LIN_U32 ? LoadLinU32(fv) : LoadLinOld(fv);
+  return rc;
+}
+
+uint32_t GetLinCount() { return uint32_t(LIN_MAX) << 16 | uint32_t(gCount); }
+
+uint32_t GetLinId(int index) { return index >= 0 && index < gCount ? gLin[index].id : 0; }
+
+int AddLin(const wchar_t* name, uint32_t after, uint32_t copyFrom) {
+  if (!gLin || gCount >= LIN_MAX) return 1;
+  wchar_t tok[LIN_NAME_MAX + 1];
+  int rc = ParseToken(name, tok, nullptr, nullptr, LIN_NAME_MAX);
+  if (rc == 4) return 4;  // the lone '*' counts as an invalid character
+  if (rc) return rc + 2;
+  if (IndexOfName(tok) >= 0) return 2;
+  LinRec r = {};
+  r.id = NewLinId();
+  SetName(r, tok);
+  int at = after ? IndexOf(after) + 1 : gCount;
+  if (at <= 0) at = gCount;  // a line not in the table: at the end
+  InsertRow(at, r);
+  if (copyFrom && ModCopyLin(int(copyFrom), int(r.id)) != 0) return 10;
+  return 0;
+}
+
+int DelLin(uint32_t id) {
+  int i = IndexOf(id);
+  if (i < 0) return 1;
+  uint32_t homed = 0, inDepot = 0, foreign = 0, elsewhere = 0;
+  CountLinZug(id, &homed, &inDepot, &foreign, &elsewhere);
+  if (homed) return 2;
+  if (foreign) return 3;
+  ModDelLins(int(id));
+  i = IndexOf(id);  // the hooks do not touch the table, but look again rather than trust the row
+  if (i < 0) return 0;
+  FreeText(gLin[i]);
+  TakeRow(i);
+  return 0;
+}
+
+int RenameLin(uint32_t id, const wchar_t* newName, int move) {
+  int i = IndexOf(id);
+  if (i < 0) return 1;
+  wchar_t tok[LIN_NAME_MAX + 1] = {};
+  bool rename = false;
+  if (newName) {
+    if (StrLen(newName) > LIN_NAME_MAX) return 4;
+    int rc = ParseToken(newName, tok, nullptr, nullptr, LIN_NAME_MAX);
+    if (rc == 3) return 4;
+    if (rc == 2 || rc == 4 || rc == 5) return 3;
+    rename = rc == 0;
+    if (rename) {
+      int other = IndexOfName(tok);
+      if (other >= 0 && other != i) return 2;  // its own name in other letters is fine
+    }
+  }
+  // Where the row goes: computed before anything changes.
+  int to = i;
+  if (move == -1) {
+    to = i == 0 ? gCount - 1 : i - 1;
+  } else if (move == -2) {
+    to = i == gCount - 1 ? 0 : i + 1;
+  } else if (move > 0) {
+    int behind = IndexOf(uint32_t(move));
+    if (behind >= 0 && behind != i) to = behind < i ? behind + 1 : behind;  // counting the row's own removal
+  }
+  if (!rename && to == i) return 0;
+  if (rename) SetName(gLin[i], tok);
+  if (to != i) {
+    LinRec r = TakeRow(i);
+    InsertRow(to, r);
+    SortZugList();
+  }
+  ZugNopHook();
+  return 0;
+}
+
+int FindLinByName(const wchar_t* text) {
+  wchar_t tok[LIN_NAME_MAX + 1];
+  switch (ParseToken(text, tok, nullptr, nullptr, LIN_NAME_MAX)) {
+    case 0: break;
+    case 1: return -1;
+    case 3: return -3;
+    case 5: return -5;
+    default: return -2;  // invalid character or the lone '*'
+  }
+  int i = IndexOfName(tok);
+  return i < 0 ? 0 : int(gLin[i].id);
+}
+
+int ParseLinName(const wchar_t* text, uint32_t* id) {
+  if (!text) return 0;
+  wchar_t tok[LIN_NAME_MAX + 1];
+  int end = 0;
+  int rc = ParseToken(text, tok, &end, nullptr, LIN_NAME_MAX);
+  int used = text[end] == L'"' ? end + 1 : end;  // a quoted token takes its closing quote
+  switch (rc) {
+    case 0: {
+      int i = IndexOfName(tok);
+      if (id) *id = i < 0 ? LIN_ID_UNKNOWN : gLin[i].id;
+      return used;
+    }
+    case 4:
+      if (id) *id = 0;
+      return used;
+    case 1: return 0;
+    case 3: return -3;
+    case 5: return -5;
+    default: return -2;
+  }
+}
+
+int GetLinName(uint32_t id, wchar_t* out, int rightAlign) {
+  if (!out) return id == 0 ? 2 : IndexOf(id) < 0 ? 1 : 0;
+  int rc = 0;
+  const wchar_t* s;
+  if (id == 0) {
+    s = L"*", rc = 2;
+  } else {
+    int i = IndexOf(id);
+    if (i < 0)
+      s = L"?", rc = 1;
+    else
+      s = gLin[i].name;
+  }
+  int len = StrLen(s), pad = rightAlign && len < LIN_NAME_MAX ? LIN_NAME_MAX - len : 0;
+  for (int k = 0; k < pad; k++) out[k] = L' ';
+  StrCpy(out + pad, s);
+  return rc;
+}
+
+int StepLinName(const wchar_t* text, wchar_t* out, int step) {
+  if (gCount == 0) return 1;
+  int found = text ? FindLinByName(text) : 0;
+  int i = found > 0 ? IndexOf(uint32_t(found)) : -1;
+  if (i < 0) {
+    i = 0;
+  } else {
+    i = (i + step) % gCount;
+    if (i < 0) i += gCount;
+  }
+  if (out) StrCpy(out, gLin[i].name);
+  return 0;
+}
+
+int LinNameMatch(const wchar_t* pattern, const wchar_t* name) {
+  if (!pattern || !name) return -1;
+  pattern += SkipBlanks(pattern);
+  name += SkipBlanks(name);
+  if (StrLen(pattern) > LIN_NAME_MAX || StrLen(name) > LIN_NAME_MAX) return -1;
+  if (!StrChr(pattern, L'*')) return StrCmpEx(pattern, name, SCMP_NOCASE | SCMP_WILDCARD) == 0 ? 0 : 1;
+  // '*' stands for any run of characters, '?' for one, letter case ignored. Walked with one backtrack
+  // point instead of trying every run length of every '*' in turn, which grows steeply with the stars.
+  auto same = [](wchar_t a, wchar_t b) { return a == L'?' || b == L'?' || ChUpper(a) == ChUpper(b); };
+  const wchar_t* p = pattern;
+  const wchar_t* n = name;
+  const wchar_t* starP = nullptr;
+  const wchar_t* starN = nullptr;
+  while (*n) {
+    if (*p == L'*') {
+      starP = p++;
+      starN = n;
+    } else if (*p && same(*p, *n)) {
+      p++;
+      n++;
+    } else if (starP) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return 1;
+    }
+  }
+  while (*p == L'*') p++;
+  return *p ? 1 : 0;
+}
+
+int CompareLin(uint32_t a, uint32_t b) {
+  int ia = IndexOf(a), ib = IndexOf(b);
+  if (ia < 0 || ib < 0) return 11;
+  return ia < ib ? 1 : ia == ib ? 0 : 2;
+}
+
+int GetLinText(uint32_t id, wchar_t* out) {
+  int i = IndexOf(id);
+  if (i < 0) return -1;
+  const LinRec& r = gLin[i];
+  if (out && r.textLen > 0) memcpy(out, r.text, sizeof(wchar_t) * r.textLen);
+  return int(r.textLen);
+}
+
+int SetLinText(uint32_t id, const wchar_t* text) {
+  int i = IndexOf(id);
+  if (i < 0) return -1;
+  LinRec& r = gLin[i];
+  if (!text || IsBlankStr(text)) {
+    FreeText(r);
+    return 0;
+  }
+  int len = StrLen(text) + 1;
+  if (len > LIN_TEXT_MAX) len = LIN_TEXT_MAX;  // what a description can hold
+  wchar_t* t = CopyText(text, len);
+  if (!t) return -2;
+  FreeText(r);
+  r.text = t;
+  r.textLen = uint32_t(len);
+  return 0;
+}
+
+int CountLinRefs(const int* ids, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2,
+                 int stopAtFirst) {
+  return ModCountLinRefs(ids, n, counters, x1, y1, z1, x2, y2, z2, stopAtFirst);
+}

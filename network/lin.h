@@ -1,0 +1,84 @@
+/** @file lin.h The line table: lines with names, stable ids and descriptions; the "LIND" chunk and the line fan-outs. */
+#pragma once
+#include <cstdint>
+
+/** Most lines a layout holds. */
+const int LIN_MAX = 5000;
+/** Ids are handed out cyclically over 1..LIN_ID_MAX. */
+const uint32_t LIN_ID_MAX = 5005;
+/** Most characters of a line name. */
+const int LIN_NAME_MAX = 12;
+/** Most characters of a description, its final 0 included. */
+const int LIN_TEXT_MAX = 10001;
+/** Id that `ParseLinName` gives a name not in the table. */
+const uint32_t LIN_ID_UNKNOWN = 65535;
+
+/** One line of the table. */
+struct LinRec {
+  uint32_t id;                    ///< 1..5005, unique in the table
+  wchar_t name[LIN_NAME_MAX + 1]; ///< at most 12 name characters and a 0
+  uint32_t textLen;               ///< characters of the description with its 0; 0 = none
+  wchar_t* text;                  ///< the description (counted memory), or null
+};
+
+/** Allocates the table and clears it; 1 ready, 0 out of memory. */
+int LinInit();
+/** Clears and frees the table. */
+void LinExit();
+/** Frees every description; no lines. The id counter runs on. */
+void LinClear();
+/** Writes the "LIND" chunk; 0 or the first stream error. */
+int SaveLin();
+/**
+ * Reads the line chunk of file version fv into the cleared table: 0; 1 short read; 2 the data ended before
+ * an old-form name; 3 wrong tag or a value out of range; 4 out of memory for a description.
+ */
+int LoadLin(uint16_t fv);
+
+/** (5000 << 16) + the number of lines. */
+uint32_t GetLinCount();
+/** Id of the line in row index, 0 past the end. */
+uint32_t GetLinId(int index);
+/**
+ * Adds a line behind line after (0: at the end), copying the references of line copyFrom (0: none):
+ * 0 added; 1 table full; 2 the name exists; 3 empty; 4 invalid character or the lone '*'; 5 longer than
+ * 12 characters; 7 quotation not closed; 10 added, but copying the references failed in some module.
+ */
+int AddLin(const wchar_t* name, uint32_t after, uint32_t copyFrom);
+/** 0 deleted; 1 unknown id; 2 trains run on the line; 3 trains change to the line. */
+int DelLin(uint32_t id);
+/**
+ * Renames (newName null or empty: keeps the name) and moves (0 stays, -1 one row up, -2 one row down,
+ * a line id: behind that line) a line: 0 done; 1 unknown id; 2 the name belongs to another line;
+ * 3 invalid name; 4 longer than 12 characters.
+ */
+int RenameLin(uint32_t id, const wchar_t* newName, int move);
+/** Id of the line named by the first name token of text; 0 not found; -1 empty, -2 invalid, -3 too long, -5 open quote. */
+int FindLinByName(const wchar_t* text);
+/**
+ * Reads one line token: the characters consumed, with *id the line (0 for '*', 65535 for a name not in the
+ * table); 0 for an empty text (id untouched); -2 invalid character; -3 too long; -5 quotation not closed.
+ */
+int ParseLinName(const wchar_t* text, uint32_t* id);
+/**
+ * The name of a line into out (13 characters): 0 and the name; 1 and "?" for an unknown id; 2 and "*" for
+ * id 0. With rightAlign the text is padded with leading blanks to 12 characters.
+ */
+int GetLinName(uint32_t id, wchar_t* out, int rightAlign);
+/** The name of the line step rows from the one text names (the first line when none), wrapping; 1 no lines. */
+int StepLinName(const wchar_t* text, wchar_t* out, int step);
+/** 0 when the name matches the pattern ('?' one character, '*' any run), 1 when not, -1 missing or too long. */
+int LinNameMatch(const wchar_t* pattern, const wchar_t* name);
+/** 1 when line a comes before line b in the table, 0 same row, 2 after; 11 when either is unknown. */
+int CompareLin(uint32_t a, uint32_t b);
+/** Length of the description with its 0 (0 none), copied to out when out is given; -1 unknown id. */
+int GetLinText(uint32_t id, wchar_t* out);
+/** Replaces the description (null or blank removes it): 0; -1 unknown id; -2 out of memory (the old one stays). */
+int SetLinText(uint32_t id, const wchar_t* text);
+
+/**
+ * Counts the references to the lines ids[0..n-1] in the element modules inside the box into counters
+ * (never cleared); with stopAtFirst (n must be 1) it ends once the counter is above 0. 0, or -1.
+ */
+int CountLinRefs(const int* ids, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2,
+                 int stopAtFirst);

@@ -1,0 +1,34 @@
+/** @file uhr.h The simulated clock's state record and its getter and setter. */
+#pragma once
+#include <cstdint>
+
+/** The simulated week clock: calendar fields, alarm, speed and the tick counters. */
+struct UhrState {
+  uint8_t weekday;             ///< 1..7; 0 or above 7 is shown blank
+  uint8_t hour;                ///< 0..23
+  uint8_t minute;              ///< 0..59
+  uint8_t second;              ///< 0..59
+  uint8_t hundredths;          ///< 0..99, ticks within the second
+  uint32_t minuteCount;        ///< simulated minutes since the layout's clock started
+  int32_t weekdayFrozen;       ///< non-zero: midnight keeps the weekday
+  int32_t pacingMode;          ///< 0 tick pacing, 1 continuous pacing
+  uint16_t dayPhaseTimes[4];   ///< day-phase times T0..T3 (hour and minute)
+  uint8_t alarmDay;            ///< 1..7, 0 every day
+  uint8_t alarmHour;           ///< 255 = off
+  uint8_t alarmMinute;
+  int32_t alarmRepeat;         ///< alarm times still to be skipped
+  int32_t speed;               ///< 1..20
+  int32_t calibration;         ///< 1..5000
+  uint32_t paceCountdown;      ///< tick calls still to be skipped in continuous pacing
+  int32_t bucketTicks;         ///< 0..9
+  int32_t bucketCursor;        ///< 0..9
+  int32_t soundTicks;          ///< 0..9
+  int32_t signalTicks;         ///< 0..39
+};
+
+/** Copies the clock's state record into *out. */
+void GetUhrState(UhrState* out);
+/** Replaces the clock's state record with *in. */
+void SetUhrState(const UhrState* in);
+/** The clock's current week time: day bit (weekday - 1) in the top byte, hour, minute, second. */
+uint32_t UhrWeekTime();
