@@ -2,9 +2,7 @@
 #pragma once
 #include <windows.h>
 
-#include "platform/chunkstream.h"
 #include "platform/nu.h"
-#include "platform/text.h"
 #include "shell/editwnd.h"
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
@@ -12,14 +10,9 @@
 
 inline HINSTANCE TestInst() { return GetModuleHandleW(nullptr); }
 
-
 /** The main window with its spin bars and tooltips, made once and kept for the whole test program. */
 inline HWND TestMainWindow() {
   static bool classes = [] {
-    // The shipped English texts, as the user reads them.
-    FileInit();
-    TextInit();
-    LoadTextFile(L"zorv.lng", 1);
     NuInitCommonControls();
     // Another test file may have registered them already.
     RegisterStatusClass(TestInst());
