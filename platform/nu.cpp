@@ -1089,3 +1089,12 @@ DWORD NuGetModuleFileName(wchar_t* buf, int cap) {
   AnsiToWide(a, buf, cap);
   return (DWORD)wcslen(buf);
 }
+
+//--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
+
+HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name) {
+  if (UnicodeMode) return LoadIconW(inst, name);
+  if (!inst || IsAtom(name)) return LoadIconA(inst, reinterpret_cast<LPCSTR>(name));
+  AText<NU_NAME_MAX> n(name);
+  return n.ok() && n.get() ? LoadIconA(inst, n.get()) : nullptr;
+}

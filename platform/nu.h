@@ -301,3 +301,7 @@ BOOL NuPeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT remove);
 LRESULT NuDispatchMessage(const MSG* m);
 /** The path of the running program's file; 0 when it does not fit into cap characters. */
 DWORD NuGetModuleFileName(wchar_t* buf, int cap);
+
+//--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
+/** LoadIcon; a resource number or a name. */
+HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name);
