@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialogs/zeittxt.h"
-#include "platform/boxprobe.h"
+#include "support/boxprobe.h"
 #include "support/test_util.h"
 
 namespace {
@@ -15,7 +15,6 @@ const uint32_t kAll = 127, kMon = 1, kTue = 2, kWed = 4, kFri = 16, kSat = 32, k
 class ZeitTxt : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadShippedTexts();
     saved_ = GetZeitTrennz();
     SetZeitTrennz(L':');
   }

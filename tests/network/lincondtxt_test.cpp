@@ -13,7 +13,7 @@
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/lincondtxt.h"
-#include "platform/boxprobe.h"
+#include "support/boxprobe.h"
 #include "platform/numtime.h"
 #include "sim/weekwin.h"
 #include "support/test_util.h"
@@ -73,7 +73,6 @@ std::wstring Dec(const wchar_t* s) {
 class LinCondTxt : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadShippedTexts();
     ASSERT_EQ(LinInit(), 1);
     LinClear();
     for (const wchar_t* n : {L"L1", L"L2", L"L3", L"S5", L"Bus-7"}) ASSERT_EQ(AddLin(n, 0, 0), 0);
