@@ -1151,7 +1151,7 @@ namespace {
 struct Out {
   std::wstring text;
   std::vector<size_t> cuts{0};
-  void Piece(const std::wstring& s) {
+  void Put(const std::wstring& s) {
     text += s;
     cuts.push_back(text.size());
   }
@@ -1375,23 +1375,23 @@ int FormatLinCond(wchar_t* buf, int size, const uint32_t* list, int lineBreaks, 
     for (int k = 0; k < p.n; k++) {
       wchar_t name[LIN_NAME_MAX + 1];
       GetLinName(e[1 + k], name, 0);
-      out.Piece((k ? L"+" : L"") + std::wstring(name));
+      out.Put((k ? L"+" : L"") + std::wstring(name));
     }
     if (p.flags) {
       std::vector<std::wstring> parts;
       std::vector<bool> noBlank;
       PartTexts(e, p, &parts, &noBlank);
-      out.Piece(L"(");
+      out.Put(L"(");
       for (size_t k = 0; k < parts.size(); k++) {
         bool closing = k + 1 == parts.size();
-        out.Piece(parts[k] + (closing ? L")" : lineBreaks && !noBlank[k] ? L", " : L","));
+        out.Put(parts[k] + (closing ? L")" : lineBreaks && !noBlank[k] ? L", " : L","));
       }
-      if (parts.empty()) out.Piece(L")");
+      if (parts.empty()) out.Put(L")");
     }
     if (!last)
-      out.Piece(lineBreaks ? L",\r\n" : L", ");
+      out.Put(lineBreaks ? L",\r\n" : L", ");
     else if (lineBreaks)
-      out.Piece(L"\r\n");
+      out.Put(L"\r\n");
     i += size1;
   }
 
