@@ -256,6 +256,15 @@ uint32_t ReadDepRef(const wchar_t* t, const wchar_t* stops, LcParseCtx* c, int b
                     int* len) {
   int n = 0;
   while (t[n] && !wcschr(stops, t[n])) n++;
+  // The track number ends the reference: an option written after it without a comma is the next option,
+  // not something the chooser would pass over.
+  for (int i = 0; i < n; i++) {
+    if (t[i] != L':') continue;
+    int j = Skip(t, i + 1);
+    while (j < n && IsDigit(t[j])) j++;
+    if (j > i + 1 && IsDigit(t[j - 1]) && Skip(t, j) < n) n = j;
+    break;
+  }
   *len = n;
   wchar_t ref[kRefMax + 1];
   int k = n < kRefMax ? n : kRefMax;

@@ -221,6 +221,13 @@ TEST_F(LinCondTxt, StoresTheWordsOfTheLanguage) {
   EXPECT_EQ(Parse(L"L1(D0=x)", 3, &rc, &m), (Words{1, l1, LCF_DEPARTURES, 1, 24u << 16, 0, 0, 0}));
   EXPECT_EQ(Parse(L"L1(E=s:Nord)", 3, &rc, &m), (Words{1, l1, LCF_DEPOT, 7, 2, 1}));
   EXPECT_EQ(Parse(L"L1(J=0)", 3, &rc, &m), (Words{1, l1, LCF_DECISION, 1, 0}));
+  // A time ends where its digits end: an option behind it without a comma is read, not passed over.
+  EXPECT_EQ(Parse(L"L1(T=8:00-9:00 N=5)", 3, &rc, &m),
+            (Words{1, l1, LCF_TIMES | LCF_NUMBER, 1, WT(kAll, 8, 0), WT(kAll, 9, 0), 0, 5}));
+  // A depot track ends at its track number: what follows without a comma is the next option.
+  EXPECT_EQ(Parse(L"L1(D1=8:00:Lind:2 N=5)", 3, &rc, &m),
+            (Words{1, l1, LCF_DEPARTURES | LCF_NUMBER, 5, 1, WT(kAll, 8, 0), 1, 2, 1}));
+  EXPECT_EQ(Parse(L"L1(E=D:Nord:2 N=5)", 3, &rc, &m), (Words{1, l1, LCF_DEPOT | LCF_NUMBER, 5, 5, 2, 2}));
   // Value letters are read upper-cased.
   EXPECT_EQ(Parse(L"*(U=gp,F=h/-s)", 1, &rc, &m), (Words{1, 0, LCF_KIND_MASK | LCF_STATE_MASK, 3, 0x21}));
 }
