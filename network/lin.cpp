@@ -2,12 +2,15 @@
 #include "network/lin.h"
 
 #include <cstring>
+#include <cwchar>
 
 #include "network/modules.h"
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
+#include "platform/msgbox.h"
 #include "platform/str.h"
+#include "platform/text.h"
 #include "sim/zug.h"
 
 namespace {
@@ -101,6 +104,17 @@ int ReadOldName(LinRec& r, int skip, int n) {
   SetName(r, w + SkipBlanks(w));
   return 0;
 }
+
+// A language text copied out, so that two of them can stand in one message.
+struct Txt {
+  explicit Txt(TextId id) {
+    const wchar_t* t = GetText(id);
+    int n = 0;
+    for (; t && t[n] && n < LANG_LINE_MAX; n++) s[n] = t[n];
+    s[n] = 0;
+  }
+  wchar_t s[LANG_LINE_MAX + 1];
+};
 
 int LoadLinOld(uint16_t fv) {
   uint16_t tag, count;
@@ -412,4 +426,79 @@ int SetLinText(uint32_t id, const wchar_t* text) {
 int CountLinRefs(const int* ids, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2,
                  int stopAtFirst) {
   return ModCountLinRefs(ids, n, counters, x1, y1, z1, x2, y2, z2, stopAtFirst);
+}
+
+uint32_t LinNameError(int code, const wchar_t* name, int offerCreate) {
+  if (!name) name = L"";
+  wchar_t msg[LANG_LINE_MAX * 2 + 64];
+  const int cap = int(sizeof msg / sizeof msg[0]);
+  switch (code) {
+    case -2: {
+      wchar_t tok[LIN_NAME_MAX + 1], bad = L'?';
+      ParseToken(name, tok, nullptr, &bad, LIN_NAME_MAX);
+      Txt head(12004);
+      _snwprintf(msg, cap - 1, L"%ls \"%lc\": \"%.3ls..\"", head.s, (wint_t)bad, name);
+      msg[cap - 1] = 0;
+      ErrorBoxText(664, msg);
+      return 0;
+    }
+    case -1:
+      ErrorBox(663, 12003);
+      return 0;
+    case -3:
+    case -5: {
+      Txt head(12005);
+      _snwprintf(msg, cap - 1, L"%ls: \"%ls...\"", head.s, name);
+      msg[cap - 1] = 0;
+      ErrorBoxText(665, msg);
+      return 0;
+    }
+    case 0:
+      break;
+    default:
+      return 0;
+  }
+  Txt head(12002);
+  if (!offerCreate) {
+    _snwprintf(msg, cap - 1, L"%ls: \"%ls\"", head.s, name);
+    msg[cap - 1] = 0;
+    ErrorBoxText(662, msg);
+    return 0;
+  }
+  Txt ask(12001), caption(8020);
+  _snwprintf(msg, cap - 1, L"%ls: \"%ls\" %ls", head.s, name, ask.s);
+  msg[cap - 1] = 0;
+  if (MsgDialog(msg, caption.s, 660, MSG_QUESTION) != MSG_YES) return 0;
+  if (AddLin(name, 0, 0) != 0) {
+    ErrorBox(661, 12006);
+    return 0;
+  }
+  int id = FindLinByName(name);
+  return id > 0 ? uint32_t(id) : 0;
+}
+
+int ExportLinList(wchar_t sep, int withTexts) {
+  wchar_t line[LANG_LINE_MAX + 128];
+  const int cap = int(sizeof line / sizeof line[0]);
+  int rc;
+  _snwprintf(line, cap - 1, L"\n%ls %d\n", Txt(12100).s, gCount);
+  line[cap - 1] = 0;
+  if ((rc = FileWriteStr(line)) || (rc = FileWriteStr(GetText(12101))) || (rc = FileWriteNL())) return rc;
+  for (int i = 0; i < gCount; i++) {
+    const LinRec& r = gLin[i];
+    wchar_t name[LIN_NAME_MAX + 1];
+    GetLinName(r.id, name, 1);
+    uint32_t homed = 0, inDepot = 0, foreign = 0, elsewhere = 0;
+    CountLinZug(r.id, &homed, &inDepot, &foreign, &elsewhere);
+    // The last column can fall below 0: written signed, not as a wrapped unsigned number.
+    int balance = int(homed) + int(inDepot) - int(foreign) - int(elsewhere);
+    _snwprintf(line, cap - 1, L"%8ls%lc   %4u%lc   %4u%lc   %4u%lc   %4u%lc   %4d", name, (wint_t)sep, homed,
+               (wint_t)sep, elsewhere, (wint_t)sep, foreign, (wint_t)sep, inDepot, (wint_t)sep, balance);
+    line[cap - 1] = 0;
+    if ((rc = FileWriteStr(line)) || (rc = FileWriteNL())) return rc;
+    if (withTexts && r.textLen > 1) {
+      if ((rc = FileWriteStr(GetText(12102))) || (rc = FileWriteStr(r.text)) || (rc = FileWriteNL())) return rc;
+    }
+  }
+  return FileWriteRule();
 }

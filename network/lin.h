@@ -77,6 +77,15 @@ int GetLinText(uint32_t id, wchar_t* out);
 int SetLinText(uint32_t id, const wchar_t* text);
 
 /**
+ * Shows the message for a line-name check code (-1 empty, -2 invalid character, -3 too long, -5 open
+ * quote, 0 unknown name). With offerCreate an unknown name is offered for creation; the id of the line
+ * created on the user's request, else 0.
+ */
+uint32_t LinNameError(int code, const wchar_t* name, int offerCreate);
+/** Writes the line list into the open list file, with descriptions when asked; 0 or the stream error. */
+int ExportLinList(wchar_t sep, int withTexts);
+
+/**
  * Counts the references to the lines ids[0..n-1] in the element modules inside the box into counters
  * (never cleared); with stopAtFirst (n must be 1) it ends once the counter is above 0. 0, or -1.
  */

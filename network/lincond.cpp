@@ -2,8 +2,8 @@
 #include "network/lincond.h"
 
 #include <climits>
-#include <cstdlib>
 
+#include "platform/numtime.h"
 #include "sim/uhr.h"
 #include "sim/weekwin.h"
 
@@ -418,7 +418,8 @@ int EvalLinCond(const uint32_t* list, int len, LinCondVals* v) {
 int LinCondChance(uint32_t q, uint32_t p) {
   if (q < 1 || p < 1) return 0;
   if (p >= q) return 1;
-  return uint32_t(rand()) % q < p ? 1 : 0;
+  // The program's one generator: a layout with a fixed seed draws the same chances on every run.
+  return uint32_t(RandomN(q > uint32_t(INT_MAX) ? INT_MAX : int(q))) < p ? 1 : 0;
 }
 
 int LinCondInValList(const uint32_t* part, uint32_t value) {
