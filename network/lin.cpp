@@ -1,4 +1,4 @@
-/** @file lin.cpp The line table: lines with names, stable ids and descriptions; the "LIND" chunk and the line fan-outs. */
+/** @file lin.cpp The line table: names, stable ids, descriptions; the "LIND" chunk and the line fan-outs. */
 #include "network/lin.h"
 
 #include <cstring>

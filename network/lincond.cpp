@@ -286,18 +286,20 @@ int LinCondCheck(const uint32_t* list, int len, uint16_t fv) {
   return 0;
 }
 
-int MatchLinCond(const uint32_t* list, int len, uint32_t lin, uint32_t* winEnd, uint32_t* flagsOut, uint32_t fzgFlags,
+int MatchLinCond(const uint32_t* list, int len, uint32_t lin, WeekTime* winEnd, uint32_t* flagsOut, uint32_t fzgFlags,
                  uint32_t length, uint32_t count, uint32_t stateA, uint32_t stateB, uint32_t category, uint32_t kind,
-                 uint32_t now, uint32_t number) {
+                 WeekTime now, uint32_t number) {
   Parts p;
-  int idx = MatchEntry(list, len, lin, winEnd, fzgFlags, length, count, stateA, stateB, category, kind, now, number, &p);
+  int idx =
+      MatchEntry(list, len, lin, winEnd, fzgFlags, length, count, stateA, stateB, category, kind, now, number, &p);
   if (idx < 0) return -1;
   if (flagsOut) *flagsOut = p.flags;
   return idx + p.actions;
 }
 
-int FindLinCond(const uint32_t* list, int len, uint32_t lin, uint32_t* time, uint32_t fzgFlags, uint32_t length,
-                uint32_t count, uint32_t stateA, uint32_t stateB, uint32_t category, uint32_t kind, uint32_t number) {
+int FindLinCond(const uint32_t* list, int len, uint32_t lin, WeekTime* time, uint32_t fzgFlags, uint32_t length,
+                uint32_t count, uint32_t stateA, uint32_t stateB, uint32_t category, uint32_t kind,
+                uint32_t number) {
   uint32_t now = UhrWeekTime();
   auto match = [&](uint32_t at, uint32_t* end) {
     return MatchLinCond(list, len, lin, end, nullptr, fzgFlags, length, count, stateA, stateB, category, kind, at,
