@@ -180,7 +180,11 @@ int LoadLinU32(uint16_t fv) {
 }  // namespace
 
 int LinInit() {
-  if (!gLin) gLin = static_cast<LinRec*>(MemAlloc(int32_t(sizeof(LinRec)) * LIN_MAX));
+  if (gLin) {  // a second init keeps the table and frees what it held
+    LinClear();
+    return 1;
+  }
+  gLin = static_cast<LinRec*>(MemAlloc(int32_t(sizeof(LinRec)) * LIN_MAX));
   if (!gLin) return 0;
   gCount = 0;
   return 1;
