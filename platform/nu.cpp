@@ -1062,3 +1062,30 @@ int NuMessageBoxIndirect(const MSGBOXPARAMSW* p) {
   a.dwLanguageId = p->dwLanguageId;
   return MessageBoxIndirectA(&a);
 }
+
+//--- Shell: the message loop
+
+BOOL NuGetMessage(MSG* m, HWND hwnd, UINT first, UINT last) {
+  return UnicodeMode ? GetMessageW(m, hwnd, first, last) : GetMessageA(m, hwnd, first, last);
+}
+
+BOOL NuPeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT remove) {
+  return UnicodeMode ? PeekMessageW(m, hwnd, first, last, remove) : PeekMessageA(m, hwnd, first, last, remove);
+}
+
+LRESULT NuDispatchMessage(const MSG* m) { return UnicodeMode ? DispatchMessageW(m) : DispatchMessageA(m); }
+
+DWORD NuGetModuleFileName(wchar_t* buf, int cap) {
+  if (!buf || cap < 1) return 0;
+  buf[0] = 0;
+  if (UnicodeMode) {
+    DWORD n = GetModuleFileNameW(nullptr, buf, (DWORD)cap);
+    if (n == 0 || n >= (DWORD)cap) return buf[0] = 0, 0;
+    return n;
+  }
+  char a[2 * NU_NAME_MAX];
+  DWORD n = GetModuleFileNameA(nullptr, a, sizeof a);
+  if (n == 0 || n >= sizeof a || MultiByteToWideChar(CP_ACP, 0, a, -1, nullptr, 0) > cap) return 0;
+  AnsiToWide(a, buf, cap);
+  return (DWORD)wcslen(buf);
+}

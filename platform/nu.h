@@ -291,3 +291,13 @@ int NuLstrcmp(const wchar_t* a, const wchar_t* b, int ignoreCase, int* refused);
  * like `NuMessageBox`'s and an icon must be a resource number.
  */
 int NuMessageBoxIndirect(const MSGBOXPARAMSW* p);
+
+//--- Shell: the message loop
+/** GetMessage in the form of the text mode, so that typed characters outside the ANSI code page survive. */
+BOOL NuGetMessage(MSG* m, HWND hwnd, UINT first, UINT last);
+/** PeekMessage in the form of the text mode. */
+BOOL NuPeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT remove);
+/** DispatchMessage in the form of the text mode. */
+LRESULT NuDispatchMessage(const MSG* m);
+/** The path of the running program's file; 0 when it does not fit into cap characters. */
+DWORD NuGetModuleFileName(wchar_t* buf, int cap);

@@ -1,29 +1,387 @@
-/** @file startup.cpp Start-up and shut-down of both programs. */
-#include <windows.h>
+/**
+ * @file startup.cpp Start-up and shut-down of both programs: the program entry, the window
+ * classes, the start-up sequence, the module start and exit in their fixed orders, the start
+ * error box and the closing message.
+ *
+ * A module that joins the program adds its start and exit steps to the two tables below, at
+ * its place in the fixed orders.
+ */
+#include "shell/startup.h"
 
+#include <cwchar>
+#include <ctime>
+#include <initializer_list>
+
+#include "network/modules.h"
+#include "platform/chartab.h"
+#include "platform/chunkstream.h"
+#include "platform/files.h"
+#include "platform/mem.h"
 #include "platform/nu.h"
+#include "platform/nulock.h"
+#include "platform/text.h"
 #include "platform/winver.h"
+#include "shell/classes.h"
+#include "shell/cmdline.h"
+#include "shell/msgloop.h"
+#include "shell/pump.h"
 #include "shell/statwnd.h"
 #include "viewer/viewer.h"
+
+namespace {
+
+HINSTANCE AppInstance = nullptr;
+HWND ToolTipWnd = nullptr;
+int SecondInstance = 0;
+int StartLang = 0;
+wchar_t ProgramFile[CMDLINE_NAME_MAX + 1];
+wchar_t OptionsFile[CMDLINE_NAME_MAX + 1];
+int TitlePicture = -1;
+int FirstWndView = 0;
+time_t StartTime = 0;
+int EndeF = 1;
+int ShutDownBegun = 0;
+
+const wchar_t* DefaultOptionsName() { return IsViewer ? L"zorvview.ini" : L"zorv.ini"; }
+
+//--- Module start, in the fixed order. Each step answers 0 or its start error.
+
+int StartCpu() { return GetCpuClass() < 586 ? SE_CPU : 0; }
+int StartClock() {
+  StartTime = time(nullptr);
+  return 0;
+}
+int StartMem() {
+  MemInit();
+  return 0;
+}
+int StartFile() { return FileInit() ? SE_FILE : 0; }
+int StartText() { return TextInit() ? SE_TEXT : 0; }
+
+/** A language file's load result as a start error: 1, 2, 3 give first, first + 1, first + 2; 4 gives 14. */
+int LangStartError(int rc, int first) {
+  if (rc == 0) return 0;
+  if (rc == 4) return SE_TEXT;
+  if (rc == 2) return first + 1;
+  if (rc == 3) return first + 2;
+  return first;  // 1, and every other failure to open it
+}
+int StartLng() { return LangStartError(LoadTextFile(L"zorv.lng", 1), SE_LNG_MISSING); }
+int StartLnv() { return LangStartError(LoadTextFile(L"zorv.lnv", 0), SE_LNV_MISSING); }
+
+/** The character equivalences: a missing or broken file has shown its note and is no start error. */
+int StartCharTable() {
+  LoadCharTable();
+  return 0;
+}
+
+template <int Id>
+int StartMod() {
+  return ModInit(Id);
+}
+
+typedef int (*StartStep)();
+const StartStep kStartSteps[] = {
+    StartCpu,
+    StartClock,
+    StartMem,
+    StartFile,
+    StartText,
+    StartLng,
+    StartLnv,
+    StartMod<MOD_NETZ>,
+    StartMod<MOD_ZUG>,
+    StartMod<MOD_STRING>,
+    StartMod<MOD_DEP>,
+    StartMod<MOD_WEI>,
+    StartMod<MOD_RP>,
+    StartMod<MOD_SIG>,
+    StartMod<MOD_TP>,
+    StartMod<MOD_DWX>,
+    StartCharTable,
+    StartMod<MOD_HST>,
+    StartMod<MOD_LFST>,
+    StartMod<MOD_LIN>,
+    StartMod<MOD_INFO>,
+    StartMod<MOD_LOG>,
+    StartMod<MOD_PRELL>,
+    StartMod<MOD_SOUNDP>,
+};
+
+//--- Module exit, in the fixed order.
+
+template <int Id>
+void ExitMod() {
+  ModExit(Id);
+}
+
+typedef void (*ExitStep)();
+const ExitStep kExitSteps[] = {
+    ExitMod<MOD_SOUNDP>, ExitMod<MOD_PRELL>, ExitMod<MOD_LOG>, ExitMod<MOD_NETZ>, FileExit,
+    ExitMod<MOD_ZUG>,    ExitMod<MOD_STRING>, ExitMod<MOD_DEP>, ExitMod<MOD_WEI>,  ExitMod<MOD_RP>,
+    ExitMod<MOD_SIG>,    ExitMod<MOD_TP>,     ExitMod<MOD_DWX>, ExitMod<MOD_HST>,  ExitMod<MOD_LFST>,
+    ExitMod<MOD_LIN>,    ExitMod<MOD_INFO>,   ExitMod<MOD_EVENT>, TextExit,        MemExit,
+};
+
+/** Copies src into dst of cap characters, cut to fit. */
+void CopyCut(wchar_t* dst, const wchar_t* src, int cap) {
+  if (cap < 1) return;
+  int n = 0;
+  for (; src && src[n] && n < cap - 1; n++) dst[n] = src[n];
+  dst[n] = 0;
+}
+
+/** Appends src to dst of cap characters, cut to fit. */
+void AppendCut(wchar_t* dst, const wchar_t* src, int cap) {
+  int n = (int)wcsnlen(dst, cap);
+  if (n < cap) CopyCut(dst + n, src, cap - n);
+}
+
+/** Caption of the main window until the layout names it: the program name and the second-instance mark. */
+void StartCaption(wchar_t* buf, int cap) {
+  CopyCut(buf, L"ZORV", cap);
+  if (SecondInstance) AppendCut(buf, L"(2)", cap);
+}
+
+/** Folder slots 2..6 from the current folder, slot 0 and the program name from the program file, slot 1 and the options name. */
+void SetFolders(const wchar_t* cmdProgram, const wchar_t* ini) {
+  wchar_t cwd[FILE_PATH_MAX] = L"";
+  if (NuGetCwd(cwd, FILE_PATH_MAX)) {
+    for (int slot : {3, 4, 5, 6, 2}) SetDirPath(slot, cwd);
+  }
+  // The program's own file, so that a start through the search path still finds its data files.
+  wchar_t prog[FILE_PATH_MAX] = L"";
+  wchar_t full[FILE_PATH_MAX] = L"";
+  if (!NuGetModuleFileName(prog, FILE_PATH_MAX) || !NuFullPath(full, prog, FILE_PATH_MAX)) {
+    if (!NuFullPath(full, cmdProgram, FILE_PATH_MAX)) CopyCut(full, cmdProgram, FILE_PATH_MAX);
+  }
+  wchar_t drive[FILE_PATH_MAX] = L"", dir[FILE_PATH_MAX] = L"", name[FILE_PATH_MAX] = L"", ext[FILE_PATH_MAX] = L"";
+  if (full[0] && NuFnSplit(full, drive, dir, name, ext) == 0) {
+    if (ext[0] != L'.') CopyCut(ext, L".exe", FILE_PATH_MAX);
+    wchar_t folder[FILE_PATH_MAX];
+    CopyCut(folder, drive, FILE_PATH_MAX);
+    AppendCut(folder, dir, FILE_PATH_MAX);
+    SetDirPath(DIR_PROGRAM, folder);
+    CopyCut(ProgramFile, name, CMDLINE_NAME_MAX + 1);
+    AppendCut(ProgramFile, ext, CMDLINE_NAME_MAX + 1);
+  }
+  wchar_t progFolder[FILE_PATH_MAX], iniFolder[FILE_PATH_MAX];
+  if (GetDirPath(DIR_PROGRAM, progFolder, FILE_PATH_MAX)) progFolder[0] = 0;
+  SplitOptionsPath(ini, progFolder, DefaultOptionsName(), iniFolder, OptionsFile);
+  SetDirPath(DIR_OPTIONS, iniFolder);
+}
+
+}  // namespace
+
+//--- Program entry
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
   int code = WV_LATER;
   GetWinVersion(&code, nullptr);
   NuSetMode(code);
   if (code == WV_WIN32S) {
-    NuMessageBox(nullptr, L"At least Windows95 or NT needed", L"Init Error #85", MB_ICONSTOP);
+    NuMessageBox(nullptr, GetStartMsg(0, 1), GetStartMsg(0, 0), MB_ICONSTOP);
     return 0;
   }
   NuInit();
-  if (!RegisterStatusClass(inst)) return 1;
-  if (!CreateStatusWindow(inst, IsViewer ? L"ZORV Viewer" : L"ZORV")) return 1;
-  NuShowWindow(hMainWnd, show);
-  NuUpdateWindow(hMainWnd);
-  MSG m;
-  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-    TranslateMessage(&m);
-    DispatchMessageW(&m);
-  }
-  NuExit();
-  return (int)m.wParam;
+  if (!RegisterWndClasses(inst) || !StartUp(inst, show)) return 0;
+  int rc = RunMessageLoop();
+  ShutDown();  // normally done when the main window was destroyed
+  return rc;
 }
+
+int RegisterWndClasses(HINSTANCE inst) {
+  // The edit, info-box and clock classes join here with their window procedures.
+  return RegisterStatusClass(inst) != 0;
+}
+
+int StartUp(HINSTANCE inst, int) {
+  AppInstance = inst;
+  // The mutex lives as long as the process: its existence marks every later start a second instance.
+  HANDLE mutex = NuCreateMutex(FALSE, ZORV_MUTEX_NAME);
+  SecondInstance = (mutex && NuGetLastError() == ERROR_ALREADY_EXISTS) ? 1 : 0;
+  NuInitCommonControls();
+  wchar_t caption[32];
+  StartCaption(caption, 32);
+  if (!CreateStatusWindow(inst, caption)) return 0;
+  StartLang = LangFromLangId(NuGetUserDefaultLangID());
+  if (StartWorkers()) return 0;
+  ToolTipWnd = NuCreateWindowEx(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, inst, nullptr);
+
+  wchar_t program[CMDLINE_NAME_MAX + 1], layout[CMDLINE_NAME_MAX + 1], ini[CMDLINE_NAME_MAX + 1];
+  int view = 0;
+  int flags = ParseCommandLine(program, layout, ini, &view, &TitlePicture);
+  if (flags & CL_ERROR) return 0;
+  FirstWndView = (flags & CL_VIEW) ? view : 0;
+  SetFolders(program, (flags & CL_INI) ? ini : nullptr);
+
+  int err = InitModules();
+  if (err) {
+    ShowStartError(err);
+    return 0;
+  }
+  // From here on every module stands: the pump may step the simulation.
+  SetPumpOpen(1);
+  NuShowWindow(hMainWnd, SW_SHOWNORMAL);
+  NuUpdateWindow(hMainWnd);
+  return 1;
+}
+
+int ParseCommandLine(wchar_t* program, wchar_t* layout, wchar_t* ini, int* view, int* titlePic) {
+  CmdLineArgs a;
+  int flags = ParseCmdLine(NuGetCommandLine(), &a);
+  if (a.lang >= 0) StartLang = a.lang;
+  if (program) CopyCut(program, a.program, CMDLINE_NAME_MAX + 1);
+  if (layout) CopyCut(layout, a.layout, CMDLINE_NAME_MAX + 1);
+  if (ini) CopyCut(ini, a.ini, CMDLINE_NAME_MAX + 1);
+  if (view) *view = a.view;
+  if (titlePic) *titlePic = a.titlePic;
+  if (flags & CL_ERROR) NuMessageBox(nullptr, GetStartMsg(StartLang, 8), GetStartMsg(StartLang, 7), MB_ICONSTOP);
+  return flags;
+}
+
+int InitModules() {
+  for (StartStep step : kStartSteps) {
+    int err = step();
+    if (err) return err;
+  }
+  return 0;
+}
+
+void FreeModules() {
+  for (ExitStep step : kExitSteps) step();
+}
+
+void StartErrorText(int code, int lang, wchar_t* caption, wchar_t* text, int cap) {
+  swprintf(caption, cap, GetStartMsg(lang, 4), (unsigned)code);
+  const wchar_t* file = nullptr;
+  int entry = 9;
+  switch (code) {
+    case SE_LNG_MISSING: entry = 10, file = L"zorv.lng"; break;
+    case SE_LNV_MISSING: entry = 10, file = L"zorv.lnv"; break;
+    case SE_LNG_READ: case SE_LNG_FORMAT: entry = 11, file = L"zorv.lng"; break;
+    case SE_LNV_READ: case SE_LNV_FORMAT: entry = 11, file = L"zorv.lnv"; break;
+    case 24: entry = 11, file = L"zorv.fzg"; break;
+    case SE_CPU: entry = 12; break;
+  }
+  CopyCut(text, GetStartMsg(lang, entry), cap);
+  if (file) {
+    AppendCut(text, L" ", cap);
+    AppendCut(text, file, cap);
+  }
+  AppendCut(text, GetStartMsg(lang, 6), cap);
+}
+
+int ShowStartError(int code) {
+  wchar_t caption[600], text[600];
+  StartErrorText(code, StartLang, caption, text, 600);
+  NuMessageBox(nullptr, text, caption, MB_ICONSTOP);
+  FreeModules();
+  return 1;
+}
+
+void ShutDown() {
+  if (ShutDownBegun) return;
+  ShutDownBegun = 1;
+  // No worker may step the simulation once the shut-down has begun.
+  SetPumpOpen(0);
+  SuspendWorkers(0);
+  if (ToolTipWnd) NuDestroyWindow(ToolTipWnd);
+  ToolTipWnd = nullptr;
+  StopWorkers();
+  ShowClosingMessage();
+  FreeModules();
+  NuExit();
+  hMainWnd = nullptr;
+  NuPostQuitMessage(0);
+}
+
+void ClosingMessageText(long long seconds, wchar_t* buf, int cap) {
+  buf[0] = 0;
+  if (seconds >= 1504) {
+    unsigned v[3] = {(unsigned)(seconds / 3600), (unsigned)(seconds / 60 % 60), (unsigned)(seconds % 60)};
+    FormatUnsigned(buf, cap, GetText(1360), v, 3);
+  }
+  AppendCut(buf, GetText(1361), cap);
+}
+
+void ShowClosingMessage() {
+  if (!EndeF) return;
+  wchar_t text[1000];
+  ClosingMessageText((long long)(time(nullptr) - StartTime), text, 1000);
+  NuMessageBox(nullptr, text, GetText(1362), MB_TASKMODAL | MB_OK);
+}
+
+void SetEndeF(int flag) { EndeF = flag ? 1 : 0; }
+int GetEndeF() { return EndeF; }
+
+int CpuClassOf(int architecture, unsigned processorType) {
+  if (architecture != PROCESSOR_ARCHITECTURE_INTEL) return 1000;
+  if (processorType == 386 || processorType == 486 || processorType == 586) return (int)processorType;
+  return 686;
+}
+
+int GetCpuClass() {
+  SYSTEM_INFO si;
+  NuGetSystemInfo(&si);
+  return CpuClassOf(si.wProcessorArchitecture, si.dwProcessorType);
+}
+
+void SplitOptionsPath(const wchar_t* given, const wchar_t* programFolder, const wchar_t* defName, wchar_t* folder,
+                      wchar_t* name) {
+  folder[0] = 0;
+  CopyCut(name, defName, FILE_PATH_MAX);
+  if (!given) return;
+  wchar_t full[FILE_PATH_MAX] = L"";
+  bool isFull = given[0] && NuFullPath(full, given, FILE_PATH_MAX);
+  wchar_t drive[FILE_PATH_MAX] = L"", dir[FILE_PATH_MAX] = L"", base[FILE_PATH_MAX] = L"", ext[FILE_PATH_MAX] = L"";
+  if (isFull && NuFnSplit(full, drive, dir, base, ext) == 0) {
+    CopyCut(folder, drive, FILE_PATH_MAX);
+    AppendCut(folder, dir, FILE_PATH_MAX);
+  } else {
+    CopyCut(folder, programFolder, FILE_PATH_MAX);
+    if (given[0]) NuFnSplit(given, nullptr, nullptr, base, ext);
+  }
+  if (base[0] || ext[0]) {
+    CopyCut(name, base, FILE_PATH_MAX);
+    AppendCut(name, ext, FILE_PATH_MAX);
+  }
+}
+
+void FormatUnsigned(wchar_t* buf, int cap, const wchar_t* fmt, const unsigned* v, int nv) {
+  buf[0] = 0;
+  int used = 0;
+  for (const wchar_t* p = fmt; *p;) {
+    wchar_t bit[64] = {*p, 0};
+    const wchar_t* q = p + 1;
+    if (*p == L'%' && *q == L'%') {
+      q++;
+    } else if (*p == L'%') {
+      wchar_t conv[16] = L"%";
+      int n = 1;
+      while (*q && wcschr(L"-+ 0#", *q) && n < 6) conv[n++] = *q++;
+      for (int digits = 0; *q >= L'0' && *q <= L'9' && digits < 2; digits++) conv[n++] = *q++;
+      if (*q == L'l') q++;
+      if ((*q == L'u' || *q == L'd' || *q == L'i') && used < nv) {
+        conv[n++] = L'u';
+        conv[n] = 0;
+        swprintf(bit, 64, conv, v[used++]);
+        q++;
+      } else {
+        q = p + 1;  // not a number: the '%' stands as it is
+      }
+    }
+    AppendCut(buf, bit, cap);
+    p = q;
+  }
+}
+
+HINSTANCE GetAppInstance() { return AppInstance; }
+int IsSecondInstance() { return SecondInstance; }
+int GetStartLang() { return StartLang; }
+HWND GetToolTipWnd() { return ToolTipWnd; }
+const wchar_t* GetProgramFileName() { return ProgramFile; }
+const wchar_t* GetOptionsFileName() { return OptionsFile; }
+int GetTitlePicture() { return TitlePicture; }
+int GetFirstWndView() { return FirstWndView; }

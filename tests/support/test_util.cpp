@@ -1,8 +1,5 @@
 #include "test_util.h"
 
-#include "platform/chunkstream.h"
-#include "platform/text.h"
-
 std::wstring ProgramDir() {
   wchar_t path[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -22,10 +19,20 @@ void PumpMessages(DWORD ms) {
   } while ((int)(end - GetTickCount()) > 0);
 }
 
-void LoadShippedTexts() {
-  FileInit();
-  if (GetTextLen(8000) > 0) return;
-  TextInit();
-  LoadTextFile(L"zorv.lng", 1);
-  LoadTextFile(L"zorv.lnv", 0);
+std::vector<unsigned char> ReadFileBytes(const std::wstring& path) {
+  std::vector<unsigned char> out;
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  DWORD size = GetFileSize(h, nullptr), n = 0;
+  out.resize(size);
+  if (size) ReadFile(h, out.data(), size, &n, nullptr);
+  CloseHandle(h);
+  return out;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD n = 0;
+  if (!bytes.empty()) WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, nullptr);
+  CloseHandle(h);
 }

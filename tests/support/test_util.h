@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 #include "platform/nu.h"
 
@@ -18,8 +19,27 @@ class ModeScope {
 /** The folder of the running test program, with a trailing backslash. */
 std::wstring ProgramDir();
 
-/** Loads the shipped language files beside the test program once (texts asked by number). */
-void LoadShippedTexts();
-
 /** Pumps the calling thread's messages for about ms milliseconds. */
 void PumpMessages(DWORD ms);
+
+/**
+ * Loads data/zorv.lng and data/zorv.lnv (copied beside the program) into fresh text tables, as the
+ * start-up does; every test program does this before its first test. Tests that load other language
+ * files call it again when they are done. False (and a test failure) when a file does not load.
+ */
+bool LoadShippedTexts();
+
+/** Waits until cond holds (asked every 5 ms), up to about five seconds; false when it never did. */
+template <class F>
+bool WaitFor(F cond) {
+  for (int i = 0; i < 1000; i++) {
+    if (cond()) return true;
+    Sleep(5);
+  }
+  return false;
+}
+
+/** The whole content of a file, empty when it cannot be read. */
+std::vector<unsigned char> ReadFileBytes(const std::wstring& path);
+/** Replaces a file with the given bytes (by the system's own calls, not through the code under test). */
+void WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes);

@@ -1,0 +1,116 @@
+// The pump arithmetic and the frame rate, as tables.
+#include <gtest/gtest.h>
+
+#include "shell/pump.h"
+#include "support/test_util.h"
+
+namespace {
+
+TEST(Pump, ElapsedTimeToBudget) {
+  const struct {
+    int budget;
+    DWORD last, now;
+    int want;
+  } kCases[] = {
+      {0, 1000, 1020, 20},
+      {0, 1000, 1000, 0},
+      {0, 1000, 2000, 200},           // a late message adds only 200 ms
+      {150, 1000, 1100, 200},         // the budget never exceeds 200
+      {-15, 1000, 1020, 5},           // a slice taken beyond the budget is paid back
+      {0, 0, 5000, 200},              // the first message after start
+      {0, 0x7FFFFFF0, 0x80000005, 20},  // the counter goes back as a signed value: one slice
+      {0, 0xFFFFFFF0, 0x00000005, 21},  // across zero the difference holds
+      {0, 0x00000005, 0x7FFFFFFF, 200},  // a huge difference cannot overflow the sum
+      {180, 0x00000005, 0x7FFFFFFF, 200},
+  };
+  for (const auto& c : kCases) {
+    DWORD last = c.last;
+    EXPECT_EQ(PumpAddElapsed(c.budget, c.now, &last), c.want) << c.budget << " " << c.last << " " << c.now;
+    EXPECT_EQ(last, c.now);
+  }
+}
+
+TEST(Pump, StepsPerSlice) {
+  const struct {
+    int running, speed, calibration, want;
+  } kCases[] = {
+      {0, 1, 450, 1}, {0, 10, 450, 1}, {0, 20, 450, 1},  // STOP: one step keeps the timing work going
+      {1, 1, 450, 2},                                     // speed 1: real time
+      {1, 2, 450, 1},   {1, 10, 450, 33}, {1, 19, 450, 120},
+      {1, 5, 100, 50},  {1, 5, 5000, 1},  {1, 2, 139, 8},  {1, 2, 140, 4},
+      {1, 3, 0, 18},    {1, 2, 1, 8},
+  };
+  for (const auto& c : kCases) {
+    int rest = 0;
+    EXPECT_EQ(PumpSliceSteps(c.running, c.speed, c.calibration, &rest), c.want)
+        << c.running << " " << c.speed << " " << c.calibration;
+  }
+  int rest = 0;
+  for (int i = 0; i < 5; i++) EXPECT_EQ(PumpSliceSteps(1, 1, 450, &rest), 2);
+  EXPECT_EQ(rest, 0);
+}
+
+TEST(Pump, FlatOut) {
+  const struct {
+    int running, speed, continuous, want;
+  } kCases[] = {
+      {1, 20, 0, 1}, {0, 20, 0, 0}, {1, 19, 0, 0}, {1, 2, 1, 1}, {1, 1, 1, 0}, {0, 5, 1, 0},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(PumpFlatOut(c.running, c.speed, c.continuous), c.want) << c.running << c.speed << c.continuous;
+}
+
+TEST(Pump, ClosedPumpStepsNothing) {
+  SetPumpOpen(0);
+  EXPECT_EQ(IsPumpOpen(), 0);
+  EXPECT_EQ(PumpIdleStepping(), 0);
+  PumpOnTimer();  // no module runs: nothing to crash on, nothing to change
+  PumpStep();
+}
+
+TEST(Pump, WorkersTickOnlyAnOpenPumpStepsAndSuspendHolds) {
+  ASSERT_EQ(StartWorkers(), 0);
+  SetPumpOpen(0);
+  // The animation thread raises its flag; a closed pump leaves it alone, an open one takes it.
+  ASSERT_TRUE(WaitFor([] { return TakeAnimFlag() == 1; }));
+  ASSERT_TRUE(WaitFor([] { return TakeBlinkCount() > 0; }));
+  Sleep(120);
+  PumpStep();
+  EXPECT_EQ(TakeAnimFlag(), 1) << "a closed pump ran a step";
+  SetPumpOpen(1);
+  Sleep(120);
+  PumpStep();
+  EXPECT_EQ(TakeAnimFlag(), 0) << "an open pump's step left the flag";
+  EXPECT_EQ(TakeBlinkCount(), 0);
+  SetPumpOpen(0);
+
+  // Held, the animation and blink threads raise nothing.
+  SuspendWorkers(0);
+  Sleep(60);  // whatever was under way has landed
+  TakeAnimFlag();
+  TakeBlinkCount();
+  Sleep(250);
+  EXPECT_EQ(TakeAnimFlag(), 0);
+  EXPECT_EQ(TakeBlinkCount(), 0);
+  SuspendWorkers(1);
+  EXPECT_TRUE(WaitFor([] { return TakeAnimFlag() == 1; }));
+
+  StopWorkers();
+  EXPECT_EQ(IsPumpOpen(), 0);
+}
+
+TEST(FrameRate, Table) {
+  const struct {
+    int arg, want;
+  } kSteps[] = {
+      {-2, 25}, {-1, 25}, {0, 25}, {61, 25}, {-5, 25}, {60, 60}, {-4, 60}, {1, 1},
+      {-3, 1},  {-4, 2},  {-1, 2}, {30, 30}, {-3, 29}, {-2, 25},
+  };
+  for (const auto& s : kSteps) EXPECT_EQ(SetFrameRate(s.arg), s.want) << s.arg;
+  EXPECT_EQ(GetFrameInterval(), 40);
+  SetFrameRate(3);
+  EXPECT_EQ(GetFrameInterval(), 333);
+  SetFrameRate(-2);
+}
+
+}  // namespace
