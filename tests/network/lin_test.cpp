@@ -8,9 +8,9 @@
 #include "network/modules.h"
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
-#include "platform/boxprobe.h"
 #include "platform/mem.h"
 #include "platform/text.h"
+#include "support/boxprobe.h"
 
 namespace {
 
@@ -420,21 +420,8 @@ TEST_F(LinTest, ChunkLimitsAndOlderForms) {
   EXPECT_EQ(LoadBytes(t, badTag.b, 0x3400), 3);
 }
 
-// The shipped English texts, so that messages and lists read as the user sees them.
-class LinTextTest : public LinTest {
- protected:
-  void SetUp() override {
-    LinTest::SetUp();
-    FileInit();
-    TextExit();
-    ASSERT_EQ(TextInit(), 0);
-    ASSERT_EQ(LoadTextFile(L"zorv.lng", 1), 0);
-  }
-  void TearDown() override {
-    TextExit();
-    LinTest::TearDown();
-  }
-};
+// Messages and lists read with the shipped English texts, as the user sees them.
+using LinTextTest = LinTest;
 
 TEST_F(LinTextTest, NameMessages) {
   const std::wstring no = GetText(8040);
