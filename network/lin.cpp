@@ -1,13 +1,17 @@
-/** @file lin.cpp The line table: lines with names, stable ids and descriptions; the "LIND" chunk and the line fan-outs. */
+/** @file lin.cpp The line table: names, stable ids, descriptions; the "LIND" chunk and the line fan-outs. */
 #include "network/lin.h"
 
 #include <cstring>
+#include <cwchar>
+#include <string>
 
 #include "network/modules.h"
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
+#include "platform/msgbox.h"
 #include "platform/str.h"
+#include "platform/text.h"
 #include "sim/zug.h"
 
 namespace {
@@ -102,6 +106,17 @@ int ReadOldName(LinRec& r, int skip, int n) {
   return 0;
 }
 
+// A language text copied out, so that two of them can stand in one message.
+struct Txt {
+  explicit Txt(TextId id) {
+    const wchar_t* t = GetText(id);
+    int n = 0;
+    for (; t && t[n] && n < LANG_LINE_MAX; n++) s[n] = t[n];
+    s[n] = 0;
+  }
+  wchar_t s[LANG_LINE_MAX + 1];
+};
+
 int LoadLinOld(uint16_t fv) {
   uint16_t tag, count;
   int rc;
@@ -166,7 +181,11 @@ int LoadLinU32(uint16_t fv) {
 }  // namespace
 
 int LinInit() {
-  if (!gLin) gLin = static_cast<LinRec*>(MemAlloc(int32_t(sizeof(LinRec)) * LIN_MAX));
+  if (gLin) {  // a second init keeps the table and frees what it held
+    LinClear();
+    return 1;
+  }
+  gLin = static_cast<LinRec*>(MemAlloc(int32_t(sizeof(LinRec)) * LIN_MAX));
   if (!gLin) return 0;
   gCount = 0;
   return 1;
@@ -412,4 +431,90 @@ int SetLinText(uint32_t id, const wchar_t* text) {
 int CountLinRefs(const int* ids, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2,
                  int stopAtFirst) {
   return ModCountLinRefs(ids, n, counters, x1, y1, z1, x2, y2, z2, stopAtFirst);
+}
+
+// Line-name messages: what the readers of typed line names tell the user.
+
+int LinNameErrorText(int code, const wchar_t* name, int offer, wchar_t* text, int cap) {
+  if (!text || cap < 1) return 0;
+  text[0] = 0;
+  if (!name) name = L"";
+  int no = 0;
+  switch (code) {
+    case -1:
+      no = 663;
+      _snwprintf(text, cap, L"%ls", GetText(12003));
+      break;
+    case -2: {
+      wchar_t tok[LIN_NAME_MAX + 1], bad = 0;
+      ParseToken(name, tok, nullptr, &bad, LIN_NAME_MAX);
+      if (!bad) bad = name[SkipBlanks(name)];  // the lone '*'
+      no = 664;
+      _snwprintf(text, cap, L"%ls \"%lc\": \"%.3ls..\"", GetText(12004), (wint_t)(bad ? bad : L'?'), name);
+      break;
+    }
+    case -3:
+    case -5:
+      no = 665;
+      _snwprintf(text, cap, L"%ls: \"%ls...\"", GetText(12005), name);
+      break;
+    case 0:
+      if (offer) {
+        no = 660;
+        _snwprintf(text, cap, L"%ls: \"%ls\" %ls", GetText(12002), name, GetText(12001));
+      } else {
+        no = 662;
+        _snwprintf(text, cap, L"%ls: \"%ls\"", GetText(12002), name);
+      }
+      break;
+    default:
+      return 0;
+  }
+  text[cap - 1] = 0;
+  return no;
+}
+
+uint32_t LinNameError(int code, const wchar_t* name, int offer) {
+  wchar_t text[400];
+  int no = LinNameErrorText(code, name, offer, text, 400);
+  if (no == 0) return 0;
+  if (no != 660) {
+    ErrorBoxText(no, text);
+    return 0;
+  }
+  std::wstring caption = GetText(8020);
+  if (MsgDialog(text, caption.c_str(), 660, MSG_QUESTION) != MSG_YES) return 0;
+  int rc = AddLin(name, 0, 0);
+  if (rc != 0 && rc != 10) {
+    ErrorBox(661, 12006);
+    return 0;
+  }
+  int id = FindLinByName(name);
+  return id > 0 ? uint32_t(id) : 0;
+}
+
+int ExportLinList(wchar_t sep, int withTexts) {
+  wchar_t line[LANG_LINE_MAX + 128];
+  const int cap = int(sizeof line / sizeof line[0]);
+  int rc;
+  _snwprintf(line, cap - 1, L"\n%ls %d\n", Txt(12100).s, gCount);
+  line[cap - 1] = 0;
+  if ((rc = FileWriteStr(line)) || (rc = FileWriteStr(GetText(12101))) || (rc = FileWriteNL())) return rc;
+  for (int i = 0; i < gCount; i++) {
+    const LinRec& r = gLin[i];
+    wchar_t name[LIN_NAME_MAX + 1];
+    GetLinName(r.id, name, 1);
+    uint32_t homed = 0, inDepot = 0, foreign = 0, elsewhere = 0;
+    CountLinZug(r.id, &homed, &inDepot, &foreign, &elsewhere);
+    // The last column can fall below 0: written signed, not as a wrapped unsigned number.
+    int balance = int(homed) + int(inDepot) - int(foreign) - int(elsewhere);
+    _snwprintf(line, cap - 1, L"%8ls%lc   %4u%lc   %4u%lc   %4u%lc   %4u%lc   %4d", name, (wint_t)sep, homed,
+               (wint_t)sep, elsewhere, (wint_t)sep, foreign, (wint_t)sep, inDepot, (wint_t)sep, balance);
+    line[cap - 1] = 0;
+    if ((rc = FileWriteStr(line)) || (rc = FileWriteNL())) return rc;
+    if (withTexts && r.textLen > 1) {
+      if ((rc = FileWriteStr(GetText(12102))) || (rc = FileWriteStr(r.text)) || (rc = FileWriteNL())) return rc;
+    }
+  }
+  return FileWriteRule();
 }

@@ -1,4 +1,4 @@
-/** @file lin.h The line table: lines with names, stable ids and descriptions; the "LIND" chunk and the line fan-outs. */
+/** @file lin.h The line table: names, stable ids, descriptions; the "LIND" chunk and the line fan-outs. */
 #pragma once
 #include <cstdint>
 
@@ -53,7 +53,7 @@ int DelLin(uint32_t id);
  * 3 invalid name; 4 longer than 12 characters.
  */
 int RenameLin(uint32_t id, const wchar_t* newName, int move);
-/** Id of the line named by the first name token of text; 0 not found; -1 empty, -2 invalid, -3 too long, -5 open quote. */
+/** Id of the line named by the first token of text; 0 not found; -1 empty, -2 invalid, -3 too long, -5 open quote. */
 int FindLinByName(const wchar_t* text);
 /**
  * Reads one line token: the characters consumed, with *id the line (0 for '*', 65535 for a name not in the
@@ -76,9 +76,26 @@ int GetLinText(uint32_t id, wchar_t* out);
 /** Replaces the description (null or blank removes it): 0; -1 unknown id; -2 out of memory (the old one stays). */
 int SetLinText(uint32_t id, const wchar_t* text);
 
+/** Writes the line list into the open list file, with descriptions when asked; 0 or the stream error. */
+int ExportLinList(wchar_t sep, int withTexts);
+
 /**
  * Counts the references to the lines ids[0..n-1] in the element modules inside the box into counters
  * (never cleared); with stopAtFirst (n must be 1) it ends once the counter is above 0. 0, or -1.
  */
 int CountLinRefs(const int* ids, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2,
                  int stopAtFirst);
+
+// Line-name messages: what the readers of typed line names tell the user.
+
+/**
+ * The message of a line-name check code (-1 empty, -2 invalid character, -3 too long, -5 quotation not closed,
+ * 0 unknown name; offer: the unknown name is to be offered for creation) into text (cap characters). Returns its
+ * number (663, 664, 665, 660 the question, 662), 0 for another code (text empty).
+ */
+int LinNameErrorText(int code, const wchar_t* name, int offer, wchar_t* text, int cap);
+/**
+ * Shows the message of a line-name check code; with offer an unknown name is offered for creation. Returns the
+ * id of a line created on the user's request, else 0.
+ */
+uint32_t LinNameError(int code, const wchar_t* name, int offer);

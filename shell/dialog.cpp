@@ -22,6 +22,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "shell/classes.h"
+#include "shell/editwnd.h"
 #include "shell/statwnd.h"
 
 namespace {
@@ -68,7 +69,6 @@ enum { BR_DIALOG, BR_LIST, BR_EDIT, BR_SPIN, BR_STATIC, BR_COUNT };
 const int kBrushEntry[BR_COUNT] = {0, 18, 11, 73, 9};
 HBRUSH g_brush[BR_COUNT];
 
-int g_mouseFlags = 0;
 DlgHelpFn g_helpFn = nullptr;
 DlgColourFn g_colourFn = nullptr;
 DlgFontFn g_fontFn = nullptr;
@@ -522,18 +522,6 @@ int BuiltinHelp(int help) {
   return NuHtmlHelp(owner, file.c_str(), HH_DISPLAY_TOPIC, (DWORD_PTR)topic) ? 0 : 1;
 }
 
-BOOL CALLBACK FindEditWnd(HWND hwnd, LPARAM lp) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != GetCurrentProcessId()) return TRUE;
-  wchar_t cls[64];
-  if (NuGetClassName(hwnd, cls, 64) && wcscmp(cls, ZORV_CLASS_EDIT) == 0) {
-    *reinterpret_cast<HWND*>(lp) = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 }  // namespace
 
 //--- Descriptor walking
@@ -599,16 +587,9 @@ HWND GetActiveDlg() {
 int IsModal() { return g_depth >= 0 ? 1 : 0; }
 int DlgLevel() { return g_depth; }
 
-int GetDlgMouseFlags() { return g_mouseFlags; }
-void SetDlgMouseFlags(int flags) { g_mouseFlags = flags & (DLG_SWALLOW_CLICK | DLG_IGNORE_DRAG); }
-
 HWND CurrentEditWnd() {
-  HWND a = NuGetActiveWindow();
-  wchar_t cls[64];
-  if (a && NuGetClassName(a, cls, 64) && wcscmp(cls, ZORV_CLASS_EDIT) == 0) return a;
-  HWND found = nullptr;
-  EnumWindows(FindEditWnd, (LPARAM)&found);
-  return found;
+  EditWin* w = GetEditWin(GetActiveEditWnd());
+  return w ? w->hwnd : nullptr;
 }
 
 //--- Running a dialog
@@ -627,10 +608,9 @@ int RunDialog(HWND parent, int templ, DLGPROC proc, DlgDesc* desc) {
   DlgLeave();
   int result = DlgMapResult(ending);
   if (result != 1) Commit(values);
-  if (ending == 590 || ending == 591)
-    g_mouseFlags = DLG_SWALLOW_CLICK | DLG_IGNORE_DRAG;
-  else
-    g_mouseFlags = 0;
+  // A dialog ended from one of its lists by a click: the edit window under it must not take the
+  // rest of that click as its own.
+  if (ending == 590 || ending == 591) SwallowNextClick(1);
   return result;
 }
 

@@ -184,9 +184,6 @@ struct DlgButtonItem {
 /** Maximum nesting depth of descriptor dialogs. */
 const int DLG_MAX_LEVELS = 10;
 
-/** Bits of the one-shot mouse flags that the edit windows read. */
-enum DlgMouseFlagBits { DLG_SWALLOW_CLICK = 1, DLG_IGNORE_DRAG = 2 };
-
 /** Size in bytes of an item of the type; 1 for the end item (any type above 22). */
 int DlgItemSize(int type);
 /** The item after this one, null after the end item (or for a null item). */
@@ -200,7 +197,8 @@ int DlgMapResult(INT_PTR ending);
 /**
  * Runs the template (a resource number) modally with the procedure and the descriptor.
  * Owner: parent, else the current edit window, else the main window. Results as `DlgMapResult`;
- * 1 without template, procedure or owner, or at ten nested dialogs.
+ * 1 without template, procedure or owner, or at ten nested dialogs. An ending of 590 or 591 (a list
+ * ended it) makes the edit windows swallow the next click and ignore drags until then.
  */
 int RunDialog(HWND parent, int templ, DLGPROC proc, DlgDesc* desc);
 /** The engine's dialog procedure. */
@@ -226,12 +224,7 @@ int IsModal();
 /** Current nesting level: -1 none, else 0..9. */
 int DlgLevel();
 
-/** The one-shot mouse flags (`DlgMouseFlagBits`). */
-int GetDlgMouseFlags();
-/** Sets the one-shot mouse flags; the edit windows clear them when used. */
-void SetDlgMouseFlags(int flags);
-
-/** The current edit window: the active one, else the topmost edit window of this process; 0 when none. */
+/** The current edit window: the active one; 0 when none is active. */
 HWND CurrentEditWnd();
 
 /** The help topic name of a help number ("html\%05i.html"); the length written. */

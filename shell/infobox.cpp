@@ -193,6 +193,10 @@ int InfoBoxSetText(const wchar_t* text) {
 
 int InfoBoxClose() {
   if (g_top < 0) return -1;
+  // The window that gets the focus back is chosen before the box goes: its destruction may move
+  // the activation elsewhere.
+  HWND focus = CurrentEditWnd();
+  if (!focus) focus = hMainWnd;
   HWND wnd = g_box[g_top].wnd;
   g_box[g_top].wnd = nullptr;
   g_top--;
@@ -201,8 +205,6 @@ int InfoBoxClose() {
     NuInvalidateRect(g_box[g_top].wnd, nullptr, TRUE);
     NuUpdateWindow(g_box[g_top].wnd);
   }
-  HWND focus = CurrentEditWnd();
-  if (!focus) focus = hMainWnd;
   if (focus) NuSetFocus(focus);
   return 0;
 }

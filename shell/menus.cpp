@@ -10,8 +10,11 @@
 #include "platform/nu.h"
 #include "platform/str.h"
 #include "platform/text.h"
+#include "shell/editwnd.h"
+#include "shell/pump.h"
 #include "shell/startup.h"
 #include "shell/statwnd.h"
+#include "shell/uhrwnd.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -190,7 +193,15 @@ void GetWndTitleState(WndTitleState* st) {
   *st = WndTitleState{};
   st->secondInstance = IsSecondInstance();
   st->mainWnd = hMainWnd;
-  st->followSlot = -1;
+  st->uhrWnd = hUhrWnd;
+  for (int k = 0; k < EDIT_SLOTS && k < 6; k++) {
+    EditWin* w = GetEditWin(k);
+    st->editWnd[k] = w ? w->hwnd : nullptr;
+    st->viewMode[k] = w ? w->viewMode : 1;
+    st->zoom[k] = w ? w->zoom : 1;
+  }
+  st->followSlot = GetFollowWnd();
+  // The layout's path, its modified mark, the log file and the followed train come from their modules.
   if (g_titleFn) g_titleFn(st);
 }
 

@@ -69,10 +69,14 @@ struct WndTitleState {
   int followSlot;              ///< the slot of the window that follows a train, -1 none
   const wchar_t* followText;   ///< description of the followed train
 };
-/** Fills the caption state; set by the shell once the windows and the layout exist. */
+/**
+ * Completes the caption state after the windows have filled in what they know (main, clock and edit
+ * windows, views, the window that follows a train, the second-instance mark): the layout's path and
+ * modified mark, the log file and the followed train's text come from their modules through this.
+ */
 typedef void (*WndTitleSourceFn)(WndTitleState* st);
 void SetWndTitleSource(WndTitleSourceFn fn);
-/** The state as the source gives it (without a source: the main window only, nothing else). */
+/** The caption state: the windows' own part, then the source's. */
 void GetWndTitleState(WndTitleState* st);
 
 /** Caption of the main window; the length written. */

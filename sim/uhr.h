@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/weektime.h"
+
 /** The simulated week clock: calendar fields, alarm, speed and the tick counters. */
 struct UhrState {
   uint8_t weekday;             ///< 1..7; 0 or above 7 is shown blank
@@ -31,4 +33,4 @@ void GetUhrState(UhrState* out);
 /** Replaces the clock's state record with *in. */
 void SetUhrState(const UhrState* in);
 /** The clock's current week time: day bit (weekday - 1) in the top byte, hour, minute, second. */
-uint32_t UhrWeekTime();
+WeekTime UhrWeekTime();

@@ -478,16 +478,17 @@ TEST(Dialog, EndingsGiveTheirResults) {
   g_script = nullptr;
 }
 
-TEST(Dialog, ListEndingsSetTheMouseFlags) {
+TEST(Dialog, ListEndingsAreAcceptedAndPassedThrough) {
   Owner owner;
-  TestData t;
-  g_script = [](HWND h) { EndDialog(h, 590); };
-  EXPECT_EQ(RunDialog(owner.get(), kTestDialog, ScriptProc, t.desc()), 590);
-  EXPECT_EQ(GetDlgMouseFlags(), DLG_SWALLOW_CLICK | DLG_IGNORE_DRAG);
-  EXPECT_EQ(t.d.list.selection, 1);  // a list ending is accepted: values written
-  g_script = [](HWND h) { Click(h, IDOK); };
-  EXPECT_EQ(RunDialog(owner.get(), kTestDialog, ScriptProc, t.desc()), 2);
-  EXPECT_EQ(GetDlgMouseFlags(), 0);
+  for (int ending : {590, 591}) {
+    TestData t;
+    g_script = [ending](HWND h) {
+      SendDlgItemMessageW(h, 590, LB_SETCURSEL, 2, 0);
+      EndDialog(h, ending);  // as a list's double click ends it
+    };
+    EXPECT_EQ(RunDialog(owner.get(), kTestDialog, ScriptProc, t.desc()), ending);
+    EXPECT_EQ(t.d.list.selection, 2);  // values written as for OK
+  }
   g_script = nullptr;
 }
 

@@ -2,6 +2,7 @@
 // the progress text and the file stream's progress hooks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "shell/dialog.h"
 #include "shell/infobox.h"
 #include "support/test_util.h"
+#include "wnd_setup.h"
 
 namespace {
 
@@ -35,6 +37,21 @@ BOOL CALLBACK FindTopBox(HWND hwnd, LPARAM lp) {
   return TRUE;
 }
 
+WNDPROC g_editProc = nullptr;
+int g_focusGot = 0;
+LRESULT CALLBACK CountFocus(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_SETFOCUS) g_focusGot++;
+  return CallWindowProcW(g_editProc, h, m, w, l);
+}
+
+/** Whether this program holds the display's foreground (programs run beside the tests may take it). */
+bool OursInForeground() {
+  DWORD pid = 0;
+  HWND fg = GetForegroundWindow();
+  if (fg) GetWindowThreadProcessId(fg, &pid);
+  return fg && pid == GetCurrentProcessId();
+}
+
 /** The info box highest in the Z order. */
 HWND TopBox() {
   HWND top = nullptr;
@@ -55,25 +72,25 @@ TEST(InfoBox, NothingOpen) {
   EXPECT_EQ(PollAbortKey(), 0);
 }
 
-LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
-
-/** A stand-in edit window: the info box centres on windows of the edit class. */
-class FakeEditWnd {
+/** A real edit window, active, for the box to centre on and give the focus back to. */
+class TestEditWnd {
  public:
-  FakeEditWnd(int x, int y, int w, int h) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = PlainProc;
-    wc.lpszClassName = ZORV_CLASS_EDIT;
-    RegisterClassW(&wc);
-    wnd_ = CreateWindowW(ZORV_CLASS_EDIT, L"edit", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
-    SetForegroundWindow(wnd_);
-    SetActiveWindow(wnd_);
+  TestEditWnd() {
+    TestMainWindow();
+    if (CreateEditWnd(0) == 0) {
+      for (int w = 0; w < EDIT_SLOTS && !wnd_; w++)
+        if (GetEditWin(w)->hwnd) slot_ = w, wnd_ = GetEditWin(w)->hwnd;
+      SetForegroundWindow(wnd_);
+      ActivateEditWnd(slot_);
+    }
   }
-  ~FakeEditWnd() { DestroyWindow(wnd_); }
+  ~TestEditWnd() { CloseAllEditWindows(); }
   HWND get() const { return wnd_; }
+  int slot() const { return slot_; }
 
  private:
-  HWND wnd_;
+  HWND wnd_ = nullptr;
+  int slot_ = -1;
 };
 
 int InkInProgressField(HWND box, int textLen, int hint) {
@@ -105,8 +122,12 @@ bool PressF12(bool down) {
 // manager, so the cases share the boxes).
 TEST(InfoBox, ThreeNestedBoxes) {
   LoadShippedTexts();
-  FakeEditWnd edit(100, 100, 600, 400);
+  TestEditWnd edit;
+  ASSERT_NE(edit.get(), nullptr);
+  ASSERT_EQ(GetActiveEditWnd(), edit.slot());
   ASSERT_EQ(CurrentEditWnd(), edit.get());
+  RECT er;
+  GetWindowRect(edit.get(), &er);
 
   // Width and place: centred over the current edit window, owned by it.
   ASSERT_EQ(InfoBoxOpen(L"0123456789", L"First", 20, 0), 0);
@@ -114,8 +135,8 @@ TEST(InfoBox, ThreeNestedBoxes) {
   GetWindowRect(InfoBoxWnd(0), &r);
   EXPECT_EQ(r.right - r.left, 328);  // (10 + 20 + 11) x 8
   EXPECT_EQ(r.bottom - r.top, INFOBOX_HEIGHT);
-  EXPECT_EQ(r.left, 100 + (600 - 328) / 2);
-  EXPECT_EQ(r.top, 100 + (400 - 96) / 2);
+  EXPECT_EQ(r.left, std::max(0L, er.left + ((er.right - er.left) - 328) / 2));
+  EXPECT_EQ(r.top, er.top + ((er.bottom - er.top) - 96) / 2);
   EXPECT_EQ(GetWindow(InfoBoxWnd(0), GW_OWNER), edit.get());
 
   // F12 counts only while the topmost box shows the abort hint. (The first injected key of a
@@ -143,7 +164,7 @@ TEST(InfoBox, ThreeNestedBoxes) {
   ASSERT_EQ(InfoBoxOpen(L"Loading", L"Third", 10, 0), 2);
   HWND third = InfoBoxWnd(2);
   EXPECT_EQ(TopBox(), third);
-  bool foreground = GetActiveWindow() != nullptr;
+  bool foreground = OursInForeground();
   if (foreground) {
     EXPECT_EQ(GetActiveWindow(), third);
     EXPECT_EQ(GetFocus(), third);
@@ -180,12 +201,18 @@ TEST(InfoBox, ThreeNestedBoxes) {
   EXPECT_FALSE(IsWindow(third));
 
   EXPECT_EQ(InfoBoxClose(), 0);
+  // The focus goes back to the current edit window, or the main window when none is current (the
+  // display may have activated the main window meanwhile). The window is told so while the last box
+  // closes, or holds the focus already.
+  HWND want = CurrentEditWnd() ? CurrentEditWnd() : hMainWnd;
+  g_editProc = (WNDPROC)SetWindowLongPtrW(want, GWLP_WNDPROC, (LONG_PTR)CountFocus);
+  g_focusGot = 0;
   EXPECT_EQ(InfoBoxClose(), 0);
+  bool focused = g_focusGot > 0 || GetFocus() == want;
+  SetWindowLongPtrW(want, GWLP_WNDPROC, (LONG_PTR)g_editProc);
+  EXPECT_TRUE(focused);
   EXPECT_EQ(InfoBoxLevel(), -1);
   EXPECT_EQ(OpenBoxes(), 0);
-  if (foreground && GetActiveWindow()) {
-    EXPECT_EQ(GetFocus(), edit.get());  // the focus goes back to the edit window
-  }
   EXPECT_EQ(InfoBoxClose(), -1);
   if (!keyHeld) std::printf("note: injected keys are not reported as held here; F12 case not checked\n");
 }
