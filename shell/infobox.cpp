@@ -115,6 +115,8 @@ int RegisterInfoBoxClass(HINSTANCE inst) {
   wc.style = CS_SAVEBITS | CS_NOCLOSE | CS_OWNDC;
   wc.lpfnWndProc = InfoBoxWndProc;
   wc.hInstance = inst;
+  wc.hIcon = NuLoadIcon(inst, MAKEINTRESOURCEW(2));
+  wc.hIconSm = NuLoadIcon(inst, MAKEINTRESOURCEW(11));
   wc.lpszClassName = ZORV_CLASS_INFOBOX;
   if (NuRegisterClassEx(&wc)) return 1;
   return NuGetLastError() == ERROR_CLASS_ALREADY_EXISTS ? 1 : 0;

@@ -24,6 +24,7 @@
 #include "shell/classes.h"
 #include "shell/cmdline.h"
 #include "shell/editwnd.h"
+#include "shell/infobox.h"
 #include "shell/msgloop.h"
 #include "shell/pump.h"
 #include "shell/statwnd.h"
@@ -200,8 +201,8 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
 }
 
 int RegisterWndClasses(HINSTANCE inst) {
-  // The info-box class joins here with its window procedure.
-  return RegisterStatusClass(inst) != 0 && RegisterEditClass(inst) != 0 && RegisterUhrClass(inst) != 0;
+  return RegisterStatusClass(inst) != 0 && RegisterEditClass(inst) != 0 && RegisterInfoBoxClass(inst) != 0 &&
+         RegisterUhrClass(inst) != 0;
 }
 
 int StartUp(HINSTANCE inst, int) {
