@@ -1098,3 +1098,10 @@ HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name) {
   AText<NU_NAME_MAX> n(name);
   return n.ok() && n.get() ? LoadIconA(inst, n.get()) : nullptr;
 }
+
+//--- Line import question (dialogs/linask)
+
+INT_PTR NuDialogBoxIndirectParam(HINSTANCE inst, const DLGTEMPLATE* templ, HWND parent, DLGPROC proc, LPARAM lp) {
+  if (UnicodeMode) return DialogBoxIndirectParamW(inst, templ, parent, proc, lp);
+  return DialogBoxIndirectParamA(inst, templ, parent, proc, lp);
+}

@@ -305,3 +305,7 @@ DWORD NuGetModuleFileName(wchar_t* buf, int cap);
 //--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
 /** LoadIcon; a resource number or a name. */
 HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name);
+
+//--- Line import question (dialogs/linask)
+/** DialogBoxIndirectParam: a modal dialog from a template in memory (its texts are UTF-16 in either mode). */
+INT_PTR NuDialogBoxIndirectParam(HINSTANCE inst, const DLGTEMPLATE* templ, HWND parent, DLGPROC proc, LPARAM lp);
