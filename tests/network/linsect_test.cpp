@@ -42,7 +42,9 @@ class LinSectTest : public ::testing::Test {
   uint32_t Add(const wchar_t* name, const wchar_t* text = nullptr) {
     EXPECT_EQ(AddLin(name, 0, 0), 0) << name;
     uint32_t id = uint32_t(FindLinByName(name));
-    if (text) EXPECT_EQ(SetLinText(id, text), 0);
+    if (text) {
+      EXPECT_EQ(SetLinText(id, text), 0);
+    }
     return id;
   }
   std::wstring Text(uint32_t id) {

@@ -64,7 +64,9 @@ TEST(UnescapeText, RoundTripAndFormatErrors) {
     ASSERT_EQ(SetPasteText(c.pasted), 0);
     wchar_t out[8];
     EXPECT_EQ(UnescapeText(out, c.n), c.want) << c.pasted;  // a bad n is refused before out is touched
-    if (c.want == 0) EXPECT_EQ(out[c.n - 1], 0);
+    if (c.want == 0) {
+      EXPECT_EQ(out[c.n - 1], 0);
+    }
     EndPaste();
   }
 }
