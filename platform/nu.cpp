@@ -1099,6 +1099,13 @@ HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name) {
   return n.ok() && n.get() ? LoadIconA(inst, n.get()) : nullptr;
 }
 
+//--- Line import question (dialogs/linask)
+
+INT_PTR NuDialogBoxIndirectParam(HINSTANCE inst, const DLGTEMPLATE* templ, HWND parent, DLGPROC proc, LPARAM lp) {
+  if (UnicodeMode) return DialogBoxIndirectParamW(inst, templ, parent, proc, lp);
+  return DialogBoxIndirectParamA(inst, templ, parent, proc, lp);
+}
+
 //--- Dialog engine, info box and menus
 
 int NuGetClassName(HWND hwnd, wchar_t* buf, int cap) {

@@ -16,6 +16,7 @@
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
 #include "viewer/viewer.h"
+#include "views/edflags.h"
 
 namespace {
 
@@ -201,7 +202,8 @@ void GetWndTitleState(WndTitleState* st) {
     st->zoom[k] = w ? w->zoom : 1;
   }
   st->followSlot = GetFollowWnd();
-  // The layout's path, its modified mark, the log file and the followed train come from their modules.
+  st->modified = IsModified();
+  // The layout's path, the log file and the followed train's text come from their modules.
   if (g_titleFn) g_titleFn(st);
 }
 

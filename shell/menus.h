@@ -70,9 +70,9 @@ struct WndTitleState {
   const wchar_t* followText;   ///< description of the followed train
 };
 /**
- * Completes the caption state after the windows have filled in what they know (main, clock and edit
- * windows, views, the window that follows a train, the second-instance mark): the layout's path and
- * modified mark, the log file and the followed train's text come from their modules through this.
+ * Completes the caption state after the shell has filled in what it knows (main, clock and edit
+ * windows, views, the window that follows a train, the second-instance mark, the modified flag):
+ * the layout's path, the log file and the followed train's text come from their modules through this.
  */
 typedef void (*WndTitleSourceFn)(WndTitleState* st);
 void SetWndTitleSource(WndTitleSourceFn fn);

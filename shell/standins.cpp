@@ -76,8 +76,6 @@ HFONT GetHFontVarS() { return static_cast<HFONT>(NuGetStockObject(DEFAULT_GUI_FO
 
 //--- Edit-window views, status strip, palette, block mark
 
-int GetRunMode() { return 0; }
-
 void PaintStatusBar() {
   if (!hMainWnd) return;
   PAINTSTRUCT ps;

@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+// Modules that have landed and that the windows call: the run mode.
+#include "views/edflags.h"
+
 //--- Mouse pointers and help
 /** Sets the pointer for a window; the special area the pointer is in (0 none). */
 int SetWndCursor(HWND hwnd, int area);
@@ -70,8 +73,6 @@ COLORREF GetFarbeTN(int entry);
 HFONT GetHFontVarS();
 
 //--- Edit-window views, status strip, palette, block mark
-/** 1 running, 0 STOP. */
-int GetRunMode();
 void PaintStatusBar();
 void ShowCursorPos(int dummy);
 void ShowIndicators(int dummy);
