@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "shell/editwnd.h"
 #include "shell/menus.h"
+#include "shell/statwnd.h"
+#include "shell/uhrwnd.h"
+#include "views/edflags.h"
 #include "support/test_util.h"
 
 namespace {
@@ -241,6 +245,20 @@ TEST(Captions, WhichWindowsChange) {
   }
   SetWndTitleSource(nullptr);
   for (HWND h : {g_main, g_uhr, g_edit[0], g_edit[1], g_edit[2], g_edit[3], g_edit[4], g_edit[5]}) DestroyWindow(h);
+}
+
+TEST(Captions, StateFromTheShell) {
+  SetWndTitleSource(nullptr);
+  WndTitleState st;
+  SetModified();
+  GetWndTitleState(&st);
+  EXPECT_EQ(st.modified, 1);
+  EXPECT_EQ(st.mainWnd, hMainWnd);
+  EXPECT_EQ(st.uhrWnd, hUhrWnd);
+  ClearModified();
+  GetWndTitleState(&st);
+  EXPECT_EQ(st.modified, 0);
+  for (int k = 0; k < 6; k++) EXPECT_EQ(st.editWnd[k], GetEditWin(k)->hwnd);
 }
 
 TEST(MenuHelp, NumberIsKept) {
