@@ -60,17 +60,7 @@ int SpinToolField(HWND tool) {
   POINT p = {0, 0};
   NuGetCursorPos(&p);
   NuScreenToClient(hMainWnd, &p);
-  int top, w, h;
-  if (tool == hSpinBar[0]) {
-    GetStatusField(5, &top, &w, &h);
-    return p.y < top ? 4 : 5;
-  }
-  if (tool == hSpinBar[1]) return p.x < GetStatusField(6, nullptr, nullptr, nullptr) ? 7 : 6;
-  if (tool == hSpinBar[2]) {
-    GetStatusField(40, &top, &w, &h);
-    return p.y < top ? 39 : 40;
-  }
-  return -1;
+  return SpinToolFieldAt(tool, p);
 }
 
 /** Answers a tooltip's request for a tool's text. */
@@ -112,6 +102,20 @@ void SpinScroll(UINT msg, int code, HWND bar) {
   }
 }
 }  // namespace
+
+int SpinToolFieldAt(HWND tool, POINT p) {
+  int top, w, h;
+  if (tool == hSpinBar[0]) {
+    GetStatusField(5, &top, &w, &h);
+    return p.y < top ? 4 : 5;
+  }
+  if (tool == hSpinBar[1]) return p.x < GetStatusField(6, nullptr, nullptr, nullptr) ? 7 : 6;
+  if (tool == hSpinBar[2]) {
+    GetStatusField(40, &top, &w, &h);
+    return p.y < top ? 39 : 40;
+  }
+  return -1;
+}
 
 int RegisterStatusClass(HINSTANCE inst) {
   WNDCLASSEXW wc = {};

@@ -41,3 +41,5 @@ int FieldTipText(int field, wchar_t* buf, int cap);
 int SetupFieldTips();
 /** Paints the frame-rate field 41 (dc 0: the main window's own). */
 void PaintFrameRate(HDC dc);
+/** The field a spin-bar tool stands for at a point of the main window's client area; -1 for another tool. */
+int SpinToolFieldAt(HWND tool, POINT p);

@@ -189,22 +189,15 @@ TEST(MainWindow, TooltipRequestsInBothModes) {
   }
 }
 
+// The pointer is shared by every test program on the display, so the field is asked for a point.
 TEST(MainWindow, SpinBarToolNamesTheFieldUnderThePointer) {
   TestMainWindow();
-  NuSetActiveWindow(hMainWnd);
   struct Case {
     int bar, x, y, field;
   } cases[] = {{0, 560, 12, 4}, {0, 560, 30, 5}, {1, 556, 52, 7}, {1, 572, 52, 6}, {2, 170, 6, 39}, {2, 170, 20, 40}};
-  for (const Case& c : cases) {
-    POINT p = {c.x, c.y};
-    ClientToScreen(hMainWnd, &p);
-    SetCursorPos(p.x, p.y);
-    POINT now;
-    GetCursorPos(&now);
-    if (now.x != p.x || now.y != p.y) GTEST_SKIP() << "the pointer cannot be placed here";
-    EXPECT_EQ(AskTip(reinterpret_cast<UINT_PTR>(hSpinBar[c.bar]), true, true), GetText(1420 + c.field))
-        << "bar " << c.bar << " at " << c.x << "," << c.y;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(SpinToolFieldAt(hSpinBar[c.bar], POINT{c.x, c.y}), c.field) << "bar " << c.bar << " at " << c.x << "," << c.y;
+  EXPECT_EQ(SpinToolFieldAt(hMainWnd, POINT{560, 12}), -1);
 }
 
 TEST(MainWindow, EveryFieldHasATool) {
