@@ -301,3 +301,7 @@ BOOL NuPeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT remove);
 LRESULT NuDispatchMessage(const MSG* m);
 /** The path of the running program's file; 0 when it does not fit into cap characters. */
 DWORD NuGetModuleFileName(wchar_t* buf, int cap);
+
+//--- Layout file: the safety copy of a layout during a load
+/** GetTempPath: the temporary folder with its trailing backslash; 0 when it does not fit into cap characters. */
+DWORD NuGetTempPath(wchar_t* buf, int cap);

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "files/genl.h"
 #include "network/modules.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
@@ -75,6 +76,12 @@ int StartCharTable() {
   return 0;
 }
 
+/** The layout in hand at start: a new layout's general settings. */
+int StartLayoutDefaults() {
+  NewLayoutDefaults();
+  return 0;
+}
+
 template <int Id>
 int StartMod() {
   return ModInit(Id);
@@ -99,6 +106,7 @@ const StartStep kStartSteps[] = {
     StartMod<MOD_TP>,
     StartMod<MOD_DWX>,
     StartCharTable,
+    StartLayoutDefaults,
     StartMod<MOD_HST>,
     StartMod<MOD_LFST>,
     StartMod<MOD_LIN>,
