@@ -560,38 +560,55 @@ int FileWriteU32(uint32_t v) {
   return r ? r : FileWriteU16((uint16_t)(v >> 16));
 }
 
+/** Whether any of the four bytes of w is one of the two escapes. */
+inline bool HasEscape(uint32_t w) {
+  uint32_t x = w ^ 0xC5C5C5C5u, y = w ^ 0xB5B5B5B5u;
+  return (((x - 0x01010101u) & ~x) | ((y - 0x01010101u) & ~y)) & 0x80808080u;
+}
+
 int FileReadBytes(void* buf, int n) {
   if (!buf || n <= 0 || R.fd < 0) return 0;
   uint8_t* out = static_cast<uint8_t*>(buf);
   int got = 0;
   while (got < n) {
-    if (R.left == 0 && R.runLeft == 0) {
-      if (Refill()) break;
-    }
-    if (R.raw) {
-      int k = n - got < R.left ? n - got : R.left;
-      memcpy(out + got, R.buf + R.pos, k);
-      R.pos += k;
-      R.left -= k;
+    if (R.runLeft > 0) {
+      // The rest of a run, as many bytes as asked.
+      int k = n - got < R.runLeft ? n - got : R.runLeft;
+      uint8_t* o = out + got;
+      const uint8_t p = R.p, q = R.q;
+      int j = 0;
+      if (R.runLeft & 1) o[j++] = q;
+      for (; j + 1 < k; j += 2) o[j] = p, o[j + 1] = q;
+      if (j < k) o[j] = p;
+      R.runLeft -= k;
       got += k;
       continue;
     }
-    if (R.runLeft == 0) {
-      // Plain bytes up to the next escape go across in one copy.
-      const uint8_t* s = R.buf + R.pos;
-      int lim = n - got < R.left ? n - got : R.left;
-      int k = 0;
-      while (k < lim && s[k] != kEscShort && s[k] != kEscLong) k++;
-      if (k > 0) {
-        memcpy(out + got, s, k);
-        R.pos += k;
-        R.left -= k;
-        got += k;
-        continue;
+    if (R.left == 0 && Refill()) break;
+    const uint8_t* s = R.buf + R.pos;
+    int lim = n - got < R.left ? n - got : R.left;
+    int k = 0;
+    if (R.raw) {
+      k = lim;
+      memcpy(out + got, s, k);
+    } else {
+      // Plain bytes up to the next escape go across without decoding.
+      uint8_t* o = out + got;
+      for (; k + 4 <= lim; k += 4) {
+        uint32_t w;
+        memcpy(&w, s + k, 4);
+        if (HasEscape(w)) break;
+        memcpy(o + k, &w, 4);
       }
+      for (; k < lim && s[k] != kEscShort && s[k] != kEscLong; k++) o[k] = s[k];
     }
-    if (CodedByte(out + got)) break;
-    got++;
+    R.pos += k;
+    R.left -= k;
+    got += k;
+    if (k < lim) {  // an escape: a token, decoded the slow way
+      if (CodedByte(out + got)) break;
+      got++;
+    }
   }
   return got;
 }
@@ -614,8 +631,73 @@ int FileWriteBytes(const void* buf, int n) {
     }
     return 0;
   }
-  for (int i = 0; i < n; i++) {
-    int r = PutCoded(in[i]);
+  int i = 0;
+  while (i < n) {
+    if (W.hasB && !W.seen && W.n == 0) {
+      // Steady stretch of varied bytes: the pending a and b are always the last two bytes taken, and
+      // each new byte that does not repeat a pushes a out as a literal. So while no byte equals the one
+      // two places before it and no escape comes by, the output is the input two bytes behind: whole
+      // words of it are checked and copied at once.
+      uint8_t a = W.a, b = W.b;
+      uint8_t* o = W.buf + W.fill;
+      uint8_t* const oend = W.buf + FILE_BUF_SIZE;
+      for (;;) {
+        if (i >= 2) {
+          int lim = n - i < (int)(oend - o) ? n - i : (int)(oend - o);
+          int k = 0;
+          for (; k + 4 <= lim; k += 4) {
+            uint32_t w, w2;
+            memcpy(&w, in + i + k, 4);
+            memcpy(&w2, in + i + k - 2, 4);
+            uint32_t x = w ^ w2;
+            if ((((x - 0x01010101u) & ~x) & 0x80808080u) || HasEscape(w2)) break;
+            memcpy(o + k, &w2, 4);
+          }
+          if (k) {
+            o += k;
+            i += k;
+            a = in[i - 2];
+            b = in[i - 1];
+          }
+        }
+        if (i == n || oend - o < 3) break;
+        uint8_t c = in[i];
+        if (c == a) break;
+        *o++ = a;
+        if (a == kEscShort || a == kEscLong) {
+          *o++ = 0;
+          if (a == kEscLong) *o++ = 0;
+        }
+        a = b;
+        b = c;
+        i++;
+      }
+      W.a = a;
+      W.b = b;
+      W.fill = (int)(o - W.buf);
+      if (i == n) break;
+    } else if (W.hasB && (W.seen || W.n > 0)) {
+      // Inside a repeat of the pair a b: count pairs until the pattern breaks or the run is full.
+      const uint8_t a = W.a, b = W.b;
+      bool seen = W.seen;
+      int pairs = W.n;
+      while (i < n) {
+        uint8_t c = in[i];
+        if (!seen) {
+          if (c != a) break;
+          seen = true;
+        } else {
+          if (c != b || pairs + 1 == kRunMax) break;
+          seen = false;
+          pairs++;
+        }
+        i++;
+      }
+      W.seen = seen;
+      W.n = pairs;
+      if (i == n) break;
+    }
+    int r = PutCoded(in[i++]);
     if (r) return r;
   }
   return 0;

@@ -53,7 +53,7 @@ void FileSetWriteEnc(int flags);
 void FileSetReadEnc(unsigned firstTwo);
 /** Switches the reader to the coded mode (run state empty). */
 void FileCodedRead();
-/** Switches the writer to the coded mode (run state empty); 0. */
+/** Switches the writer to the coded mode (run state empty; a run still pending is written first); 0 or its error. */
 int FileCodedWrite();
 /** 0, 1 close error, 3 not open. */
 int FileCloseRead();
@@ -76,9 +76,16 @@ int FileWriteU32(uint32_t v);
 int FileReadBytes(void* buf, int n);
 /** 0 or the first error. */
 int FileWriteBytes(const void* buf, int n);
-/** One UTF-16 character in the reader's encoding; codes as `FileReadByte`. */
+/**
+ * One UTF-16 character in the reader's encoding (single-byte text through the ANSI code page, a UTF-8
+ * character outside the basic plane as two calls: its surrogate pair). Codes as `FileReadByte`; a damaged
+ * character (bad UTF-8, half a UTF-16 unit or double-byte character at the end) closes the reader with 2.
+ */
 int FileReadChar(wchar_t* ch);
-/** One character in the writer's encoding; 0 or the first error. */
+/**
+ * One character in the writer's encoding; every byte of an ANSI character is written, a surrogate pair
+ * waits for its second half. 0, or the first error; 1 also for a lone surrogate in UTF-8.
+ */
 int FileWriteChar(wchar_t ch);
 /** A line: skips characters below 33, stops at the first below 32; 0, 1 end of file with nothing read, 2 error or cap below 2. */
 int FileReadLine(wchar_t* buf, int cap);

@@ -337,21 +337,21 @@ DirListEntry* DirList(int dirId, const wchar_t* pattern, const wchar_t* ext) {
   if (!ext) ext = L"*";
   for (const wchar_t* p = ext; *p; p++)
     if (IsSep(*p) || *p == L':') return nullptr;
-  wchar_t spec[FILE_PATH_MAX];
-  if (GetDirPath(dirId, spec, FILE_PATH_MAX)) return nullptr;
+  wchar_t search[FILE_PATH_MAX];
+  if (GetDirPath(dirId, search, FILE_PATH_MAX)) return nullptr;
   if (dirId != DIR_NONE && (!pattern[0] || !NameStaysInside(pattern))) return nullptr;
-  size_t fl = wcslen(spec), pl = wcslen(pattern), el = wcslen(ext);
-  bool sep = fl > 0 && !IsSep(spec[fl - 1]);
+  size_t fl = wcslen(search), pl = wcslen(pattern), el = wcslen(ext);
+  bool sep = fl > 0 && !IsSep(search[fl - 1]);
   if (fl + (sep ? 1 : 0) + pl + 1 + el >= (size_t)FILE_PATH_MAX) return nullptr;
-  if (sep) spec[fl++] = L'\\';
-  wmemcpy(spec + fl, pattern, pl);
-  spec[fl + pl] = L'.';
-  wmemcpy(spec + fl + pl + 1, ext, el + 1);
+  if (sep) search[fl++] = L'\\';
+  wmemcpy(search + fl, pattern, pl);
+  search[fl + pl] = L'.';
+  wmemcpy(search + fl + pl + 1, ext, el + 1);
 
   DirListEntry* first = nullptr;
   DirListEntry** tail = &first;
   NuFindData fd;
-  intptr_t h = NuFindFirst(spec, &fd);
+  intptr_t h = NuFindFirst(search, &fd);
   bool found = h != -1;
   while (found) {
     if (!(fd.attrib & _A_SUBDIR)) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-/** Number of the language text that holds the escape character and its letters. */
-const int ESC_TEXT = 8300;
 /** The control characters that letters 1..8 of the escape text stand for. */
 const wchar_t ESC_CODES[8] = {31, 30, 28, 29, 24, 25, 26, 27};
 
@@ -25,7 +23,8 @@ struct EscText {
   wchar_t esc = 0;
   wchar_t letter[10] = {};
   EscText() {
-    const wchar_t* t = GetText(ESC_TEXT);
+    // Text 8300: the escape character, then the letters 1..9.
+    const wchar_t* t = GetText(8300);
     if (!t || !t[0]) return;
     esc = t[0];
     for (int k = 1; k <= 9 && t[k]; k++) letter[k] = t[k];
@@ -236,7 +235,7 @@ int StrStr2(const wchar_t* text, const wchar_t* pattern, int textLen, int flags,
 }
 
 wchar_t GetEscChar() {
-  const wchar_t* t = GetText(ESC_TEXT);
+  const wchar_t* t = GetText(8300);
   return t ? t[0] : 0;
 }
 

@@ -35,6 +35,11 @@ zorv_wine_up() {
   # Wine starts its background services with the first program; start them here, detached,
   # so they do not inherit a test's output pipe and keep CTest waiting for it to close.
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  # Without a window manager (Xvfb) Wine waits about two seconds on every closing box unless
+  # it manages its windows itself.
+  if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
+  fi
 }
 
 zorv_cleanup() {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "boxprobe.h"
+#include "support/boxprobe.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
 #include "platform/text.h"
@@ -17,7 +17,10 @@ class CharTabTest : public ::testing::Test {
     FileInit();
     CharTableFree();
   }
-  void TearDown() override { CharTableFree(); }
+  void TearDown() override {
+    CharTableFree();
+    LoadShippedTexts();
+  }
 
   int Load(const wchar_t* name, std::vector<BoxSeen>* boxes = nullptr) {
     FixtureCopy f(name);

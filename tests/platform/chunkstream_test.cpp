@@ -12,12 +12,22 @@
 
 namespace {
 
-/** Writes bytes in coded mode (one call per byte or all at once) and answers the file's bytes. */
-Bytes Encode(const TempFolder& t, const Bytes& in, bool oneByOne = false) {
+/** How Encode hands the bytes over: all in one call, one call per byte, or blocks of random sizes. */
+enum Feed { ALL_AT_ONCE, BY_BYTE, IN_BLOCKS };
+
+/** Writes bytes in coded mode and answers the file's bytes. */
+Bytes Encode(const TempFolder& t, const Bytes& in, int feed = ALL_AT_ONCE) {
   EXPECT_EQ(FileOpenWrite(L"c.bin", 0, DIR_DATA), 0);
   EXPECT_EQ(FileCodedWrite(), 0);
-  if (oneByOne) {
+  if (feed == BY_BYTE) {
     for (unsigned char b : in) EXPECT_EQ(FileWriteByte(b), 0);
+  } else if (feed == IN_BLOCKS) {
+    std::mt19937 rng((unsigned)in.size());
+    for (size_t at = 0; at < in.size();) {
+      size_t k = std::min<size_t>(rng() % 7 ? 1 + rng() % 9 : 1 + rng() % 9000, in.size() - at);
+      EXPECT_EQ(FileWriteBytes(in.data() + at, (int)k), 0);
+      at += k;
+    }
   } else {
     EXPECT_EQ(FileWriteBytes(in.data(), (int)in.size()), 0);
   }
@@ -116,7 +126,8 @@ TEST_F(Stream, CodedGoldenBytes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Encode(t, c.in), c.out) << c.what;
-    EXPECT_EQ(Encode(t, c.in, true), c.out) << c.what << " (byte by byte)";
+    EXPECT_EQ(Encode(t, c.in, BY_BYTE), c.out) << c.what << " (byte by byte)";
+    EXPECT_EQ(Encode(t, c.in, IN_BLOCKS), c.out) << c.what << " (in blocks)";
     EXPECT_EQ(Decode(t, c.out), c.in) << c.what;
   }
 }
@@ -149,10 +160,15 @@ TEST_F(Stream, CodedAtTheBufferEdges) {
 
 TEST_F(Stream, CodedRandomRoundTrip) {
   std::mt19937 rng(1234);
-  for (int round = 0; round < 4; round++) {
+  for (int round = 0; round < 6; round++) {
     Bytes in;
     while (in.size() < 150000) {
-      switch (rng() % 5) {
+      switch (rng() % 6) {
+        case 5: {  // a small alphabet with both escapes: pairs start, break and start again
+          static const unsigned char abc[4] = {0, 1, 0xC5, 0xB5};
+          for (int i = rng() % 400; i > 0; i--) in.push_back(abc[rng() % 4]);
+          break;
+        }
         case 0: in.push_back((unsigned char)rng()); break;
         case 1: in.push_back(rng() % 2 ? 0xC5 : 0xB5); break;
         case 2: {
@@ -164,7 +180,8 @@ TEST_F(Stream, CodedRandomRoundTrip) {
         default: for (int i = rng() % 50; i > 0; i--) in.push_back((unsigned char)rng()); break;
       }
     }
-    Bytes enc = Encode(t, in, round % 2 == 1);
+    Bytes enc = Encode(t, in, round % 3);
+    EXPECT_EQ(enc, Encode(t, in, (round + 1) % 3)) << "round " << round;
     Bytes ref;
     ASSERT_TRUE(ReferenceDecode(enc, &ref));
     EXPECT_EQ(ref, in) << "round " << round;
@@ -262,11 +279,14 @@ TEST_F(Stream, WriterKeepsTheOldFileUntilTheNewOneIsComplete) {
   EXPECT_EQ(t.Get(L"keep.txt"), Bytes({'o', 'l', 'd'}));
   EXPECT_EQ(t.Names().size(), 1u);  // no temporary file left behind
 
-  ASSERT_EQ(FileOpenWrite(L"keep.txt", 0, DIR_DATA), 0);
-  EXPECT_EQ(FileWriteBytes("new", 3), 0);
-  EXPECT_EQ(FileCloseWrite(), 0);
-  EXPECT_EQ(t.Get(L"keep.txt"), Bytes({'n', 'e', 'w'}));
-  EXPECT_EQ(t.Names().size(), 1u);
+  for (int mode : {1, 0}) {
+    ModeScope m(mode);
+    ASSERT_EQ(FileOpenWrite(L"keep.txt", 0, DIR_DATA), 0);
+    EXPECT_EQ(FileWriteBytes(mode ? "new" : "NEW", 3), 0);
+    EXPECT_EQ(FileCloseWrite(), 0);
+    EXPECT_EQ(t.Get(L"keep.txt"), mode ? Bytes({'n', 'e', 'w'}) : Bytes({'N', 'E', 'W'}));
+    EXPECT_EQ(t.Names().size(), 1u);
+  }
 
   // A write-protected file is refused at open and stays as it was.
   SetFileAttributesW(t.Path(L"keep.txt").c_str(), FILE_ATTRIBUTE_READONLY);

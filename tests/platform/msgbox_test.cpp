@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "boxprobe.h"
+#include "support/boxprobe.h"
 #include "platform/chunkstream.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
@@ -18,13 +18,7 @@ namespace {
 /** The shipped English texts, so that titles read as the user sees them. */
 class MsgBoxTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FileInit();
-    TextExit();
-    ASSERT_EQ(TextInit(), 0);
-    ASSERT_EQ(LoadTextFile(L"zorv.lng", 1), 0);
-  }
-  void TearDown() override { TextExit(); }
+  void SetUp() override { ASSERT_TRUE(LoadShippedTexts()); }
 };
 
 TEST_F(MsgBoxTest, TitleIsCaptionNumberPrefixAndNumber) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/chartab.h"
+#include "platform/chunkstream.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "support/test_util.h"
@@ -62,6 +64,17 @@ class TraceBoxCloser {
   HANDLE thread_;
 };
 
+/** The shipped English texts and character equivalences, as the program loads them. */
+class ShippedTexts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadShippedTexts();
+    ASSERT_EQ(GetTextLen(8300), 11);
+    ASSERT_EQ(LoadCharTable(), 0);
+  }
+  void TearDown() override { CharTableFree(); }
+};
+
 TEST(StrCmpEx, CasesInBothModes) {
   struct Case {
     const wchar_t* a;
@@ -91,6 +104,43 @@ TEST(StrCmpEx, CasesInBothModes) {
     EXPECT_LT(StrCmpEx(L"apple", L"banana", SCMP_NOCASE), 0);
     EXPECT_GT(StrCmpEx(L"banana", L"Apple", SCMP_NOCASE), 0);
     EXPECT_NE(StrCmpEx(L"\u00e4", L"a", SCMP_NOCASE), 0);
+  }
+}
+
+typedef ShippedTexts Folding;
+
+TEST_F(Folding, CompareAndSearchThroughTheEquivalences) {
+  struct Cmp {
+    const wchar_t* a;
+    const wchar_t* b;
+    int flags, want;
+  } cmps[] = {
+      {L"\u00c9t\u00e9", L"ete", SCMP_FOLD | SCMP_NOCASE, 0},
+      {L"\u00e9t\u00e9", L"ete", SCMP_FOLD, 0},
+      {L"\u00c9t\u00e9", L"ete", SCMP_FOLD, -1},  // without flag 1 the case still counts: E before e
+      {L"Z\u00fcrich", L"zur?ch", SCMP_FOLD | SCMP_NOCASE | SCMP_WILDCARD, 0},
+      {L"  \u00d6l\u00e7\u00fc", L"olcu", SCMP_FOLD | SCMP_NOCASE | SCMP_SKIPBLANKS, 0},
+      {L"\u00e6", L"a", SCMP_FOLD | SCMP_NOCASE, 1},  // in no record: itself
+  };
+  struct Find {
+    const wchar_t* text;
+    const wchar_t* pat;
+    int flags, want;
+  } finds[] = {
+      {L"Caf\u00e9 Ol\u00e9", L"OLE", SSTR_FOLD | SSTR_NOCASE, 5},
+      {L"Caf\u00e9 Ol\u00e9", L"ole", SSTR_FOLD, -1},
+      {L"Caf\u00e9 Ol\u00e9", L"cafe", SSTR_FOLD | SSTR_NOCASE | SSTR_WORD, 0},
+      {L"Caf\u00e9s", L"cafe", SSTR_FOLD | SSTR_NOCASE | SSTR_WORD, -1},
+      {L"Caf\u00e9", L"caf\u00c8", SSTR_FOLD | SSTR_NOCASE, 0},
+      {L"Caf\u00e9", L"cafe", SSTR_NOCASE, -1},
+  };
+  for (int mode : {1, 0}) {
+    ModeScope m(mode);
+    for (const Cmp& c : cmps)
+      EXPECT_EQ(StrCmpEx(c.a, c.b, c.flags), c.want) << "mode " << mode << ": " << Narrow(c.a) << " / " << Narrow(c.b);
+    for (const Find& f : finds)
+      EXPECT_EQ(StrStr2(f.text, f.pat, (int)wcslen(f.text), f.flags, (int)wcslen(f.pat)), f.want)
+          << "mode " << mode << ": " << Narrow(f.pat) << " in " << Narrow(f.text);
   }
 }
 
@@ -173,15 +223,16 @@ TEST(CaseConversion, BothModes) {
   EXPECT_EQ(ChUpper(L'\u03b1'), L'\u03b1');
 }
 
-/** The escape character followed by letter k (1..9) of the escape text, or doubled for k = 0. */
+/** The escape character followed by letter k (1..9) of the escape text. */
 std::wstring Esc(int k) {
-  LoadShippedTexts();
   const wchar_t* t = GetText(8300);
+  EXPECT_GT((int)wcslen(t), k);
   return std::wstring(1, t[0]) + t[k];
 }
 
-TEST(Escapes, UnescapeCases) {
-  LoadShippedTexts();
+typedef ShippedTexts Escapes;
+
+TEST_F(Escapes, UnescapeCases) {
   const wchar_t E = GetEscChar();
   ASSERT_NE(E, 0);
   std::wstring e(1, E);
@@ -209,8 +260,7 @@ TEST(Escapes, UnescapeCases) {
   }
 }
 
-TEST(Escapes, RoundTrip) {
-  LoadShippedTexts();
+TEST_F(Escapes, RoundTrip) {
   const wchar_t E = GetEscChar();
   const std::wstring texts[] = {
       L"plain text",
@@ -239,6 +289,20 @@ TEST(Escapes, RoundTrip) {
   wchar_t fits[5] = {L'a', L'b', 31, 0};
   EXPECT_EQ(EscCtlChars(fits, 5), 0);
   EXPECT_EQ(std::wstring(fits), L"ab" + Esc(1));
+}
+
+TEST(EscapesWithoutTexts, TheMarkerTextStandsIn) {
+  FileInit();
+  TextExit();
+  ASSERT_EQ(TextInit(), 0);
+  // No text 8300: its marker "?@F8300" gives the escape character and six letters, no hexadecimal one.
+  EXPECT_EQ(GetEscChar(), L'?');
+  wchar_t t[32] = {L'?', L'?', L'a', 27, L'?', L'@', 0};
+  EXPECT_EQ(EscCtlChars(t, 32), 0);
+  EXPECT_EQ(std::wstring(t), L"????a ??@");
+  UnescapeCtrl(t);
+  EXPECT_EQ(std::wstring(t), L"??a ?@");
+  LoadShippedTexts();
 }
 
 TEST(Names, IsNameChar) {

@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <string>
 
-#include "boxprobe.h"
+#include "support/boxprobe.h"
 #include "platform/chunkstream.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
@@ -19,7 +19,7 @@ class TextTest : public ::testing::Test {
     TextExit();  // no old tables: a load compares nothing
     ASSERT_EQ(TextInit(), 0);
   }
-  void TearDown() override { TextExit(); }
+  void TearDown() override { LoadShippedTexts(); }
 
   /** Loads a fixture file; the boxes it shows are answered and recorded in boxes. */
   int Load(const wchar_t* name, int main, std::vector<BoxSeen>* boxes = nullptr) {

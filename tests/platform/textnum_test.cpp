@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "boxprobe.h"
+#include "support/boxprobe.h"
 #include "platform/chunkstream.h"
 #include "platform/text.h"
 #include "textfix.h"
@@ -147,20 +147,7 @@ TEST(TextNumbers, EveryNumberTheCodeAsksForIsShipped) {
   ASSERT_TRUE(used.count(3601) && used[3601].count(L"platform/text.cpp"))
       << "the source scan found nothing under " << ::testing::PrintToString(root);
 
-  FileInit();
-  TextExit();
-  ASSERT_EQ(TextInit(), 0);
-  {
-    BoxWatcher w;
-    int r = LoadTextFile(L"zorv.lng", 1);
-    auto boxes = w.Seen();
-    ASSERT_EQ(r, 0) << "data/zorv.lng does not load (result " << r << ")"
-                    << (boxes.empty() ? std::string() : ": " + ::testing::PrintToString(boxes[0].text));
-    r = LoadTextFile(L"zorv.lnv", 0);
-    boxes = w.Seen();
-    ASSERT_EQ(r, 0) << "data/zorv.lnv does not load (result " << r << ")"
-                    << (boxes.empty() ? std::string() : ": " + ::testing::PrintToString(boxes.back().text));
-  }
+  ASSERT_TRUE(LoadShippedTexts()) << "the shipped language files must load";
   std::string missing;
   for (auto& [id, files] : used) {
     if (GetTextLen((TextId)id) > 0) continue;
@@ -171,7 +158,6 @@ TEST(TextNumbers, EveryNumberTheCodeAsksForIsShipped) {
   }
   EXPECT_TRUE(missing.empty()) << "text numbers the code asks for but data/zorv.lng or data/zorv.lnv lacks:"
                                << missing;
-  TextExit();
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "test_util.h"
 
-#include "platform/chunkstream.h"
-#include "platform/text.h"
-
 std::wstring ProgramDir() {
   wchar_t path[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -20,12 +17,4 @@ void PumpMessages(DWORD ms) {
     }
     Sleep(5);
   } while ((int)(end - GetTickCount()) > 0);
-}
-
-void LoadShippedTexts() {
-  FileInit();
-  if (GetTextLen(8000) > 0) return;
-  TextInit();
-  LoadTextFile(L"zorv.lng", 1);
-  LoadTextFile(L"zorv.lnv", 0);
 }

@@ -18,8 +18,12 @@ class ModeScope {
 /** The folder of the running test program, with a trailing backslash. */
 std::wstring ProgramDir();
 
-/** Loads the shipped language files beside the test program once (texts asked by number). */
-void LoadShippedTexts();
-
 /** Pumps the calling thread's messages for about ms milliseconds. */
 void PumpMessages(DWORD ms);
+
+/**
+ * Loads data/zorv.lng and data/zorv.lnv (copied beside the program) into fresh text tables, as the
+ * start-up does; every test program does this before its first test. Tests that load other language
+ * files call it again when they are done. False (and a test failure) when a file does not load.
+ */
+bool LoadShippedTexts();
