@@ -83,7 +83,6 @@ inline void NewLayout() {
   static bool started = false;
   if (!started) {
     MemInit();
-    LoadShippedTexts();
     NetzInit();
     LinInit();
     started = true;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "files/netfile_fix.h"
-#include "platform/boxprobe.h"
+#include "support/boxprobe.h"
 
 namespace {
 
