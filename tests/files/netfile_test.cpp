@@ -301,6 +301,30 @@ TEST_F(NetFile, AWriteProtectedFileIsNotReplaced) {
   EXPECT_EQ(GetLoadedNetVer(), 0x3862u);
 }
 
+TEST_F(NetFile, ANumberedBackupBeforeTheSave) {
+  // The save command renames the layout to its newest backup first; the save then writes a new file.
+  const Bytes old = {'o', 'l', 'd', 0x1A};
+  folder_.Put(L"a.nt3", old);
+  ASSERT_EQ(FileRename(L"a.nt3", L"a.000.nt2", DIR_LAYOUTS), 0);
+  ASSERT_EQ(SaveAs(L"a.nt3"), 0);
+  EXPECT_EQ(folder_.Get(L"a.000.nt2"), old);
+  EXPECT_EQ(DoLoadNetFile(L"a.nt3", 0, nullptr, nullptr), 0);
+  EXPECT_EQ(folder_.Names().size(), 2u);
+}
+
+TEST_F(NetFile, LoadAndSafetyCopyInAnsiMode) {
+  ModeScope ansi(0);
+  BuildRichLayout();
+  ASSERT_EQ(SaveAs(L"ansi.nt3"), 0);
+  const Bytes whole = folder_.Get(L"ansi.nt3");
+  folder_.Put(L"cut.nt3", Bytes(whole.begin(), whole.end() - 30));
+  MakePrevious();
+  EXPECT_NE(DoLoadNetFile(L"cut.nt3", 0, nullptr, nullptr), 0);
+  ExpectPrevious("cut file in ANSI mode");
+  EXPECT_EQ(DoLoadNetFile(L"ansi.nt3", 0, nullptr, nullptr), 0);
+  EXPECT_EQ(GetNetScale(), 17);
+}
+
 TEST_F(NetFile, QuestionsBeforeASave) {
   EXPECT_EQ(CheckNetSave(), 0);  // a new layout: nothing to ask
   SetLoadedNetVer(0x3850);
