@@ -148,7 +148,7 @@ int ReadName(wchar_t* out) {
   }
 }
 
-/** A count that must not be negative as a signed value. */
+/** A count; above max (for the lists without a limit: negative as a signed value) it is refused. */
 int ReadCount(uint32_t* count, uint32_t max) {
   int rc = FileReadU32(count);
   if (rc) return rc;
@@ -413,8 +413,12 @@ int LoadGenl(uint16_t fv) {
   uhr.minuteCount = minuteCount;
   uhr.alarmMinute = aMin, uhr.alarmHour = aHour, uhr.alarmDay = aDay, uhr.alarmRepeat = (int32_t)repeat;
 
-  uint8_t skip[14];  // the layout extent: written for other readers, not needed here
-  if (FileReadBytes(skip, 14) != 14) return 1;
+  // The layout extent: written for other readers, not needed here, so not checked either.
+  for (int corner = 0; corner < 2; corner++) {
+    int ex, ey, ez;
+    rc = ReadXYZ(&ex, &ey, &ez, fv);
+    if (rc && rc != 3) return rc;
+  }
 
   uint32_t flags, seed = 0, scale;
   if ((rc = FileReadU32(&flags))) return rc;

@@ -467,12 +467,12 @@ int DoSaveNetFile(int folder, wchar_t* failedName, uint32_t* version) {
   (void)folder;  // where the data files to embed are read from, once they can be embedded
   if (failedName) failedName[0] = 0;
   if (IsViewer) return 3;  // the viewer stores no layout
-  // The progress box (text 11000, caption text 11001) opens here once it exists.
-  int warning = 0;
+  // The progress box (text 11000, caption text 11001) opens here once it exists. Result 8 (saved,
+  // a data file skipped) comes with the embedded data files.
   int rc = WriteNetFile(gCurName, DIR_LAYOUTS);
   if (rc) return rc;
   if (version) *version = NV_CURRENT;
-  return warning ? 8 : 0;
+  return 0;
 }
 
 int SaveNetFile(int folder) {

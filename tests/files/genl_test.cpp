@@ -266,6 +266,27 @@ TEST_F(Genl, EveryTruncationFails) {
   }
 }
 
+TEST_F(Genl, PositionsWithoutHighBytesBefore3862) {
+  const Bytes newest = WriteWith(SaveGenl);
+  // The same chunk as version 0x3861 writes it: every position as u16 x, u16 y and a level byte.
+  std::vector<size_t> at = {kCursor};
+  for (size_t i = 0; i < 200; i++) at.push_back(kMarks + i * kMarkSize);
+  at.push_back(kStart);
+  at.push_back(kAlarmCount + 4);
+  at.push_back(kAlarmCount + 11);
+  Bytes old;
+  size_t next = 0;
+  for (size_t p : at) {
+    old.insert(old.end(), newest.begin() + (long)next, newest.begin() + (long)p);
+    for (size_t k : {p, p + 1, p + 3, p + 4, p + 6}) old.push_back(newest[k]);
+    next = p + 7;
+  }
+  old.insert(old.end(), newest.begin() + (long)next, newest.end());
+  SetNetScale(40);
+  EXPECT_EQ(ReadWith(old, [] { return LoadGenl(0x3861); }), 0);
+  EXPECT_EQ(WriteWith(SaveGenl), newest);
+}
+
 TEST_F(Genl, OlderFormsAreNotReadYet) {
   Bytes b = WriteWith(SaveGenl);
   EXPECT_EQ(ReadWith(b, [] { return LoadGenl(0x3854); }), 3);
