@@ -243,6 +243,7 @@ int ReadBody(const LoadCtx& c) {
             continue;
           }
         }
+        if (rc < 0) rc = 0;  // only the trains give meaning to a negative success
         break;
       case ST_CONVERT:
         if (c.fv >= NV_TUNNELS) {

@@ -32,6 +32,25 @@ class LinSaveHook {
   ModProcs rows_[MOD_COUNT];
 };
 
+int NoChunk() { return 0; }
+int LoadFails(uint16_t, int) { return 3; }
+int LoadAdjusts(uint16_t, int) { return -3; }
+
+/** Gives module mod a chunk of no bytes whose load answers with load, while alive. */
+class ModHooks {
+ public:
+  ModHooks(int mod, int (*load)(uint16_t, int)) {
+    for (int i = 0; i < MOD_COUNT; i++) rows_[i] = *ModGetProcs(i);
+    rows_[mod].save = NoChunk;
+    rows_[mod].load = load;
+    ModSetProcs(rows_);
+  }
+  ~ModHooks() { ModSetProcs(nullptr); }
+
+ private:
+  ModProcs rows_[MOD_COUNT];
+};
+
 class NetFile : public ::testing::Test {
  protected:
   void SetUp() override { NewLayout(); }
@@ -236,6 +255,31 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   // The good file loads over it.
   EXPECT_EQ(DoLoadNetFile(L"good.nt3", 0, nullptr, nullptr), 0);
   EXPECT_EQ(GetNetScale(), 17);
+}
+
+TEST_F(NetFile, EachModuleJoinsAtItsRowWithItsStepBase) {
+  static const struct {
+    int mod;
+    int base;
+  } kRows[] = {
+      {MOD_NETZ, 30}, {MOD_ZUG, 40},   {MOD_WEI, 50},   {MOD_RP, 200},    {MOD_DEP, 60},  {MOD_TP, 70},
+      {MOD_DWX, 190}, {MOD_SIG, 80},   {MOD_STRING, 90}, {MOD_HST, 100},  {MOD_LFST, 110}, {MOD_LIN, 120},
+      {MOD_LOG, 150}, {MOD_PRELL, 170}, {MOD_INFO, 160}, {MOD_SOUNDP, 210},
+  };
+  for (const auto& r : kRows) {
+    ModHooks hooks(r.mod, LoadFails);
+    NewLayout();
+    ASSERT_EQ(SaveAs(L"m.nt3"), 0);
+    EXPECT_EQ(DoLoadNetFile(L"m.nt3", 0, nullptr, nullptr), r.base + 3) << ModGetInfo(r.mod)->name;
+  }
+  // The trains answer minus the trains they adjusted: a success, with the count for the caller.
+  ModHooks hooks(MOD_ZUG, LoadAdjusts);
+  NewLayout();
+  ASSERT_EQ(SaveAs(L"z.nt3"), 0);
+  int tunnels = -1, trains = -1;
+  EXPECT_EQ(DoLoadNetFile(L"z.nt3", 0, &tunnels, &trains), 0);
+  EXPECT_EQ(tunnels, 0);
+  EXPECT_EQ(trains, 3);
 }
 
 TEST_F(NetFile, RoundTripOfARichLayout) {
