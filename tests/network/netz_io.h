@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/chunkstream.h"
+#include "support/test_util.h"
 
 typedef std::vector<unsigned char> Bytes;
 
@@ -17,24 +18,6 @@ inline std::wstring ScratchPath(const wchar_t* name) {
   wchar_t base[MAX_PATH];
   GetTempPathW(MAX_PATH, base);
   return std::wstring(base) + L"zorvnet" + std::to_wstring(GetCurrentProcessId()) + L"_" + name;
-}
-
-inline Bytes ReadFileBytes(const std::wstring& path) {
-  Bytes out;
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return out;
-  DWORD size = GetFileSize(h, nullptr), n = 0;
-  out.resize(size);
-  if (size) ReadFile(h, out.data(), size, &n, nullptr);
-  CloseHandle(h);
-  return out;
-}
-
-inline void WriteFileBytes(const std::wstring& path, const Bytes& bytes) {
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD n = 0;
-  if (!bytes.empty()) WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, nullptr);
-  CloseHandle(h);
 }
 
 /** Runs a writer (in raw mode, so the bytes are the values themselves) and answers the file's bytes. */

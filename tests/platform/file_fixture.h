@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/test_util.h"
 
 class TempFolder {
  public:
@@ -27,22 +28,8 @@ class TempFolder {
   const std::wstring& dir() const { return dir_; }
   std::wstring Path(const std::wstring& name) const { return dir_ + name; }
 
-  void Put(const std::wstring& name, const std::vector<unsigned char>& bytes) const {
-    HANDLE h = CreateFileW(Path(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD n = 0;
-    if (!bytes.empty()) WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, nullptr);
-    CloseHandle(h);
-  }
-  std::vector<unsigned char> Get(const std::wstring& name) const {
-    std::vector<unsigned char> out;
-    HANDLE h = CreateFileW(Path(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return out;
-    DWORD size = GetFileSize(h, nullptr), n = 0;
-    out.resize(size);
-    if (size) ReadFile(h, out.data(), size, &n, nullptr);
-    CloseHandle(h);
-    return out;
-  }
+  void Put(const std::wstring& name, const std::vector<unsigned char>& bytes) const { WriteFileBytes(Path(name), bytes); }
+  std::vector<unsigned char> Get(const std::wstring& name) const { return ReadFileBytes(Path(name)); }
   /** Names in the folder (files and subfolders, without "." and ".."). */
   std::vector<std::wstring> Names() const {
     std::vector<std::wstring> out;

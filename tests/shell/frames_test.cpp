@@ -31,16 +31,6 @@ void Present(void* p) {
 }
 const FrameHooks kHooks = {Wanted, Copy, Present};
 
-/** Waits until cond holds (asked once per turn), up to a generous limit. */
-template <class F>
-bool WaitFor(F cond) {
-  for (int i = 0; i < 1000; i++) {
-    if (cond()) return true;
-    Sleep(5);
-  }
-  return false;
-}
-
 class FrameThreadsBothModes : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/pump.h"
+#include "support/test_util.h"
 
 namespace {
 
@@ -65,16 +66,6 @@ TEST(Pump, ClosedPumpStepsNothing) {
   EXPECT_EQ(PumpIdleStepping(), 0);
   PumpOnTimer();  // no module runs: nothing to crash on, nothing to change
   PumpStep();
-}
-
-/** Waits until cond holds (asked once per turn), up to a generous limit. */
-template <class F>
-bool WaitFor(F cond) {
-  for (int i = 0; i < 1000; i++) {
-    if (cond()) return true;
-    Sleep(5);
-  }
-  return false;
 }
 
 TEST(Pump, WorkersTickOnlyAnOpenPumpStepsAndSuspendHolds) {

@@ -18,3 +18,21 @@ void PumpMessages(DWORD ms) {
     Sleep(5);
   } while ((int)(end - GetTickCount()) > 0);
 }
+
+std::vector<unsigned char> ReadFileBytes(const std::wstring& path) {
+  std::vector<unsigned char> out;
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  DWORD size = GetFileSize(h, nullptr), n = 0;
+  out.resize(size);
+  if (size) ReadFile(h, out.data(), size, &n, nullptr);
+  CloseHandle(h);
+  return out;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD n = 0;
+  if (!bytes.empty()) WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, nullptr);
+  CloseHandle(h);
+}

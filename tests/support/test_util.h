@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 #include "platform/nu.h"
 
@@ -27,3 +28,18 @@ void PumpMessages(DWORD ms);
  * files call it again when they are done. False (and a test failure) when a file does not load.
  */
 bool LoadShippedTexts();
+
+/** Waits until cond holds (asked every 5 ms), up to about five seconds; false when it never did. */
+template <class F>
+bool WaitFor(F cond) {
+  for (int i = 0; i < 1000; i++) {
+    if (cond()) return true;
+    Sleep(5);
+  }
+  return false;
+}
+
+/** The whole content of a file, empty when it cannot be read. */
+std::vector<unsigned char> ReadFileBytes(const std::wstring& path);
+/** Replaces a file with the given bytes (by the system's own calls, not through the code under test). */
+void WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes);
