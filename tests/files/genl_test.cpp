@@ -203,14 +203,14 @@ TEST_F(Genl, MarkNamesAndCounts) {
   for (int len : {64, 65}) {
     Bytes b(good.begin(), good.begin() + (long)(kMarks + 11));
     for (int i = 0; i < len; i++) b.push_back('a'), b.push_back(0);
-    b.insert(b.end(), good.begin() + (long)(kMarks + 11), good.end());
+    Append(b, good.begin() + (long)(kMarks + 11), good.end());
     EXPECT_EQ(Load(b), len == 64 ? 0 : 3) << len;
   }
   // No marks at all: every mark keeps what it had.
   SetPosMark(3, 9, 9, -1, L"kept", 0);
   Bytes none(good.begin(), good.begin() + (long)kMarks);
   PutU32(none, kMarkCount, 0);
-  none.insert(none.end(), good.begin() + (long)kStart, good.end());
+  Append(none, good.begin() + (long)kStart, good.end());
   ASSERT_EQ(Load(none), 0);
   wchar_t name[POSMARK_NAME_MAX + 1];
   GetPosMark(3, nullptr, nullptr, nullptr, name, nullptr);
@@ -253,7 +253,7 @@ TEST_F(Genl, InfoTexts) {
   Bytes more(longer.begin(), longer.begin() + (long)(text0 + 160));
   uint16_t extra = (uint16_t)('a' + 80 * 37 + 17);
   more.push_back(extra & 0xFF), more.push_back(extra >> 8);
-  more.insert(more.end(), longer.begin() + (long)(text0 + 160), longer.end());
+  Append(more, longer.begin() + (long)(text0 + 160), longer.end());
   EXPECT_EQ(Load(more), 3);
 }
 
@@ -277,11 +277,11 @@ TEST_F(Genl, PositionsWithoutHighBytesBefore3862) {
   Bytes old;
   size_t next = 0;
   for (size_t p : at) {
-    old.insert(old.end(), newest.begin() + (long)next, newest.begin() + (long)p);
+    Append(old, newest.begin() + (long)next, newest.begin() + (long)p);
     for (size_t k : {p, p + 1, p + 3, p + 4, p + 6}) old.push_back(newest[k]);
     next = p + 7;
   }
-  old.insert(old.end(), newest.begin() + (long)next, newest.end());
+  Append(old, newest.begin() + (long)next, newest.end());
   SetNetScale(40);
   EXPECT_EQ(ReadWith(old, [] { return LoadGenl(0x3861); }), 0);
   EXPECT_EQ(WriteWith(SaveGenl), newest);

@@ -142,6 +142,12 @@ inline void EncodeNetFile(const std::wstring& path, const NetBytes& nb) {
   FileCloseWrite();
 }
 
+/** Appends the bytes of [from, to) one by one. */
+template <class It>
+void Append(Bytes& b, It from, It to) {
+  for (; from != to; ++from) b.push_back((unsigned char)*from);
+}
+
 /** Little-endian u32 into a byte string at an offset. */
 inline void PutU32(Bytes& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; i++) b[at + i] = (unsigned char)(v >> (8 * i));

@@ -99,7 +99,7 @@ TEST_F(NetFile, GoldenHeaderOfANewLayout) {
   want.push_back(' ');
   for (const char* a = GetTextAnsi(801); *a; a++) want.push_back((unsigned char)*a);
   const unsigned char tail[] = {0x0D, 0x0A, 0x0D, 0x0A, 0x1A, 0x38, 0x51, 0xCB, 0x4E, 0xD4, 0x62};
-  want.insert(want.end(), std::begin(tail), std::end(tail));
+  Append(want, std::begin(tail), std::end(tail));
   Bytes file = folder_.Get(L"new.nt3");
   ASSERT_GT(file.size(), want.size());
   EXPECT_EQ(Bytes(file.begin(), file.begin() + (long)want.size()), want);
@@ -112,11 +112,11 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
   auto expected = [&](int pwBytes) {
     Bytes b = Written(SaveGenl);
     Bytes more = Written(SaveNetz);
-    b.insert(b.end(), more.begin(), more.end());
+    Append(b, more.begin(), more.end());
     for (int i = 0; i < pwBytes; i++) b.push_back(0xEE);  // placeholder, compared below
     more = Written(SaveLin);
-    b.insert(b.end(), more.begin(), more.end());
-    b.insert(b.end(), std::begin(ma), std::end(ma));
+    Append(b, more.begin(), more.end());
+    Append(b, std::begin(ma), std::end(ma));
     b.insert(b.end(), 16, 0);  // the trailer; no "ADDF" while the embed flag is clear
     return b;
   };
@@ -173,7 +173,7 @@ TEST_F(NetFile, HeaderTableKeepsThePreviousLayout) {
   MakePrevious();
   for (const Case& c : kCases) {
     Bytes file = pre;
-    file.insert(file.end(), c.bytes.begin(), c.bytes.end());
+    Append(file, c.bytes.begin(), c.bytes.end());
     if (c.noMark) file.erase(file.begin() + 4, file.end());
     folder_.Put(L"h.nt3", file);
     if (c.header >= 0) {
