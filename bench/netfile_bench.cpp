@@ -21,10 +21,6 @@
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "platform/text.h"
-#include "viewer/viewer.h"
-
-// The bench stores layouts as the main program does.
-extern const int IsViewer = 0;
 
 namespace {
 

@@ -2,12 +2,16 @@
 #include "network/lin.h"
 
 #include <cstring>
+#include <cwchar>
+#include <string>
 
 #include "network/modules.h"
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
+#include "platform/msgbox.h"
 #include "platform/str.h"
+#include "platform/text.h"
 #include "sim/zug.h"
 
 namespace {
@@ -412,4 +416,64 @@ int SetLinText(uint32_t id, const wchar_t* text) {
 int CountLinRefs(const int* ids, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2,
                  int stopAtFirst) {
   return ModCountLinRefs(ids, n, counters, x1, y1, z1, x2, y2, z2, stopAtFirst);
+}
+
+// Line-name messages: what the readers of typed line names tell the user.
+
+int LinNameErrorText(int code, const wchar_t* name, int offer, wchar_t* text, int cap) {
+  if (!text || cap < 1) return 0;
+  text[0] = 0;
+  if (!name) name = L"";
+  int no = 0;
+  switch (code) {
+    case -1:
+      no = 663;
+      _snwprintf(text, cap, L"%ls", GetText(12003));
+      break;
+    case -2: {
+      wchar_t tok[LIN_NAME_MAX + 1], bad = 0;
+      ParseToken(name, tok, nullptr, &bad, LIN_NAME_MAX);
+      if (!bad) bad = name[SkipBlanks(name)];  // the lone '*'
+      no = 664;
+      _snwprintf(text, cap, L"%ls \"%lc\": \"%.3ls..\"", GetText(12004), (wint_t)(bad ? bad : L'?'), name);
+      break;
+    }
+    case -3:
+    case -5:
+      no = 665;
+      _snwprintf(text, cap, L"%ls: \"%ls...\"", GetText(12005), name);
+      break;
+    case 0:
+      if (offer) {
+        no = 660;
+        _snwprintf(text, cap, L"%ls: \"%ls\" %ls", GetText(12002), name, GetText(12001));
+      } else {
+        no = 662;
+        _snwprintf(text, cap, L"%ls: \"%ls\"", GetText(12002), name);
+      }
+      break;
+    default:
+      return 0;
+  }
+  text[cap - 1] = 0;
+  return no;
+}
+
+uint32_t LinNameError(int code, const wchar_t* name, int offer) {
+  wchar_t text[400];
+  int no = LinNameErrorText(code, name, offer, text, 400);
+  if (no == 0) return 0;
+  if (no != 660) {
+    ErrorBoxText(no, text);
+    return 0;
+  }
+  std::wstring caption = GetText(8020);
+  if (MsgDialog(text, caption.c_str(), 660, MSG_QUESTION) != MSG_YES) return 0;
+  int rc = AddLin(name, 0, 0);
+  if (rc != 0 && rc != 10) {
+    ErrorBox(661, 12006);
+    return 0;
+  }
+  int id = FindLinByName(name);
+  return id > 0 ? uint32_t(id) : 0;
 }

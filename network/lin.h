@@ -82,3 +82,17 @@ int SetLinText(uint32_t id, const wchar_t* text);
  */
 int CountLinRefs(const int* ids, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2,
                  int stopAtFirst);
+
+// Line-name messages: what the readers of typed line names tell the user.
+
+/**
+ * The message of a line-name check code (-1 empty, -2 invalid character, -3 too long, -5 quotation not closed,
+ * 0 unknown name; offer: the unknown name is to be offered for creation) into text (cap characters). Returns its
+ * number (663, 664, 665, 660 the question, 662), 0 for another code (text empty).
+ */
+int LinNameErrorText(int code, const wchar_t* name, int offer, wchar_t* text, int cap);
+/**
+ * Shows the message of a line-name check code; with offer an unknown name is offered for creation. Returns the
+ * id of a line created on the user's request, else 0.
+ */
+uint32_t LinNameError(int code, const wchar_t* name, int offer);

@@ -1090,6 +1090,15 @@ DWORD NuGetModuleFileName(wchar_t* buf, int cap) {
   return (DWORD)wcslen(buf);
 }
 
+//--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
+
+HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name) {
+  if (UnicodeMode) return LoadIconW(inst, name);
+  if (!inst || IsAtom(name)) return LoadIconA(inst, reinterpret_cast<LPCSTR>(name));
+  AText<NU_NAME_MAX> n(name);
+  return n.ok() && n.get() ? LoadIconA(inst, n.get()) : nullptr;
+}
+
 //--- Layout file: the safety copy of a layout during a load
 
 DWORD NuGetTempPath(wchar_t* buf, int cap) {

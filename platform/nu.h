@@ -302,6 +302,10 @@ LRESULT NuDispatchMessage(const MSG* m);
 /** The path of the running program's file; 0 when it does not fit into cap characters. */
 DWORD NuGetModuleFileName(wchar_t* buf, int cap);
 
+//--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
+/** LoadIcon; a resource number or a name. */
+HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name);
+
 //--- Layout file: the safety copy of a layout during a load
 /** GetTempPath: the temporary folder with its trailing backslash; 0 when it does not fit into cap characters. */
 DWORD NuGetTempPath(wchar_t* buf, int cap);

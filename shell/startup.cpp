@@ -24,9 +24,11 @@
 #include "platform/winver.h"
 #include "shell/classes.h"
 #include "shell/cmdline.h"
+#include "shell/editwnd.h"
 #include "shell/msgloop.h"
 #include "shell/pump.h"
 #include "shell/statwnd.h"
+#include "shell/uhrwnd.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -70,6 +72,12 @@ int LangStartError(int rc, int first) {
 int StartLng() { return LangStartError(LoadTextFile(L"zorv.lng", 1), SE_LNG_MISSING); }
 int StartLnv() { return LangStartError(LoadTextFile(L"zorv.lnv", 0), SE_LNV_MISSING); }
 
+/** The six edit-window slots, empty. */
+int StartEditSlots() {
+  InitEditSlots();
+  return 0;
+}
+
 /** The character equivalences: a missing or broken file has shown its note and is no start error. */
 int StartCharTable() {
   LoadCharTable();
@@ -105,6 +113,7 @@ const StartStep kStartSteps[] = {
     StartMod<MOD_SIG>,
     StartMod<MOD_TP>,
     StartMod<MOD_DWX>,
+    StartEditSlots,
     StartCharTable,
     StartLayoutDefaults,
     StartMod<MOD_HST>,
@@ -199,8 +208,8 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
 }
 
 int RegisterWndClasses(HINSTANCE inst) {
-  // The edit, info-box and clock classes join here with their window procedures.
-  return RegisterStatusClass(inst) != 0;
+  // The info-box class joins here with its window procedure.
+  return RegisterStatusClass(inst) != 0 && RegisterEditClass(inst) != 0 && RegisterUhrClass(inst) != 0;
 }
 
 int StartUp(HINSTANCE inst, int) {
@@ -233,6 +242,7 @@ int StartUp(HINSTANCE inst, int) {
   SetPumpOpen(1);
   NuShowWindow(hMainWnd, SW_SHOWNORMAL);
   NuUpdateWindow(hMainWnd);
+  CreateEditWnd(FirstWndView);
   return 1;
 }
 
@@ -295,6 +305,9 @@ void ShutDown() {
   // No worker may step the simulation once the shut-down has begun.
   SetPumpOpen(0);
   SuspendWorkers(0);
+  int x, y, h, w;
+  UhrWndCtl(2, &x, &y, &h, &w);  // closed, its open state kept for the next start
+  for (int i = 0; i < 6; i++) CloseEditWnd(i);
   if (ToolTipWnd) NuDestroyWindow(ToolTipWnd);
   ToolTipWnd = nullptr;
   StopWorkers();

@@ -1,15 +1,43 @@
-/** @file statwnd.h The main (status) window. */
+/** @file statwnd.h The main window: the low status strip with its fields, spin bars and tooltips. */
 #pragma once
 #include <windows.h>
 
 /** Width of the low, strip-shaped main window. */
 const int MAIN_WINDOW_WIDTH = 800;
+/** Number of status fields. */
+const int STATUS_FIELDS = 44;
 
-/** The main window, 0 before it exists. */
+/** The main window, 0 before it exists and after its destruction. */
 extern HWND hMainWnd;
+/** The main window's own device context, 0 outside its life. */
+extern HDC hMainDC;
+/** The three spin bars on status fields 4, 7 and 39. */
+extern HWND hSpinBar[3];
+/** The tooltip window of the status fields, 0 when it could not be made. */
+extern HWND hTipWnd;
+/** Full-width option of the main window (toggled by command 405, kept in the options file). */
+extern int FullWidthOpt;
 
 LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 /** Registers the main window's class; 0 on failure. */
 int RegisterStatusClass(HINSTANCE inst);
-/** Creates the main window; 0 on failure. */
+/**
+ * Creates the main window (800 wide, client 80 high, not resizable) and its three spin bars;
+ * 0 on failure (nothing is left behind).
+ */
 HWND CreateStatusWindow(HINSTANCE inst, const wchar_t* caption);
+/** Creates the tooltip window of the status fields; 0 when that fails (no tooltips then). */
+HWND CreateFieldTipWindow(HINSTANCE inst);
+/** Moves the spin bars onto their (rescaled) fields. */
+void PlaceSpinBars();
+
+/** A click on the status strip (mouse message, client x, y). */
+void StatusClick(UINT msg, int x, int y);
+/** The command of a status field, 0 when none. */
+int FieldCommand(int field);
+/** The tooltip text of a field; 0 ok, -1 no such field or no command, -2 text too long, -3 key text too long. */
+int FieldTipText(int field, wchar_t* buf, int cap);
+/** (Re)registers one tooltip tool per field; 1 when any failed or there is no tooltip window. */
+int SetupFieldTips();
+/** Paints the frame-rate field 41 (dc 0: the main window's own). */
+void PaintFrameRate(HDC dc);

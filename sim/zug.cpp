@@ -1,6 +1,8 @@
 /** @file zug.cpp Train-module services the layout modules ask for. */
 #include "sim/zug.h"
 
+#include "platform/text.h"
+
 void CountLinZug(uint32_t, uint32_t* homed, uint32_t* homedInDepot, uint32_t* foreignOnLine,
                  uint32_t* homedElsewhere) {
   // No trains yet: every count is 0.
@@ -39,4 +41,18 @@ void OldKindBits(uint32_t bits, uint32_t* category, uint32_t* kind) {
   }
   if (category) *category = c;
   if (kind) *kind = k;
+}
+
+wchar_t ZugArtChar(uint32_t kind) {
+  if (kind == 0) return L'*';
+  if (kind > 3) return L'?';
+  wchar_t c = GetText(19614 + kind)[0];
+  return c ? c : L'?';
+}
+
+wchar_t ZugKatChar(uint32_t category) {
+  if (category == 0) return L'*';
+  if (category > 10) return L'?';
+  wchar_t c = GetText(19599 + category)[0];
+  return c ? c : L'?';
 }

@@ -1,0 +1,16 @@
+/** @file command.h The one command dispatcher: menu items, hot keys and status-field clicks end here. */
+#pragma once
+
+/** A command's action; it receives its own id. */
+typedef void (*CommandFn)(int id);
+
+/** Runs a command: the special cursor mode first, then the command's table entry, then the common tail. */
+void DoMenuCommand(int id);
+/** Enters a command's action in the table (null removes it); returns the previous one. Ids 0..65535. */
+CommandFn SetCommandHandler(int id, CommandFn fn);
+/** Ends the special cursor mode unless the id keeps it; 0 always ends it. */
+void KeepCursorMode(int id);
+/** Starts the special cursor mode (pick pointer). */
+void StartCursorMode();
+/** 1 while the special cursor mode is on. */
+int IsCursorModeOn();

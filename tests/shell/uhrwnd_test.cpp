@@ -1,0 +1,207 @@
+// The clock window: open and closed states, placement, staying on top and showing the simulated time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "shell/standins.h"
+#include "wnd_setup.h"
+
+namespace {
+
+class ClockWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestMainWindow();
+    UhrWndCtl(1, nullptr, nullptr, nullptr, nullptr);
+    saved_ = UhrState;
+  }
+  void TearDown() override {
+    UhrWndCtl(1, nullptr, nullptr, nullptr, nullptr);
+    UhrState = saved_;
+    CloseAllEditWindows();
+  }
+  static void Place(int x, int y, int w, int h) { UhrWndCtl(5, &x, &y, &h, &w); }
+  static RECT WorkArea() {
+    RECT wa;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+    return wa;
+  }
+  UhrStateRec saved_;
+};
+
+TEST_F(ClockWindow, OpenCloseAndToggleStates) {
+  int x, y, w, h;
+  EXPECT_EQ(UhrWndCtl(0, &x, &y, &h, &w), 1);
+  EXPECT_EQ(UhrWndCtl(3, nullptr, nullptr, nullptr, nullptr), 3);
+  ASSERT_NE(hUhrWnd, nullptr);
+  HWND first = hUhrWnd;
+  EXPECT_EQ(UhrWndCtl(3, nullptr, nullptr, nullptr, nullptr), 3);  // already open
+  EXPECT_EQ(hUhrWnd, first);
+  EXPECT_EQ(UhrWndCtl(4, nullptr, nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(hUhrWnd, nullptr);
+  EXPECT_EQ(UhrWndCtl(4, nullptr, nullptr, nullptr, nullptr), 3);
+  EXPECT_NE(hUhrWnd, nullptr);
+  // Shut-down closes it but keeps it open for the next start.
+  EXPECT_EQ(UhrWndCtl(2, nullptr, nullptr, nullptr, nullptr), 3);
+  EXPECT_EQ(hUhrWnd, nullptr);
+  EXPECT_EQ(UhrWndCtl(0, &x, &y, &h, &w), 3);
+  EXPECT_EQ(UhrWndCtl(3, nullptr, nullptr, nullptr, nullptr), 3);
+  // The close box closes it for good.
+  SendMessageW(hUhrWnd, WM_CLOSE, 0, 0);
+  EXPECT_EQ(hUhrWnd, nullptr);
+  EXPECT_EQ(UhrWndCtl(0, &x, &y, &h, &w), 1);
+}
+
+TEST_F(ClockWindow, PlaceSizeAndCentring) {
+  RECT wa = WorkArea();
+  struct Case {
+    int x, y, w, h;      // stored
+    int ex, ey, ew, eh;  // where it opens
+  } cases[] = {
+      {100, 120, 200, 80, 100, 120, 200, 80},
+      {-1, -1, -1, -1, wa.left + (wa.right - wa.left - 140) / 2, wa.top + (wa.bottom - wa.top - 60) / 2, 140, 60},
+      // Sticking out on the right and below, with sizes no window can have.
+      {wa.right - 100, wa.bottom + 5, 0, 100000, wa.left + (wa.right - wa.left - 140) / 2,
+       wa.top + (wa.bottom - wa.top - 60) / 2, 140, 60},
+  };
+  for (const Case& c : cases) {
+    UhrWndCtl(1, nullptr, nullptr, nullptr, nullptr);
+    Place(c.x, c.y, c.w, c.h);
+    ASSERT_EQ(UhrWndCtl(3, nullptr, nullptr, nullptr, nullptr), 3);
+    RECT r;
+    GetWindowRect(hUhrWnd, &r);
+    EXPECT_EQ(r.left, c.ex) << "stored " << c.x << "," << c.y;
+    EXPECT_EQ(r.top, c.ey) << "stored " << c.x << "," << c.y;
+    EXPECT_EQ(r.right - r.left, c.ew) << "stored " << c.x << "," << c.y;
+    EXPECT_EQ(r.bottom - r.top, c.eh) << "stored " << c.x << "," << c.y;
+  }
+  // Moving the window stores the new place.
+  MoveWindow(hUhrWnd, 70, 90, 150, 66, TRUE);
+  int x, y, w, h;
+  EXPECT_EQ(UhrWndCtl(0, &x, &y, &h, &w), 3);
+  EXPECT_EQ(x, 70);
+  EXPECT_EQ(y, 90);
+  EXPECT_EQ(w, 150);
+  EXPECT_EQ(h, 66);
+}
+
+/** Is a above b in the z-order of the top-level windows? */
+bool Above(HWND a, HWND b) {
+  for (HWND h = GetWindow(a, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (h == b) return true;
+  return false;
+}
+
+TEST_F(ClockWindow, StaysOnTop) {
+  Place(200, 200, 140, 60);
+  ASSERT_EQ(UhrWndCtl(3, nullptr, nullptr, nullptr, nullptr), 3);
+  LONG ex = GetWindowLongW(hUhrWnd, GWL_EXSTYLE);
+  EXPECT_TRUE(ex & WS_EX_TOPMOST);
+  EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
+  EXPECT_EQ(GetWindow(hUhrWnd, GW_OWNER), hMainWnd);
+  ASSERT_EQ(CreateEditWnd(1), 0);
+  HWND edit = GetEditWin(0)->hwnd;
+  MoveWindow(edit, 100, 150, 500, 400, TRUE);  // under the clock
+  NuSetActiveWindow(edit);
+  BringWindowToTop(edit);
+  PumpMessages(20);
+  EXPECT_TRUE(Above(hUhrWnd, edit));
+  NuSetActiveWindow(hMainWnd);
+  PumpMessages(20);
+  EXPECT_TRUE(Above(hUhrWnd, hMainWnd));
+}
+
+TEST_F(ClockWindow, TextOfTheSimulatedTime) {
+  UhrState.weekday = 3;
+  UhrState.hour = 7;
+  UhrState.minute = 5;
+  UhrState.second = 9;
+  UhrState.speed = 10;
+  wchar_t buf[64];
+  FormatUhrText(buf, 64);
+  EXPECT_EQ(std::wstring(buf), L"Wed: 7:05:09 ");
+  UhrState.weekday = 7;
+  UhrState.hour = 23;
+  FormatUhrText(buf, 64);
+  EXPECT_EQ(std::wstring(buf), L"Sun:23:05:09 ");
+  for (int bad : {0, 8, 255}) {
+    UhrState.weekday = (uint8_t)bad;
+    FormatUhrText(buf, 64);
+    EXPECT_EQ(std::wstring(buf), L" ") << "weekday " << bad;
+  }
+}
+
+/** The client area as it shows on the screen. */
+std::vector<COLORREF> Capture(HWND hwnd, RECT* size) {
+  GetClientRect(hwnd, size);
+  HDC wdc = GetDC(hwnd);
+  HDC mem = CreateCompatibleDC(wdc);
+  HBITMAP bm = CreateCompatibleBitmap(wdc, size->right, size->bottom);
+  HGDIOBJ old = SelectObject(mem, bm);
+  BitBlt(mem, 0, 0, size->right, size->bottom, wdc, 0, 0, SRCCOPY);
+  std::vector<COLORREF> px;
+  for (int y = 0; y < size->bottom; y++)
+    for (int x = 0; x < size->right; x++) px.push_back(GetPixel(mem, x, y));
+  SelectObject(mem, old);
+  DeleteObject(bm);
+  DeleteDC(mem);
+  ReleaseDC(hwnd, wdc);
+  return px;
+}
+
+/** What the clock window must show for a text: drawn small, stretched over the client area. */
+std::vector<COLORREF> Expected(HWND hwnd, const wchar_t* text, RECT size) {
+  HDC wdc = GetDC(hwnd);
+  HDC small = CreateCompatibleDC(wdc);
+  HBITMAP sbm = CreateCompatibleBitmap(wdc, 80, 20);
+  HGDIOBJ sold = SelectObject(small, sbm);
+  SetBkMode(small, OPAQUE);
+  SetTextColor(small, GetFarbeTN(125));
+  SetBkColor(small, GetFarbeTN(126));
+  TextOutW(small, 0, 0, text, (int)wcslen(text));
+  SIZE ext;
+  GetTextExtentPoint32W(small, text, (int)wcslen(text), &ext);
+  HDC big = CreateCompatibleDC(wdc);
+  HBITMAP bbm = CreateCompatibleBitmap(wdc, size.right, size.bottom);
+  HGDIOBJ bold = SelectObject(big, bbm);
+  StretchBlt(big, 0, 0, size.right, size.bottom, small, 0, 0, std::min(ext.cx, 80L), std::min(ext.cy, 20L), SRCCOPY);
+  std::vector<COLORREF> px;
+  for (int y = 0; y < size.bottom; y++)
+    for (int x = 0; x < size.right; x++) px.push_back(GetPixel(big, x, y));
+  SelectObject(big, bold);
+  DeleteObject(bbm);
+  DeleteDC(big);
+  SelectObject(small, sold);
+  DeleteObject(sbm);
+  DeleteDC(small);
+  ReleaseDC(hwnd, wdc);
+  return px;
+}
+
+TEST_F(ClockWindow, ShowsTheSetTime) {
+  Place(300, 300, 220, 80);
+  ASSERT_EQ(UhrWndCtl(3, nullptr, nullptr, nullptr, nullptr), 3);
+  UhrState.weekday = 2;
+  UhrState.hour = 13;
+  UhrState.minute = 47;
+  UhrState.second = 5;
+  UhrState.speed = 5;
+  PumpMessages(30);
+  PaintUhrWnd(nullptr);
+  RECT size;
+  std::vector<COLORREF> shown = Capture(hUhrWnd, &size);
+  ASSERT_GT(size.right, 0);
+  wchar_t text[64];
+  FormatUhrText(text, 64);
+  EXPECT_EQ(shown, Expected(hUhrWnd, text, size)) << "the window does not show \"" << std::string(text, text + wcslen(text)) << "\"";
+  // Another time shows differently.
+  UhrState.minute = 48;
+  PaintUhrWnd(nullptr);
+  EXPECT_NE(Capture(hUhrWnd, &size), shown);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// Shared set-up of the window tests: the classes registered and one main window for the whole program.
+#pragma once
+#include <windows.h>
+
+#include "platform/nu.h"
+#include "shell/editwnd.h"
+#include "shell/statwnd.h"
+#include "shell/uhrwnd.h"
+#include "support/test_util.h"
+
+inline HINSTANCE TestInst() { return GetModuleHandleW(nullptr); }
+
+/** The main window with its spin bars and tooltips, made once and kept for the whole test program. */
+inline HWND TestMainWindow() {
+  static bool classes = [] {
+    NuInitCommonControls();
+    // Another test file may have registered them already.
+    RegisterStatusClass(TestInst());
+    RegisterEditClass(TestInst());
+    RegisterUhrClass(TestInst());
+    InitEditSlots();
+    return true;
+  }();
+  (void)classes;
+  if (!hMainWnd) {
+    CreateStatusWindow(TestInst(), L"ZORV test");
+    if (!hTipWnd) CreateFieldTipWindow(TestInst());
+    NuShowWindow(hMainWnd, SW_SHOWNORMAL);
+    SetupFieldTips();
+    PumpMessages(50);
+  }
+  return hMainWnd;
+}
+
+/** Closes every edit window and lets the messages settle. */
+inline void CloseAllEditWindows() {
+  for (int w = 0; w < EDIT_SLOTS; w++) CloseEditWnd(w);
+  PumpMessages(20);
+}
+
+/** A rectangle relative to the main window's client area. */
+inline RECT ClientRectOf(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, hMainWnd, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
