@@ -1,4 +1,4 @@
-/** @file lin.cpp The line table: lines with names, stable ids and descriptions; the "LIND" chunk and the line fan-outs. */
+/** @file lin.cpp The line table: names, stable ids, descriptions; the "LIND" chunk and the line fan-outs. */
 #include "network/lin.h"
 
 #include <cstring>
@@ -106,6 +106,17 @@ int ReadOldName(LinRec& r, int skip, int n) {
   return 0;
 }
 
+// A language text copied out, so that two of them can stand in one message.
+struct Txt {
+  explicit Txt(TextId id) {
+    const wchar_t* t = GetText(id);
+    int n = 0;
+    for (; t && t[n] && n < LANG_LINE_MAX; n++) s[n] = t[n];
+    s[n] = 0;
+  }
+  wchar_t s[LANG_LINE_MAX + 1];
+};
+
 int LoadLinOld(uint16_t fv) {
   uint16_t tag, count;
   int rc;
@@ -170,7 +181,11 @@ int LoadLinU32(uint16_t fv) {
 }  // namespace
 
 int LinInit() {
-  if (!gLin) gLin = static_cast<LinRec*>(MemAlloc(int32_t(sizeof(LinRec)) * LIN_MAX));
+  if (gLin) {  // a second init keeps the table and frees what it held
+    LinClear();
+    return 1;
+  }
+  gLin = static_cast<LinRec*>(MemAlloc(int32_t(sizeof(LinRec)) * LIN_MAX));
   if (!gLin) return 0;
   gCount = 0;
   return 1;
@@ -476,4 +491,30 @@ uint32_t LinNameError(int code, const wchar_t* name, int offer) {
   }
   int id = FindLinByName(name);
   return id > 0 ? uint32_t(id) : 0;
+}
+
+int ExportLinList(wchar_t sep, int withTexts) {
+  wchar_t line[LANG_LINE_MAX + 128];
+  const int cap = int(sizeof line / sizeof line[0]);
+  int rc;
+  _snwprintf(line, cap - 1, L"\n%ls %d\n", Txt(12100).s, gCount);
+  line[cap - 1] = 0;
+  if ((rc = FileWriteStr(line)) || (rc = FileWriteStr(GetText(12101))) || (rc = FileWriteNL())) return rc;
+  for (int i = 0; i < gCount; i++) {
+    const LinRec& r = gLin[i];
+    wchar_t name[LIN_NAME_MAX + 1];
+    GetLinName(r.id, name, 1);
+    uint32_t homed = 0, inDepot = 0, foreign = 0, elsewhere = 0;
+    CountLinZug(r.id, &homed, &inDepot, &foreign, &elsewhere);
+    // The last column can fall below 0: written signed, not as a wrapped unsigned number.
+    int balance = int(homed) + int(inDepot) - int(foreign) - int(elsewhere);
+    _snwprintf(line, cap - 1, L"%8ls%lc   %4u%lc   %4u%lc   %4u%lc   %4u%lc   %4d", name, (wint_t)sep, homed,
+               (wint_t)sep, elsewhere, (wint_t)sep, foreign, (wint_t)sep, inDepot, (wint_t)sep, balance);
+    line[cap - 1] = 0;
+    if ((rc = FileWriteStr(line)) || (rc = FileWriteNL())) return rc;
+    if (withTexts && r.textLen > 1) {
+      if ((rc = FileWriteStr(GetText(12102))) || (rc = FileWriteStr(r.text)) || (rc = FileWriteNL())) return rc;
+    }
+  }
+  return FileWriteRule();
 }

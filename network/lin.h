@@ -1,4 +1,4 @@
-/** @file lin.h The line table: lines with names, stable ids and descriptions; the "LIND" chunk and the line fan-outs. */
+/** @file lin.h The line table: names, stable ids, descriptions; the "LIND" chunk and the line fan-outs. */
 #pragma once
 #include <cstdint>
 
@@ -53,7 +53,7 @@ int DelLin(uint32_t id);
  * 3 invalid name; 4 longer than 12 characters.
  */
 int RenameLin(uint32_t id, const wchar_t* newName, int move);
-/** Id of the line named by the first name token of text; 0 not found; -1 empty, -2 invalid, -3 too long, -5 open quote. */
+/** Id of the line named by the first token of text; 0 not found; -1 empty, -2 invalid, -3 too long, -5 open quote. */
 int FindLinByName(const wchar_t* text);
 /**
  * Reads one line token: the characters consumed, with *id the line (0 for '*', 65535 for a name not in the
@@ -75,6 +75,9 @@ int CompareLin(uint32_t a, uint32_t b);
 int GetLinText(uint32_t id, wchar_t* out);
 /** Replaces the description (null or blank removes it): 0; -1 unknown id; -2 out of memory (the old one stays). */
 int SetLinText(uint32_t id, const wchar_t* text);
+
+/** Writes the line list into the open list file, with descriptions when asked; 0 or the stream error. */
+int ExportLinList(wchar_t sep, int withTexts);
 
 /**
  * Counts the references to the lines ids[0..n-1] in the element modules inside the box into counters

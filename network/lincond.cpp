@@ -2,8 +2,8 @@
 #include "network/lincond.h"
 
 #include <climits>
-#include <cstdlib>
 
+#include "platform/numtime.h"
 #include "sim/uhr.h"
 #include "sim/weekwin.h"
 
@@ -286,18 +286,20 @@ int LinCondCheck(const uint32_t* list, int len, uint16_t fv) {
   return 0;
 }
 
-int MatchLinCond(const uint32_t* list, int len, uint32_t lin, uint32_t* winEnd, uint32_t* flagsOut, uint32_t fzgFlags,
+int MatchLinCond(const uint32_t* list, int len, uint32_t lin, WeekTime* winEnd, uint32_t* flagsOut, uint32_t fzgFlags,
                  uint32_t length, uint32_t count, uint32_t stateA, uint32_t stateB, uint32_t category, uint32_t kind,
-                 uint32_t now, uint32_t number) {
+                 WeekTime now, uint32_t number) {
   Parts p;
-  int idx = MatchEntry(list, len, lin, winEnd, fzgFlags, length, count, stateA, stateB, category, kind, now, number, &p);
+  int idx =
+      MatchEntry(list, len, lin, winEnd, fzgFlags, length, count, stateA, stateB, category, kind, now, number, &p);
   if (idx < 0) return -1;
   if (flagsOut) *flagsOut = p.flags;
   return idx + p.actions;
 }
 
-int FindLinCond(const uint32_t* list, int len, uint32_t lin, uint32_t* time, uint32_t fzgFlags, uint32_t length,
-                uint32_t count, uint32_t stateA, uint32_t stateB, uint32_t category, uint32_t kind, uint32_t number) {
+int FindLinCond(const uint32_t* list, int len, uint32_t lin, WeekTime* time, uint32_t fzgFlags, uint32_t length,
+                uint32_t count, uint32_t stateA, uint32_t stateB, uint32_t category, uint32_t kind,
+                uint32_t number) {
   uint32_t now = UhrWeekTime();
   auto match = [&](uint32_t at, uint32_t* end) {
     return MatchLinCond(list, len, lin, end, nullptr, fzgFlags, length, count, stateA, stateB, category, kind, at,
@@ -418,7 +420,8 @@ int EvalLinCond(const uint32_t* list, int len, LinCondVals* v) {
 int LinCondChance(uint32_t q, uint32_t p) {
   if (q < 1 || p < 1) return 0;
   if (p >= q) return 1;
-  return uint32_t(rand()) % q < p ? 1 : 0;
+  // The program's one generator: a layout with a fixed seed draws the same chances on every run.
+  return uint32_t(RandomN(q > uint32_t(INT_MAX) ? INT_MAX : int(q))) < p ? 1 : 0;
 }
 
 int LinCondInValList(const uint32_t* part, uint32_t value) {

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/weektime.h"
+
 /** Most words one line-condition list holds. */
 const int LINCOND_MAX = 1500;
 /** Most line ids, time windows or value words one entry holds. */
@@ -143,15 +145,16 @@ int LinCondCheck(const uint32_t* list, int len, uint16_t fv);
  * (or len below 1). flagsOut gets the entry's flags, winEnd the end of the time window that held (0 without
  * windows); either may be null.
  */
-int MatchLinCond(const uint32_t* list, int len, uint32_t lin, uint32_t* winEnd, uint32_t* flagsOut, uint32_t fzgFlags,
+int MatchLinCond(const uint32_t* list, int len, uint32_t lin, WeekTime* winEnd, uint32_t* flagsOut, uint32_t fzgFlags,
                  uint32_t length, uint32_t count, uint32_t stateA, uint32_t stateB, uint32_t category, uint32_t kind,
-                 uint32_t now, uint32_t number);
+                 WeekTime now, uint32_t number);
 /**
  * 1 when an entry matches the train now. With a time T: 1 when the matching windows hold on up to T;
  * 0 and the moment the condition stops holding written to *time otherwise.
  */
-int FindLinCond(const uint32_t* list, int len, uint32_t lin, uint32_t* time, uint32_t fzgFlags, uint32_t length,
-                uint32_t count, uint32_t stateA, uint32_t stateB, uint32_t category, uint32_t kind, uint32_t number);
+int FindLinCond(const uint32_t* list, int len, uint32_t lin, WeekTime* time, uint32_t fzgFlags, uint32_t length,
+                uint32_t count, uint32_t stateA, uint32_t stateB, uint32_t category, uint32_t kind,
+                uint32_t number);
 /** 2 when len is below 1; 0 when no entry matches now (nothing written); 1 when the actions were applied. */
 int EvalLinCond(const uint32_t* list, int len, LinCondVals* vals);
 

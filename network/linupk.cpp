@@ -1,4 +1,4 @@
-/** @file linupk.cpp Upkeep of line and depot-track references in line conditions, older list forms, depot-track pair lists. */
+/** @file linupk.cpp Line and depot-track references in line conditions, older list forms, depot-track pair lists. */
 #include "network/linupk.h"
 
 #include <cstring>

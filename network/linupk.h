@@ -1,4 +1,4 @@
-/** @file linupk.h Upkeep of line and depot-track references in line conditions, older list forms, depot-track pair lists. */
+/** @file linupk.h Line and depot-track references in line conditions, older list forms, depot-track pair lists. */
 #pragma once
 #include <cstdint>
 
@@ -53,5 +53,5 @@ int ConvertLinCond(const uint16_t* list, int count, uint32_t* target);
  * entry gets the number part 0x200003E7. Returns the new count; -1 beyond 1500 words; -2 a bad list.
  */
 int UpgradeLinCondTimes(uint32_t* list, int count, int addNumber);
-/** The keyword numbers of 0x3856 files (-2, -3) to the current codes, in place; index behind the last entry, -2 bad list. */
+/** The keyword numbers of 0x3856 files (-2, -3) to the current codes, in place; the end index, -2 bad list. */
 int UpgradeLinCondOld(uint32_t* list, int count);

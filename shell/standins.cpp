@@ -58,7 +58,6 @@ int AskSaveChanges() { return 1; }
 
 //--- Trains and clock
 
-UhrStateRec UhrState = {1, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}, 0, 255, 0, 0, 15, 450, 0, 0, 0, 0, 0};
 void StampZugMarks(int) {}
 int GetFollowMode() { return gFollowState; }
 void SetFollowState(int state) { gFollowState = state; }

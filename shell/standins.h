@@ -59,18 +59,6 @@ LRESULT ForwardedKey(WPARAM code, LPARAM key);
 int AskSaveChanges();
 
 //--- Trains and clock
-/** The simulated clock (fields in the clock module's order). */
-struct UhrStateRec {
-  uint8_t weekday, hour, minute, second, hundredths;
-  uint32_t minuteCount;
-  int32_t weekdayFrozen, pacingMode;
-  uint16_t dayPhaseTimes[4];
-  uint8_t alarmDay, alarmHour, alarmMinute;
-  int32_t alarmRepeat, speed, calibration;
-  uint32_t paceCountdown;
-  int32_t bucketTicks, bucketCursor, soundTicks, signalTicks;
-};
-extern UhrStateRec UhrState;
 /** Refreshes the train cell pointers into the raster. */
 void StampZugMarks(int stamp);
 /** 0 no train followed, 1 followed, 2 following suspended by user input. */

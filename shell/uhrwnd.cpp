@@ -1,6 +1,8 @@
 /** @file uhrwnd.cpp The clock window: a small always-on-top tool window with the simulated weekday and time. */
 #include "shell/uhrwnd.h"
 
+#include "sim/uhr.h"
+
 #include <cwchar>
 
 #include "platform/nu.h"
@@ -105,7 +107,9 @@ int UhrWndCtl(int op, int* x, int* y, int* height, int* width) {
 
 void FormatUhrText(wchar_t* buf, int cap) {
   if (!buf || cap < 2) return;
-  int day = UhrState.weekday;
+  UhrState u;
+  GetUhrState(&u);
+  int day = u.weekday;
   const wchar_t* name = (day >= 1 && day <= 7 && GetTextLen(17020 + day) > 1) ? GetText(17020 + day) : nullptr;
   if (!name) {
     wcscpy(buf, L" ");
@@ -114,10 +118,10 @@ void FormatUhrText(wchar_t* buf, int cap) {
   wchar_t d[4];
   wcsncpy(d, name, 3);
   d[3] = 0;
-  if (UhrState.speed >= 15 && GetRunMode())
-    swprintf(buf, cap, L"%3ls:%2d:%02d ", d, UhrState.hour, UhrState.minute);
+  if (u.speed >= 15 && GetRunMode())
+    swprintf(buf, cap, L"%3ls:%2d:%02d ", d, u.hour, u.minute);
   else
-    swprintf(buf, cap, L"%3ls:%2d:%02d:%02d ", d, UhrState.hour, UhrState.minute, UhrState.second);
+    swprintf(buf, cap, L"%3ls:%2d:%02d:%02d ", d, u.hour, u.minute, u.second);
 }
 
 void PaintUhrWnd(HDC dc) {

@@ -16,7 +16,7 @@ void SetUhrState(const UhrState* in) {
   if (in) gUhr = *in;
 }
 
-uint32_t UhrWeekTime() {
+WeekTime UhrWeekTime() {
   // A weekday outside 1..7 gives no day bit: such a moment lies in no window.
   uint32_t day = (gUhr.weekday >= 1 && gUhr.weekday <= 7) ? (1u << (gUhr.weekday - 1)) : 0;
   return day << 24 | uint32_t(gUhr.hour) << 16 | uint32_t(gUhr.minute) << 8 | gUhr.second;

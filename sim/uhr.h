@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/weektime.h"
+
 /** The simulated week clock: calendar fields, alarm, speed and the tick counters. */
 struct UhrState {
   uint8_t weekday;             ///< 1..7; 0 or above 7 is shown blank
@@ -31,7 +33,7 @@ void GetUhrState(UhrState* out);
 /** Replaces the clock's state record with *in. */
 void SetUhrState(const UhrState* in);
 /** The clock's current week time: day bit (weekday - 1) in the top byte, hour, minute, second. */
-uint32_t UhrWeekTime();
+WeekTime UhrWeekTime();
 /**
  * Sets the speed level: 1..20 that level, -1 one faster (none above 20), -2 one slower (none below 1),
  * -3 the default 15. In continuous pacing the pacing countdown restarts. 1 for any other value

@@ -5,13 +5,15 @@
 
 namespace {
 
-const int32_t kDaySecs = 86400;
-const int32_t kWeekSecs = 604800;
+const int32_t kDaySecs = DAY_SECONDS;
+const int32_t kWeekSecs = WEEK_SECONDS;
 const uint32_t kEveryDay = 0x7F;
 
-uint32_t DayByte(uint32_t t) { return (t >> 24) & 0x7F; }
-uint32_t TimeOfDay(uint32_t t) { return t & 0xFFFFFF; }
-int32_t DaySecs(uint32_t t) { return int32_t((t >> 16) & 0xFF) * 3600 + int32_t((t >> 8) & 0xFF) * 60 + int32_t(t & 0xFF); }
+uint32_t DayByte(WeekTime t) { return (t >> 24) & 0x7F; }
+uint32_t TimeOfDay(WeekTime t) { return t & 0xFFFFFF; }
+int32_t DaySecs(WeekTime t) {
+  return int32_t((t >> 16) & 0xFF) * 3600 + int32_t((t >> 8) & 0xFF) * 60 + int32_t(t & 0xFF);
+}
 bool SingleDay(uint32_t days) { return days != 0 && (days & (days - 1)) == 0; }
 int NextDay(int d) { return d % 7 + 1; }
 
@@ -19,7 +21,7 @@ int NextDay(int d) { return d % 7 + 1; }
 bool InCyclic(int32_t u, int32_t f, int32_t e) { return f < e ? (f <= u && u < e) : (u >= f || u < e); }
 
 // The to of one day d of a multi-day window: the same day when it lies later on that day, else the next.
-uint32_t ToOnDay(int d, uint32_t from, uint32_t to) {
+uint32_t ToOnDay(int d, WeekTime from, WeekTime to) {
   int e = TimeOfDay(from) < TimeOfDay(to) ? d : NextDay(d);
   return (1u << (e - 1)) << 24 | TimeOfDay(to);
 }
@@ -28,8 +30,8 @@ uint32_t RepPeriod(uint32_t rep) { return rep >> 16; }
 uint32_t RepLength(uint32_t rep) { return rep & 0xFFFF; }
 
 // Walks the moments f, f + step, ... while they lie in [f, e + 1 s), looking for one inside the window.
-int WalkMoments(uint32_t f, uint32_t e, int32_t step, uint32_t wFrom, uint32_t wTo, int32_t period,
-                int32_t length, uint32_t* moment, uint32_t* winStart, uint32_t* winEnd) {
+int WalkMoments(uint32_t f, uint32_t e, int32_t step, WeekTime wFrom, WeekTime wTo, int32_t period,
+                int32_t length, WeekTime* moment, WeekTime* winStart, WeekTime* winEnd) {
   uint32_t end1 = AddWeekSeconds(e, 1);
   uint32_t m = f;
   // A span covering the whole week never lets the walk leave it: a week of steps is the most there is.
@@ -46,7 +48,7 @@ int WalkMoments(uint32_t f, uint32_t e, int32_t step, uint32_t wFrom, uint32_t w
 
 // One direction of the overlap test: a moment of window A (a, b, ra) lying in window B (from, to, rb).
 // Out: A's (sub-)window in aFrom/aTo, B's in bFrom/bTo.
-int MomentOfAInB(uint32_t a, uint32_t b, uint32_t ra, uint32_t from, uint32_t to, uint32_t rb,
+int MomentOfAInB(uint32_t a, uint32_t b, uint32_t ra, WeekTime from, WeekTime to, uint32_t rb,
                  uint32_t* aFrom, uint32_t* aTo, uint32_t* bFrom, uint32_t* bTo) {
   int32_t pb = RepPeriod(rb), lb = RepLength(rb);
   uint32_t ws = 0, we = 0;
@@ -79,7 +81,7 @@ void Put(uint32_t* out, uint32_t v) {
 
 }  // namespace
 
-uint32_t InTimeRange(uint32_t t, uint32_t from, uint32_t to) {
+WeekTime InTimeRange(WeekTime t, WeekTime from, WeekTime to) {
   uint32_t fromDays = DayByte(from), tDays = DayByte(t);
   if (fromDays == kEveryDay || tDays == kEveryDay) {
     // Days do not matter: compare the times of day (bit 31 stays, as the values carry it).
@@ -111,11 +113,11 @@ uint32_t InTimeRange(uint32_t t, uint32_t from, uint32_t to) {
   return 0;
 }
 
-int UhrInRange(uint32_t from, uint32_t to) { return InTimeRange(UhrWeekTime(), from, to) ? 1 : 0; }
+int UhrInRange(WeekTime from, WeekTime to) { return InTimeRange(UhrWeekTime(), from, to) ? 1 : 0; }
 
-uint32_t InRangeFromNow(uint32_t t, uint32_t to) { return InTimeRange(t, UhrWeekTime(), to); }
+WeekTime InRangeFromNow(WeekTime t, WeekTime to) { return InTimeRange(t, UhrWeekTime(), to); }
 
-uint32_t AddWeekSeconds(uint32_t t, int32_t n) {
+WeekTime AddWeekSeconds(WeekTime t, int32_t n) {
   if (n < 0) n = n % kWeekSecs + kWeekSecs;  // backwards is forwards by the rest of the week
   uint32_t days = DayByte(t);
   uint32_t sec = (t & 0xFF) + uint32_t(n), min = (t >> 8) & 0xFF, hour = (t >> 16) & 0xFF;
@@ -135,8 +137,8 @@ uint32_t AddWeekSeconds(uint32_t t, int32_t n) {
   return (t & 0x80000000u) | days << 24 | hour << 16 | min << 8 | sec;
 }
 
-uint32_t InRepeatedRange(uint32_t t, uint32_t from, uint32_t to, int32_t period, int32_t length,
-                         uint32_t* winStart, uint32_t* winEnd) {
+WeekTime InRepeatedRange(WeekTime t, WeekTime from, WeekTime to, int32_t period, int32_t length,
+                         WeekTime* winStart, WeekTime* winEnd) {
   if (period == 0) {
     Put(winStart, from);
     Put(winEnd, to);
@@ -161,8 +163,8 @@ uint32_t InRepeatedRange(uint32_t t, uint32_t from, uint32_t to, int32_t period,
   return 0;
 }
 
-uint32_t InRepTimeRange(uint32_t t, uint32_t from, uint32_t to, int32_t period, int32_t length,
-                        uint32_t* winStart, uint32_t* winEnd) {
+WeekTime InRepTimeRange(WeekTime t, WeekTime from, WeekTime to, int32_t period, int32_t length,
+                        WeekTime* winStart, WeekTime* winEnd) {
   if (length != 0 && !(length > 0 && length < period && period < kWeekSecs)) return 0;
   uint32_t fromDays = DayByte(from);
   if (!fromDays) return 0;
@@ -179,8 +181,8 @@ uint32_t InRepTimeRange(uint32_t t, uint32_t from, uint32_t to, int32_t period, 
   return 0;
 }
 
-int FindRepMoment(uint32_t from, uint32_t to, int32_t step, uint32_t wFrom, uint32_t wTo, int32_t period,
-                  int32_t length, uint32_t* moment, uint32_t* winStart, uint32_t* winEnd) {
+int FindRepMoment(WeekTime from, WeekTime to, int32_t step, WeekTime wFrom, WeekTime wTo, int32_t period,
+                  int32_t length, WeekTime* moment, WeekTime* winStart, WeekTime* winEnd) {
   if (step == 0) {
     if (!InRepTimeRange(from, wFrom, wTo, period, length, winStart, winEnd)) return 0;
     Put(moment, from);
@@ -200,8 +202,8 @@ int FindRepMoment(uint32_t from, uint32_t to, int32_t step, uint32_t wFrom, uint
   return 0;
 }
 
-int RangeOverlapsAny(uint32_t from, uint32_t to, uint32_t repeat, const uint32_t* list, int count,
-                     uint32_t* overlapFrom, uint32_t* overlapTo, uint32_t* winStart, uint32_t* winEnd) {
+int RangeOverlapsAny(WeekTime from, WeekTime to, uint32_t repeat, const uint32_t* list, int count,
+                     WeekTime* overlapFrom, WeekTime* overlapTo, WeekTime* winStart, WeekTime* winEnd) {
   if (!list) return 0;
   for (int i = 0; i < count; i++) {
     uint32_t a = list[3 * i], b = list[3 * i + 1], r = list[3 * i + 2];
@@ -219,8 +221,8 @@ int RangeOverlapsAny(uint32_t from, uint32_t to, uint32_t repeat, const uint32_t
   return 0;
 }
 
-int ListsOverlap(const uint32_t* list1, int count1, const uint32_t* list2, int count2, uint32_t* overlapFrom,
-                 uint32_t* overlapTo, uint32_t* winStart, uint32_t* winEnd) {
+int ListsOverlap(const uint32_t* list1, int count1, const uint32_t* list2, int count2, WeekTime* overlapFrom,
+                 WeekTime* overlapTo, WeekTime* winStart, WeekTime* winEnd) {
   if (!list1 || !list2) return 0;
   for (int i = 0; i < count1; i++) {
     if (RangeOverlapsAny(list1[3 * i], list1[3 * i + 1], list1[3 * i + 2], list2, count2, overlapFrom, overlapTo,
@@ -230,7 +232,7 @@ int ListsOverlap(const uint32_t* list1, int count1, const uint32_t* list2, int c
   return 0;
 }
 
-int RangeOverlapsList(uint32_t from, uint32_t to, const uint32_t* list, int count) {
+int RangeOverlapsList(WeekTime from, WeekTime to, const uint32_t* list, int count) {
   if (!list) return 0;
   for (int i = 0; i < count; i++) {
     uint32_t a = list[3 * i], b = list[3 * i + 1];
@@ -242,7 +244,7 @@ int RangeOverlapsList(uint32_t from, uint32_t to, const uint32_t* list, int coun
   return 0;
 }
 
-int LastStepTime(uint32_t from, uint32_t to, int32_t step, uint32_t* result) {
+int LastStepTime(WeekTime from, WeekTime to, int32_t step, WeekTime* result) {
   if (step < 1 || step >= kWeekSecs) return 1;
   uint32_t fromDays = DayByte(from);
   if (!fromDays) return 2;

@@ -9,6 +9,8 @@
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 #include "platform/mem.h"
+#include "platform/text.h"
+#include "support/boxprobe.h"
 
 namespace {
 
@@ -416,6 +418,62 @@ TEST_F(LinTest, ChunkLimitsAndOlderForms) {
   badTag.U16(0x4949);
   badTag.U16(0);
   EXPECT_EQ(LoadBytes(t, badTag.b, 0x3400), 3);
+}
+
+// Messages and lists read with the shipped English texts, as the user sees them.
+using LinTextTest = LinTest;
+
+TEST_F(LinTextTest, NameMessages) {
+  const std::wstring no = GetText(8040);
+  static const struct {
+    int code;
+    const wchar_t* name;
+    int offer, answer;
+    const wchar_t *title, *text;
+  } kCases[] = {
+      {-2, L"ab;cd", 0, IDOK, L"Error ", L"Invalid character in the line name \";\": \"ab;..\""},
+      {0, L"New", 0, IDOK, L"Error ", L"Unknown line: \"New\""},
+  };
+  for (const auto& c : kCases) {
+    BoxWatcher w(c.answer);
+    EXPECT_EQ(LinNameError(c.code, c.name, c.offer), 0u) << c.code;
+    auto seen = w.Seen();
+    ASSERT_EQ(seen.size(), 1u) << c.code;
+    EXPECT_EQ(seen[0].title.substr(0, wcslen(c.title)), c.title) << c.code;
+    EXPECT_EQ(seen[0].text, c.text) << c.code;
+  }
+  {
+    BoxWatcher w(IDYES);
+    uint32_t id = LinNameError(0, L"New", 1);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(FindLinByName(L"new"), int(id));
+    auto seen = w.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, L"Note " + no + L"660");
+    EXPECT_EQ(seen[0].text, L"Unknown line: \"New\" Create this line?");
+    EXPECT_TRUE(seen[0].yes);
+  }
+}
+
+TEST_F(LinTextTest, ListExport) {
+  TempFolder t;
+  std::vector<uint32_t> ids = AddAll({L"A", L"Ring7"});
+  ASSERT_EQ(SetLinText(ids[1], L"Round the town"), 0);
+  for (int with = 0; with <= 1; with++) {
+    ASSERT_EQ(FileOpenWrite(L"list.txt", FW_ANSI, DIR_DATA), 0);
+    ASSERT_EQ(ExportLinList(L';', with), 0);
+    ASSERT_EQ(FileCloseWrite(), 0);
+    Bytes b = t.Get(L"list.txt");
+    std::string got(b.begin(), b.end());
+    std::string want =
+        "\r\nLines: 2\r\n"
+        "Line: trains homed, changing away, changing to, in depot, balance\r\n"
+        "           A;      0;      0;      0;      0;      0\r\n"
+        "       Ring7;      0;      0;      0;      0;      0\r\n";
+    if (with) want += "  Description: Round the town\r\n";
+    want += "\r\n" + std::string(60, '-') + "\r\n";
+    EXPECT_EQ(got, want) << with;
+  }
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Line-condition lists: matching a train, applying the actions, the time lookahead, the word checks.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
 #include "network/lincond.h"
+#include "platform/numtime.h"
 #include "sim/uhr.h"
 #include "sim/weekwin.h"
 
@@ -187,18 +187,21 @@ TEST(LinCond, Chance) {
   Add(always, {0}, LCF_CHANCE, {5, 7});
   Add(half, {0}, LCF_CHANCE, {2, 1});
   for (int i = 0; i < 20; i++) EXPECT_GE(Match(always, Train(), 0), 0);
-  auto draw = [&](unsigned seed) {
-    srand(seed);
+  int saved = GetRandomSeed();
+  auto draw = [&](int seed) {
+    SetRandomSeed(seed);
     std::vector<bool> r;
     for (int i = 0; i < 400; i++) r.push_back(Match(half, Train(), 0) >= 0);
     return r;
   };
   std::vector<bool> a = draw(77), b = draw(77);
   EXPECT_EQ(a, b);  // a fixed seed gives the same draws
+  EXPECT_NE(a, draw(78));
   int hits = 0;
   for (bool x : a) hits += x;
   EXPECT_GT(hits, 120);
   EXPECT_LT(hits, 280);
+  SetRandomSeed(saved);
 }
 
 TEST(LinCond, EvalAppliesEachAction) {

@@ -8,20 +8,30 @@
 
 #include "platform/text.h"
 #include "shell/standins.h"
+#include "sim/uhr.h"
 #include "wnd_setup.h"
 
 namespace {
+
+/** Changes the simulated clock through its setter. */
+template <class F>
+void SetClock(F change) {
+  UhrState u;
+  GetUhrState(&u);
+  change(u);
+  SetUhrState(&u);
+}
 
 class ClockWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     TestMainWindow();
     UhrWndCtl(1, nullptr, nullptr, nullptr, nullptr);
-    saved_ = UhrState;
+    GetUhrState(&saved_);
   }
   void TearDown() override {
     UhrWndCtl(1, nullptr, nullptr, nullptr, nullptr);
-    UhrState = saved_;
+    SetUhrState(&saved_);
     CloseAllEditWindows();
   }
   static void Place(int x, int y, int w, int h) { UhrWndCtl(5, &x, &y, &h, &w); }
@@ -30,7 +40,7 @@ class ClockWindow : public ::testing::Test {
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
     return wa;
   }
-  UhrStateRec saved_;
+  UhrState saved_;
 };
 
 TEST_F(ClockWindow, OpenCloseAndToggleStates) {
@@ -116,20 +126,15 @@ TEST_F(ClockWindow, StaysOnTop) {
 }
 
 TEST_F(ClockWindow, TextOfTheSimulatedTime) {
-  UhrState.weekday = 3;
-  UhrState.hour = 7;
-  UhrState.minute = 5;
-  UhrState.second = 9;
-  UhrState.speed = 10;
+  SetClock([](UhrState& u) { u.weekday = 3; u.hour = 7; u.minute = 5; u.second = 9; u.speed = 10; });
   wchar_t buf[64];
   FormatUhrText(buf, 64);
   EXPECT_EQ(std::wstring(buf), L"Wed: 7:05:09 ");
-  UhrState.weekday = 7;
-  UhrState.hour = 23;
+  SetClock([](UhrState& u) { u.weekday = 7; u.hour = 23; });
   FormatUhrText(buf, 64);
   EXPECT_EQ(std::wstring(buf), L"Sun:23:05:09 ");
   for (int bad : {0, 8, 255}) {
-    UhrState.weekday = (uint8_t)bad;
+    SetClock([&](UhrState& u) { u.weekday = (uint8_t)bad; });
     FormatUhrText(buf, 64);
     EXPECT_EQ(std::wstring(buf), L" ") << "weekday " << bad;
   }
@@ -185,11 +190,7 @@ std::vector<COLORREF> Expected(HWND hwnd, const wchar_t* text, RECT size) {
 TEST_F(ClockWindow, ShowsTheSetTime) {
   Place(300, 300, 220, 80);
   ASSERT_EQ(UhrWndCtl(3, nullptr, nullptr, nullptr, nullptr), 3);
-  UhrState.weekday = 2;
-  UhrState.hour = 13;
-  UhrState.minute = 47;
-  UhrState.second = 5;
-  UhrState.speed = 5;
+  SetClock([](UhrState& u) { u.weekday = 2; u.hour = 13; u.minute = 47; u.second = 5; u.speed = 5; });
   PumpMessages(30);
   PaintUhrWnd(nullptr);
   RECT size;
@@ -199,7 +200,7 @@ TEST_F(ClockWindow, ShowsTheSetTime) {
   FormatUhrText(text, 64);
   EXPECT_EQ(shown, Expected(hUhrWnd, text, size)) << "the window does not show \"" << std::string(text, text + wcslen(text)) << "\"";
   // Another time shows differently.
-  UhrState.minute = 48;
+  SetClock([](UhrState& u) { u.minute = 48; });
   PaintUhrWnd(nullptr);
   EXPECT_NE(Capture(hUhrWnd, &size), shown);
 }
