@@ -19,6 +19,8 @@
 #include "platform/chunkstream.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
+#include "shell/editwnd.h"
+#include "shell/standins.h"
 #include "sim/uhr.h"
 #include "views/blockmark.h"
 #include "views/edflags.h"
@@ -62,17 +64,28 @@ struct GenlState {
 } gGenl;
 
 // The view of the active edit window (window 0 when none is active): scroll origin, size in cells
-// and cursor. The edit windows own it; this record stands in for them until they exist, so that a
-// layout keeps its view through a save and a load.
+// and cursor (its level is the window's level).
 struct ViewRec {
   int scrollX, scrollY;
   int width, height;  // cells across and down
   int cursorX, cursorY, cursorZ;
 };
-ViewRec gView = {32768, 32768, 0, 0, 32768, 32768, 0};
 
-void GetActiveView(ViewRec* v) { *v = gView; }
-void SetActiveView(const ViewRec& v) { gView = v; }
+EditWin* ActiveWin() {
+  int w = GetActiveEditWnd();
+  return GetEditWin(w < 0 ? 0 : w);
+}
+
+void GetActiveView(ViewRec* v) {
+  const EditWin* e = ActiveWin();
+  *v = {e->originX, e->originY, e->cellsX, e->cellsY, e->cursorX, e->cursorY, e->level};
+}
+
+// The scroll bars follow the origin when the view navigation draws them.
+void SetView(EditWin* e, const ViewRec& v) {
+  e->originX = v.scrollX, e->originY = v.scrollY;
+  e->cursorX = v.cursorX, e->cursorY = v.cursorY, e->level = v.cursorZ;
+}
 
 // Info texts 0 and 1 are stored with each character shifted by an amount that grows with its place.
 inline uint16_t InfoShift(int i) { return (uint16_t)(i * 37 + 17); }
@@ -360,7 +373,7 @@ int LoadGenl(uint16_t fv) {
   if (view.scrollX + view.width <= cx) view.scrollX = cx - view.width / 2 > 0 ? cx - view.width / 2 : 0;
   if (view.scrollY + view.height <= cy) view.scrollY = cy - view.height / 2 > 0 ? cy - view.height / 2 : 0;
   view.cursorX = cx, view.cursorY = cy, view.cursorZ = cz;
-  SetActiveView(view);
+  SetView(ActiveWin(), view);
 
   uint32_t marks;
   if ((rc = ReadCount(&marks, POSMARK_COUNT))) return rc;
@@ -473,12 +486,10 @@ int LoadGenl(uint16_t fv) {
 
 void NewLayoutDefaults() {
   // The autosave countdown restarts here once the autosave interval is an option of its own.
-  ViewRec view;
-  GetActiveView(&view);
-  view.scrollX = 32768 - view.width / 2;
-  view.scrollY = 32768 - view.height / 2;
-  view.cursorX = 32768, view.cursorY = 32768, view.cursorZ = 0;
-  SetActiveView(view);
+  for (int w = 0; w < EDIT_SLOTS; w++) {
+    EditWin* e = GetEditWin(w);
+    SetView(e, ViewRec{32768 - e->cellsX / 2, 32768 - e->cellsY / 2, e->cellsX, e->cellsY, 32768, 32768, 0});
+  }
 
   for (int i = 0; i < POSMARK_COUNT; i++) SetPosMark(i, 32768, 32768, 0, L"", 0);
   SetStartPos(32768, 32768, 0);
@@ -509,6 +520,7 @@ void NewLayoutDefaults() {
   SetLoadedNetVer(0);
   SetRunMode(2);
   SetCurNetFileName(GetText(11060));
+  SetWndTitles(-1);
 
   SetAllgInfo(0, GetText(11061));
   SetAllgInfo(2, GetText(11061));

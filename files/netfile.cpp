@@ -26,6 +26,8 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "platform/trace.h"
+#include "shell/editwnd.h"
+#include "shell/standins.h"
 #include "viewer/viewer.h"
 #include "views/edflags.h"
 #include "views/posmark.h"
@@ -216,7 +218,14 @@ struct LoadCtx {
   int trace;
   int* failedTunnels;
   int* adjustedTrains;
+  int* cursorX;  // the active window's cursor x after "GENL", put back at the end (may be null)
 };
+
+/** The active edit window, or window 0 when none is active: the window whose view "GENL" carries. */
+EditWin* ViewWin() {
+  int w = GetActiveEditWnd();
+  return GetEditWin(w < 0 ? 0 : w);
+}
 
 /** Reads every row in order; 0, or the failing row's base plus its code (11 and 14 for their rows). */
 int ReadBody(const LoadCtx& c) {
@@ -228,6 +237,7 @@ int ReadBody(const LoadCtx& c) {
         if (RowBuilt(s)) {
           rc = s.load(c.fv, c.trace);
           if (rc > 0) rc += s.base;
+          if (!rc && s.load == LoadGenlRow && c.cursorX) *c.cursorX = ViewWin()->cursorX;
         }
         break;
       case ST_MOD:
@@ -325,7 +335,7 @@ int RestoreSafetyCopy(const SafetyCopy& s) {
   if (FileOpenRead(s.path, FR_SKIP_TO_EOF_MARK, DIR_NONE)) return 1;
   uint16_t fv;
   int rc = ReadNetHeader(&fv);
-  if (!rc) rc = ReadLayout(LoadCtx{fv, 0, nullptr, nullptr});
+  if (!rc) rc = ReadLayout(LoadCtx{fv, 0, nullptr, nullptr, nullptr});
   FileCloseRead();
   return rc;
 }
@@ -434,7 +444,8 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   gLoadedVer = fv;
   Tn(trace, L"fversion=%0xh", fv);
   int warnings = 0;
-  rc = ReadLayout(LoadCtx{fv, trace, failedTunnels, adjustedTrains});
+  int cursorX = ViewWin()->cursorX;
+  rc = ReadLayout(LoadCtx{fv, trace, failedTunnels, adjustedTrains, &cursorX});
   int closeRc = FileCloseRead();
   if (!rc && closeRc) {
     Tn(trace, L"Close=%d", closeRc);
@@ -456,10 +467,13 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   ClearModified();
   ClearNetPwEntered();
   SetCurNetFileName(name);
-  // Window captions and the recent-file list follow here once they exist.
+  SetWndTitles(-1);
+  // The layout's path goes to the top of the recent-file list here once the list exists.
   T(trace, L"StoreFN");
   // The animated-symbol definitions of the user-symbol sets load here once they exist.
   T(trace, L"LoadAni");
+  ViewWin()->cursorX = cursorX;
+  // All windows are redrawn here once the redraw requests exist.
   Tn(trace, L"DLNF fzgers=%d", warnings);
   return warnings ? 6 : 0;
 }

@@ -1,8 +1,10 @@
 /**
- * @file edflags.cpp Editor flags. The caption refresh on a change of the modified flag and the clock
- * repaint on a change of the run mode join when the windows that show them exist.
+ * @file edflags.cpp Editor flags. The clock repaint on a change of the run mode joins when the clock
+ * fields are painted by their module.
  */
 #include "views/edflags.h"
+
+#include "shell/standins.h"
 
 namespace {
 
@@ -13,9 +15,18 @@ int gRunning = 0;
 
 int IsModified() { return gModified; }
 
-void SetModified() { gModified = 1; }
+// The main window's caption shows the modified mark: refresh it when the flag changes.
+void SetModified() {
+  if (gModified) return;
+  gModified = 1;
+  SetWndTitles(0);
+}
 
-void ClearModified() { gModified = 0; }
+void ClearModified() {
+  if (!gModified) return;
+  gModified = 0;
+  SetWndTitles(0);
+}
 
 void SetRunMode(int mode) {
   switch (mode) {

@@ -136,16 +136,27 @@ TEST_F(Genl, EveryFieldSurvivesSaveAndLoad) {
 }
 
 TEST_F(Genl, ViewIsClampedAndFollowsTheCursor) {
+  // No window is active: the chunk carries window 0's view, here 40 by 30 cells.
+  EditWin* e = GetEditWin(0);
+  e->cellsX = 40, e->cellsY = 30;
+  NewLayoutDefaults();
+  EXPECT_EQ(e->originX, 32768 - 20);
+  EXPECT_EQ(e->originY, 32768 - 15);
+  EXPECT_EQ(e->cursorX, 32768);
   Bytes b = WriteWith(SaveGenl);
+  EXPECT_EQ(GetU32(b, kScrollX), 32768u - 20);
   PutU32(b, kScrollX, 0xFFFFFFF0u);
-  b[kCursor] = 0x10, b[kCursor + 1] = 0x27;  // cursor x 10000: left of the clamped view
+  b[kCursor] = 0x10, b[kCursor + 1] = 0x27;  // cursor x 10000, left of the view
+  b[kCursor + 6] = 0xFE;                      // level -2
   ASSERT_EQ(Load(b), 0);
-  Bytes again = WriteWith(SaveGenl);
-  EXPECT_EQ(GetU32(again, kScrollX), 0xFFFFu);  // no window: a view one cell wide
-  // A cursor right of the view moves the view to it.
+  EXPECT_EQ(e->originX, 0x10000 - 40);  // the view ends at cell 65535
+  EXPECT_EQ(e->cursorX, 10000);
+  EXPECT_EQ(e->level, -2);
+  // A cursor right of the view moves the view to it, half a view to its left.
   PutU32(b, kScrollX, 100);
   ASSERT_EQ(Load(b), 0);
-  EXPECT_EQ(GetU32(WriteWith(SaveGenl), kScrollX), 10000u);
+  EXPECT_EQ(e->originX, 10000 - 20);
+  e->cellsX = e->cellsY = 0;
 }
 
 TEST_F(Genl, DamagedFieldsAreRefused) {

@@ -23,6 +23,7 @@
 #include "platform/mem.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
+#include "shell/editwnd.h"
 #include "sim/uhr.h"
 #include "support/test_util.h"
 #include "views/blockmark.h"
