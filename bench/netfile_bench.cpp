@@ -5,7 +5,8 @@
  * every 50 cells and a signal every 200) and 1,000 lines with descriptions. The figures are the best of
  * three rounds: the save, the plain copy of the saved file (the run-time file calls in 16 KB blocks,
  * `FileCopy`), a load into an empty layout, and a load over the same large layout, which first writes
- * that layout aside so that a failing load can put it back. Usage: netfile_bench [folder]
+ * that layout aside so that a failing load can put it back. Every save and load shows its progress box;
+ * the cost of opening and closing such a box alone is printed beside them. Usage: netfile_bench [folder]
  */
 #include <windows.h>
 
@@ -21,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "platform/text.h"
+#include "shell/infobox.h"
 
 namespace {
 
@@ -135,12 +137,21 @@ int main(int argc, char** argv) {
     }
     if (t < best[3]) best[3] = t;
   }
+  double box = 1e9;
+  for (int round = 0; round < ROUNDS; round++) {
+    double t0 = Now();
+    InfoBoxOpen(L"", L"", 13, 0);
+    InfoBoxClose();
+    double t = Now() - t0;
+    if (t < box) box = t;
+  }
   long size = FileGetSize(kName, DIR_LAYOUTS);
   int tiles;
   NetzTileInfo(&tiles, nullptr, nullptr, nullptr);
   printf("%lld cells in %d tiles, %d lines; layout file %ld bytes; best of %d rounds\n",
          (long long)LEVELS * ROWS * COLS, tiles, LINES, size, ROUNDS);
   printf("%-26s %8.1f ms\n", "plain copy of the file", best[1] * 1000.0);
+  printf("%-26s %8.1f ms (in each save and load)\n", "progress box open + close", box * 1000.0);
   Report("save", best[0], best[1]);
   Report("load into an empty layout", best[2], best[1]);
   Report("load over the same layout", best[3], best[1]);

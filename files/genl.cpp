@@ -20,7 +20,7 @@
 #include "platform/numtime.h"
 #include "platform/text.h"
 #include "shell/editwnd.h"
-#include "shell/standins.h"
+#include "shell/menus.h"
 #include "sim/uhr.h"
 #include "views/blockmark.h"
 #include "views/edflags.h"

@@ -27,6 +27,8 @@
 #include "platform/text.h"
 #include "platform/trace.h"
 #include "shell/editwnd.h"
+#include "shell/infobox.h"
+#include "shell/menus.h"
 #include "shell/standins.h"
 #include "viewer/viewer.h"
 #include "views/edflags.h"
@@ -197,8 +199,10 @@ int WriteBody() {
  * Writes the whole file to name in folder dirId through a temporary file beside it, which replaces the
  * old file only once it is complete; any failure drops it and leaves the old file as it was.
  */
-int WriteNetFile(const wchar_t* name, int dirId) {
+int WriteNetFile(const wchar_t* name, int dirId, bool* opened) {
+  *opened = false;
   if (FileOpenWrite(name, FW_UTF16LE, dirId)) return 3;
+  *opened = true;
   int rc = WriteHeader();
   if (!rc) rc = FileCodedWrite();
   if (!rc) rc = WriteBody();
@@ -320,7 +324,8 @@ int TakeSafetyCopy(SafetyCopy* s) {
   int fd = FileCreateTemp(dir, s->path);
   if (fd < 0) return 3;
   NuClose(fd);
-  int rc = WriteNetFile(s->path, DIR_NONE);
+  bool opened;
+  int rc = WriteNetFile(s->path, DIR_NONE, &opened);
   if (rc) {
     FileDelete(s->path, DIR_NONE);
     return rc;
@@ -422,9 +427,12 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   T(trace, L"DoLoadNetFile");
   if (failedTunnels) *failedTunnels = 0;
   if (adjustedTrains) *adjustedTrains = 0;
-  // The progress box (text 11002, caption "%s %s" of text 11202 and the name) opens here once it exists.
+  wchar_t caption[FILE_PATH_MAX + 100];
+  swprintf(caption, sizeof caption / sizeof caption[0], L"%ls %ls", GetText(11202), name ? name : L"");
+  // The reader closes the box (also after a failed open); without a box of its own it shows nothing.
+  int box = InfoBoxOpen(GetText(11002), caption, 13, 0);
   T(trace, L"IB");
-  int rc = FileOpenRead(name, FR_SKIP_TO_EOF_MARK | FR_PROGRESS, DIR_LAYOUTS);
+  int rc = FileOpenRead(name, FR_SKIP_TO_EOF_MARK | (box >= 0 ? FR_PROGRESS : 0), DIR_LAYOUTS);
   T(trace, L"OPR");
   if (rc) return 1;
   uint16_t fv = 0;
@@ -436,7 +444,9 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
 
   // The header is good: from here on the modules are cleared, so keep the layout in hand first.
   SafetyCopy copy;
+  FileSetProgressHooks(nullptr, nullptr);  // the copy's writer must neither show in nor close the load's box
   int copyRc = TakeSafetyCopy(&copy);
+  InfoBoxHookFileProgress();
   Tn(trace, L"SAFE=%d", copyRc);
   const uint32_t keptVer = gLoadedVer;
   const int keptModified = IsModified();
@@ -468,7 +478,8 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   ClearNetPwEntered();
   SetCurNetFileName(name);
   SetWndTitles(-1);
-  // The layout's path goes to the top of the recent-file list here once the list exists.
+  wchar_t path[FILE_PATH_MAX];
+  if (BuildFilePath(DIR_LAYOUTS, name, path, FILE_PATH_MAX) == 0) AddRecentFile(path);
   T(trace, L"StoreFN");
   // The animated-symbol definitions of the user-symbol sets load here once they exist.
   T(trace, L"LoadAni");
@@ -482,20 +493,26 @@ int DoSaveNetFile(int folder, wchar_t* failedName, uint32_t* version) {
   (void)folder;  // where the data files to embed are read from, once they can be embedded
   if (failedName) failedName[0] = 0;
   if (IsViewer) return 3;  // the viewer stores no layout
-  // The progress box (text 11000, caption text 11001) opens here once it exists. Result 8 (saved,
-  // a data file skipped) comes with the embedded data files.
-  int rc = WriteNetFile(gCurName, DIR_LAYOUTS);
+  // The writer closes the box when it closes or drops the file; without a box of its own it must close
+  // none. Result 8 (saved, a data file skipped) comes with the embedded data files.
+  int box = InfoBoxOpen(GetText(11000), GetText(11001), 13, 0);
+  if (box < 0) FileSetProgressHooks(nullptr, nullptr);
+  bool opened;
+  int rc = WriteNetFile(gCurName, DIR_LAYOUTS, &opened);
+  if (box < 0) InfoBoxHookFileProgress();
+  else if (!opened) InfoBoxClose();  // no writer was opened to close it
   if (rc) return rc;
   if (version) *version = NV_CURRENT;
   return 0;
 }
 
 int SaveNetFile(int folder) {
-  // The busy cursor brackets the save once the cursors exist.
   wchar_t failed[FILE_PATH_MAX] = L"";
   wchar_t text[2 * FILE_PATH_MAX + 300];
   uint32_t written = 0;
+  SetCursorMode(42);  // busy
   int rc = DoSaveNetFile(folder, failed, &written);
+  SetCursorMode(43);
   switch (rc) {
     case 0: break;
     case 1: ErrorBox(244, 11109); break;
@@ -536,6 +553,10 @@ uint32_t GetNetFileVersion() { return NV_CURRENT; }
 int FileIsMissing(const wchar_t* name) { return NuAccess(name, 0) != 0 ? 1 : 0; }
 
 const wchar_t* GetCurNetFileName() { return gCurName; }
+
+void NetFileTitleState(WndTitleState* st) {
+  if (st) st->layoutPath = gCurName;
+}
 
 void SetCurNetFileName(const wchar_t* name) {
   if (!name) name = L"";

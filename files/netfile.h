@@ -46,6 +46,9 @@ int FileIsMissing(const wchar_t* name);
 const wchar_t* GetCurNetFileName();
 /** Sets the current layout name (cut to 259 characters). */
 void SetCurNetFileName(const wchar_t* name);
+struct WndTitleState;
+/** Fills in the captions' layout name: the current layout name. */
+void NetFileTitleState(WndTitleState* st);
 
 /**
  * Reads and checks the header (version and magic) from the open reader, which stands behind the first

@@ -5,7 +5,10 @@
 #include <cwchar>
 #include <string>
 
+#include "dialogs/linask.h"
+#include "files/clipbrd.h"
 #include "network/modules.h"
+#include "objects/info.h"
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
@@ -13,6 +16,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "sim/zug.h"
+#include "views/edflags.h"
 
 namespace {
 
@@ -241,8 +245,9 @@ int AddLin(const wchar_t* name, uint32_t after, uint32_t copyFrom) {
   int at = after ? IndexOf(after) + 1 : gCount;
   if (at <= 0) at = gCount;  // a line not in the table: at the end
   InsertRow(at, r);
-  if (copyFrom && ModCopyLin(int(copyFrom), int(r.id)) != 0) return 10;
-  return 0;
+  int rc2 = copyFrom && ModCopyLin(int(copyFrom), int(r.id)) != 0 ? 10 : 0;
+  SetModified();
+  return rc2;
 }
 
 int DelLin(uint32_t id) {
@@ -253,6 +258,7 @@ int DelLin(uint32_t id) {
   if (homed) return 2;
   if (foreign) return 3;
   ModDelLins(int(id));
+  SetModified();  // the hooks have dropped the references already
   i = IndexOf(id);  // the hooks do not touch the table, but look again rather than trust the row
   if (i < 0) return 0;
   FreeText(gLin[i]);
@@ -293,6 +299,7 @@ int RenameLin(uint32_t id, const wchar_t* newName, int move) {
     InsertRow(to, r);
     SortZugList();
   }
+  SetModified();
   ZugNopHook();
   return 0;
 }
@@ -426,6 +433,110 @@ int SetLinText(uint32_t id, const wchar_t* text) {
   r.text = t;
   r.textLen = uint32_t(len);
   return 0;
+}
+
+// The text section of the block text.
+
+namespace {
+
+const int kSectLineMax = 100;  // characters of a section line read back
+wchar_t gSectText[LIN_TEXT_MAX];  // one description read back
+
+// Reads the number behind the name: blanks, a decimal count, blanks; -1 when it is not one or is out of range.
+int ParseTextLen(const wchar_t* s) {
+  s += SkipBlanks(s);
+  if (*s < L'0' || *s > L'9') return -1;
+  int v = 0;
+  while (*s >= L'0' && *s <= L'9') {
+    v = v * 10 + (*s++ - L'0');
+    if (v > LIN_TEXT_MAX) return -1;
+  }
+  return IsBlankStr(s) ? v : -1;
+}
+
+// One line record of the section: 0 done, else the import result it gives (2 ends the import at once).
+int ImportLinRecord(const wchar_t* line, bool* createAll, bool* skipAll) {
+  const wchar_t* close = StrChr(line + 1, L'"');
+  if (!close || close[1] != L',') return 2;
+  wchar_t name[kSectLineMax + 1];
+  int nameLen = int(close - line) - 1;
+  for (int k = 0; k < nameLen; k++) name[k] = line[1 + k];
+  name[nameLen] = 0;
+  int len = ParseTextLen(close + 2);
+  if (len < 0) return 2;
+  // The description comes next whether or not the line is taken.
+  if (len > 0 && UnescapeText(gSectText, len) != 0) return 2;
+  uint32_t id = 0;
+  int used = ParseLinName(name, &id);
+  if (used <= 0 || !IsBlankStr(name + used) || id == 0) return 2;  // no name, not one name, or the lone '*'
+  if (id != LIN_ID_UNKNOWN) return 0;  // a line the layout has keeps its description
+  if (*skipAll) return 0;
+  if (gCount >= LIN_MAX) return 1;
+  if (!*createAll) {
+    switch (AskLinImport(name)) {
+      case LINASK_CREATE: break;
+      case LINASK_CREATE_ALL: *createAll = true; break;
+      case LINASK_SKIP_ALL: *skipAll = true; return 0;
+      default: return 0;
+    }
+  }
+  int rc = AddLin(name, 0, 0);
+  if (rc == 1) return 1;
+  if (rc != 0) return 2;
+  if (len > 0 && SetLinText(gLin[gCount - 1].id, gSectText) != 0) return 3;
+  return 0;
+}
+
+}  // namespace
+
+int ExportLin(int x1, int y1, int z1, int x2, int y2, int z2) {
+  int rc = PutCopyLine(L"LIN_A");
+  if (rc) return rc;
+  int n = gCount;
+  if (n > 0) {
+    int* ids = static_cast<int*>(MemAlloc(int32_t(sizeof(int)) * n));
+    int* counts = static_cast<int*>(MemAlloc(int32_t(sizeof(int)) * n));
+    if (!ids || !counts) {
+      if (ids) MemFree(ids);
+      if (counts) MemFree(counts);
+      return 1;
+    }
+    for (int i = 0; i < n; i++) {
+      ids[i] = int(gLin[i].id);
+      counts[i] = 0;
+    }
+    CountLinRefs(ids, n, counts, x1, y1, z1, x2, y2, z2, 0);
+    CountLinZugBox(ids, n, counts, x1, y1, z1, x2, y2, z2);
+    for (int i = 0; i < n && rc == 0; i++) {
+      if (counts[i] <= 0) continue;
+      const LinRec& r = gLin[i];
+      wchar_t line[LIN_NAME_MAX + 24];
+      _snwprintf(line, LIN_NAME_MAX + 23, L"\"%ls\",%d", r.name + SkipBlanks(r.name), int(r.textLen));
+      line[LIN_NAME_MAX + 23] = 0;
+      rc = PutCopyLine(line);
+      if (rc == 0 && r.textLen > 0) rc = EscapeText(r.text, int(r.textLen));
+    }
+    MemFree(ids);
+    MemFree(counts);
+    if (rc) return rc;
+  }
+  return PutCopyLine(L"LIN_E");
+}
+
+int ImportLin() {
+  wchar_t line[kSectLineMax + 1];
+  if (GetPasteLine(kSectLineMax + 1, line) != 0 || wcscmp(line, L"LIN_A") != 0) return 2;
+  bool createAll = false, skipAll = false;
+  int result = 0;
+  for (;;) {
+    // A cut line is no line of this section: a name line is far shorter.
+    if (GetPasteLine(kSectLineMax + 1, line) != 0) return 2;
+    if (wcscmp(line, L"LIN_E") == 0) return result;
+    if (line[0] != L'"') continue;
+    int rc = ImportLinRecord(line, &createAll, &skipAll);
+    if (rc == 2) return 2;
+    if (rc && !result) result = rc;  // the first warning is kept; the section is read to its end
+  }
 }
 
 int CountLinRefs(const int* ids, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2,

@@ -34,6 +34,16 @@ int SaveLin();
  * an old-form name; 3 wrong tag or a value out of range; 4 out of memory for a description.
  */
 int LoadLin(uint16_t fv);
+/**
+ * Writes the text section "LIN_A" ... "LIN_E" with the lines referenced inside the box (by the element modules
+ * or the trains there), each with its description; 0, 1 out of memory, or the first line error.
+ */
+int ExportLin(int x1, int y1, int z1, int x2, int y2, int z2);
+/**
+ * Reads the text section "LIN_A" ... "LIN_E", creating the lines the layout lacks when the user agrees: 0;
+ * 1 the table became full; 2 format error; 3 a description could not be stored.
+ */
+int ImportLin();
 
 /** (5000 << 16) + the number of lines. */
 uint32_t GetLinCount();

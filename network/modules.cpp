@@ -46,6 +46,7 @@ ModProcs NetzRow() {
 
 int LinInitRow() { return LinInit() ? 0 : 12; }  // 1 ready, 0 out of memory
 int LoadLinRow(uint16_t fv, int) { return LoadLin(fv); }
+int ImportLinRow(int, int, int) { return ImportLin(); }  // line names carry no position
 
 ModProcs LinRow() {
   ModProcs p{};
@@ -54,6 +55,8 @@ ModProcs LinRow() {
   p.clear = LinClear;
   p.save = SaveLin;
   p.load = LoadLinRow;
+  p.exportBox = ExportLin;
+  p.import = ImportLinRow;
   // The line table owns the line fan-outs and has no line or block hooks of its own.
   return p;
 }

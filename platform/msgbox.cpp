@@ -5,6 +5,7 @@
 
 #include "platform/nu.h"
 #include "platform/text.h"
+#include "shell/dialog.h"
 #include "shell/statwnd.h"
 
 namespace {
@@ -16,30 +17,40 @@ void CopyCut(wchar_t* dst, int cap, const wchar_t* src) {
   dst[n] = 0;
 }
 
-VOID CALLBACK BoxHelp(LPHELPINFO) {
-  // The help id travels with the box (its context id); the help pages themselves are the help module's.
-}
+/** Templates of the two boxes: 1 the note box (OK, Help), 2 the question box (Yes, No, Help, Cancel). */
+const int kNoteTemplate = 1;
+const int kQuestionTemplate = 2;
+
+#pragma pack(push, 1)
+/** The descriptor of a box: caption with the help id, the text in static 190, the buttons. */
+struct BoxDesc {
+  DlgCaptionItem caption;
+  DlgTextStrItem text;
+  DlgByteItem buttons[4];
+  DlgByteItem end;
+};
+#pragma pack(pop)
 
 /**
- * The one place that puts a numbered box on the screen: a system box with the buttons of the note
- * template (OK, Help) or the question template (Yes, No, Help, Cancel). Answers in dialog-engine codes.
+ * The one place that puts a numbered box on the screen: the note template (OK, Help) or the question
+ * template (Yes, No, Help, Cancel) run by the dialog engine, whose help button and F1 open the help page
+ * of the help id. Answers in dialog-engine codes (a box that cannot be shown counts as Cancel).
  */
 int ShowBox(HWND owner, const wchar_t* text, const wchar_t* title, uint16_t helpId, bool question) {
-  MSGBOXPARAMSW p = {};
-  p.cbSize = sizeof p;
-  p.hwndOwner = owner;
-  p.hInstance = GetModuleHandleW(nullptr);
-  p.lpszText = text ? text : L"";
-  p.lpszCaption = title;
-  p.dwStyle = (question ? MB_YESNOCANCEL : MB_OK) | MB_HELP;
-  p.dwContextHelpId = helpId;
-  p.lpfnMsgBoxCallback = BoxHelp;
-  switch (NuMessageBoxIndirect(&p)) {
-    case IDOK: return MSG_OK;
-    case IDYES: return MSG_YES;
-    case IDNO: return MSG_NO;
-    default: return MSG_CANCEL;  // Cancel, closed, or the box could not be shown
-  }
+  BoxDesc d = {};
+  d.caption.type = DLG_CAPTION_STR;
+  d.caption.text = title;
+  d.caption.help = helpId;
+  d.caption.focus = -1;
+  d.text.type = DLG_STATIC_STR;
+  d.text.control = 190;
+  d.text.text = text ? text : L"";
+  const uint8_t note[4] = {DLG_OK, DLG_HELP, DLG_END, DLG_END};
+  const uint8_t ask[4] = {DLG_YES, DLG_NO, DLG_HELP, DLG_CANCEL};
+  for (int i = 0; i < 4; i++) d.buttons[i].type = question ? ask[i] : note[i];
+  d.end.type = DLG_END;
+  return RunDialog(owner ? owner : NuGetDesktopWindow(), question ? kQuestionTemplate : kNoteTemplate, DlgF_Einfach,
+                   reinterpret_cast<DlgDesc*>(&d));
 }
 
 /** A language text copied: a missing-text marker must not change under the box. */
@@ -50,7 +61,12 @@ struct TextCopy {
 
 }  // namespace
 
-HWND MsgOwner() { return hMainWnd && IsWindow(hMainWnd) ? hMainWnd : nullptr; }
+HWND MsgOwner() {
+  HWND owner = GetActiveDlg();
+  if (!owner) owner = CurrentEditWnd();
+  if (!owner && hMainWnd && IsWindow(hMainWnd)) owner = hMainWnd;
+  return owner;
+}
 
 uint16_t MsgHelpId(MsgNo number) { return (uint16_t)(number + 50000); }
 

@@ -41,5 +41,5 @@ int TraceBox(const wchar_t* text);
 void MsgTitle(const wchar_t* caption, MsgNo number, int flags, wchar_t* title, int cap);
 /** The 16-bit help id of a box: 50000 + number. */
 uint16_t MsgHelpId(MsgNo number);
-/** The owner of a box: the main window when there is one, else none (the desktop). */
+/** The owner of a box: the innermost running dialog, else the current edit window, else the main window, else none (the desktop). */
 HWND MsgOwner();

@@ -1099,6 +1099,28 @@ HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name) {
   return n.ok() && n.get() ? LoadIconA(inst, n.get()) : nullptr;
 }
 
+//--- Line import question (dialogs/linask)
+
+INT_PTR NuDialogBoxIndirectParam(HINSTANCE inst, const DLGTEMPLATE* templ, HWND parent, DLGPROC proc, LPARAM lp) {
+  if (UnicodeMode) return DialogBoxIndirectParamW(inst, templ, parent, proc, lp);
+  return DialogBoxIndirectParamA(inst, templ, parent, proc, lp);
+}
+
+//--- Dialog engine, info box and menus
+
+int NuGetClassName(HWND hwnd, wchar_t* buf, int cap) {
+  if (!buf || cap < 1) return 0;
+  if (UnicodeMode) return GetClassNameW(hwnd, buf, cap);
+  char a[2 * NU_NAME_MAX];
+  int n = GetClassNameA(hwnd, a, sizeof a);
+  if (n < 1) {
+    buf[0] = 0;
+    return 0;
+  }
+  ToWide(a, buf, cap);
+  return (int)wcslen(buf);
+}
+
 //--- Layout file: the safety copy of a layout during a load
 
 DWORD NuGetTempPath(wchar_t* buf, int cap) {

@@ -306,6 +306,14 @@ DWORD NuGetModuleFileName(wchar_t* buf, int cap);
 /** LoadIcon; a resource number or a name. */
 HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name);
 
+//--- Line import question (dialogs/linask)
+/** DialogBoxIndirectParam: a modal dialog from a template in memory (its texts are UTF-16 in either mode). */
+INT_PTR NuDialogBoxIndirectParam(HINSTANCE inst, const DLGTEMPLATE* templ, HWND parent, DLGPROC proc, LPARAM lp);
+
+//--- Dialog engine, info box and menus
+/** The class name of a window; the length copied, 0 on failure. */
+int NuGetClassName(HWND hwnd, wchar_t* buf, int cap);
+
 //--- Layout file: the safety copy of a layout during a load
 /** GetTempPath: the temporary folder with its trailing backslash; 0 when it does not fit into cap characters. */
 DWORD NuGetTempPath(wchar_t* buf, int cap);

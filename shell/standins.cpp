@@ -11,7 +11,6 @@
 
 namespace {
 int gMausOpt = 9;
-int gMenuHelpId = 0;
 int gFollowState = 0;
 }  // namespace
 
@@ -28,11 +27,6 @@ int ShowHilfe(int) { return 0; }
 
 //--- Dialog engine, menus, window titles, keys
 
-int IsModal() { return 0; }
-void SetWndTitles(int) {}
-void SetPopupTexts(int) {}
-int GetMenuHelpId() { return gMenuHelpId; }
-void SetMenuHelpId(int n) { gMenuHelpId = n; }
 int MenuHelpId(HWND, HMENU, int* pos) {
   if (pos) *pos = 0;
   return 0;

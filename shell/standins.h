@@ -27,14 +27,9 @@ void SetMausOpt(int bits);
 int ShowHilfe(int n);
 
 //--- Dialog engine, menus, window titles, keys
-/** 1 while a descriptor dialog runs. */
-int IsModal();
-/** Refreshes window captions: -1 all, -2 the clock window, 0 the main window, n edit window n. */
-void SetWndTitles(int which);
-/** Relabels the popups of an edit window's menu bar. */
-void SetPopupTexts(int slot);
-int GetMenuHelpId();
-void SetMenuHelpId(int n);
+// IsModal, SetWndTitles, SetPopupTexts and the menu help number are the dialog engine's and the menus'.
+#include "shell/dialog.h"
+#include "shell/menus.h"
 /** The help id of an opening popup, 0 when it is not one of the menu bar's. */
 int MenuHelpId(HWND hwnd, HMENU popup, int* pos);
 /** Sets the texts and states of an opening popup. */

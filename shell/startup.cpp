@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "files/genl.h"
+#include "files/netfile.h"
 #include "network/modules.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
@@ -25,6 +26,8 @@
 #include "shell/classes.h"
 #include "shell/cmdline.h"
 #include "shell/editwnd.h"
+#include "shell/infobox.h"
+#include "shell/menus.h"
 #include "shell/msgloop.h"
 #include "shell/pump.h"
 #include "shell/statwnd.h"
@@ -84,8 +87,12 @@ int StartCharTable() {
   return 0;
 }
 
+/** What the captions show of the modules: the layout's name (the log file and the followed train join). */
+void TitleSource(WndTitleState* st) { NetFileTitleState(st); }
+
 /** The layout in hand at start: a new layout's general settings. */
 int StartLayoutDefaults() {
+  SetWndTitleSource(TitleSource);
   NewLayoutDefaults();
   return 0;
 }
@@ -208,8 +215,8 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
 }
 
 int RegisterWndClasses(HINSTANCE inst) {
-  // The info-box class joins here with its window procedure.
-  return RegisterStatusClass(inst) != 0 && RegisterEditClass(inst) != 0 && RegisterUhrClass(inst) != 0;
+  return RegisterStatusClass(inst) != 0 && RegisterEditClass(inst) != 0 && RegisterInfoBoxClass(inst) != 0 &&
+         RegisterUhrClass(inst) != 0;
 }
 
 int StartUp(HINSTANCE inst, int) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "files/netfile_fix.h"
+#include "shell/infobox.h"
+#include "shell/menus.h"
 #include "support/boxprobe.h"
 
 namespace {
@@ -84,6 +86,7 @@ class NetFile : public ::testing::Test {
     EXPECT_STREQ(GetCurNetFileName(), L"prev.nt3") << what;
     EXPECT_EQ(GetLoadedNetVer(), 0x3850u) << what;
     EXPECT_EQ(IsModified(), 1) << what;
+    EXPECT_EQ(InfoBoxLevel(), -1) << what;  // no progress box left open
   }
 
   LayoutsFolder folder_;
@@ -303,6 +306,11 @@ TEST_F(NetFile, RoundTripOfARichLayout) {
   EXPECT_STREQ(GetCurNetFileName(), L"rich.nt3");
   EXPECT_EQ(GetLoadedNetVer(), 0x3862u);
   EXPECT_EQ(IsModified(), 0);
+  EXPECT_EQ(InfoBoxLevel(), -1);
+  EXPECT_EQ(std::wstring(GetRecentEntry(0)), folder_.Path(L"rich.nt3"));
+  WndTitleState st = {};
+  NetFileTitleState(&st);
+  EXPECT_STREQ(st.layoutPath, L"rich.nt3");
   ASSERT_EQ(SaveAs(L"again.nt3"), 0);
   EXPECT_EQ(folder_.Get(L"again.nt3"), first);
 }
@@ -315,6 +323,7 @@ TEST_F(NetFile, AWriteErrorLeavesTheOldFile) {
     LinSaveHook failing(FailingLinChunk);
     EXPECT_EQ(SaveAs(L"keep.nt3"), 1);
   }
+  EXPECT_EQ(InfoBoxLevel(), -1);
   EXPECT_EQ(folder_.Get(L"keep.nt3"), old);
   EXPECT_EQ(folder_.Names().size(), 1u);  // no unfinished file left beside it
   // The writer was closed: the next save opens it again.
@@ -328,6 +337,7 @@ TEST_F(NetFile, AWriteProtectedFileIsNotReplaced) {
   SetFileAttributesW(folder_.Path(L"ro.nt3").c_str(), FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(SaveAs(L"ro.nt3"), 3);
   EXPECT_EQ(folder_.Get(L"ro.nt3"), old);
+  EXPECT_EQ(InfoBoxLevel(), -1);  // the save's box closed although no writer was opened
   SetModified();
   {
     BoxWatcher boxes(IDOK);

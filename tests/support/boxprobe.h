@@ -60,14 +60,15 @@ class BoxWatcher {
       GetWindowTextW(box, buf, 4096);
       s.title = buf;
       buf[0] = 0;
-      GetDlgItemTextW(box, 0xFFFF, buf, 4096);  // the message text of a system box
+      // The message text: static 190 of the box templates, or that of a plain system box.
+      GetDlgItemTextW(box, GetDlgItem(box, 190) ? 190 : 0xFFFF, buf, 4096);
       s.text = buf;
       s.owner = GetWindow(box, GW_OWNER);
       s.ok = GetDlgItem(box, IDOK) != nullptr;
       s.cancel = GetDlgItem(box, IDCANCEL) != nullptr;
       s.yes = GetDlgItem(box, IDYES) != nullptr;
       s.no = GetDlgItem(box, IDNO) != nullptr;
-      s.help = GetDlgItem(box, IDHELP) != nullptr;
+      s.help = GetDlgItem(box, 100) != nullptr || GetDlgItem(box, IDHELP) != nullptr;
       {
         std::lock_guard<std::mutex> g(self->m_);
         self->seen_.push_back(s);

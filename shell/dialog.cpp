@@ -1,0 +1,844 @@
+/**
+ * @file dialog.cpp The dialog engine: descriptor walking, `RunDialog` with its nesting levels,
+ * `DlgF_Einfach`, filling the controls, the dialog colours and the read-back of edited values.
+ *
+ * Edited values reach the caller only when a dialog ends with anything but Cancel: the values read
+ * when the dialog window goes are held with its nesting level and written when `RunDialog` knows
+ * how the dialog ended. A text that does not fit its field is cut where the user sees it, or the
+ * ending is refused with a note, never cut silently on the way back.
+ */
+#include "shell/dialog.h"
+
+#include <htmlhelp.h>
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "platform/nu.h"
+#include "platform/str.h"
+#include "platform/text.h"
+#include "shell/classes.h"
+#include "shell/editwnd.h"
+#include "shell/statwnd.h"
+
+namespace {
+
+/** Sizes of the item types 0..22. */
+const uint8_t kItemSize[23] = {16, 16, 6, 8, 6, 6, 1, 1, 1, 1, 1, 1, 1, 1, 20, 24, 32, 16, 20, 24, 28, 8, 8};
+
+/** The standard buttons of types 6..13: control, text, disabled. */
+struct StdButton {
+  int control;
+  uint32_t text;
+  bool off;
+};
+const StdButton kStdButton[8] = {{1, 8100, false}, {1, 8107, false}, {1, 8107, true},  {2, 8101, false},
+                                 {8, 8105, false}, {6, 8102, false}, {7, 8103, false}, {100, 8104, false}};
+
+/** Message and text of the note that refuses a text longer than its field. */
+const int kMsgTooLong = 778;
+const uint32_t kTextTooLong = 8141;
+/** Note box and text when a list box refuses an entry. */
+const int kMsgListFull = 770;
+const uint32_t kTextListFull = 8140;
+
+/** One value read from a control, waiting to be written into the descriptor or the caller's buffer. */
+struct Pending {
+  uint8_t* item;
+  std::wstring text;  // edit and combo texts
+  bool hasText;
+  int32_t selection;  // list and combo
+  uint8_t flags;      // radio and check box
+};
+
+struct Level {
+  HWND wnd;
+  DlgDesc* desc;
+  std::vector<Pending> pending;  // values of the ended dialog, until RunDialog knows the ending
+};
+
+Level g_level[DLG_MAX_LEVELS];
+int g_depth = -1;  // innermost level, -1 none
+
+/** Shared brushes of colour-table entries 0, 18, 11, 73 and 9. */
+enum { BR_DIALOG, BR_LIST, BR_EDIT, BR_SPIN, BR_STATIC, BR_COUNT };
+const int kBrushEntry[BR_COUNT] = {0, 18, 11, 73, 9};
+HBRUSH g_brush[BR_COUNT];
+
+DlgHelpFn g_helpFn = nullptr;
+DlgColourFn g_colourFn = nullptr;
+DlgFontFn g_fontFn = nullptr;
+
+//--- Reading and writing unaligned item fields
+
+uint16_t Rd16(const uint8_t* p, int off) {
+  uint16_t v;
+  memcpy(&v, p + off, 2);
+  return v;
+}
+int32_t Rd32(const uint8_t* p, int off) {
+  int32_t v;
+  memcpy(&v, p + off, 4);
+  return v;
+}
+template <class T>
+T* RdPtr(const uint8_t* p, int off) {
+  uint32_t v;
+  memcpy(&v, p + off, 4);
+  return reinterpret_cast<T*>(static_cast<uintptr_t>(v));
+}
+void Wr32(uint8_t* p, int off, int32_t v) { memcpy(p + off, &v, 4); }
+
+bool HasControl(int type) { return (type >= 2 && type <= 5) || (type >= 14 && type <= 16) || (type >= 18 && type <= 22); }
+
+//--- Texts
+
+/** Leading blanks removed. */
+void TrimLeft(std::wstring& s) {
+  std::vector<wchar_t> buf(s.begin(), s.end());
+  buf.push_back(0);
+  StrTrimLeft(buf.data());
+  s.assign(buf.data());
+}
+
+/** Control characters shown as escape sequences (at most six characters each). */
+std::wstring EscapeText(const std::wstring& s) {
+  std::vector<wchar_t> buf(6 * s.size() + 1);
+  wmemcpy(buf.data(), s.c_str(), s.size() + 1);
+  EscCtlChars(buf.data(), (int)buf.size());
+  return buf.data();
+}
+
+/** Escape sequences turned back into characters. */
+void UnescapeText(std::wstring& s) {
+  std::vector<wchar_t> buf(s.begin(), s.end());
+  buf.push_back(0);
+  UnescapeCtrl(buf.data());
+  s.assign(buf.data());
+}
+
+/** The whole text of a control. */
+std::wstring ControlText(HWND ctl) {
+  if (!ctl) return std::wstring();
+  int n = (int)NuSendMessage(ctl, WM_GETTEXTLENGTH, 0, 0);
+  if (n < 0) n = 0;
+  std::vector<wchar_t> buf(n + 2);
+  int got = NuGetWindowText(ctl, buf.data(), n + 2);
+  if (got < 0) got = 0;
+  return std::wstring(buf.data(), wcsnlen(buf.data(), n + 1));
+}
+
+/** The text as it would be stored in the caller's buffer (trimmed, un-escaped). */
+std::wstring StoredText(HWND ctl, uint8_t flags, bool edit) {
+  std::wstring s = ControlText(ctl);
+  if (edit && (flags & DLG_EDIT_TRIM)) TrimLeft(s);
+  if (edit && (flags & DLG_EDIT_ESC)) UnescapeText(s);
+  return s;
+}
+
+/** Length of s cut to at most n characters without splitting a surrogate pair. */
+size_t CutLength(const std::wstring& s, size_t n) {
+  if (s.size() <= n) return s.size();
+  if (n > 0 && s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF) n--;
+  return n;
+}
+
+/** Copies text into a caller's buffer of cap characters (terminator included). */
+void CopyOut(wchar_t* buf, int cap, const std::wstring& s) {
+  if (!buf || cap < 1) return;
+  size_t n = CutLength(s, (size_t)cap - 1);
+  wmemcpy(buf, s.data(), n);
+  buf[n] = 0;
+}
+
+//--- Levels
+
+Level* LevelOf(HWND hwnd) {
+  for (int i = g_depth; i >= 0; i--)
+    if (g_level[i].wnd == hwnd && hwnd) return &g_level[i];
+  // A dialog whose procedure did not pass its start to the engine takes the innermost level.
+  if (g_depth >= 0 && !g_level[g_depth].wnd && g_level[g_depth].desc) {
+    g_level[g_depth].wnd = hwnd;
+    return &g_level[g_depth];
+  }
+  return nullptr;
+}
+
+COLORREF DefaultColour(int entry) {
+  switch (entry) {
+    case 8:
+    case 72:
+      return GetSysColor(COLOR_BTNTEXT);
+    case 10:
+    case 16:
+      return GetSysColor(COLOR_WINDOWTEXT);
+    case 17:
+      return GetSysColor(COLOR_GRAYTEXT);
+    case 11:
+    case 18:
+    case 73:
+      return GetSysColor(COLOR_WINDOW);
+    default:
+      return GetSysColor(COLOR_BTNFACE);
+  }
+}
+
+void MakeBrushes() {
+  for (int i = 0; i < BR_COUNT; i++) g_brush[i] = NuCreateSolidBrush(DlgColour(kBrushEntry[i]));
+}
+
+void FreeBrushes() {
+  for (HBRUSH& b : g_brush) {
+    if (b) NuDeleteObject(b);
+    b = nullptr;
+  }
+}
+
+HFONT Font(int which) { return g_fontFn ? g_fontFn(which) : nullptr; }
+
+void SetFont(HWND ctl, HFONT f) {
+  if (ctl && f) NuSendMessage(ctl, WM_SETFONT, (WPARAM)f, 0);
+}
+
+//--- Placeholders
+
+/** A text "#n" (n above 0, digits only) gives n, else 0. */
+uint32_t PlaceholderNumber(const wchar_t* s) {
+  if (s[0] != L'#' || !s[1]) return 0;
+  uint32_t n = 0;
+  for (const wchar_t* p = s + 1; *p; p++) {
+    if (*p < L'0' || *p > L'9' || n > 99999) return 0;
+    n = n * 10 + (*p - L'0');
+  }
+  return n;
+}
+
+void ReplacePlaceholder(HWND hwnd) {
+  wchar_t buf[16];
+  if (NuSendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0) >= 15) return;
+  buf[0] = 0;
+  NuGetWindowText(hwnd, buf, 16);
+  uint32_t n = PlaceholderNumber(buf);
+  if (n) NuSetWindowText(hwnd, GetText(n));
+}
+
+BOOL CALLBACK ReplaceChildPlaceholder(HWND hwnd, LPARAM) {
+  ReplacePlaceholder(hwnd);
+  return TRUE;
+}
+
+//--- Filling
+
+void FillList(HWND dlg, uint8_t* item) {
+  HWND ctl = NuGetDlgItem(dlg, Rd16(item, 2));
+  uint8_t flags = item[12];
+  if (!ctl) return;
+  NuSendMessage(ctl, LB_RESETCONTENT, 0, 0);
+  wchar_t* p = RdPtr<wchar_t>(item, 4);
+  int rows = 0;
+  while (p) {
+    wchar_t* entry = p;
+    uint16_t height = 0;
+    if (flags & DLG_LIST_HEIGHTS) {
+      height = (uint16_t)*p;
+      if (!height) break;
+      p++;
+    }
+    if (!*p) break;  // an empty entry ends the list
+    LRESULT row = NuSendMessage(ctl, LB_ADDSTRING, 0, (LPARAM)L"");
+    if (row < 0) {
+      NoteBox(kMsgListFull, kTextListFull);
+      break;
+    }
+    NuSendMessage(ctl, LB_SETITEMDATA, (WPARAM)row, (LPARAM)entry);
+    if (flags & DLG_LIST_HEIGHTS) NuSendMessage(ctl, LB_SETITEMHEIGHT, (WPARAM)row, height);
+    rows++;
+    p += wcslen(p) + 1;
+  }
+  int32_t sel = Rd32(item, 16);
+  if (sel >= rows && rows > 0) sel = 0;
+  if (sel >= 0 && sel < rows) NuSendMessage(ctl, LB_SETCURSEL, (WPARAM)sel, 0);
+}
+
+void FillEdit(HWND dlg, uint8_t* item) {
+  HWND ctl = NuGetDlgItem(dlg, Rd16(item, 2));
+  uint8_t flags = item[12];
+  wchar_t* buf = RdPtr<wchar_t>(item, 4);
+  int32_t cap = Rd32(item, 8);
+  SetFont(ctl, Font((flags & DLG_EDIT_FIXED) ? 1 : 2));
+  if (!ctl) return;
+  // Trimming and escaping work on a copy: the caller's buffer changes only when the dialog is accepted.
+  std::wstring shown;
+  if (buf && cap > 0) shown.assign(buf, wcsnlen(buf, (size_t)cap));
+  if (flags & DLG_EDIT_TRIM) TrimLeft(shown);
+  if (flags & DLG_EDIT_ESC) shown = EscapeText(shown);
+  NuSetWindowText(ctl, shown.c_str());
+  int limit = cap > 1 ? cap - 1 : 1;
+  // Escapes take more characters on screen than in the buffer; the length is checked at the end.
+  if ((flags & DLG_EDIT_ESC) && (int)shown.size() > limit) limit = (int)shown.size();
+  NuSendMessage(ctl, EM_LIMITTEXT, (WPARAM)limit, 0);
+  if (flags & DLG_EDIT_OFF) NuEnableWindow(ctl, FALSE);
+}
+
+void FillCombo(HWND dlg, uint8_t* item) {
+  HWND ctl = NuGetDlgItem(dlg, Rd16(item, 2));
+  uint8_t flags = item[12];
+  wchar_t* buf = RdPtr<wchar_t>(item, 4);
+  int32_t cap = Rd32(item, 8);
+  const uint32_t* entries = RdPtr<const uint32_t>(item, 16);
+  int32_t count = Rd32(item, 20), sel = Rd32(item, 24);
+  if (!(flags & DLG_COMBO_VALUES)) SetFont(ctl, Font(2));
+  if (!ctl) return;
+  if (flags & DLG_COMBO_OFF) NuEnableWindow(ctl, FALSE);
+  if (buf && cap > 0) {
+    std::wstring shown(buf, wcsnlen(buf, (size_t)cap));
+    NuSetWindowText(ctl, shown.c_str());
+  }
+  for (int32_t i = 0; entries && i < count; i++) {
+    uint32_t e = entries[i];
+    if (flags & DLG_COMBO_TEXTIDS) {
+      NuSendMessage(ctl, CB_ADDSTRING, 0, (LPARAM)GetText(e));
+    } else if (flags & DLG_COMBO_VALUES) {
+      LRESULT row = NuSendMessage(ctl, CB_ADDSTRING, 0, (LPARAM)L"");
+      if (row >= 0) NuSendMessage(ctl, CB_SETITEMDATA, (WPARAM)row, (LPARAM)e);
+    } else {
+      const wchar_t* t = reinterpret_cast<const wchar_t*>(static_cast<uintptr_t>(e));
+      NuSendMessage(ctl, CB_ADDSTRING, 0, (LPARAM)(t ? t : L""));
+    }
+  }
+  if (sel >= 0 && sel < count) NuSendMessage(ctl, CB_SETCURSEL, (WPARAM)sel, 0);
+  if (buf && cap > 0) NuSendMessage(ctl, CB_LIMITTEXT, (WPARAM)(cap > 1 ? cap - 1 : 1), 0);
+  NuSendMessage(ctl, CB_SETEXTENDEDUI, TRUE, 0);
+}
+
+void FillButton(HWND dlg, uint8_t* item) {
+  HWND ctl = NuGetDlgItem(dlg, Rd16(item, 2));
+  uint16_t text = Rd16(item, 4);
+  uint8_t flags = item[6];
+  SetFont(ctl, Font(0));
+  if (!ctl) return;
+  NuSetWindowText(ctl, text ? GetText(text) : L"      ");
+  if (item[0] == DLG_RADIO) {
+    if (flags & DLG_BTN_CHECKED) NuSendMessage(ctl, BM_SETCHECK, BST_CHECKED, 0);
+  } else {
+    NuSendMessage(ctl, BM_SETCHECK, (flags & DLG_BTN_CHECKED) ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  if (flags & DLG_BTN_OFF) NuEnableWindow(ctl, FALSE);
+}
+
+/** Range of the spin bar of an edit item; false when the bar gets an empty range. */
+bool SpinRange(const uint8_t* item, int* lo, int* hi) {
+  if (!item || item[0] != DLG_EDIT) return false;
+  if (!(item[12] & DLG_EDIT_SPIN)) {
+    *lo = 0;
+    *hi = 100;
+    return true;
+  }
+  *lo = Rd32(item, 16);
+  *hi = Rd32(item, 20);
+  // Equal ends name a range kind whose extent the spin functions give; until then 0..100.
+  if (*lo == *hi) {
+    *lo = 0;
+    *hi = 100;
+  }
+  return *hi > *lo;
+}
+
+bool IsScrollBar(HWND hwnd) {
+  wchar_t cls[32];
+  return hwnd && NuGetClassName(hwnd, cls, 32) && _wcsicmp(cls, L"ScrollBar") == 0;
+}
+
+void SetSpinBars(HWND dlg, DlgDesc* desc) {
+  for (int bar = 290; bar <= 329; bar++) {
+    // Only scroll bars: other controls may carry these numbers (radio buttons 300 and up).
+    HWND hb = NuGetDlgItem(dlg, bar);
+    if (!IsScrollBar(hb)) continue;
+    int lo = 0, hi = -1;
+    if (SpinRange(DlgFindItem(desc, bar - 150), &lo, &hi))
+      NuSetScrollRange(hb, SB_CTL, lo, hi, TRUE);
+    else
+      NuEnableWindow(hb, FALSE);
+  }
+}
+
+void SetPreviewBar(HWND dlg, DlgDesc* desc) {
+  HWND hb = NuGetDlgItem(dlg, 340);
+  uint8_t* item = DlgFindItem(desc, 340);
+  if (!IsScrollBar(hb) || !item || (item[0] != DLG_PREVIEW_VAL && item[0] != DLG_PREVIEW_SEL)) return;
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+  si.nPage = 1;
+  if (item[0] == DLG_PREVIEW_SEL) {
+    si.nMin = 0;
+    si.nMax = Rd32(item, 12) - 1;
+    si.nPos = Rd32(item, 16);
+  } else {
+    si.nMin = item[17];
+    si.nMax = item[18];
+    si.nPos = item[16];
+  }
+  if (si.nMax <= si.nMin) {
+    NuEnableWindow(hb, FALSE);
+    return;
+  }
+  NuSetScrollInfo(hb, SB_CTL, &si, TRUE);
+}
+
+/** Focus at the start: the control, else the next one in tab order when it is disabled. */
+bool SetStartFocus(HWND dlg, int control) {
+  if (control == -1) return false;
+  HWND ctl = NuGetDlgItem(dlg, control);
+  if (!ctl) return false;
+  if (!NuIsWindowEnabled(ctl)) ctl = NuGetNextDlgTabItem(dlg, ctl, FALSE);
+  if (!ctl) return false;
+  NuSendMessage(dlg, WM_NEXTDLGCTL, (WPARAM)ctl, TRUE);
+  if (NuSendMessage(ctl, WM_GETDLGCODE, 0, 0) & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON))
+    NuSendMessage(dlg, DM_SETDEFID, (WPARAM)NuGetDlgCtrlID(ctl), 0);
+  return true;
+}
+
+//--- Reading back
+
+void Capture(HWND dlg, DlgDesc* desc, std::vector<Pending>* out) {
+  for (uint8_t* item = desc; item; item = DlgNextItem(item)) {
+    int type = item[0];
+    if (type < DLG_LIST || type > DLG_CHECK) continue;
+    HWND ctl = NuGetDlgItem(dlg, Rd16(item, 2));
+    if (!ctl) continue;
+    Pending p{item, std::wstring(), false, 0, 0};
+    switch (type) {
+      case DLG_LIST: {
+        LRESULT sel = NuSendMessage(ctl, LB_GETCURSEL, 0, 0);
+        p.selection = sel < 0 ? 0 : (int32_t)sel;
+        break;
+      }
+      case DLG_EDIT:
+        if (!RdPtr<wchar_t>(item, 4) || Rd32(item, 8) < 1) continue;
+        p.text = StoredText(ctl, item[12], true);
+        p.hasText = true;
+        break;
+      case DLG_COMBO: {
+        if (RdPtr<wchar_t>(item, 4) && Rd32(item, 8) > 0) {
+          p.text = ControlText(ctl);
+          p.hasText = true;
+        }
+        LRESULT sel = NuSendMessage(ctl, CB_GETCURSEL, 0, 0);
+        p.selection = sel < 0 ? -1 : (int32_t)sel;
+        break;
+      }
+      default:  // radio and check box
+        p.flags = (uint8_t)((NuIsWindowEnabled(ctl) ? 0 : DLG_BTN_OFF) |
+                            (NuSendMessage(ctl, BM_GETCHECK, 0, 0) == BST_CHECKED ? DLG_BTN_CHECKED : 0));
+        break;
+    }
+    out->push_back(std::move(p));
+  }
+}
+
+void Commit(const std::vector<Pending>& values) {
+  for (const Pending& p : values) {
+    uint8_t* item = p.item;
+    switch (item[0]) {
+      case DLG_LIST:
+        Wr32(item, 16, p.selection);
+        break;
+      case DLG_EDIT:
+        CopyOut(RdPtr<wchar_t>(item, 4), Rd32(item, 8), p.text);
+        break;
+      case DLG_COMBO:
+        if (p.hasText) CopyOut(RdPtr<wchar_t>(item, 4), Rd32(item, 8), p.text);
+        Wr32(item, 24, p.selection);
+        break;
+      default:
+        item[6] = p.flags;
+        break;
+    }
+  }
+}
+
+/** Cuts an edit field's text to its capacity on screen when something put a longer text there. */
+void KeepWithinCapacity(HWND dlg, DlgDesc* desc, int control) {
+  uint8_t* item = DlgFindItem(desc, control);
+  if (!item || item[0] != DLG_EDIT || (item[12] & DLG_EDIT_ESC)) return;
+  int32_t cap = Rd32(item, 8);
+  HWND ctl = NuGetDlgItem(dlg, control);
+  if (!ctl || cap < 1) return;
+  std::wstring s = ControlText(ctl);
+  if ((int32_t)s.size() <= cap - 1) return;
+  s.resize(CutLength(s, (size_t)cap - 1));
+  NuSetWindowText(ctl, s.c_str());
+  NuSendMessage(ctl, EM_SETSEL, s.size(), s.size());
+  NuMessageBeep(MB_OK);
+}
+
+/** Before an accepting ending: every text must fit its buffer; else a note and the field gets the focus. */
+bool TextsFit(HWND dlg, DlgDesc* desc) {
+  for (uint8_t* item = desc; item; item = DlgNextItem(item)) {
+    bool edit = item[0] == DLG_EDIT;
+    if (!edit && item[0] != DLG_COMBO) continue;
+    int32_t cap = Rd32(item, 8);
+    HWND ctl = NuGetDlgItem(dlg, Rd16(item, 2));
+    if (!ctl || !RdPtr<wchar_t>(item, 4) || cap < 1) continue;
+    std::wstring s = StoredText(ctl, item[12], edit);
+    if ((int32_t)s.size() <= cap - 1) continue;
+    wchar_t msg[400];
+    swprintf(msg, 400, L"%.300ls %d", GetText(kTextTooLong), (int)(cap - 1));
+    NoteBoxText(kMsgTooLong, msg);
+    NuSendMessage(dlg, WM_NEXTDLGCTL, (WPARAM)ctl, TRUE);
+    return false;
+  }
+  return true;
+}
+
+bool EndsDialog(int id) {
+  return id == 1 || id == 2 || id == 6 || id == 7 || id == 8 || (id >= 103 && id <= 105) || (id >= 120 && id <= 137);
+}
+
+/** Help number of the dialog: that of the first item when it is a caption item. */
+int HelpNumber(const DlgDesc* desc) {
+  if (!desc || desc[0] > DLG_CAPTION_STR) return 0;
+  return Rd16(desc, 8);
+}
+
+int BuiltinHelp(int help) {
+  HWND owner = GetActiveDlg();
+  if (!owner) owner = CurrentEditWnd();
+  if (!owner) owner = hMainWnd;
+  if (!owner) owner = NuGetDesktopWindow();
+  // The help file beside the program; the window type only when the path stays short enough.
+  wchar_t path[FILE_PATH_MAX];
+  if (BuildFilePath(DIR_PROGRAM, L"zorv.chm", path, FILE_PATH_MAX) != 0) return 1;
+  std::wstring file = path;
+  const wchar_t* windowType = L">ViewerIndexOff";
+  if (file.size() + wcslen(windowType) < 259) file += windowType;
+  wchar_t topic[32];
+  DlgHelpTopic(help, topic, 32);
+  return NuHtmlHelp(owner, file.c_str(), HH_DISPLAY_TOPIC, (DWORD_PTR)topic) ? 0 : 1;
+}
+
+}  // namespace
+
+//--- Descriptor walking
+
+int DlgItemSize(int type) { return type >= 0 && type <= 22 ? kItemSize[type] : 1; }
+
+uint8_t* DlgNextItem(uint8_t* item) {
+  if (!item || item[0] > DLG_CHECK) return nullptr;
+  return item + kItemSize[item[0]];
+}
+
+uint8_t* DlgFindItem(DlgDesc* desc, int control) {
+  for (uint8_t* item = desc; item && item[0] <= DLG_CHECK; item = DlgNextItem(item))
+    if (HasControl(item[0]) && Rd16(item, 2) == control) return item;
+  return nullptr;
+}
+
+int DlgMapResult(INT_PTR ending) {
+  switch (ending) {
+    case 1:
+      return 2;
+    case 6:
+      return 3;
+    case 7:
+      return 4;
+    case 590:
+    case 591:
+      return (int)ending;
+  }
+  if ((ending >= 103 && ending <= 105) || (ending >= 120 && ending <= 137)) return (int)ending;
+  return 1;
+}
+
+//--- Nesting levels
+
+int DlgEnter() {
+  if (g_depth >= DLG_MAX_LEVELS - 1) return -1;
+  g_depth++;
+  if (g_depth == 0) MakeBrushes();
+  g_level[g_depth].wnd = nullptr;
+  g_level[g_depth].desc = nullptr;
+  g_level[g_depth].pending.clear();
+  return g_depth;
+}
+
+int DlgLeave() {
+  if (g_depth < 0) return -1;
+  Level& lv = g_level[g_depth];
+  lv.wnd = nullptr;
+  lv.desc = nullptr;
+  lv.pending.clear();
+  if (g_depth == 0) FreeBrushes();
+  g_depth--;
+  return 0;
+}
+
+HWND GetActiveDlg() {
+  for (int i = g_depth; i >= 0; i--)
+    if (g_level[i].wnd) return g_level[i].wnd;
+  return nullptr;
+}
+
+int IsModal() { return g_depth >= 0 ? 1 : 0; }
+int DlgLevel() { return g_depth; }
+
+HWND CurrentEditWnd() {
+  EditWin* w = GetEditWin(GetActiveEditWnd());
+  return w ? w->hwnd : nullptr;
+}
+
+//--- Running a dialog
+
+int RunDialog(HWND parent, int templ, DLGPROC proc, DlgDesc* desc) {
+  if (!templ || !proc) return 1;
+  HWND owner = parent ? parent : CurrentEditWnd();
+  if (!owner) owner = hMainWnd;
+  if (!owner) return 1;
+  int lv = DlgEnter();
+  if (lv < 0) return 1;
+  g_level[lv].desc = desc;
+  INT_PTR ending = NuDialogBoxParam(GetModuleHandleW(nullptr), templ, owner, proc, (LPARAM)desc);
+  std::vector<Pending> values;
+  values.swap(g_level[lv].pending);
+  DlgLeave();
+  int result = DlgMapResult(ending);
+  if (result != 1) Commit(values);
+  // A dialog ended from one of its lists by a click: the edit window under it must not take the
+  // rest of that click as its own.
+  if (ending == 590 || ending == 591) SwallowNextClick(1);
+  return result;
+}
+
+int DlgInit(HWND hwnd, DlgDesc* desc) {
+  if (g_depth >= 0 && (!g_level[g_depth].wnd || g_level[g_depth].wnd == hwnd)) {
+    g_level[g_depth].wnd = hwnd;
+    g_level[g_depth].desc = desc;
+  }
+  // Template texts of the form "#n" come from the language file.
+  ReplacePlaceholder(hwnd);
+  EnumChildWindows(hwnd, ReplaceChildPlaceholder, 0);
+  if (!desc) return 1;
+  int focus = -1;
+  HFONT dlgFont = Font(0);
+  for (uint8_t* item = desc;; item = DlgNextItem(item)) {
+    int type = item[0];
+    if (type > DLG_CHECK) break;
+    switch (type) {
+      case DLG_CAPTION_ID:
+      case DLG_CAPTION_STR: {
+        const wchar_t* t = type == DLG_CAPTION_ID ? GetText((uint32_t)Rd32(item, 4)) : RdPtr<const wchar_t>(item, 4);
+        NuSetWindowText(hwnd, t ? t : L"");
+        focus = Rd32(item, 12);
+        break;
+      }
+      case DLG_STATIC_ID:
+      case DLG_STATIC_STR:
+      case DLG_TEXT_ON:
+      case DLG_TEXT_OFF: {
+        HWND ctl = NuGetDlgItem(hwnd, Rd16(item, 2));
+        SetFont(ctl, dlgFont);
+        if (!ctl) break;
+        const wchar_t* t;
+        if (type == DLG_STATIC_STR) {
+          t = RdPtr<const wchar_t>(item, 4);
+        } else {
+          uint16_t id = Rd16(item, 4);
+          t = id || type != DLG_STATIC_ID ? GetText(id) : nullptr;
+        }
+        NuSetWindowText(ctl, t ? t : L"");
+        if (type == DLG_TEXT_ON) NuEnableWindow(ctl, TRUE);
+        if (type == DLG_TEXT_OFF) NuEnableWindow(ctl, FALSE);
+        break;
+      }
+      case DLG_PREVIEW_SEL: {
+        int32_t count = Rd32(item, 12), index = Rd32(item, 16), page = Rd32(item, 20);
+        if (index > count - 1) index = count - 1;
+        if (index < 0) index = 0;
+        if (page < 1 || page >= count) page = 1;
+        Wr32(item, 16, index);
+        Wr32(item, 20, page);
+        break;
+      }
+      case DLG_LIST: {
+        HWND ctl = NuGetDlgItem(hwnd, Rd16(item, 2));
+        SetFont(ctl, dlgFont);
+        if (!ctl) break;
+        if (item[12] & DLG_LIST_OFF) NuEnableWindow(ctl, FALSE);
+        // Sorting (flag 1) is the list functions' part; the engine fills the rows as they stand.
+        if (!(item[12] & DLG_LIST_OWNFILL)) FillList(hwnd, item);
+        break;
+      }
+      case DLG_EDIT:
+        FillEdit(hwnd, item);
+        break;
+      case DLG_COMBO:
+        FillCombo(hwnd, item);
+        break;
+      case DLG_RADIO:
+      case DLG_CHECK:
+        FillButton(hwnd, item);
+        break;
+      default:
+        if (type >= DLG_OK && type <= DLG_HELP) {
+          const StdButton& b = kStdButton[type - DLG_OK];
+          HWND ctl = NuGetDlgItem(hwnd, b.control);
+          SetFont(ctl, dlgFont);
+          if (ctl) NuSetWindowText(ctl, GetText(b.text));
+          if (ctl && b.off) NuEnableWindow(ctl, FALSE);
+        }
+        break;  // previews and cell samples are painted later
+    }
+  }
+  int result = SetStartFocus(hwnd, focus) ? 0 : 1;
+  SetSpinBars(hwnd, desc);
+  SetPreviewBar(hwnd, desc);
+  return result;
+}
+
+void DlgReadBack(HWND hwnd, DlgDesc* desc) {
+  if (!desc) return;
+  std::vector<Pending> values;
+  Capture(hwnd, desc, &values);
+  for (int i = g_depth; i >= 0; i--) {
+    if (g_level[i].wnd == hwnd && hwnd) {
+      // Held until RunDialog knows whether the dialog was accepted.
+      g_level[i].pending = std::move(values);
+      return;
+    }
+  }
+  Commit(values);
+}
+
+INT_PTR CALLBACK DlgF_Einfach(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_INITDIALOG) return DlgInit(hwnd, reinterpret_cast<DlgDesc*>(lp));
+  Level* lv = LevelOf(hwnd);
+  if (!lv || !lv->desc) return 0;
+  DlgDesc* desc = lv->desc;
+  // WM_PAINT (previews), WM_DRAWITEM (owner-drawn combo rows), WM_VSCROLL (spin and preview bars)
+  // and WM_USER+3 (spin keys) belong to the item functions of spin fields, lists and previews.
+  switch (msg) {
+    case WM_DESTROY:
+      DlgReadBack(hwnd, desc);
+      return 0;
+    case WM_MEASUREITEM: {
+      auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+      if (!mi || mi->CtlID < 600 || mi->CtlID > 639) return 0;
+      uint8_t* item = DlgFindItem(desc, (int)mi->CtlID);
+      if (!item || item[0] != DLG_COMBO || !(item[12] & DLG_COMBO_VALUES)) return 0;
+      mi->itemWidth = 16;
+      mi->itemHeight = 16;
+      return 1;
+    }
+    case WM_HELP:
+      DlgShowHelp(HelpNumber(desc));
+      return 1;
+    case WM_COMMAND: {
+      int id = LOWORD(wp), code = HIWORD(wp);
+      if (code == EN_CHANGE && lp) {
+        KeepWithinCapacity(hwnd, desc, id);
+        return 0;
+      }
+      if (code != BN_CLICKED) return 0;
+      if (id == 100) {
+        DlgShowHelp(HelpNumber(desc));
+        return 1;
+      }
+      if (!EndsDialog(id)) return 0;
+      if (DlgMapResult(id) != 1 && !TextsFit(hwnd, desc)) return 1;
+      NuEndDialog(hwnd, id);
+      return 1;
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      return (INT_PTR)DlgCtlColor((HDC)wp, msg, (HWND)lp);
+  }
+  return 0;
+}
+
+//--- Colours
+
+COLORREF DlgColour(int entry) { return g_colourFn ? g_colourFn(entry) : DefaultColour(entry); }
+
+void DlgSetLook(DlgColourFn colour, DlgFontFn font) {
+  g_colourFn = colour;
+  g_fontFn = font;
+  if (g_depth >= 0) {  // brushes follow the new colours
+    FreeBrushes();
+    MakeBrushes();
+  }
+}
+
+HBRUSH DlgCtlColor(HDC dc, UINT msg, HWND ctl) {
+  int text = -1, back = -1, brush = -1;
+  int id = ctl ? NuGetDlgCtrlID(ctl) : 0;
+  auto in = [id](int a, int b) { return id >= a && id <= b; };
+  switch (msg) {
+    case WM_CTLCOLORDLG:
+      brush = BR_DIALOG;
+      break;
+    case WM_CTLCOLORSTATIC:
+      if (in(190, 279) || in(400, 519) || in(1040, 1071) || in(1076, 1079) || in(1088, 1119)) {
+        text = 8;
+        brush = BR_STATIC;
+      } else if (in(140, 189) || in(1152, 1167)) {
+        text = 72;
+        brush = BR_SPIN;
+      } else if (in(1120, 1151)) {
+        text = 16;
+        brush = BR_LIST;
+      }
+      break;
+    case WM_CTLCOLORLISTBOX:
+      text = 16;
+      brush = BR_LIST;
+      break;
+    case WM_CTLCOLOREDIT:
+      text = 10;
+      brush = BR_EDIT;
+      break;
+    case WM_CTLCOLORMSGBOX:
+      brush = BR_EDIT;
+      break;
+    case WM_CTLCOLORBTN:
+      text = 8;
+      brush = BR_STATIC;
+      break;
+  }
+  if (brush < 0 || !g_brush[brush]) return nullptr;
+  back = kBrushEntry[brush];
+  if (dc) {
+    if (text >= 0) NuSetTextColor(dc, DlgColour(text));
+    NuSetBkColor(dc, DlgColour(back));
+  }
+  return g_brush[brush];
+}
+
+//--- Help
+
+int DlgHelpTopic(int help, wchar_t* buf, int cap) {
+  if (!buf || cap < 1) return 0;
+  int n = swprintf(buf, cap, L"html\\%05i.html", help);
+  if (n < 0) {
+    buf[0] = 0;
+    return 0;
+  }
+  return n;
+}
+
+int DlgShowHelp(int help) { return g_helpFn ? g_helpFn(help) : BuiltinHelp(help); }
+
+DlgHelpFn DlgSetHelpHandler(DlgHelpFn fn) {
+  DlgHelpFn old = g_helpFn;
+  g_helpFn = fn;
+  return old;
+}

@@ -1,0 +1,220 @@
+// The info box: nesting, geometry over the current edit window, the abort key, swallowed input,
+// the progress text and the file stream's progress hooks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/chunkstream.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/classes.h"
+#include "shell/dialog.h"
+#include "shell/infobox.h"
+#include "support/test_util.h"
+#include "wnd_setup.h"
+
+namespace {
+
+BOOL CALLBACK CountBoxes(HWND hwnd, LPARAM lp) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[64];
+  if (pid == GetCurrentProcessId() && GetClassNameW(hwnd, cls, 64) && wcscmp(cls, ZORV_CLASS_INFOBOX) == 0)
+    ++*reinterpret_cast<int*>(lp);
+  return TRUE;
+}
+
+BOOL CALLBACK FindTopBox(HWND hwnd, LPARAM lp) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[64];
+  if (pid == GetCurrentProcessId() && GetClassNameW(hwnd, cls, 64) && wcscmp(cls, ZORV_CLASS_INFOBOX) == 0) {
+    *reinterpret_cast<HWND*>(lp) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+WNDPROC g_editProc = nullptr;
+int g_focusGot = 0;
+LRESULT CALLBACK CountFocus(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_SETFOCUS) g_focusGot++;
+  return CallWindowProcW(g_editProc, h, m, w, l);
+}
+
+/** Whether this program holds the display's foreground (programs run beside the tests may take it). */
+bool OursInForeground() {
+  DWORD pid = 0;
+  HWND fg = GetForegroundWindow();
+  if (fg) GetWindowThreadProcessId(fg, &pid);
+  return fg && pid == GetCurrentProcessId();
+}
+
+/** The info box highest in the Z order. */
+HWND TopBox() {
+  HWND top = nullptr;
+  EnumWindows(FindTopBox, (LPARAM)&top);
+  return top;
+}
+
+int OpenBoxes() {
+  int n = 0;
+  EnumWindows(CountBoxes, (LPARAM)&n);
+  return n;
+}
+
+TEST(InfoBox, NothingOpen) {
+  EXPECT_EQ(InfoBoxLevel(), -1);
+  EXPECT_EQ(InfoBoxClose(), -1);
+  EXPECT_EQ(InfoBoxSetText(L"x"), -1);
+  EXPECT_EQ(PollAbortKey(), 0);
+}
+
+/** A real edit window, active, for the box to centre on and give the focus back to. */
+class TestEditWnd {
+ public:
+  TestEditWnd() {
+    TestMainWindow();
+    if (CreateEditWnd(0) == 0) {
+      for (int w = 0; w < EDIT_SLOTS && !wnd_; w++)
+        if (GetEditWin(w)->hwnd) slot_ = w, wnd_ = GetEditWin(w)->hwnd;
+      SetForegroundWindow(wnd_);
+      ActivateEditWnd(slot_);
+    }
+  }
+  ~TestEditWnd() { CloseAllEditWindows(); }
+  HWND get() const { return wnd_; }
+  int slot() const { return slot_; }
+
+ private:
+  HWND wnd_ = nullptr;
+  int slot_ = -1;
+};
+
+int InkInProgressField(HWND box, int textLen, int hint) {
+  HDC dc = GetDC(box);
+  COLORREF ink = DlgColour(8);
+  int x0 = textLen * 8 + 48, y0 = hint ? 16 : 24, n = 0;
+  for (int y = y0; y < y0 + 14; y++)
+    for (int x = x0; x < x0 + 10 * 8; x++)
+      if (GetPixel(dc, x, y) == ink) n++;
+  ReleaseDC(box, dc);
+  return n;
+}
+
+/** Presses or releases F12 through the system's input; false when the key state does not follow. */
+bool PressF12(bool down) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = VK_F12;
+  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &in, sizeof in);
+  for (int i = 0; i < 50; i++) {
+    PumpMessages(10);
+    if (((GetAsyncKeyState(VK_F12) & 0x8000) != 0) == down) return true;
+  }
+  return false;
+}
+
+// One run through three nested boxes (closing a box costs time under a display without a window
+// manager, so the cases share the boxes).
+TEST(InfoBox, ThreeNestedBoxes) {
+  LoadShippedTexts();
+  TestEditWnd edit;
+  ASSERT_NE(edit.get(), nullptr);
+  ASSERT_EQ(GetActiveEditWnd(), edit.slot());
+  ASSERT_EQ(CurrentEditWnd(), edit.get());
+  RECT er;
+  GetWindowRect(edit.get(), &er);
+
+  // Width and place: centred over the current edit window, owned by it.
+  ASSERT_EQ(InfoBoxOpen(L"0123456789", L"First", 20, 0), 0);
+  RECT r;
+  GetWindowRect(InfoBoxWnd(0), &r);
+  EXPECT_EQ(r.right - r.left, 328);  // (10 + 20 + 11) x 8
+  EXPECT_EQ(r.bottom - r.top, INFOBOX_HEIGHT);
+  EXPECT_EQ(r.left, std::max(0L, er.left + ((er.right - er.left) - 328) / 2));
+  EXPECT_EQ(r.top, er.top + ((er.bottom - er.top) - 96) / 2);
+  EXPECT_EQ(GetWindow(InfoBoxWnd(0), GW_OWNER), edit.get());
+
+  // F12 counts only while the topmost box shows the abort hint. (The first injected key of a
+  // process may get lost under Wine: one press and release before the cases.)
+  PressF12(true);
+  PressF12(false);
+  bool keyHeld = PressF12(true);
+  EXPECT_EQ(PollAbortKey(), 0);
+  PressF12(false);
+
+  // With the hint the box is at least as wide as the hint text and 64 pixels.
+  ASSERT_EQ(InfoBoxOpen(L"ab", L"Second", 0, 1), 1);
+  GetWindowRect(InfoBoxWnd(1), &r);
+  int hint = (int)wcslen(GetText(8060)) * 8 + 64;
+  EXPECT_EQ(r.right - r.left, hint > 13 * 8 ? hint : 13 * 8);
+  keyHeld = PressF12(true) && keyHeld;
+  if (keyHeld) {
+    EXPECT_EQ(PollAbortKey(), 1);
+  }
+  PressF12(false);
+  EXPECT_EQ(PollAbortKey(), 0);
+
+  // The third box comes on top with the focus (checked before any message is taken: programs run
+  // beside the tests may move the display's focus meanwhile); a fourth is refused and changes nothing.
+  ASSERT_EQ(InfoBoxOpen(L"Loading", L"Third", 10, 0), 2);
+  HWND third = InfoBoxWnd(2);
+  EXPECT_EQ(TopBox(), third);
+  bool foreground = OursInForeground();
+  if (foreground) {
+    EXPECT_EQ(GetActiveWindow(), third);
+    EXPECT_EQ(GetFocus(), third);
+  }
+  EXPECT_EQ(InfoBoxOpen(L"fourth", L"Four", 10, 0), -1);
+  EXPECT_EQ(TopBox(), third);
+  EXPECT_EQ(OpenBoxes(), 3);
+  EXPECT_EQ(InfoBoxLevel(), 2);
+
+  // Clicks and keys do nothing.
+  UINT msgs[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_KEYDOWN, WM_CHAR, WM_SYSKEYDOWN, WM_COMMAND};
+  for (UINT m : msgs) EXPECT_EQ(SendMessageW(third, m, VK_ESCAPE, 0), 0) << "message " << m;
+  SendMessageW(third, WM_SYSKEYDOWN, VK_F4, 1 << 29);  // Alt+F4
+  PumpMessages(30);
+  EXPECT_TRUE(IsWindow(third));
+  EXPECT_EQ(InfoBoxLevel(), 2);
+
+  // The progress text is drawn straight into the box; a shorter one clears the field.
+  EXPECT_EQ(InkInProgressField(third, 7, 0), 0);
+  EXPECT_EQ(InfoBoxSetText(L"12345"), 0);
+  EXPECT_GT(InkInProgressField(third, 7, 0), 0);
+  EXPECT_EQ(InfoBoxSetText(L""), 0);
+  EXPECT_EQ(InkInProgressField(third, 7, 0), 0);
+
+  // The file stream shows its progress in the topmost box and closes it with the reader.
+  ASSERT_EQ(FileInit(), 0);
+  std::wstring name = ProgramDir() + L"zorv.lng";
+  ASSERT_EQ(FileOpenRead(name.c_str(), FR_PROGRESS, DIR_NONE), 0);
+  uint8_t b;
+  EXPECT_EQ(FileReadByte(&b), 0);
+  EXPECT_EQ(FileCloseRead(), 0);
+  FileExit();
+  EXPECT_EQ(InfoBoxLevel(), 1);
+  EXPECT_FALSE(IsWindow(third));
+
+  EXPECT_EQ(InfoBoxClose(), 0);
+  // The focus goes back to the current edit window, or the main window when none is current (the
+  // display may have activated the main window meanwhile). The window is told so while the last box
+  // closes, or holds the focus already.
+  HWND want = CurrentEditWnd() ? CurrentEditWnd() : hMainWnd;
+  g_editProc = (WNDPROC)SetWindowLongPtrW(want, GWLP_WNDPROC, (LONG_PTR)CountFocus);
+  g_focusGot = 0;
+  EXPECT_EQ(InfoBoxClose(), 0);
+  bool focused = g_focusGot > 0 || GetFocus() == want;
+  SetWindowLongPtrW(want, GWLP_WNDPROC, (LONG_PTR)g_editProc);
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(InfoBoxLevel(), -1);
+  EXPECT_EQ(OpenBoxes(), 0);
+  EXPECT_EQ(InfoBoxClose(), -1);
+  if (!keyHeld) std::printf("note: injected keys are not reported as held here; F12 case not checked\n");
+}
+
+}  // namespace
