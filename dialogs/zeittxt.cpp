@@ -19,33 +19,15 @@ const int kEveryDayLong = 17008;
 const int kEveryDayShort = 17028;
 const int kDayWordMax = 49;
 
-bool IsBlank(wchar_t c) { return c >= 1 && c <= 32; }
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 /**
  * Where a day name ends: '-', '+', ')', ',', a blank, the end; a digit without a separator, else the separator;
  * and any other sign of the basic character set that no day name holds (a ';' between two names).
  */
 bool DayWordEnd(wchar_t c, wchar_t sep) {
-  if (c == 0 || c == L'-' || c == L'+' || c == L')' || c == L',' || IsBlank(c)) return true;
-  if (sep ? c == sep : IsDigit(c)) return true;
-  return c < 128 && !IsDigit(c) && !(c >= L'A' && c <= L'Z') && !(c >= L'a' && c <= L'z') && c != L'.';
-}
-
-/** Reads an integer as "%d" does (blanks, sign, digits) from t[i]; i moves past it. Values saturate. */
-bool ReadInt(const wchar_t* t, int& i, int& value) {
-  int k = i;
-  while (IsBlank(t[k])) k++;
-  bool neg = false;
-  if (t[k] == L'-' || t[k] == L'+') neg = t[k++] == L'-';
-  if (!IsDigit(t[k])) return false;
-  long long v = 0;
-  for (; IsDigit(t[k]); k++)
-    if (v <= INT_MAX) v = v * 10 + (t[k] - L'0');
-  if (v > INT_MAX) v = INT_MAX;
-  value = neg ? -int(v) : int(v);
-  i = k;
-  return true;
+  if (c == 0 || c == L'-' || c == L'+' || c == L')' || c == L',' || IsBlankCh(c)) return true;
+  if (sep ? c == sep : IsDigitCh(c)) return true;
+  return c < 128 && !IsDigitCh(c) && !(c >= L'A' && c <= L'Z') && !(c >= L'a' && c <= L'z') && c != L'.';
 }
 
 /** A message of a nested reader is counted from that reader's start: move it to the caller's text. */
@@ -128,7 +110,7 @@ int ParseWochentagEx(const wchar_t* text, int message, TextMsg* msg) {
   if (!text) return 0;
   wchar_t sep = GetZeitTrennz();
   int i = 0;
-  while (IsBlank(text[i])) i++;
+  while (IsBlankCh(text[i])) i++;
   int j = i;
   while (!DayWordEnd(text[j], sep)) j++;
   std::wstring word(text + i, size_t(j - i));
@@ -152,7 +134,7 @@ int ParseWochentageEx(const wchar_t* text, int* consumed, int message, TextMsg* 
   int pos = 0, rangeStart = 0;
   uint32_t set = 0;
   for (;;) {
-    while (IsBlank(text[pos])) pos++;
+    while (IsBlankCh(text[pos])) pos++;
     int had = msg ? msg->no : 0;
     int d = ParseWochentagEx(text + pos, message, msg);
     ShiftNew(msg, had, pos);
@@ -165,11 +147,11 @@ int ParseWochentageEx(const wchar_t* text, int* consumed, int message, TextMsg* 
     } else {
       set |= 1u << (d - 1);
     }
-    while (IsBlank(text[pos])) pos++;
+    while (IsBlankCh(text[pos])) pos++;
     while (!DayWordEnd(text[pos], sep)) pos++;
-    while (IsBlank(text[pos])) pos++;
+    while (IsBlankCh(text[pos])) pos++;
     wchar_t c = text[pos];
-    if (c == 0 || c == L',' || c == L')' || (sep ? c == sep : IsDigit(c))) break;
+    if (c == 0 || c == L',' || c == L')' || (sep ? c == sep : IsDigitCh(c))) break;
     if (c == L'+') {
       pos++;
       rangeStart = 0;
@@ -202,27 +184,27 @@ int ParseZeitEx(const wchar_t* text, const wchar_t* minField, const wchar_t* sec
 
   if (minField) {
     int k = 0;
-    if (!ReadInt(text, k, h)) return fail(1, 341, 0, 8006);
+    if (!StrReadInt(text, k, h)) return fail(1, 341, 0, 8006);
     timeEnd = k;
     int j = 0;
-    if (!ReadInt(minField, j, m)) return fail(2, 343, 0, 8006);
+    if (!StrReadInt(minField, j, m)) return fail(2, 343, 0, 8006);
     j = 0;
-    if (!secField || !ReadInt(secField, j, s)) s = 0;
+    if (!secField || !StrReadInt(secField, j, s)) s = 0;
   } else {
     int i = 0;
-    while (IsBlank(text[i])) i++;
+    while (IsBlankCh(text[i])) i++;
     bool daysOnly = false;
-    if (!IsDigit(text[i])) {
+    if (!IsDigitCh(text[i])) {
       int used = 0, had = msg ? msg->no : 0;
       int set = ParseWochentageEx(text + i, &used, messages, msg);
       ShiftNew(msg, had, i);
       if (!set) return 1;  // the weekday reader has told why
       mask = uint32_t(set);
       int k = i + used;
-      while (k > i && IsBlank(text[k - 1])) k--;
+      while (k > i && IsBlankCh(text[k - 1])) k--;
       timeEnd = k;
       i += used;
-      while (IsBlank(text[i])) i++;
+      while (IsBlankCh(text[i])) i++;
       if (sep) {
         if (text[i] == sep)
           i++;

@@ -15,6 +15,7 @@
 #include "platform/msgbox.h"
 #include "platform/str.h"
 #include "platform/text.h"
+#include "shell/infobox.h"
 #include "sim/zug.h"
 #include "views/edflags.h"
 
@@ -490,6 +491,7 @@ int ImportLinRecord(const wchar_t* line, bool* createAll, bool* skipAll) {
 }  // namespace
 
 int ExportLin(int x1, int y1, int z1, int x2, int y2, int z2) {
+  InfoBoxSetText(GetText(12007));
   int rc = PutCopyLine(L"LIN_A");
   if (rc) return rc;
   int n = gCount;
@@ -524,6 +526,7 @@ int ExportLin(int x1, int y1, int z1, int x2, int y2, int z2) {
 }
 
 int ImportLin() {
+  InfoBoxSetText(GetText(12007));
   wchar_t line[kSectLineMax + 1];
   if (GetPasteLine(kSectLineMax + 1, line) != 0 || wcscmp(line, L"LIN_A") != 0) return 2;
   bool createAll = false, skipAll = false;

@@ -54,26 +54,9 @@ const int kRefMax = 41;  // characters of a depot-track reference handed to the 
 LcDepNameFn gDepName = nullptr;
 LcDepPickFn gDepPick = nullptr;
 
-bool IsBlank(wchar_t c) { return c >= 1 && c <= 32; }
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 int Skip(const wchar_t* t, int i) {
-  while (IsBlank(t[i])) i++;
+  while (IsBlankCh(t[i])) i++;
   return i;
-}
-
-/** Reads an integer as "%d" does (blanks, sign, digits) from t[i]; i moves past it. Values saturate. */
-bool ReadInt(const wchar_t* t, int& i, int& value) {
-  int k = Skip(t, i);
-  bool neg = false;
-  if (t[k] == L'-' || t[k] == L'+') neg = t[k++] == L'-';
-  if (!IsDigit(t[k])) return false;
-  long long v = 0;
-  for (; IsDigit(t[k]); k++)
-    if (v <= INT_MAX) v = v * 10 + (t[k] - L'0');
-  if (v > INT_MAX) v = INT_MAX;
-  value = neg ? -int(v) : int(v);
-  i = k;
-  return true;
 }
 
 std::wstring Fmt(const wchar_t* fmt, ...) {
@@ -238,7 +221,7 @@ std::wstring NumberSpan(const wchar_t* t, int* p, int max) {
   wchar_t dec = GetDecimalSep();
   int i = Skip(t, *p), start = i;
   bool sepSeen = false;
-  while (i - start < max && (IsDigit(t[i]) || (t[i] == dec && !sepSeen))) {
+  while (i - start < max && (IsDigitCh(t[i]) || (t[i] == dec && !sepSeen))) {
     if (t[i] == dec) sepSeen = true;
     i++;
   }
@@ -261,8 +244,8 @@ uint32_t ReadDepRef(const wchar_t* t, const wchar_t* stops, LcParseCtx* c, int b
   for (int i = 0; i < n; i++) {
     if (t[i] != L':') continue;
     int j = Skip(t, i + 1);
-    while (j < n && IsDigit(t[j])) j++;
-    if (j > i + 1 && IsDigit(t[j - 1]) && Skip(t, j) < n) n = j;
+    while (j < n && IsDigitCh(t[j])) j++;
+    if (j > i + 1 && IsDigitCh(t[j - 1]) && Skip(t, j) < n) n = j;
     break;
   }
   *len = n;
@@ -357,11 +340,11 @@ int ParseLcTimes(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
       int q = Skip(text, p);
       if (text[q] == L'(') {
         int k = q + 1, period = 0, duration = 0;
-        bool ok = ReadInt(text, k, period);
+        bool ok = StrReadInt(text, k, period);
         k = Skip(text, k);
         ok = ok && text[k] == L',';
         if (ok) k++;
-        ok = ok && ReadInt(text, k, duration);
+        ok = ok && StrReadInt(text, k, duration);
         if (ok) k = Skip(text, k);
         if (!ok || text[k] != L')') return Msg(c, LCP_TIMES, 749, text + q, 21069);
         if (period < 1 || period > 360 || duration < 1 || duration > 359 || duration >= period)
@@ -422,7 +405,7 @@ int ParseLcValues(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
   };
   for (;;) {
     int start = Skip(text, p), q = start, v = 0;
-    if (!ReadInt(text, q, v) || v < 1 || v > 99999)
+    if (!StrReadInt(text, q, v) || v < 1 || v > 99999)
       return Msg(c, LCP_VALUES, 753, text + start, Fmt(L"%ls: \"%.10ls...\"", GetText(21090), text + start));
     if (pending) {
       if (v <= rangeStart)
@@ -462,7 +445,7 @@ int ParseMask(const wchar_t* text, uint32_t* out, LcParseCtx* c, int n, wchar_t 
   int p = 0;
   for (;; p++) {
     wchar_t ch = text[p];
-    if (IsBlank(ch)) continue;
+    if (IsBlankCh(ch)) continue;
     if (ch == 0 || ch == L',' || ch == L')') break;
     wchar_t u = ChUpper(ch);
     int k = 1;
@@ -484,12 +467,12 @@ int ParseMask(const wchar_t* text, uint32_t* out, LcParseCtx* c, int n, wchar_t 
 int ParseCmp(const wchar_t* text, uint32_t* out, LcParseCtx* c, uint32_t scale, int code, int no, int textId) {
   int p = 0, a = 0, b = 0;
   int start = Skip(text, 0);
-  bool ok = ReadInt(text, p, a);
+  bool ok = StrReadInt(text, p, a);
   if (ok) {
     int q = Skip(text, p);
     if (text[q] == L'-') {
       q++;
-      ok = ReadInt(text, q, b);
+      ok = StrReadInt(text, q, b);
       p = q;
       ok = ok && (c->op == LCOP_EQ || c->op == LCOP_NE) && b > a && b < 200;
     }
@@ -526,7 +509,7 @@ int ParseLcStateMask(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
   int p = 0;
   for (;;) {
     wchar_t ch = text[p];
-    if (IsBlank(ch)) {
+    if (IsBlankCh(ch)) {
       p++;
       continue;
     }
@@ -578,12 +561,12 @@ int ParseLcStateMask(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
 
 int ParseLcChance(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
   int start = Skip(text, 0), i = 0, p = 0, q = 0;
-  bool ok = ReadInt(text, i, p);
+  bool ok = StrReadInt(text, i, p);
   if (ok) {
     int j = Skip(text, i);
     if (text[j] == L':') {
       j++;
-      ok = ReadInt(text, j, q);
+      ok = StrReadInt(text, j, q);
       i = j;
     } else if (text[j] == L'%') {
       q = 100;
@@ -637,12 +620,12 @@ int ParseLcNextLine(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
 int ParseLcLenRange(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
   if (!KindAllows(c, LCK_TP, LCK_DWX)) return Msg(c, LCP_LEN_RANGE, 803, text, 21049);
   int start = Skip(text, 0), p = 0, from = 0, to = 0;
-  bool ok = ReadInt(text, p, from);
+  bool ok = StrReadInt(text, p, from);
   if (ok) {
     p = Skip(text, p);
     ok = text[p] == L'-';
     if (ok) p++;
-    ok = ok && ReadInt(text, p, to);
+    ok = ok && StrReadInt(text, p, to);
   }
   if (!ok) return Msg(c, LCP_LEN_RANGE, 804, text + start, 21050);
   if (from < 1 || from > 960 || to < 1 || to > 960) return Msg(c, LCP_LEN_RANGE, 806, text + start, 21052);
@@ -695,9 +678,9 @@ int ParseLcNumber(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
   int p = Skip(text, 0);
   auto bad = [&] { return Msg(c, LCP_NUMBER, 798, text + p, 21065); };
   int v = 0;
-  if (IsDigit(text[p])) {
+  if (IsDigitCh(text[p])) {
     int q = p;
-    ReadInt(text, q, v);
+    StrReadInt(text, q, v);
     if (v < 1 || v > 99999) return bad();
     out[0] = uint32_t(v);
     return q;
@@ -709,7 +692,7 @@ int ParseLcNumber(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
   while (text[p + span] && text[p + span] != L')' && text[p + span] != L',') span++;
   if (span > max) return bad();
   int k = 0;
-  while (k < span && text[p + k] != L':' && !IsBlank(text[p + k])) k++;
+  while (k < span && text[p + k] != L':' && !IsBlankCh(text[p + k])) k++;
   std::wstring word(text + p, size_t(k));
   uint32_t form, n;
   if (k && StrCmpEx(word.c_str(), GetText(kKeywordLow), SCMP_NOCASE) == 0) {
@@ -722,7 +705,7 @@ int ParseLcNumber(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
   int q = Skip(text, p + k);
   if (text[q] == L':') {
     q++;
-    if (!ReadInt(text, q, v) || v < 1 || v > 99999) return bad();
+    if (!StrReadInt(text, q, v) || v < 1 || v > 99999) return bad();
     n = uint32_t(v);
   } else {
     q = p + k;
@@ -795,7 +778,7 @@ int ParseLcTimed(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
     if (!depot) return c->quiet ? Drop(text, c) : LCP_DEPOT;
     track &= ~kMarkBit;
     p = q + len;
-    while (p > q && IsBlank(text[p - 1])) p--;
+    while (p > q && IsBlankCh(text[p - 1])) p--;
     q = Skip(text, p);
   }
   if (mark && text[q] == mark) {
@@ -832,7 +815,7 @@ int ParseLcSigned(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
 int ParseLcWait(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
   if (!KindAllows(c, LCK_TP, LCK_DWX)) return Msg(c, LCP_STOP_WAIT, 742, text, 21097);
   int start = Skip(text, 0), used = 0;
-  int v = IsDigit(text[start]) ? StrToTime(text + start, &used) : 0;
+  int v = IsDigitCh(text[start]) ? StrToTime(text + start, &used) : 0;
   if (used == 0 || v < 0 || v > 86400) return Msg(c, LCP_STOP_WAIT, 743, text + start, 21098);
   out[0] = uint32_t(v);
   return start + used;
@@ -860,7 +843,7 @@ int ParseLcDepot(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
     uint32_t track = 0;
     uint32_t depot = ReadDepRef(text + q, L"),", c, 746, 747, &track, &len);
     p = q + len;
-    while (p > q && IsBlank(text[p - 1])) p--;
+    while (p > q && IsBlankCh(text[p - 1])) p--;
     if (depot) {
       out[0] = w | 4;
       out[1] = depot;
@@ -1057,7 +1040,7 @@ int ParseLinCondEx(const wchar_t* text, uint32_t* target, int kind, int quiet, i
   std::vector<int> entryWord, entryPos;  // where each written entry starts in the words and in the text
 
   for (;;) {
-    while (IsBlank(text[pos]) || text[pos] == L',') pos++;
+    while (IsBlankCh(text[pos]) || text[pos] == L',') pos++;
     if (!text[pos]) break;
     const wchar_t* entryAt = text + pos;
     Entry e;
@@ -1415,7 +1398,7 @@ int FormatLinCond(wchar_t* buf, int size, const uint32_t* list, int lineBreaks, 
     size_t at = out.cuts[k];
     if (at > out.text.size()) continue;
     std::wstring head = out.text.substr(0, at);
-    if (!head.empty() && !IsBlank(head.back())) head += L' ';
+    if (!head.empty() && !IsBlankCh(head.back())) head += L' ';
     head += mark;
     if (head.size() < size_t(size)) {
       wmemcpy(buf, head.c_str(), head.size() + 1);

@@ -1043,26 +1043,6 @@ int NuLstrcmp(const wchar_t* a, const wchar_t* b, int ignoreCase, int* refused) 
   return ignoreCase ? lstrcmpiA(ta.get(), tb.get()) : lstrcmpA(ta.get(), tb.get());
 }
 
-//--- Message boxes (msgbox module)
-int NuMessageBoxIndirect(const MSGBOXPARAMSW* p) {
-  if (!p) return 0;
-  if (UnicodeMode) return MessageBoxIndirectW(p);
-  AText<NU_MSGBOX_MAX> t(p->lpszText ? p->lpszText : L"", false, true);
-  AText<NU_MSGBOX_MAX> c(p->lpszCaption ? p->lpszCaption : L"", false, true);
-  MSGBOXPARAMSA a;
-  a.cbSize = sizeof a;
-  a.hwndOwner = p->hwndOwner;
-  a.hInstance = p->hInstance;
-  a.lpszText = t.get();
-  a.lpszCaption = c.get();
-  a.dwStyle = p->dwStyle;
-  a.lpszIcon = IS_INTRESOURCE(p->lpszIcon) ? reinterpret_cast<LPCSTR>(p->lpszIcon) : nullptr;
-  a.dwContextHelpId = p->dwContextHelpId;
-  a.lpfnMsgBoxCallback = p->lpfnMsgBoxCallback;
-  a.dwLanguageId = p->dwLanguageId;
-  return MessageBoxIndirectA(&a);
-}
-
 //--- Shell: the message loop
 
 BOOL NuGetMessage(MSG* m, HWND hwnd, UINT first, UINT last) {
@@ -1097,13 +1077,6 @@ HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name) {
   if (!inst || IsAtom(name)) return LoadIconA(inst, reinterpret_cast<LPCSTR>(name));
   AText<NU_NAME_MAX> n(name);
   return n.ok() && n.get() ? LoadIconA(inst, n.get()) : nullptr;
-}
-
-//--- Line import question (dialogs/linask)
-
-INT_PTR NuDialogBoxIndirectParam(HINSTANCE inst, const DLGTEMPLATE* templ, HWND parent, DLGPROC proc, LPARAM lp) {
-  if (UnicodeMode) return DialogBoxIndirectParamW(inst, templ, parent, proc, lp);
-  return DialogBoxIndirectParamA(inst, templ, parent, proc, lp);
 }
 
 //--- Dialog engine, info box and menus

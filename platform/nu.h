@@ -285,13 +285,6 @@ BOOL NuIsCharUpper(wchar_t ch);
  */
 int NuLstrcmp(const wchar_t* a, const wchar_t* b, int ignoreCase, int* refused);
 
-//--- Message boxes (msgbox module)
-/**
- * MessageBoxIndirect, for boxes with a help id and help callback. In ANSI mode text and caption are cut
- * like `NuMessageBox`'s and an icon must be a resource number.
- */
-int NuMessageBoxIndirect(const MSGBOXPARAMSW* p);
-
 //--- Shell: the message loop
 /** GetMessage in the form of the text mode, so that typed characters outside the ANSI code page survive. */
 BOOL NuGetMessage(MSG* m, HWND hwnd, UINT first, UINT last);
@@ -305,10 +298,6 @@ DWORD NuGetModuleFileName(wchar_t* buf, int cap);
 //--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
 /** LoadIcon; a resource number or a name. */
 HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name);
-
-//--- Line import question (dialogs/linask)
-/** DialogBoxIndirectParam: a modal dialog from a template in memory (its texts are UTF-16 in either mode). */
-INT_PTR NuDialogBoxIndirectParam(HINSTANCE inst, const DLGTEMPLATE* templ, HWND parent, DLGPROC proc, LPARAM lp);
 
 //--- Dialog engine, info box and menus
 /** The class name of a window; the length copied, 0 on failure. */

@@ -1,4 +1,5 @@
 /** @file numtime.cpp Locale numbers, times of day, random numbers and bit counting. */
+#include "platform/str.h"
 #include "platform/numtime.h"
 
 #include <windows.h>
@@ -13,28 +14,6 @@ namespace {
 
 wchar_t g_zeitTrennz = L':';
 
-bool IsBlank(wchar_t c) { return c >= 1 && c <= 32; }
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
-/**
- * Reads an integer as "%d" does: blanks, an optional sign, at least one digit. i advances past it
- * on success. Values beyond the int range saturate.
- */
-bool ReadInt(const wchar_t* t, int& i, int& value, bool* negative = nullptr) {
-  int k = i;
-  while (IsBlank(t[k])) k++;
-  bool neg = false;
-  if (t[k] == L'-' || t[k] == L'+') neg = t[k++] == L'-';
-  if (!IsDigit(t[k])) return false;
-  long long v = 0;
-  for (; IsDigit(t[k]); k++)
-    if (v <= INT_MAX) v = v * 10 + (t[k] - L'0');
-  if (v > INT_MAX) v = INT_MAX;
-  value = neg ? -(int)v : (int)v;
-  if (negative) *negative = neg;
-  i = k;
-  return true;
-}
 
 /**
  * Fixed-point reader behind `ParseCenti` and `ParseMilli`: looks at the first window characters, reads
@@ -53,11 +32,11 @@ int ParseFixed(const wchar_t* text, int window, int digits, int scale) {
 
   int k = 0, whole = 0;
   bool neg = false;
-  bool wholeOk = ReadInt(buf, k, whole, &neg);
+  bool wholeOk = StrReadInt(buf, k, whole, &neg);
   if (!wholeOk) {
     // A lone minus before the separator still gives the fraction its sign ("-,5").
     int j = 0;
-    while (IsBlank(buf[j])) j++;
+    while (IsBlankCh(buf[j])) j++;
     neg = buf[j] == L'-' && buf[j + 1] == 0 && sp;
   }
 
@@ -65,7 +44,7 @@ int ParseFixed(const wchar_t* text, int window, int digits, int scale) {
   long long frac = 0;
   if (sp) {
     int got = 0;
-    for (const wchar_t* f = sp + 1; got < digits && IsDigit(*f); f++, got++) frac = frac * 10 + (*f - L'0');
+    for (const wchar_t* f = sp + 1; got < digits && IsDigitCh(*f); f++, got++) frac = frac * 10 + (*f - L'0');
     fracOk = got > 0;
     for (; got < digits; got++) frac *= 10;
   }
@@ -138,16 +117,16 @@ int ParseTimeParts(const wchar_t* text, int* hours, int* minutes, int* seconds) 
   if (seconds) *seconds = 0;
   if (!text) return 0;
   int i = 0;
-  while (IsBlank(text[i])) i++;
+  while (IsBlankCh(text[i])) i++;
   wchar_t sep = GetZeitTrennz();
 
   if (sep) {
     int a, b, c;
-    if (!ReadInt(text, i, a)) return 0;
+    if (!StrReadInt(text, i, a)) return 0;
     int j = i;
-    if (text[j] == sep && ReadInt(text, ++j, b)) {
+    if (text[j] == sep && StrReadInt(text, ++j, b)) {
       int k = j;
-      if (hours && minutes && seconds && text[k] == sep && ReadInt(text, ++k, c)) {
+      if (hours && minutes && seconds && text[k] == sep && StrReadInt(text, ++k, c)) {
         *hours = a, *minutes = b, *seconds = c;
         return k;
       }
@@ -167,7 +146,7 @@ int ParseTimeParts(const wchar_t* text, int* hours, int* minutes, int* seconds) 
   // Without a separator the number of digits tells the parts: mm, hhmm (mmss), hhmmss.
   int start = i;
   long long v = 0;
-  for (; IsDigit(text[i]); i++)
+  for (; IsDigitCh(text[i]); i++)
     if (v < 1000000000000LL) v = v * 10 + (text[i] - L'0');
   int n = i - start;
   if (n == 0) return 0;
@@ -194,7 +173,7 @@ int StrToTime(const wchar_t* text, int* used) {
   if (used) *used = 0;
   if (!text) return 0;
   int i = 0;
-  while (IsBlank(text[i])) i++;
+  while (IsBlankCh(text[i])) i++;
   int h, m, s;
   int n = ParseTimeParts(text + i, &h, &m, &s);
   if (n == 0) return 0;

@@ -2,6 +2,7 @@
 #include "platform/str.h"
 
 #include <windows.h>
+#include <climits>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -16,7 +17,6 @@ namespace {
 /** The control characters that letters 1..8 of the escape text stand for. */
 const wchar_t ESC_CODES[8] = {31, 30, 28, 29, 24, 25, 26, 27};
 
-bool IsBlank(wchar_t c) { return c >= 1 && c <= 32; }
 
 /** The escape character and letters 1..9 of the escape text (0 where the text is too short). */
 struct EscText {
@@ -84,7 +84,7 @@ int IsBlankStr(const wchar_t* s) {
 
 int SkipBlanks(const wchar_t* s) {
   int n = 0;
-  while (s && IsBlank(s[n])) n++;
+  while (s && IsBlankCh(s[n])) n++;
   return n;
 }
 
@@ -106,7 +106,7 @@ int StrRemoveBlanks(wchar_t* s) {
   while (s[r]) {
     if (s[r] == L' ') {
       r++;
-      while (IsBlank(s[r])) r++;
+      while (IsBlankCh(s[r])) r++;
     } else {
       s[w++] = s[r++];
     }
@@ -223,7 +223,7 @@ int StrStr2(const wchar_t* text, const wchar_t* pattern, int textLen, int flags,
   int i = 0;
   for (;;) {
     if (word)
-      while (i < textLen && IsBlank(text[i])) i++;
+      while (i < textLen && IsBlankCh(text[i])) i++;
     if (textLen - i < patLen) return -1;
     int k = 0;
     while (k < patLen && t[i + k] == pat[(size_t)k]) k++;
@@ -373,4 +373,20 @@ int ParseToken(const wchar_t* src, wchar_t* dst, int* end, wchar_t* bad, int max
   }
   if (bad) *bad = badCh;
   return rc;
+}
+
+bool StrReadInt(const wchar_t* t, int& i, int& value, bool* negative) {
+  int k = i;
+  while (IsBlankCh(t[k])) k++;
+  bool neg = false;
+  if (t[k] == L'-' || t[k] == L'+') neg = t[k++] == L'-';
+  if (!IsDigitCh(t[k])) return false;
+  long long v = 0;
+  for (; IsDigitCh(t[k]); k++)
+    if (v <= INT_MAX) v = v * 10 + (t[k] - L'0');
+  if (v > INT_MAX) v = INT_MAX;
+  value = neg ? -(int)v : (int)v;
+  if (negative) *negative = neg;
+  i = k;
+  return true;
 }

@@ -99,3 +99,13 @@ int IsNameChar(wchar_t ch);
  * 1 empty, 2 invalid character, 3 longer than max, 4 the lone wildcard '*', 5 quotation not closed.
  */
 int ParseToken(const wchar_t* src, wchar_t* dst, int* end, wchar_t* bad, int max);
+
+/** A blank: any character from 1 to 32. */
+inline bool IsBlankCh(wchar_t c) { return c >= 1 && c <= 32; }
+/** A decimal digit 0..9. */
+inline bool IsDigitCh(wchar_t c) { return c >= L'0' && c <= L'9'; }
+/**
+ * Reads an integer as "%d" does: blanks, an optional sign, at least one digit. i advances past it
+ * on success; values beyond the int range saturate; negative (may be null) tells whether a minus was read.
+ */
+bool StrReadInt(const wchar_t* t, int& i, int& value, bool* negative = nullptr);
