@@ -838,3 +838,11 @@ int FileSkip(int32_t n) {
   R.pendingLow = 0;
   return 0;
 }
+
+//--- Layout file: dropping an unfinished file
+
+int FileAbortWrite() {
+  if (W.fd < 0) return 3;
+  AbortWriter();
+  return 0;
+}

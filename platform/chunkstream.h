@@ -97,3 +97,7 @@ int FileWriteNL();
 int FileWriteRule();
 /** Moves the reader n bytes (negative: back) from its logical position in the file; 0, 2 seek error (reader closed), 3 not open. */
 int FileSkip(int32_t n);
+
+//--- Layout file: dropping an unfinished file
+/** Drops the file being written: the named file stays as it was. 0, or 3 when the writer is not open. */
+int FileAbortWrite();

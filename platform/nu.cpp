@@ -1093,3 +1093,20 @@ int NuGetClassName(HWND hwnd, wchar_t* buf, int cap) {
   ToWide(a, buf, cap);
   return (int)wcslen(buf);
 }
+
+//--- Layout file: the safety copy of a layout during a load
+
+DWORD NuGetTempPath(wchar_t* buf, int cap) {
+  if (!buf || cap < 1) return 0;
+  buf[0] = 0;
+  if (UnicodeMode) {
+    DWORD n = GetTempPathW((DWORD)cap, buf);
+    if (n == 0 || n >= (DWORD)cap) return buf[0] = 0, 0;
+    return n;
+  }
+  char a[2 * NU_NAME_MAX];
+  DWORD n = GetTempPathA(sizeof a, a);
+  if (n == 0 || n >= sizeof a || MultiByteToWideChar(CP_ACP, 0, a, -1, nullptr, 0) > cap) return 0;
+  AnsiToWide(a, buf, cap);
+  return (DWORD)wcslen(buf);
+}

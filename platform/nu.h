@@ -302,3 +302,7 @@ HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name);
 //--- Dialog engine, info box and menus
 /** The class name of a window; the length copied, 0 on failure. */
 int NuGetClassName(HWND hwnd, wchar_t* buf, int cap);
+
+//--- Layout file: the safety copy of a layout during a load
+/** GetTempPath: the temporary folder with its trailing backslash; 0 when it does not fit into cap characters. */
+DWORD NuGetTempPath(wchar_t* buf, int cap);

@@ -12,7 +12,6 @@
 namespace {
 int gMausOpt = 9;
 int gFollowState = 0;
-int gBlock[6] = {0, 0, 0, 0, 0, 0};
 }  // namespace
 
 //--- Mouse pointers and help
@@ -148,18 +147,6 @@ int LevelDown(int w) {
   EditWin* e = GetEditWin(w);
   if (!e || e->level <= -4) return 1;
   e->level--;
-  return 0;
-}
-
-void GetBlockCorners(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2) {
-  int* out[6] = {x1, y1, z1, x2, y2, z2};
-  for (int i = 0; i < 6; i++)
-    if (out[i]) *out[i] = gBlock[i];
-}
-
-int SetBlock(int x1, int y1, int z1, int x2, int y2, int z2, int) {
-  int v[6] = {x1, y1, z1, x2, y2, z2};
-  for (int i = 0; i < 6; i++) gBlock[i] = v[i];
   return 0;
 }
 

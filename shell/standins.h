@@ -11,7 +11,8 @@
 
 #include <cstdint>
 
-// Modules that have landed and that the windows call: the run mode.
+// Modules that have landed and that the windows call: the block mark and the run mode.
+#include "views/blockmark.h"
 #include "views/edflags.h"
 
 //--- Mouse pointers and help
@@ -99,8 +100,6 @@ void ScrollPixUp(int w, int n);
 void ScrollPixDown(int w, int n);
 int LevelUp(int w);
 int LevelDown(int w);
-void GetBlockCorners(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2);
-int SetBlock(int x1, int y1, int z1, int x2, int y2, int z2, int show);
 void EditObjAtCursor(int flags);
 void PlaceSelectedSymbol();
 /** Redraws a pixel rectangle (inclusive) of an edit window into its pixel buffer. */

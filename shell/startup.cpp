@@ -12,6 +12,8 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "files/genl.h"
+#include "files/netfile.h"
 #include "network/modules.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
@@ -25,6 +27,7 @@
 #include "shell/cmdline.h"
 #include "shell/editwnd.h"
 #include "shell/infobox.h"
+#include "shell/menus.h"
 #include "shell/msgloop.h"
 #include "shell/pump.h"
 #include "shell/statwnd.h"
@@ -84,6 +87,16 @@ int StartCharTable() {
   return 0;
 }
 
+/** What the captions show of the modules: the layout's name (the log file and the followed train join). */
+void TitleSource(WndTitleState* st) { NetFileTitleState(st); }
+
+/** The layout in hand at start: a new layout's general settings. */
+int StartLayoutDefaults() {
+  SetWndTitleSource(TitleSource);
+  NewLayoutDefaults();
+  return 0;
+}
+
 template <int Id>
 int StartMod() {
   return ModInit(Id);
@@ -109,6 +122,7 @@ const StartStep kStartSteps[] = {
     StartMod<MOD_DWX>,
     StartEditSlots,
     StartCharTable,
+    StartLayoutDefaults,
     StartMod<MOD_HST>,
     StartMod<MOD_LFST>,
     StartMod<MOD_LIN>,

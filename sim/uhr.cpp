@@ -21,3 +21,16 @@ WeekTime UhrWeekTime() {
   uint32_t day = (gUhr.weekday >= 1 && gUhr.weekday <= 7) ? (1u << (gUhr.weekday - 1)) : 0;
   return day << 24 | uint32_t(gUhr.hour) << 16 | uint32_t(gUhr.minute) << 8 | gUhr.second;
 }
+
+int SetUhrSpeed(int level) {
+  int s = gUhr.speed;
+  if (level == -1) s = s < 20 ? s + 1 : 20;
+  else if (level == -2) s = s > 1 ? s - 1 : 1;
+  else if (level == -3) s = 15;
+  else if (level >= 1 && level <= 20) s = level;
+  else return 1;
+  gUhr.speed = s;
+  if (gUhr.pacingMode == 1) gUhr.paceCountdown = 0;
+  // The clock fields repaint here once the clock's displays exist.
+  return 0;
+}

@@ -34,3 +34,9 @@ void GetUhrState(UhrState* out);
 void SetUhrState(const UhrState* in);
 /** The clock's current week time: day bit (weekday - 1) in the top byte, hour, minute, second. */
 WeekTime UhrWeekTime();
+/**
+ * Sets the speed level: 1..20 that level, -1 one faster (none above 20), -2 one slower (none below 1),
+ * -3 the default 15. In continuous pacing the pacing countdown restarts. 1 for any other value
+ * (nothing changes), else 0.
+ */
+int SetUhrSpeed(int level);

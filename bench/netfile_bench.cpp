@@ -1,0 +1,164 @@
+/**
+ * @file netfile_bench.cpp Saving and loading a whole layout file against a plain copy of the same file.
+ *
+ * The layout: 4 million cells of long straight tracks (four levels of 500 rows of 2000 cells, a switch
+ * every 50 cells and a signal every 200) and 1,000 lines with descriptions. The figures are the best of
+ * three rounds: the save, the plain copy of the saved file (the run-time file calls in 16 KB blocks,
+ * `FileCopy`), a load into an empty layout, and a load over the same large layout, which first writes
+ * that layout aside so that a failing load can put it back. Every save and load shows its progress box;
+ * the cost of opening and closing such a box alone is printed beside them. Usage: netfile_bench [folder]
+ */
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "files/genl.h"
+#include "files/netfile.h"
+#include "network/lin.h"
+#include "network/modules.h"
+#include "network/netz.h"
+#include "platform/chunkstream.h"
+#include "platform/files.h"
+#include "platform/mem.h"
+#include "platform/text.h"
+#include "shell/infobox.h"
+
+namespace {
+
+const int LEVELS = 4;
+const int ROWS = 500;
+const int COLS = 2000;
+const int X0 = 20000, Y0 = 30000;
+const int LINES = 1000;
+const int ROUNDS = 3;
+const wchar_t* const kName = L"zorv_netfile_bench.nt3";
+const wchar_t* const kCopy = L"zorv_netfile_bench_copy.nt3";
+
+double Now() {
+  static LARGE_INTEGER freq = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return (double)t.QuadPart / (double)freq.QuadPart;
+}
+
+CellCode CodeAt(int col, int level) {
+  if (col % 200 == 199) return 0x0188;
+  if (col % 50 == 49) return (CellCode)(0x0036 + (level & 1));
+  return 0x0000;
+}
+
+void BuildLayout() {
+  ModClearAll();
+  NewLayoutDefaults();
+  for (int z = 0; z > -LEVELS; z--)
+    for (int r = 0; r < ROWS; r++)
+      for (int c = 0; c < COLS; c++) SetNetz(X0 + c, Y0 + 2 * r, z, CodeAt(c, z));
+  UpdNetzExtent(0, 65535, 65535, 0);
+  for (int i = 0; i < LINES; i++) {
+    wchar_t name[16], text[64];
+    swprintf(name, 16, L"L%d", i + 1);
+    swprintf(text, 64, L"Line %d: from the depot to the terminus", i + 1);
+    AddLin(name, 0, 0);
+    SetLinText(GetLinId(i), text);
+  }
+}
+
+long long CountWrong() {
+  long long wrong = 0;
+  for (int z = 0; z > -LEVELS; z--)
+    for (int r = 0; r < ROWS; r++)
+      for (int c = 0; c < COLS; c++) wrong += GetNetz(X0 + c, Y0 + 2 * r, z) != CodeAt(c, z);
+  return wrong + ((GetLinCount() & 0xFFFF) != (uint32_t)LINES);
+}
+
+void Report(const char* what, double secs, double copy) {
+  printf("%-26s %8.1f ms   %5.2f x the plain copy\n", what, secs * 1000.0, secs / copy);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MemInit();
+  if (FileInit() || TextInit() || NetzInit() || !LinInit()) {
+    printf("init failed\n");
+    return 1;
+  }
+  wchar_t dir[MAX_PATH];
+  if (argc > 1) {
+    MultiByteToWideChar(CP_ACP, 0, argv[1], -1, dir, MAX_PATH);
+    size_t n = wcslen(dir);
+    if (n && dir[n - 1] != L'\\') wcscat(dir, L"\\");
+  } else {
+    GetTempPathW(MAX_PATH, dir);
+  }
+  SetDirPath(DIR_LAYOUTS, dir);
+  const std::wstring file = std::wstring(dir) + kName, copy = std::wstring(dir) + kCopy;
+
+  BuildLayout();
+  double best[4] = {1e9, 1e9, 1e9, 1e9};  // save, copy, load into empty, load over the layout
+  for (int round = 0; round < ROUNDS; round++) {
+    SetCurNetFileName(kName);
+    double t0 = Now();
+    int rc = DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr);
+    double t = Now() - t0;
+    if (rc) {
+      printf("save failed: %d\n", rc);
+      return 1;
+    }
+    if (t < best[0]) best[0] = t;
+
+    t0 = Now();
+    rc = FileCopy(file.c_str(), copy.c_str());
+    t = Now() - t0;
+    if (rc) {
+      printf("copy failed: %d\n", rc);
+      return 1;
+    }
+    if (t < best[1]) best[1] = t;
+
+    ModClearAll();
+    NewLayoutDefaults();
+    t0 = Now();
+    rc = DoLoadNetFile(kName, 0, nullptr, nullptr);
+    t = Now() - t0;
+    if (rc || CountWrong()) {
+      printf("load into an empty layout failed: %d\n", rc);
+      return 1;
+    }
+    if (t < best[2]) best[2] = t;
+
+    t0 = Now();
+    rc = DoLoadNetFile(kName, 0, nullptr, nullptr);
+    t = Now() - t0;
+    if (rc || CountWrong()) {
+      printf("load over the layout failed: %d\n", rc);
+      return 1;
+    }
+    if (t < best[3]) best[3] = t;
+  }
+  double box = 1e9;
+  for (int round = 0; round < ROUNDS; round++) {
+    double t0 = Now();
+    InfoBoxOpen(L"", L"", 13, 0);
+    InfoBoxClose();
+    double t = Now() - t0;
+    if (t < box) box = t;
+  }
+  long size = FileGetSize(kName, DIR_LAYOUTS);
+  int tiles;
+  NetzTileInfo(&tiles, nullptr, nullptr, nullptr);
+  printf("%lld cells in %d tiles, %d lines; layout file %ld bytes; best of %d rounds\n",
+         (long long)LEVELS * ROWS * COLS, tiles, LINES, size, ROUNDS);
+  printf("%-26s %8.1f ms\n", "plain copy of the file", best[1] * 1000.0);
+  printf("%-26s %8.1f ms (in each save and load)\n", "progress box open + close", box * 1000.0);
+  Report("save", best[0], best[1]);
+  Report("load into an empty layout", best[2], best[1]);
+  Report("load over the same layout", best[3], best[1]);
+  DeleteFileW(file.c_str());
+  DeleteFileW(copy.c_str());
+  ModExit(MOD_LIN);
+  NetzFree();
+  FileExit();
+  return 0;
+}

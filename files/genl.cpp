@@ -1,0 +1,534 @@
+/**
+ * @file genl.cpp The general chunk "GENL": everything of a layout that belongs to no element module,
+ * collected from its owners when saving and handed back to them when loading; the new-layout defaults.
+ *
+ * Every value read from a file is checked before it reaches its owner: positions and levels must lie
+ * in the raster, the scale must be a usable divisor, names and texts must fit their slots.
+ */
+#include "files/genl.h"
+
+#include <cwchar>
+
+#include "dialogs/dlg_bau.h"
+#include "files/addf.h"
+#include "files/datafiles.h"
+#include "files/netfile.h"
+#include "files/netpw.h"
+#include "network/modules.h"
+#include "network/netz.h"
+#include "platform/chunkstream.h"
+#include "platform/numtime.h"
+#include "platform/text.h"
+#include "shell/editwnd.h"
+#include "shell/menus.h"
+#include "sim/uhr.h"
+#include "views/blockmark.h"
+#include "views/edflags.h"
+#include "views/posmark.h"
+
+namespace {
+
+// File versions that changed this chunk; never reordered.
+enum GenlVer : uint16_t {
+  GV_NAME_RESERVED = 0x3855,  // a reserved u32 behind every table name: the newest form of the chunk
+};
+
+const uint32_t TAG_GENL = ChunkTag('G', 'E', 'N', 'L');
+
+// Flags of field 15.
+enum GenlFlags : uint32_t {
+  GF_BLOCK_SHOWN = 1,
+  GF_DAYNIGHT = 2,
+  GF_PASSWORD = 4,
+  GF_FROZEN = 8,
+  GF_HGR_SHOWN = 16,
+  GF_SEED = 32,
+  GF_DARK_BELOW = 64,
+  GF_EMBED = 128,
+};
+
+const uint32_t SPEED_BASE = 450000000u;  // speed constant = this / cells per kilometre
+const uint32_t ALLG2_CAP = ALLG_LONG_LEN + 1;  // characters of info text 2 with its terminator
+const int USERELEM_GROUP = 20;                 // entries per group of user element graphics
+const uint16_t DAYNIGHT_DEFAULT[4] = {0x0700, 0x1100, 0x121E, 0x051E};  // file order
+
+// The settings kept here (the others live with their owners).
+struct GenlState {
+  int startX = 32768, startY = 32768, startZ = 0;
+  int scale = 64;
+  uint32_t speedConst = SPEED_BASE / 64;
+  RasterGrid grid = {0, 0, 64, 64, 16, 16, 0};
+  int hgrShown = 0;
+  int tagNacht = 0;
+  uint32_t allgInfoLen = 1;
+} gGenl;
+
+// The view of the active edit window (window 0 when none is active): scroll origin, size in cells
+// and cursor (its level is the window's level).
+struct ViewRec {
+  int scrollX, scrollY;
+  int width, height;  // cells across and down
+  int cursorX, cursorY, cursorZ;
+};
+
+EditWin* ActiveWin() {
+  int w = GetActiveEditWnd();
+  return GetEditWin(w < 0 ? 0 : w);
+}
+
+void GetActiveView(ViewRec* v) {
+  const EditWin* e = ActiveWin();
+  *v = {e->originX, e->originY, e->cellsX, e->cellsY, e->cursorX, e->cursorY, e->level};
+}
+
+// The scroll bars follow the origin when the view navigation draws them.
+void SetView(EditWin* e, const ViewRec& v) {
+  e->originX = v.scrollX, e->originY = v.scrollY;
+  e->cursorX = v.cursorX, e->cursorY = v.cursorY, e->level = v.cursorZ;
+}
+
+// Info texts 0 and 1 are stored with each character shifted by an amount that grows with its place.
+inline uint16_t InfoShift(int i) { return (uint16_t)(i * 37 + 17); }
+
+wchar_t gInfoBuf[ALLG2_CAP];  // info text 2 in transit (the GUI thread is the only caller)
+
+bool InRaster(int x, int y, int z) {
+  return x >= 0 && x <= NETZ_XY_MAX && y >= 0 && y <= NETZ_XY_MAX && z >= NETZ_Z_MIN && z <= NETZ_Z_MAX;
+}
+
+//--- Writing
+
+int WriteName(const wchar_t* s) {
+  int rc;
+  for (; *s; s++)
+    if ((rc = FileWriteU16((uint16_t)*s))) return rc;
+  return FileWriteU16(0);
+}
+
+/** A table list: the count, then each name with its reserved word. */
+int WriteTable(int (*get)(int, wchar_t*), int first, int count) {
+  wchar_t name[DF_NAME_MAX + 1];
+  int rc = FileWriteU32((uint32_t)count);
+  for (int n = first; !rc && n < first + count; n++) {
+    if (get(n, name)) name[0] = 0;
+    if (!(rc = WriteName(name))) rc = FileWriteU32(0);
+  }
+  return rc;
+}
+
+/** Info text 0 or 1, shifted character by character, the terminator included. */
+int WriteScrambled(int slot) {
+  wchar_t text[ALLG_SHORT_LEN + 1];
+  if (GetAllgInfo(slot, text)) text[0] = 0;
+  text[ALLG_SHORT_LEN] = 0;
+  int rc = 0;
+  for (int i = 0;; i++) {
+    if ((rc = FileWriteU16((uint16_t)(text[i] + InfoShift(i))))) return rc;
+    if (!text[i]) return 0;
+  }
+}
+
+int WriteInfo2() {
+  wmemset(gInfoBuf, 0, ALLG2_CAP);
+  uint32_t len = 1;
+  if (GetAllgInfo(2, gInfoBuf) == 0) {
+    gInfoBuf[ALLG_LONG_LEN] = 0;
+    uint32_t textLen = (uint32_t)wcslen(gInfoBuf) + 1;
+    len = gGenl.allgInfoLen;
+    if (len < textLen) len = textLen;
+    if (len > ALLG2_CAP) len = ALLG2_CAP;
+  } else {
+    gInfoBuf[0] = 0;
+  }
+  int rc = FileWriteU32(len);
+  for (uint32_t i = 0; !rc && i < len; i++) rc = FileWriteU16((uint16_t)gInfoBuf[i]);
+  return rc;
+}
+
+//--- Reading
+
+int ReadU8(uint8_t* v) { return FileReadByte(v); }
+
+/** A table name: UTF-16 up to its 0, which must come within DF_NAME_MAX + 1 characters; 0, 1, 2 or 3. */
+int ReadName(wchar_t* out) {
+  for (int i = 0;; i++) {
+    uint16_t c;
+    int rc = FileReadU16(&c);
+    if (rc) return rc;
+    if (i > DF_NAME_MAX) return 3;
+    out[i] = (wchar_t)c;
+    if (!c) return 0;
+  }
+}
+
+/** A count; above max (for the lists without a limit: negative as a signed value) it is refused. */
+int ReadCount(uint32_t* count, uint32_t max) {
+  int rc = FileReadU32(count);
+  if (rc) return rc;
+  return *count > max ? 3 : 0;
+}
+
+/** A list of names; the first keep of them go to set(first..), the rest are read and dropped. */
+int ReadTable(uint32_t count, int (*set)(int, const wchar_t*), int first, int keep) {
+  wchar_t name[DF_NAME_MAX + 1];
+  for (uint32_t i = 0; i < count; i++) {
+    int rc = ReadName(name);
+    uint32_t reserved;
+    if (!rc) rc = FileReadU32(&reserved);
+    if (rc) return rc;
+    if (set && (int)i < keep) set(first + (int)i, name);
+  }
+  return 0;
+}
+
+/** Info text 0 or 1: unshifted up to the character that unshifts to 0; longer than the slot is 3. */
+int ReadScrambled(int slot) {
+  wchar_t text[ALLG_SHORT_LEN + 1];
+  for (int i = 0;; i++) {
+    uint16_t c;
+    int rc = FileReadU16(&c);
+    if (rc) return rc;
+    c = (uint16_t)(c - InfoShift(i));
+    if (!c) {
+      text[i] = 0;
+      break;
+    }
+    if (i >= ALLG_SHORT_LEN) return 3;
+    text[i] = (wchar_t)c;
+  }
+  SetAllgInfo(slot, text);
+  return 0;
+}
+
+int ReadInfo2() {
+  uint32_t count;
+  int rc = FileReadU32(&count);
+  if (rc) return rc;
+  if (count < 1) {
+    SetAllgInfo(2, GetText(11061));
+    gGenl.allgInfoLen = (uint32_t)GetTextLen(11061);
+    return 0;
+  }
+  if (count > ALLG2_CAP) return 3;
+  for (uint32_t i = 0; i < count; i++) {
+    uint16_t c;
+    if (FileReadU16(&c)) return 2;  // fewer characters than counted
+    gInfoBuf[i] = (wchar_t)c;
+  }
+  gInfoBuf[count < ALLG2_CAP ? count : ALLG2_CAP - 1] = 0;
+  SetAllgInfo(2, gInfoBuf);
+  gGenl.allgInfoLen = count;
+  return 0;
+}
+
+/** The scroll origin, clamped so that the view does not pass cell 65535. */
+int ClampScroll(uint32_t v, int size) {
+  uint32_t limit = 0x10000u - (uint32_t)(size > 0 ? size : 1);
+  return (int)(v >= limit ? limit : v);
+}
+
+}  // namespace
+
+//--- Settings
+
+void GetStartPos(int* x, int* y, int* z) {
+  if (x) *x = gGenl.startX;
+  if (y) *y = gGenl.startY;
+  if (z) *z = gGenl.startZ;
+}
+
+int SetStartPos(int x, int y, int z) {
+  if (!InRaster(x, y, z)) return 1;
+  gGenl.startX = x, gGenl.startY = y, gGenl.startZ = z;
+  return 0;
+}
+
+int GetNetScale() { return gGenl.scale; }
+
+int SetNetScale(int cellsPerKm) {
+  if (cellsPerKm < NET_SCALE_MIN || cellsPerKm > NET_SCALE_MAX) return 1;
+  gGenl.scale = cellsPerKm;
+  gGenl.speedConst = SPEED_BASE / (uint32_t)cellsPerKm;
+  return 0;
+}
+
+uint32_t GetSpeedConst() { return gGenl.speedConst; }
+
+void GetRasterGrid(RasterGrid* out) {
+  if (out) *out = gGenl.grid;
+}
+
+int SetRasterGrid(const RasterGrid* in) {
+  if (!in) return 1;
+  auto origin = [](int32_t v) { return v >= -NETZ_XY_MAX && v <= NETZ_XY_MAX; };
+  auto spacing = [](int32_t v) { return v >= 1 && v <= NETZ_XY_MAX; };
+  if (!origin(in->originX) || !origin(in->originY) || !spacing(in->majorX) || !spacing(in->majorY) ||
+      !spacing(in->minorX) || !spacing(in->minorY))
+    return 1;
+  gGenl.grid = *in;
+  gGenl.grid.shown = in->shown ? 1 : 0;
+  return 0;
+}
+
+int GetHgrShown() { return gGenl.hgrShown; }
+void SetHgrShown(int shown) { gGenl.hgrShown = shown ? 1 : 0; }
+int GetTagNachtOpt() { return gGenl.tagNacht; }
+void SetTagNachtOpt(int bits) { gGenl.tagNacht = bits & (TN_DAYNIGHT | TN_DARK_BELOW); }
+uint32_t GetAllgInfoLen() { return gGenl.allgInfoLen; }
+void SetAllgInfoLen(uint32_t len) { gGenl.allgInfoLen = len; }
+
+//--- The chunk
+
+int SaveGenl() {
+  int rc;
+  ViewRec view;
+  GetActiveView(&view);
+  if ((rc = FileWriteU32(TAG_GENL)) || (rc = FileWriteU32((uint32_t)view.scrollX)) ||
+      (rc = FileWriteU32((uint32_t)view.scrollY)) || (rc = WriteXYZ(view.cursorX, view.cursorY, view.cursorZ)))
+    return rc;
+
+  if ((rc = FileWriteU32(POSMARK_COUNT))) return rc;
+  for (int i = 0; i < POSMARK_COUNT; i++) {
+    int x, y, z;
+    uint32_t alarm;
+    wchar_t name[POSMARK_NAME_MAX + 1];
+    GetPosMark(i, &x, &y, &z, name, &alarm);
+    if ((rc = WriteXYZ(x, y, z)) || (rc = FileWriteU32(alarm)) || (rc = WriteName(name))) return rc;
+  }
+  if ((rc = WriteXYZ(gGenl.startX, gGenl.startY, gGenl.startZ))) return rc;
+
+  int b[6];
+  GetBlockCorners(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+  const int order[6] = {0, 1, 3, 4, 2, 5};  // x1, y1, x2, y2, z1, z2
+  for (int i : order)
+    if ((rc = FileWriteU32((uint32_t)b[i]))) return rc;
+  int lineY, lineX = GetBauLinieParam(&lineY);
+  if ((rc = FileWriteU32((uint32_t)lineX)) || (rc = FileWriteU32((uint32_t)lineY))) return rc;
+
+  UhrState uhr;
+  GetUhrState(&uhr);
+  if ((rc = FileWriteByte((uint8_t)uhr.speed)) || (rc = FileWriteByte(uhr.weekday)) ||
+      (rc = FileWriteByte(uhr.hour)) || (rc = FileWriteByte(uhr.minute)) || (rc = FileWriteByte(uhr.second)) ||
+      (rc = FileWriteU32((uint32_t)uhr.hundredths * 10)) || (rc = FileWriteU32(uhr.minuteCount)) ||
+      (rc = FileWriteByte(uhr.alarmMinute)) || (rc = FileWriteByte(uhr.alarmHour)) ||
+      (rc = FileWriteByte(uhr.alarmDay)) || (rc = FileWriteU32((uint32_t)uhr.alarmRepeat)))
+    return rc;
+
+  // An empty layout has no extent; readers skip these values.
+  int e[6] = {0, 0, 0, 0, 0, 0};
+  if (GetLayoutExtent(&e[0], &e[1], &e[2], &e[3], &e[4], &e[5], 1)) e[0] = e[1] = e[2] = e[3] = e[4] = e[5] = 0;
+  if ((rc = WriteXYZ(e[0], e[1], e[2])) || (rc = WriteXYZ(e[3], e[4], e[5]))) return rc;
+
+  int seed = GetRandomSeed();
+  uint32_t flags = 0;
+  if (BlockMode(3) == 1) flags |= GF_BLOCK_SHOWN;
+  if (gGenl.tagNacht & TN_DAYNIGHT) flags |= GF_DAYNIGHT;
+  if (GetNetPwFlag()) flags |= GF_PASSWORD;
+  if (uhr.weekdayFrozen) flags |= GF_FROZEN;
+  if (gGenl.hgrShown) flags |= GF_HGR_SHOWN;
+  if (seed >= 0) flags |= GF_SEED;
+  if (gGenl.tagNacht & TN_DARK_BELOW) flags |= GF_DARK_BELOW;
+  if (NetEmbedFiles(0)) flags |= GF_EMBED;
+  if ((rc = FileWriteU32(flags))) return rc;
+  if ((flags & GF_SEED) && (rc = FileWriteU32((uint32_t)seed))) return rc;
+  if ((rc = FileWriteU32((uint32_t)gGenl.scale))) return rc;
+
+  const RasterGrid& g = gGenl.grid;
+  if ((rc = FileWriteU32((uint32_t)g.originX)) || (rc = FileWriteU32((uint32_t)g.originY)) ||
+      (rc = FileWriteU32((uint32_t)g.majorX)) || (rc = FileWriteU32((uint32_t)g.majorY)) ||
+      (rc = FileWriteU32((uint32_t)g.minorX)) || (rc = FileWriteU32((uint32_t)g.minorY)) ||
+      (rc = FileWriteByte(g.shown ? 'G' : 'g')))
+    return rc;
+  for (uint16_t t : uhr.dayPhaseTimes)
+    if ((rc = FileWriteU16(t))) return rc;
+
+  if ((rc = WriteTable(GetUserSymFile, 1, DF_USERSYM_COUNT)) ||
+      (rc = WriteTable(GetUserElemFile, 1, USERELEM_GROUP)) ||
+      (rc = WriteTable(GetUserElemFile, 1 + USERELEM_GROUP, USERELEM_GROUP)) ||
+      (rc = WriteTable(GetUserElemFile, 1 + 2 * USERELEM_GROUP, USERELEM_GROUP)) || (rc = FileWriteU32(0)) ||
+      (rc = FileWriteU32(0)) || (rc = WriteTable(GetGrSymFile, 1, DF_GRSYM_COUNT)) ||
+      (rc = WriteTable(GetFzgSetFile, 1, DF_FZGSET_COUNT)))
+    return rc;
+
+  if ((rc = WriteScrambled(0)) || (rc = WriteScrambled(1))) return rc;
+  return WriteInfo2();
+}
+
+int LoadGenl(uint16_t fv) {
+  // The forms before GV_NAME_RESERVED (16-bit fields, "GN" tag, fewer tables) come with the
+  // conversion of older layouts.
+  if (fv < GV_NAME_RESERVED) return 3;
+  int rc;
+  uint32_t tag, sx, sy;
+  if ((rc = FileReadU32(&tag))) return rc;
+  if (tag != TAG_GENL) return 3;
+  if ((rc = FileReadU32(&sx)) || (rc = FileReadU32(&sy))) return rc;
+  ViewRec view;
+  GetActiveView(&view);
+  view.scrollX = ClampScroll(sx, view.width);
+  view.scrollY = ClampScroll(sy, view.height);
+  int cx, cy, cz;
+  if ((rc = ReadXYZ(&cx, &cy, &cz, fv))) return rc;
+  if (cz < NETZ_Z_MIN || cz > NETZ_Z_MAX) return 3;
+  if (view.scrollX + view.width <= cx) view.scrollX = cx - view.width / 2 > 0 ? cx - view.width / 2 : 0;
+  if (view.scrollY + view.height <= cy) view.scrollY = cy - view.height / 2 > 0 ? cy - view.height / 2 : 0;
+  view.cursorX = cx, view.cursorY = cy, view.cursorZ = cz;
+  SetView(ActiveWin(), view);
+
+  uint32_t marks;
+  if ((rc = ReadCount(&marks, POSMARK_COUNT))) return rc;
+  for (uint32_t i = 0; i < marks; i++) {
+    int x, y, z;
+    uint32_t alarm;
+    wchar_t name[POSMARK_NAME_MAX + 1];
+    if ((rc = ReadXYZ(&x, &y, &z, fv)) || (rc = FileReadU32(&alarm))) return rc;
+    if (!InRaster(x, y, z)) return 3;
+    for (int k = 0;; k++) {
+      uint16_t c;
+      if ((rc = FileReadU16(&c))) return rc;
+      if (!c) {
+        name[k] = 0;
+        break;
+      }
+      if (k >= POSMARK_NAME_MAX) return 3;  // no terminator within 65 characters
+      name[k] = (wchar_t)c;
+    }
+    SetPosMark((int)i, x, y, z, name, alarm);
+  }
+
+  int x, y, z;
+  if ((rc = ReadXYZ(&x, &y, &z, fv))) return rc;
+  if (SetStartPos(x, y, z)) return 3;
+
+  uint32_t b[6];  // x1, y1, x2, y2, z1, z2
+  for (uint32_t& v : b)
+    if ((rc = FileReadU32(&v))) return rc;
+  if (SetBlock((int)b[0], (int)b[1], (int)b[4], (int)b[2], (int)b[3], (int)b[5], 0) == 2) return 3;
+
+  uint32_t lx, ly;
+  if ((rc = FileReadU32(&lx)) || (rc = FileReadU32(&ly))) return rc;
+  auto linePart = [](int32_t v) { return (v >= 0 && v <= NETZ_XY_MAX) || v == -1 || v == -2; };
+  if (!linePart((int32_t)lx) || !linePart((int32_t)ly)) return 3;
+  SetBauLinieParam((int32_t)lx, (int32_t)ly);
+
+  UhrState uhr;
+  GetUhrState(&uhr);
+  uint8_t speed, weekday, hour, minute, second, aMin, aHour, aDay;
+  uint32_t hundredths10, minuteCount, repeat;
+  if ((rc = ReadU8(&speed)) || (rc = ReadU8(&weekday)) || (rc = ReadU8(&hour)) || (rc = ReadU8(&minute)) ||
+      (rc = ReadU8(&second)) || (rc = FileReadU32(&hundredths10)) || (rc = FileReadU32(&minuteCount)) ||
+      (rc = ReadU8(&aMin)) || (rc = ReadU8(&aHour)) || (rc = ReadU8(&aDay)) || (rc = FileReadU32(&repeat)))
+    return rc;
+  if ((int32_t)repeat < 0) return 3;
+  uhr.weekday = (weekday == 0 || weekday >= 8) ? 1 : weekday;
+  uhr.hour = hour, uhr.minute = minute, uhr.second = second;
+  uhr.hundredths = (uint8_t)(hundredths10 / 10);
+  uhr.minuteCount = minuteCount;
+  uhr.alarmMinute = aMin, uhr.alarmHour = aHour, uhr.alarmDay = aDay, uhr.alarmRepeat = (int32_t)repeat;
+
+  // The layout extent: written for other readers, not needed here, so not checked either.
+  for (int corner = 0; corner < 2; corner++) {
+    int ex, ey, ez;
+    rc = ReadXYZ(&ex, &ey, &ez, fv);
+    if (rc && rc != 3) return rc;
+  }
+
+  uint32_t flags, seed = 0, scale;
+  if ((rc = FileReadU32(&flags))) return rc;
+  if ((flags & GF_SEED) && (rc = FileReadU32(&seed))) return rc;
+  if ((rc = FileReadU32(&scale))) return rc;
+  // The scale divides the speed constant: a file's 0 or any value the scale dialog cannot give is refused.
+  if (scale < NET_SCALE_MIN || scale > NET_SCALE_MAX) return 3;
+
+  RasterGrid g;
+  uint32_t gv[6];
+  uint8_t shown;
+  for (uint32_t& v : gv)
+    if ((rc = FileReadU32(&v))) return rc;
+  if ((rc = ReadU8(&shown))) return rc;
+  if (shown != 'G' && shown != 'g') return 3;
+  g = {(int32_t)gv[0], (int32_t)gv[1], (int32_t)gv[2], (int32_t)gv[3], (int32_t)gv[4], (int32_t)gv[5], shown == 'G'};
+  uint16_t dn[4];
+  for (uint16_t& t : dn)
+    if ((rc = FileReadU16(&t))) return rc;
+
+  // Everything up to here is known good: hand it to its owners.
+  if (SetRasterGrid(&g)) return 3;
+  SetNetScale((int)scale);
+  uhr.weekdayFrozen = (flags & GF_FROZEN) ? 1 : 0;
+  for (int i = 0; i < 4; i++) uhr.dayPhaseTimes[i] = dn[i];
+  SetUhrState(&uhr);
+  SetUhrSpeed(speed);  // a level outside 1..20 is ignored
+  BlockMode((flags & GF_BLOCK_SHOWN) ? 6 : 0);
+  SetTagNachtOpt(((flags & GF_DAYNIGHT) ? TN_DAYNIGHT : 0) | ((flags & GF_DARK_BELOW) ? TN_DARK_BELOW : 0));
+  SetNetPwFlag((flags & GF_PASSWORD) ? 1 : 0);
+  SetHgrShown((flags & GF_HGR_SHOWN) ? 1 : 0);
+  NetEmbedFiles((flags & GF_EMBED) ? 1 : 2);
+  SetRandomSeed((flags & GF_SEED) && (int32_t)seed >= 1 ? (int)seed : -1);
+
+  ClearDataFileTables();
+  uint32_t count;
+  if ((rc = ReadCount(&count, DF_USERSYM_COUNT)) || (rc = ReadTable(count, SetUserSymFile, 1, DF_USERSYM_COUNT)))
+    return rc;
+  for (int list = 0; list < 5; list++) {  // three groups of user element graphics, two dropped lists
+    if ((rc = ReadCount(&count, 0x7FFFFFFF))) return rc;
+    bool kept = list < 3;
+    if ((rc = ReadTable(count, kept ? SetUserElemFile : nullptr, 1 + list * USERELEM_GROUP, USERELEM_GROUP)))
+      return rc;
+  }
+  if ((rc = ReadCount(&count, 0x7FFFFFFF)) || (rc = ReadTable(count, SetGrSymFile, 1, DF_GRSYM_COUNT))) return rc;
+  if ((rc = ReadCount(&count, DF_FZGSET_COUNT)) || (rc = ReadTable(count, SetFzgSetFile, 1, DF_FZGSET_COUNT)))
+    return rc;
+
+  if ((rc = ReadScrambled(0)) || (rc = ReadScrambled(1))) return rc;
+  return ReadInfo2();
+}
+
+void NewLayoutDefaults() {
+  // The autosave countdown restarts here once the autosave interval is an option of its own.
+  for (int w = 0; w < EDIT_SLOTS; w++) {
+    EditWin* e = GetEditWin(w);
+    SetView(e, ViewRec{32768 - e->cellsX / 2, 32768 - e->cellsY / 2, e->cellsX, e->cellsY, 32768, 32768, 0});
+  }
+
+  for (int i = 0; i < POSMARK_COUNT; i++) SetPosMark(i, 32768, 32768, 0, L"", 0);
+  SetStartPos(32768, 32768, 0);
+  SetBlock(32768, 32768, 0, 32768, 32768, 0, 0);
+  SetBauLinieParam(32768, 32768);
+  SetUhrSpeed(-3);
+
+  UhrState uhr;
+  GetUhrState(&uhr);
+  uhr.weekday = 1;
+  uhr.hour = uhr.minute = uhr.second = uhr.hundredths = 0;
+  uhr.minuteCount = 0;
+  uhr.alarmMinute = 255, uhr.alarmHour = 255, uhr.alarmDay = 0, uhr.alarmRepeat = 0;
+  uhr.weekdayFrozen = 0;
+  for (int i = 0; i < 4; i++) uhr.dayPhaseTimes[i] = DAYNIGHT_DEFAULT[i];
+  SetUhrState(&uhr);
+
+  SetNetScale(64);
+  RasterGrid g = {0, 0, 64, 64, 16, 16, 0};
+  SetRasterGrid(&g);
+  SetHgrShown(0);
+  BlockMode(0);
+  NetEmbedFiles(2);
+  SetRandomSeed(-1);
+  SetTagNachtOpt(0);
+
+  ClearModified();
+  SetLoadedNetVer(0);
+  SetRunMode(2);
+  SetCurNetFileName(GetText(11060));
+  SetWndTitles(-1);
+
+  SetAllgInfo(0, GetText(11061));
+  SetAllgInfo(2, GetText(11061));
+  gGenl.allgInfoLen = (uint32_t)GetTextLen(11061);
+  SetAllgInfo(1, GetText(11062));
+
+  SetNetPwFlag(0);
+  ClearNetPwForm();
+  ClearNetPwEntered();
+  ClearDataFileTables();
+}

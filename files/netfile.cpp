@@ -1,0 +1,566 @@
+/**
+ * @file netfile.cpp The layout file: preamble, version and magic, the fixed chunk sequence with the
+ * password bytes between the chunks, the trailer; the loader, the writer and the questions before a save.
+ *
+ * The sequence is one table. A row whose module has not been built yet is skipped by the writer and by
+ * the reader alike, so a file this program writes reads back exactly; a file from a program that has
+ * those modules fails at the first chunk the reader does not expect, with that row's step base plus 3.
+ *
+ * A load keeps the layout in hand until the new one is complete: once the header is found good, the
+ * layout in hand is written to a safety copy in the temporary folder; when a chunk or a step after the
+ * chunks fails, the modules are cleared and the safety copy is read back through the same rows.
+ */
+#include "files/netfile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+#include "files/addf.h"
+#include "files/genl.h"
+#include "files/netpw.h"
+#include "network/modules.h"
+#include "platform/chunkstream.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "platform/nu.h"
+#include "platform/text.h"
+#include "platform/trace.h"
+#include "shell/editwnd.h"
+#include "shell/infobox.h"
+#include "shell/menus.h"
+#include "shell/standins.h"
+#include "viewer/viewer.h"
+#include "views/edflags.h"
+#include "views/posmark.h"
+
+namespace {
+
+// File versions that changed the frame; never reordered.
+enum NetVer : uint16_t {
+  NV_MAGIC = 0x3300,        // the magic follows the version's high byte
+  NV_OLDEST = 0x3400,       // the oldest file read; read raw throughout, no low byte
+  NV_CODED = 0x3500,        // the body is run-length coded; a low byte completes the version
+  NV_TUNNELS = 0x383C,      // tunnels stored as they are: no conversion after the raster
+  NV_CURRENT = NETFILE_VERSION,
+};
+
+const uint8_t kMagic[4] = {0x51, 0xCB, 0x4E, 0xD4};  // "QKNT" with bit 7 set on bytes 2 and 4
+const uint16_t MA_WORD = 0x414D;                      // the reserved chunk "MA"
+const int TRAILER_BYTES = 16;
+const int PW_BASE = 180;   // step base of every row of password bytes
+const int CONVERT_FAILED = 14;
+const int TEXT_PREAMBLE1 = 11040, TEXT_PREAMBLE2 = 801;
+
+enum StepKind {
+  ST_CHUNK,    // the frame's own chunk, or a chunk whose module is not built yet (null hooks)
+  ST_MOD,      // an element module's chunk, through the module table
+  ST_PW,       // password bytes pwFrom..pwTo, present with the password flag
+  ST_CONVERT,  // conversion of old layouts after the raster, reading versions before NV_TUNNELS only
+  ST_TRAILER,  // 16 zero bytes
+  ST_ADDF,     // embedded data files, present with the embed flag
+};
+
+int LoadGenlRow(uint16_t fv, int) { return LoadGenl(fv); }
+int LoadNetMaRow(uint16_t, int) { return LoadNetMa(); }
+
+/** One row of the file's fixed sequence. */
+struct NetStep {
+  StepKind kind;
+  int mod;                              // ModId of ST_MOD rows
+  int (*save)();                        // ST_CHUNK: null while the chunk's module is not built
+  int (*load)(uint16_t fv, int trace);  // ST_CHUNK and ST_CONVERT: likewise
+  int pwFrom, pwTo;                     // ST_PW: indexes of the stored password form
+  int base;                             // added to a failing row's code (ST_MOD: the module table's)
+  const wchar_t* before;                // trace label before the row, or null
+  const wchar_t* after;                 // trace label with the row's result, or null
+};
+
+// The fixed order of the layout file; never sort. Rows with null hooks join as their modules land:
+// the graphics block (SaveGrafik / LoadGrafik), the conversion of old tunnels (ConvertOldTunnels) and
+// the embedded data files (SaveAddf / LoadAddf).
+constexpr NetStep kSteps[] = {
+    // kind        module      save      load          pw       base  before   after
+    {ST_CHUNK,   -1,         SaveGenl, LoadGenlRow,  0, 0,    20,   nullptr, L"Gen=%d"},
+    {ST_MOD,     MOD_NETZ,   nullptr,  nullptr,      0, 0,    30,   nullptr, L"Net=%d"},
+    {ST_CONVERT, -1,         nullptr,  nullptr,      0, 0,    14,   nullptr, L"Tun=%d"},
+    {ST_PW,      -1,         nullptr,  nullptr,      0, 2,    180,  nullptr, nullptr},
+    {ST_MOD,     MOD_ZUG,    nullptr,  nullptr,      0, 0,    40,   L"LZ",   L"Zug=%d"},
+    {ST_PW,      -1,         nullptr,  nullptr,      2, 5,    180,  nullptr, nullptr},
+    {ST_MOD,     MOD_WEI,    nullptr,  nullptr,      0, 0,    50,   nullptr, L"WEI=%d"},
+    {ST_MOD,     MOD_RP,     nullptr,  nullptr,      0, 0,    200,  nullptr, L"RP=%d"},
+    {ST_PW,      -1,         nullptr,  nullptr,      4, 7,    180,  nullptr, nullptr},
+    {ST_MOD,     MOD_DEP,    nullptr,  nullptr,      0, 0,    60,   L"DP",   L"DP=%d"},
+    {ST_PW,      -1,         nullptr,  nullptr,      7, 9,    180,  nullptr, nullptr},
+    {ST_MOD,     MOD_TP,     nullptr,  nullptr,      0, 0,    70,   nullptr, L"TP=%d"},
+    {ST_MOD,     MOD_DWX,    nullptr,  nullptr,      0, 0,    190,  nullptr, L"DWX=%d"},
+    {ST_PW,      -1,         nullptr,  nullptr,      8, 11,   180,  nullptr, nullptr},
+    {ST_MOD,     MOD_SIG,    nullptr,  nullptr,      0, 0,    80,   nullptr, L"SIG=%d"},
+    {ST_PW,      -1,         nullptr,  nullptr,      10, 14,  180,  nullptr, nullptr},
+    {ST_MOD,     MOD_STRING, nullptr,  nullptr,      0, 0,    90,   L"STR",  L"STR=%d"},
+    {ST_PW,      -1,         nullptr,  nullptr,      13, 16,  180,  nullptr, nullptr},
+    {ST_MOD,     MOD_HST,    nullptr,  nullptr,      0, 0,    100,  L"HST",  L"HST=%d"},
+    {ST_PW,      -1,         nullptr,  nullptr,      15, 16,  180,  nullptr, nullptr},
+    {ST_MOD,     MOD_LFST,   nullptr,  nullptr,      0, 0,    110,  L"LAFA", L"LAFA=%d"},
+    {ST_MOD,     MOD_LIN,    nullptr,  nullptr,      0, 0,    120,  nullptr, L"LIN=%d"},
+    {ST_CHUNK,   -1,         nullptr,  nullptr,      0, 0,    130,  nullptr, L"ZGEN=%d"},  // graphics block
+    {ST_CHUNK,   -1,         SaveNetMa, LoadNetMaRow, 0, 0,   140,  nullptr, L"MAC=%d"},
+    {ST_MOD,     MOD_LOG,    nullptr,  nullptr,      0, 0,    150,  nullptr, L"LOG=%d"},
+    {ST_MOD,     MOD_PRELL,  nullptr,  nullptr,      0, 0,    170,  nullptr, L"PRELL=%d"},
+    {ST_MOD,     MOD_INFO,   nullptr,  nullptr,      0, 0,    160,  nullptr, L"INFO=%d"},
+    {ST_MOD,     MOD_SOUNDP, nullptr,  nullptr,      0, 0,    210,  nullptr, L"SOUND=%d"},
+    {ST_TRAILER, -1,         nullptr,  nullptr,      0, 0,    11,   L"EXT",  nullptr},
+    {ST_ADDF,    -1,         nullptr,  nullptr,      0, 0,    220,  nullptr, L"ADD=%d"},
+};
+
+constexpr int PwBytesTotal() {
+  int n = 0;
+  for (const NetStep& s : kSteps)
+    if (s.kind == ST_PW) n += s.pwTo - s.pwFrom + 1;
+  return n;
+}
+static_assert(PwBytesTotal() == 29, "the eight rows of password bytes carry 29 bytes");
+
+uint32_t gLoadedVer = 0;
+wchar_t gCurName[FILE_PATH_MAX] = L"";
+
+bool ModPresent(int mod) {
+  const ModProcs* p = ModGetProcs(mod);
+  return p && p->save && p->load;
+}
+
+/** Whether the row is part of the file this program writes and reads. */
+bool RowBuilt(const NetStep& s) {
+  switch (s.kind) {
+    case ST_MOD: return ModPresent(s.mod);
+    case ST_CHUNK: return s.save && s.load;
+    case ST_ADDF: return false;  // the embedded data files are not built yet
+    default: return true;
+  }
+}
+
+void T(int trace, const wchar_t* text) {
+  if (trace >= 1) Trace(text);
+}
+
+void Tn(int trace, const wchar_t* fmt, int value) {
+  if (trace < 1 || !fmt) return;
+  wchar_t buf[64];
+  swprintf(buf, 64, fmt, value);
+  Trace(buf);
+}
+
+//--- Writing
+
+/** A preamble text in its 8-bit form; a character 26 in it would end the preamble early and is left out. */
+int WritePreamble(TextId id) {
+  if (GetTextLen(id) <= 1) return 0;
+  for (const char* a = GetTextAnsi(id); *a; a++) {
+    if (*a == 26) continue;
+    int rc = FileWriteByte((uint8_t)*a);
+    if (rc) return rc;
+  }
+  return 0;
+}
+
+int WriteHeader() {
+  int rc;
+  if ((rc = WritePreamble(TEXT_PREAMBLE1)) || (rc = FileWriteByte(0x20)) || (rc = WritePreamble(TEXT_PREAMBLE2)))
+    return rc;
+  const uint8_t tail[] = {0x0D, 0x0A, 0x0D, 0x0A, 26, NV_CURRENT >> 8, kMagic[0], kMagic[1], kMagic[2], kMagic[3],
+                          NV_CURRENT & 0xFF};
+  return FileWriteBytes(tail, sizeof tail);
+}
+
+/** The coded body: every built row in order; the first non-zero result. */
+int WriteBody() {
+  for (const NetStep& s : kSteps) {
+    if (!RowBuilt(s)) continue;
+    int rc = 0;
+    switch (s.kind) {
+      case ST_CHUNK: rc = s.save(); break;
+      case ST_MOD: rc = ModSave(s.mod); break;
+      case ST_PW:
+        if (GetNetPwFlag()) rc = SaveNetPwBytes(s.pwFrom, s.pwTo);
+        break;
+      case ST_TRAILER: {
+        const uint8_t zeros[TRAILER_BYTES] = {};
+        rc = FileWriteBytes(zeros, TRAILER_BYTES);
+        break;
+      }
+      default: break;  // the conversion only reads; ADDF: SaveAddf's 3 becomes 7, its 4 a warning (8)
+    }
+    if (rc) return rc;
+  }
+  return 0;
+}
+
+/**
+ * Writes the whole file to name in folder dirId through a temporary file beside it, which replaces the
+ * old file only once it is complete; any failure drops it and leaves the old file as it was.
+ */
+int WriteNetFile(const wchar_t* name, int dirId, bool* opened) {
+  *opened = false;
+  if (FileOpenWrite(name, FW_UTF16LE, dirId)) return 3;
+  *opened = true;
+  int rc = WriteHeader();
+  if (!rc) rc = FileCodedWrite();
+  if (!rc) rc = WriteBody();
+  if (rc) {
+    FileAbortWrite();
+    return rc;
+  }
+  rc = FileCloseWrite();
+  if (rc) return rc == 2 ? 5 : 4;
+  return 0;
+}
+
+//--- Reading
+
+struct LoadCtx {
+  uint16_t fv;
+  int trace;
+  int* failedTunnels;
+  int* adjustedTrains;
+  int* cursorX;  // the active window's cursor x after "GENL", put back at the end (may be null)
+};
+
+/** The active edit window, or window 0 when none is active: the window whose view "GENL" carries. */
+EditWin* ViewWin() {
+  int w = GetActiveEditWnd();
+  return GetEditWin(w < 0 ? 0 : w);
+}
+
+/** Reads every row in order; 0, or the failing row's base plus its code (11 and 14 for their rows). */
+int ReadBody(const LoadCtx& c) {
+  for (const NetStep& s : kSteps) {
+    if (s.before) T(c.trace, s.before);
+    int rc = 0;
+    switch (s.kind) {
+      case ST_CHUNK:
+        if (RowBuilt(s)) {
+          rc = s.load(c.fv, c.trace);
+          if (rc > 0) rc += s.base;
+          if (!rc && s.load == LoadGenlRow && c.cursorX) *c.cursorX = ViewWin()->cursorX;
+        }
+        break;
+      case ST_MOD:
+        if (ModPresent(s.mod)) rc = ModLoad(s.mod, c.fv, c.trace);
+        if (s.mod == MOD_ZUG) {
+          // The trains answer minus the trains they adjusted for converted tunnels.
+          int adjusted = rc < 0 ? -rc : 0;
+          if (rc < 0) rc = 0;
+          if (!rc) {
+            Tn(c.trace, s.after, rc);
+            if (c.adjustedTrains) *c.adjustedTrains = adjusted;
+            Tn(c.trace, L"TunnZ=%d", adjusted);
+            continue;
+          }
+        }
+        if (rc < 0) rc = 0;  // only the trains give meaning to a negative success
+        break;
+      case ST_CONVERT:
+        if (c.fv >= NV_TUNNELS) {
+          if (c.failedTunnels) *c.failedTunnels = 0;
+          Tn(c.trace, s.after, 0);
+          continue;
+        }
+        // Files before NV_TUNNELS need their tunnels rebuilt; without the conversion they cannot load.
+        if (!s.load) rc = CONVERT_FAILED;
+        break;
+      case ST_PW:
+        if (GetNetPwFlag()) {
+          rc = LoadNetPwBytes(s.pwFrom, s.pwTo);
+          if (rc) rc += PW_BASE;
+        }
+        break;
+      case ST_TRAILER: {
+        uint8_t skip[TRAILER_BYTES];
+        if (FileReadBytes(skip, TRAILER_BYTES) != TRAILER_BYTES) rc = s.base;
+        break;
+      }
+      case ST_ADDF:
+        // Only with the embed flag; the chunk is the file's last, so a file that carries it loads
+        // without its data files being extracted until the embedded data files are built.
+        break;
+    }
+    Tn(c.trace, s.after, rc);
+    if (rc) return rc;
+  }
+  return 0;
+}
+
+/** Clears what a layout file fills, in the loader's order. */
+void ResetForLoad(int trace) {
+  // The edit windows' position history is emptied here once it exists.
+  SetNetPwFlag(0);
+  ClearNetPwForm();
+  for (int i = 0; i < POSMARK_COUNT; i++) SetPosMark(i, 32768, 32768, 0, L"", 0);
+  T(trace, L"NEW");
+  ModClearForLoad();
+  // The autosave countdown restarts here once the autosave interval is an option of its own.
+  T(trace, L"NEW OK");
+}
+
+/** The reader's body after a good header: decoding, the reset and the rows. The reader stays open. */
+int ReadLayout(const LoadCtx& c) {
+  if (c.fv >= NV_CODED) FileCodedRead();
+  ResetForLoad(c.trace);
+  return ReadBody(c);
+}
+
+/** The layout in hand, written aside while a load runs. */
+struct SafetyCopy {
+  wchar_t path[FILE_PATH_MAX];
+  bool ok = false;
+};
+
+/** Writes the layout in hand to a new file in the temporary folder; 0 or the writer's result. */
+int TakeSafetyCopy(SafetyCopy* s) {
+  wchar_t dir[FILE_PATH_MAX];
+  if (!NuGetTempPath(dir, FILE_PATH_MAX - 2)) return 3;
+  wcscat(dir, L"z");
+  // Claim a name of our own (another instance may load at the same time), then write over it.
+  int fd = FileCreateTemp(dir, s->path);
+  if (fd < 0) return 3;
+  NuClose(fd);
+  bool opened;
+  int rc = WriteNetFile(s->path, DIR_NONE, &opened);
+  if (rc) {
+    FileDelete(s->path, DIR_NONE);
+    return rc;
+  }
+  s->ok = true;
+  return 0;
+}
+
+/** Puts the layout of the safety copy back; 0, or the reader's failure (the layout is then partial). */
+int RestoreSafetyCopy(const SafetyCopy& s) {
+  if (!s.ok) return 3;
+  if (FileOpenRead(s.path, FR_SKIP_TO_EOF_MARK, DIR_NONE)) return 1;
+  uint16_t fv;
+  int rc = ReadNetHeader(&fv);
+  if (!rc) rc = ReadLayout(LoadCtx{fv, 0, nullptr, nullptr, nullptr});
+  FileCloseRead();
+  return rc;
+}
+
+/** The steps after a load, in their fixed order; 0, or the failure's result. Warnings set *warnings. */
+int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
+  (void)name, (void)fv, (void)trace, (void)warnings;
+  // They join here as their modules land: LoadNetDataFiles (16), ZugCalcPeriods, UpdAllZugSigStrg,
+  // LoadHgrBitmap, LoadGrafikFzgSaetze (13; warnings), UpdFzgEig (15; warnings), SetAllZugSounds,
+  // LoadFzgZoom for zoom 2 and 4, StampZugMarks, and for old versions ReplLafa (18), KorrZugResStr,
+  // TestHst (17) and TestSigEl (18).
+  return 0;
+}
+
+/** "%s: \"%s\"" of a text and a name. */
+void NameMessage(wchar_t* out, int cap, TextId id, const wchar_t* name) {
+  swprintf(out, cap, L"%ls: \"%ls\"", GetText(id), name ? name : L"");
+}
+
+}  // namespace
+
+//--- Frame pieces
+
+int ReadNetHeader(uint16_t* version) {
+  uint8_t b;
+  if (FileReadByte(&b)) return 2;
+  uint16_t v = (uint16_t)(b << 8);
+  if (v >= NV_MAGIC) {
+    uint8_t m[4];
+    if (FileReadBytes(m, 4) != 4) return 2;
+    if (m[0] != kMagic[0]) {
+      // Early coded files carry their low byte before the magic.
+      if (v != NV_CODED) return 3;
+      v |= m[0];
+      m[0] = m[1], m[1] = m[2], m[2] = m[3];
+      if (FileReadByte(&m[3])) return 2;
+    }
+    if (memcmp(m, kMagic, 4) != 0) return 3;
+  }
+  if (v >= NV_CODED && (v & 0xFF) == 0) {
+    if (FileReadByte(&b)) return 2;
+    v |= b;
+  }
+  if (v < NV_OLDEST) return 4;
+  if (v > NV_CURRENT) return 5;
+  *version = v;
+  return 0;
+}
+
+int SaveNetPwBytes(int from, int to) {
+  for (int i = from; i <= to; i++) {
+    int rc = FileWriteByte(GetNetPwByte(i));
+    if (rc) return rc;
+  }
+  return 0;
+}
+
+int LoadNetPwBytes(int from, int to) {
+  for (int i = from; i <= to; i++) {
+    uint8_t b;
+    int rc = FileReadByte(&b);
+    if (rc) return rc;
+    SetNetPwByte(i, b);  // indexes 0..16 only; a later copy overwrites an earlier one
+  }
+  return 0;
+}
+
+int SaveNetMa() {
+  int rc = FileWriteU16(MA_WORD);
+  return rc ? rc : FileWriteU16(0);
+}
+
+int LoadNetMa() {
+  uint16_t a, b;
+  int rc;
+  if ((rc = FileReadU16(&a)) || (rc = FileReadU16(&b))) return rc;
+  return a == MA_WORD && b == 0 ? 0 : 3;
+}
+
+//--- Load and save
+
+int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjustedTrains) {
+  trace = trace < 0 ? 0 : trace > 3 ? 3 : trace;
+  T(trace, L"DoLoadNetFile");
+  if (failedTunnels) *failedTunnels = 0;
+  if (adjustedTrains) *adjustedTrains = 0;
+  wchar_t caption[FILE_PATH_MAX + 100];
+  swprintf(caption, sizeof caption / sizeof caption[0], L"%ls %ls", GetText(11202), name ? name : L"");
+  // The reader closes the box (also after a failed open); without a box of its own it shows nothing.
+  int box = InfoBoxOpen(GetText(11002), caption, 13, 0);
+  T(trace, L"IB");
+  int rc = FileOpenRead(name, FR_SKIP_TO_EOF_MARK | (box >= 0 ? FR_PROGRESS : 0), DIR_LAYOUTS);
+  T(trace, L"OPR");
+  if (rc) return 1;
+  uint16_t fv = 0;
+  rc = ReadNetHeader(&fv);
+  if (rc) {
+    FileCloseRead();
+    return rc;
+  }
+
+  // The header is good: from here on the modules are cleared, so keep the layout in hand first.
+  SafetyCopy copy;
+  FileSetProgressHooks(nullptr, nullptr);  // the copy's writer must neither show in nor close the load's box
+  int copyRc = TakeSafetyCopy(&copy);
+  InfoBoxHookFileProgress();
+  Tn(trace, L"SAFE=%d", copyRc);
+  const uint32_t keptVer = gLoadedVer;
+  const int keptModified = IsModified();
+
+  gLoadedVer = fv;
+  Tn(trace, L"fversion=%0xh", fv);
+  int warnings = 0;
+  int cursorX = ViewWin()->cursorX;
+  rc = ReadLayout(LoadCtx{fv, trace, failedTunnels, adjustedTrains, &cursorX});
+  int closeRc = FileCloseRead();
+  if (!rc && closeRc) {
+    Tn(trace, L"Close=%d", closeRc);
+    rc = 12;
+  }
+  if (!rc) rc = AfterLoad(name, fv, trace, &warnings);
+  if (rc) {
+    int back = RestoreSafetyCopy(copy);
+    Tn(trace, L"RESTORE=%d", back);
+    gLoadedVer = keptVer;
+    if (keptModified) SetModified();
+    else ClearModified();
+    if (failedTunnels) *failedTunnels = 0;
+    if (adjustedTrains) *adjustedTrains = 0;
+  }
+  if (copy.ok) FileDelete(copy.path, DIR_NONE);
+  if (rc) return rc;
+
+  ClearModified();
+  ClearNetPwEntered();
+  SetCurNetFileName(name);
+  SetWndTitles(-1);
+  wchar_t path[FILE_PATH_MAX];
+  if (BuildFilePath(DIR_LAYOUTS, name, path, FILE_PATH_MAX) == 0) AddRecentFile(path);
+  T(trace, L"StoreFN");
+  // The animated-symbol definitions of the user-symbol sets load here once they exist.
+  T(trace, L"LoadAni");
+  ViewWin()->cursorX = cursorX;
+  // All windows are redrawn here once the redraw requests exist.
+  Tn(trace, L"DLNF fzgers=%d", warnings);
+  return warnings ? 6 : 0;
+}
+
+int DoSaveNetFile(int folder, wchar_t* failedName, uint32_t* version) {
+  (void)folder;  // where the data files to embed are read from, once they can be embedded
+  if (failedName) failedName[0] = 0;
+  if (IsViewer) return 3;  // the viewer stores no layout
+  // The writer closes the box when it closes or drops the file; without a box of its own it must close
+  // none. Result 8 (saved, a data file skipped) comes with the embedded data files.
+  int box = InfoBoxOpen(GetText(11000), GetText(11001), 13, 0);
+  if (box < 0) FileSetProgressHooks(nullptr, nullptr);
+  bool opened;
+  int rc = WriteNetFile(gCurName, DIR_LAYOUTS, &opened);
+  if (box < 0) InfoBoxHookFileProgress();
+  else if (!opened) InfoBoxClose();  // no writer was opened to close it
+  if (rc) return rc;
+  if (version) *version = NV_CURRENT;
+  return 0;
+}
+
+int SaveNetFile(int folder) {
+  wchar_t failed[FILE_PATH_MAX] = L"";
+  wchar_t text[2 * FILE_PATH_MAX + 300];
+  uint32_t written = 0;
+  SetCursorMode(42);  // busy
+  int rc = DoSaveNetFile(folder, failed, &written);
+  SetCursorMode(43);
+  switch (rc) {
+    case 0: break;
+    case 1: ErrorBox(244, 11109); break;
+    case 2: ErrorBox(245, 11110); break;
+    case 3: ErrorBox(242, 11108); break;
+    case 4: ErrorBox(248, 11105); break;
+    case 5: ErrorBox(249, 11106); break;
+    case 7:
+      NameMessage(text, sizeof text / sizeof text[0], 11150, failed);
+      ErrorBoxText(246, text);
+      break;
+    case 8:
+      NameMessage(text, sizeof text / sizeof text[0], 11151, failed);
+      NoteBoxText(247, text);
+      break;
+    default: break;
+  }
+  if (rc != 0 && rc != 8) return 1;
+  ClearModified();
+  gLoadedVer = written;
+  return 0;
+}
+
+int CheckNetSave() {
+  if (GetNetPwFlag() && AskNetPassword()) return 1;
+  if (gLoadedVer != 0 && gLoadedVer < NV_CURRENT) {
+    if (AskBox(241, GetText(11480), 0) != MSG_YES) return 1;
+    gLoadedVer = NV_CURRENT;  // asked once per layout
+  }
+  // The question about changed train vehicles (243, text 11485) joins with the trains.
+  return 0;
+}
+
+uint32_t GetLoadedNetVer() { return gLoadedVer; }
+void SetLoadedNetVer(uint32_t version) { gLoadedVer = version; }
+uint32_t GetNetFileVersion() { return NV_CURRENT; }
+
+int FileIsMissing(const wchar_t* name) { return NuAccess(name, 0) != 0 ? 1 : 0; }
+
+const wchar_t* GetCurNetFileName() { return gCurName; }
+
+void NetFileTitleState(WndTitleState* st) {
+  if (st) st->layoutPath = gCurName;
+}
+
+void SetCurNetFileName(const wchar_t* name) {
+  if (!name) name = L"";
+  size_t n = wcsnlen(name, FILE_PATH_MAX - 1);
+  wmemcpy(gCurName, name, n);
+  gCurName[n] = 0;
+}

@@ -1,0 +1,66 @@
+/**
+ * @file netfile.h The layout file: its preamble, version and magic, the fixed sequence of chunks with
+ * the password bytes between them, the trailer, loading and saving and the questions before a save.
+ */
+#pragma once
+#include <cstdint>
+
+/** The version every save writes. */
+const uint16_t NETFILE_VERSION = 0x3862;
+/** The oldest version a load accepts. */
+const uint16_t NETFILE_VERSION_MIN = 0x3400;
+
+/**
+ * Loads the layout file name (in the layouts folder) into the modules. trace 1..3 writes every step to
+ * the trace file. failedTunnels and adjustedTrains (may be null) are set to 0 and filled after the
+ * trains' chunk. Returns 0 loaded; 1 cannot be opened (also: no character 26); 2 the header ends
+ * early; 3 not a layout file; 4 older than 0x3400; 5 newer than this program; 6 loaded with warnings;
+ * 11 trailer; 12 close; 13..18 a step after the chunks; or a chunk's step base plus its module's code.
+ * On every failure the layout in hand before the call is in hand afterwards, unchanged.
+ */
+int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjustedTrains);
+/**
+ * Writes the layout to the current layout name in the layouts folder, in the newest version. folder is
+ * where data files to embed are looked for; failedName (260 characters, may be null) receives the name
+ * of a data file that failed; version (may be null) receives the version written. Returns 0 saved;
+ * 1 or 2 write error; 3 the file cannot be created or the writer is busy; 4 or 5 the file cannot be
+ * closed; 7 a data file to embed failed; 8 saved, a data file was skipped. On every failure the file
+ * that was there before stays as it was.
+ */
+int DoSaveNetFile(int folder, wchar_t* failedName, uint32_t* version);
+/** Saves with the messages of the result: 0 saved, 1 not saved. */
+int SaveNetFile(int folder);
+/** The questions before a save: 0 go on, 1 do not save. */
+int CheckNetSave();
+
+/** The version of the layout in hand: 0 for a new layout, else the version read or written last. */
+uint32_t GetLoadedNetVer();
+/** Sets the loaded version (a new layout sets 0). */
+void SetLoadedNetVer(uint32_t version);
+/** The version every save writes, 0x3862. */
+uint32_t GetNetFileVersion();
+/** 1 when the file does not exist, else 0. */
+int FileIsMissing(const wchar_t* name);
+
+/** The current layout name: a file name in the layouts folder, shown in the captions. */
+const wchar_t* GetCurNetFileName();
+/** Sets the current layout name (cut to 259 characters). */
+void SetCurNetFileName(const wchar_t* name);
+struct WndTitleState;
+/** Fills in the captions' layout name: the current layout name. */
+void NetFileTitleState(WndTitleState* st);
+
+/**
+ * Reads and checks the header (version and magic) from the open reader, which stands behind the first
+ * character 26: 0 and the version; 2 the file ends inside the header; 3 not a layout file; 4 older
+ * than 0x3400; 5 newer than 0x3862. The reader stays open.
+ */
+int ReadNetHeader(uint16_t* version);
+/** Writes the bytes of the stored password form at indexes from..to; 0 or the stream error. */
+int SaveNetPwBytes(int from, int to);
+/** Reads the password bytes of indexes from..to into the stored form; 0, 1 end of file, 2 read error. */
+int LoadNetPwBytes(int from, int to);
+/** Writes the reserved chunk "MA"; 0 or the stream error. */
+int SaveNetMa();
+/** Reads the reserved chunk "MA": 0, 1 or 2 stream error, 3 not the four bytes it must be. */
+int LoadNetMa();

@@ -1,0 +1,234 @@
+// Shared by the layout-file tests: a scratch layouts folder, the modules a layout file needs, a
+// layout with every general field set, and the decoded bytes of a layout file.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogs/dlg_bau.h"
+#include "files/addf.h"
+#include "files/datafiles.h"
+#include "files/genl.h"
+#include "files/netfile.h"
+#include "files/netpw.h"
+#include "network/lin.h"
+#include "network/modules.h"
+#include "network/netz.h"
+#include "network/netz_io.h"
+#include "platform/chunkstream.h"
+#include "platform/files.h"
+#include "platform/mem.h"
+#include "platform/numtime.h"
+#include "platform/text.h"
+#include "shell/editwnd.h"
+#include "sim/uhr.h"
+#include "support/test_util.h"
+#include "views/blockmark.h"
+#include "views/edflags.h"
+#include "views/posmark.h"
+
+/** A fresh folder set as the layouts folder for the life of the object. */
+class LayoutsFolder {
+ public:
+  LayoutsFolder() {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    for (unsigned i = GetTickCount() & 0xFFFF;; i++) {
+      dir_ = std::wstring(base) + L"zorvnet" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(i) + L"\\";
+      if (CreateDirectoryW(dir_.c_str(), nullptr)) break;
+    }
+    GetDirPath(DIR_LAYOUTS, saved_, FILE_PATH_MAX);
+    SetDirPath(DIR_LAYOUTS, dir_.c_str());
+  }
+  ~LayoutsFolder() {
+    SetDirPath(DIR_LAYOUTS, saved_);
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((dir_ + L"*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+      do {
+        std::wstring p = dir_ + fd.cFileName;
+        SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(p.c_str());
+      } while (FindNextFileW(h, &fd));
+      FindClose(h);
+    }
+    RemoveDirectoryW(dir_.c_str());
+  }
+  std::wstring Path(const std::wstring& name) const { return dir_ + name; }
+  void Put(const std::wstring& name, const Bytes& b) const { WriteFileBytes(Path(name), b); }
+  Bytes Get(const std::wstring& name) const { return ReadFileBytes(Path(name)); }
+  /** The names in the folder. */
+  std::vector<std::wstring> Names() const {
+    std::vector<std::wstring> out;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((dir_ + L"*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    do {
+      std::wstring n = fd.cFileName;
+      if (n != L"." && n != L"..") out.push_back(n);
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return out;
+  }
+
+ private:
+  std::wstring dir_;
+  wchar_t saved_[FILE_PATH_MAX];
+};
+
+/** Starts what a layout file needs once, and empties the layout: a new layout. */
+inline void NewLayout() {
+  static bool started = false;
+  if (!started) {
+    MemInit();
+    NetzInit();
+    LinInit();
+    started = true;
+  }
+  ModClearAll();
+  NewLayoutDefaults();
+}
+
+/** The layout file's bytes from the character 26 on: what the layout holds, without the preamble. */
+inline Bytes FromMark(const Bytes& file) {
+  for (size_t i = 0; i < file.size(); i++)
+    if (file[i] == 26) return Bytes(file.begin() + (long)i, file.end());
+  return Bytes();
+}
+
+/** The layout in hand as written by the save (from the character 26 on); the current name is kept. */
+inline Bytes LayoutBytes(const LayoutsFolder& f) {
+  std::wstring keep = GetCurNetFileName();
+  SetCurNetFileName(L"~print.nt3");
+  int rc = DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr);
+  SetCurNetFileName(keep.c_str());
+  Bytes b = rc == 0 ? FromMark(f.Get(L"~print.nt3")) : Bytes();
+  DeleteFileW(f.Path(L"~print.nt3").c_str());
+  return b;
+}
+
+/** A layout file split into its raw head (through the version's low byte) and its decoded body. */
+struct NetBytes {
+  Bytes head;
+  Bytes body;
+};
+
+/** Splits a layout file of the current version. */
+inline NetBytes DecodeNetFile(const std::wstring& path) {
+  NetBytes nb;
+  Bytes file = ReadFileBytes(path);
+  Bytes mark = FromMark(file);
+  if (mark.size() < 7) return nb;
+  nb.head.assign(file.begin(), file.begin() + (long)(file.size() - mark.size() + 7));
+  if (FileOpenRead(path.c_str(), FR_SKIP_TO_EOF_MARK, DIR_AS_GIVEN)) return nb;
+  uint16_t fv;
+  if (ReadNetHeader(&fv) == 0) {
+    FileCodedRead();
+    uint8_t b;
+    while (FileReadByte(&b) == 0) nb.body.push_back(b);
+  }
+  FileCloseRead();
+  return nb;
+}
+
+/** Joins a head and a body (coded again) into a layout file. */
+inline void EncodeNetFile(const std::wstring& path, const NetBytes& nb) {
+  if (FileOpenWrite(path.c_str(), 0, DIR_AS_GIVEN)) return;
+  FileWriteBytes(nb.head.data(), (int)nb.head.size());
+  FileCodedWrite();
+  if (!nb.body.empty()) FileWriteBytes(nb.body.data(), (int)nb.body.size());
+  FileCloseWrite();
+}
+
+/** Appends the bytes of [from, to) one by one. */
+template <class It>
+void Append(Bytes& b, It from, It to) {
+  for (; from != to; ++from) b.push_back((unsigned char)*from);
+}
+
+/** Little-endian u32 into a byte string at an offset. */
+inline void PutU32(Bytes& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; i++) b[at + i] = (unsigned char)(v >> (8 * i));
+}
+inline uint32_t GetU32(const Bytes& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24;
+}
+
+/** The bytes one writer puts out, in raw form (for the expected layout of a body). */
+template <class F>
+Bytes Written(F writer) {
+  return WriteWith(writer);
+}
+
+/** Offsets inside the general chunk of a new layout (empty mark names, no seed). */
+namespace genl_at {
+const size_t kScrollX = 4, kCursor = 12, kMarkCount = 19, kMarks = 23;
+const size_t kMarkSize = 7 + 4 + 2;  // position, alarm, empty name
+const size_t kStart = kMarks + 200 * kMarkSize;
+const size_t kBlock = kStart + 7;      // x1, y1, x2, y2, z1, z2
+const size_t kLineEnd = kBlock + 24;
+const size_t kSpeed = kLineEnd + 8;
+const size_t kWeekday = kSpeed + 1;
+const size_t kAlarmCount = kWeekday + 4 + 4 + 4 + 3;
+const size_t kFlags = kAlarmCount + 4 + 14;
+const size_t kScale = kFlags + 4;
+const size_t kGrid = kScale + 4;       // origin x, y, major x, y, minor x, y, shown letter
+const size_t kGridShown = kGrid + 24;
+const size_t kUserSymCount = kGridShown + 1 + 8;
+}  // namespace genl_at
+
+/** Sets every general field and some raster cells and lines to values no new layout has. */
+inline void BuildRichLayout() {
+  NewLayout();
+  for (int i = 0; i < 40; i++) SetNetz(30000 + i, 31000 + (i % 3), -(i % 5), (CellCode)(0x0100 + i));
+  SetNetz(0, 0, 0, 0x1234);
+  SetNetz(65535, 65535, -4, 0xD901);
+  UpdNetzExtent(0, 65535, 65535, 0);  // as placing symbols keeps it
+  AddLin(L"S1", 0, 0);
+  AddLin(L"Bus 7", 0, 0);
+  SetLinText(GetLinId(1), L"Night line");
+
+  SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
+  SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);
+  SetPosMark(199, 1, 2, 0, L"Last", 0x01000000);
+  SetStartPos(40000, 41000, -2);
+  SetBlock(500, 600, -1, 400, 700, -3, 0);
+  BlockMode(1);
+  SetBauLinieParam(1234, -2);
+  UhrState u;
+  GetUhrState(&u);
+  u.weekday = 3, u.hour = 13, u.minute = 45, u.second = 30, u.hundredths = 27;
+  u.minuteCount = 123456;
+  u.alarmMinute = 15, u.alarmHour = 6, u.alarmDay = 2, u.alarmRepeat = 3;
+  u.weekdayFrozen = 1;
+  u.dayPhaseTimes[0] = 0x0630, u.dayPhaseTimes[1] = 0x1000, u.dayPhaseTimes[2] = 0x1300, u.dayPhaseTimes[3] = 0x0400;
+  SetUhrState(&u);
+  SetUhrSpeed(7);
+  SetTagNachtOpt(TN_DAYNIGHT | TN_DARK_BELOW);
+  SetHgrShown(1);
+  SetRandomSeed(4711);
+  NetEmbedFiles(1);
+  SetNetScale(17);
+  RasterGrid g = {100, 200, 32, 48, 8, 12, 1};
+  SetRasterGrid(&g);
+  SetUserSymFile(1, L"bank1.uzg");
+  SetUserSymFile(110, L"bank110.uzg");
+  SetUserElemFile(1, L"elem1.uz1");
+  SetUserElemFile(21, L"elem21.uz1");
+  SetUserElemFile(60, L"elem60.uz1");
+  SetGrSymFile(20, L"sym20.uzg");
+  SetFzgSetFile(1, L"cars.nfz");
+  SetFzgSetFile(100, std::wstring(259, L'n').c_str());
+  SetAllgInfo(0, L"Title of the layout");
+  SetAllgInfo(1, L"Author \u00e9\u4e2d");
+  std::wstring longText(700, L'x');
+  longText += L"\r\nend";
+  SetAllgInfo(2, longText.c_str());
+  SetAllgInfoLen((uint32_t)longText.size() + 1);
+  SetNetPwFlag(1);
+  const char* pw = "Q7ZK29XW";
+  for (int i = 0; pw[i]; i++) SetNetPwByte(i, (uint8_t)pw[i]);
+}

@@ -1,0 +1,414 @@
+// The layout file's frame: header, fixed sequence, failures that keep the layout or the file, the save questions.
+#include <gtest/gtest.h>
+
+#include "files/netfile_fix.h"
+#include "shell/infobox.h"
+#include "shell/menus.h"
+#include "support/boxprobe.h"
+
+namespace {
+
+// A line chunk with a tag no reader knows.
+int BadLinChunk() {
+  int rc = FileWriteU32(ChunkTag('L', 'I', 'N', 'X'));
+  return rc ? rc : FileWriteU32(0);
+}
+
+// A line chunk that fails half-way, as a full disk does.
+int FailingLinChunk() {
+  for (int i = 0; i < 100; i++) FileWriteU32(0x12345678u + i);
+  return 1;
+}
+
+/** Replaces the line module's save hook while alive. */
+class LinSaveHook {
+ public:
+  explicit LinSaveHook(int (*save)()) {
+    for (int i = 0; i < MOD_COUNT; i++) rows_[i] = *ModGetProcs(i);
+    rows_[MOD_LIN].save = save;
+    ModSetProcs(rows_);
+  }
+  ~LinSaveHook() { ModSetProcs(nullptr); }
+
+ private:
+  ModProcs rows_[MOD_COUNT];
+};
+
+int NoChunk() { return 0; }
+int LoadFails(uint16_t, int) { return 3; }
+int LoadAdjusts(uint16_t, int) { return -3; }
+
+/** Gives module mod a chunk of no bytes whose load answers with load, while alive. */
+class ModHooks {
+ public:
+  ModHooks(int mod, int (*load)(uint16_t, int)) {
+    for (int i = 0; i < MOD_COUNT; i++) rows_[i] = *ModGetProcs(i);
+    rows_[mod].save = NoChunk;
+    rows_[mod].load = load;
+    ModSetProcs(rows_);
+  }
+  ~ModHooks() { ModSetProcs(nullptr); }
+
+ private:
+  ModProcs rows_[MOD_COUNT];
+};
+
+class NetFile : public ::testing::Test {
+ protected:
+  void SetUp() override { NewLayout(); }
+  void TearDown() override { NewLayout(); }
+
+  /** Saves the layout in hand as name in the layouts folder; the save's result. */
+  int SaveAs(const wchar_t* name) {
+    SetCurNetFileName(name);
+    return DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr);
+  }
+
+  /** A small layout unlike the one in the files, modified, with a known name and version. */
+  void MakePrevious() {
+    NewLayout();
+    SetNetz(7, 8, -1, 0x0042);
+    UpdNetzExtent(0, 65535, 65535, 0);  // as placing a symbol keeps it
+    AddLin(L"P", 0, 0);
+    SetPosMark(9, 5, 6, 0, L"prev", 0);
+    SetNetScale(33);
+    SetCurNetFileName(L"prev.nt3");
+    SetLoadedNetVer(0x3850);
+    SetModified();
+    previous_ = LayoutBytes(folder_);
+    ASSERT_FALSE(previous_.empty());
+  }
+
+  /** The previous layout is in hand, unchanged, with its name, version and modified flag. */
+  void ExpectPrevious(const char* what) {
+    EXPECT_EQ(LayoutBytes(folder_), previous_) << what;
+    EXPECT_EQ(GetNetz(7, 8, -1), 0x0042) << what;
+    EXPECT_STREQ(GetCurNetFileName(), L"prev.nt3") << what;
+    EXPECT_EQ(GetLoadedNetVer(), 0x3850u) << what;
+    EXPECT_EQ(IsModified(), 1) << what;
+    EXPECT_EQ(InfoBoxLevel(), -1) << what;  // no progress box left open
+  }
+
+  LayoutsFolder folder_;
+  Bytes previous_;
+};
+
+TEST_F(NetFile, GoldenHeaderOfANewLayout) {
+  ASSERT_GT(GetTextLen(11040), 1);
+  ASSERT_GT(GetTextLen(801), 1);
+  ASSERT_EQ(SaveAs(L"new.nt3"), 0);
+  Bytes want;
+  for (const char* a = GetTextAnsi(11040); *a; a++) want.push_back((unsigned char)*a);
+  want.push_back(' ');
+  for (const char* a = GetTextAnsi(801); *a; a++) want.push_back((unsigned char)*a);
+  const unsigned char tail[] = {0x0D, 0x0A, 0x0D, 0x0A, 0x1A, 0x38, 0x51, 0xCB, 0x4E, 0xD4, 0x62};
+  Append(want, std::begin(tail), std::end(tail));
+  Bytes file = folder_.Get(L"new.nt3");
+  ASSERT_GT(file.size(), want.size());
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + (long)want.size()), want);
+}
+
+TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
+  SetNetz(100, 100, 0, 0x0101);
+  AddLin(L"A", 0, 0);
+  const unsigned char ma[] = {0x4D, 0x41, 0, 0};
+  auto expected = [&](int pwBytes) {
+    Bytes b = Written(SaveGenl);
+    Bytes more = Written(SaveNetz);
+    Append(b, more.begin(), more.end());
+    for (int i = 0; i < pwBytes; i++) b.push_back(0xEE);  // placeholder, compared below
+    more = Written(SaveLin);
+    Append(b, more.begin(), more.end());
+    Append(b, std::begin(ma), std::end(ma));
+    b.insert(b.end(), 16, 0);  // the trailer; no "ADDF" while the embed flag is clear
+    return b;
+  };
+  // Without a password the line chunk follows the raster directly: the rows between are not built.
+  ASSERT_EQ(SaveAs(L"a.nt3"), 0);
+  EXPECT_EQ(DecodeNetFile(folder_.Path(L"a.nt3")).body, expected(0));
+
+  // With a password its 29 bytes stand between the raster and the lines: indexes 0..2, 2..5, 4..7,
+  // 7..9, 8..11, 10..14, 13..16, 15..16, zeros beyond the form's end.
+  SetNetPwFlag(1);
+  const char* pw = "ABCDEFGH";
+  for (int i = 0; pw[i]; i++) SetNetPwByte(i, (uint8_t)pw[i]);
+  ASSERT_EQ(SaveAs(L"b.nt3"), 0);
+  Bytes body = DecodeNetFile(folder_.Path(L"b.nt3")).body;
+  Bytes want = expected(29);
+  ASSERT_EQ(body.size(), want.size());
+  size_t at = Written(SaveGenl).size() + Written(SaveNetz).size();
+  Bytes pwBytes = {'A', 'B', 'C', 'C', 'D', 'E', 'F', 'E', 'F', 'G', 'H', 'H'};
+  pwBytes.resize(29, 0);
+  for (int i = 0; i < 29; i++) want[at + i] = pwBytes[i];
+  EXPECT_EQ(body, want);
+  NewLayout();
+  ASSERT_EQ(DoLoadNetFile(L"b.nt3", 0, nullptr, nullptr), 0);
+  for (int i = 0; i <= 16; i++) EXPECT_EQ(GetNetPwByte(i), i < 8 ? (uint8_t)pw[i] : 0) << i;
+}
+
+TEST_F(NetFile, HeaderTableKeepsThePreviousLayout) {
+  const Bytes pre = {'Z', 'O', 'R', 'V', 0x0D, 0x0A};
+  struct Case {
+    const char* what;
+    Bytes bytes;    // after the preamble
+    bool noMark;    // the file has no character 26 at all
+    int header;     // ReadNetHeader's result (-1: the open fails)
+    uint16_t version;
+    int load;       // DoLoadNetFile's result
+  };
+  const Case kCases[] = {
+      {"no character 26", {0x38, 0x51}, true, -1, 0, 1},
+      {"only the preamble", {0x1A}, false, 2, 0, 2},
+      {"magic cut short", {0x1A, 0x38, 0x51, 0xCB}, false, 2, 0, 2},
+      {"low byte missing", {0x1A, 0x39, 0x51, 0xCB, 0x4E, 0xD4}, false, 2, 0, 2},
+      {"wrong magic", {0x1A, 0x38, 0x51, 0xCB, 0x4E, 0xD5, 0x62}, false, 3, 0, 3},
+      {"unknown 0x36 form", {0x1A, 0x36, 0x07, 0x51, 0xCB, 0x4E, 0xD4}, false, 3, 0, 3},
+      {"version 0x33", {0x1A, 0x33, 0x51, 0xCB, 0x4E, 0xD4}, false, 4, 0, 4},
+      {"version 0x32 without magic", {0x1A, 0x32}, false, 4, 0, 4},
+      {"version 0x3863", {0x1A, 0x38, 0x51, 0xCB, 0x4E, 0xD4, 0x63}, false, 5, 0, 5},
+      {"version 0x3901", {0x1A, 0x39, 0x51, 0xCB, 0x4E, 0xD4, 0x01}, false, 5, 0, 5},
+      // The oldest forms pass the header; their general chunk is not read yet (base 20 + 3).
+      {"oldest 0x3400, raw", {0x1A, 0x34, 0x51, 0xCB, 0x4E, 0xD4, 0x47, 0x4E}, false, 0, 0x3400, 23},
+      {"0x3507, low byte first", {0x1A, 0x35, 0x07, 0x51, 0xCB, 0x4E, 0xD4}, false, 0, 0x3507, 23},
+      {"0x3500, low byte last", {0x1A, 0x35, 0x51, 0xCB, 0x4E, 0xD4, 0x00}, false, 0, 0x3500, 23},
+      {"0x3862 without a body", {0x1A, 0x38, 0x51, 0xCB, 0x4E, 0xD4, 0x62}, false, 0, 0x3862, 21},
+  };
+  MakePrevious();
+  for (const Case& c : kCases) {
+    Bytes file = pre;
+    Append(file, c.bytes.begin(), c.bytes.end());
+    if (c.noMark) file.erase(file.begin() + 4, file.end());
+    folder_.Put(L"h.nt3", file);
+    if (c.header >= 0) {
+      ASSERT_EQ(FileOpenRead(folder_.Path(L"h.nt3").c_str(), FR_SKIP_TO_EOF_MARK, DIR_AS_GIVEN), 0) << c.what;
+      uint16_t v = 0;
+      EXPECT_EQ(ReadNetHeader(&v), c.header) << c.what;
+      if (c.header == 0) {
+        EXPECT_EQ(v, c.version) << c.what;
+      }
+      FileCloseRead();
+    }
+    int tunnels = 5, trains = 5;
+    EXPECT_EQ(DoLoadNetFile(L"h.nt3", 0, &tunnels, &trains), c.load) << c.what;
+    EXPECT_EQ(tunnels, 0) << c.what;
+    EXPECT_EQ(trains, 0) << c.what;
+    ExpectPrevious(c.what);
+  }
+  EXPECT_EQ(DoLoadNetFile(L"missing.nt3", 0, nullptr, nullptr), 1);
+  ExpectPrevious("missing file");
+  EXPECT_EQ(folder_.Names().size(), 1u);  // nothing else appeared beside the file
+}
+
+TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
+  BuildRichLayout();
+  ASSERT_EQ(SaveAs(L"good.nt3"), 0);
+  {
+    LinSaveHook bad(BadLinChunk);
+    ASSERT_EQ(SaveAs(L"badlin.nt3"), 0);
+  }
+  NewLayout();
+  NetBytes good = DecodeNetFile(folder_.Path(L"good.nt3"));
+  ASSERT_FALSE(good.body.empty());
+
+  struct Case {
+    const char* what;
+    const wchar_t* name;
+    int want;
+  };
+  std::vector<Case> cases = {{"line chunk with a wrong tag", L"badlin.nt3", 123}};
+  auto damaged = [&](const wchar_t* name, Bytes body) {
+    EncodeNetFile(folder_.Path(name), NetBytes{good.head, std::move(body)});
+  };
+  Bytes b = good.body;
+  PutU32(b, genl_at::kMarkCount, 201);
+  damaged(L"marks.nt3", b);
+  cases.push_back({"201 position marks", L"marks.nt3", 23});
+  b = good.body;
+  b[b.size() - 20] = 'X';  // the reserved chunk "MA" stands before the 16 trailer bytes
+  damaged(L"ma.nt3", b);
+  cases.push_back({"reserved chunk", L"ma.nt3", 143});
+  damaged(L"trailer.nt3", Bytes(good.body.begin(), good.body.end() - 5));
+  cases.push_back({"trailer cut short", L"trailer.nt3", 11});
+
+  // The rich layout's general chunk has names and a seed; find the scale by writing it again.
+  BuildRichLayout();
+  Bytes richGenl = Written(SaveGenl);
+  ASSERT_EQ(Bytes(good.body.begin(), good.body.begin() + (long)richGenl.size()), richGenl);
+  size_t netzEnd = richGenl.size() + Written(SaveNetz).size();
+  damaged(L"pw.nt3", Bytes(good.body.begin(), good.body.begin() + (long)netzEnd + 2));
+  cases.push_back({"password bytes cut short", L"pw.nt3", 181});
+  size_t scaleAt = 0;
+  {
+    SetNetScale(NET_SCALE_MAX);
+    Bytes other = Written(SaveGenl);
+    for (size_t i = 0; i < other.size(); i++)
+      if (other[i] != richGenl[i]) { scaleAt = i; break; }
+  }
+  ASSERT_EQ(GetU32(richGenl, scaleAt), 17u);
+  b = good.body;
+  PutU32(b, scaleAt, 0);
+  damaged(L"scale.nt3", b);
+  cases.push_back({"scale 0", L"scale.nt3", 23});
+
+  MakePrevious();
+  for (const Case& c : cases) {
+    EXPECT_EQ(DoLoadNetFile(c.name, 0, nullptr, nullptr), c.want) << c.what;
+    ExpectPrevious(c.what);
+  }
+  // The good file loads over it.
+  EXPECT_EQ(DoLoadNetFile(L"good.nt3", 0, nullptr, nullptr), 0);
+  EXPECT_EQ(GetNetScale(), 17);
+}
+
+TEST_F(NetFile, EachModuleJoinsAtItsRowWithItsStepBase) {
+  static const struct {
+    int mod;
+    int base;
+  } kRows[] = {
+      {MOD_NETZ, 30}, {MOD_ZUG, 40},   {MOD_WEI, 50},   {MOD_RP, 200},    {MOD_DEP, 60},  {MOD_TP, 70},
+      {MOD_DWX, 190}, {MOD_SIG, 80},   {MOD_STRING, 90}, {MOD_HST, 100},  {MOD_LFST, 110}, {MOD_LIN, 120},
+      {MOD_LOG, 150}, {MOD_PRELL, 170}, {MOD_INFO, 160}, {MOD_SOUNDP, 210},
+  };
+  for (const auto& r : kRows) {
+    ModHooks hooks(r.mod, LoadFails);
+    NewLayout();
+    ASSERT_EQ(SaveAs(L"m.nt3"), 0);
+    EXPECT_EQ(DoLoadNetFile(L"m.nt3", 0, nullptr, nullptr), r.base + 3) << ModGetInfo(r.mod)->name;
+  }
+  // The trains answer minus the trains they adjusted: a success, with the count for the caller.
+  ModHooks hooks(MOD_ZUG, LoadAdjusts);
+  NewLayout();
+  ASSERT_EQ(SaveAs(L"z.nt3"), 0);
+  int tunnels = -1, trains = -1;
+  EXPECT_EQ(DoLoadNetFile(L"z.nt3", 0, &tunnels, &trains), 0);
+  EXPECT_EQ(tunnels, 0);
+  EXPECT_EQ(trains, 3);
+}
+
+TEST_F(NetFile, RoundTripOfARichLayout) {
+  BuildRichLayout();
+  ASSERT_EQ(SaveAs(L"rich.nt3"), 0);
+  const Bytes first = folder_.Get(L"rich.nt3");
+  MakePrevious();
+  int tunnels = -1, trains = -1;
+  ASSERT_EQ(DoLoadNetFile(L"rich.nt3", 1, &tunnels, &trains), 0);
+  EXPECT_EQ(tunnels, 0);
+  EXPECT_EQ(trains, 0);
+  EXPECT_EQ(GetNetz(7, 8, -1), CC_EMPTY);  // the previous layout is gone
+  EXPECT_EQ(GetNetz(30007, 31001, -2), 0x0107);
+  EXPECT_EQ(GetNetz(65535, 65535, -4), 0xD901);
+  EXPECT_EQ(GetLinCount() & 0xFFFF, 2u);
+  wchar_t text[64];
+  ASSERT_GT(GetLinText(GetLinId(1), text), 0);
+  EXPECT_STREQ(text, L"Night line");
+  EXPECT_EQ(GetNetScale(), 17);
+  EXPECT_EQ(GetRandomSeed(), 4711);
+  EXPECT_STREQ(GetCurNetFileName(), L"rich.nt3");
+  EXPECT_EQ(GetLoadedNetVer(), 0x3862u);
+  EXPECT_EQ(IsModified(), 0);
+  EXPECT_EQ(InfoBoxLevel(), -1);
+  EXPECT_EQ(std::wstring(GetRecentEntry(0)), folder_.Path(L"rich.nt3"));
+  WndTitleState st = {};
+  NetFileTitleState(&st);
+  EXPECT_STREQ(st.layoutPath, L"rich.nt3");
+  ASSERT_EQ(SaveAs(L"again.nt3"), 0);
+  EXPECT_EQ(folder_.Get(L"again.nt3"), first);
+}
+
+TEST_F(NetFile, AWriteErrorLeavesTheOldFile) {
+  const Bytes old = {'o', 'l', 'd', 0x1A, 1, 2, 3};
+  folder_.Put(L"keep.nt3", old);
+  SetNetz(1, 1, 0, 0x0101);
+  {
+    LinSaveHook failing(FailingLinChunk);
+    EXPECT_EQ(SaveAs(L"keep.nt3"), 1);
+  }
+  EXPECT_EQ(InfoBoxLevel(), -1);
+  EXPECT_EQ(folder_.Get(L"keep.nt3"), old);
+  EXPECT_EQ(folder_.Names().size(), 1u);  // no unfinished file left beside it
+  // The writer was closed: the next save opens it again.
+  ASSERT_EQ(SaveAs(L"keep.nt3"), 0);
+  EXPECT_NE(folder_.Get(L"keep.nt3"), old);
+}
+
+TEST_F(NetFile, AWriteProtectedFileIsNotReplaced) {
+  const Bytes old = {'r', 'o', 0x1A};
+  folder_.Put(L"ro.nt3", old);
+  SetFileAttributesW(folder_.Path(L"ro.nt3").c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(SaveAs(L"ro.nt3"), 3);
+  EXPECT_EQ(folder_.Get(L"ro.nt3"), old);
+  EXPECT_EQ(InfoBoxLevel(), -1);  // the save's box closed although no writer was opened
+  SetModified();
+  {
+    BoxWatcher boxes(IDOK);
+    EXPECT_EQ(SaveNetFile(DIR_LAYOUTS), 1);
+    auto seen = boxes.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].title.find(L"242"), std::wstring::npos);
+    EXPECT_EQ(seen[0].text, GetText(11108));
+  }
+  EXPECT_EQ(IsModified(), 1);
+  EXPECT_EQ(folder_.Get(L"ro.nt3"), old);
+  SetFileAttributesW(folder_.Path(L"ro.nt3").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(SaveNetFile(DIR_LAYOUTS), 0);
+  EXPECT_EQ(IsModified(), 0);
+  EXPECT_EQ(GetLoadedNetVer(), 0x3862u);
+}
+
+TEST_F(NetFile, ANumberedBackupBeforeTheSave) {
+  // The save command renames the layout to its newest backup first; the save then writes a new file.
+  const Bytes old = {'o', 'l', 'd', 0x1A};
+  folder_.Put(L"a.nt3", old);
+  ASSERT_EQ(FileRename(L"a.nt3", L"a.000.nt2", DIR_LAYOUTS), 0);
+  ASSERT_EQ(SaveAs(L"a.nt3"), 0);
+  EXPECT_EQ(folder_.Get(L"a.000.nt2"), old);
+  EXPECT_EQ(DoLoadNetFile(L"a.nt3", 0, nullptr, nullptr), 0);
+  EXPECT_EQ(folder_.Names().size(), 2u);
+}
+
+TEST_F(NetFile, LoadAndSafetyCopyInAnsiMode) {
+  ModeScope ansi(0);
+  BuildRichLayout();
+  ASSERT_EQ(SaveAs(L"ansi.nt3"), 0);
+  const Bytes whole = folder_.Get(L"ansi.nt3");
+  folder_.Put(L"cut.nt3", Bytes(whole.begin(), whole.end() - 30));
+  MakePrevious();
+  EXPECT_NE(DoLoadNetFile(L"cut.nt3", 0, nullptr, nullptr), 0);
+  ExpectPrevious("cut file in ANSI mode");
+  EXPECT_EQ(DoLoadNetFile(L"ansi.nt3", 0, nullptr, nullptr), 0);
+  EXPECT_EQ(GetNetScale(), 17);
+}
+
+TEST_F(NetFile, QuestionsBeforeASave) {
+  EXPECT_EQ(CheckNetSave(), 0);  // a new layout: nothing to ask
+  SetLoadedNetVer(0x3850);
+  {
+    BoxWatcher boxes(IDNO);
+    EXPECT_EQ(CheckNetSave(), 1);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_NE(boxes.Seen()[0].title.find(L"241"), std::wstring::npos);
+  }
+  EXPECT_EQ(GetLoadedNetVer(), 0x3850u);
+  {
+    BoxWatcher boxes(IDYES);
+    EXPECT_EQ(CheckNetSave(), 0);
+    EXPECT_EQ(CheckNetSave(), 0);  // asked once per layout
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+  }
+  EXPECT_EQ(GetLoadedNetVer(), 0x3862u);
+  // A password not yet entered for this layout stops the save until the password dialog exists.
+  SetNetPwFlag(1);
+  SetNetPwByte(0, 'A');
+  EXPECT_EQ(CheckNetSave(), 1);
+}
+
+TEST_F(NetFile, SmallQueries) {
+  EXPECT_EQ(GetNetFileVersion(), 0x3862u);
+  folder_.Put(L"here.nt3", Bytes{1});
+  EXPECT_EQ(FileIsMissing(folder_.Path(L"here.nt3").c_str()), 0);
+  EXPECT_EQ(FileIsMissing(folder_.Path(L"gone.nt3").c_str()), 1);
+  SetCurNetFileName(std::wstring(400, L'n').c_str());
+  EXPECT_EQ(wcslen(GetCurNetFileName()), 259u);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Round trips of every layout fixture in tests/data/files: each loads, saves to the same bytes and loads again.
+// A fixture of an older version must load and then save and load again in the newest version.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "files/netfile_fix.h"
+
+namespace {
+
+std::wstring FixtureDir() {
+  const wchar_t* d = _wgetenv(L"ZORV_TEST_DATA");
+  std::wstring s = d ? d : L"";
+  if (!s.empty() && s.back() != L'\\' && s.back() != L'/') s += L'\\';
+  return s + L"files\\";
+}
+
+std::vector<std::wstring> Fixtures() {
+  std::vector<std::wstring> out;
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW((FixtureDir() + L"*.nt3").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do out.push_back(fd.cFileName);
+  while (FindNextFileW(h, &fd));
+  FindClose(h);
+  return out;
+}
+
+/** The version in a layout file's header, 0 when it has none. */
+uint16_t FileVersion(const Bytes& file) {
+  Bytes m = FromMark(file);
+  return m.size() >= 7 ? (uint16_t)(m[1] << 8 | m[6]) : 0;
+}
+
+TEST(LayoutFixtures, EachLoadsAndSavesAgain) {
+  NewLayout();
+  LayoutsFolder folder;
+  std::vector<std::wstring> names = Fixtures();
+  ASSERT_FALSE(names.empty()) << "no fixtures in " << std::string(FixtureDir().begin(), FixtureDir().end());
+  for (const std::wstring& name : names) {
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    const Bytes fixture = ReadFileBytes(FixtureDir() + name);
+    folder.Put(name, fixture);
+    NewLayout();
+    ASSERT_EQ(DoLoadNetFile(name.c_str(), 0, nullptr, nullptr), 0);
+    SetCurNetFileName(L"out1.nt3");
+    ASSERT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+    const Bytes out1 = FromMark(folder.Get(L"out1.nt3"));
+    // A file of the newest version comes back byte for byte (the preamble follows the language file).
+    if (FileVersion(fixture) == NETFILE_VERSION) {
+      EXPECT_EQ(out1, FromMark(fixture));
+    }
+    NewLayout();
+    ASSERT_EQ(DoLoadNetFile(L"out1.nt3", 0, nullptr, nullptr), 0);
+    SetCurNetFileName(L"out2.nt3");
+    ASSERT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+    EXPECT_EQ(FromMark(folder.Get(L"out2.nt3")), out1);
+  }
+  NewLayout();
+}
+
+// Writes the fixtures of the current version into tests/data/files. Run by hand with
+// --gtest_also_run_disabled_tests --gtest_filter=*WriteFixtures whenever the writer's output changes
+// on purpose (a module joins the file), and commit the result.
+TEST(LayoutFixtures, DISABLED_WriteFixtures) {
+  LayoutsFolder folder;
+  auto write = [&](const wchar_t* name) {
+    SetCurNetFileName(name);
+    ASSERT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+    ASSERT_TRUE(CopyFileW(folder.Path(name).c_str(), (FixtureDir() + name).c_str(), FALSE));
+  };
+  NewLayout();
+  write(L"new_3862.nt3");
+  BuildRichLayout();
+  write(L"rich_3862.nt3");
+  NewLayout();
+}
+
+}  // namespace

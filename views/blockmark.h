@@ -1,0 +1,16 @@
+/** @file blockmark.h The block mark: the one marked box of the layout, its corners and its shown state. */
+#pragma once
+
+/**
+ * The shown state: 0 hide, 1 show, 2 toggle, 4 hide and 5 show without redraw, 6 show quietly,
+ * 3 and from 7 up only read. Returns the state after the call (1 shown; any other value is hidden,
+ * 250 before the first change).
+ */
+int BlockMode(int op);
+/**
+ * Stores the corners in the order passed: 0 set, 1 the corners were already these, 2 a coordinate
+ * out of range (x, y 0..65535, z -4..0; nothing stored). With show the mark is shown afterwards.
+ */
+int SetBlock(int x1, int y1, int z1, int x2, int y2, int z2, int show);
+/** The corners as last stored, unsorted; any out may be null. */
+void GetBlockCorners(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2);
