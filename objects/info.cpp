@@ -1,4 +1,5 @@
 /** @file info.cpp Info texts: the escaped text lines that carry free texts in the sections of the block text. */
+#include "platform/str.h"
 #include "objects/info.h"
 
 #include "files/clipbrd.h"
@@ -9,13 +10,6 @@ const int kFlushAt = 200;     // a line is written once it holds this many chara
 const int kReadLineMax = 210;  // longest escaped line read back
 
 bool NeedsEscape(wchar_t c) { return c < 32 || c == 0x2028 || c == 0x2029 || c == L'\\'; }
-
-int HexDigit(wchar_t c) {
-  if (c >= L'0' && c <= L'9') return c - L'0';
-  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -63,7 +57,7 @@ int UnescapeText(wchar_t* out, int n) {
       // Exactly four hexadecimal digits, on the same line: the writer never splits an escape.
       unsigned v = 0;
       for (int k = 0; k < 4; k++) {
-        int d = HexDigit(line[pos]);
+        int d = HexDigitCh(line[pos]);
         if (d < 0) return 2;
         v = v * 16 + unsigned(d);
         pos++;

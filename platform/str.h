@@ -104,6 +104,13 @@ int ParseToken(const wchar_t* src, wchar_t* dst, int* end, wchar_t* bad, int max
 inline bool IsBlankCh(wchar_t c) { return c >= 1 && c <= 32; }
 /** A decimal digit 0..9. */
 inline bool IsDigitCh(wchar_t c) { return c >= L'0' && c <= L'9'; }
+/** The value of a hexadecimal digit (either case), -1 for another character. */
+inline int HexDigitCh(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
 /**
  * Reads an integer as "%d" does: blanks, an optional sign, at least one digit. i advances past it
  * on success; values beyond the int range saturate; negative (may be null) tells whether a minus was read.

@@ -12,6 +12,7 @@
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 
 #include "platform/starttext.inc"
 
@@ -160,13 +161,6 @@ bool ScanNumber(const wchar_t* s, uint32_t* out) {
   return true;
 }
 
-int HexDigit(wchar_t c) {
-  if (c >= L'0' && c <= L'9') return c - L'0';
-  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 int ReadLangLine(wchar_t* line, int cap) {
@@ -233,7 +227,7 @@ int ReadLangLine(wchar_t* line, int cap) {
               line[n++] = L'?';
               return finish(0);
             }
-            int d = HexDigit(c);
+            int d = HexDigitCh(c);
             if (d < 0) ok = false;
             v = v * 16 + (unsigned)(d < 0 ? 0 : d);
           }

@@ -61,18 +61,7 @@ class LayoutsFolder {
   void Put(const std::wstring& name, const Bytes& b) const { WriteFileBytes(Path(name), b); }
   Bytes Get(const std::wstring& name) const { return ReadFileBytes(Path(name)); }
   /** The names in the folder. */
-  std::vector<std::wstring> Names() const {
-    std::vector<std::wstring> out;
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((dir_ + L"*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return out;
-    do {
-      std::wstring n = fd.cFileName;
-      if (n != L"." && n != L"..") out.push_back(n);
-    } while (FindNextFileW(h, &fd));
-    FindClose(h);
-    return out;
-  }
+  std::vector<std::wstring> Names() const { return FolderNames(dir_); }
 
  private:
   std::wstring dir_;

@@ -31,18 +31,7 @@ class TempFolder {
   void Put(const std::wstring& name, const std::vector<unsigned char>& bytes) const { WriteFileBytes(Path(name), bytes); }
   std::vector<unsigned char> Get(const std::wstring& name) const { return ReadFileBytes(Path(name)); }
   /** Names in the folder (files and subfolders, without "." and ".."). */
-  std::vector<std::wstring> Names() const {
-    std::vector<std::wstring> out;
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((dir_ + L"*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return out;
-    do {
-      std::wstring n = fd.cFileName;
-      if (n != L"." && n != L"..") out.push_back(n);
-    } while (FindNextFileW(h, &fd));
-    FindClose(h);
-    return out;
-  }
+  std::vector<std::wstring> Names() const { return FolderNames(dir_); }
 
  private:
   static void Remove(const std::wstring& dir) {

@@ -42,13 +42,18 @@ class TraceBoxCloser {
   static DWORD WINAPI Run(void* p) {
     TraceBoxCloser* self = static_cast<TraceBoxCloser*>(p);
     while (!self->stop_) {
-      if (HWND box = FindWindowW(L"#32770", L"Trace")) {
+      HWND box = FindWindowW(L"#32770", L"Trace");
+      DWORD pid = 0;
+      if (box) GetWindowThreadProcessId(box, &pid);
+      if (box && pid == GetCurrentProcessId()) {  // other test programs share the display
         wchar_t text[200] = {};
         GetDlgItemTextW(box, 0xFFFF, text, 200);
         EnterCriticalSection(&self->lock_);
         self->texts_.push_back(text);
         LeaveCriticalSection(&self->lock_);
         SendMessageW(box, WM_COMMAND, IDOK, 0);
+        // A box answered is not gone at once: wait, so that it is not read a second time.
+        for (int i = 0; i < 250 && IsWindow(box); i++) Sleep(20);
       }
       Sleep(10);
     }

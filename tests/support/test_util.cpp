@@ -36,3 +36,16 @@ void WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& 
   if (!bytes.empty()) WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, nullptr);
   CloseHandle(h);
 }
+
+std::vector<std::wstring> FolderNames(const std::wstring& dir) {
+  std::vector<std::wstring> out;
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW((dir + L"*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do {
+    std::wstring n = fd.cFileName;
+    if (n != L"." && n != L"..") out.push_back(n);
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  return out;
+}

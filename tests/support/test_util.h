@@ -43,3 +43,5 @@ bool WaitFor(F cond) {
 std::vector<unsigned char> ReadFileBytes(const std::wstring& path);
 /** Replaces a file with the given bytes (by the system's own calls, not through the code under test). */
 void WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes);
+/** The names in a folder (with trailing backslash): files and subfolders, without "." and "..". */
+std::vector<std::wstring> FolderNames(const std::wstring& dir);
