@@ -17,6 +17,7 @@
 #include "files/netfile.h"
 #include "network/lin.h"
 #include "network/modules.h"
+#include "bench/bench_layout.h"
 #include "network/netz.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
@@ -26,27 +27,12 @@
 
 namespace {
 
-const int LEVELS = 4;
-const int ROWS = 500;
-const int COLS = 2000;
-const int X0 = 20000, Y0 = 30000;
+using namespace bench;
+
 const int LINES = 1000;
 const int ROUNDS = 3;
 const wchar_t* const kName = L"zorv_netfile_bench.nt3";
 const wchar_t* const kCopy = L"zorv_netfile_bench_copy.nt3";
-
-double Now() {
-  static LARGE_INTEGER freq = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return (double)t.QuadPart / (double)freq.QuadPart;
-}
-
-CellCode CodeAt(int col, int level) {
-  if (col % 200 == 199) return 0x0188;
-  if (col % 50 == 49) return (CellCode)(0x0036 + (level & 1));
-  return 0x0000;
-}
 
 void BuildLayout() {
   ModClearAll();

@@ -4,31 +4,14 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_layout.h"
 #include "network/netz.h"
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
 
 namespace {
 
-const int LEVELS = 4;      // levels 0..-3
-const int ROWS = 500;      // track rows per level, every second row of the area
-const int COLS = 2000;     // cells per row
-const int X0 = 20000, Y0 = 30000;
-const long long CELLS = (long long)LEVELS * ROWS * COLS;
-
-double Now() {
-  static LARGE_INTEGER freq = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return (double)t.QuadPart / (double)freq.QuadPart;
-}
-
-/** Straight track with a switch every 50 cells and a signal every 200, as a long line looks. */
-CellCode CodeAt(int col, int level) {
-  if (col % 200 == 199) return 0x0188;
-  if (col % 50 == 49) return (CellCode)(0x0036 + (level & 1));
-  return 0x0000;
-}
+using namespace bench;
 
 void Report(const char* what, double secs, long long cells) {
   printf("%-5s %8.1f ms  %8.1f million cells/s\n", what, secs * 1000.0, cells / secs / 1e6);
