@@ -522,6 +522,16 @@ int FileCloseWrite() {
 }
 
 int FileReadByte(uint8_t* b) {
+  // Most bytes are plain ones in the buffer (a closed reader has none left).
+  if (R.runLeft == 0 && R.left > 0) {
+    const uint8_t x = R.buf[R.pos];
+    if (R.raw || (x != kEscShort && x != kEscLong)) {
+      R.pos++;
+      R.left--;
+      *b = x;
+      return 0;
+    }
+  }
   *b = 0;
   if (R.fd < 0) return 2;
   return ReadOne(b);
@@ -533,6 +543,15 @@ int FileWriteByte(uint8_t b) {
 }
 
 int FileReadU16(uint16_t* v) {
+  if (R.runLeft == 0 && R.left > 1) {
+    const uint8_t lo = R.buf[R.pos], hi = R.buf[R.pos + 1];
+    if (R.raw || (lo != kEscShort && lo != kEscLong && hi != kEscShort && hi != kEscLong)) {
+      R.pos += 2;
+      R.left -= 2;
+      *v = (uint16_t)(lo | hi << 8);
+      return 0;
+    }
+  }
   uint8_t lo, hi;
   *v = 0;
   int r = FileReadByte(&lo);
@@ -660,9 +679,26 @@ int FileWriteBytes(const void* buf, int n) {
             b = in[i - 1];
           }
         }
-        if (i == n || oend - o < 3) break;
+        if (i == n || oend - o < 9) break;
         uint8_t c = in[i];
-        if (c == a) break;
+        if (c == a) {
+          // a b a, and the next byte is not b: no run. The coder then puts out a, b and a as they
+          // are and takes the next two bytes without comparing them, so the output stays the input
+          // two bytes behind. Anything else (a run, or too few bytes to tell) takes the slow road.
+          if (n - i < 3 || in[i + 1] == b) break;
+          const uint8_t lit[3] = {a, b, c};
+          for (uint8_t x : lit) {
+            *o++ = x;
+            if (x == kEscShort || x == kEscLong) {
+              *o++ = 0;
+              if (x == kEscLong) *o++ = 0;
+            }
+          }
+          a = in[i + 1];
+          b = in[i + 2];
+          i += 3;
+          continue;
+        }
         *o++ = a;
         if (a == kEscShort || a == kEscLong) {
           *o++ = 0;

@@ -163,7 +163,16 @@ TEST_F(Stream, CodedRandomRoundTrip) {
   for (int round = 0; round < 6; round++) {
     Bytes in;
     while (in.size() < 150000) {
-      switch (rng() % 6) {
+      switch (rng() % 7) {
+        case 6: {  // raster-like triples (count, code, code): a b a without b, and now and then a real pair
+          static const unsigned char abc[4] = {0x1F, 0, 0x3F, 0xC5};
+          for (int i = rng() % 300; i > 0; i--) {
+            in.push_back(abc[rng() % 4]);
+            in.push_back(rng() % 5 ? 0 : abc[rng() % 4]);
+            in.push_back(rng() % 5 ? 0 : abc[rng() % 4]);
+          }
+          break;
+        }
         case 5: {  // a small alphabet with both escapes: pairs start, break and start again
           static const unsigned char abc[4] = {0, 1, 0xC5, 0xB5};
           for (int i = rng() % 400; i > 0; i--) in.push_back(abc[rng() % 4]);
