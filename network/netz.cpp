@@ -1,7 +1,10 @@
 /** @file netz.cpp Layout raster: sparse tiles of cell codes, the extent, the chunk "NETZ" and positions in files. */
 #include "network/netz.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "network/modules.h"
@@ -80,8 +83,74 @@ inline CellCode* FindTile(const NetzStore& s, unsigned t, int z) {
   return b ? b->tile[t & 1023][-z] : nullptr;
 }
 
-/** The tile of index t on level z, made (with its block) when missing; null out of range or memory. */
-CellCode* MakeTile(NetzStore& s, unsigned t, int z) {
+// Tiles come from slabs of 64: a large layout then costs a few hundred allocations instead of many
+// thousands, which dominated its loading. A slab is freed with its last tile.
+const int SLAB_TILES = 64;
+
+struct TileSlab;
+struct TileSlot {
+  TileSlab* slab;
+  TileSlot* nextFree;  // in the slab's list of free slots
+  CellCode cells[TILE_CELLS];
+};
+struct TileSlab {
+  TileSlab* prev;  // in the list of slabs with a free slot
+  TileSlab* next;
+  TileSlot* free;  // slots given back
+  int used;
+  int handed;      // slots handed out at least once; the rest have never been used
+  TileSlot slot[SLAB_TILES];
+};
+TileSlab* gOpenSlabs = nullptr;  // every slab with a free slot, for both the raster and a load's store
+
+void LinkSlab(TileSlab* s) {
+  s->prev = nullptr;
+  s->next = gOpenSlabs;
+  if (gOpenSlabs) gOpenSlabs->prev = s;
+  gOpenSlabs = s;
+}
+
+void UnlinkSlab(TileSlab* s) {
+  (s->prev ? s->prev->next : gOpenSlabs) = s->next;
+  if (s->next) s->next->prev = s->prev;
+}
+
+/** The cells of a new tile, not initialised; null out of memory. */
+CellCode* NewTileCells() {
+  TileSlab* s = gOpenSlabs;
+  if (!s) {
+    s = static_cast<TileSlab*>(MemAlloc(sizeof(TileSlab)));
+    if (!s) return nullptr;
+    s->free = nullptr;
+    s->used = s->handed = 0;
+    LinkSlab(s);
+  }
+  TileSlot* t = s->free;
+  if (t) s->free = t->nextFree;
+  else t = &s->slot[s->handed++];
+  t->slab = s;
+  if (++s->used == SLAB_TILES) UnlinkSlab(s);
+  return t->cells;
+}
+
+void FreeTileCells(CellCode* cells) {
+  TileSlot* t = reinterpret_cast<TileSlot*>(reinterpret_cast<char*>(cells) - offsetof(TileSlot, cells));
+  TileSlab* s = t->slab;
+  if (s->used-- == SLAB_TILES) LinkSlab(s);
+  if (s->used == 0) {
+    UnlinkSlab(s);
+    MemFree(s);
+    return;
+  }
+  t->nextFree = s->free;
+  s->free = t;
+}
+
+/**
+ * The tile of index t on level z, made (with its block) when missing; null out of range or memory.
+ * A new tile is filled with empty cells unless the caller writes every cell itself (empty false).
+ */
+CellCode* MakeTile(NetzStore& s, unsigned t, int z, bool empty = true) {
   if (t > TILE_INDEX_MAX || z < NETZ_Z_MIN || z > NETZ_Z_MAX || s.dir == gNoDir) return nullptr;
   NetzBlock*& b = s.dir[t >> 10];
   if (!b) {
@@ -91,7 +160,7 @@ CellCode* MakeTile(NetzStore& s, unsigned t, int z) {
   }
   CellCode*& tile = b->tile[t & 1023][-z];
   if (tile) return tile;
-  tile = static_cast<CellCode*>(MemAlloc(TILE_CELLS * sizeof(CellCode)));
+  tile = NewTileCells();
   if (!tile) {
     if (b->tiles == 0) {  // a block made for this tile alone goes again
       MemFree(b);
@@ -99,7 +168,7 @@ CellCode* MakeTile(NetzStore& s, unsigned t, int z) {
     }
     return nullptr;
   }
-  std::fill_n(tile, TILE_CELLS, (CellCode)CC_EMPTY);
+  if (empty) std::fill_n(tile, TILE_CELLS, (CellCode)CC_EMPTY);
   b->tiles++;
   s.tileCount++;
   if (&s == &gNetz) NetzTilesChanged = 1;
@@ -110,7 +179,7 @@ CellCode* MakeTile(NetzStore& s, unsigned t, int z) {
 void DropTile(NetzStore& s, unsigned t, int z) {
   NetzBlock*& b = s.dir[t >> 10];
   CellCode*& tile = b->tile[t & 1023][-z];
-  MemFree(tile);
+  FreeTileCells(tile);
   tile = nullptr;
   s.tileCount--;
   if (&s == &gNetz) NetzTilesChanged = 1;
@@ -128,7 +197,7 @@ void FreeTiles(NetzStore& s) {
     if (!b) continue;
     for (int slot = 0; slot < BLOCK_SLOTS; slot++)
       for (int l = 0; l < LEVELS; l++)
-        if (b->tile[slot][l]) MemFree(b->tile[slot][l]);
+        if (b->tile[slot][l]) FreeTileCells(b->tile[slot][l]);
     MemFree(b);
     s.dir[d] = nullptr;
   }
@@ -155,33 +224,74 @@ CellCode CodeUnderZug(int x, int y, int z, CellCode marker) {
 
 // ---- writing the chunk ----
 
-/** Writes one run of n cells of a code; nothing for n = 0. */
-int WriteRun(CellCode code, int n) {
-  if (n == 0) return 0;
-  if (code == CC_EMPTY) return FileWriteByte((uint8_t)(n + 31));
-  int rc = FileWriteByte((uint8_t)(n - 1));
-  return rc ? rc : FileWriteU16(code);
+inline bool IsZugCode(CellCode c) { return c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST; }
+
+/** The code a cell is saved with: a train marker gives the code under the train. */
+inline CellCode FileCode(const CellCode* tile, int i, int x0, int y0, int z) {
+  CellCode c = tile[i];
+  return IsZugCode(c) ? CodeUnderZug(x0 + (i & 31), y0 + (i >> 5), z, c) : c;
 }
 
-/** One tile: its top-left cell, then its cells row by row as runs. */
+/** The first index from j below lim whose cell is not c, eight cells at a time. */
+__attribute__((target("sse2"))) int RunEndSse2(const CellCode* tile, int j, int lim, CellCode c) {
+  const __m128i v = _mm_set1_epi16((short)c);
+  for (; j + 8 <= lim; j += 8) {
+    const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tile + j));
+    const unsigned same = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi16(cells, v));
+    if (same != 0xFFFF) return j + (__builtin_ctz(~same) >> 1);
+  }
+  while (j < lim && tile[j] == c) j++;
+  return j;
+}
+
+/** As RunEndSse2 for processors without it, two cells at a time. */
+int RunEndPairs(const CellCode* tile, int j, int lim, CellCode c) {
+  const uint32_t pair = c * 0x10001u;
+  for (; j + 2 <= lim; j += 2) {
+    uint32_t w;
+    memcpy(&w, tile + j, 4);
+    if (w != pair) break;
+  }
+  if (j < lim && tile[j] == c) j++;
+  return j;
+}
+
+bool HasSse2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("sse2");
+}
+const bool gSse2 = HasSse2();
+
+inline int RunEnd(const CellCode* tile, int j, int lim, CellCode c) {
+  return gSse2 ? RunEndSse2(tile, j, lim, c) : RunEndPairs(tile, j, lim, c);
+}
+
+/**
+ * One tile: its top-left cell, then its cells row by row as runs, gathered and written in one go.
+ * A run of empty cells is one byte (n + 31, n up to 224), a run of another code is n - 1 and the code.
+ */
 int WriteTile(const CellCode* tile, int x0, int y0, int z) {
   int rc = WriteXYZ(x0, y0, z);
   if (rc) return rc;
-  CellCode cur = CC_EMPTY;
-  int n = 0;
-  for (int i = 0; i < TILE_CELLS; i++) {
-    CellCode c = tile[i];
-    if (c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST) c = CodeUnderZug(x0 + (i & 31), y0 + (i >> 5), z, c);
-    if (c != cur) {
-      if ((rc = WriteRun(cur, n)) != 0) return rc;
-      cur = c;
-      n = 1;
-    } else if (++n == (cur == CC_EMPTY ? RUN_EMPTY_MAX : RUN_CODE_MAX)) {
-      if ((rc = WriteRun(cur, n)) != 0) return rc;
-      n = 0;
+  uint8_t out[TILE_CELLS * 3];  // one run per cell at the most
+  int k = 0;
+  for (int i = 0; i < TILE_CELLS;) {
+    const CellCode c = FileCode(tile, i, x0, y0, z);
+    const int lim = std::min(TILE_CELLS, i + (c == CC_EMPTY ? RUN_EMPTY_MAX : RUN_CODE_MAX));
+    int j = RunEnd(tile, i + 1, lim, c);
+    // A train hides the code under it; where that code continues the run, so does the run.
+    while (j < lim && IsZugCode(tile[j]) && FileCode(tile, j, x0, y0, z) == c) j = RunEnd(tile, j + 1, lim, c);
+    const int n = j - i;
+    if (c == CC_EMPTY) {
+      out[k++] = (uint8_t)(n + 31);
+    } else {
+      out[k++] = (uint8_t)(n - 1);
+      out[k++] = (uint8_t)(c & 255);
+      out[k++] = (uint8_t)(c >> 8);
     }
+    i = j;
   }
-  return WriteRun(cur, n);
+  return FileWriteBytes(out, k);
 }
 
 // ---- reading the chunk ----
@@ -194,8 +304,19 @@ int ReadTilePos(int* x, int* y, int* z, int side, uint16_t fv) {
   return 0;
 }
 
-/** The "QU32" form: 32 x 32 tiles of byte runs. */
-int ReadQu32(NetzStore& s, uint16_t fv) {
+/** Widens an extent by cells x1..x2, y1..y2 of level z. */
+void GrowExtent(Extent& e, int x1, int y1, int x2, int y2, int z) {
+  if (e.minX == EXT_EMPTY) {
+    e = {x1, y1, z, x2, y2, z};
+    return;
+  }
+  e.minX = std::min(e.minX, x1), e.maxX = std::max(e.maxX, x2);
+  e.minY = std::min(e.minY, y1), e.maxY = std::max(e.maxY, y2);
+  e.minZ = std::min(e.minZ, z), e.maxZ = std::max(e.maxZ, z);
+}
+
+/** The "QU32" form: 32 x 32 tiles of byte runs; the extent of what it stores grows in ext. */
+int ReadQu32(NetzStore& s, uint16_t fv, Extent& ext) {
   uint32_t sub, w, h, levels, count;
   int rc;
   if ((rc = FileReadU32(&sub)) || (rc = FileReadU32(&w)) || (rc = FileReadU32(&h)) || (rc = FileReadU32(&levels)))
@@ -206,23 +327,34 @@ int ReadQu32(NetzStore& s, uint16_t fv) {
   for (uint32_t k = 0; k < count; k++) {
     int x0, y0, z;
     if ((rc = ReadTilePos(&x0, &y0, &z, NETZ_TILE, fv))) return rc;
-    CellCode* tile = nullptr;  // made at the first cell that is not empty
+    // The tile is made at the first cell that is not empty. A new tile is written whole, empty runs
+    // included; a tile the chunk names twice (a damaged file) takes only the codes of the later copy.
+    CellCode* tile = nullptr;
+    bool whole = false;
     for (int i = 0; i < TILE_CELLS;) {
       uint8_t r;
       if ((rc = FileReadByte(&r))) return rc;
+      int n;
+      uint16_t code = CC_EMPTY;
       if (r >= 32) {
-        int n = r - 31;
-        if (n > TILE_CELLS - i) return 3;  // a run never carries into the next tile
-        i += n;
-        continue;
+        n = r - 31;
+      } else {
+        if ((rc = FileReadU16(&code))) return rc;
+        n = r + 1;
       }
-      uint16_t code;
-      if ((rc = FileReadU16(&code))) return rc;
-      int n = r + 1;
-      if (n > TILE_CELLS - i) return 3;
+      if (n > TILE_CELLS - i) return 3;  // a run never carries into the next tile
+      if (code != CC_EMPTY && !tile) {
+        const int before = s.tileCount;
+        if (!(tile = MakeTile(s, TileIndex(x0, y0), z, false))) return 4;
+        whole = s.tileCount != before;
+        if (whole) std::fill_n(tile, i, (CellCode)CC_EMPTY);
+      }
+      if (tile && (whole || code != CC_EMPTY)) std::fill_n(tile + i, n, (CellCode)code);
       if (code != CC_EMPTY) {
-        if (!tile && !(tile = MakeTile(s, TileIndex(x0, y0), z))) return 4;
-        std::fill_n(tile + i, n, (CellCode)code);
+        // A run of at most 32 cells lies in one row or ends in the next.
+        const int r1 = i >> 5, r2 = (i + n - 1) >> 5;
+        const int c1 = r1 == r2 ? i & 31 : 0, c2 = r1 == r2 ? (i + n - 1) & 31 : 31;
+        GrowExtent(ext, x0 + c1, y0 + r1, x0 + c2, y0 + r2, z);
       }
       i += n;
     }
@@ -315,8 +447,9 @@ int ReadFlat(NetzStore& s, uint16_t fv, uint32_t wordCount, uint8_t blocks) {
   return 0;
 }
 
-/** The chunk in the form of file version fv, into store s. */
-int ReadNetzChunk(NetzStore& s, uint16_t fv) {
+/** The chunk in the form of file version fv, into store s; *known tells whether ext is its extent. */
+int ReadNetzChunk(NetzStore& s, uint16_t fv, Extent& ext, bool* known) {
+  *known = false;
   int rc;
   if (fv >= NV_U32_TAGS) {
     uint32_t tag;
@@ -327,7 +460,10 @@ int ReadNetzChunk(NetzStore& s, uint16_t fv) {
     if ((rc = FileReadU16(&tag))) return rc;
     if (tag != TAG_NETZ_OLD) return 3;
   }
-  if (fv >= NV_QU32) return ReadQu32(s, fv);
+  if (fv >= NV_QU32) {
+    *known = true;
+    return ReadQu32(s, fv, ext);
+  }
   if (fv >= NV_QUAD_U32) return ReadQuad(s, fv);
   uint32_t wordCount;
   uint8_t mark;
@@ -339,19 +475,37 @@ int ReadNetzChunk(NetzStore& s, uint16_t fv) {
 
 /** Widens the x and y bounds by the cells of a tile that are not empty. */
 void ScanTileInto(Extent& e, const CellCode* tile, int x0, int y0) {
-  for (int i = 0; i < TILE_CELLS; i++) {
-    if (tile[i] == CC_EMPTY) continue;
-    int x = x0 + (i & 31), y = y0 + (i >> 5);
-    if (e.minX == EXT_EMPTY) {
-      e.minX = e.maxX = x;
-      e.minY = e.maxY = y;
-      continue;
+  // Each row is searched from the left for its first used cell and from the right for its last; a
+  // row of track is done in two steps, an empty row in sixteen pair tests.
+  const uint32_t emptyPair = CC_EMPTY * 0x10001u;
+  int minC = NETZ_TILE, maxC = -1, minR = -1, maxR = -1;
+  for (int r = 0; r < NETZ_TILE; r++) {
+    const CellCode* row = tile + r * NETZ_TILE;
+    int c = 0;
+    for (; c < NETZ_TILE; c += 2) {
+      uint32_t w;
+      memcpy(&w, row + c, 4);
+      if (w != emptyPair) break;
     }
-    e.minX = std::min(e.minX, x);
-    e.maxX = std::max(e.maxX, x);
-    e.minY = std::min(e.minY, y);
-    e.maxY = std::max(e.maxY, y);
+    if (c == NETZ_TILE) continue;
+    if (row[c] == CC_EMPTY) c++;
+    int last = NETZ_TILE - 1;
+    while (row[last] == CC_EMPTY) last--;
+    if (minR < 0) minR = r;
+    maxR = r;
+    minC = std::min(minC, c);
+    maxC = std::max(maxC, last);
   }
+  if (minR < 0) return;
+  if (e.minX == EXT_EMPTY) {
+    e.minX = x0 + minC, e.maxX = x0 + maxC;
+    e.minY = y0 + minR, e.maxY = y0 + maxR;
+    return;
+  }
+  e.minX = std::min(e.minX, x0 + minC);
+  e.maxX = std::max(e.maxX, x0 + maxC);
+  e.minY = std::min(e.minY, y0 + minR);
+  e.maxY = std::max(e.maxY, y0 + maxR);
 }
 
 }  // namespace
@@ -372,6 +526,7 @@ int NetzInit() {
 }
 
 void NetzFree() {
+  NetzDropAside();
   NetzClear();
   if (gNetz.dir != gNoDir) MemFree(gNetz.dir);
   gNetz.dir = gNoDir;
@@ -382,6 +537,42 @@ void NetzClear() {
   FreeTiles(gNetz);
   gExt = kEmptyExtent;
 }
+
+namespace {
+NetzStore gAside = {nullptr, 0};  // the raster kept aside while a load runs
+Extent gAsideExt = kEmptyExtent;
+
+void FreeStore(NetzStore& s) {
+  if (!s.dir) return;
+  FreeTiles(s);
+  if (s.dir && s.dir != gNoDir) MemFree(s.dir);
+  s = {nullptr, 0};
+}
+}  // namespace
+
+int NetzKeepAside() {
+  if (gAside.dir || gNetz.dir == gNoDir) return 4;
+  NetzBlock** dir = NewDir();
+  if (!dir) return 4;
+  gAside = gNetz;
+  gAsideExt = gExt;
+  gNetz = {dir, 0};
+  gExt = kEmptyExtent;
+  if (gAside.tileCount) NetzTilesChanged = 1;
+  return 0;
+}
+
+int NetzPutBack() {
+  if (!gAside.dir) return 1;
+  FreeStore(gNetz);
+  gNetz = gAside;
+  gExt = gAsideExt;
+  gAside = {nullptr, 0};
+  NetzTilesChanged = 1;
+  return 0;
+}
+
+void NetzDropAside() { FreeStore(gAside); }
 
 // ---- cells ----
 
@@ -587,7 +778,9 @@ int LoadNetz(uint16_t fv) {
   NetzStore fresh = {NewDir(), 0};
   if (!fresh.dir) return 4;
   UpgCellCode(nullptr, 0);
-  int rc = ReadNetzChunk(fresh, fv);
+  Extent ext = kEmptyExtent;
+  bool known;
+  int rc = ReadNetzChunk(fresh, fv, ext, &known);
   if (rc) {
     FreeTiles(fresh);
     MemFree(fresh.dir);
@@ -598,6 +791,8 @@ int LoadNetz(uint16_t fv) {
   FreeTiles(old);
   if (old.dir != gNoDir) MemFree(old.dir);
   NetzTilesChanged = 1;
-  UpdNetzExtent(0, 0, NETZ_XY_MAX, NETZ_XY_MAX);
+  // The current form gives the extent as it is read; the older ones are scanned.
+  if (known) gExt = ext;
+  else UpdNetzExtent(0, 0, NETZ_XY_MAX, NETZ_XY_MAX);
   return 0;
 }

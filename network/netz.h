@@ -48,6 +48,15 @@ int NetzInit();
 void NetzFree();
 /** Frees every tile and block; tile count 0, extent empty. */
 void NetzClear();
+/**
+ * Moves the raster aside, leaving an empty one, so that a load can fill the raster and still give the
+ * old one back: 0, or 4 when one is aside already or there is no memory (nothing changed).
+ */
+int NetzKeepAside();
+/** Drops the raster in place and puts the one kept aside back, extent and all; 1 when none is aside. */
+int NetzPutBack();
+/** Frees the raster kept aside, if any. */
+void NetzDropAside();
 /** Writes the chunk "NETZ" in the newest form; 0 or the stream error. */
 int SaveNetz();
 /**

@@ -1,10 +1,12 @@
 // Layout raster: cells in sparse tiles, the extent, the chunk in every form, positions in files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <random>
 #include <tuple>
+#include <vector>
 
 #include "netz_io.h"
 #include "network/modules.h"
@@ -77,7 +79,7 @@ TEST_F(Netz, LastCellClearedFreesTileAndBlock) {
   EXPECT_EQ(SetNetz(40, 50, -1, 0x0036), 1);
   EXPECT_EQ(NetzTilesChanged, 1);
   EXPECT_EQ(Tiles(), 1);
-  EXPECT_EQ(LiveBlocks(), blocks0_ + 2);  // a block and its tile
+  EXPECT_EQ(LiveBlocks(), blocks0_ + 2);  // a block and the slab of its tile
   EXPECT_EQ(SetNetz(41, 50, -1, 0x0000), 1);
   EXPECT_EQ(Tiles(), 1);
   NetzTilesChanged = 0;
@@ -110,12 +112,12 @@ TEST_F(Netz, BlockBordersAndLevels) {
   SetNetz(32767, 10, 0, 0x0001);
   SetNetz(32768, 10, 0, 0x0002);
   EXPECT_EQ(Tiles(), 2);
-  EXPECT_EQ(LiveBlocks(), blocks0_ + 4);
+  EXPECT_EQ(LiveBlocks(), blocks0_ + 2 + 1);  // two blocks, their tiles from one slab
   // The same x and y on levels 0 and -4: one block slot (of the block that x 32767 lies in), two tiles.
   SetNetz(5, 5, 0, 0x0003);
   SetNetz(5, 5, -4, 0x0004);
   EXPECT_EQ(Tiles(), 4);
-  EXPECT_EQ(LiveBlocks(), blocks0_ + 4 + 2);
+  EXPECT_EQ(LiveBlocks(), blocks0_ + 2 + 1);
   static const struct { int x, y, z; CellCode code; } kCells[] = {
       {32767, 10, 0, 0x0001}, {32768, 10, 0, 0x0002}, {5, 5, 0, 0x0003}, {5, 5, -4, 0x0004},
       {5, 5, -1, CC_EMPTY},   {5, 5, -3, CC_EMPTY},   {32766, 10, 0, CC_EMPTY},
@@ -346,6 +348,31 @@ TEST_F(Netz, TrainMarkersAreSavedAsTheCodeUnderTheTrain) {
   Bytes want = ByteBuilder().Raw(Header(1)).Pos(0, 0, 0).Raw({0x21, 0x00, 0x02, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 156}).b;
   EXPECT_EQ(Saved(), want);
   EXPECT_EQ(GetNetz(2, 0, 0), 0xBF01) << "the raster itself keeps the marker";
+
+  // A train on a run of the code under it does not break the run.
+  SetNetz(1, 0, 0, 0x0102);
+  SetNetz(3, 0, 0, 0x0102);
+  SetNetz(4, 0, 0, 0xBF01);  // 0x0104: ends the run
+  want = ByteBuilder().Raw(Header(1)).Pos(0, 0, 0).Raw({0x20, 0x02, 0x02, 0x01, 0x00, 0x04, 0x01, 0xFF, 0xFF, 0xFF,
+                                                        0xFF, 154}).b;
+  EXPECT_EQ(Saved(), want);
+}
+
+TEST_F(Netz, TilesFreedInAnyOrderGiveTheirMemoryBack) {
+  // Enough tiles for several slabs; freed in a scrambled order, then made again into the gaps.
+  std::vector<int> order(300);
+  for (int i = 0; i < 300; i++) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  for (int round = 0; round < 2; round++) {
+    for (int i : order) ASSERT_EQ(SetNetz(32 * i, 64, -(i % 5), (CellCode)i), 1);
+    EXPECT_EQ(Tiles(), 300);
+    for (int k = 0; k < 150; k++) ASSERT_EQ(ClrNetz(32 * order[k], 64, -(order[k] % 5)), 0);
+    for (int k = 0; k < 150; k++) ASSERT_EQ(SetNetz(32 * order[k], 64, -(order[k] % 5), 1), 1);
+    for (int i = 0; i < 300; i++) ASSERT_EQ(GetNetz(32 * i, 64, -(i % 5)), std::find(order.begin(), order.begin() + 150, i) != order.begin() + 150 ? 1 : i);
+    for (int i = 299; i >= 0; i--) ASSERT_EQ(ClrNetz(32 * i, 64, -(i % 5)), 0);
+    EXPECT_EQ(Tiles(), 0);
+    EXPECT_EQ(LiveBlocks(), blocks0_) << "round " << round;
+  }
 }
 
 /** A decoder written from the format, apart from the loader: every cell of a saved chunk. */
@@ -381,7 +408,7 @@ TEST_F(Netz, RandomTilesRoundTrip) {
   std::mt19937 rng(12345);
   const CellCode kCodes[] = {0x0000, 0x0001, 0x0036, CC_SEE1, 0xD904, 0x3201, 0x4005};
   CellMap model;
-  for (int t = 0; t < 40; t++) {
+  for (int t = 0; t < 150; t++) {
     int tx = (int)(rng() % 2048), ty = (int)(rng() % 2048), z = -(int)(rng() % 5);
     if (t % 7 == 0) tx = 1023 + (t & 1);  // both sides of a block border
     for (int i = 0; i < 1024;) {
@@ -405,12 +432,18 @@ TEST_F(Netz, RandomTilesRoundTrip) {
   EXPECT_TRUE(decoded == model);
 
   int tiles = Tiles();
+  int e[6];
+  ASSERT_EQ(UpdNetzExtent(0, 0, 65535, 65535), 0);
+  ASSERT_EQ(GetLayoutExtent(&e[0], &e[1], &e[2], &e[3], &e[4], &e[5], 0), 0);
   NetzClear();
   ASSERT_EQ(Load(saved), 0);
   EXPECT_EQ(Tiles(), tiles);
   for (const auto& kv : model)
     ASSERT_EQ(GetNetz(std::get<0>(kv.first), std::get<1>(kv.first), std::get<2>(kv.first)), kv.second);
   EXPECT_EQ(Saved(), saved);
+  int got[6];
+  ASSERT_EQ(GetLayoutExtent(&got[0], &got[1], &got[2], &got[3], &got[4], &got[5], 0), 0);
+  EXPECT_TRUE(std::equal(e, e + 6, got)) << "the extent a load finds is the one a scan finds";
 }
 
 TEST_F(Netz, DamagedChunksLeaveThePreviousRaster) {
