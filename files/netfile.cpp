@@ -7,8 +7,9 @@
  * those modules fails at the first chunk the reader does not expect, with that row's step base plus 3.
  *
  * A load keeps the layout in hand until the new one is complete: once the header is found good, the
- * layout in hand is written to a safety copy in the temporary folder; when a chunk or a step after the
- * chunks fails, the modules are cleared and the safety copy is read back through the same rows.
+ * layout in hand is written to a safety copy in the temporary folder, all but the raster, which is moved
+ * aside in memory; when a chunk or a step after the chunks fails, the modules are cleared, the safety
+ * copy is read back through the same rows and the raster is put back.
  */
 #include "files/netfile.h"
 
@@ -20,6 +21,7 @@
 #include "files/genl.h"
 #include "files/netpw.h"
 #include "network/modules.h"
+#include "network/netz.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -172,10 +174,10 @@ int WriteHeader() {
   return FileWriteBytes(tail, sizeof tail);
 }
 
-/** The coded body: every built row in order; the first non-zero result. */
-int WriteBody() {
+/** The coded body: every built row in order (the raster's only withRaster); the first non-zero result. */
+int WriteBody(bool withRaster) {
   for (const NetStep& s : kSteps) {
-    if (!RowBuilt(s)) continue;
+    if (!RowBuilt(s) || (!withRaster && s.kind == ST_MOD && s.mod == MOD_NETZ)) continue;
     int rc = 0;
     switch (s.kind) {
       case ST_CHUNK: rc = s.save(); break;
@@ -199,13 +201,13 @@ int WriteBody() {
  * Writes the whole file to name in folder dirId through a temporary file beside it, which replaces the
  * old file only once it is complete; any failure drops it and leaves the old file as it was.
  */
-int WriteNetFile(const wchar_t* name, int dirId, bool* opened) {
+int WriteNetFile(const wchar_t* name, int dirId, bool* opened, bool withRaster = true) {
   *opened = false;
   if (FileOpenWrite(name, FW_UTF16LE, dirId)) return 3;
   *opened = true;
   int rc = WriteHeader();
   if (!rc) rc = FileCodedWrite();
-  if (!rc) rc = WriteBody();
+  if (!rc) rc = WriteBody(withRaster);
   if (rc) {
     FileAbortWrite();
     return rc;
@@ -223,6 +225,7 @@ struct LoadCtx {
   int* failedTunnels;
   int* adjustedTrains;
   int* cursorX;  // the active window's cursor x after "GENL", put back at the end (may be null)
+  bool withRaster = true;  // false: a safety copy without the raster, which was kept aside in memory
 };
 
 /** The active edit window, or window 0 when none is active: the window whose view "GENL" carries. */
@@ -245,6 +248,7 @@ int ReadBody(const LoadCtx& c) {
         }
         break;
       case ST_MOD:
+        if (!c.withRaster && s.mod == MOD_NETZ) continue;
         if (ModPresent(s.mod)) rc = ModLoad(s.mod, c.fv, c.trace);
         if (s.mod == MOD_ZUG) {
           // The trains answer minus the trains they adjusted for converted tunnels.
@@ -309,13 +313,25 @@ int ReadLayout(const LoadCtx& c) {
   return ReadBody(c);
 }
 
-/** The layout in hand, written aside while a load runs. */
+/**
+ * The layout in hand, kept while a load runs: the raster, by far the largest part, is moved aside in
+ * memory; everything else is written to a file in the temporary folder.
+ */
 struct SafetyCopy {
   wchar_t path[FILE_PATH_MAX];
   bool ok = false;
+  bool rasterAside = false;  // else the file holds the raster too
 };
 
-/** Writes the layout in hand to a new file in the temporary folder; 0 or the writer's result. */
+/** Writes the file of a safety copy, with or without the raster; 0 or the writer's result. */
+int WriteSafetyFile(SafetyCopy* s, bool withRaster) {
+  bool opened;
+  int rc = WriteNetFile(s->path, DIR_NONE, &opened, withRaster);
+  if (rc) FileDelete(s->path, DIR_NONE);
+  return rc;
+}
+
+/** Takes the safety copy of the layout in hand; 0 or the writer's result. */
 int TakeSafetyCopy(SafetyCopy* s) {
   wchar_t dir[FILE_PATH_MAX];
   if (!NuGetTempPath(dir, FILE_PATH_MAX - 2)) return 3;
@@ -324,12 +340,13 @@ int TakeSafetyCopy(SafetyCopy* s) {
   int fd = FileCreateTemp(dir, s->path);
   if (fd < 0) return 3;
   NuClose(fd);
-  bool opened;
-  int rc = WriteNetFile(s->path, DIR_NONE, &opened);
-  if (rc) {
-    FileDelete(s->path, DIR_NONE);
-    return rc;
+  // The rows are written while the raster is still in place, for any row that looks at it.
+  int rc = WriteSafetyFile(s, false);
+  if (!rc) {
+    s->rasterAside = NetzKeepAside() == 0;
+    if (!s->rasterAside) rc = WriteSafetyFile(s, true);
   }
+  if (rc) return rc;
   s->ok = true;
   return 0;
 }
@@ -337,12 +354,23 @@ int TakeSafetyCopy(SafetyCopy* s) {
 /** Puts the layout of the safety copy back; 0, or the reader's failure (the layout is then partial). */
 int RestoreSafetyCopy(const SafetyCopy& s) {
   if (!s.ok) return 3;
-  if (FileOpenRead(s.path, FR_SKIP_TO_EOF_MARK, DIR_NONE)) return 1;
-  uint16_t fv;
-  int rc = ReadNetHeader(&fv);
-  if (!rc) rc = ReadLayout(LoadCtx{fv, 0, nullptr, nullptr, nullptr});
-  FileCloseRead();
+  int rc = 1;
+  if (!FileOpenRead(s.path, FR_SKIP_TO_EOF_MARK, DIR_NONE)) {
+    uint16_t fv;
+    rc = ReadNetHeader(&fv);
+    LoadCtx c{fv, 0, nullptr, nullptr, nullptr};
+    c.withRaster = !s.rasterAside;
+    if (!rc) rc = ReadLayout(c);
+    FileCloseRead();
+  }
+  if (s.rasterAside) NetzPutBack();
   return rc;
+}
+
+/** Frees what a safety copy holds once the load no longer needs it. */
+void DropSafetyCopy(const SafetyCopy& s) {
+  if (s.rasterAside) NetzDropAside();
+  if (s.ok) FileDelete(s.path, DIR_NONE);
 }
 
 /** The steps after a load, in their fixed order; 0, or the failure's result. Warnings set *warnings. */
@@ -471,7 +499,7 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
     if (failedTunnels) *failedTunnels = 0;
     if (adjustedTrains) *adjustedTrains = 0;
   }
-  if (copy.ok) FileDelete(copy.path, DIR_NONE);
+  DropSafetyCopy(copy);
   if (rc) return rc;
 
   ClearModified();

@@ -83,6 +83,9 @@ class NetFile : public ::testing::Test {
   void ExpectPrevious(const char* what) {
     EXPECT_EQ(LayoutBytes(folder_), previous_) << what;
     EXPECT_EQ(GetNetz(7, 8, -1), 0x0042) << what;
+    int e[6] = {};
+    EXPECT_EQ(GetLayoutExtent(&e[0], &e[1], &e[2], &e[3], &e[4], &e[5], 0), 0) << what;
+    EXPECT_EQ(std::vector<int>(e, e + 6), std::vector<int>({7, 8, -1, 7, 8, -1})) << what << ": the extent too";
     EXPECT_STREQ(GetCurNetFileName(), L"prev.nt3") << what;
     EXPECT_EQ(GetLoadedNetVer(), 0x3850u) << what;
     EXPECT_EQ(IsModified(), 1) << what;
