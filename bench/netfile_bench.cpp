@@ -5,11 +5,15 @@
  * every 50 cells and a signal every 200) and 1,000 lines with descriptions. The figures are the best of
  * three rounds: the save, the plain copy of the saved file (the run-time file calls in 16 KB blocks,
  * `FileCopy`), a load into an empty layout, and a load over the same large layout, which first writes
- * that layout aside so that a failing load can put it back. Every save and load shows its progress box;
- * the cost of opening and closing such a box alone is printed beside them. Usage: netfile_bench [folder]
+ * that layout aside so that a failing load can put it back. Every save and load shows its progress box
+ * as the program does; the rounds are then run again with no box (three are held open, the most that
+ * nest, so the program takes its own path for a box it cannot open), which gives the file work alone:
+ * under Wine every window opened and closed costs X server round trips.
+ * Usage: netfile_bench [folder]
  */
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -30,7 +34,7 @@ namespace {
 using namespace bench;
 
 const int LINES = 1000;
-const int ROUNDS = 3;
+const int ROUNDS = 5;
 const wchar_t* const kName = L"zorv_netfile_bench.nt3";
 const wchar_t* const kCopy = L"zorv_netfile_bench_copy.nt3";
 
@@ -62,6 +66,70 @@ void Report(const char* what, double secs, double copy) {
   printf("%-26s %8.1f ms   %5.2f x the plain copy\n", what, secs * 1000.0, secs / copy);
 }
 
+/**
+ * From now on no progress box opens: three are open already, the most that nest, so the program's own
+ * path for a box it cannot open is taken, and the rounds measure the file work alone.
+ */
+bool RefuseBoxes() {
+  for (int i = 0; i < INFOBOX_MAX_LEVELS; i++)
+    if (InfoBoxOpen(L"", L"netfile_bench", 0, 0) != i) return false;
+  return InfoBoxOpen(L"", L"", 0, 0) == -1;
+}
+
+/** Best of the rounds: save, plain copy, load into an empty layout, load over the layout; false on failure. */
+bool Measure(const std::wstring& file, const std::wstring& copy, double best[4]) {
+  for (int i = 0; i < 4; i++) best[i] = 1e9;
+  for (int round = 0; round < ROUNDS; round++) {
+    SetCurNetFileName(kName);
+    double t0 = Now();
+    int rc = DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr);
+    double t = Now() - t0;
+    if (rc) {
+      printf("save failed: %d\n", rc);
+      return false;
+    }
+    best[0] = std::min(best[0], t);
+
+    t0 = Now();
+    rc = FileCopy(file.c_str(), copy.c_str());
+    t = Now() - t0;
+    if (rc) {
+      printf("copy failed: %d\n", rc);
+      return false;
+    }
+    best[1] = std::min(best[1], t);
+
+    ModClearAll();
+    NewLayoutDefaults();
+    t0 = Now();
+    rc = DoLoadNetFile(kName, 0, nullptr, nullptr);
+    t = Now() - t0;
+    if (rc || CountWrong()) {
+      printf("load into an empty layout failed: %d\n", rc);
+      return false;
+    }
+    best[2] = std::min(best[2], t);
+
+    t0 = Now();
+    rc = DoLoadNetFile(kName, 0, nullptr, nullptr);
+    t = Now() - t0;
+    if (rc || CountWrong()) {
+      printf("load over the layout failed: %d\n", rc);
+      return false;
+    }
+    best[3] = std::min(best[3], t);
+  }
+  return true;
+}
+
+void Table(const char* title, const double best[4]) {
+  printf("%s\n", title);
+  printf("%-26s %8.1f ms\n", "plain copy of the file", best[1] * 1000.0);
+  Report("save", best[0], best[1]);
+  Report("load into an empty layout", best[2], best[1]);
+  Report("load over the same layout", best[3], best[1]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,65 +150,24 @@ int main(int argc, char** argv) {
   const std::wstring file = std::wstring(dir) + kName, copy = std::wstring(dir) + kCopy;
 
   BuildLayout();
-  double best[4] = {1e9, 1e9, 1e9, 1e9};  // save, copy, load into empty, load over the layout
-  for (int round = 0; round < ROUNDS; round++) {
-    SetCurNetFileName(kName);
-    double t0 = Now();
-    int rc = DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr);
-    double t = Now() - t0;
-    if (rc) {
-      printf("save failed: %d\n", rc);
-      return 1;
-    }
-    if (t < best[0]) best[0] = t;
-
-    t0 = Now();
-    rc = FileCopy(file.c_str(), copy.c_str());
-    t = Now() - t0;
-    if (rc) {
-      printf("copy failed: %d\n", rc);
-      return 1;
-    }
-    if (t < best[1]) best[1] = t;
-
-    ModClearAll();
-    NewLayoutDefaults();
-    t0 = Now();
-    rc = DoLoadNetFile(kName, 0, nullptr, nullptr);
-    t = Now() - t0;
-    if (rc || CountWrong()) {
-      printf("load into an empty layout failed: %d\n", rc);
-      return 1;
-    }
-    if (t < best[2]) best[2] = t;
-
-    t0 = Now();
-    rc = DoLoadNetFile(kName, 0, nullptr, nullptr);
-    t = Now() - t0;
-    if (rc || CountWrong()) {
-      printf("load over the layout failed: %d\n", rc);
-      return 1;
-    }
-    if (t < best[3]) best[3] = t;
+  double shown[4], alone[4];
+  if (!Measure(file, copy, shown)) return 1;
+  if (!RefuseBoxes()) {
+    printf("cannot refuse the progress box\n");
+    return 1;
   }
-  double box = 1e9;
-  for (int round = 0; round < ROUNDS; round++) {
-    double t0 = Now();
-    InfoBoxOpen(L"", L"", 13, 0);
-    InfoBoxClose();
-    double t = Now() - t0;
-    if (t < box) box = t;
-  }
+  if (!Measure(file, copy, alone)) return 1;
+
   long size = FileGetSize(kName, DIR_LAYOUTS);
   int tiles;
   NetzTileInfo(&tiles, nullptr, nullptr, nullptr);
   printf("%lld cells in %d tiles, %d lines; layout file %ld bytes; best of %d rounds\n",
          (long long)LEVELS * ROWS * COLS, tiles, LINES, size, ROUNDS);
-  printf("%-26s %8.1f ms\n", "plain copy of the file", best[1] * 1000.0);
-  printf("%-26s %8.1f ms (in each save and load)\n", "progress box open + close", box * 1000.0);
-  Report("save", best[0], best[1]);
-  Report("load into an empty layout", best[2], best[1]);
-  Report("load over the same layout", best[3], best[1]);
+  // The copy is the same work in both phases; its best time is the yardstick for both.
+  shown[1] = alone[1] = std::min(shown[1], alone[1]);
+  Table("with the progress box, as the program runs:", shown);
+  Table("the file work alone (no progress box):", alone);
+  while (InfoBoxLevel() >= 0) InfoBoxClose();
   DeleteFileW(file.c_str());
   DeleteFileW(copy.c_str());
   ModExit(MOD_LIN);
