@@ -204,6 +204,14 @@ void FreeTiles(NetzStore& s) {
   s.tileCount = 0;
 }
 
+/** Frees a store's tiles and its directory (not the stand-in); the store is then null. */
+void FreeStore(NetzStore& s) {
+  if (!s.dir) return;
+  FreeTiles(s);
+  if (s.dir != gNoDir) MemFree(s.dir);
+  s = {nullptr, 0};
+}
+
 NetzBlock** NewDir() {
   auto dir = static_cast<NetzBlock**>(MemAlloc(DIR_SIZE * sizeof(NetzBlock*)));
   if (dir) memset(dir, 0, DIR_SIZE * sizeof(NetzBlock*));
@@ -541,13 +549,6 @@ void NetzClear() {
 namespace {
 NetzStore gAside = {nullptr, 0};  // the raster kept aside while a load runs
 Extent gAsideExt = kEmptyExtent;
-
-void FreeStore(NetzStore& s) {
-  if (!s.dir) return;
-  FreeTiles(s);
-  if (s.dir && s.dir != gNoDir) MemFree(s.dir);
-  s = {nullptr, 0};
-}
 }  // namespace
 
 int NetzKeepAside() {
@@ -648,7 +649,7 @@ void NetzTileInfo(int* tiles, int* kilobytes, int* width, int* height) {
 CellCode GetCellCode(int x, int y, int z) {
   CellCode c = GetNetz(x, y, z);
   if (c < CC_FLAG_LIMIT) return c & ~CC_FLAG;
-  if (c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST) return CodeUnderZug(x, y, z, c);
+  if (IsZugCode(c)) return CodeUnderZug(x, y, z, c);
   return c;
 }
 
@@ -782,14 +783,12 @@ int LoadNetz(uint16_t fv) {
   bool known;
   int rc = ReadNetzChunk(fresh, fv, ext, &known);
   if (rc) {
-    FreeTiles(fresh);
-    MemFree(fresh.dir);
+    FreeStore(fresh);
     return rc;
   }
   NetzStore old = gNetz;
   gNetz = fresh;
-  FreeTiles(old);
-  if (old.dir != gNoDir) MemFree(old.dir);
+  FreeStore(old);
   NetzTilesChanged = 1;
   // The current form gives the extent as it is read; the older ones are scanned.
   if (known) gExt = ext;

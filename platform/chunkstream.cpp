@@ -21,6 +21,18 @@ namespace {
 
 const uint8_t kEscShort = 0xC5;  // C5 00 literal, C5 n p q short run
 const uint8_t kEscLong = 0xB5;   // B5 00 00 literal, B5 lo hi p q long run
+
+inline bool IsEscape(uint8_t x) { return x == kEscShort || x == kEscLong; }
+
+/** A literal byte of the coded form at o, escaped where it is an escape; the position after it. */
+inline uint8_t* PutLiteralAt(uint8_t* o, uint8_t x) {
+  *o++ = x;
+  if (IsEscape(x)) {
+    *o++ = 0;
+    if (x == kEscLong) *o++ = 0;
+  }
+  return o;
+}
 const int kRunMax = 65500;       // the writer ends a run at this many repeats
 
 // Reader text encodings.
@@ -132,7 +144,7 @@ int CodedByte(uint8_t* out) {
   uint8_t x;
   int r = RawByte(&x);
   if (r) return r;
-  if (x != kEscShort && x != kEscLong) {
+  if (!IsEscape(x)) {
     *out = x;
     return 0;
   }
@@ -258,7 +270,7 @@ inline int PutRaw(uint8_t c) {
 /** A literal byte of the coded form, escaped where it is one of the two escapes. */
 inline int PutLiteral(uint8_t c) {
   int r = PutRaw(c);
-  if (r || (c != kEscShort && c != kEscLong)) return r;
+  if (r || !IsEscape(c)) return r;
   if ((r = PutRaw(0))) return r;
   return c == kEscLong ? PutRaw(0) : 0;
 }
@@ -525,7 +537,7 @@ int FileReadByte(uint8_t* b) {
   // Most bytes are plain ones in the buffer (a closed reader has none left).
   if (R.runLeft == 0 && R.left > 0) {
     const uint8_t x = R.buf[R.pos];
-    if (R.raw || (x != kEscShort && x != kEscLong)) {
+    if (R.raw || !IsEscape(x)) {
       R.pos++;
       R.left--;
       *b = x;
@@ -545,7 +557,7 @@ int FileWriteByte(uint8_t b) {
 int FileReadU16(uint16_t* v) {
   if (R.runLeft == 0 && R.left > 1) {
     const uint8_t lo = R.buf[R.pos], hi = R.buf[R.pos + 1];
-    if (R.raw || (lo != kEscShort && lo != kEscLong && hi != kEscShort && hi != kEscLong)) {
+    if (R.raw || (!IsEscape(lo) && !IsEscape(hi))) {
       R.pos += 2;
       R.left -= 2;
       *v = (uint16_t)(lo | hi << 8);
@@ -619,7 +631,7 @@ int FileReadBytes(void* buf, int n) {
         if (HasEscape(w)) break;
         memcpy(o + k, &w, 4);
       }
-      for (; k < lim && s[k] != kEscShort && s[k] != kEscLong; k++) o[k] = s[k];
+      for (; k < lim && !IsEscape(s[k]); k++) o[k] = s[k];
     }
     R.pos += k;
     R.left -= k;
@@ -686,24 +698,13 @@ int FileWriteBytes(const void* buf, int n) {
           // are and takes the next two bytes without comparing them, so the output stays the input
           // two bytes behind. Anything else (a run, or too few bytes to tell) takes the slow road.
           if (n - i < 3 || in[i + 1] == b) break;
-          const uint8_t lit[3] = {a, b, c};
-          for (uint8_t x : lit) {
-            *o++ = x;
-            if (x == kEscShort || x == kEscLong) {
-              *o++ = 0;
-              if (x == kEscLong) *o++ = 0;
-            }
-          }
+          o = PutLiteralAt(PutLiteralAt(PutLiteralAt(o, a), b), c);
           a = in[i + 1];
           b = in[i + 2];
           i += 3;
           continue;
         }
-        *o++ = a;
-        if (a == kEscShort || a == kEscLong) {
-          *o++ = 0;
-          if (a == kEscLong) *o++ = 0;
-        }
+        o = PutLiteralAt(o, a);
         a = b;
         b = c;
         i++;
