@@ -152,9 +152,15 @@ TEST(InfoBox, ThreeNestedBoxes) {
   GetWindowRect(InfoBoxWnd(1), &r);
   int hint = (int)wcslen(GetText(8060)) * 8 + 64;
   EXPECT_EQ(r.right - r.left, hint > 13 * 8 ? hint : 13 * 8);
-  keyHeld = PressF12(true) && keyHeld;
-  if (keyHeld) {
-    EXPECT_EQ(PollAbortKey(), 1);
+  // Another program on the display taking the focus makes Wine read the key state back from X,
+  // which drops the injected key: a poll counts only when the key is still down after it (it
+  // cannot come back down by itself), and the press is tried again otherwise.
+  for (int tries = 0; keyHeld && tries < 5; tries++) {
+    if (!PressF12(true)) continue;
+    int poll = PollAbortKey();
+    if (!(GetAsyncKeyState(VK_F12) & 0x8000)) continue;
+    EXPECT_EQ(poll, 1);
+    break;
   }
   PressF12(false);
   EXPECT_EQ(PollAbortKey(), 0);
