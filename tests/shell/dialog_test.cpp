@@ -333,11 +333,7 @@ struct Seen {
 };
 
 void Observe(HWND h, TestData& t, Seen& s) {
-  // Programs run beside the tests may hold the display's focus; the focus is checked only when ours.
-  DWORD pid = 0;
-  HWND fg = GetForegroundWindow();
-  if (fg) GetWindowThreadProcessId(fg, &pid);
-  s.foreground = fg && pid == GetCurrentProcessId();
+  s.foreground = OursInForeground();
   s.focusOn140 = GetFocus() == GetDlgItem(h, 140);
   wchar_t cap[64];
   GetWindowTextW(h, cap, 64);

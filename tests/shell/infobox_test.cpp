@@ -44,14 +44,6 @@ LRESULT CALLBACK CountFocus(HWND h, UINT m, WPARAM w, LPARAM l) {
   return CallWindowProcW(g_editProc, h, m, w, l);
 }
 
-/** Whether this program holds the display's foreground (programs run beside the tests may take it). */
-bool OursInForeground() {
-  DWORD pid = 0;
-  HWND fg = GetForegroundWindow();
-  if (fg) GetWindowThreadProcessId(fg, &pid);
-  return fg && pid == GetCurrentProcessId();
-}
-
 /** The info box highest in the Z order. */
 HWND TopBox() {
   HWND top = nullptr;

@@ -49,3 +49,10 @@ std::vector<std::wstring> FolderNames(const std::wstring& dir) {
   FindClose(h);
   return out;
 }
+
+bool OursInForeground() {
+  DWORD pid = 0;
+  HWND fg = GetForegroundWindow();
+  if (fg) GetWindowThreadProcessId(fg, &pid);
+  return fg && pid == GetCurrentProcessId();
+}

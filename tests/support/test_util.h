@@ -29,6 +29,12 @@ void PumpMessages(DWORD ms);
  */
 bool LoadShippedTexts();
 
+/**
+ * True while a window of this process has the display's focus. Programs run beside the tests may
+ * take it; checks of focus and activation hold only while this is true.
+ */
+bool OursInForeground();
+
 /** Waits until cond holds (asked every 5 ms), up to about five seconds; false when it never did. */
 template <class F>
 bool WaitFor(F cond) {
