@@ -112,13 +112,9 @@ int LoadCharTableFile(const wchar_t* name, int dirId) {
   wchar_t line[LANG_LINE_MAX + 1];
   int res;
   for (;;) {
-    int lr = ReadLangLine(line, LANG_LINE_MAX + 1);
-    if (lr == 1 || lr == 2) {
-      res = 2;
-      break;
-    }
-    if (line[0] == L'.') {
-      res = lr == 3 ? 2 : 0;
+    int lr = ReadLangBodyLine(line, LANG_LINE_MAX + 1);
+    if (lr) {
+      res = lr == 1 ? 0 : 2;
       break;
     }
     wchar_t base;

@@ -277,6 +277,13 @@ void TextExit() {
   CharTableFree();
 }
 
+int ReadLangBodyLine(wchar_t* line, int cap) {
+  int lr = ReadLangLine(line, cap);
+  if (lr == 1 || lr == 2) return 2;
+  if (line[0] == L'.') return lr == 3 ? 2 : 1;
+  return 0;
+}
+
 int LoadTextFile(const wchar_t* name, int main) {
   ClearCaches();
   int r = FileOpenRead(name, FR_NEED_BOM, 0);
@@ -288,13 +295,9 @@ int LoadTextFile(const wchar_t* name, int main) {
   int res = 0;
   wchar_t line[LANG_LINE_MAX + 1];
   for (;;) {
-    int lr = ReadLangLine(line, LANG_LINE_MAX + 1);
-    if (lr == 1 || lr == 2) {
-      res = 2;
-      break;
-    }
-    if (line[0] == L'.') {
-      res = lr == 3 ? 2 : 0;  // the end line must itself be ended by a line break
+    int lr = ReadLangBodyLine(line, LANG_LINE_MAX + 1);
+    if (lr) {
+      res = lr == 1 ? 0 : 2;
       break;
     }
     uint32_t id;

@@ -52,3 +52,10 @@ const wchar_t* GetStartMsg(int lang, int n);
  * before a line; 2 read error or cap below 2; 3 line ended by the end of the file.
  */
 int ReadLangLine(wchar_t* line, int cap);
+
+/**
+ * The next line of a language-type file's body, read as ReadLangLine does: 0 a line; 1 the end line "."
+ * (which must itself be ended by a line break); 2 the file is damaged (read error, or its end came
+ * before a whole end line).
+ */
+int ReadLangBodyLine(wchar_t* line, int cap);
