@@ -105,13 +105,17 @@ BOOL NuSystemParametersInfo(UINT action, UINT param, void* pv, UINT winIni) {
   return SystemParametersInfoA(action, param, pv, winIni);
 }
 
+// The ANSI structure copies below rely on the ANSI and wide forms sharing one layout; their sizes
+// differ by architecture because they hold pointers and handles.
+#define NU_BY_ARCH(size32, size64) (sizeof(void*) == 8 ? (size64) : (size32))
+
 //--- Window classes and windows
 
 ATOM NuRegisterClassEx(const WNDCLASSEXW* wc) {
   if (UnicodeMode) return RegisterClassExW(wc);
   AText<NU_NAME_MAX> menu(wc->lpszMenuName, true), cls(wc->lpszClassName, true);
   WNDCLASSEXA a;
-  static_assert(sizeof a == 48, "the ANSI class structure has 48 bytes");
+  static_assert(sizeof a == NU_BY_ARCH(48, 80) && sizeof a == sizeof *wc, "the class structures share one layout");
   memcpy(&a, wc, sizeof a);  // same layout, the text pointers follow
   a.cbSize = sizeof a;
   a.lpszMenuName = menu.ok() ? menu.get() : nullptr;
@@ -303,7 +307,7 @@ HWND FindThreadTopWindow(DWORD threadId) {
 BOOL NuChooseColor(CHOOSECOLORW* cc) {
   if (UnicodeMode) return ChooseColorW(cc);
   CHOOSECOLORA a;
-  static_assert(sizeof a == 36, "the ANSI colour structure has 36 bytes");
+  static_assert(sizeof a == NU_BY_ARCH(36, 72) && sizeof a == sizeof *cc, "the colour structures share one layout");
   memcpy(&a, cc, sizeof a);
   a.lStructSize = sizeof a;
   bool named = (cc->Flags & CC_ENABLETEMPLATE) && cc->lpTemplateName && !IsAtom(cc->lpTemplateName);
@@ -324,7 +328,7 @@ BOOL NuChooseFont(CHOOSEFONTW* cf) {
   memcpy(&la, &lw, offsetof(LOGFONTA, lfFaceName));
   WideToAnsi(lw.lfFaceName, la.lfFaceName, sizeof la.lfFaceName);
   CHOOSEFONTA a;
-  static_assert(sizeof a == 60, "the ANSI font structure has 60 bytes");
+  static_assert(sizeof a == NU_BY_ARCH(60, 104) && sizeof a == sizeof *cf, "the font structures share one layout");
   memcpy(&a, cf, sizeof a);
   a.lStructSize = sizeof a;
   a.lpLogFont = &la;
@@ -671,7 +675,7 @@ BOOL NuAppendMenu(HMENU menu, UINT flags, UINT_PTR id, const wchar_t* item) {
 BOOL NuSetMenuItemInfo(HMENU menu, UINT item, BOOL byPos, const MENUITEMINFOW* mii) {
   if (UnicodeMode) return SetMenuItemInfoW(menu, item, byPos, mii);
   MENUITEMINFOA a;
-  static_assert(sizeof a == 48, "the ANSI menu item structure has 48 bytes");
+  static_assert(sizeof a == NU_BY_ARCH(48, 80) && sizeof a == sizeof *mii, "the menu item structures share one layout");
   memcpy(&a, mii, sizeof a);
   a.cbSize = sizeof a;
   bool hasText = (mii->fMask & (MIIM_TYPE | MIIM_STRING)) && mii->dwTypeData &&

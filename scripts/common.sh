@@ -1,13 +1,37 @@
-# Shared by scripts/run and scripts/test: build folder, Wine prefix and display.
+# Shared by scripts/run and scripts/test: build folders, Wine prefixes and the display.
+# Each architecture has a build folder and a Wine prefix of its own:
+#   win32: build/win32, 32-bit x86 programs (the release programs), 32-bit Wine
+#   win64: build/win64, x86-64 programs, 64-bit Wine
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export ZORV_BUILD=${ZORV_BUILD:-$here/build}
-export WINEARCH=win32
-export WINEPREFIX=$ZORV_BUILD/wineprefix
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+ZORV_BUILD_ROOT=${ZORV_BUILD_ROOT:-$here/build}
+
+# Selects an architecture: its build folder, prefix, toolchain and Wine loader.
+zorv_arch() {
+  ZORV_ARCH=$1
+  export ZORV_BUILD=$ZORV_BUILD_ROOT/$1
+  export WINEPREFIX=$ZORV_BUILD/wineprefix
+  export WINEARCH=$1
+  case $1 in
+    win32) ZORV_TOOLCHAIN=$here/cmake/mingw-i686.cmake ;;
+    win64) ZORV_TOOLCHAIN=$here/cmake/mingw-x86_64.cmake ;;
+  esac
+  ZORV_WINE=$("$here/scripts/wine-exec" --loader)
+}
+
+# Whether this machine runs 32-bit programs at all: tried, not guessed. Prints why not.
+zorv_can_run_win32() {
+  local loader=/usr/lib/wine/wine out
+  [ -x "$loader" ] || { echo "the 32-bit Wine loader ($loader) is not installed"; return 1; }
+  if ! out=$("$loader" --version 2>&1); then
+    echo "this machine's kernel runs no 32-bit programs (${out##*: })"
+    return 1
+  fi
+}
 
 zorv_build() {
-  cmake -S "$here" -B "$ZORV_BUILD" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-i686.cmake" \
+  cmake -S "$here" -B "$ZORV_BUILD" -DCMAKE_TOOLCHAIN_FILE="$ZORV_TOOLCHAIN" \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$ZORV_BUILD" -j"$(nproc)"
 }
@@ -24,25 +48,27 @@ zorv_display() {
   echo "Xvfb started on display $DISPLAY"
 }
 
-# One Wine server kept warm for the whole run; the prefix is made on first use.
+# One Wine server kept warm per prefix for the whole run; the prefix is made on first use.
 zorv_wine_up() {
   mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Creating the Wine prefix in $WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || true
+    echo "Creating the $WINEARCH Wine prefix in $WINEPREFIX"
+    "$ZORV_WINE" wineboot.exe -i </dev/null >/dev/null 2>&1 || true
   fi
-  wineserver -p >/dev/null 2>&1 &
+  ZORV_PREFIXES="${ZORV_PREFIXES:-} $WINEPREFIX"
+  /usr/lib/wine/wineserver -p >/dev/null 2>&1 &
   # Wine starts its background services with the first program; start them here, detached,
   # so they do not inherit a test's output pipe and keep CTest waiting for it to close.
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  "$ZORV_WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
   # Without a window manager (Xvfb) Wine waits about two seconds on every closing box unless
   # it manages its windows itself.
   if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
+    "$ZORV_WINE" reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
   fi
 }
 
 zorv_cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
+  local p
+  for p in ${ZORV_PREFIXES:-}; do WINEPREFIX=$p /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true; done
   [ -n "${ZORV_XVFB_PID:-}" ] && kill "$ZORV_XVFB_PID" 2>/dev/null || true
 }

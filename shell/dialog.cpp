@@ -27,8 +27,14 @@
 
 namespace {
 
-/** Sizes of the item types 0..22. */
-const uint8_t kItemSize[23] = {16, 16, 6, 8, 6, 6, 1, 1, 1, 1, 1, 1, 1, 1, 20, 24, 32, 16, 20, 24, 28, 8, 8};
+/** Sizes of the item types 0..22, from the item structures (pointer fields follow the architecture). */
+const uint8_t kItemSize[23] = {
+    sizeof(DlgCaptionItem),    sizeof(DlgCaptionItem), sizeof(DlgTextIdItem),  sizeof(DlgTextStrItem),
+    sizeof(DlgTextIdItem),     sizeof(DlgTextIdItem),  1,                      1,
+    1,                         1,                      1,                      1,
+    1,                         1,                      sizeof(DlgPreviewItem), sizeof(DlgPreviewValItem),
+    sizeof(DlgPreviewSelItem), sizeof(DlgCellItem),    sizeof(DlgListItem),    sizeof(DlgEditItem),
+    sizeof(DlgComboItem),      sizeof(DlgButtonItem),  sizeof(DlgButtonItem)};
 
 /** The standard buttons of types 6..13: control, text, disabled. */
 struct StdButton {
@@ -73,27 +79,29 @@ DlgHelpFn g_helpFn = nullptr;
 DlgColourFn g_colourFn = nullptr;
 DlgFontFn g_fontFn = nullptr;
 
-//--- Reading and writing unaligned item fields
+//--- Reading and writing items through their structures (items sit at any byte address)
 
-uint16_t Rd16(const uint8_t* p, int off) {
-  uint16_t v;
-  memcpy(&v, p + off, 2);
-  return v;
-}
-int32_t Rd32(const uint8_t* p, int off) {
-  int32_t v;
-  memcpy(&v, p + off, 4);
-  return v;
-}
 template <class T>
-T* RdPtr(const uint8_t* p, int off) {
-  uint32_t v;
-  memcpy(&v, p + off, 4);
-  return reinterpret_cast<T*>(static_cast<uintptr_t>(v));
+T ItemAs(const uint8_t* p) {
+  T t;
+  memcpy(&t, p, sizeof t);
+  return t;
 }
-void Wr32(uint8_t* p, int off, int32_t v) { memcpy(p + off, &v, 4); }
+template <class V>
+void PutField(uint8_t* p, size_t offset, V v) {
+  memcpy(p + offset, &v, sizeof v);
+}
 
 bool HasControl(int type) { return (type >= 2 && type <= 5) || (type >= 14 && type <= 16) || (type >= 18 && type <= 22); }
+
+// Every item that names a control keeps it right after its type and one pad byte.
+static_assert(offsetof(DlgTextIdItem, control) == 2 && offsetof(DlgTextStrItem, control) == 2 &&
+                  offsetof(DlgPreviewItem, control) == 2 && offsetof(DlgPreviewValItem, control) == 2 &&
+                  offsetof(DlgPreviewSelItem, control) == 2 && offsetof(DlgListItem, control) == 2 &&
+                  offsetof(DlgEditItem, control) == 2 && offsetof(DlgComboItem, control) == 2 &&
+                  offsetof(DlgButtonItem, control) == 2,
+              "one control field for all item types");
+int ItemControl(const uint8_t* item) { return ItemAs<DlgTextIdItem>(item).control; }
 
 //--- Texts
 
@@ -234,11 +242,12 @@ BOOL CALLBACK ReplaceChildPlaceholder(HWND hwnd, LPARAM) {
 //--- Filling
 
 void FillList(HWND dlg, uint8_t* item) {
-  HWND ctl = NuGetDlgItem(dlg, Rd16(item, 2));
-  uint8_t flags = item[12];
+  const DlgListItem it = ItemAs<DlgListItem>(item);
+  HWND ctl = NuGetDlgItem(dlg, it.control);
+  uint8_t flags = it.flags;
   if (!ctl) return;
   NuSendMessage(ctl, LB_RESETCONTENT, 0, 0);
-  wchar_t* p = RdPtr<wchar_t>(item, 4);
+  wchar_t* p = it.list;
   int rows = 0;
   while (p) {
     wchar_t* entry = p;
@@ -259,16 +268,17 @@ void FillList(HWND dlg, uint8_t* item) {
     rows++;
     p += wcslen(p) + 1;
   }
-  int32_t sel = Rd32(item, 16);
+  int32_t sel = it.selection;
   if (sel >= rows && rows > 0) sel = 0;
   if (sel >= 0 && sel < rows) NuSendMessage(ctl, LB_SETCURSEL, (WPARAM)sel, 0);
 }
 
 void FillEdit(HWND dlg, uint8_t* item) {
-  HWND ctl = NuGetDlgItem(dlg, Rd16(item, 2));
-  uint8_t flags = item[12];
-  wchar_t* buf = RdPtr<wchar_t>(item, 4);
-  int32_t cap = Rd32(item, 8);
+  const DlgEditItem it = ItemAs<DlgEditItem>(item);
+  HWND ctl = NuGetDlgItem(dlg, it.control);
+  uint8_t flags = it.flags;
+  wchar_t* buf = it.buffer;
+  int32_t cap = it.capacity;
   SetFont(ctl, Font((flags & DLG_EDIT_FIXED) ? 1 : 2));
   if (!ctl) return;
   // Trimming and escaping work on a copy: the caller's buffer changes only when the dialog is accepted.
@@ -285,12 +295,12 @@ void FillEdit(HWND dlg, uint8_t* item) {
 }
 
 void FillCombo(HWND dlg, uint8_t* item) {
-  HWND ctl = NuGetDlgItem(dlg, Rd16(item, 2));
-  uint8_t flags = item[12];
-  wchar_t* buf = RdPtr<wchar_t>(item, 4);
-  int32_t cap = Rd32(item, 8);
-  const uint32_t* entries = RdPtr<const uint32_t>(item, 16);
-  int32_t count = Rd32(item, 20), sel = Rd32(item, 24);
+  const DlgComboItem it = ItemAs<DlgComboItem>(item);
+  HWND ctl = NuGetDlgItem(dlg, it.control);
+  uint8_t flags = it.flags;
+  wchar_t* buf = it.buffer;
+  int32_t cap = it.capacity;
+  int32_t count = it.count, sel = it.selection;
   if (!(flags & DLG_COMBO_VALUES)) SetFont(ctl, Font(2));
   if (!ctl) return;
   if (flags & DLG_COMBO_OFF) NuEnableWindow(ctl, FALSE);
@@ -298,15 +308,14 @@ void FillCombo(HWND dlg, uint8_t* item) {
     std::wstring shown(buf, wcsnlen(buf, (size_t)cap));
     NuSetWindowText(ctl, shown.c_str());
   }
-  for (int32_t i = 0; entries && i < count; i++) {
-    uint32_t e = entries[i];
+  for (int32_t i = 0; it.entries && i < count; i++) {
     if (flags & DLG_COMBO_TEXTIDS) {
-      NuSendMessage(ctl, CB_ADDSTRING, 0, (LPARAM)GetText(e));
+      NuSendMessage(ctl, CB_ADDSTRING, 0, (LPARAM)GetText(it.entries[i]));
     } else if (flags & DLG_COMBO_VALUES) {
       LRESULT row = NuSendMessage(ctl, CB_ADDSTRING, 0, (LPARAM)L"");
-      if (row >= 0) NuSendMessage(ctl, CB_SETITEMDATA, (WPARAM)row, (LPARAM)e);
+      if (row >= 0) NuSendMessage(ctl, CB_SETITEMDATA, (WPARAM)row, (LPARAM)it.entries[i]);
     } else {
-      const wchar_t* t = reinterpret_cast<const wchar_t*>(static_cast<uintptr_t>(e));
+      const wchar_t* t = it.texts[i];
       NuSendMessage(ctl, CB_ADDSTRING, 0, (LPARAM)(t ? t : L""));
     }
   }
@@ -316,9 +325,10 @@ void FillCombo(HWND dlg, uint8_t* item) {
 }
 
 void FillButton(HWND dlg, uint8_t* item) {
-  HWND ctl = NuGetDlgItem(dlg, Rd16(item, 2));
-  uint16_t text = Rd16(item, 4);
-  uint8_t flags = item[6];
+  const DlgButtonItem it = ItemAs<DlgButtonItem>(item);
+  HWND ctl = NuGetDlgItem(dlg, it.control);
+  uint16_t text = it.textId;
+  uint8_t flags = it.flags;
   SetFont(ctl, Font(0));
   if (!ctl) return;
   NuSetWindowText(ctl, text ? GetText(text) : L"      ");
@@ -333,13 +343,14 @@ void FillButton(HWND dlg, uint8_t* item) {
 /** Range of the spin bar of an edit item; false when the bar gets an empty range. */
 bool SpinRange(const uint8_t* item, int* lo, int* hi) {
   if (!item || item[0] != DLG_EDIT) return false;
-  if (!(item[12] & DLG_EDIT_SPIN)) {
+  const DlgEditItem it = ItemAs<DlgEditItem>(item);
+  if (!(it.flags & DLG_EDIT_SPIN)) {
     *lo = 0;
     *hi = 100;
     return true;
   }
-  *lo = Rd32(item, 16);
-  *hi = Rd32(item, 20);
+  *lo = it.lowest;
+  *hi = it.highest;
   // Equal ends name a range kind whose extent the spin functions give; until then 0..100.
   if (*lo == *hi) {
     *lo = 0;
@@ -375,13 +386,15 @@ void SetPreviewBar(HWND dlg, DlgDesc* desc) {
   si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
   si.nPage = 1;
   if (item[0] == DLG_PREVIEW_SEL) {
+    const DlgPreviewSelItem it = ItemAs<DlgPreviewSelItem>(item);
     si.nMin = 0;
-    si.nMax = Rd32(item, 12) - 1;
-    si.nPos = Rd32(item, 16);
+    si.nMax = it.count - 1;
+    si.nPos = it.index;
   } else {
-    si.nMin = item[17];
-    si.nMax = item[18];
-    si.nPos = item[16];
+    const DlgPreviewValItem it = ItemAs<DlgPreviewValItem>(item);
+    si.nMin = it.lowest;
+    si.nMax = it.highest;
+    si.nPos = it.value;
   }
   if (si.nMax <= si.nMin) {
     NuEnableWindow(hb, FALSE);
@@ -409,7 +422,7 @@ void Capture(HWND dlg, DlgDesc* desc, std::vector<Pending>* out) {
   for (uint8_t* item = desc; item; item = DlgNextItem(item)) {
     int type = item[0];
     if (type < DLG_LIST || type > DLG_CHECK) continue;
-    HWND ctl = NuGetDlgItem(dlg, Rd16(item, 2));
+    HWND ctl = NuGetDlgItem(dlg, ItemControl(item));
     if (!ctl) continue;
     Pending p{item, std::wstring(), false, 0, 0};
     switch (type) {
@@ -418,13 +431,16 @@ void Capture(HWND dlg, DlgDesc* desc, std::vector<Pending>* out) {
         p.selection = sel < 0 ? 0 : (int32_t)sel;
         break;
       }
-      case DLG_EDIT:
-        if (!RdPtr<wchar_t>(item, 4) || Rd32(item, 8) < 1) continue;
-        p.text = StoredText(ctl, item[12], true);
+      case DLG_EDIT: {
+        const DlgEditItem it = ItemAs<DlgEditItem>(item);
+        if (!it.buffer || it.capacity < 1) continue;
+        p.text = StoredText(ctl, it.flags, true);
         p.hasText = true;
         break;
+      }
       case DLG_COMBO: {
-        if (RdPtr<wchar_t>(item, 4) && Rd32(item, 8) > 0) {
+        const DlgComboItem it = ItemAs<DlgComboItem>(item);
+        if (it.buffer && it.capacity > 0) {
           p.text = ControlText(ctl);
           p.hasText = true;
         }
@@ -446,17 +462,21 @@ void Commit(const std::vector<Pending>& values) {
     uint8_t* item = p.item;
     switch (item[0]) {
       case DLG_LIST:
-        Wr32(item, 16, p.selection);
+        PutField(item, offsetof(DlgListItem, selection), p.selection);
         break;
-      case DLG_EDIT:
-        CopyOut(RdPtr<wchar_t>(item, 4), Rd32(item, 8), p.text);
+      case DLG_EDIT: {
+        const DlgEditItem it = ItemAs<DlgEditItem>(item);
+        CopyOut(it.buffer, it.capacity, p.text);
         break;
-      case DLG_COMBO:
-        if (p.hasText) CopyOut(RdPtr<wchar_t>(item, 4), Rd32(item, 8), p.text);
-        Wr32(item, 24, p.selection);
+      }
+      case DLG_COMBO: {
+        const DlgComboItem it = ItemAs<DlgComboItem>(item);
+        if (p.hasText) CopyOut(it.buffer, it.capacity, p.text);
+        PutField(item, offsetof(DlgComboItem, selection), p.selection);
         break;
+      }
       default:
-        item[6] = p.flags;
+        PutField(item, offsetof(DlgButtonItem, flags), p.flags);
         break;
     }
   }
@@ -465,8 +485,8 @@ void Commit(const std::vector<Pending>& values) {
 /** Cuts an edit field's text to its capacity on screen when something put a longer text there. */
 void KeepWithinCapacity(HWND dlg, DlgDesc* desc, int control) {
   uint8_t* item = DlgFindItem(desc, control);
-  if (!item || item[0] != DLG_EDIT || (item[12] & DLG_EDIT_ESC)) return;
-  int32_t cap = Rd32(item, 8);
+  if (!item || item[0] != DLG_EDIT || (ItemAs<DlgEditItem>(item).flags & DLG_EDIT_ESC)) return;
+  int32_t cap = ItemAs<DlgEditItem>(item).capacity;
   HWND ctl = NuGetDlgItem(dlg, control);
   if (!ctl || cap < 1) return;
   std::wstring s = ControlText(ctl);
@@ -482,10 +502,19 @@ bool TextsFit(HWND dlg, DlgDesc* desc) {
   for (uint8_t* item = desc; item; item = DlgNextItem(item)) {
     bool edit = item[0] == DLG_EDIT;
     if (!edit && item[0] != DLG_COMBO) continue;
-    int32_t cap = Rd32(item, 8);
-    HWND ctl = NuGetDlgItem(dlg, Rd16(item, 2));
-    if (!ctl || !RdPtr<wchar_t>(item, 4) || cap < 1) continue;
-    std::wstring s = StoredText(ctl, item[12], edit);
+    int32_t cap;
+    const wchar_t* buf;
+    uint8_t flags;
+    if (edit) {
+      const DlgEditItem it = ItemAs<DlgEditItem>(item);
+      cap = it.capacity, buf = it.buffer, flags = it.flags;
+    } else {
+      const DlgComboItem it = ItemAs<DlgComboItem>(item);
+      cap = it.capacity, buf = it.buffer, flags = it.flags;
+    }
+    HWND ctl = NuGetDlgItem(dlg, ItemControl(item));
+    if (!ctl || !buf || cap < 1) continue;
+    std::wstring s = StoredText(ctl, flags, edit);
     if ((int32_t)s.size() <= cap - 1) continue;
     wchar_t msg[400];
     swprintf(msg, 400, L"%.300ls %d", GetText(kTextTooLong), (int)(cap - 1));
@@ -503,7 +532,7 @@ bool EndsDialog(int id) {
 /** Help number of the dialog: that of the first item when it is a caption item. */
 int HelpNumber(const DlgDesc* desc) {
   if (!desc || desc[0] > DLG_CAPTION_STR) return 0;
-  return Rd16(desc, 8);
+  return ItemAs<DlgCaptionItem>(desc).help;
 }
 
 int BuiltinHelp(int help) {
@@ -535,7 +564,7 @@ uint8_t* DlgNextItem(uint8_t* item) {
 
 uint8_t* DlgFindItem(DlgDesc* desc, int control) {
   for (uint8_t* item = desc; item && item[0] <= DLG_CHECK; item = DlgNextItem(item))
-    if (HasControl(item[0]) && Rd16(item, 2) == control) return item;
+    if (HasControl(item[0]) && ItemControl(item) == control) return item;
   return nullptr;
 }
 
@@ -631,23 +660,24 @@ int DlgInit(HWND hwnd, DlgDesc* desc) {
     switch (type) {
       case DLG_CAPTION_ID:
       case DLG_CAPTION_STR: {
-        const wchar_t* t = type == DLG_CAPTION_ID ? GetText((uint32_t)Rd32(item, 4)) : RdPtr<const wchar_t>(item, 4);
+        const DlgCaptionItem it = ItemAs<DlgCaptionItem>(item);
+        const wchar_t* t = type == DLG_CAPTION_ID ? GetText(it.textId) : it.text;
         NuSetWindowText(hwnd, t ? t : L"");
-        focus = Rd32(item, 12);
+        focus = it.focus;
         break;
       }
       case DLG_STATIC_ID:
       case DLG_STATIC_STR:
       case DLG_TEXT_ON:
       case DLG_TEXT_OFF: {
-        HWND ctl = NuGetDlgItem(hwnd, Rd16(item, 2));
+        HWND ctl = NuGetDlgItem(hwnd, ItemControl(item));
         SetFont(ctl, dlgFont);
         if (!ctl) break;
         const wchar_t* t;
         if (type == DLG_STATIC_STR) {
-          t = RdPtr<const wchar_t>(item, 4);
+          t = ItemAs<DlgTextStrItem>(item).text;
         } else {
-          uint16_t id = Rd16(item, 4);
+          uint16_t id = ItemAs<DlgTextIdItem>(item).textId;
           t = id || type != DLG_STATIC_ID ? GetText(id) : nullptr;
         }
         NuSetWindowText(ctl, t ? t : L"");
@@ -656,21 +686,23 @@ int DlgInit(HWND hwnd, DlgDesc* desc) {
         break;
       }
       case DLG_PREVIEW_SEL: {
-        int32_t count = Rd32(item, 12), index = Rd32(item, 16), page = Rd32(item, 20);
+        const DlgPreviewSelItem it = ItemAs<DlgPreviewSelItem>(item);
+        int32_t count = it.count, index = it.index, page = it.page;
         if (index > count - 1) index = count - 1;
         if (index < 0) index = 0;
         if (page < 1 || page >= count) page = 1;
-        Wr32(item, 16, index);
-        Wr32(item, 20, page);
+        PutField(item, offsetof(DlgPreviewSelItem, index), index);
+        PutField(item, offsetof(DlgPreviewSelItem, page), page);
         break;
       }
       case DLG_LIST: {
-        HWND ctl = NuGetDlgItem(hwnd, Rd16(item, 2));
+        const DlgListItem it = ItemAs<DlgListItem>(item);
+        HWND ctl = NuGetDlgItem(hwnd, it.control);
         SetFont(ctl, dlgFont);
         if (!ctl) break;
-        if (item[12] & DLG_LIST_OFF) NuEnableWindow(ctl, FALSE);
+        if (it.flags & DLG_LIST_OFF) NuEnableWindow(ctl, FALSE);
         // Sorting (flag 1) is the list functions' part; the engine fills the rows as they stand.
-        if (!(item[12] & DLG_LIST_OWNFILL)) FillList(hwnd, item);
+        if (!(it.flags & DLG_LIST_OWNFILL)) FillList(hwnd, item);
         break;
       }
       case DLG_EDIT:
@@ -729,7 +761,7 @@ INT_PTR CALLBACK DlgF_Einfach(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
       if (!mi || mi->CtlID < 600 || mi->CtlID > 639) return 0;
       uint8_t* item = DlgFindItem(desc, (int)mi->CtlID);
-      if (!item || item[0] != DLG_COMBO || !(item[12] & DLG_COMBO_VALUES)) return 0;
+      if (!item || item[0] != DLG_COMBO || !(ItemAs<DlgComboItem>(item).flags & DLG_COMBO_VALUES)) return 0;
       mi->itemWidth = 16;
       mi->itemHeight = 16;
       return 1;

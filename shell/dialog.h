@@ -9,8 +9,9 @@
 
 /**
  * A descriptor: items packed byte by byte, each starting with its type byte, multi-byte fields
- * little-endian, pointers 32-bit addresses of the caller's data. A type above 22 ends the list.
- * The item structures below give the exact layout; a caller may also build the bytes by hand.
+ * little-endian, pointers the addresses of the caller's data (32 or 64 bits, as the program is
+ * built). A type above 22 ends the list. The item structures below give the layout and the sizes;
+ * the sizes in their comments are those of the 32-bit build, where a pointer takes four bytes.
  */
 typedef uint8_t DlgDesc;
 
@@ -51,7 +52,7 @@ enum DlgComboFlags { DLG_COMBO_TEXTIDS = 1, DLG_COMBO_VALUES = 2, DLG_COMBO_OFF 
 /** Flags of radio and check boxes. */
 enum DlgButtonFlags { DLG_BTN_CHECKED = 1, DLG_BTN_OFF = 2 };
 
-static_assert(sizeof(void*) == 4, "descriptor items carry 32-bit pointers");
+
 
 #pragma pack(push, 1)
 /** Types 0 and 1 (16 bytes). */
@@ -166,7 +167,10 @@ struct DlgComboItem {
   int32_t capacity;
   uint8_t flags;
   uint8_t pad1[3];
-  const uint32_t* entries;  ///< text numbers, values, or text pointers
+  union {
+    const uint32_t* entries;      ///< flag 1: text numbers; flag 2: values
+    const wchar_t* const* texts;  ///< neither flag: text pointers
+  };
   int32_t count;
   int32_t selection;  ///< -1 none
 };

@@ -59,6 +59,59 @@ TEST(LayoutFixtures, EachLoadsAndSavesAgain) {
   NewLayout();
 }
 
+/** The folder named by an environment variable, with a trailing separator; empty when unset. */
+std::wstring EnvDir(const wchar_t* var) {
+  const wchar_t* d = _wgetenv(var);
+  std::wstring s = d ? d : L"";
+  if (!s.empty() && s.back() != L'\\' && s.back() != L'/') s += L'\\';
+  return s;
+}
+
+// The 32-bit and the 64-bit program write the same bytes. Run by the test script where both
+// builds run: one build saves each fixture and the rich layout into ZORV_CROSS_OUT, the other
+// loads each file from ZORV_CROSS_IN and must save it again byte for byte.
+TEST(LayoutFixtures, AcrossBuilds) {
+  const std::wstring out = EnvDir(L"ZORV_CROSS_OUT"), in = EnvDir(L"ZORV_CROSS_IN");
+  if (out.empty() && in.empty()) GTEST_SKIP() << "run by the test script with both builds";
+  LayoutsFolder folder;
+  auto save = [&](const std::wstring& name) {
+    SetCurNetFileName(name.c_str());
+    ASSERT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+  };
+  if (!out.empty()) {
+    for (const std::wstring& name : Fixtures()) {
+      folder.Put(name, ReadFileBytes(FixtureDir() + name));
+      NewLayout();
+      ASSERT_EQ(DoLoadNetFile(name.c_str(), 0, nullptr, nullptr), 0);
+      save(L"re_" + name);
+      WriteFileBytes(out + L"re_" + name, folder.Get(L"re_" + name));
+    }
+    NewLayout();
+    BuildRichLayout();
+    save(L"built.nt3");
+    WriteFileBytes(out + L"built.nt3", folder.Get(L"built.nt3"));
+  } else {
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((in + L"*.nt3").c_str(), &fd);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << "no layouts in the other build's folder";
+    int n = 0;
+    do {
+      std::wstring name = fd.cFileName;
+      SCOPED_TRACE(std::string(name.begin(), name.end()));
+      const Bytes theirs = ReadFileBytes(in + name);
+      folder.Put(name, theirs);
+      NewLayout();
+      ASSERT_EQ(DoLoadNetFile(name.c_str(), 0, nullptr, nullptr), 0);
+      save(L"again.nt3");
+      EXPECT_EQ(FromMark(folder.Get(L"again.nt3")), FromMark(theirs));
+      n++;
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    EXPECT_GE(n, 3);
+  }
+  NewLayout();
+}
+
 // Writes the fixtures of the current version into tests/data/files. Run by hand with
 // --gtest_also_run_disabled_tests --gtest_filter=*WriteFixtures whenever the writer's output changes
 // on purpose (a module joins the file), and commit the result.

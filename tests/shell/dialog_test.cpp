@@ -18,24 +18,30 @@ namespace {
 
 // --- Layout of the items
 
-static_assert(sizeof(DlgCaptionItem) == 16 && offsetof(DlgCaptionItem, help) == 8 && offsetof(DlgCaptionItem, focus) == 12,
+// Sizes and offsets as on 32-bit Windows, each pointer field before them widened to the
+// architecture's pointer size.
+constexpr size_t W = sizeof(void*) - 4;
+static_assert(sizeof(DlgCaptionItem) == 16 + W && offsetof(DlgCaptionItem, help) == 8 + W &&
+                  offsetof(DlgCaptionItem, focus) == 12 + W,
               "caption item");
-static_assert(sizeof(DlgTextIdItem) == 6 && sizeof(DlgTextStrItem) == 8, "text items");
+static_assert(sizeof(DlgTextIdItem) == 6 && sizeof(DlgTextStrItem) == 8 + W, "text items");
 static_assert(sizeof(DlgPreviewItem) == 20 && offsetof(DlgPreviewItem, descControl) == 18, "preview");
 static_assert(sizeof(DlgPreviewValItem) == 24 && offsetof(DlgPreviewValItem, code) == 12 &&
                   offsetof(DlgPreviewValItem, flags) == 19 && offsetof(DlgPreviewValItem, descControl) == 20,
               "value preview");
-static_assert(sizeof(DlgPreviewSelItem) == 32 && offsetof(DlgPreviewSelItem, entries) == 24 &&
-                  offsetof(DlgPreviewSelItem, descControl) == 30,
+static_assert(sizeof(DlgPreviewSelItem) == 32 + W && offsetof(DlgPreviewSelItem, entries) == 24 &&
+                  offsetof(DlgPreviewSelItem, descControl) == 30 + W,
               "choosing preview");
 static_assert(sizeof(DlgCellItem) == 16 && offsetof(DlgCellItem, value) == 8 && offsetof(DlgCellItem, flags) == 12,
               "cell sample");
-static_assert(sizeof(DlgListItem) == 20 && offsetof(DlgListItem, flags) == 12 && offsetof(DlgListItem, selection) == 16,
+static_assert(sizeof(DlgListItem) == 20 + W && offsetof(DlgListItem, flags) == 12 + W &&
+                  offsetof(DlgListItem, selection) == 16 + W,
               "list");
-static_assert(sizeof(DlgEditItem) == 24 && offsetof(DlgEditItem, capacity) == 8 && offsetof(DlgEditItem, lowest) == 16,
+static_assert(sizeof(DlgEditItem) == 24 + W && offsetof(DlgEditItem, capacity) == 8 + W &&
+                  offsetof(DlgEditItem, lowest) == 16 + W,
               "edit");
-static_assert(sizeof(DlgComboItem) == 28 && offsetof(DlgComboItem, entries) == 16 &&
-                  offsetof(DlgComboItem, selection) == 24,
+static_assert(sizeof(DlgComboItem) == 28 + 2 * W && offsetof(DlgComboItem, entries) == 16 + W &&
+                  offsetof(DlgComboItem, selection) == 24 + 2 * W,
               "combo");
 static_assert(sizeof(DlgButtonItem) == 8 && offsetof(DlgButtonItem, flags) == 6, "radio and check box");
 
@@ -45,27 +51,39 @@ struct Golden {
   std::vector<size_t> at;  // offset of each item
 };
 
+/** A null pointer field: four zero bytes on 32-bit Windows, eight on 64-bit. */
+const int P = -1;
+/** The widening of a 32-bit field that shares its place with a pointer: none on 32-bit Windows. */
+const int Z = -2;
+
 void Put(Golden& g, std::initializer_list<int> item) {
   g.at.push_back(g.bytes.size());
-  for (int b : item) g.bytes.push_back((uint8_t)b);
+  for (int b : item) {
+    if (b == P)
+      g.bytes.insert(g.bytes.end(), sizeof(void*), 0);
+    else if (b == Z)
+      g.bytes.insert(g.bytes.end(), sizeof(void*) - 4, 0);
+    else
+      g.bytes.push_back((uint8_t)b);
+  }
 }
 
 Golden AllTypes() {
   Golden g;
-  Put(g, {0, 0, 0, 0, 0x10, 0x27, 0, 0, 0xC0, 0xC3, 0, 0, 140, 0, 0, 0});      // caption 10000, help 50112, focus 140
-  Put(g, {1, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});        // caption by text, focus -1
+  Put(g, {0, 0, 0, 0, 0x10, 0x27, 0, 0, Z, 0xC0, 0xC3, 0, 0, 140, 0, 0, 0});   // caption 10000, help 50112, focus 140
+  Put(g, {1, 0, 0, 0, P, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});                 // caption by text, focus -1
   Put(g, {2, 0, 190, 0, 0x34, 0x12});                                          // static 190, text 0x1234
-  Put(g, {3, 0, 191, 0, 0, 0, 0, 0});                                          // static 191, null text
+  Put(g, {3, 0, 191, 0, P});                                                   // static 191, null text
   Put(g, {4, 0, 120, 0, 1, 0});                                                // button 120 enabled
   Put(g, {5, 0, 121, 0, 2, 0});                                                // button 121 disabled
   for (int t = 6; t <= 13; t++) Put(g, {t});                                   // standard buttons
   Put(g, {14, 0, 192, 0, 10, 0, 20, 0, 1, 2, 0, 0, 5, 0, 0, 0, 1, 0, 193, 0});
   Put(g, {15, 0, 194, 0, 1, 0, 2, 0, 32, 0, 0, 0, 1, 0, 0, 0, 3, 1, 9, 4, 195, 0, 0, 0});
-  Put(g, {16, 0, 0x54, 1, 1, 0, 2, 0, 16, 0, 0, 0, 5, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 196, 0});
+  Put(g, {16, 0, 0x54, 1, 1, 0, 2, 0, 16, 0, 0, 0, 5, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, P, 1, 0, 196, 0});
   Put(g, {17, 0, 140, 0, 60, 0, 0, 0, 0, 0xC0, 0, 0, 2, 0, 0, 0});            // cell sample at x 140: no control
-  Put(g, {18, 0, 0x4E, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});   // list 590
-  Put(g, {19, 0, 140, 0, 0, 0, 0, 0, 5, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 59, 0, 0, 0});    // edit 140
-  Put(g, {20, 0, 0x58, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 5, 0, 0, 0});  // combo 600
+  Put(g, {18, 0, 0x4E, 2, P, 0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});   // list 590
+  Put(g, {19, 0, 140, 0, P, 5, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 59, 0, 0, 0});    // edit 140
+  Put(g, {20, 0, 0x58, 2, P, 0, 0, 0, 0, 1, 0, 0, 0, P, 3, 0, 0, 0, 5, 0, 0, 0});  // combo 600
   Put(g, {21, 0, 0x2D, 1, 0, 0, 1, 0});                                        // radio 301
   Put(g, {22, 0, 0x91, 1, 0, 0, 2, 0});                                        // check 401
   Put(g, {23});
@@ -304,7 +322,7 @@ struct TestData {
     d.combo.control = 600;
     d.combo.buffer = comboText;
     d.combo.capacity = 16;
-    d.combo.entries = reinterpret_cast<const uint32_t*>(comboEntries);
+    d.combo.texts = comboEntries;
     d.combo.count = 3;
     d.combo.selection = 5;  // outside the entries: no selection
     d.r301 = {DLG_RADIO, 0, 301, 0, DLG_BTN_CHECKED, 0};
@@ -325,7 +343,7 @@ struct TestData {
 
 struct Seen {
   bool focusOn140 = false, foreground = false;
-  std::wstring caption, msg, name, placeholder, okText, comboEdit;
+  std::wstring caption, msg, name, placeholder, okText, comboEdit, comboRows;
   int limit = 0, comboSel = 0, listCount = 0, listSel = 0;
   bool r301 = false, r302 = false, r303On = true;
   LPARAM row0 = 0;
@@ -345,6 +363,13 @@ void Observe(HWND h, TestData& t, Seen& s) {
   s.limit = (int)SendDlgItemMessageW(h, 140, EM_GETLIMITTEXT, 0, 0);
   s.comboEdit = Text(h, 600);
   s.comboSel = (int)SendDlgItemMessageW(h, 600, CB_GETCURSEL, 0, 0);
+  int rows = (int)SendDlgItemMessageW(h, 600, CB_GETCOUNT, 0, 0);
+  for (int i = 0; i < rows; i++) {
+    wchar_t row[32] = L"";
+    if (SendDlgItemMessageW(h, 600, CB_GETLBTEXTLEN, i, 0) < 32) SendDlgItemMessageW(h, 600, CB_GETLBTEXT, i, (LPARAM)row);
+    s.comboRows += row;
+    s.comboRows += L"|";
+  }
   s.listCount = (int)SendDlgItemMessageW(h, 590, LB_GETCOUNT, 0, 0);
   s.listSel = (int)SendDlgItemMessageW(h, 590, LB_GETCURSEL, 0, 0);
   s.row0 = SendDlgItemMessageW(h, 590, LB_GETITEMDATA, 0, 0);
@@ -408,6 +433,7 @@ TEST_P(DialogModes, FilledChangedAndReadBackOnOk) {
   EXPECT_EQ(s.placeholder, GetText(8104));
   EXPECT_EQ(s.okText, GetText(8100));
   EXPECT_EQ(s.comboSel, CB_ERR);  // selection 5 of three entries shows none
+  EXPECT_EQ(s.comboRows, L"one|two|three|");  // the entries' texts, whole pointers followed
   EXPECT_EQ(s.listCount, 3);
   EXPECT_EQ(s.listSel, 1);
   EXPECT_EQ(s.row0, (LPARAM)t.rows);  // each row carries its entry's address
