@@ -6,7 +6,7 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "shell/dialog.h"
-#include "shell/statwnd.h"
+#include "shell/wndslots.h"
 
 namespace {
 

@@ -1,14 +1,6 @@
 /** @file linask.h The question of the line import: create a line the pasted text names but the layout lacks? */
 #pragma once
-
-/** Answers of `AskLinImport`. */
-enum LinAskAnswer {
-  LINASK_SKIP_CLOSED = 1,  ///< the dialog was closed another way: skip
-  LINASK_CREATE = 120,
-  LINASK_CREATE_ALL = 121,
-  LINASK_SKIP = 122,
-  LINASK_SKIP_ALL = 123,
-};
+#include "network/lin.h"  // the answers
 
 /**
  * Asks whether the missing line name is to be created (caption text 12120, the text "%s: %s" of text 12125 and

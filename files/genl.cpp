@@ -15,23 +15,20 @@
 #include "files/netfile.h"
 #include "files/netpw.h"
 #include "network/modules.h"
+#include "network/netver.h"
 #include "network/netz.h"
 #include "platform/chunkstream.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
-#include "shell/editwnd.h"
-#include "shell/menus.h"
+#include "shell/wndslots.h"
+#include "sim/edflags.h"
 #include "sim/uhr.h"
 #include "views/blockmark.h"
-#include "views/edflags.h"
 #include "views/posmark.h"
+#include "views/viewrec.h"
 
 namespace {
 
-// File versions that changed this chunk; never reordered.
-enum GenlVer : uint16_t {
-  GV_NAME_RESERVED = 0x3855,  // a reserved u32 behind every table name: the newest form of the chunk
-};
 
 const uint32_t TAG_GENL = ChunkTag('G', 'E', 'N', 'L');
 
@@ -71,18 +68,13 @@ struct ViewRec {
   int cursorX, cursorY, cursorZ;
 };
 
-EditWin* ActiveWin() {
-  int w = GetActiveEditWnd();
-  return GetEditWin(w < 0 ? 0 : w);
-}
-
 void GetActiveView(ViewRec* v) {
-  const EditWin* e = ActiveWin();
+  const EditView* e = GetEditView(FileViewIndex());
   *v = {e->originX, e->originY, e->cellsX, e->cellsY, e->cursorX, e->cursorY, e->level};
 }
 
 // The scroll bars follow the origin when the view navigation draws them.
-void SetView(EditWin* e, const ViewRec& v) {
+void SetView(EditView* e, const ViewRec& v) {
   e->originX = v.scrollX, e->originY = v.scrollY;
   e->cursorX = v.cursorX, e->cursorY = v.cursorY, e->level = v.cursorZ;
 }
@@ -355,9 +347,9 @@ int SaveGenl() {
 }
 
 int LoadGenl(uint16_t fv) {
-  // The forms before GV_NAME_RESERVED (16-bit fields, "GN" tag, fewer tables) come with the
+  // The forms before NV_GENL_NAME_RESERVED (16-bit fields, "GN" tag, fewer tables) come with the
   // conversion of older layouts.
-  if (fv < GV_NAME_RESERVED) return 3;
+  if (fv < NV_GENL_NAME_RESERVED) return 3;
   int rc;
   uint32_t tag, sx, sy;
   if ((rc = FileReadU32(&tag))) return rc;
@@ -373,7 +365,7 @@ int LoadGenl(uint16_t fv) {
   if (view.scrollX + view.width <= cx) view.scrollX = cx - view.width / 2 > 0 ? cx - view.width / 2 : 0;
   if (view.scrollY + view.height <= cy) view.scrollY = cy - view.height / 2 > 0 ? cy - view.height / 2 : 0;
   view.cursorX = cx, view.cursorY = cy, view.cursorZ = cz;
-  SetView(ActiveWin(), view);
+  SetView(GetEditView(FileViewIndex()), view);
 
   uint32_t marks;
   if ((rc = ReadCount(&marks, POSMARK_COUNT))) return rc;
@@ -486,8 +478,8 @@ int LoadGenl(uint16_t fv) {
 
 void NewLayoutDefaults() {
   // The autosave countdown restarts here once the autosave interval is an option of its own.
-  for (int w = 0; w < EDIT_SLOTS; w++) {
-    EditWin* e = GetEditWin(w);
+  for (int w = 0; w < VIEW_SLOTS; w++) {
+    EditView* e = GetEditView(w);
     SetView(e, ViewRec{32768 - e->cellsX / 2, 32768 - e->cellsY / 2, e->cellsX, e->cellsY, 32768, 32768, 0});
   }
 
@@ -520,7 +512,7 @@ void NewLayoutDefaults() {
   SetLoadedNetVer(0);
   SetRunMode(2);
   SetCurNetFileName(GetText(11060));
-  SetWndTitles(-1);
+  RefreshWndTitles(-1);
 
   SetAllgInfo(0, GetText(11061));
   SetAllgInfo(2, GetText(11061));

@@ -23,29 +23,23 @@
 #include "network/modules.h"
 #include "network/netz.h"
 #include "platform/chunkstream.h"
+#include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "platform/trace.h"
-#include "shell/editwnd.h"
 #include "shell/infobox.h"
-#include "shell/menus.h"
-#include "shell/standins.h"
+#include "shell/wndslots.h"
+#include "sim/edflags.h"
 #include "viewer/viewer.h"
-#include "views/edflags.h"
 #include "views/posmark.h"
+#include "views/viewrec.h"
 
 namespace {
 
-// File versions that changed the frame; never reordered.
-enum NetVer : uint16_t {
-  NV_MAGIC = 0x3300,        // the magic follows the version's high byte
-  NV_OLDEST = 0x3400,       // the oldest file read; read raw throughout, no low byte
-  NV_CODED = 0x3500,        // the body is run-length coded; a low byte completes the version
-  NV_TUNNELS = 0x383C,      // tunnels stored as they are: no conversion after the raster
-  NV_CURRENT = NETFILE_VERSION,
-};
+NetFileRecentFn gRecentFileHook = nullptr;
+
 
 const uint8_t kMagic[4] = {0x51, 0xCB, 0x4E, 0xD4};  // "QKNT" with bit 7 set on bytes 2 and 4
 const uint16_t MA_WORD = 0x414D;                      // the reserved chunk "MA"
@@ -58,7 +52,7 @@ enum StepKind {
   ST_CHUNK,    // the frame's own chunk, or a chunk whose module is not built yet (null hooks)
   ST_MOD,      // an element module's chunk, through the module table
   ST_PW,       // password bytes pwFrom..pwTo, present with the password flag
-  ST_CONVERT,  // conversion of old layouts after the raster, reading versions before NV_TUNNELS only
+  ST_CONVERT,  // conversion of old layouts after the raster, reading versions before NV_QUAD_U32 only
   ST_TRAILER,  // 16 zero bytes
   ST_ADDF,     // embedded data files, present with the embed flag
 };
@@ -73,7 +67,7 @@ struct NetStep {
   int (*save)();                        // ST_CHUNK: null while the chunk's module is not built
   int (*load)(uint16_t fv, int trace);  // ST_CHUNK and ST_CONVERT: likewise
   int pwFrom, pwTo;                     // ST_PW: indexes of the stored password form
-  int base;                             // added to a failing row's code (ST_MOD: the module table's)
+  int base;                             // added to a failing row's code: the one list of step bases
   const wchar_t* before;                // trace label before the row, or null
   const wchar_t* after;                 // trace label with the row's result, or null
 };
@@ -229,10 +223,7 @@ struct LoadCtx {
 };
 
 /** The active edit window, or window 0 when none is active: the window whose view "GENL" carries. */
-EditWin* ViewWin() {
-  int w = GetActiveEditWnd();
-  return GetEditWin(w < 0 ? 0 : w);
-}
+EditView* ViewWin() { return GetEditView(FileViewIndex()); }
 
 /** Reads every row in order; 0, or the failing row's base plus its code (11 and 14 for their rows). */
 int ReadBody(const LoadCtx& c) {
@@ -250,6 +241,7 @@ int ReadBody(const LoadCtx& c) {
       case ST_MOD:
         if (!c.withRaster && s.mod == MOD_NETZ) continue;
         if (ModPresent(s.mod)) rc = ModLoad(s.mod, c.fv, c.trace);
+        if (rc > 0) rc += s.base;
         if (s.mod == MOD_ZUG) {
           // The trains answer minus the trains they adjusted for converted tunnels.
           int adjusted = rc < 0 ? -rc : 0;
@@ -264,12 +256,12 @@ int ReadBody(const LoadCtx& c) {
         if (rc < 0) rc = 0;  // only the trains give meaning to a negative success
         break;
       case ST_CONVERT:
-        if (c.fv >= NV_TUNNELS) {
+        if (c.fv >= NV_QUAD_U32) {
           if (c.failedTunnels) *c.failedTunnels = 0;
           Tn(c.trace, s.after, 0);
           continue;
         }
-        // Files before NV_TUNNELS need their tunnels rebuilt; without the conversion they cannot load.
+        // Files before NV_QUAD_U32 need their tunnels rebuilt; without the conversion they cannot load.
         if (!s.load) rc = CONVERT_FAILED;
         break;
       case ST_PW:
@@ -505,9 +497,9 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   ClearModified();
   ClearNetPwEntered();
   SetCurNetFileName(name);
-  SetWndTitles(-1);
+  RefreshWndTitles(-1);
   wchar_t path[FILE_PATH_MAX];
-  if (BuildFilePath(DIR_LAYOUTS, name, path, FILE_PATH_MAX) == 0) AddRecentFile(path);
+  if (BuildFilePath(DIR_LAYOUTS, name, path, FILE_PATH_MAX) == 0) if (gRecentFileHook) gRecentFileHook(path);
   T(trace, L"StoreFN");
   // The animated-symbol definitions of the user-symbol sets load here once they exist.
   T(trace, L"LoadAni");
@@ -582,13 +574,15 @@ int FileIsMissing(const wchar_t* name) { return NuAccess(name, 0) != 0 ? 1 : 0; 
 
 const wchar_t* GetCurNetFileName() { return gCurName; }
 
-void NetFileTitleState(WndTitleState* st) {
-  if (st) st->layoutPath = gCurName;
-}
-
 void SetCurNetFileName(const wchar_t* name) {
   if (!name) name = L"";
   size_t n = wcsnlen(name, FILE_PATH_MAX - 1);
   wmemcpy(gCurName, name, n);
   gCurName[n] = 0;
+}
+
+NetFileRecentFn SetNetFileRecentHook(NetFileRecentFn fn) {
+  NetFileRecentFn old = gRecentFileHook;
+  gRecentFileHook = fn;
+  return old;
 }

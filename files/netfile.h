@@ -5,10 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "network/netver.h"
+
 /** The version every save writes. */
-const uint16_t NETFILE_VERSION = 0x3862;
+const uint16_t NETFILE_VERSION = NV_CURRENT;
 /** The oldest version a load accepts. */
-const uint16_t NETFILE_VERSION_MIN = 0x3400;
+const uint16_t NETFILE_VERSION_MIN = NV_OLDEST;
 
 /**
  * Loads the layout file name (in the layouts folder) into the modules. trace 1..3 writes every step to
@@ -46,9 +48,6 @@ int FileIsMissing(const wchar_t* name);
 const wchar_t* GetCurNetFileName();
 /** Sets the current layout name (cut to 259 characters). */
 void SetCurNetFileName(const wchar_t* name);
-struct WndTitleState;
-/** Fills in the captions' layout name: the current layout name. */
-void NetFileTitleState(WndTitleState* st);
 
 /**
  * Reads and checks the header (version and magic) from the open reader, which stands behind the first
@@ -64,3 +63,8 @@ int LoadNetPwBytes(int from, int to);
 int SaveNetMa();
 /** Reads the reserved chunk "MA": 0, 1 or 2 stream error, 3 not the four bytes it must be. */
 int LoadNetMa();
+
+/** Takes the full path of a layout file just loaded or saved into the recent-file list. */
+typedef int (*NetFileRecentFn)(const wchar_t* path);
+/** Sets the recent-file hook (null: none); returns the former one. */
+NetFileRecentFn SetNetFileRecentHook(NetFileRecentFn fn);

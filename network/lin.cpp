@@ -5,28 +5,24 @@
 #include <cwchar>
 #include <string>
 
-#include "dialogs/linask.h"
-#include "files/clipbrd.h"
 #include "network/modules.h"
+#include "network/netver.h"
 #include "objects/info.h"
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
+#include "platform/clipbrd.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
+#include "sim/edflags.h"
 #include "sim/zug.h"
-#include "views/edflags.h"
 
 namespace {
 
-/** Layout-file versions at which the line chunk changed. */
-enum LinVer : uint16_t {
-  NV_LIN_NAME12 = 0x3505,  // old names of 12 single-byte characters (were 6, right-aligned)
-  NV_LIN_U32 = 0x3835,     // u32 tag, count and id; UTF-16 names
-  NV_LIN_TEXT = 0x3839,    // descriptions
-};
+int SkipImport(const wchar_t*) { return LINASK_SKIP_CLOSED; }
+LinImportAskFn gAskImport = SkipImport;
+
 
 const uint32_t kTagLind = ChunkTag('L', 'I', 'N', 'D');
 const uint16_t kOldTag = 0x494C;  // the letters L I
@@ -225,7 +221,7 @@ int LoadLin(uint16_t fv) {
   LinClear();
   if (!gLin) return 4;
   // Lines count only once read completely: a failing chunk leaves no half-read row behind.
-  int rc = fv >= NV_LIN_U32 ? LoadLinU32(fv) : LoadLinOld(fv);
+  int rc = fv >= NV_U32_TAGS ? LoadLinU32(fv) : LoadLinOld(fv);
   return rc;
 }
 
@@ -474,7 +470,7 @@ int ImportLinRecord(const wchar_t* line, bool* createAll, bool* skipAll) {
   if (*skipAll) return 0;
   if (gCount >= LIN_MAX) return 1;
   if (!*createAll) {
-    switch (AskLinImport(name)) {
+    switch (gAskImport(name)) {
       case LINASK_CREATE: break;
       case LINASK_CREATE_ALL: *createAll = true; break;
       case LINASK_SKIP_ALL: *skipAll = true; return 0;
@@ -491,7 +487,7 @@ int ImportLinRecord(const wchar_t* line, bool* createAll, bool* skipAll) {
 }  // namespace
 
 int ExportLin(int x1, int y1, int z1, int x2, int y2, int z2) {
-  InfoBoxSetText(GetText(12007));
+  FileProgressText(GetText(12007));
   int rc = PutCopyLine(L"LIN_A");
   if (rc) return rc;
   int n = gCount;
@@ -526,7 +522,7 @@ int ExportLin(int x1, int y1, int z1, int x2, int y2, int z2) {
 }
 
 int ImportLin() {
-  InfoBoxSetText(GetText(12007));
+  FileProgressText(GetText(12007));
   wchar_t line[kSectLineMax + 1];
   if (GetPasteLine(kSectLineMax + 1, line) != 0 || wcscmp(line, L"LIN_A") != 0) return 2;
   bool createAll = false, skipAll = false;
@@ -631,4 +627,10 @@ int ExportLinList(wchar_t sep, int withTexts) {
     }
   }
   return FileWriteRule();
+}
+
+LinImportAskFn SetLinImportAskHook(LinImportAskFn fn) {
+  LinImportAskFn old = gAskImport;
+  gAskImport = fn ? fn : SkipImport;
+  return old;
 }

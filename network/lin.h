@@ -109,3 +109,20 @@ int LinNameErrorText(int code, const wchar_t* name, int offer, wchar_t* text, in
  * id of a line created on the user's request, else 0.
  */
 uint32_t LinNameError(int code, const wchar_t* name, int offer);
+
+/** Answers of the line import question. */
+enum LinAskAnswer {
+  LINASK_SKIP_CLOSED = 1,  ///< the dialog was closed another way: skip
+  LINASK_CREATE = 120,
+  LINASK_CREATE_ALL = 121,
+  LINASK_SKIP = 122,
+  LINASK_SKIP_ALL = 123,
+};
+
+/**
+ * The line import question: create a line that pasted text names but the layout lacks? Answers as
+ * above. Without a hook every such line is skipped.
+ */
+typedef int (*LinImportAskFn)(const wchar_t* name);
+/** Sets the question (null: skip); returns the former hook. */
+LinImportAskFn SetLinImportAskHook(LinImportAskFn fn);

@@ -113,7 +113,7 @@ int MatchEntry(const uint32_t* list, int len, uint32_t lin, uint32_t* winEnd, ui
   int idx = 0;
   while (idx < len) {
     const uint32_t* e = list + idx;
-    int size = Locate(e, len - idx, NV_LINCOND_CURRENT, true, p);
+    int size = Locate(e, len - idx, NV_CURRENT, true, p);
     if (size < 0) return -1;  // a damaged rest of the list selects nothing
     bool candidate = false;
     for (int k = 0; k < p->n && !candidate; k++) candidate = e[1 + k] == lin || e[1 + k] == 0;
@@ -269,7 +269,7 @@ int LinCondEntryEnd(const uint32_t* list, int index, uint16_t fv) {
 
 int LinCondEntryIndex(const uint32_t* list, int n) {
   int idx = 0;
-  for (int k = 0; k < n; k++) idx = LinCondEntryEnd(list, idx, NV_LINCOND_U32);
+  for (int k = 0; k < n; k++) idx = LinCondEntryEnd(list, idx, NV_U32_TAGS);
   return idx;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "network/netver.h"
 #include "platform/weektime.h"
 
 /** Most words one line-condition list holds. */
@@ -9,12 +10,6 @@ const int LINCOND_MAX = 1500;
 /** Most line ids, time windows or value words one entry holds. */
 const int LINCOND_MAX_ITEMS = 40;
 
-/** Layout-file versions at which the stored form of the lists changed. */
-enum LinCondVer : uint16_t {
-  NV_LINCOND_U32 = 0x3835,     // lists stored as u32 words (were u16)
-  NV_LINCOND_REPEAT = 0x3856,  // time windows carry a repetition word (were from, to)
-  NV_LINCOND_CURRENT = 0x3862, // the form every list in memory has
-};
 
 /** Flag bits of an entry: which parts follow. */
 enum LinCondFlag : uint32_t {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/lincondchk.h"
 #include "network/lin.h"
 #include "network/lincond.h"
+#include "network/lincondchk.h"
 #include "platform/msgbox.h"
 #include "platform/numtime.h"
 #include "platform/str.h"
@@ -1358,7 +1358,7 @@ int FormatLinCond(wchar_t* buf, int size, const uint32_t* list, int lineBreaks, 
   for (int i = 0; i < len;) {
     const uint32_t* e = list + i;
     LinCondParts p;
-    int size1 = LinCondLayout(e, len - i, NV_LINCOND_CURRENT, 1, &p);
+    int size1 = LinCondLayout(e, len - i, NV_CURRENT, 1, &p);
     if (size1 < 0) {
       result = 2;  // a damaged rest: say so rather than end as if the list ended here
       break;

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dialogs/zeittxt.h"
+#include "platform/zeittxt.h"
 
 /** Results of `ParseLinCond` below 0: what went wrong. */
 enum LinCondParseCode {

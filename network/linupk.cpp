@@ -23,7 +23,7 @@ void Remove(uint32_t* list, int len, int at, int n) {
 
 // The current-form layout of the entry at list[i]; -1 when the rest of the list is damaged.
 int Layout(const uint32_t* list, int len, int i, LinCondParts* p) {
-  return LinCondLayout(list + i, len - i, NV_LINCOND_CURRENT, 1, p);
+  return LinCondLayout(list + i, len - i, NV_CURRENT, 1, p);
 }
 
 // Applies fn(group) to every timed group (departures and trips) of the entry.
@@ -165,7 +165,7 @@ int LinCondCopyLin(const uint32_t* src, int len, uint32_t* target, int* newLen, 
   bool overflow = false, grown = false;
   for (int i = 0; i < len;) {
     LinCondParts p;
-    int size = LinCondLayout(in.data() + i, len - i, NV_LINCOND_CURRENT, 1, &p);
+    int size = LinCondLayout(in.data() + i, len - i, NV_CURRENT, 1, &p);
     if (size < 0) {  // a damaged rest is copied as it is
       memcpy(target + out, in.data() + i, sizeof(uint32_t) * size_t(len - i));
       out += len - i;
@@ -359,7 +359,7 @@ int UpgradeLinCondTimes(uint32_t* list, int count, int addNumber) {
   int o = 0;
   for (int i = 0; i < count;) {
     LinCondParts p;
-    int size = LinCondLayout(in.data() + i, count - i, NV_LINCOND_U32, 1, &p);
+    int size = LinCondLayout(in.data() + i, count - i, NV_U32_TAGS, 1, &p);
     if (size < 0) return -2;
     const uint32_t* e = in.data() + i;
     int windows = p.times >= 0 ? int(e[p.times]) : 0;

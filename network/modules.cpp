@@ -8,24 +8,24 @@ namespace {
 
 // What is fixed about each module, in the order of ModId.
 const ModInfo kInfo[MOD_COUNT] = {
-    // name      chunk tag                     old tag  base  section      fatal  start error
-    {"NETZ",   ChunkTag('N', 'E', 'T', 'Z'), 0x504E, 30,  nullptr,     0, 1},   // MOD_NETZ
-    {"LIN",    ChunkTag('L', 'I', 'N', 'D'), 0x494C, 120, "LIN_A",     2, 12},  // MOD_LIN
-    {"SIG",    ChunkTag('S', 'I', 'G', 'S'), 0,      80,  "SIGANL_A",  2, 0},   // MOD_SIG
-    {"WEI",    ChunkTag('W', 'E', 'I', 'N'), 0,      50,  "WEI_A",     4, 0},   // MOD_WEI
-    {"DEP",    ChunkTag('D', 'E', 'P', 'O'), 0,      60,  "DEP_A",     4, 0},   // MOD_DEP
-    {"TP",     ChunkTag('T', 'K', 'T', 'P'), 0,      70,  "TP_A",      4, 0},   // MOD_TP
-    {"DWX",    ChunkTag('D', 'W', 'X', 'P'), 0x574C, 190, "DWX_A",     4, 0},   // MOD_DWX
-    {"HST",    ChunkTag('H', 'S', 'T', 'P'), 0,      100, "HST_A",     2, 0},   // MOD_HST
-    {"INFO",   ChunkTag('I', 'N', 'F', 'O'), 0x4649, 160, "INFO_A",    2, 0},   // MOD_INFO
-    {"LFST",   ChunkTag('L', 'F', 'S', 'T'), 0,      110, "LFST_A",    2, 0},   // MOD_LFST
-    {"LOG",    ChunkTag('L', 'O', 'G', 'P'), 0,      150, "LOG_A",     2, 0},   // MOD_LOG
-    {"PRELL",  ChunkTag('P', 'R', 'L', 'B'), 0,      170, "PRELL_A",   2, 0},   // MOD_PRELL
-    {"RP",     ChunkTag('R', 'N', 'G', 'P'), 0,      200, "RP_A",      4, 0},   // MOD_RP
-    {"STRING", ChunkTag('Z', 'K', 'T', 'N'), 0,      90,  "STRING_A",  2, 0},   // MOD_STRING
-    {"SOUNDP", ChunkTag('S', 'N', 'D', 'P'), 0,      210, "SOUNDP_A",  2, 0},   // MOD_SOUNDP
-    {"ZUG",    ChunkTag('Z', 'U', 'G', 'D'), 0,      40,  "ZUG_A",     2, 0},   // MOD_ZUG
-    {"EVENT",  0,                            0,      0,   nullptr,     0, 0},   // MOD_EVENT
+    // name     chunk tag                     old tag section     fatal start error
+    {"NETZ",   ChunkTag('N', 'E', 'T', 'Z'),  0x504E, nullptr,    0, 1},  // MOD_NETZ
+    {"LIN",    ChunkTag('L', 'I', 'N', 'D'),  0x494C, "LIN_A",    2, 12},  // MOD_LIN
+    {"SIG",    ChunkTag('S', 'I', 'G', 'S'),  0,      "SIGANL_A", 2, 0},  // MOD_SIG
+    {"WEI",    ChunkTag('W', 'E', 'I', 'N'),  0,      "WEI_A",    4, 0},  // MOD_WEI
+    {"DEP",    ChunkTag('D', 'E', 'P', 'O'),  0,      "DEP_A",    4, 0},  // MOD_DEP
+    {"TP",     ChunkTag('T', 'K', 'T', 'P'),  0,      "TP_A",     4, 0},  // MOD_TP
+    {"DWX",    ChunkTag('D', 'W', 'X', 'P'),  0x574C, "DWX_A",    4, 0},  // MOD_DWX
+    {"HST",    ChunkTag('H', 'S', 'T', 'P'),  0,      "HST_A",    2, 0},  // MOD_HST
+    {"INFO",   ChunkTag('I', 'N', 'F', 'O'),  0x4649, "INFO_A",   2, 0},  // MOD_INFO
+    {"LFST",   ChunkTag('L', 'F', 'S', 'T'),  0,      "LFST_A",   2, 0},  // MOD_LFST
+    {"LOG",    ChunkTag('L', 'O', 'G', 'P'),  0,      "LOG_A",    2, 0},  // MOD_LOG
+    {"PRELL",  ChunkTag('P', 'R', 'L', 'B'),  0,      "PRELL_A",  2, 0},  // MOD_PRELL
+    {"RP",     ChunkTag('R', 'N', 'G', 'P'),  0,      "RP_A",     4, 0},  // MOD_RP
+    {"STRING", ChunkTag('Z', 'K', 'T', 'N'),  0,      "STRING_A", 2, 0},  // MOD_STRING
+    {"SOUNDP", ChunkTag('S', 'N', 'D', 'P'),  0,      "SOUNDP_A", 2, 0},  // MOD_SOUNDP
+    {"ZUG",    ChunkTag('Z', 'U', 'G', 'D'),  0,      "ZUG_A",    2, 0},  // MOD_ZUG
+    {"EVENT",  0,                             0,      nullptr,    0, 0},  // MOD_EVENT
 };
 
 // Each module fills its row by name when it lands; a module whose functions differ from the uniform
@@ -173,8 +173,7 @@ int ModSave(int id) {
 
 int ModLoad(int id, uint16_t fv, int trace) {
   if (!ValidId(id) || !P(id).load) return 0;
-  int rc = P(id).load(fv, trace);
-  return rc > 0 ? kInfo[id].stepBase + rc : rc;
+  return P(id).load(fv, trace);
 }
 
 void ModClearAll() {

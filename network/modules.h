@@ -34,7 +34,6 @@ struct ModInfo {
   const char* name;    // abbreviation, as in its error texts ("NETZ")
   uint32_t tag;        // chunk tag as the u32 that is written, 0 none
   uint16_t oldTag;     // two-letter tag of files before 0x3835, 0 none
-  int stepBase;        // the layout loader adds it to a failing load's code
   const char* section; // start line of its text section ("DWX_A"), null none
   int importFatal;     // import result that aborts a paste
   int startErr;        // start error when its init fails, 0: the init's own code
@@ -87,8 +86,8 @@ void ModClear(int id);
 /** Writes one module's chunk; 0 or the stream error. */
 int ModSave(int id);
 /**
- * Reads one module's chunk; 0, or its step base plus the module's positive code. A result of 0 or
- * below is success and passes unchanged (the trains answer minus the trains they adjusted).
+ * Reads one module's chunk; 0, or the module's positive code (the layout file adds its row's step
+ * base). A result of 0 or below is success (the trains answer minus the trains they adjusted).
  */
 int ModLoad(int id, uint16_t fv, int trace);
 

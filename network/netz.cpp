@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "network/modules.h"
+#include "network/netver.h"
 #include "network/upgcode.h"
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
@@ -16,16 +17,6 @@ int NetzTilesChanged = 0;
 
 namespace {
 
-/** Forms of the raster chunk and of positions by file version; never reorder. */
-enum NetzVer : uint16_t {
-  NV_CODED = 0x3500,       // u16 tile count; the flat form only when the marker byte is not 255
-  NV_U32_TAGS = 0x3835,    // u32 tags and tile counts; positions as u32 x, y
-  NV_QUAD_U32 = 0x383C,    // u32 "QUAD" sub-tag and a level count; positions carry z (u32)
-  NV_QUAD_SIZE32 = 0x383D, // tile width and height as u32, the level count too
-  NV_XYZ_U16 = 0x3840,     // positions as u16 x, y and a signed byte z
-  NV_QU32 = 0x3853,        // 32 x 32 tiles with byte runs ("QU32"), current cell codes
-  NV_XYZ_HIGH = 0x3862,    // positions with a high byte after x and y
-};
 
 const uint32_t TAG_NETZ = ChunkTag('N', 'E', 'T', 'Z');
 const uint16_t TAG_NETZ_OLD = 0x504E;  // the letters N P

@@ -1,24 +1,10 @@
 /** @file upgcode.cpp Cell-code upgrade chain: one step per renumbering of the cell codes in old layout files. */
 #include "network/upgcode.h"
 
+#include "network/netver.h"
 #include "platform/chunkstream.h"
 
 namespace {
-
-/** File versions at which the numbering of cell codes changed; never reorder. */
-enum UpgVer : uint16_t {
-  UV_3505 = 0x3505,     // codes renumbered by tables; codes from 460 became special and user symbols
-  UV_USER72 = 0x3509,   // before it, codes from 0xF000 stay as they are in the 0x3845 step
-  UV_3750 = 0x3750,     // variant bit 0x200 for several track kinds
-  UV_3752 = 0x3752,     // kinds 212..223 moved down; some special symbols became element codes
-  UV_3822 = 0x3822,     // (no change of codes)
-  UV_3835 = 0x3835,     // kinds 208..215 moved down
-  UV_3839 = 0x3839,     // one special symbol renumbered
-  UV_383F_FROM = 0x380A,  // the 0x383F step applies from this version on
-  UV_383F = 0x383F,     // kinds 288..295 moved up
-  UV_3845 = 0x3845,     // user symbols in banks of 90 from 0xD900
-  UV_CURRENT = 0x3853,  // files from here store current codes
-};
 
 const uint16_t FLAG_A = 0x2000;
 const uint16_t FLAG_B = 0x4000;
@@ -207,7 +193,7 @@ uint16_t UpgCode3835(uint16_t c) {
 uint16_t UpgCode3839(uint16_t c) { return c == 0xCDB6 ? 0xCDB3 : c; }
 
 uint16_t UpgCode383F(uint16_t c, uint16_t fv) {
-  if (fv < UV_383F_FROM || IsSkip(c)) return c;
+  if (fv < NV_CODES_383F_FROM || IsSkip(c)) return c;
   const uint16_t base = c & ~FLAG_B;
   if (base >= 0x3908) return c;
   const unsigned kind = base & 0x1FF;
@@ -217,26 +203,26 @@ uint16_t UpgCode383F(uint16_t c, uint16_t fv) {
 
 uint16_t UpgCode3845(uint16_t c, uint16_t fv) {
   if (c < 0xE000 || c > 0xFC1F) return c;
-  if (fv < UV_USER72 && c >= 0xF000) return c;  // no user symbols there yet: left as they stand
+  if (fv < NV_USER72 && c >= 0xF000) return c;  // no user symbols there yet: left as they stand
   const unsigned d = c - 0xE000u;
   return (uint16_t)(0xD900 + 90 * (d / 72) + d % 72);
 }
 
 int UpgCellCode(uint16_t* word, uint16_t fv) {
   if (fv == 0) return 0;  // reset: the chain keeps no state between words
-  if (fv >= UV_CURRENT) return 3;
+  if (fv >= NV_QU32) return 3;
   uint16_t c;
   int rc = FileReadU16(&c);
   if (rc) return rc;
-  if (fv < UV_3505 && c == 0) c = 0x8000;  // old files: 0 skips one cell
-  if (fv < UV_3505) c = UpgCode3505(c);
-  if (fv < UV_3750) c = UpgCode3750(c);
-  if (fv < UV_3752) c = UpgCode3752(c);
-  // Before UV_3822 nothing changed.
-  if (fv < UV_3835) c = UpgCode3835(c);
-  if (fv < UV_3839) c = UpgCode3839(c);
-  if (fv < UV_383F) c = UpgCode383F(c, fv);
-  if (fv < UV_3845) c = UpgCode3845(c, fv);
+  if (fv < NV_LIN_NAME12 && c == 0) c = 0x8000;  // old files: 0 skips one cell
+  if (fv < NV_LIN_NAME12) c = UpgCode3505(c);
+  if (fv < NV_CODES_3750) c = UpgCode3750(c);
+  if (fv < NV_CODES_3752) c = UpgCode3752(c);
+  // Before NV_CODES_3822 nothing changed.
+  if (fv < NV_U32_TAGS) c = UpgCode3835(c);
+  if (fv < NV_LIN_TEXT) c = UpgCode3839(c);
+  if (fv < NV_CODES_383F) c = UpgCode383F(c, fv);
+  if (fv < NV_USER90) c = UpgCode3845(c, fv);
   *word = c;
   return 0;
 }

@@ -2,7 +2,7 @@
 #include "platform/str.h"
 #include "objects/info.h"
 
-#include "files/clipbrd.h"
+#include "platform/clipbrd.h"
 
 namespace {
 

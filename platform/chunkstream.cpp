@@ -42,6 +42,7 @@ enum { WENC_ANSI = 1, WENC_LE = 2, WENC_BE = 4, WENC_UTF8 = 8 };
 
 FileProgressShowFn gShow = nullptr;
 FileProgressCloseFn gCloseBox = nullptr;
+FileProgressTextFn gProgressText = nullptr;
 
 struct Reader {
   int fd = -1;
@@ -401,6 +402,12 @@ int PutLoneHigh(int enc) {
 }
 
 }  // namespace
+
+void FileSetProgressTextHook(FileProgressTextFn fn) { gProgressText = fn; }
+
+void FileProgressText(const wchar_t* text) {
+  if (gProgressText) gProgressText(text);
+}
 
 void FileSetProgressHooks(FileProgressShowFn show, FileProgressCloseFn close) {
   gShow = show;

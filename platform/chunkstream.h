@@ -30,6 +30,12 @@ typedef void (*FileProgressCloseFn)();
  * The reader calls them when opened with FR_PROGRESS, the writer on every buffer write and at close.
  */
 void FileSetProgressHooks(FileProgressShowFn show, FileProgressCloseFn close);
+/** Shows a progress text in the topmost info box (what a text section is busy with). */
+typedef void (*FileProgressTextFn)(const wchar_t* text);
+/** Sets the progress-text hook (the info box sets it when it starts); null = nothing shown. */
+void FileSetProgressTextHook(FileProgressTextFn fn);
+/** Shows a progress text through the hook. */
+void FileProgressText(const wchar_t* text);
 
 /** Allocates the two buffers; 0, or 1 when out of memory. */
 int FileInit();

@@ -5,8 +5,6 @@
 
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/dialog.h"
-#include "shell/statwnd.h"
 
 namespace {
 
@@ -17,41 +15,19 @@ void CopyCut(wchar_t* dst, int cap, const wchar_t* src) {
   dst[n] = 0;
 }
 
-/** Templates of the two boxes: 1 the note box (OK, Help), 2 the question box (Yes, No, Help, Cancel). */
-const int kNoteTemplate = 1;
-const int kQuestionTemplate = 2;
-
-#pragma pack(push, 1)
-/** The descriptor of a box: caption with the help id, the text in static 190, the buttons. */
-struct BoxDesc {
-  DlgCaptionItem caption;
-  DlgTextStrItem text;
-  DlgByteItem buttons[4];
-  DlgByteItem end;
-};
-#pragma pack(pop)
-
-/**
- * The one place that puts a numbered box on the screen: the note template (OK, Help) or the question
- * template (Yes, No, Help, Cancel) run by the dialog engine, whose help button and F1 open the help page
- * of the help id. Answers in dialog-engine codes (a box that cannot be shown counts as Cancel).
- */
-int ShowBox(HWND owner, const wchar_t* text, const wchar_t* title, uint16_t helpId, bool question) {
-  BoxDesc d = {};
-  d.caption.type = DLG_CAPTION_STR;
-  d.caption.text = title;
-  d.caption.help = helpId;
-  d.caption.focus = -1;
-  d.text.type = DLG_STATIC_STR;
-  d.text.control = 190;
-  d.text.text = text ? text : L"";
-  const uint8_t note[4] = {DLG_OK, DLG_HELP, DLG_END, DLG_END};
-  const uint8_t ask[4] = {DLG_YES, DLG_NO, DLG_HELP, DLG_CANCEL};
-  for (int i = 0; i < 4; i++) d.buttons[i].type = question ? ask[i] : note[i];
-  d.end.type = DLG_END;
-  return RunDialog(owner ? owner : NuGetDesktopWindow(), question ? kQuestionTemplate : kNoteTemplate, DlgF_Einfach,
-                   reinterpret_cast<DlgDesc*>(&d));
+/** The system's own box, for a program whose dialog engine has not set the hooks. */
+int SystemBox(HWND owner, const wchar_t* text, const wchar_t* title, uint16_t, int question) {
+  UINT type = question ? MB_YESNOCANCEL | MB_ICONQUESTION : MB_OK | MB_ICONINFORMATION;
+  switch (NuMessageBox(owner, text ? text : L"", title, type)) {
+    case IDOK: return MSG_OK;
+    case IDYES: return MSG_YES;
+    case IDNO: return MSG_NO;
+    default: return MSG_CANCEL;
+  }
 }
+
+MsgBoxShowFn gShow = SystemBox;
+MsgOwnerFn gOwner = nullptr;
 
 /** A language text copied: a missing-text marker must not change under the box. */
 struct TextCopy {
@@ -61,12 +37,12 @@ struct TextCopy {
 
 }  // namespace
 
-HWND MsgOwner() {
-  HWND owner = GetActiveDlg();
-  if (!owner) owner = CurrentEditWnd();
-  if (!owner && hMainWnd && IsWindow(hMainWnd)) owner = hMainWnd;
-  return owner;
+void SetMsgBoxHooks(MsgBoxShowFn show, MsgOwnerFn owner) {
+  gShow = show ? show : SystemBox;
+  gOwner = owner;
 }
+
+HWND MsgOwner() { return gOwner ? gOwner() : nullptr; }
 
 uint16_t MsgHelpId(MsgNo number) { return (uint16_t)(number + 50000); }
 
@@ -84,7 +60,8 @@ int MsgDialog(const wchar_t* text, const wchar_t* caption, MsgNo number, int fla
   if (flags == 0) return 0;
   wchar_t title[MSG_TITLE_CAP];
   MsgTitle(caption, number, flags, title, MSG_TITLE_CAP);
-  return ShowBox(MsgOwner(), text, title, MsgHelpId(number), (flags & MSG_QUESTION) != 0);
+  HWND owner = MsgOwner();
+  return gShow(owner ? owner : NuGetDesktopWindow(), text, title, MsgHelpId(number), (flags & MSG_QUESTION) != 0);
 }
 
 int ErrorBoxText(MsgNo number, const wchar_t* text) {

@@ -43,3 +43,13 @@ void MsgTitle(const wchar_t* caption, MsgNo number, int flags, wchar_t* title, i
 uint16_t MsgHelpId(MsgNo number);
 /** The owner of a box: the innermost running dialog, else the current edit window, else the main window, else none (the desktop). */
 HWND MsgOwner();
+
+/**
+ * Puts a numbered box on the screen (owner never null): the note box (OK, Help) or, with question,
+ * the question box (Yes, No, Help, Cancel). Answers as `MsgDialog`.
+ */
+typedef int (*MsgBoxShowFn)(HWND owner, const wchar_t* text, const wchar_t* title, uint16_t helpId, int question);
+/** The owner of a box, null for none. */
+typedef HWND (*MsgOwnerFn)();
+/** Sets how boxes are shown and owned; null show: the system's own box; null owner: none. */
+void SetMsgBoxHooks(MsgBoxShowFn show, MsgOwnerFn owner);

@@ -65,6 +65,11 @@ zorv_wine_up() {
   if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
     "$ZORV_WINE" reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
   fi
+  # A program that crashes ends at once instead of waiting in the debugger until CTest's time-out.
+  if ! grep -q '"Debugger"=""' "$WINEPREFIX/system.reg" 2>/dev/null; then
+    "$ZORV_WINE" reg.exe add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
+      </dev/null >/dev/null 2>&1 || true
+  fi
 }
 
 zorv_cleanup() {

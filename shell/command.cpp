@@ -1,8 +1,12 @@
 /** @file command.cpp The command dispatcher's table and the special cursor mode. */
 #include "shell/command.h"
+#include "shell/wndslots.h"
 
 #include "network/netz.h"
-#include "shell/standins.h"
+#include "platform/cursors.h"
+#include "sim/zug.h"
+#include "views/palette.h"
+#include "views/statusbar.h"
 
 namespace {
 // One entry per 16-bit command id; the modules that own the commands fill it.

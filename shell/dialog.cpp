@@ -22,8 +22,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "shell/classes.h"
-#include "shell/editwnd.h"
-#include "shell/statwnd.h"
+#include "shell/wndslots.h"
 
 namespace {
 
@@ -536,9 +535,7 @@ int HelpNumber(const DlgDesc* desc) {
 }
 
 int BuiltinHelp(int help) {
-  HWND owner = GetActiveDlg();
-  if (!owner) owner = CurrentEditWnd();
-  if (!owner) owner = hMainWnd;
+  HWND owner = DlgOwnerWnd(1);
   if (!owner) owner = NuGetDesktopWindow();
   // The help file beside the program; the window type only when the path stays short enough.
   wchar_t path[FILE_PATH_MAX];
@@ -616,17 +613,18 @@ HWND GetActiveDlg() {
 int IsModal() { return g_depth >= 0 ? 1 : 0; }
 int DlgLevel() { return g_depth; }
 
-HWND CurrentEditWnd() {
-  EditWin* w = GetEditWin(GetActiveEditWnd());
-  return w ? w->hwnd : nullptr;
+HWND DlgOwnerWnd(int fromDialog) {
+  HWND owner = fromDialog ? GetActiveDlg() : nullptr;
+  if (!owner) owner = CurrentEditWnd();
+  if (!owner && hMainWnd && IsWindow(hMainWnd)) owner = hMainWnd;
+  return owner;
 }
 
 //--- Running a dialog
 
 int RunDialog(HWND parent, int templ, DLGPROC proc, DlgDesc* desc) {
   if (!templ || !proc) return 1;
-  HWND owner = parent ? parent : CurrentEditWnd();
-  if (!owner) owner = hMainWnd;
+  HWND owner = parent ? parent : DlgOwnerWnd(0);
   if (!owner) return 1;
   int lv = DlgEnter();
   if (lv < 0) return 1;
@@ -874,3 +872,50 @@ DlgHelpFn DlgSetHelpHandler(DlgHelpFn fn) {
   g_helpFn = fn;
   return old;
 }
+
+//--- Numbered message boxes on the engine
+
+namespace {
+
+/** Templates of the two boxes: 1 the note box (OK, Help), 2 the question box (Yes, No, Help, Cancel). */
+const int kNoteTemplate = 1;
+const int kQuestionTemplate = 2;
+
+#pragma pack(push, 1)
+/** The descriptor of a box: caption with the help id, the text in static 190, the buttons. */
+struct BoxDesc {
+  DlgCaptionItem caption;
+  DlgTextStrItem text;
+  DlgByteItem buttons[4];
+  DlgByteItem end;
+};
+#pragma pack(pop)
+
+/**
+ * The one place that puts a numbered box on the screen: the note template (OK, Help) or the question
+ * template (Yes, No, Help, Cancel) run by the dialog engine, whose help button and F1 open the help page
+ * of the help id. Answers in dialog-engine codes (a box that cannot be shown counts as Cancel).
+ */
+int ShowBox(HWND owner, const wchar_t* text, const wchar_t* title, uint16_t helpId, int question) {
+  BoxDesc d = {};
+  d.caption.type = DLG_CAPTION_STR;
+  d.caption.text = title;
+  d.caption.help = helpId;
+  d.caption.focus = -1;
+  d.text.type = DLG_STATIC_STR;
+  d.text.control = 190;
+  d.text.text = text ? text : L"";
+  const uint8_t note[4] = {DLG_OK, DLG_HELP, DLG_END, DLG_END};
+  const uint8_t ask[4] = {DLG_YES, DLG_NO, DLG_HELP, DLG_CANCEL};
+  for (int i = 0; i < 4; i++) d.buttons[i].type = question ? ask[i] : note[i];
+  d.end.type = DLG_END;
+  return RunDialog(owner ? owner : NuGetDesktopWindow(), question ? kQuestionTemplate : kNoteTemplate, DlgF_Einfach,
+                   reinterpret_cast<DlgDesc*>(&d));
+}
+
+
+HWND BoxOwner() { return DlgOwnerWnd(1); }
+
+}  // namespace
+
+void DlgInstallMsgBox() { SetMsgBoxHooks(ShowBox, BoxOwner); }

@@ -228,8 +228,11 @@ int IsModal();
 /** Current nesting level: -1 none, else 0..9. */
 int DlgLevel();
 
-/** The current edit window: the active one; 0 when none is active. */
-HWND CurrentEditWnd();
+/**
+ * The owner of a dialog or box: with fromDialog the innermost running descriptor dialog first; then
+ * the current edit window, then the main window; null when none of them exists.
+ */
+HWND DlgOwnerWnd(int fromDialog);
 
 /** The help topic name of a help number ("html\%05i.html"); the length written. */
 int DlgHelpTopic(int help, wchar_t* buf, int cap);
@@ -247,3 +250,6 @@ typedef HFONT (*DlgFontFn)(int which);
 void DlgSetLook(DlgColourFn colour, DlgFontFn font);
 /** The colour of a colour-table entry as the dialogs and the info box use it. */
 COLORREF DlgColour(int entry);
+
+/** Numbered message boxes (`ErrorBox`, `NoteBox`, `AskBox`) run on the engine from now on. */
+void DlgInstallMsgBox();

@@ -5,31 +5,48 @@
 #include <cstdint>
 #include <cstring>
 
+#include "files/filecmd.h"
 #include "network/netz.h"
+#include "platform/cursors.h"
 #include "platform/mem.h"
 #include "platform/nu.h"
 #include "platform/nulock.h"
 #include "shell/classes.h"
 #include "shell/command.h"
+#include "shell/dialog.h"
+#include "shell/hotkeys.h"
+#include "shell/menus.h"
 #include "shell/pump.h"
-#include "shell/standins.h"
 #include "shell/statwnd.h"
+#include "shell/wndslots.h"
+#include "sim/zug.h"
+#include "views/blockmark.h"
+#include "views/celledit.h"
+#include "views/follow.h"
+#include "views/place.h"
+#include "views/render.h"
+#include "views/statusbar.h"
+#include "views/viewnav.h"
+#include "views/viewrec.h"
 
 namespace {
-EditWin gWin[EDIT_SLOTS];
 int gActive = -1;      // the edit window with the focus
 int gLast = -1;        // the one active before it
 int gDragArea = 0;     // 2..5 while a block edge is dragged
 POINT gPress = {-1, -1};
-int gSwallow = 0;      // consume the next left-button message
-int gIgnoreDrag = 0;   // ignore left-button drags until the next left-button message
 HINSTANCE gInst = nullptr;
 
-bool Exists(int w) { return w >= 0 && w < EDIT_SLOTS && gWin[w].hwnd; }
+/** The active edit window changes here only: the views keep the same index. */
+void SetActive(int w) {
+  gActive = w;
+  SetActiveView(w);
+}
+
+bool Exists(int w) { return w >= 0 && w < EDIT_SLOTS && GetEditWin(w)->hwnd; }
 
 int FirstFreeSlot() {
   for (int i = 0; i < EDIT_SLOTS; i++)
-    if (!gWin[i].hwnd) return i;
+    if (!GetEditWin(i)->hwnd) return i;
   return -1;
 }
 
@@ -41,12 +58,11 @@ RECT WorkArea() {
 
 /** The slot's default view, as a newly started program has it. */
 void DefaultSlot(EditWin& e) {
+  EditView* v = GetEditView(EditWinIndex(&e));
   memset(&e, 0, sizeof e);
+  e.view = v;
+  DefaultEditView(v);
   e.showState = 1;
-  e.viewMode = 1;
-  e.zoom = 1;
-  e.cursorX = e.cursorY = 32768;
-  e.symbolsShown = 1;
   e.scrollBarsShown = 1;
 }
 
@@ -95,17 +111,17 @@ void ReleaseSlot(EditWin& e) {
 
 /** The cell under a client point of the active window, clamped to the raster. */
 POINT CellAt(const EditWin& e, int px, int py) {
-  int z = e.zoom > 0 ? e.zoom : 1;
+  int z = e.view->zoom > 0 ? e.view->zoom : 1;
   long x, y;
-  if (e.viewMode == 2) {
-    x = (px * z - e.subX) / 16 + e.originX;
-    y = (py * z - e.subY) / 16 + e.originY;
-  } else if (e.viewMode == 3) {
-    x = (long)px * z + e.originX;
-    y = (long)py * z + e.originY;
+  if (e.view->viewMode == 2) {
+    x = (px * z - e.view->subX) / 16 + e.view->originX;
+    y = (py * z - e.view->subY) / 16 + e.view->originY;
+  } else if (e.view->viewMode == 3) {
+    x = (long)px * z + e.view->originX;
+    y = (long)py * z + e.view->originY;
   } else {
-    x = ((px / z) - e.subX) / 32 + e.originX;
-    y = ((py / z) - e.subY) / 16 + e.originY;
+    x = ((px / z) - e.view->subX) / 32 + e.view->originX;
+    y = ((py / z) - e.view->subY) / 16 + e.view->originY;
   }
   POINT c = {std::clamp(x, 0L, 65535L), std::clamp(y, 0L, 65535L)};
   return c;
@@ -115,16 +131,16 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 
 /** Dragging with the left button moves the view with the pointer. */
 void DragView(int w, EditWin& e, POINT cell, int px, int py) {
-  int z = e.zoom > 0 ? e.zoom : 1;
-  if (e.viewMode == 3) {
-    int dx = (e.cursorX - cell.x) / z, dy = (e.cursorY - cell.y) / z;
+  int z = e.view->zoom > 0 ? e.view->zoom : 1;
+  if (e.view->viewMode == 3) {
+    int dx = (e.view->cursorX - cell.x) / z, dy = (e.view->cursorY - cell.y) / z;
     if (dx > 0) ScrollPixRight(w, dx);
     else if (dx < 0) ScrollPixLeft(w, -dx);
     if (dy > 0) ScrollPixDown(w, dy);
     else if (dy < 0) ScrollPixUp(w, -dy);
-  } else if (e.viewMode == 2) {
-    int dx = std::clamp(e.cursorX - (int)cell.x, -e.cellsX, e.cellsX);
-    int dy = std::clamp(e.cursorY - (int)cell.y, -e.cellsY, e.cellsY);
+  } else if (e.view->viewMode == 2) {
+    int dx = std::clamp(e.view->cursorX - (int)cell.x, -e.view->cellsX, e.view->cellsX);
+    int dy = std::clamp(e.view->cursorY - (int)cell.y, -e.view->cellsY, e.view->cellsY);
     while (dx || dy) {
       int sx = Sign(dx), sy = Sign(dy);
       ScrollSubCell(w, 32 * sx, 16 * sy);
@@ -198,7 +214,7 @@ void StoreNormalRect(EditWin& e) {
 }
 
 void OnScroll(int w, UINT msg, int code, int pos) {
-  EditWin& e = gWin[w];
+  EditWin& e = *GetEditWin(w);
   if (w != gActive || e.showState == 2) return;
   bool h = msg == WM_HSCROLL;
   switch (code) {
@@ -216,19 +232,19 @@ void OnScroll(int w, UINT msg, int code, int pos) {
       break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
-      h ? GotoPos(w, pos, e.cursorY, e.level) : GotoPos(w, e.cursorX, pos, e.level);
+      h ? GotoPos(w, pos, e.view->cursorY, e.view->level) : GotoPos(w, e.view->cursorX, pos, e.view->level);
       break;
     case SB_TOP:
-      h ? GotoPos(w, 0, e.cursorY, e.level) : GotoPos(w, e.cursorX, 0, e.level);
+      h ? GotoPos(w, 0, e.view->cursorY, e.view->level) : GotoPos(w, e.view->cursorX, 0, e.view->level);
       break;
     case SB_BOTTOM:
-      h ? GotoPos(w, 65535, e.cursorY, e.level) : GotoPos(w, e.cursorX, 65535, e.level);
+      h ? GotoPos(w, 65535, e.view->cursorY, e.view->level) : GotoPos(w, e.view->cursorX, 65535, e.view->level);
       break;
   }
 }
 
 void OnWheel(int w, WPARAM wp) {
-  EditWin& e = gWin[w];
+  EditWin& e = *GetEditWin(w);
   if (w != gActive || e.showState == 2 || IsModal()) return;
   int delta = (short)HIWORD(wp);
   if (!delta) return;
@@ -238,14 +254,14 @@ void OnWheel(int w, WPARAM wp) {
 }
 
 void OnActivate(int w, WPARAM wp) {
-  EditWin& e = gWin[w];
+  EditWin& e = *GetEditWin(w);
   e.dirty = 1;
   if (LOWORD(wp) == WA_INACTIVE) return;
   if (gLast == gActive || gActive < 0) {
-    gActive = w;
+    SetActive(w);
   } else {
     gLast = gActive;
-    gActive = w;
+    SetActive(w);
   }
   NuSetFocus(e.hwnd);
   ShowCursorPos(0);
@@ -255,18 +271,18 @@ void OnDestroy(HWND hwnd) {
   EndEdgeScroll(hwnd);
   int w = FindEditSlot(hwnd);
   if (w < 0) return;
-  EditWin& e = gWin[w];
+  EditWin& e = *GetEditWin(w);
   e.dirty = 0;
   e.ready = 0;
   // Holding lock B, no frame can be in its buffer copy; the threads are asked to end, never killed.
   NuEnterLock(&e.lockB);
   StopEditWinThreads(&e);
-  MemFree(e.history);
-  e.history = nullptr;
-  e.histIndex = e.histEnd = 0;
+  MemFree(e.view->history);
+  e.view->history = nullptr;
+  e.view->histIndex = e.view->histEnd = 0;
   e.hwnd = nullptr;
   if (gLast == w) gLast = -1;
-  if (gActive == w) gActive = -1;
+  if (gActive == w) SetActive(-1);
   int fw = GetFollowWnd();
   if (GetFollowMode() && !Exists(fw)) EndFollowZug();
   MemFree(e.pixBuf);
@@ -288,7 +304,7 @@ void OnDestroy(HWND hwnd) {
 void OnClose(HWND hwnd) {
   int w = FindEditSlot(hwnd);
   for (int i = 0; i < EDIT_SLOTS; i++) {
-    if (i != w && gWin[i].hwnd) {
+    if (i != w && GetEditWin(i)->hwnd) {
       NuDestroyWindow(hwnd);
       return;
     }
@@ -310,7 +326,7 @@ void OnMinMaxInfo(MINMAXINFO* mi) {
 /** Right button in the client area: near a border, the view scrolls until the button goes up. */
 bool StartBorderScroll(HWND hwnd, int w, int x, int y, WPARAM keys) {
   if (!(GetMausOpt() & 1)) return false;
-  const EditWin& e = gWin[w];
+  const EditWin& e = *GetEditWin(w);
   int bits = x < 16 ? 1 : x >= e.clientW - 16 ? 2 : 0;
   bits |= y < 12 ? 4 : y >= e.clientH - 12 ? 8 : 0;
   if (!bits) return false;
@@ -321,29 +337,24 @@ bool StartBorderScroll(HWND hwnd, int w, int x, int y, WPARAM keys) {
 }
 }  // namespace
 
-EditWin* GetEditWin(int w) { return (w >= 0 && w < EDIT_SLOTS) ? &gWin[w] : nullptr; }
 int GetActiveEditWnd() { return gActive; }
 int GetLastEditWnd() { return gLast; }
 int GetDragArea() { return gDragArea; }
-
-void SwallowNextClick(int ignoreDrag) {
-  gSwallow = 1;
-  if (ignoreDrag) gIgnoreDrag = 1;
-}
 
 void MainWndActivated() {
   // Only an edit window that was really active becomes the fallback; a second activation of the
   // main window must not wipe it out.
   if (gActive >= 0 && gActive != gLast) gLast = gActive;
-  gActive = -1;
+  SetActive(-1);
 }
 
 void InitEditSlots() {
-  for (EditWin& e : gWin) DefaultSlot(e);
-  gActive = gLast = -1;
+  for (int w = 0; w < EDIT_SLOTS; w++) DefaultSlot(*GetEditWin(w));
+  SetActive(-1);
+  gLast = -1;
   gDragArea = 0;
   gPress = {-1, -1};
-  gSwallow = gIgnoreDrag = 0;
+  ClearClickFlags();
   SetEdgeScroll(0);
 }
 
@@ -362,7 +373,7 @@ int RegisterEditClass(HINSTANCE inst) {
 }
 
 int StartEditWinThreads(EditWin* win) {
-  int w = (int)(win - gWin);
+  int w = EditWinIndex(win);
   if (StartFrameThreads(&win->frames, w, &win->lockA, &win->lockB, &kFrameHooks, win) != 0) return 1;
   win->renderThread = win->frames.render;
   win->pacingThread = win->frames.pacer;
@@ -378,7 +389,7 @@ void StopEditWinThreads(EditWin* win) {
 int AddEditWndSlot(HWND hwnd) {
   int w = FirstFreeSlot();
   if (w < 0) return -2;
-  EditWin& e = gWin[w];
+  EditWin& e = *GetEditWin(w);
   e.hwnd = hwnd;
   e.showState = 1;
   NuInitLock(&e.lockA);
@@ -393,21 +404,21 @@ int AddEditWndSlot(HWND hwnd) {
 int FindEditSlot(HWND hwnd) {
   if (!hwnd) return -1;
   for (int i = 0; i < EDIT_SLOTS; i++)
-    if (gWin[i].hwnd == hwnd) return i;
+    if (GetEditWin(i)->hwnd == hwnd) return i;
   return -1;
 }
 
 int CloseEditWnd(int w) {
   if (w < 0 || w >= EDIT_SLOTS) return 2;
-  if (!gWin[w].hwnd) return 1;
-  NuDestroyWindow(gWin[w].hwnd);
+  if (!GetEditWin(w)->hwnd) return 1;
+  NuDestroyWindow(GetEditWin(w)->hwnd);
   return 0;
 }
 
 int CreateEditWnd(int view) {
   int w = FirstFreeSlot();
   if (w < 0) return 2;
-  EditWin& e = gWin[w];
+  EditWin& e = *GetEditWin(w);
   RECT wa = WorkArea();
   const RECT& r = e.normRect;
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
@@ -425,15 +436,15 @@ int CreateEditWnd(int view) {
                                WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, x,
                                y, cx, cy, hMainWnd, nullptr, gInst ? gInst : GetModuleHandleA(nullptr), nullptr);
   if (!hwnd) return 1;
-  e.history = static_cast<uint32_t*>(MemAlloc(EDIT_HISTORY_BYTES));
-  e.histIndex = e.histEnd = 0;
-  if (!e.history) {
+  e.view->history = static_cast<uint32_t*>(MemAlloc(EDIT_HISTORY_BYTES));
+  e.view->histIndex = e.view->histEnd = 0;
+  if (!e.view->history) {
     NuDestroyWindow(hwnd);
     return 3;
   }
   if (view == 1 || view == 2) {
-    e.viewMode = 1;
-    e.zoom = view;
+    e.view->viewMode = 1;
+    e.view->zoom = view;
   }
   if (tile) ArrangeWindows(0, 1);
   RECT c;
@@ -446,13 +457,13 @@ int CreateEditWnd(int view) {
   SetPopupTexts(w);
   if (!e.scrollBarsShown) NuShowScrollBar(hwnd, SB_BOTH, FALSE);
   NuShowWindow(hwnd, SW_SHOW);
-  GotoPos(w, e.cursorX, e.cursorY, e.level);
+  GotoPos(w, e.view->cursorX, e.view->cursorY, e.view->level);
   return 0;
 }
 
 int ResizeEditBuffers(int w, int width, int height, int redraw) {
   if (!Exists(w)) return 0;
-  EditWin& e = gWin[w];
+  EditWin& e = *GetEditWin(w);
   if (width < 1 || height < 1 || (int64_t)width * height > INT32_MAX / 4) return 1;
   bool remake = width != e.clientW || height != e.clientH || !e.pixBuf || !e.dibCopy;
   NuEnterLock(&e.lockA);
@@ -461,16 +472,16 @@ int ResizeEditBuffers(int w, int width, int height, int redraw) {
   uint32_t* oldDib = e.dibCopy;
   e.pixBuf = e.dibCopy = nullptr;
   e.pixCount = 0;
-  int z = e.zoom > 0 ? e.zoom : 1;
-  if (e.viewMode == 2) {
-    e.cellsX = (width * z + 15) / 16;
-    e.cellsY = (height * z + 15) / 16;
-  } else if (e.viewMode == 3) {
-    e.cellsX = width * z;
-    e.cellsY = height * z;
+  int z = e.view->zoom > 0 ? e.view->zoom : 1;
+  if (e.view->viewMode == 2) {
+    e.view->cellsX = (width * z + 15) / 16;
+    e.view->cellsY = (height * z + 15) / 16;
+  } else if (e.view->viewMode == 3) {
+    e.view->cellsX = width * z;
+    e.view->cellsY = height * z;
   } else {
-    e.cellsX = (width / z + 31) / 32;
-    e.cellsY = (height / z + 15) / 16;
+    e.view->cellsX = (width / z + 31) / 32;
+    e.view->cellsY = (height / z + 15) / 16;
   }
   e.clientW = width;
   e.clientH = height;
@@ -526,14 +537,14 @@ int ResizeEditBuffers(int w, int width, int height, int redraw) {
 
 int OnEditResize(int w, int width, int height) {
   if (!Exists(w)) return 1;
-  EditWin& e = gWin[w];
+  EditWin& e = *GetEditWin(w);
   int oldW = e.clientW, oldH = e.clientH;
   if (ResizeEditBuffers(w, width, height, 1)) return 2;
   // A larger view must still end at the raster's last cell.
-  if (width > oldW) e.originX = std::max(0, std::min(e.originX, 65536 - e.cellsX));
-  if (height > oldH) e.originY = std::max(0, std::min(e.originY, 65536 - e.cellsY));
-  e.subX = e.subY = 0;
-  GotoPos(w, e.cursorX, e.cursorY, e.level);
+  if (width > oldW) e.view->originX = std::max(0, std::min(e.view->originX, 65536 - e.view->cellsX));
+  if (height > oldH) e.view->originY = std::max(0, std::min(e.view->originY, 65536 - e.view->cellsY));
+  e.view->subX = e.view->subY = 0;
+  GotoPos(w, e.view->cursorX, e.view->cursorY, e.view->level);
   return 0;
 }
 
@@ -575,7 +586,7 @@ void ActivateEditWnd(int target) {
     return;
   }
   if (t == gActive) return;
-  HWND hwnd = t < 0 ? hMainWnd : gWin[t].hwnd;
+  HWND hwnd = t < 0 ? hMainWnd : GetEditWin(t)->hwnd;
   if (hwnd) NuSetActiveWindow(hwnd);
 }
 
@@ -595,7 +606,7 @@ void ArrangeWindows(int keepY, int repaint) {
   if (keepY) return;
   int slots[EDIT_SLOTS], n = 0;
   for (int i = 0; i < EDIT_SLOTS; i++)
-    if (gWin[i].hwnd) slots[n++] = i;
+    if (GetEditWin(i)->hwnd) slots[n++] = i;
   if (!n) return;
   int Hs = H - mh, a = W / 3, b = W - 2 * a - 1, half = W / 2, hh = Hs / 2;
   struct Cell {
@@ -621,7 +632,7 @@ void ArrangeWindows(int keepY, int repaint) {
     default: thirds(cells, 0, hh), thirds(cells + 3, hh, hh); break;
   }
   for (int k = 0; k < n; k++) {
-    HWND hwnd = gWin[slots[k]].hwnd;
+    HWND hwnd = GetEditWin(slots[k])->hwnd;
     if (IsIconic(hwnd) || IsZoomed(hwnd)) NuShowWindow(hwnd, SW_RESTORE);
     NuMoveWindow(hwnd, wa.left + cells[k].x, wa.top + mh + cells[k].y, cells[k].w, cells[k].h, TRUE);
   }
@@ -629,15 +640,15 @@ void ArrangeWindows(int keepY, int repaint) {
 
 void ToggleSymbolsShown() {
   if (!Exists(gActive)) return;
-  EditWin& e = gWin[gActive];
-  e.symbolsShown = !e.symbolsShown;
+  EditWin& e = *GetEditWin(gActive);
+  e.view->symbolsShown = !e.view->symbolsShown;
   RedrawWinArea(gActive, 0, 0, e.clientW - 1, e.clientH - 1);
 }
 
 int EditMouse(UINT msg, int px, int py, int dragArea, WPARAM keys) {
   if (!Exists(gActive) || IsModal()) return 1;
   int w = gActive;
-  EditWin& e = gWin[w];
+  EditWin& e = *GetEditWin(w);
   e.dirty = 1;
   if (msg == WM_LBUTTONUP) gPress = {-1, -1};
   else if (msg == WM_LBUTTONDOWN) gPress = {px, py};
@@ -675,8 +686,8 @@ int EditMouse(UINT msg, int px, int py, int dragArea, WPARAM keys) {
   if (setCursor) SetCursorXY(w, cell.x, cell.y);
   if (cell.x >= 0 && dragArea >= 2 && dragArea <= 5) {
     DragBlockEdge(dragArea, cell);
-    int dx = cell.x <= e.originX + 1 ? -1 : cell.x >= e.originX + e.cellsX - 1 ? 1 : 0;
-    int dy = cell.y <= e.originY + 1 ? -1 : cell.y >= e.originY + e.cellsY - 1 ? 1 : 0;
+    int dx = cell.x <= e.view->originX + 1 ? -1 : cell.x >= e.view->originX + e.view->cellsX - 1 ? 1 : 0;
+    int dy = cell.y <= e.view->originY + 1 ? -1 : cell.y >= e.view->originY + e.view->cellsY - 1 ? 1 : 0;
     if (dx || dy) StepCursor(w, dx, dy);
   }
   if (msg == 0 || msg == WM_RBUTTONUP) return 1;
@@ -699,7 +710,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CREATE: {
       int slot = AddEditWndSlot(hwnd);
       if (slot < 0) return -1;
-      EditWin& e = gWin[slot];
+      EditWin& e = *GetEditWin(slot);
       e.wndDC = NuGetDC(hwnd);
       NuSetFocus(hwnd);
       NuSetScrollRange(hwnd, SB_HORZ, 0, 65535, FALSE);
@@ -714,12 +725,12 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SIZE:
       if (w < 0) break;
-      gWin[w].showState = wp == SIZE_MINIMIZED ? 2 : wp == SIZE_MAXIMIZED ? 3 : 1;
+      GetEditWin(w)->showState = wp == SIZE_MINIMIZED ? 2 : wp == SIZE_MAXIMIZED ? 3 : 1;
       if (wp != SIZE_MINIMIZED) OnEditResize(w, LOWORD(lp), HIWORD(lp));
-      StoreNormalRect(gWin[w]);
+      StoreNormalRect(*GetEditWin(w));
       return 0;
     case WM_MOVE:
-      if (w >= 0) StoreNormalRect(gWin[w]);
+      if (w >= 0) StoreNormalRect(*GetEditWin(w));
       return 0;
     case WM_ACTIVATE:
       if (w >= 0) OnActivate(w, wp);
@@ -777,7 +788,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEMOVE: {
       if (GetEdgeScroll()) return 0;
       int area = SetWndCursor(hwnd, gDragArea);
-      if ((wp & MK_LBUTTON) && !gIgnoreDrag) {
+      if ((wp & MK_LBUTTON) && !IsDragIgnored()) {
         if (gDragArea && area >= 2 && area <= 5) gDragArea = area;
         EditMouse(msg, x, y, gDragArea, wp);
       }
@@ -786,17 +797,14 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK: {
-      gIgnoreDrag = 0;
+      ClearDragIgnore();
       if (msg == WM_LBUTTONDOWN) {
         int area = SetWndCursor(hwnd, 0);
         gDragArea = (area >= 2 && area <= 5) ? area : 0;
       } else if (msg == WM_LBUTTONUP) {
         gDragArea = 0;
       }
-      if (gSwallow) {
-        gSwallow = 0;
-        return 0;
-      }
+      if (TakeSwallowedClick()) return 0;
       if (EditMouse(msg, x, y, gDragArea, wp)) break;
       return 0;
     }

@@ -4,52 +4,10 @@
 
 #include <cstdint>
 
-#include "platform/nulock.h"
-#include "shell/pump.h"
+struct EditWin;
 
-/** Number of edit-window slots. */
-const int EDIT_SLOTS = 6;
-/** Bytes of a window's position history (1024 entries of x, y, z). */
-const int EDIT_HISTORY_BYTES = 12288;
+// The slots themselves (`EditWin`, `GetEditWin`) are window slots (shell/wndslots.h).
 
-/** The state of one edit window: its view and its drawing resources. */
-struct EditWin {
-  HWND hwnd;                  // null while the slot is free
-  int viewMode;               // 1 cells, 2 track plan, 3 pixel map
-  int showState;              // 1 normal, 2 minimised, 3 maximised
-  HDC wndDC;                  // the window's own DC (the class keeps it)
-  HBITMAP bitmap;             // client-size bitmap selected into memDC
-  HGDIOBJ prevBitmap;         // memDC's initial bitmap, put back before bitmap is deleted
-  HDC memDC;                  // the render passes draw here; copied to the window
-  int32_t pixCount;           // words in pixBuf and dibCopy
-  uint32_t* pixBuf;           // one pixel per word, client width x height, rows bottom-up
-  uint32_t* dibCopy;          // the render thread's copy handed to SetDIBits
-  volatile LONG ready;        // the buffer holds a complete picture
-  volatile LONG dirty;        // the buffer holds something not yet shown
-  int zoom;
-  RECT normRect;              // last normal window rectangle, screen pixels
-  int clientH, clientW;       // pixels
-  int cellsY, cellsX;         // view size in cells
-  int originX, originY;       // top-left cell shown
-  int cursorX, cursorY;       // -1 no cursor
-  int level;                  // -4..0
-  int subX, subY;             // fine-scroll offsets, zoom-1 pixels
-  uint32_t* history;          // position history block
-  int histIndex, histEnd;     // in 32-bit words
-  int symbolsShown;           // 1 graphic and user symbols drawn
-  int scrollBarsShown;        // 0 hides both scroll bars at creation
-  HANDLE renderThread;        // the frame threads' handles, kept here while they run
-  HANDLE pacingThread;
-  HANDLE frameSem;            // count 0, maximum 1: one frame wanted
-  NuLock lockA;               // bitmap, memory DC, DIB copy
-  NuLock lockB;               // pixel buffer, its size, the dirty flag
-  BITMAPINFOHEADER bmi;       // width and height = the client size, 32 bits, bottom-up
-  RGBQUAD bmiColour;          // the header's one colour entry
-  FrameThreads frames;        // the pacing and render threads with their semaphores
-};
-
-/** The slot's state; null for an index outside 0..5. */
-EditWin* GetEditWin(int w);
 
 /** Empties all six slots (state 1, default view) and sets the active and last-active indexes to -1. */
 void InitEditSlots();
@@ -91,5 +49,3 @@ int GetLastEditWnd();
 void MainWndActivated();
 /** The drag area: 0, or 2..5 while a block edge is dragged. */
 int GetDragArea();
-/** The next left-button message is consumed; with ignoreDrag, left-button drags are ignored until then. */
-void SwallowNextClick(int ignoreDrag);

@@ -13,7 +13,7 @@
 #include "platform/text.h"
 #include "shell/classes.h"
 #include "shell/dialog.h"
-#include "shell/statwnd.h"
+#include "shell/wndslots.h"
 
 namespace {
 
@@ -67,8 +67,7 @@ void Paint(HWND hwnd, HDC dc) {
 
 /** The window the box is centred on and owned by. */
 HWND Anchor() {
-  HWND a = CurrentEditWnd();
-  return a ? a : hMainWnd;
+  return DlgOwnerWnd(0);
 }
 
 /**
@@ -197,8 +196,7 @@ int InfoBoxClose() {
   if (g_top < 0) return -1;
   // The window that gets the focus back is chosen before the box goes: its destruction may move
   // the activation elsewhere.
-  HWND focus = CurrentEditWnd();
-  if (!focus) focus = hMainWnd;
+  HWND focus = DlgOwnerWnd(0);
   HWND wnd = g_box[g_top].wnd;
   g_box[g_top].wnd = nullptr;
   g_top--;
@@ -267,7 +265,10 @@ LRESULT CALLBACK InfoBoxWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return NuDefWindowProc(hwnd, msg, wp, lp);
 }
 
-void InfoBoxHookFileProgress() { FileSetProgressHooks(ShowFileProgress, CloseFileProgress); }
+void InfoBoxHookFileProgress() {
+  FileSetProgressHooks(ShowFileProgress, CloseFileProgress);
+  FileSetProgressTextHook([](const wchar_t* text) { InfoBoxSetText(text); });
+}
 
 int InfoBoxFormatProgress(long bytes, wchar_t* buf, int cap) {
   if (!buf || cap < 1) return 0;

@@ -3,6 +3,8 @@
  * help number and the window captions.
  */
 #include "shell/menus.h"
+#include "shell/wndslots.h"
+#include "views/viewrec.h"
 
 #include <cwchar>
 #include <string>
@@ -15,8 +17,8 @@
 #include "shell/startup.h"
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
+#include "sim/edflags.h"
 #include "viewer/viewer.h"
-#include "views/edflags.h"
 
 namespace {
 
@@ -198,8 +200,8 @@ void GetWndTitleState(WndTitleState* st) {
   for (int k = 0; k < EDIT_SLOTS && k < 6; k++) {
     EditWin* w = GetEditWin(k);
     st->editWnd[k] = w ? w->hwnd : nullptr;
-    st->viewMode[k] = w ? w->viewMode : 1;
-    st->zoom[k] = w ? w->zoom : 1;
+    st->viewMode[k] = w ? w->view->viewMode : 1;
+    st->zoom[k] = w ? w->view->zoom : 1;
   }
   st->followSlot = GetFollowWnd();
   st->modified = IsModified();
@@ -291,3 +293,11 @@ void SetWndTitles(int which) {
   for (int k = 0; k < 6; k++)
     if (which == -1 || which == k + 1) SetEditWndTitle(st.editWnd[k], k, &st);
 }
+
+// Until the menu texts and the context menus are built, popups open as the resources give them.
+int MenuHelpId(HWND, HMENU, int* pos) {
+  if (pos) *pos = 0;
+  return 0;
+}
+void InitMenuItems(HWND, HMENU) {}
+void ContextMenu(HWND, int) {}

@@ -93,3 +93,10 @@ void SetEditWndTitle(HWND wnd, int slot, const WndTitleState* st);
 void SetUhrWndTitle(HWND wnd, const WndTitleState* st);
 /** Refreshes captions: -1 all windows, -2 only the clock window, 0 only the main window, n (1..6) edit window n. */
 void SetWndTitles(int which);
+
+/** The help id of an opening popup, 0 when it is not one of the menu bar's. */
+int MenuHelpId(HWND hwnd, HMENU popup, int* pos);
+/** Sets the texts and states of an opening popup. */
+void InitMenuItems(HWND hwnd, HMENU popup);
+/** Shows the context menu of the active (else the last-active) edit window; -1 at the cursor cell. */
+void ContextMenu(HWND hwnd, int pos);

@@ -9,6 +9,7 @@
  * worker can never make a step run on modules that are not there.
  */
 #include "shell/pump.h"
+#include "shell/wndslots.h"
 
 #include <climits>
 #include <initializer_list>

@@ -8,6 +8,9 @@
 
 #include "platform/nulock.h"
 
+struct FrameHooks;
+struct FrameThreads;
+
 /** The pump message the pump thread sends to the main window every 20 ms. */
 const UINT WM_PUMP = WM_USER + 4;
 /** Real time of one pump slice, in milliseconds. */
@@ -93,34 +96,7 @@ int GetFollowWnd();
 
 //--- Pacing and render threads of one edit window
 
-/**
- * What a render thread does with one frame, each called on the render thread with the
- * window's context. None of them may send a message to the GUI thread or wait for it.
- */
-struct FrameHooks {
-  /** 1 when a frame is wanted (window shown, not minimised, pixel buffer ready and dirty). May be null. */
-  int (*wanted)(void* ctx);
-  /** Under lock A and lock B: copy the pixel buffer into the DIB copy and clear the dirty flag. */
-  void (*copy)(void* ctx);
-  /** Under lock A only: write the bitmap, draw the overlays and copy it to the window. */
-  void (*present)(void* ctx);
-};
-
-/** The frame threads of one edit window; kept by the window, started and stopped here. */
-struct FrameThreads {
-  int index;             // window slot 0..5
-  NuLock* lockA;         // bitmap and device context (the window's)
-  NuLock* lockB;         // pixel buffer (the window's)
-  FrameHooks hooks;
-  void* ctx;
-  HANDLE pacing;         // pacing semaphore: one frame per release (max 1)
-  HANDLE stop;           // released when the threads are asked to end
-  HANDLE render;         // render thread
-  HANDLE pacer;          // pacing thread
-  volatile LONG ending;  // set when the threads are asked to end
-  int pacerHeld;         // the pacing thread is suspended by SuspendWorkers
-  int lockAHeld;         // the GUI thread holds lock A for SuspendWorkers
-};
+// `FrameHooks` and `FrameThreads` are kept with the window slots (shell/wndslots.h).
 
 /**
  * Starts the pacing and render threads of edit window index (0..5) at normal priority. The

@@ -12,8 +12,10 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "dialogs/linask.h"
 #include "files/genl.h"
 #include "files/netfile.h"
+#include "network/lin.h"
 #include "network/modules.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
@@ -25,6 +27,7 @@
 #include "platform/winver.h"
 #include "shell/classes.h"
 #include "shell/cmdline.h"
+#include "shell/dialog.h"
 #include "shell/editwnd.h"
 #include "shell/infobox.h"
 #include "shell/menus.h"
@@ -32,6 +35,8 @@
 #include "shell/pump.h"
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
+#include "shell/wndslots.h"
+#include "sim/edflags.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -88,11 +93,10 @@ int StartCharTable() {
 }
 
 /** What the captions show of the modules: the layout's name (the log file and the followed train join). */
-void TitleSource(WndTitleState* st) { NetFileTitleState(st); }
+void TitleSource(WndTitleState* st) { st->layoutPath = GetCurNetFileName(); }
 
 /** The layout in hand at start: a new layout's general settings. */
 int StartLayoutDefaults() {
-  SetWndTitleSource(TitleSource);
   NewLayoutDefaults();
   return 0;
 }
@@ -219,8 +223,18 @@ int RegisterWndClasses(HINSTANCE inst) {
          RegisterUhrClass(inst) != 0;
 }
 
+void InstallLayerHooks() {
+  DlgInstallMsgBox();
+  SetWndTitlesHook(SetWndTitles);
+  SetWndTitleSource(TitleSource);
+  SetModifiedChangedHook([] { SetWndTitles(0); });
+  SetNetFileRecentHook(AddRecentFile);
+  SetLinImportAskHook(AskLinImport);
+}
+
 int StartUp(HINSTANCE inst, int) {
   AppInstance = inst;
+  InstallLayerHooks();
   // The mutex lives as long as the process: its existence marks every later start a second instance.
   HANDLE mutex = NuCreateMutex(FALSE, ZORV_MUTEX_NAME);
   SecondInstance = (mutex && NuGetLastError() == ERROR_ALREADY_EXISTS) ? 1 : 0;

@@ -90,3 +90,9 @@ const wchar_t* GetOptionsFileName();
 int GetTitlePicture();
 /** View of the first edit window: 0 keep the stored one, 1 or 2 from switch Z=N1 / Z=N2. */
 int GetFirstWndView();
+
+/**
+ * Sets the hooks through which the lower layers reach the windows: numbered boxes on the dialog
+ * engine, window titles, the recent-file list, the line import question. Start-up calls it first.
+ */
+void InstallLayerHooks();

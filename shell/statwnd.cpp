@@ -4,23 +4,31 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "files/filecmd.h"
+#include "graphics/farben.h"
+#include "graphics/fonts.h"
 #include "network/netz.h"
+#include "objects/sound.h"
 #include "platform/charconv.h"
+#include "platform/cursors.h"
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "shell/classes.h"
 #include "shell/command.h"
+#include "shell/dialog.h"
 #include "shell/editwnd.h"
+#include "shell/hotkeys.h"
 #include "shell/pump.h"
-#include "shell/standins.h"
 #include "shell/startup.h"
+#include "shell/wndslots.h"
+#include "sim/zug.h"
+#include "views/palette.h"
 #include "views/statusbar.h"
+#include "views/viewnav.h"
 
-HWND hMainWnd = nullptr;
 HDC hMainDC = nullptr;
 HWND hSpinBar[3] = {nullptr, nullptr, nullptr};
 HWND hTipWnd = nullptr;
-int FullWidthOpt = 0;
 
 namespace {
 // The command a click on each field runs (0 none).
@@ -281,6 +289,7 @@ LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_PAINT:
       PaintStatusBar();
+      PaintFrameRate(nullptr);
       for (HWND bar : hSpinBar)
         if (bar) NuInvalidateRect(bar, nullptr, TRUE);
       return 0;

@@ -4,19 +4,16 @@
 
 /** Width of the low, strip-shaped main window. */
 const int MAIN_WINDOW_WIDTH = 800;
-/** Number of status fields. */
-const int STATUS_FIELDS = 44;
+// The number of status fields, `STATUS_FIELDS`, comes with their table (views/statusbar.h).
 
-/** The main window, 0 before it exists and after its destruction. */
-extern HWND hMainWnd;
+// The main window's handle and its full-width option are window slots (shell/wndslots.h).
+
 /** The main window's own device context, 0 outside its life. */
 extern HDC hMainDC;
 /** The three spin bars on status fields 4, 7 and 39. */
 extern HWND hSpinBar[3];
 /** The tooltip window of the status fields, 0 when it could not be made. */
 extern HWND hTipWnd;
-/** Full-width option of the main window (toggled by command 405, kept in the options file). */
-extern int FullWidthOpt;
 
 LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 /** Registers the main window's class; 0 on failure. */

@@ -5,12 +5,18 @@
 
 #include <cwchar>
 
+#include "graphics/farben.h"
+#include "platform/cursors.h"
+#include "platform/help.h"
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "shell/classes.h"
+#include "shell/dialog.h"
 #include "shell/editwnd.h"
-#include "shell/standins.h"
+#include "shell/menus.h"
 #include "shell/statwnd.h"
+#include "shell/wndslots.h"
+#include "sim/edflags.h"
 
 HWND hUhrWnd = nullptr;
 

@@ -56,3 +56,6 @@ wchar_t ZugKatChar(uint32_t category) {
   wchar_t c = GetText(19599 + category)[0];
   return c ? c : L'?';
 }
+
+// Trains keep no cell pointers yet.
+void StampZugMarks(int) {}

@@ -24,3 +24,6 @@ void OldKindBits(uint32_t bits, uint32_t* category, uint32_t* kind);
 wchar_t ZugArtChar(uint32_t kind);
 /** The letter of a train category 1..10 (first character of its language text); '*' for 0, '?' for any other value. */
 wchar_t ZugKatChar(uint32_t category);
+
+/** Refreshes the train cell pointers into the raster. */
+void StampZugMarks(int stamp);

@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
+#include "graphics/farben.h"
 #include "platform/nu.h"
-#include "shell/statwnd.h"
+#include "shell/wndslots.h"
 
 namespace {
 struct FieldRect {
@@ -40,3 +41,21 @@ int GetStatusField(int n, int* y, int* w, int* h) {
   if (FullWidthOpt && hMainWnd && NuGetClientRect(hMainWnd, &r) && r.right >= 816) x = (x * r.right - 16) / 800 + 8;
   return x;
 }
+
+// Until the status fields are painted by their module, the strip is its background colour.
+void PaintStatusBar() {
+  if (!hMainWnd) return;
+  PAINTSTRUCT ps;
+  HDC dc = NuBeginPaint(hMainWnd, &ps);
+  if (dc) {
+    RECT r;
+    NuGetClientRect(hMainWnd, &r);
+    HBRUSH b = NuCreateSolidBrush(GetFarbeTN(32));
+    NuFillRect(dc, &r, b);
+    NuDeleteObject(b);
+  }
+  NuEndPaint(hMainWnd, &ps);
+}
+
+void ShowCursorPos(int) {}
+void ShowIndicators(int) {}

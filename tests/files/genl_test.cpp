@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "files/netfile_fix.h"
+#include "views/viewrec.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(Genl, EveryFieldSurvivesSaveAndLoad) {
 
 TEST_F(Genl, ViewIsClampedAndFollowsTheCursor) {
   // No window is active: the chunk carries window 0's view, here 40 by 30 cells.
-  EditWin* e = GetEditWin(0);
+  EditView* e = GetEditView(0);
   e->cellsX = 40, e->cellsY = 30;
   NewLayoutDefaults();
   EXPECT_EQ(e->originX, 32768 - 20);

@@ -24,10 +24,10 @@
 #include "platform/numtime.h"
 #include "platform/text.h"
 #include "shell/editwnd.h"
+#include "sim/edflags.h"
 #include "sim/uhr.h"
 #include "support/test_util.h"
 #include "views/blockmark.h"
-#include "views/edflags.h"
 #include "views/posmark.h"
 
 /** A fresh folder set as the layouts folder for the life of the object. */

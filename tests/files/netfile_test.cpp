@@ -312,7 +312,7 @@ TEST_F(NetFile, RoundTripOfARichLayout) {
   EXPECT_EQ(InfoBoxLevel(), -1);
   EXPECT_EQ(std::wstring(GetRecentEntry(0)), folder_.Path(L"rich.nt3"));
   WndTitleState st = {};
-  NetFileTitleState(&st);
+  GetWndTitleState(&st);
   EXPECT_STREQ(st.layoutPath, L"rich.nt3");
   ASSERT_EQ(SaveAs(L"again.nt3"), 0);
   EXPECT_EQ(folder_.Get(L"again.nt3"), first);

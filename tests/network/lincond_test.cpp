@@ -341,10 +341,10 @@ TEST(LinCond, EntrySizesAndChecks) {
   Words l;
   Add(l, {1, 2}, LCF_TIMES | LCF_VALUES | LCF_DEPOT, {2, 1, 2, 0, 3, 4, 0, 1, 7, 5, 3, 4});
   Add(l, {0}, LCF_DEPOT | LCF_TRIPS, {1, 1, 2, 3, 4, 1});
-  EXPECT_EQ(LinCondEntrySize(l.data(), NV_LINCOND_CURRENT), 4 + 7 + 2 + 3);
-  EXPECT_EQ(LinCondEntryEnd(l.data(), 0, NV_LINCOND_CURRENT), 16);
-  EXPECT_EQ(LinCondEntrySize(l.data() + 16, NV_LINCOND_CURRENT), 3 + 5 + 1);
-  EXPECT_EQ(LinCondCheck(l.data(), int(l.size()), NV_LINCOND_CURRENT), 0);
+  EXPECT_EQ(LinCondEntrySize(l.data(), NV_CURRENT), 4 + 7 + 2 + 3);
+  EXPECT_EQ(LinCondEntryEnd(l.data(), 0, NV_CURRENT), 16);
+  EXPECT_EQ(LinCondEntrySize(l.data() + 16, NV_CURRENT), 3 + 5 + 1);
+  EXPECT_EQ(LinCondCheck(l.data(), int(l.size()), NV_CURRENT), 0);
   // two-word windows before repetition words
   Words old;
   Add(old, {1}, LCF_TIMES | LCF_NEXT_LIN, {2, 1, 2, 3, 4, 9});
@@ -368,11 +368,11 @@ TEST(LinCond, EntrySizesAndChecks) {
       {{1, 3, LCF_TRIPS, 0xFFFFFFFF}, 2},      // a count far out of bounds
   };
   for (const auto& c : kBad) {
-    EXPECT_EQ(LinCondCheck(c.w.data(), int(c.w.size()), NV_LINCOND_CURRENT), c.want) << c.w.size();
+    EXPECT_EQ(LinCondCheck(c.w.data(), int(c.w.size()), NV_CURRENT), c.want) << c.w.size();
     EXPECT_EQ(MatchLinCond(c.w.data(), int(c.w.size()), 3, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0), -1);
   }
-  EXPECT_EQ(LinCondCheck(l.data(), 1501, NV_LINCOND_CURRENT), 1);
-  EXPECT_EQ(LinCondCheck(l.data(), -1, NV_LINCOND_CURRENT), 1);
+  EXPECT_EQ(LinCondCheck(l.data(), 1501, NV_CURRENT), 1);
+  EXPECT_EQ(LinCondCheck(l.data(), -1, NV_CURRENT), 1);
 }
 
 TEST(LinCond, Overlaps) {

@@ -13,9 +13,9 @@
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/lincondtxt.h"
-#include "support/boxprobe.h"
 #include "platform/numtime.h"
 #include "sim/weekwin.h"
+#include "support/boxprobe.h"
 #include "support/test_util.h"
 
 namespace {
@@ -177,7 +177,7 @@ TEST_F(LinCondTxt, RoundTripsEveryPart) {
     TextMsg m;
     Words w = Parse(text, c.kind, &rc, &m);
     ASSERT_GT(rc, 0) << text << " message " << m.no << " at " << m.pos << ": " << m.text;
-    EXPECT_EQ(LinCondCheck(w.data(), int(w.size()), NV_LINCOND_CURRENT), 0) << text;
+    EXPECT_EQ(LinCondCheck(w.data(), int(w.size()), NV_CURRENT), 0) << text;
     int frc = -1;
     EXPECT_EQ(Format(w, 0, &frc), text);
     EXPECT_EQ(frc, 0);
@@ -773,7 +773,7 @@ TEST_F(LinCondTxt, GeneratedListsReadBack) {
   for (int i = 0; i < 400; i++) {
     Words w = gen.List();
     if (w.size() > size_t(LINCOND_MAX)) continue;
-    ASSERT_EQ(LinCondCheck(w.data(), int(w.size()), NV_LINCOND_CURRENT), 0) << "generator made a bad list";
+    ASSERT_EQ(LinCondCheck(w.data(), int(w.size()), NV_CURRENT), 0) << "generator made a bad list";
     for (int broken = 0; broken < 2; broken++) {
       int frc;
       std::wstring text = Format(w, broken, &frc);

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "dialogs/linask.h"
-#include "files/clipbrd.h"
 #include "network/lin.h"
 #include "network/modules.h"
+#include "platform/clipbrd.h"
+#include "sim/edflags.h"
 #include "support/boxprobe.h"
-#include "views/edflags.h"
 
 namespace {
 

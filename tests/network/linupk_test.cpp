@@ -43,7 +43,7 @@ TEST(LinUpk, DeleteLine) {
   Add(want, {8}, LCF_NEXT_LIN, {9});
   Words got = DelLin(l, 5, 1);
   EXPECT_EQ(got, want);
-  EXPECT_EQ(LinCondCheck(got.data(), int(got.size()), NV_LINCOND_CURRENT), 0);
+  EXPECT_EQ(LinCondCheck(got.data(), int(got.size()), NV_CURRENT), 0);
   EXPECT_EQ(LinCondHasLin(got.data(), int(got.size()), 5), 0);
 
   // without the flag the next-line-only entry stays, without its next line
@@ -172,7 +172,7 @@ TEST(LinUpk, OlderForms) {
   ASSERT_EQ(nc, int(want2.size()));
   cur.resize(size_t(nc));
   EXPECT_EQ(cur, want2);
-  EXPECT_EQ(LinCondCheck(cur.data(), nc, NV_LINCOND_CURRENT), 0);
+  EXPECT_EQ(LinCondCheck(cur.data(), nc, NV_CURRENT), 0);
 
   Words rp;
   Add(rp, {2}, LCF_NEXT_LIN | LCF_RATE1, {6, 50});

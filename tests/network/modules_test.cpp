@@ -216,9 +216,9 @@ TEST_F(ModFanOut, SectionsInBlockTextOrder) {
   EXPECT_EQ(gLog, "LIN.export SIG.export DEP.export WEI.export RP.export ");
 }
 
-TEST_F(ModFanOut, LoadAddsTheStepBaseAndInitTheStartError) {
+TEST_F(ModFanOut, LoadPassesTheCodeAndInitTheStartError) {
   gResult[MOD_WEI] = 3;
-  EXPECT_EQ(ModLoad(MOD_WEI, 0x3862, 0), 53);
+  EXPECT_EQ(ModLoad(MOD_WEI, 0x3862, 0), 3);  // the layout file adds its row's step base
   gResult[MOD_ZUG] = -4;  // the trains answer minus the trains they adjusted: success
   EXPECT_EQ(ModLoad(MOD_ZUG, 0x3862, 0), -4);
   gResult[MOD_DWX] = 0;
@@ -258,18 +258,17 @@ TEST_F(ModFanOut, ObjectExtentUnitesTextsInfosAndLogPoints) {
 }
 
 TEST(ModTable, FixedFacts) {
-  static const struct { int id; const char* tag; uint16_t oldTag; int base; const char* section; } kCases[] = {
-      {MOD_NETZ, "NETZ", 0x504E, 30, nullptr},   {MOD_LIN, "LIND", 0x494C, 120, "LIN_A"},
-      {MOD_WEI, "WEIN", 0, 50, "WEI_A"},        {MOD_DWX, "DWXP", 0x574C, 190, "DWX_A"},
-      {MOD_INFO, "INFO", 0x4649, 160, "INFO_A"}, {MOD_STRING, "ZKTN", 0, 90, "STRING_A"},
-      {MOD_SOUNDP, "SNDP", 0, 210, "SOUNDP_A"}, {MOD_ZUG, "ZUGD", 0, 40, "ZUG_A"},
+  static const struct { int id; const char* tag; uint16_t oldTag; const char* section; } kCases[] = {
+      {MOD_NETZ, "NETZ", 0x504E, nullptr},   {MOD_LIN, "LIND", 0x494C, "LIN_A"},
+      {MOD_WEI, "WEIN", 0, "WEI_A"},        {MOD_DWX, "DWXP", 0x574C, "DWX_A"},
+      {MOD_INFO, "INFO", 0x4649, "INFO_A"}, {MOD_STRING, "ZKTN", 0, "STRING_A"},
+      {MOD_SOUNDP, "SNDP", 0, "SOUNDP_A"}, {MOD_ZUG, "ZUGD", 0, "ZUG_A"},
   };
   for (const auto& c : kCases) {
     const ModInfo* m = ModGetInfo(c.id);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->tag, ChunkTag(c.tag[0], c.tag[1], c.tag[2], c.tag[3])) << c.tag;
     EXPECT_EQ(m->oldTag, c.oldTag) << c.tag;
-    EXPECT_EQ(m->stepBase, c.base) << c.tag;
     if (c.section) {
       EXPECT_STREQ(m->section, c.section);
     } else {

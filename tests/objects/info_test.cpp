@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "files/clipbrd.h"
 #include "objects/info.h"
+#include "platform/clipbrd.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "support/boxprobe.h"
 #include "platform/chunkstream.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "platform/trace.h"
-#include "shell/statwnd.h"
+#include "shell/wndslots.h"
+#include "support/boxprobe.h"
 #include "support/test_util.h"
 
 namespace {

@@ -425,7 +425,9 @@ TEST_P(DialogModes, FilledChangedAndReadBackOnOk) {
   DlgSetHelpHandler(oldHelp);
 
   EXPECT_EQ(r, 2);
-  if (s.foreground) EXPECT_TRUE(s.focusOn140);
+  if (s.foreground) {
+    EXPECT_TRUE(s.focusOn140);
+  }
   EXPECT_EQ(s.caption, L"Test dialog");
   EXPECT_EQ(s.msg, L"A & B");
   EXPECT_EQ(s.name, L"ab");

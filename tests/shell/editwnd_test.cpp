@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/cursors.h"
 #include "platform/nulock.h"
-#include "shell/standins.h"
+#include "shell/pump.h"
+#include "shell/wndslots.h"
+#include "views/render.h"
+#include "views/viewrec.h"
 #include "wnd_setup.h"
 
 namespace {
@@ -154,7 +158,7 @@ TEST_F(EditWindows, SixWindowsTiledRefusedReusedAndClosedInAnyOrder) {
     EXPECT_EQ(WaitForSingleObject(threads[w][0], 0), WAIT_OBJECT_0) << "render thread of " << w << " runs on";
     EXPECT_EQ(WaitForSingleObject(threads[w][1], 0), WAIT_OBJECT_0) << "pacing thread of " << w << " runs on";
     EXPECT_EQ(e->pixBuf, nullptr);
-    EXPECT_EQ(e->history, nullptr);
+    EXPECT_EQ(e->view->history, nullptr);
     EXPECT_EQ(e->renderThread, nullptr);
     for (int j = k + 1; j < EDIT_SLOTS; j++) {
       GetEditWin(order[j])->dirty = 1;
@@ -194,9 +198,9 @@ TEST_F(EditWindows, SavedPlaceMustLieWellInsideTheWorkArea) {
 TEST_F(EditWindows, BuffersFollowTheClientSize) {
   ASSERT_EQ(CreateEditWnd(2), 0);
   EditWin* e = GetEditWin(0);
-  EXPECT_EQ(e->viewMode, 1);
-  EXPECT_EQ(e->zoom, 2);
-  EXPECT_NE(e->history, nullptr);
+  EXPECT_EQ(e->view->viewMode, 1);
+  EXPECT_EQ(e->view->zoom, 2);
+  EXPECT_NE(e->view->history, nullptr);
   EXPECT_NE(e->renderThread, nullptr);
   EXPECT_NE(e->pacingThread, nullptr);
   EXPECT_NE(e->wndDC, nullptr);
@@ -211,8 +215,8 @@ TEST_F(EditWindows, BuffersFollowTheClientSize) {
   EXPECT_EQ(e->bmi.biHeight, e->clientH);
   EXPECT_EQ(e->bmi.biBitCount, 32);
   // Cells at zoom 2: 64 x 32 pixels each, a partly shown one counted.
-  EXPECT_EQ(e->cellsX, (e->clientW / 2 + 31) / 32);
-  EXPECT_EQ(e->cellsY, (e->clientH / 2 + 15) / 16);
+  EXPECT_EQ(e->view->cellsX, (e->clientW / 2 + 31) / 32);
+  EXPECT_EQ(e->view->cellsY, (e->clientH / 2 + 15) / 16);
   MINMAXINFO mi = {};
   SendMessageW(e->hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mi);
   EXPECT_EQ(mi.ptMaxSize.x, 8191);
@@ -227,17 +231,17 @@ TEST_F(EditWindows, BuffersFollowTheClientSize) {
   EXPECT_EQ(OnEditResize(5, 100, 100), 1);
 
   // Growing a window whose view ends at the raster's last column pulls the origin back.
-  e->zoom = 1;
+  e->view->zoom = 1;
   MoveWindow(e->hwnd, 50, 150, 400, 300, TRUE);
-  e->originX = 65536 - e->cellsX;
-  e->originY = 100;
-  e->cursorX = e->originX + 2;
-  e->cursorY = 103;
-  e->subX = 5;
+  e->view->originX = 65536 - e->view->cellsX;
+  e->view->originY = 100;
+  e->view->cursorX = e->view->originX + 2;
+  e->view->cursorY = 103;
+  e->view->subX = 5;
   MoveWindow(e->hwnd, 50, 150, 700, 300, TRUE);
-  EXPECT_EQ(e->originX + e->cellsX, 65536);
-  EXPECT_EQ(e->originY, 100);
-  EXPECT_EQ(e->subX, 0);
+  EXPECT_EQ(e->view->originX + e->view->cellsX, 65536);
+  EXPECT_EQ(e->view->originY, 100);
+  EXPECT_EQ(e->view->subX, 0);
 }
 
 /** Keeps asking for frames of a window as fast as it can, as a very high frame rate would. */
@@ -333,8 +337,8 @@ class EditWindowInput : public ::testing::Test {
     SetMausOpt(9);
     e = GetEditWin(0);
     ASSERT_NE(e->hwnd, nullptr);
-    e->viewMode = 1;
-    e->zoom = 1;
+    e->view->viewMode = 1;
+    e->view->zoom = 1;
     ActivateEditWnd(0);
     ASSERT_EQ(GetActiveEditWnd(), 0);
   }
@@ -346,10 +350,10 @@ TEST_F(EditWindowInput, WheelMovesOneCellWhateverTheDelta) {
     int delta, keys, dx, dy;
   } cases[] = {{600, MK_CONTROL, 1, 0}, {-120, MK_CONTROL, -1, 0}, {120, 0, 0, -1}, {-1200, 0, 0, 1}, {0, 0, 0, 0}};
   for (const Case& c : cases) {
-    int x = e->cursorX, y = e->cursorY;
+    int x = e->view->cursorX, y = e->view->cursorY;
     SendMessageW(e->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(c.keys, (WORD)(short)c.delta), 0);
-    EXPECT_EQ(e->cursorX - x, c.dx) << "delta " << c.delta;
-    EXPECT_EQ(e->cursorY - y, c.dy) << "delta " << c.delta;
+    EXPECT_EQ(e->view->cursorX - x, c.dx) << "delta " << c.delta;
+    EXPECT_EQ(e->view->cursorY - y, c.dy) << "delta " << c.delta;
   }
 }
 
@@ -375,10 +379,10 @@ TEST_F(EditWindowInput, RightButtonNearTheBorderScrollsUntilReleased) {
 }
 
 TEST_F(EditWindowInput, ClickPutsTheCursorOnTheCellUnderThePointer) {
-  e->originX = 1000;
-  e->originY = 2000;
-  e->subX = 8;
-  e->subY = 4;
+  e->view->originX = 1000;
+  e->view->originY = 2000;
+  e->view->subX = 8;
+  e->view->subY = 4;
   struct Case {
     int mode, zoom, px, py, x, y;
   } cases[] = {
@@ -388,28 +392,28 @@ TEST_F(EditWindowInput, ClickPutsTheCursorOnTheCellUnderThePointer) {
       {3, 4, 10, 20, 1040, 2080},
   };
   for (const Case& c : cases) {
-    e->viewMode = c.mode;
-    e->zoom = c.zoom;
+    e->view->viewMode = c.mode;
+    e->view->zoom = c.zoom;
     SendMessageW(e->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.px, c.py));
     SendMessageW(e->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(c.px, c.py));
-    EXPECT_EQ(e->cursorX, c.x) << "mode " << c.mode << " zoom " << c.zoom;
-    EXPECT_EQ(e->cursorY, c.y) << "mode " << c.mode << " zoom " << c.zoom;
+    EXPECT_EQ(e->view->cursorX, c.x) << "mode " << c.mode << " zoom " << c.zoom;
+    EXPECT_EQ(e->view->cursorY, c.y) << "mode " << c.mode << " zoom " << c.zoom;
   }
   // A swallowed click leaves the cursor where it is.
   SwallowNextClick(1);
   SendMessageW(e->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
-  EXPECT_EQ(e->cursorX, 1040);
+  EXPECT_EQ(e->view->cursorX, 1040);
   SendMessageW(e->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
-  EXPECT_EQ(e->cursorX, 1000);
+  EXPECT_EQ(e->view->cursorX, 1000);
 }
 
 TEST_F(EditWindowInput, ToggleSymbolsShownActsOnTheActiveWindow) {
-  int shown = e->symbolsShown;
+  int shown = e->view->symbolsShown;
   ToggleSymbolsShown();
-  EXPECT_EQ(e->symbolsShown, !shown);
+  EXPECT_EQ(e->view->symbolsShown, !shown);
   ActivateEditWnd(-1);
   ToggleSymbolsShown();  // none active: nothing
-  EXPECT_EQ(e->symbolsShown, !shown);
+  EXPECT_EQ(e->view->symbolsShown, !shown);
 }
 
 }  // namespace

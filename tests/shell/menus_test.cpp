@@ -10,7 +10,8 @@
 #include "shell/menus.h"
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
-#include "views/edflags.h"
+#include "shell/wndslots.h"
+#include "sim/edflags.h"
 #include "support/test_util.h"
 
 namespace {

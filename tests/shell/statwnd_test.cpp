@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/command.h"
 #include "platform/text.h"
-#include "shell/standins.h"
+#include "shell/command.h"
+#include "shell/wndslots.h"
 #include "views/statusbar.h"
+#include "views/viewrec.h"
 #include "wnd_setup.h"
 
 namespace {
@@ -232,9 +233,9 @@ TEST(MainWindow, SecondActivationKeepsTheLastEditWindow) {
   SendMessageW(hMainWnd, WM_ACTIVATE, WA_ACTIVE, 0);
   EXPECT_EQ(GetLastEditWnd(), 0);
   // Spin bar 3 acts on the last-active window and hands the focus back to it.
-  GetEditWin(0)->level = -2;
+  GetEditWin(0)->view->level = -2;
   SendMessageW(hMainWnd, WM_VSCROLL, SB_LINEUP, (LPARAM)hSpinBar[2]);
-  EXPECT_EQ(GetEditWin(0)->level, -1);
+  EXPECT_EQ(GetEditWin(0)->view->level, -1);
   EXPECT_EQ(GetActiveEditWnd(), 0);
   CloseAllEditWindows();
 }

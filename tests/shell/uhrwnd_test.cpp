@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/farben.h"
 #include "platform/text.h"
-#include "shell/standins.h"
+#include "shell/wndslots.h"
 #include "sim/uhr.h"
 #include "wnd_setup.h"
 

@@ -2,30 +2,39 @@
  * @file edflags.cpp Editor flags. The clock repaint on a change of the run mode joins when the clock
  * fields are painted by their module.
  */
-#include "views/edflags.h"
-
-#include "shell/standins.h"
+#include "sim/edflags.h"
 
 namespace {
 
 int gModified = 0;
 int gRunning = 0;
+ModifiedChangedFn gOnModifiedChanged = nullptr;
+
+void ModifiedChanged() {
+  if (gOnModifiedChanged) gOnModifiedChanged();
+}
 
 }  // namespace
 
+ModifiedChangedFn SetModifiedChangedHook(ModifiedChangedFn fn) {
+  ModifiedChangedFn old = gOnModifiedChanged;
+  gOnModifiedChanged = fn;
+  return old;
+}
+
 int IsModified() { return gModified; }
 
-// The main window's caption shows the modified mark: refresh it when the flag changes.
+// The main window's caption shows the modified mark: its owner refreshes it when the flag changes.
 void SetModified() {
   if (gModified) return;
   gModified = 1;
-  SetWndTitles(0);
+  ModifiedChanged();
 }
 
 void ClearModified() {
   if (!gModified) return;
   gModified = 0;
-  SetWndTitles(0);
+  ModifiedChanged();
 }
 
 void SetRunMode(int mode) {

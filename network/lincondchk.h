@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dialogs/zeittxt.h"
+#include "platform/zeittxt.h"
 
 /** Flags of the selection parts whose presence makes an entry select at all. */
 const uint32_t LINCOND_SEL_BITS = 0x1F818000;

@@ -1,5 +1,5 @@
 /** @file zeittxt.cpp Typed times of day and weekday sets: reading and writing them in the one form all dialogs use. */
-#include "dialogs/zeittxt.h"
+#include "platform/zeittxt.h"
 
 #include <climits>
 #include <cwchar>

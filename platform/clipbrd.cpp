@@ -1,5 +1,5 @@
 /** @file clipbrd.cpp Copy and paste buffers of the block and clipboard texts. */
-#include "files/clipbrd.h"
+#include "platform/clipbrd.h"
 
 #include <cstring>
 #include <cwchar>

@@ -11,3 +11,8 @@ void ClearModified();
 void SetRunMode(int mode);
 /** 1 while the simulation runs, 0 in the STOP state. */
 int GetRunMode();
+
+/** Called after the modified flag changed (the window titles show it); null: nothing. */
+typedef void (*ModifiedChangedFn)();
+/** Sets the hook; returns the former one. */
+ModifiedChangedFn SetModifiedChangedHook(ModifiedChangedFn fn);

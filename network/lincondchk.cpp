@@ -1,5 +1,5 @@
 /** @file lincondchk.cpp Conflicts between line-condition entries: two entries that would select the same trains. */
-#include "dialogs/lincondchk.h"
+#include "network/lincondchk.h"
 
 #include <cwchar>
 
@@ -36,13 +36,13 @@ int CheckLinCondConflictsEx(const uint32_t* list1, int len1, const uint32_t* lis
   LinCondParts p1, p2;
   for (int i1 = 0, s1; i1 < len1; i1 += s1) {
     const uint32_t* e1 = list1 + i1;
-    s1 = LinCondLayout(e1, len1 - i1, NV_LINCOND_CURRENT, 1, &p1);
+    s1 = LinCondLayout(e1, len1 - i1, NV_CURRENT, 1, &p1);
     if (s1 < 0) return 0;  // a damaged rest selects nothing
     for (int k1 = 0; k1 < p1.n; k1++) {
       uint32_t l1 = e1[1 + k1];
       for (int i2 = 0, s2; i2 < len2; i2 += s2) {
         const uint32_t* e2 = list2 + i2;
-        s2 = LinCondLayout(e2, len2 - i2, NV_LINCOND_CURRENT, 1, &p2);
+        s2 = LinCondLayout(e2, len2 - i2, NV_CURRENT, 1, &p2);
         if (s2 < 0) break;
         for (int k2 = 0; k2 < p2.n; k2++) {
           uint32_t l2 = e2[1 + k2];

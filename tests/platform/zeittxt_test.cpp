@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dialogs/zeittxt.h"
+#include "platform/zeittxt.h"
 #include "support/boxprobe.h"
 #include "support/test_util.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "files/clipbrd.h"
+#include "platform/clipbrd.h"
 
 namespace {
 

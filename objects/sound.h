@@ -1,0 +1,8 @@
+/** @file sound.h Sound playback: the main window's queue of play requests and the devices in use. */
+#pragma once
+#include <windows.h>
+
+/** Plays a sound request of the main window's queue. */
+void PlayWav(WPARAM wp, LPARAM lp);
+/** Closes a sound device after its end notification. */
+void CloseSoundDevice(UINT device);

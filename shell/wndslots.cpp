@@ -1,0 +1,55 @@
+/** @file wndslots.cpp The window slots that the dialog engine, the info box and the views read. */
+#include "shell/wndslots.h"
+
+#include "views/viewrec.h"
+
+HWND hMainWnd = nullptr;
+int FullWidthOpt = 0;
+
+namespace {
+EditWin gWin[EDIT_SLOTS];
+
+// Every slot has its view from the start, before the edit windows set their defaults.
+struct ViewsLinked {
+  ViewsLinked() {
+    for (int i = 0; i < EDIT_SLOTS; i++) gWin[i].view = GetEditView(i);
+  }
+} gViewsLinked;
+WndTitlesFn gWndTitles = nullptr;
+int gSwallow = 0;     // consume the next left-button message
+int gIgnoreDrag = 0;  // ignore left-button drags until the next left-button message
+}  // namespace
+
+EditWin* GetEditWin(int w) { return (w >= 0 && w < EDIT_SLOTS) ? &gWin[w] : nullptr; }
+
+int EditWinIndex(const EditWin* e) { return e >= gWin && e < gWin + EDIT_SLOTS ? (int)(e - gWin) : -1; }
+
+HWND CurrentEditWnd() {
+  EditWin* e = GetEditWin(GetActiveView());
+  return e ? e->hwnd : nullptr;
+}
+
+WndTitlesFn SetWndTitlesHook(WndTitlesFn fn) {
+  WndTitlesFn old = gWndTitles;
+  gWndTitles = fn;
+  return old;
+}
+
+void RefreshWndTitles(int which) {
+  if (gWndTitles) gWndTitles(which);
+}
+
+void SwallowNextClick(int ignoreDrag) {
+  gSwallow = 1;
+  if (ignoreDrag) gIgnoreDrag = 1;
+}
+
+int TakeSwallowedClick() {
+  if (!gSwallow) return 0;
+  gSwallow = 0;
+  return 1;
+}
+
+int IsDragIgnored() { return gIgnoreDrag; }
+void ClearDragIgnore() { gIgnoreDrag = 0; }
+void ClearClickFlags() { gSwallow = gIgnoreDrag = 0; }

@@ -1,0 +1,6 @@
+/** @file place.cpp Symbol placement. Until it is built, a pick only swallows the rest of its click. */
+#include "views/place.h"
+
+#include "shell/wndslots.h"
+
+void PlaceSelectedSymbol() { SwallowNextClick(0); }

@@ -1,0 +1,24 @@
+/** @file viewrec.cpp The views of the edit windows. */
+#include "views/viewrec.h"
+
+#include <cstring>
+
+namespace {
+EditView gView[VIEW_SLOTS];
+int gActive = -1;
+}  // namespace
+
+EditView* GetEditView(int w) { return (w >= 0 && w < VIEW_SLOTS) ? &gView[w] : nullptr; }
+
+void DefaultEditView(EditView* v) {
+  memset(v, 0, sizeof *v);
+  v->viewMode = 1;
+  v->zoom = 1;
+  v->cursorX = v->cursorY = 32768;
+  v->symbolsShown = 1;
+}
+
+int GetActiveView() { return gActive; }
+void SetActiveView(int w) { gActive = (w >= 0 && w < VIEW_SLOTS) ? w : -1; }
+
+int FileViewIndex() { return gActive < 0 ? 0 : gActive; }
