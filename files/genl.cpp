@@ -14,6 +14,7 @@
 #include "files/datafiles.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
+#include "graphics/farben.h"
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
@@ -56,7 +57,6 @@ struct GenlState {
   uint32_t speedConst = SPEED_BASE / 64;
   RasterGrid grid = {0, 0, 64, 64, 16, 16, 0};
   int hgrShown = 0;
-  int tagNacht = 0;
   uint32_t allgInfoLen = 1;
 } gGenl;
 
@@ -264,8 +264,6 @@ int SetRasterGrid(const RasterGrid* in) {
 
 int GetHgrShown() { return gGenl.hgrShown; }
 void SetHgrShown(int shown) { gGenl.hgrShown = shown ? 1 : 0; }
-int GetTagNachtOpt() { return gGenl.tagNacht; }
-void SetTagNachtOpt(int bits) { gGenl.tagNacht = bits & (TN_DAYNIGHT | TN_DARK_BELOW); }
 uint32_t GetAllgInfoLen() { return gGenl.allgInfoLen; }
 void SetAllgInfoLen(uint32_t len) { gGenl.allgInfoLen = len; }
 
@@ -314,12 +312,12 @@ int SaveGenl() {
   int seed = GetRandomSeed();
   uint32_t flags = 0;
   if (BlockMode(3) == 1) flags |= GF_BLOCK_SHOWN;
-  if (gGenl.tagNacht & TN_DAYNIGHT) flags |= GF_DAYNIGHT;
+  if (GetTagNachtOpt() & TN_DAYNIGHT) flags |= GF_DAYNIGHT;
   if (GetNetPwFlag()) flags |= GF_PASSWORD;
   if (uhr.weekdayFrozen) flags |= GF_FROZEN;
   if (gGenl.hgrShown) flags |= GF_HGR_SHOWN;
   if (seed >= 0) flags |= GF_SEED;
-  if (gGenl.tagNacht & TN_DARK_BELOW) flags |= GF_DARK_BELOW;
+  if (GetTagNachtOpt() & TN_DARK_BELOW) flags |= GF_DARK_BELOW;
   if (NetEmbedFiles(0)) flags |= GF_EMBED;
   if ((rc = FileWriteU32(flags))) return rc;
   if ((flags & GF_SEED) && (rc = FileWriteU32((uint32_t)seed))) return rc;
@@ -507,6 +505,7 @@ void NewLayoutDefaults() {
   NetEmbedFiles(2);
   SetRandomSeed(-1);
   SetTagNachtOpt(0);
+  CalcTagNacht();
 
   ClearModified();
   SetLoadedNetVer(0);

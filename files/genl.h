@@ -17,11 +17,7 @@ struct RasterGrid {
 /** Lowest and highest cells per kilometre of the scale. */
 const int NET_SCALE_MIN = 2;
 const int NET_SCALE_MAX = 90;
-/** Lighting option bits. */
-enum TagNachtOpt {
-  TN_DAYNIGHT = 1,   // day/night lighting on
-  TN_DARK_BELOW = 2, // levels below ground drawn with the dark lighting
-};
+// The lighting option bits (`TagNachtOpt`, `GetTagNachtOpt`) belong to the colour table (graphics/farben.h).
 
 /** Writes the chunk in the newest form; 0 or the stream's write error. */
 int SaveGenl();
@@ -54,9 +50,6 @@ int SetRasterGrid(const RasterGrid* in);
 /** 1 while the background picture is shown. */
 int GetHgrShown();
 void SetHgrShown(int shown);
-/** The lighting option bits (`TagNachtOpt`). */
-int GetTagNachtOpt();
-void SetTagNachtOpt(int bits);
 /** Length of info text 2 in characters, terminator included. */
 uint32_t GetAllgInfoLen();
 void SetAllgInfoLen(uint32_t len);

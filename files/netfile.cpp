@@ -20,6 +20,7 @@
 #include "files/addf.h"
 #include "files/genl.h"
 #include "files/netpw.h"
+#include "graphics/farben.h"
 #include "network/modules.h"
 #include "network/netz.h"
 #include "platform/chunkstream.h"
@@ -496,6 +497,7 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
 
   ClearModified();
   ClearNetPwEntered();
+  CalcTagNacht();  // the loaded clock and day-phase times
   SetCurNetFileName(name);
   RefreshWndTitles(-1);
   wchar_t path[FILE_PATH_MAX];

@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "dialogs/linask.h"
+#include "files/colours.h"
 #include "files/genl.h"
 #include "files/netfile.h"
 #include "network/lin.h"
@@ -57,6 +58,10 @@ const wchar_t* DefaultOptionsName() { return IsViewer ? L"zorvview.ini" : L"zorv
 
 //--- Module start, in the fixed order. Each step answers 0 or its start error.
 
+int StartColours() {
+  SetDefColours();
+  return 0;
+}
 int StartCpu() { return GetCpuClass() < 586 ? SE_CPU : 0; }
 int StartClock() {
   StartTime = time(nullptr);
@@ -108,6 +113,7 @@ int StartMod() {
 
 typedef int (*StartStep)();
 const StartStep kStartSteps[] = {
+    StartColours,
     StartCpu,
     StartClock,
     StartMem,

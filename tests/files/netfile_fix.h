@@ -12,6 +12,7 @@
 #include "files/addf.h"
 #include "files/datafiles.h"
 #include "files/genl.h"
+#include "graphics/farben.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
 #include "network/lin.h"

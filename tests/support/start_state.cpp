@@ -1,0 +1,20 @@
+// Every test program runs with what start-up sets before anything else: the hooks through which the
+// lower layers reach the dialog engine and the windows, and the default colours.
+#include <gtest/gtest.h>
+
+#include "files/colours.h"
+#include "shell/startup.h"
+
+namespace {
+
+class StartState : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    InstallLayerHooks();
+    SetDefColours();
+  }
+};
+
+const ::testing::Environment* const kStartState = ::testing::AddGlobalTestEnvironment(new StartState);
+
+}  // namespace

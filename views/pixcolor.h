@@ -1,0 +1,37 @@
+/**
+ * @file pixcolor.h Pixel values: colours with class bits, the marker values, the symbolic colours, the
+ * rule that puts a pixel onto a tile, the shade, the day/night transform and the run-coded pixel words.
+ */
+#pragma once
+#include <cstdint>
+
+/** A pixel: blue in bits 0..7, green 8..15, red 16..23, class detail 24..27, class 28..30, marker 31. */
+typedef uint32_t PixColor;
+
+/** Marker values. */
+const PixColor PIX_TRANSPARENT = 0x80010000;  // drawing it changes nothing; a cleared tile holds it
+const PixColor PIX_SHADE = 0x80000000;        // darkens what lies below
+const PixColor PIX_NONE = 0x80000001;         // no colour: text background, a switched-off symbolic colour
+const PixColor PIX_SYMBOLIC = 0x80000100;     // + 0..22: the symbolic colours
+const int PIX_SYMBOLIC_COUNT = 23;
+
+/** A symbolic colour resolved; other values unchanged. ground: 1 on the ground level, 0 below it. */
+PixColor ResolveColor(PixColor v, int ground);
+/** Puts v onto a tile pixel by the combination rule; clearClass removes class bits 28..30 of a colour. */
+void PutTilePixel(PixColor* dest, PixColor v, int ground, int clearClass);
+/** A finished tile's pixel: shaded colours darkened (red 70, green 50, blue 35), the top byte cleared. */
+PixColor ResolveShade(PixColor v);
+/**
+ * The day/night transform. flags: 1 grey, 2 dawn, 4 dusk, 8 lights, 16/32/64 window lights of groups
+ * 0/1/2; m minutes into the phase of length d.
+ */
+PixColor DayNightColor(PixColor v, int flags, int m, int d);
+/** Decodes n pixels of run-coded words; n, or -1 when a pointer is null. */
+int UnpackPixels(PixColor* dest, int n, const uint32_t* source);
+
+/** The two colour-mark switches (symbolic colours 16 and 12..15), which the previews switch on. */
+int GetColourMark(int which);
+void SetColourMark(int which, int on);
+/** The random-colours setting (symbolic colours 17 and 18). */
+int GetRandomColours();
+void SetRandomColours(int on);
