@@ -56,3 +56,5 @@ wchar_t ZugKatChar(uint32_t category) {
   wchar_t c = GetText(19599 + category)[0];
   return c ? c : L'?';
 }
+
+void SetZugCellCode(int, int, int, uint16_t) {}  // no trains yet: no cell has a code under a train

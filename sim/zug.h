@@ -24,3 +24,6 @@ void OldKindBits(uint32_t bits, uint32_t* category, uint32_t* kind);
 wchar_t ZugArtChar(uint32_t kind);
 /** The letter of a train category 1..10 (first character of its language text); '*' for 0, '?' for any other value. */
 wchar_t ZugKatChar(uint32_t category);
+
+/** Stores the code under the train that stands on the cell (and redraws it); nothing where no train stands. */
+void SetZugCellCode(int x, int y, int z, uint16_t code);
