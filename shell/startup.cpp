@@ -15,6 +15,7 @@
 #include "files/genl.h"
 #include "files/netfile.h"
 #include "network/modules.h"
+#include "network/sig.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
@@ -33,6 +34,7 @@
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
 #include "viewer/viewer.h"
+#include "views/edflags.h"
 
 namespace {
 
@@ -97,6 +99,14 @@ int StartLayoutDefaults() {
   return 0;
 }
 
+/** The signal module's way up: changes mark the layout modified (redraw requests join with the views). */
+int StartSigHooks() {
+  SigHooks h{};
+  h.modified = SetModified;
+  SetSigHooks(&h);
+  return 0;
+}
+
 template <int Id>
 int StartMod() {
   return ModInit(Id);
@@ -117,6 +127,7 @@ const StartStep kStartSteps[] = {
     StartMod<MOD_DEP>,
     StartMod<MOD_WEI>,
     StartMod<MOD_RP>,
+    StartSigHooks,
     StartMod<MOD_SIG>,
     StartMod<MOD_TP>,
     StartMod<MOD_DWX>,
