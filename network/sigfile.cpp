@@ -18,6 +18,7 @@ namespace {
 
 /** Layout-file versions at which the chunk changed (the forms before NV_SIG_SPLIT come with the older loader). */
 enum SigVer : uint16_t {
+  NV_SIG_U32 = 0x380A,       // counts and installation numbers are u32
   NV_SIG_SPLIT = 0x3836,     // u32 tags, names, descriptions, the separate element part
   NV_SIG_DELAY_B = 0x3838,   // separate delay B and pending B
   NV_SIG_NO_PAD = 0x383B,    // the dropped byte before the installation flags is gone
@@ -27,6 +28,7 @@ enum SigVer : uint16_t {
 
 const uint32_t kTagSigs = ChunkTag('S', 'I', 'G', 'S');
 const uint32_t kTagSige = ChunkTag('S', 'I', 'G', 'E');
+const uint16_t kOldTag = 0x4953;  // the letters S I
 
 // Bounds of what a file may claim before anything is allocated for it.
 const uint32_t MAX_SCHED_BYTES = 7 * SAZEIT_SLOT;
@@ -302,6 +304,29 @@ int LoadElem(uint16_t fv, int trace, ElemBuf* b, SigElemRec** last, XYZ* prev) {
   return 0;
 }
 
+/**
+ * Files before NV_SIG_SPLIT: the two-letter tag, a dropped word and the installation count; a chunk
+ * without installations ends there. Installations in that form come with the older loader (3 until then).
+ */
+int LoadOldEmpty(uint16_t fv, int trace) {
+  uint16_t tag, dropped;
+  int rc;
+  if ((rc = FileReadU16(&tag))) return rc;
+  if (tag != kOldTag) return 3;
+  if ((rc = FileReadU16(&dropped))) return rc;
+  uint32_t count;
+  if (fv >= NV_SIG_U32) {
+    rc = FileReadU32(&count);
+  } else {
+    uint16_t c16;
+    rc = FileReadU16(&c16);
+    count = c16;
+  }
+  if (rc) return rc;
+  Tr(trace, 1, L"sigsys=%d", (int)count);
+  return count == 0 ? 0 : 3;
+}
+
 }  // namespace
 
 int SaveSig() {
@@ -319,7 +344,7 @@ int LoadSig(uint16_t fv, int trace) {
   Tr(trace, 1, L"LoadSig fv=%xh", (unsigned)fv);
   SigClear();
   gDropped = 0;
-  if (fv < NV_SIG_SPLIT) return 3;  // the older forms are not read yet
+  if (fv < NV_SIG_SPLIT) return LoadOldEmpty(fv, trace);
   uint32_t v;
   int rc;
   if ((rc = FileReadU32(&v))) return rc;

@@ -209,8 +209,29 @@ TEST_F(SigFileTest, DamagedValuesAreRefused) {
     SigClear();
     EXPECT_EQ(Load(L"bad.bin"), c.want) << c.what;
   }
-  SigClear();
-  EXPECT_EQ(Load(L"good.bin", 0x3835), 3);  // the older forms come with the older loader
+}
+
+TEST_F(SigFileTest, OlderFormsWithoutInstallations) {
+  TempFolder t;
+  struct Case {
+    uint16_t fv;
+    Bytes bytes;
+    int want;
+  } cases[] = {
+      {0x3835, {'S', 'I', 0, 0, 0, 0, 0, 0}, 0},      // u32 count 0
+      {0x3809, {'S', 'I', 0, 0, 0, 0}, 0},            // u16 count 0
+      {0x3809, {'S', 'I', 0, 0, 1, 0}, 3},            // installations of that form are not read yet
+      {0x3835, {'S', 'X', 0, 0, 0, 0, 0, 0}, 3},      // wrong tag
+      {0x3835, {'S', 'I', 0, 0, 0, 0}, 1},            // cut
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(FileOpenWrite(L"old.bin", 0, DIR_DATA), 0);
+    FileCodedWrite();
+    FileWriteBytes(c.bytes.data(), (int)c.bytes.size());
+    ASSERT_EQ(FileCloseWrite(), 0);
+    EXPECT_EQ(Load(L"old.bin", c.fv), c.want) << c.fv << " " << c.bytes.size();
+    EXPECT_EQ(GetSigAnlCount(), 0);
+  }
 }
 
 }  // namespace
