@@ -3,6 +3,7 @@
 
 #include "network/lin.h"
 #include "network/netz.h"
+#include "network/sig.h"
 
 namespace {
 
@@ -61,10 +62,27 @@ ModProcs LinRow() {
   return p;
 }
 
+ModProcs SigRow() {
+  ModProcs p{};
+  p.init = SigInit;
+  p.exit = SigExit;
+  p.clear = SigClear;
+  p.save = SaveSig;
+  p.load = LoadSig;
+  // The block text sections and block hooks join with the block operations.
+  p.findNextByLin = FindNextSigByLin;
+  p.countLinRefs = CountSigLinRefs;
+  p.copyLin = CopySigLin;
+  p.delLins = DelSigLins;
+  p.delDepGl = DelSigDepGl;
+  p.renumDepGl = RenumSigDepGl;
+  return p;
+}
+
 const ModProcs kBuiltIn[MOD_COUNT] = {
     NetzRow(),  // MOD_NETZ
     LinRow(),   // MOD_LIN
-    {},         // MOD_SIG
+    SigRow(),   // MOD_SIG
     {},         // MOD_WEI
     {},         // MOD_DEP
     {},         // MOD_TP

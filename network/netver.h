@@ -17,17 +17,23 @@ enum NetVer : uint16_t {
   NV_CODES_3750 = 0x3750,      // variant bit 0x200 for several track kinds
   NV_CODES_3752 = 0x3752,      // kinds 212..223 moved down; some special symbols became element codes
   NV_CODES_383F_FROM = 0x380A, // the 0x383F code step applies from this version on
+  NV_SIG_U32 = 0x380A,         // signals: counts and installation numbers are u32
   NV_CODES_3822 = 0x3822,      // (no change of cell codes)
   NV_U32_TAGS = 0x3835,        // u32 tags, counts and ids; UTF-16 line names; line-condition lists as
                                // u32 words (were u16); raster positions as u32 x, y; kinds 208..215 down
+  NV_SIG_SPLIT = 0x3836,       // signals: u32 tags, names, descriptions, the separate element part
+  NV_SIG_DELAY_B = 0x3838,     // signals: separate delay B and pending B
   NV_LIN_TEXT = 0x3839,        // line descriptions; one special symbol renumbered
+  NV_SIG_NO_PAD = 0x383B,      // signals: the dropped byte before the installation flags is gone
   NV_QUAD_U32 = 0x383C,        // raster "QUAD" sub-tag and a level count, positions carry z; tunnels
                                // stored as they are (no conversion after the raster)
   NV_QUAD_SIZE32 = 0x383D,     // raster tile width and height as u32, the level count too
+  NV_SIG_EXTRA = 0x383E,       // signals: the extra value
   NV_CODES_383F = 0x383F,      // kinds 288..295 moved up
   NV_XYZ_U16 = 0x3840,         // positions as u16 x, y and a signed byte z
   NV_USER90 = 0x3845,          // user symbols in banks of 90 from 0xD900
   NV_QU32 = 0x3853,            // 32 x 32 raster tiles with byte runs ("QU32"); files store current codes
+  NV_SIG_RESERVED = 0x3853,    // signals: the reserved word after the tokens
   NV_GENL_NAME_RESERVED = 0x3855,  // a reserved u32 behind every table name of the general chunk
   NV_LINCOND_REPEAT = 0x3856,  // line-condition time windows carry a repetition word (were from, to)
   NV_XYZ_HIGH = 0x3862,        // positions with a high byte after x and y

@@ -14,6 +14,7 @@
 #include <climits>
 #include <initializer_list>
 
+#include "network/sig.h"
 #include "platform/nu.h"
 #include "shell/statwnd.h"
 #include "viewer/viewer.h"
@@ -78,7 +79,7 @@ unsigned __stdcall AnimThread(void*) {
 unsigned __stdcall BlinkThread(void*) {
   for (;;) {
     NuSleep(100);
-    InterlockedIncrement(&BlinkCount);
+    if (SigBlinkCounting()) InterlockedIncrement(&BlinkCount);
   }
 }
 
@@ -220,7 +221,7 @@ void PumpStep() {
   // the autosave, the followed train and the edge scroll; each joins here with its module.
   // Until then the timing words are taken, so that they do not pile up.
   TakeAnimFlag();
-  TakeBlinkCount();
+  if (TakeBlinkCount()) SigBlinkTick();
 }
 
 void SetEdgeScroll(int dirs) { EdgeDirs = dirs & 15; }

@@ -106,6 +106,7 @@ int StartLayoutDefaults() {
   return 0;
 }
 
+/** The signal module's way up: changes mark the layout modified (redraw requests join with the views). */
 template <int Id>
 int StartMod() {
   return ModInit(Id);

@@ -59,3 +59,5 @@ wchar_t ZugKatChar(uint32_t category) {
 
 // Trains keep no cell pointers yet.
 void StampZugMarks(int) {}
+
+void SetZugCellCode(int, int, int, uint16_t) {}  // no trains yet: no cell has a code under a train

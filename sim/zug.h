@@ -27,3 +27,6 @@ wchar_t ZugKatChar(uint32_t category);
 
 /** Refreshes the train cell pointers into the raster. */
 void StampZugMarks(int stamp);
+
+/** Stores the code under the train that stands on the cell (and redraws it); nothing where no train stands. */
+void SetZugCellCode(int x, int y, int z, uint16_t code);

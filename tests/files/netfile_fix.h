@@ -19,6 +19,7 @@
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/netz_io.h"
+#include "network/sig.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
 #include "platform/mem.h"
@@ -171,6 +172,34 @@ const size_t kUserSymCount = kGridShown + 1 + 8;
 }  // namespace genl_at
 
 /** Sets every general field and some raster cells and lines to values no new layout has. */
+/** Signals of the rich layout: a scheduled installation with a description, a plain one, and a main signal with every part. */
+inline void BuildRichSignals() {
+  const uint8_t sched[] = {127, 8, 0, 254, 255, 0};  // every day at 08:00
+  SigAnlData a{};
+  a.name = L"Gate";
+  a.max = 3, a.threshold = 2, a.count = 1;
+  a.schedFlags = 1, a.schedLen = sizeof sched, a.hold = 60, a.sched = sched;
+  a.desc = L"North gate", a.descLen = 10;
+  uint32_t gate = 0, blk = 0;
+  SetSigAnl(0, &a, &gate);
+  SigAnlData b{};
+  b.name = L"Block 2";
+  b.max = b.threshold = 1;
+  SetSigAnl(0, &b, &blk);
+  SetNetz(30100, 31000, 0, 0x01B8);  // a main signal showing proceed
+  NewSigElem(30100, 31000, 0, 3, 0x01B8);
+  const uint32_t tokens[] = {gate, SIGT_AND, SIGT_NOT, blk};
+  const int32_t listA[] = {(int32_t)gate}, listB[] = {-(int32_t)gate, (int32_t)blk};
+  const uint32_t lc[] = {1, GetLinId(1), 0}, pairs[] = {3, 2};
+  SigElemData e{};
+  e.name = L"H1";
+  e.flags = SEF_LIN_SELECT | SEF_DEP_SELECT | SEF_DELAYED | SEF_COUNTED | SEF_EXTRA;
+  e.type = 1, e.delayA = 30, e.delayB = 90, e.value = 40000, e.extraValue = 7;
+  e.tokenCount = 4, e.tokens = tokens, e.listACount = 1, e.listA = listA, e.listBCount = 2, e.listB = listB;
+  e.linCondLen = 3, e.linCond = lc, e.pairCount = 2, e.pairs = pairs;
+  SetSigElemData(30100, 31000, 0, &e);
+}
+
 inline void BuildRichLayout() {
   NewLayout();
   for (int i = 0; i < 40; i++) SetNetz(30000 + i, 31000 + (i % 3), -(i % 5), (CellCode)(0x0100 + i));
@@ -180,6 +209,7 @@ inline void BuildRichLayout() {
   AddLin(L"S1", 0, 0);
   AddLin(L"Bus 7", 0, 0);
   SetLinText(GetLinId(1), L"Night line");
+  BuildRichSignals();
 
   SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
   SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);

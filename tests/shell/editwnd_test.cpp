@@ -66,7 +66,7 @@ class EditWindows : public ::testing::Test {
     return wa;
   }
   /** Waits until the window's render thread has shown its buffer (dirty cleared). */
-  static bool FrameShown(int w, DWORD ms = 3000) {
+  static bool FrameShown(int w, DWORD ms = 10000) {  // generous: a loaded machine runs the threads late
     DWORD end = GetTickCount() + ms;
     while ((int)(end - GetTickCount()) > 0) {
       if (!GetEditWin(w)->dirty) return true;

@@ -1,0 +1,48 @@
+/** @file sigint.h What the signal module's source files share; not for other modules. */
+#pragma once
+#include "network/sig.h"
+
+namespace sigint {
+
+const int HASH_SIZE = 256;
+
+extern SigAnlRec* gAnls;        // installation list, by name
+extern SigElemRec* gElems;      // element list
+extern SigAnlRec* gSched;       // schedule list
+extern SigElemRec* gDelay;      // delay list
+extern SigElemRec* gTimed;      // timer list
+extern SigElemRec* gHash[2][HASH_SIZE];  // [0] types 1..4 (and 0), [1] type 10
+extern int gAnlCount, gElemCount;
+extern volatile int gBlinkOn;
+extern SigHooks gHooks;         // never null entries
+
+/** The week time of the simulated clock with one day bit. */
+WeekTime NowWeekTime();
+/** The next switching moment of the schedule after now (not inclusive), 0 none. */
+WeekTime SchedNext(const SigAnlSched* s);
+
+/** Makes an installation from a template (its schedule block taken over): the record, or null (the block freed). */
+SigAnlRec* MakeAnl(const SigAnlRec& tpl);
+/**
+ * Makes an element from a template (arrays copied, bounded): the record, or null. after: insert right
+ * after it (null with byName 0: at the head), else by name.
+ */
+SigElemRec* MakeElem(const SigElemRec& tpl, SigElemRec* after, int byName);
+/** Rebuilds every installation's dependents; 0, or 1 for a token naming no installation or no memory. */
+int RebuildDeps();
+/** Links to a missing element or from a type other than 2 and 3 become 0. */
+void CheckLink(SigElemRec* e);
+/** Takes a running timer off (counter -1). */
+void TimerStop(SigElemRec* e);
+/** Puts the element at the head of the timer list. */
+void TimerStart(SigElemRec* e, int ticks);
+/** Whether animation option bit 16 is set and blinking is on. */
+int BlinkActive();
+/** Asks the bell for an element of type 4 at stop: the slot of the state (10, 11, 12). */
+void Ring(const SigElemRec* e, int slot);
+/** Sets the pending moment now + delay seconds. */
+void SetPending(SigPending* p, int delay);
+/** An empty pending moment. */
+inline SigPending NoPending() { return SigPending{255, 255, 255, 255}; }
+
+}  // namespace sigint
