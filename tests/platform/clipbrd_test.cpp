@@ -150,6 +150,59 @@ TEST_F(Clipboard, CopyHandsTheExactTextOverOrKeepsItOnFailure) {
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
 }
 
+/** Holds the clipboard open from a second thread while alive. */
+class ClipboardHeld {
+ public:
+  ClipboardHeld() {
+    opened_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = (HANDLE)_beginthreadex(nullptr, 0, Run, this, 0, nullptr);
+    WaitForSingleObject(opened_, 5000);
+  }
+  ~ClipboardHeld() {
+    SetEvent(stop_);
+    WaitForSingleObject(thread_, 5000);
+    CloseHandle(thread_);
+    CloseHandle(stop_);
+    CloseHandle(opened_);
+  }
+  bool held = false;
+
+ private:
+  static unsigned __stdcall Run(void* arg) {
+    auto* self = static_cast<ClipboardHeld*>(arg);
+    self->held = OpenClipboard(nullptr) != 0;
+    SetEvent(self->opened_);
+    WaitForSingleObject(self->stop_, 30000);
+    if (self->held) CloseClipboard();
+    return 0;
+  }
+  HANDLE opened_, stop_, thread_;
+};
+
+TEST_F(Clipboard, AClipboardInUseKeepsTheCopyAndRefusesThePaste) {
+  PutClipText(L"before");
+  ASSERT_EQ(StartCopy(1), 0);
+  ASSERT_EQ(PutCopyLine(L"kept"), 0);
+  void* dib = nullptr;
+  {
+    ClipboardHeld other;
+    ASSERT_TRUE(other.held);
+    BoxWatcher w;
+    EXPECT_EQ(EndCopy(), 2);
+    EXPECT_EQ(std::wstring(GetCopyText()), L"kept");
+    EXPECT_EQ(ClearCopy(1), 1);
+    EXPECT_EQ(StartPaste(nullptr, 0), -1);
+    EXPECT_EQ(ReadClipDib(&dib), 2);
+    auto seen = w.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(BoxNumber(seen[0]), 612);
+    EXPECT_EQ(BoxNumber(seen[1]), 617);
+  }
+  EXPECT_EQ(dib, nullptr);
+  EXPECT_EQ(ClipText(), L"before");
+}
+
 TEST_F(Clipboard, PasteRecognisesTheHeader) {
   const std::wstring head = L"QKZORV_COPY v=3871-0000 dtyp=N";
   const std::wstring old = L"QKZORV_COPY v=3870-0000 dtyp=N";
