@@ -40,6 +40,12 @@ int WideToAnsi(const wchar_t* w, char* a, int cap) {
   return got + 1;
 }
 
+int WideToAnsiSize(const wchar_t* w) {
+  if (!w || !w[0] || CodePageNotConverted(CP_UniAnsi)) return 1;
+  int need = WideCharToMultiByte(RealPage(CP_UniAnsi), 0, w, (int)wcslen(w), nullptr, 0, nullptr, nullptr);
+  return need > 0 ? need + 1 : 1;
+}
+
 int AnsiToWide(const char* a, wchar_t* w, int cap) {
   if (!a || !w || cap < 1) return 0;
   int n = (int)strlen(a);

@@ -14,6 +14,8 @@ extern int CP_UniAnsi;
  * and returns the length of w plus 1.
  */
 int WideToAnsi(const wchar_t* w, char* a, int cap);
+/** The bytes `WideToAnsi` writes for all of w, terminator included (1 for a null or empty w). */
+int WideToAnsiSize(const wchar_t* w);
 /** ANSI to UTF-16 with `CP_AnsiUni` into w of cap characters, terminated; returns the characters written with the terminator. */
 int AnsiToWide(const char* a, wchar_t* w, int cap);
 /** UTF-16 to UTF-8 into out of cap bytes; out null and cap 0 asks for the size. 0 on failure or when it does not fit. */

@@ -828,6 +828,7 @@ void* NuGlobalLock(HGLOBAL h) { return GlobalLock(h); }
 BOOL NuGlobalUnlock(HGLOBAL h) { return GlobalUnlock(h); }
 HGLOBAL NuGlobalHandle(const void* p) { return GlobalHandle(p); }
 SIZE_T NuGlobalSize(HGLOBAL h) { return GlobalSize(h); }
+HGLOBAL NuGlobalFree(HGLOBAL h) { return GlobalFree(h); }
 void NuGlobalMemoryStatus(MEMORYSTATUS* ms) { GlobalMemoryStatus(ms); }
 
 //--- Run-time file functions

@@ -235,6 +235,8 @@ void* NuGlobalLock(HGLOBAL h);
 BOOL NuGlobalUnlock(HGLOBAL h);
 HGLOBAL NuGlobalHandle(const void* p);
 SIZE_T NuGlobalSize(HGLOBAL h);
+/** Frees a global block the clipboard did not take; null when freed. */
+HGLOBAL NuGlobalFree(HGLOBAL h);
 void NuGlobalMemoryStatus(MEMORYSTATUS* ms);
 
 //--- Run-time file functions (paths under 260 characters, else -1 or null)

@@ -20,6 +20,7 @@
 #include "network/modules.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
+#include "platform/clipbrd.h"
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "platform/nu.h"
@@ -106,7 +107,11 @@ int StartLayoutDefaults() {
   return 0;
 }
 
-/** The signal module's way up: changes mark the layout modified (redraw requests join with the views). */
+int StartClipboard() {
+  CopyInit();
+  return 0;
+}
+
 template <int Id>
 int StartMod() {
   return ModInit(Id);
@@ -134,6 +139,7 @@ const StartStep kStartSteps[] = {
     StartEditSlots,
     StartCharTable,
     StartLayoutDefaults,
+    StartClipboard,
     StartMod<MOD_HST>,
     StartMod<MOD_LFST>,
     StartMod<MOD_LIN>,
@@ -154,7 +160,7 @@ typedef void (*ExitStep)();
 const ExitStep kExitSteps[] = {
     ExitMod<MOD_SOUNDP>, ExitMod<MOD_PRELL>, ExitMod<MOD_LOG>, ExitMod<MOD_NETZ>, FileExit,
     ExitMod<MOD_ZUG>,    ExitMod<MOD_STRING>, ExitMod<MOD_DEP>, ExitMod<MOD_WEI>,  ExitMod<MOD_RP>,
-    ExitMod<MOD_SIG>,    ExitMod<MOD_TP>,     ExitMod<MOD_DWX>, ExitMod<MOD_HST>,  ExitMod<MOD_LFST>,
+    ExitMod<MOD_SIG>,    ExitMod<MOD_TP>,     ExitMod<MOD_DWX>, CopyExit,          ExitMod<MOD_HST>,  ExitMod<MOD_LFST>,
     ExitMod<MOD_LIN>,    ExitMod<MOD_INFO>,   ExitMod<MOD_EVENT>, TextExit,        MemExit,
 };
 
@@ -237,6 +243,7 @@ void InstallLayerHooks() {
   SetModifiedChangedHook([] { SetWndTitles(0); });
   SetNetFileRecentHook(AddRecentFile);
   SetLinImportAskHook(AskLinImport);
+  SetClipOwnerHook([] { return hMainWnd; });
 }
 
 int StartUp(HINSTANCE inst, int) {
