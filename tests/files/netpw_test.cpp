@@ -108,7 +108,8 @@ TEST(NetPwText, CheckedAfterTrimmingAndUpperCasing) {
 }
 
 TEST(NetPwForm, OneWaySaltedAndFreeOfZeroBytes) {
-  SetRandomSeed(99);
+  const int seed = GetRandomSeed();
+  SetRandomSeed(99);  // the passwords; the salts come from the system
   const uint8_t saltA[NETPW_SALT_BYTES] = {1, 2, 3, 4, 5, 255};
   const uint8_t saltB[NETPW_SALT_BYTES] = {1, 2, 3, 4, 5, 254};
   char a[NETPW_FORM_MAX + 1], b[NETPW_FORM_MAX + 1], c[NETPW_FORM_MAX + 1];
@@ -152,6 +153,7 @@ TEST(NetPwForm, OneWaySaltedAndFreeOfZeroBytes) {
   SetNetPwFlag(0);
   ClearNetPwForm();
   ClearNetPwEntered();
+  SetRandomSeed(seed);
 }
 
 TEST_F(NetPw, FormOfAnotherLengthNeverMatches) {
