@@ -292,6 +292,7 @@ void ResetForLoad(int trace) {
   // The edit windows' position history is emptied here once it exists.
   SetNetPwFlag(0);
   ClearNetPwForm();
+  ClearNetPwEntered();
   for (int i = 0; i < POSMARK_COUNT; i++) SetPosMark(i, 32768, 32768, 0, L"", 0);
   T(trace, L"NEW");
   ModClearForLoad();

@@ -16,6 +16,7 @@
 #include "files/colours.h"
 #include "files/genl.h"
 #include "files/netfile.h"
+#include "files/netpw.h"
 #include "network/lin.h"
 #include "network/modules.h"
 #include "platform/chartab.h"
@@ -29,6 +30,7 @@
 #include "platform/winver.h"
 #include "shell/classes.h"
 #include "shell/cmdline.h"
+#include "shell/command.h"
 #include "shell/dialog.h"
 #include "shell/editwnd.h"
 #include "shell/infobox.h"
@@ -246,9 +248,18 @@ void InstallLayerHooks() {
   SetClipOwnerHook([] { return hMainWnd; });
 }
 
+void InstallCommands() {
+  // The viewer stores no layout: its password command only says so.
+  if (IsViewer)
+    SetCommandHandler(265, [](int) { ViewerCmdNetPassword(); });
+  else
+    SetCommandHandler(265, [](int) { CmdNetPassword(); });
+}
+
 int StartUp(HINSTANCE inst, int) {
   AppInstance = inst;
   InstallLayerHooks();
+  InstallCommands();
   // The mutex lives as long as the process: its existence marks every later start a second instance.
   HANDLE mutex = NuCreateMutex(FALSE, ZORV_MUTEX_NAME);
   SecondInstance = (mutex && NuGetLastError() == ERROR_ALREADY_EXISTS) ? 1 : 0;

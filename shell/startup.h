@@ -96,3 +96,5 @@ int GetFirstWndView();
  * engine, window titles, the recent-file list, the line import question. Start-up calls it first.
  */
 void InstallLayerHooks();
+/** Enters the commands that modules below the shell carry out in the dispatcher's table. */
+void InstallCommands();

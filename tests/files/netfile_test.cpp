@@ -407,10 +407,12 @@ TEST_F(NetFile, QuestionsBeforeASave) {
     EXPECT_EQ(boxes.Seen().size(), 1u);
   }
   EXPECT_EQ(GetLoadedNetVer(), 0x3862u);
-  // A password not yet entered for this layout stops the save until the password dialog exists.
+  // A password not yet entered for this layout stops the save when its question is cancelled.
   SetNetPwFlag(1);
   SetNetPwByte(0, 'A');
+  NetPwDialogFn old = SetNetPwDialogHook([](int, int, wchar_t*, int) { return 1; });
   EXPECT_EQ(CheckNetSave(), 1);
+  SetNetPwDialogHook(old);
 }
 
 TEST_F(NetFile, SmallQueries) {
