@@ -1,5 +1,6 @@
 /** @file modules.cpp Element-module protocol: the module table and the fan-outs over it. */
 #include "network/modules.h"
+#include "sim/zug.h"
 
 #include "network/lin.h"
 #include "network/netz.h"
@@ -79,6 +80,14 @@ ModProcs SigRow() {
   return p;
 }
 
+ModProcs ZugRow() {
+  ModProcs p = {};
+  // The train module's own init, chunk and sections join with the train administration.
+  p.exit = FreeAllZug;
+  p.clear = FreeAllZug;
+  return p;
+}
+
 const ModProcs kBuiltIn[MOD_COUNT] = {
     NetzRow(),  // MOD_NETZ
     LinRow(),   // MOD_LIN
@@ -95,7 +104,7 @@ const ModProcs kBuiltIn[MOD_COUNT] = {
     {},         // MOD_RP
     {},         // MOD_STRING
     {},         // MOD_SOUNDP
-    {},         // MOD_ZUG
+    ZugRow(),   // MOD_ZUG
     {},         // MOD_EVENT
 };
 

@@ -226,7 +226,7 @@ void EvalSigElem(SigElemRec* e) {
     if (e->type == 4 && c == 3) Ring(e, e->state < 8 ? 10 : e->state < 16 ? 11 : 12);
   }
   if (underTrain) {
-    SetZugCellCode(e->x, e->y, e->z, (CellCode)(next | flag));
+    SetZugCellCode(e->x, e->y, e->z, (CellCode)(next | flag), GetNetz(e->x, e->y, e->z));
   } else {
     SetNetz(e->x, e->y, e->z, (CellCode)(next | flag));
     RedrawSigElem(e);

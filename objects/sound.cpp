@@ -3,3 +3,4 @@
 
 void PlayWav(WPARAM, LPARAM) {}
 void CloseSoundDevice(UINT) {}
+int GetSoundLen(int) { return 0; }

@@ -6,3 +6,5 @@
 void PlayWav(WPARAM wp, LPARAM lp);
 /** Closes a sound device after its end notification. */
 void CloseSoundDevice(UINT device);
+/** Length in milliseconds of a sound of the catalogue, 0 when it is unknown or sounds are off. */
+int GetSoundLen(int id);

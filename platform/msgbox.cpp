@@ -89,4 +89,16 @@ int AskBox(MsgNo number, const wchar_t* text, int flag) {
   return MsgDialog(text, caption.buf, number, flag ? 7 : 3);
 }
 
-int TraceBox(const wchar_t* text) { return NuMessageBox(MsgOwner(), text, L"Trace", MB_ICONINFORMATION); }
+namespace {
+RunFlagSwapFn gTraceRunHook = nullptr;
+}  // namespace
+
+void SetTraceBoxRunHook(RunFlagSwapFn fn) { gTraceRunHook = fn; }
+
+int TraceBox(const wchar_t* text) {
+  // The simulation stands behind the box and goes on as it was afterwards.
+  int was = gTraceRunHook ? gTraceRunHook(0) : 0;
+  int r = NuMessageBox(MsgOwner(), text, L"Trace", MB_ICONINFORMATION);
+  if (gTraceRunHook) gTraceRunHook(was);
+  return r;
+}

@@ -34,8 +34,12 @@ int NoteBox(MsgNo number, uint32_t textId);
 int NoteBoxText(MsgNo number, const wchar_t* text);
 /** Question box (title text 8010): 3 Yes, 4 No, 1 Cancel. */
 int AskBox(MsgNo number, const wchar_t* text, int flag);
-/** Plain system box with the information icon and the caption "Trace"; the box's result. */
+/** Plain system box with the information icon and the caption "Trace"; the simulation stands while it is open. */
 int TraceBox(const wchar_t* text);
+/** Sets the simulation's run flag and answers the former one (the editor flags' `SwapRunFlag`). */
+typedef int (*RunFlagSwapFn)(int running);
+/** Sets how `TraceBox` holds the simulation; null: it does not. */
+void SetTraceBoxRunHook(RunFlagSwapFn fn);
 
 /** The title of a box into title (cap characters, cut to fit): caption, then unless flag 128 " %s%d" of text 8040 and the number. */
 void MsgTitle(const wchar_t* caption, MsgNo number, int flags, wchar_t* title, int cap);

@@ -420,3 +420,40 @@ const wchar_t* GetStartMsg(int lang, int n) {
   if (lang < 0 || lang > 5) lang = 0;
   return kStartTexts[lang][n];
 }
+
+namespace {
+/** Appends src to dst of cap characters, cut to fit. */
+void AppendText(wchar_t* dst, const wchar_t* src, int cap) {
+  int n = (int)wcsnlen(dst, cap);
+  for (; *src && n < cap - 1; n++) dst[n] = *src++;
+  if (n < cap) dst[n] = 0;
+}
+}  // namespace
+
+void FormatUnsigned(wchar_t* buf, int cap, const wchar_t* fmt, const unsigned* v, int nv) {
+  buf[0] = 0;
+  int used = 0;
+  for (const wchar_t* p = fmt; *p;) {
+    wchar_t bit[64] = {*p, 0};
+    const wchar_t* q = p + 1;
+    if (*p == L'%' && *q == L'%') {
+      q++;
+    } else if (*p == L'%') {
+      wchar_t conv[16] = L"%";
+      int n = 1;
+      while (*q && wcschr(L"-+ 0#", *q) && n < 6) conv[n++] = *q++;
+      for (int digits = 0; *q >= L'0' && *q <= L'9' && digits < 2; digits++) conv[n++] = *q++;
+      if (*q == L'l') q++;
+      if ((*q == L'u' || *q == L'd' || *q == L'i') && used < nv) {
+        conv[n++] = L'u';
+        conv[n] = 0;
+        swprintf(bit, 64, conv, v[used++]);
+        q++;
+      } else {
+        q = p + 1;  // not a number: the '%' stands as it is
+      }
+    }
+    AppendText(buf, bit, cap);
+    p = q;
+  }
+}

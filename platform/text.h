@@ -59,3 +59,10 @@ int ReadLangLine(wchar_t* line, int cap);
  * before a whole end line).
  */
 int ReadLangBodyLine(wchar_t* line, int cap);
+
+/**
+ * Formats a text from the language file with up to n unsigned numbers into buf of cap
+ * characters. The text is not trusted as a format: only integer conversions (flags, a width of
+ * up to two digits, 'l') and "%%" are expanded, each as an unsigned number; any other '%' stands.
+ */
+void FormatUnsigned(wchar_t* buf, int cap, const wchar_t* fmt, const unsigned* values, int n);

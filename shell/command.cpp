@@ -36,10 +36,7 @@ void DoMenuCommand(int id) {
     PaletteCmd(id);
   }
   ShowIndicators(0);
-  if (NetzTilesChanged) {
-    StampZugMarks(0);
-    NetzTilesChanged = 0;
-  }
+  RefreshZugPtrs();
 }
 
 void KeepCursorMode(int id) {

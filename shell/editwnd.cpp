@@ -20,6 +20,7 @@
 #include "shell/statwnd.h"
 #include "shell/wndslots.h"
 #include "sim/zug.h"
+#include "sim/zugsnap.h"
 #include "views/blockmark.h"
 #include "views/celledit.h"
 #include "views/follow.h"
@@ -35,6 +36,8 @@ int gLast = -1;        // the one active before it
 int gDragArea = 0;     // 2..5 while a block edge is dragged
 POINT gPress = {-1, -1};
 HINSTANCE gInst = nullptr;
+// Each window's train cells for its render thread; the front one is read under the window's lock A.
+ZugSnapPair gZugSnaps[EDIT_SLOTS] = {};
 
 /** The active edit window changes here only: the views keep the same index. */
 void SetActive(int w) {
@@ -85,10 +88,21 @@ void FrameCopy(void* ctx) {
   e.dirty = 0;
 }
 
+void PresentFrame(EditWin& e);
+
 /** Under lock A: the DIB copy into the bitmap and the bitmap onto the window. */
 void FramePresent(void* ctx) {
   EditWin& e = *static_cast<EditWin*>(ctx);
   if (!e.bitmap || !e.dibCopy) return;
+  // Marker codes met on this thread resolve from the window's snapshot while lock A is held.
+  int w = EditWinIndex(&e);
+  BindZugSnap(w >= 0 ? FrontZugSnap(&gZugSnaps[w]) : nullptr);
+  PresentFrame(e);
+  BindZugSnap(nullptr);
+}
+
+/** The DIB copy into the bitmap and the bitmap onto the window. */
+void PresentFrame(EditWin& e) {
   int rows = SetDIBits(e.wndDC, e.bitmap, 0, (UINT)e.clientH, e.dibCopy, reinterpret_cast<BITMAPINFO*>(&e.bmi),
                        DIB_RGB_COLORS);
   if (rows < e.clientH) {
@@ -295,6 +309,7 @@ void OnDestroy(HWND hwnd) {
   e.bitmap = nullptr;
   e.memDC = nullptr;
   e.prevBitmap = nullptr;
+  FreeZugSnapPair(&gZugSnaps[w]);  // its render thread has ended
   NuDeleteLock(&e.lockA);
   NuLeaveLock(&e.lockB);
   NuDeleteLock(&e.lockB);
@@ -336,6 +351,17 @@ bool StartBorderScroll(HWND hwnd, int w, int x, int y, WPARAM keys) {
   return true;
 }
 }  // namespace
+
+void PublishEditZugSnaps() {
+  for (int w = 0; w < EDIT_SLOTS; w++) {
+    EditWin& e = *GetEditWin(w);
+    if (!e.hwnd || !e.frames.render || !e.view || e.view->viewMode != 1) continue;
+    const EditView& v = *e.view;
+    // Vehicles reach up to two rows above their cell, so trains just below the view count too.
+    PublishZugSnap(&gZugSnaps[w], &e.lockA, v.originX - 1, v.originY - 1, v.originX + v.cellsX + 1,
+                   v.originY + v.cellsY + 2);
+  }
+}
 
 int GetActiveEditWnd() { return gActive; }
 int GetLastEditWnd() { return gLast; }
@@ -695,10 +721,7 @@ int EditMouse(UINT msg, int px, int py, int dragArea, WPARAM keys) {
   if (msg == WM_LBUTTONUP) EditObjAtCursor(ctrl ? 6 : 5);
   else if (msg == WM_LBUTTONDBLCLK) EditObjAtCursor(ctrl ? 2 : 1);
   else if (msg == WM_LBUTTONDOWN && IsCursorModeOn()) PlaceSelectedSymbol();
-  if (NetzTilesChanged) {
-    StampZugMarks(0);
-    NetzTilesChanged = 0;
-  }
+  RefreshZugPtrs();
   ShowIndicators(0);
   return 0;
 }

@@ -16,7 +16,11 @@
 
 #include "network/sig.h"
 #include "platform/nu.h"
+#include "shell/editwnd.h"
 #include "shell/statwnd.h"
+#include "sim/edflags.h"
+#include "sim/uhr.h"
+#include "sim/zug.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -53,8 +57,9 @@ struct ClockView {
 };
 
 ClockView ReadClock() {
-  // No simulation clock is built into the program yet: the layout stands, at the default speed.
-  return {0, 15, 450, 0};
+  UhrState u;
+  GetUhrState(&u);
+  return {GetRunMode(), u.speed, u.calibration, u.pacingMode == 1};
 }
 
 //--- Worker thread bodies: endless; suspended at shut-down, never ended.
@@ -218,10 +223,16 @@ void PumpOnTimer() {
 void PumpStep() {
   if (!PumpOpen) return;
   // Each step carries, in this order, the clock tick, the animated symbols, the signal blink,
-  // the autosave, the followed train and the edge scroll; each joins here with its module.
-  // Until then the timing words are taken, so that they do not pile up.
+  // the autosave, the followed train and the edge scroll; those not built yet join here with
+  // their modules. Until then their timing words are taken, so that they do not pile up.
+  if (GetRunMode()) {
+    RefreshZugPtrs();  // no train may write through a pointer into a tile the raster freed
+    UhrTick();
+  }
   TakeAnimFlag();
   if (TakeBlinkCount()) SigBlinkTick();
+  // The render threads draw trains only from their window's snapshot, renewed here after trains changed.
+  PublishEditZugSnaps();
 }
 
 void SetEdgeScroll(int dirs) { EdgeDirs = dirs & 15; }

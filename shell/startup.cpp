@@ -13,17 +13,22 @@
 #include <initializer_list>
 
 #include "dialogs/linask.h"
+#include "dialogs/weckzeit.h"
 #include "files/colours.h"
 #include "files/genl.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
+#include "graphics/farben.h"
+#include "graphics/fzg.h"
 #include "network/lin.h"
 #include "network/modules.h"
+#include "network/sig.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/files.h"
 #include "platform/mem.h"
+#include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/nulock.h"
 #include "platform/text.h"
@@ -41,6 +46,9 @@
 #include "shell/uhrwnd.h"
 #include "shell/wndslots.h"
 #include "sim/edflags.h"
+#include "sim/uhr.h"
+#include "sim/zug.h"
+#include "views/follow.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -238,6 +246,12 @@ int RegisterWndClasses(HINSTANCE inst) {
          RegisterUhrClass(inst) != 0;
 }
 
+/** After the simulation started or stopped: a follow view held by user input follows again; the clock shows it. */
+static void OnRunModeChanged(int running) {
+  if (running && GetFollowMode() == 2) SetFollowState(1);
+  PaintUhrAll(nullptr);
+}
+
 void InstallLayerHooks() {
   DlgInstallMsgBox();
   SetWndTitlesHook(SetWndTitles);
@@ -246,6 +260,20 @@ void InstallLayerHooks() {
   SetNetFileRecentHook(AddRecentFile);
   SetLinImportAskHook(AskLinImport);
   SetClipOwnerHook([] { return hMainWnd; });
+  SetTraceBoxRunHook(SwapRunFlag);
+  SetRunModeChangedHook(OnRunModeChanged);
+  NetzSetZugCellHook(GetZugCellCode);
+  static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz};
+  SetFzgLibHooks(&kFzg);
+  UhrHooks h;
+  SetUhrHooks(nullptr);
+  GetUhrHooks(&h);
+  h.paint = PaintUhrFields;
+  h.weckAlarm = WeckAlarm;
+  h.sigSaZeitTick = SigSaZeitTick;
+  h.sigTimerTick = SigTimerTick;
+  h.calcTagNacht = CalcTagNacht;
+  SetUhrHooks(&h);
 }
 
 void InstallCommands() {
@@ -254,6 +282,7 @@ void InstallCommands() {
     SetCommandHandler(265, [](int) { ViewerCmdNetPassword(); });
   else
     SetCommandHandler(265, [](int) { CmdNetPassword(); });
+  SetCommandHandler(384, [](int) { SetRunMode(0); });
 }
 
 int StartUp(HINSTANCE inst, int) {
@@ -413,34 +442,6 @@ void SplitOptionsPath(const wchar_t* given, const wchar_t* programFolder, const 
   if (base[0] || ext[0]) {
     CopyCut(name, base, FILE_PATH_MAX);
     AppendCut(name, ext, FILE_PATH_MAX);
-  }
-}
-
-void FormatUnsigned(wchar_t* buf, int cap, const wchar_t* fmt, const unsigned* v, int nv) {
-  buf[0] = 0;
-  int used = 0;
-  for (const wchar_t* p = fmt; *p;) {
-    wchar_t bit[64] = {*p, 0};
-    const wchar_t* q = p + 1;
-    if (*p == L'%' && *q == L'%') {
-      q++;
-    } else if (*p == L'%') {
-      wchar_t conv[16] = L"%";
-      int n = 1;
-      while (*q && wcschr(L"-+ 0#", *q) && n < 6) conv[n++] = *q++;
-      for (int digits = 0; *q >= L'0' && *q <= L'9' && digits < 2; digits++) conv[n++] = *q++;
-      if (*q == L'l') q++;
-      if ((*q == L'u' || *q == L'd' || *q == L'i') && used < nv) {
-        conv[n++] = L'u';
-        conv[n] = 0;
-        swprintf(bit, 64, conv, v[used++]);
-        q++;
-      } else {
-        q = p + 1;  // not a number: the '%' stands as it is
-      }
-    }
-    AppendCut(buf, bit, cap);
-    p = q;
   }
 }
 

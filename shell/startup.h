@@ -1,5 +1,6 @@
 /** @file startup.h Start-up and shut-down of both programs. */
 #pragma once
+#include "platform/text.h"
 #include <windows.h>
 
 /** Start error codes of the module start (shown as "Initialization error #code"). */
@@ -54,12 +55,7 @@ void ClosingMessageText(long long seconds, wchar_t* buf, int cap);
 void SetEndeF(int flag);
 int GetEndeF();
 
-/**
- * Formats a text from the language file with up to n unsigned numbers into buf of cap
- * characters. The text is not trusted as a format: only integer conversions (flags, a width of
- * up to two digits, 'l') and "%%" are expanded, each as an unsigned number; any other '%' stands.
- */
-void FormatUnsigned(wchar_t* buf, int cap, const wchar_t* fmt, const unsigned* values, int n);
+// `FormatUnsigned` formats language texts with numbers (platform/text.h).
 
 /** Processor class: 386, 486, 586, 686 on the Intel architecture, 1000 on any other. */
 int GetCpuClass();

@@ -1,5 +1,6 @@
 /** @file statwnd.cpp The main window: the low status strip with its fields, spin bars and tooltips. */
 #include "shell/statwnd.h"
+#include "shell/uhrwnd.h"
 
 #include <cstdint>
 #include <cwchar>
@@ -274,10 +275,7 @@ void StatusClick(UINT msg, int x, int y) {
   } else {
     DoMenuCommand(cmd);
   }
-  if (NetzTilesChanged) {
-    StampZugMarks(0);
-    NetzTilesChanged = 0;
-  }
+  RefreshZugPtrs();
   ShowIndicators(0);
 }
 
@@ -290,6 +288,7 @@ LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
       PaintStatusBar();
       PaintFrameRate(nullptr);
+      PaintUhrAll(nullptr);
       for (HWND bar : hSpinBar)
         if (bar) NuInvalidateRect(bar, nullptr, TRUE);
       return 0;

@@ -17,6 +17,7 @@
 #include "shell/statwnd.h"
 #include "shell/wndslots.h"
 #include "sim/edflags.h"
+#include "views/uhrpaint.h"
 
 HWND hUhrWnd = nullptr;
 
@@ -159,6 +160,27 @@ void PaintUhrWnd(HDC dc) {
   }
   if (mem) NuDeleteDC(mem);
   if (!dc) NuReleaseDC(hUhrWnd, wdc);
+}
+
+void PaintUhrAll(HDC dc) {
+  PaintUhrDay(dc);
+  PaintUhrHour(dc);
+  PaintUhrMin(dc);
+  PaintUhrSec(dc);
+  PaintUhrSpeed(dc);
+  PaintUhrTitles();
+  PaintUhrWnd(nullptr);
+}
+
+void PaintUhrFields(int bits) {
+  // Each painter takes the main window's device context and gives it back.
+  if (bits & UHR_PAINT_DAY) PaintUhrDay(nullptr);
+  if (bits & UHR_PAINT_HOUR) PaintUhrHour(nullptr);
+  if (bits & UHR_PAINT_MIN) PaintUhrMin(nullptr);
+  if (bits & UHR_PAINT_SEC) PaintUhrSec(nullptr);
+  if (bits & UHR_PAINT_SPEED) PaintUhrSpeed(nullptr);
+  if (bits & UHR_PAINT_TITLES) PaintUhrTitles();
+  if (bits & UHR_PAINT_WND) PaintUhrWnd(nullptr);
 }
 
 LRESULT CALLBACK UhrWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

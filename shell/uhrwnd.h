@@ -16,5 +16,9 @@ LRESULT CALLBACK UhrWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int UhrWndCtl(int op, int* x, int* y, int* height, int* width);
 /** Paints the simulated weekday and time into the clock window (dc 0: its own). */
 void PaintUhrWnd(HDC dc);
+/** Repaints the weekday, hour, minute, second and speed fields (dc: the main window's, or 0), the title-bar clocks and the clock window. */
+void PaintUhrAll(HDC dc);
+/** Repaints the clock fields of the bits (`UhrPaintBits`), in their order; the clock's paint step. */
+void PaintUhrFields(int bits);
 /** The clock window's text for the current simulated time; a single blank without a weekday. */
 void FormatUhrText(wchar_t* buf, int cap);

@@ -1,14 +1,14 @@
-/**
- * @file edflags.cpp Editor flags. The clock repaint on a change of the run mode joins when the clock
- * fields are painted by their module.
- */
+/** @file edflags.cpp Editor flags. */
 #include "sim/edflags.h"
 
 namespace {
 
 int gModified = 0;
 int gRunning = 0;
+int gSymCatMode = 0;
+int gConfirm = 1;
 ModifiedChangedFn gOnModifiedChanged = nullptr;
+RunModeChangedFn gOnRunModeChanged = nullptr;
 
 void ModifiedChanged() {
   if (gOnModifiedChanged) gOnModifiedChanged();
@@ -19,6 +19,12 @@ void ModifiedChanged() {
 ModifiedChangedFn SetModifiedChangedHook(ModifiedChangedFn fn) {
   ModifiedChangedFn old = gOnModifiedChanged;
   gOnModifiedChanged = fn;
+  return old;
+}
+
+RunModeChangedFn SetRunModeChangedHook(RunModeChangedFn fn) {
+  RunModeChangedFn old = gOnRunModeChanged;
+  gOnRunModeChanged = fn;
   return old;
 }
 
@@ -38,12 +44,31 @@ void ClearModified() {
 }
 
 void SetRunMode(int mode) {
+  int run;
   switch (mode) {
-    case 0: gRunning = !gRunning; break;
-    case 1: gRunning = 0; break;
-    case 2: gRunning = 1; break;
-    default: break;
+    case 0: run = !gRunning; break;
+    case 1: run = 0; break;
+    case 2: run = 1; break;
+    default: return;
   }
+  if (run == gRunning) return;
+  gRunning = run;
+  if (gOnRunModeChanged) gOnRunModeChanged(run);
 }
 
 int GetRunMode() { return gRunning; }
+
+int SwapRunFlag(int running) {
+  int old = gRunning;
+  gRunning = running ? 1 : 0;
+  return old;
+}
+
+int GetSymCatMode() { return gSymCatMode; }
+void SetSymCatMode(int v) { gSymCatMode = v; }
+
+int ConfirmMode(int op) {
+  if (op == 1) gConfirm = 1;
+  else if (op == 2) gConfirm = 0;
+  return gConfirm ? 1 : 2;
+}

@@ -1,23 +1,611 @@
-/** @file zug.cpp Train-module services the layout modules ask for. */
+/** @file zug.cpp Trains: records, the sorted list, state structures, marker codes, queries by cell and upkeep. */
 #include "sim/zug.h"
 
+#include <windows.h>
+
+#include <cstring>
+
+#include "network/lin.h"
+#include "objects/sound.h"
+#include "platform/mem.h"
 #include "platform/text.h"
+#include "sim/zugsnap.h"
+#include "sim/zugstep.h"
 
-void CountLinZug(uint32_t, uint32_t* homed, uint32_t* homedInDepot, uint32_t* foreignOnLine,
+namespace {
+
+int gCount = 0;
+ZugRec* gList = nullptr;
+ZugRec* gRun = nullptr;
+ZugRec* gDepot = nullptr;
+ZugRec* gStand = nullptr;
+ZugRec* gQueue[3] = {};  // dwell, sound wait, timed wait
+ZugRec* gBucket[ZUG_BUCKETS] = {};
+int gBucketCursor = 0;
+ZugRec* gMarker[ZUG_MARKERS] = {};
+int gMarkerCursor = 0;
+ZugRec* gFollow = nullptr;
+int gFollowUpdate = 0;
+int gSimDisplay = 1;
+volatile LONG gCellGen = 1;
+FzgLibHooks gFzg = {};
+ZugRedrawFn gRedraw = nullptr;
+// Trains belong to the thread that started the program; any other thread reads only snapshots.
+const DWORD gOwner = GetCurrentThreadId();
+
+enum { Q_DWELL, Q_SOUND, Q_TIMED };
+
+/** Which structure a train's flags select. */
+enum StateKind { SK_NONE, SK_DEPOT, SK_STAND, SK_SOUND, SK_DWELL, SK_TIMED, SK_BUCKET, SK_RUN };
+
+StateKind StateOf(uint32_t f) {
+  if (f & (ZF_HALTED | ZF_COUPLE_WAIT)) return SK_NONE;
+  if (f & ZF_IN_DEPOT) return SK_DEPOT;
+  if (f & ZF_STANDING) return SK_STAND;
+  if (f & ZF_SOUND_WAIT) return SK_SOUND;
+  if (f & ZF_DWELL) return SK_DWELL;
+  if (f & ZF_TIMED_WAIT) return SK_TIMED;
+  if (f & (ZF_DEPARTING | ZF_BLOCKED)) return SK_BUCKET;
+  return SK_RUN;
+}
+
+bool Unstamped(const ZugRec* z) { return (z->flags & (ZF_IN_DEPOT | ZF_DEPARTING)) != 0; }
+
+/** Unlinks z from a chain through the state link; 1 when it was there. */
+int UnlinkChain(ZugRec** head, ZugRec* z) {
+  for (ZugRec** p = head; *p; p = &(*p)->stateNext)
+    if (*p == z) {
+      *p = z->stateNext;
+      z->stateNext = nullptr;
+      return 1;
+    }
+  return 0;
+}
+
+void AppendChain(ZugRec** head, ZugRec* z) {
+  ZugRec** p = head;
+  while (*p) p = &(*p)->stateNext;
+  z->stateNext = nullptr;
+  *p = z;
+}
+
+void PushChain(ZugRec** head, ZugRec* z) {
+  z->stateNext = *head;
+  *head = z;
+}
+
+/** Delta-queue insertion: behind every entry due no later; z->queueTime is the delay from now. */
+void QueueInsert(ZugRec** head, ZugRec* z) {
+  uint32_t d = z->queueTime;
+  ZugRec** p = head;
+  while (*p && (*p)->queueTime <= d) {
+    d -= (*p)->queueTime;
+    p = &(*p)->stateNext;
+  }
+  if (*p) (*p)->queueTime -= d;
+  z->queueTime = d;
+  z->stateNext = *p;
+  *p = z;
+}
+
+uint32_t QueueTime(ZugRec* head, const ZugRec* z) {
+  uint32_t sum = 0;
+  for (ZugRec* t = head; t; t = t->stateNext) {
+    sum += t->queueTime;
+    if (t == z) return sum;
+  }
+  return 0;
+}
+
+void Unqueue(ZugRec** head, ZugRec* z) {
+  uint32_t abs = QueueTime(*head, z);
+  for (ZugRec** p = head; *p; p = &(*p)->stateNext)
+    if (*p == z) {
+      if (z->stateNext) z->stateNext->queueTime += z->queueTime;
+      *p = z->stateNext;
+      z->stateNext = nullptr;
+      z->queueTime = abs;
+      return;
+    }
+}
+
+void ClearMotion(ZugRec* z) {
+  z->speed = 0;
+  z->stepPeriod = 0;
+  z->stepCountdown = 0;
+}
+
+/** The state structure's head for a kind, null for none and the buckets. */
+ZugRec** HeadOf(StateKind k, const ZugRec* z) {
+  switch (k) {
+    case SK_DEPOT: return &gDepot;
+    case SK_STAND: return &gStand;
+    case SK_SOUND: return &gQueue[Q_SOUND];
+    case SK_DWELL: return &gQueue[Q_DWELL];
+    case SK_TIMED: return &gQueue[Q_TIMED];
+    case SK_BUCKET: return &gBucket[(z->bucket >= 0 && z->bucket < ZUG_BUCKETS) ? z->bucket : 0];
+    case SK_RUN: return &gRun;
+    default: return nullptr;
+  }
+}
+
+bool IsOwnerThread() { return GetCurrentThreadId() == gOwner; }
+
+bool Near(const ZugRec* t, int x, int y) {
+  const ZugCell& h = ZugCells(t)[0];
+  int lim = (int)t->cellCount + 1;
+  int dx = (int)h.x - x, dy = (int)h.y - y;
+  return dx > -lim && dx < lim && dy > -lim && dy < lim;
+}
+
+/** The entry of t at (x, y, z) that holds a cell, -1 none. */
+int EntryAt(const ZugRec* t, int x, int y, int z) {
+  if (Unstamped(t) || !Near(t, x, y)) return -1;
+  const ZugCell* c = ZugCells(t);
+  for (uint32_t i = 0; i <= t->cellCount; i++)
+    if (c[i].saved != CC_EMPTY && (int)c[i].x == x && (int)c[i].y == y && c[i].z == z) return (int)i;
+  return -1;
+}
+
+bool InBox(const ZugCell& c, int x1, int y1, int z1, int x2, int y2, int z2) {
+  return (int)c.x >= x1 && (int)c.x <= x2 && (int)c.y >= y1 && (int)c.y <= y2 && c.z >= z1 && c.z <= z2;
+}
+
+}  // namespace
+
+//--- Records
+
+ZugRec* AllocZug(int cellCount, int vehicleCount, int x, int y, int z) {
+  if (cellCount < 1 || cellCount > ZUG_CELLS_MAX || vehicleCount < 1 || vehicleCount > ZUG_FZG_MAX) return nullptr;
+  size_t cellsAt = sizeof(ZugRec);
+  size_t countsAt = cellsAt + (size_t)(cellCount + 1) * sizeof(ZugCell);
+  size_t fzgAt = (countsAt + (size_t)cellCount + 7) & ~(size_t)7;
+  size_t size = fzgAt + (size_t)vehicleCount * sizeof(ZugFzg);
+  auto* block = static_cast<uint8_t*>(MemAlloc((int32_t)size));
+  if (!block) return nullptr;
+  memset(block, 0, size);
+  ZugRec* t = reinterpret_cast<ZugRec*>(block);
+  t->cellVehicles = block + countsAt;
+  t->vehicles = reinterpret_cast<ZugFzg*>(block + fzgAt);
+  t->cellCount = (uint32_t)cellCount;
+  t->vehicleCount = (uint32_t)vehicleCount;
+  t->flags = ZF_IN_DEPOT;
+  t->stepPeriod = 1;
+  t->stepCountdown = 1;
+  t->tickDecrement = 10;
+  t->tpTime = -1;
+  t->runSoundDue = -1;
+  t->pointSound = t->runSound = t->startSound = t->preDepartSound = t->arrivalSound = -1;
+  ZugCell* c = ZugCells(t);
+  for (int i = 0; i <= cellCount; i++) c[i] = ZugCell{(uint32_t)x, (uint32_t)y, z, nullptr, CC_EMPTY, 0};
+  return t;
+}
+
+void FreeZugRec(ZugRec* z) {
+  if (!z) return;
+  if (gFollow == z) gFollow = nullptr;
+  MemFree(z->note);
+  MemFree(z);
+}
+
+int SetZugFzgPairs(ZugRec* z, const uint32_t* pairs, int n) {
+  if (!z || !pairs || n != (int)z->vehicleCount) return 1;
+  int rc = 0;
+  uint32_t sum = 0;
+  for (int i = 0; i < n; i++) {
+    ZugFzg& f = z->vehicles[i];
+    f.id = pairs[2 * i];
+    f.flags = pairs[2 * i + 1];
+    uint32_t len = gFzg.getFzgLen ? gFzg.getFzgLen(f.id) : 0;
+    if (len == 0 && (f.id & 0x40000000u)) len = f.id & 0x3FFFFFFFu;
+    if (len < 1 || len > 256) {
+      // Unknown or damaged: kept as a placeholder of one cell, so the train keeps a length.
+      len = 32;
+      f.id = 0x40000000u | len;
+      f.flags |= 0x1000;
+      rc = 1;
+    }
+    f.length = len;
+    sum += len;
+  }
+  z->length = sum;
+  return rc;
+}
+
+void CalcZugSteps(ZugRec* z) {
+  z->accelStep = z->accel * 9 / 25;
+  z->brakeStep = z->brake * 9 / 25;
+}
+
+void SetFzgLibHooks(const FzgLibHooks* hooks) { gFzg = hooks ? *hooks : FzgLibHooks{}; }
+void SetZugRedrawHook(ZugRedrawFn fn) { gRedraw = fn; }
+
+//--- Module state
+
+int GetZugCount() { return gCount; }
+void SetZugCount(int n) { gCount = n; }
+ZugRec* GetZugList() { return gList; }
+void SetZugList(ZugRec* head) {
+  gList = head;
+  ZugCellsChanged();
+}
+ZugRec* GetFollowZug() { return gFollow; }
+void SetFollowZug(ZugRec* z) { gFollow = z; }
+int GetSimDisplay() { return gSimDisplay; }
+void SetSimDisplay(int on) { gSimDisplay = on ? 1 : 0; }
+void MarkFollowUpdate() {
+  if (gFollow) gFollowUpdate = 1;
+}
+int TakeFollowUpdate() {
+  int f = gFollowUpdate;
+  gFollowUpdate = 0;
+  return f;
+}
+ZugRec* GetRunList() { return gRun; }
+ZugRec* GetDepotList() { return gDepot; }
+ZugRec* GetStandList() { return gStand; }
+ZugRec* GetZugQueue(int q) { return (q >= 0 && q < 3) ? gQueue[q] : nullptr; }
+ZugRec* GetZugBucket(int b) { return (b >= 0 && b < ZUG_BUCKETS) ? gBucket[b] : nullptr; }
+ZugRec* GetMarkerChain(int n) { return (n >= 0 && n < ZUG_MARKERS) ? gMarker[n] : nullptr; }
+
+uint32_t ZugCellGen() { return (uint32_t)gCellGen; }
+void ZugCellsChanged() { InterlockedIncrement(&gCellGen); }
+
+//--- Insertion and removal
+
+ZugRec* FindZugPos(uint32_t line, uint32_t number, int* found) {
+  ZugRec* before = nullptr;
+  *found = 0;
+  for (ZugRec* t = gList; t; t = t->next) {
+    // The same id is the same line even when the table does not know it: no duplicate slips through.
+    int c = t->homeLine == line ? 0 : CompareLin(t->homeLine, line);
+    if (c == 0) {
+      if (t->number == number || number == 0) {
+        *found = 1;
+        return t;
+      }
+      if (t->number > number) break;
+    } else if (c == 2) {
+      break;
+    }
+    // 1 (before) and 11 (an unknown line) pass on.
+    before = t;
+  }
+  return before;
+}
+
+int LinkZugSorted(ZugRec* z) {
+  int found;
+  ZugRec* before = FindZugPos(z->homeLine, z->number, &found);
+  if (found) return 1;
+  ZugRec** p = before ? &before->next : &gList;
+  z->next = *p;
+  *p = z;
+  return 0;
+}
+
+void UnlinkZugSorted(ZugRec* z) {
+  for (ZugRec** p = &gList; *p; p = &(*p)->next)
+    if (*p == z) {
+      *p = z->next;
+      z->next = nullptr;
+      return;
+    }
+}
+
+int InsertZug(ZugRec* z) {
+  if (LinkZugSorted(z)) return 1;
+  AddZugState(z);
+  return 0;
+}
+
+void AddZugState(ZugRec* z) {
+  StateKind k = StateOf(z->flags);
+  z->stateNext = nullptr;
+  switch (k) {
+    case SK_NONE: break;
+    case SK_DEPOT:
+    case SK_STAND: PushChain(HeadOf(k, z), z); break;
+    case SK_SOUND:
+    case SK_DWELL:
+    case SK_TIMED: QueueInsert(HeadOf(k, z), z); break;
+    case SK_BUCKET:
+      if (z->bucket < 0 || z->bucket >= ZUG_BUCKETS) z->bucket = 0;
+      AppendChain(HeadOf(k, z), z);
+      break;
+    case SK_RUN: AppendChain(&gRun, z); break;
+  }
+  if (!Unstamped(z)) AssignZugMarker(z);
+  ZugCellsChanged();
+}
+
+void RemoveZug(ZugRec* z) {
+  UnlinkZugSorted(z);
+  if (!Unstamped(z)) ReleaseZugMarker(z);
+  StateKind k = StateOf(z->flags);
+  if (k == SK_SOUND || k == SK_DWELL || k == SK_TIMED) Unqueue(HeadOf(k, z), z);
+  else if (k != SK_NONE) UnlinkChain(HeadOf(k, z), z);
+  if (gFollow == z) gFollow = nullptr;
+  ZugCellsChanged();
+}
+
+void PushDepotList(ZugRec* z) { PushChain(&gDepot, z); }
+void PushStandList(ZugRec* z) { PushChain(&gStand, z); }
+void UnlinkDepotList(ZugRec* z) { UnlinkChain(&gDepot, z); }
+void UnlinkStandList(ZugRec* z) { UnlinkChain(&gStand, z); }
+
+namespace {
+void JoinRunList(ZugRec* z) {
+  ClearMotion(z);
+  z->loopCount = 0;
+  if (z->flags & ZF_FOLLOWED) MarkFollowUpdate();
+  // The start sound is requested here once the train sounds are built.
+}
+}  // namespace
+
+void PushRunList(ZugRec* z) {
+  PushChain(&gRun, z);
+  JoinRunList(z);
+}
+
+void AppendRunList(ZugRec* z) {
+  AppendChain(&gRun, z);
+  JoinRunList(z);
+}
+
+void UnlinkRunList(ZugRec* z) {
+  UnlinkChain(&gRun, z);
+  ClearMotion(z);
+  if (z->flags & ZF_FOLLOWED) MarkFollowUpdate();
+}
+
+void AddZugBucket(ZugRec* z) {
+  z->stateNext = nullptr;
+  z->speed = 0;
+  z->stepPeriod = 0;
+  if (z->flags & ZF_FOLLOWED) MarkFollowUpdate();
+  gBucketCursor = gBucketCursor >= ZUG_BUCKETS - 1 ? 0 : gBucketCursor + 1;
+  z->bucket = gBucketCursor;
+  AppendChain(&gBucket[gBucketCursor], z);
+}
+
+void UnlinkZugBucket(ZugRec* z) {
+  z->waited = 0;
+  z->flags &= ~(ZF_DEPARTING | ZF_BLOCKED);
+  if (z->bucket >= 0 && z->bucket < ZUG_BUCKETS) UnlinkChain(&gBucket[z->bucket], z);
+  ClearMotion(z);
+  if (z->flags & ZF_FOLLOWED) MarkFollowUpdate();
+}
+
+void QueueDwell(ZugRec* z) { QueueInsert(&gQueue[Q_DWELL], z); }
+void QueueTimed(ZugRec* z) { QueueInsert(&gQueue[Q_TIMED], z); }
+
+void QueueSoundWait(ZugRec* z) {
+  int s = z->preDepartSound >= 0 ? GetSoundLen(z->preDepartSound) : 0;
+  if (s <= 0) {
+    z->flags &= ~(ZF_SOUND_WAIT | ZF_TURN_AT_STOP | ZF_SIDE_KNOWN);
+    z->queueTime = 0;
+    PushRunList(z);
+    // The turn at the stop's end and the train's redraw join with the movement engine.
+    return;
+  }
+  z->flags |= ZF_SOUND_WAIT;
+  z->queueTime = (uint32_t)s / 1000;
+  // The sound is posted here once the train sounds are built.
+  QueueInsert(&gQueue[Q_SOUND], z);
+}
+
+void UnqueueDwell(ZugRec* z) { Unqueue(&gQueue[Q_DWELL], z); }
+void UnqueueTimed(ZugRec* z) { Unqueue(&gQueue[Q_TIMED], z); }
+void UnqueueSoundWait(ZugRec* z) { Unqueue(&gQueue[Q_SOUND], z); }
+uint32_t DwellQueueTime(const ZugRec* z) { return QueueTime(gQueue[Q_DWELL], z); }
+uint32_t TimedQueueTime(const ZugRec* z) { return QueueTime(gQueue[Q_TIMED], z); }
+uint32_t SoundQueueTime(const ZugRec* z) { return QueueTime(gQueue[Q_SOUND], z); }
+
+void AssignZugMarker(ZugRec* z) {
+  if (Unstamped(z)) return;
+  gMarkerCursor = gMarkerCursor >= ZUG_MARKERS - 1 ? 0 : gMarkerCursor + 1;
+  z->marker = (uint16_t)(CC_ZUG_FIRST + gMarkerCursor);
+  z->markerNext = gMarker[gMarkerCursor];
+  gMarker[gMarkerCursor] = z;
+}
+
+void ReleaseZugMarker(ZugRec* z) {
+  if (z->marker < CC_ZUG_FIRST || z->marker > CC_ZUG_LAST) return;
+  for (ZugRec** p = &gMarker[z->marker - CC_ZUG_FIRST]; *p; p = &(*p)->markerNext)
+    if (*p == z) {
+      *p = z->markerNext;
+      z->markerNext = nullptr;
+      return;
+    }
+}
+
+void FreeAllZug() {
+  ZugRec* t = gList;
+  while (t) {
+    ZugRec* n = t->next;
+    FreeZugRec(t);
+    t = n;
+  }
+  gCount = 0;
+  gList = gRun = gDepot = gStand = nullptr;
+  for (ZugRec*& q : gQueue) q = nullptr;
+  for (ZugRec*& b : gBucket) b = nullptr;
+  for (ZugRec*& m : gMarker) m = nullptr;
+  gFollow = nullptr;
+  ZugCellsChanged();
+}
+
+//--- Cell queries
+
+ZugRec* FindZugAtCell(int x, int y, int z, int* index, CellCode hint) {
+  if (!gSimDisplay || !IsOwnerThread()) return nullptr;
+  if (hint >= CC_ZUG_FIRST && hint <= CC_ZUG_LAST) {
+    for (ZugRec* t = gMarker[hint - CC_ZUG_FIRST]; t; t = t->markerNext) {
+      int i = EntryAt(t, x, y, z);
+      if (i >= 0) {
+        if (index) *index = i;
+        return t;
+      }
+    }
+  }
+  // Without a hint, or when the chain missed it (the cell was stamped under another code): every train.
+  for (ZugRec* t = gList; t; t = t->next) {
+    int i = EntryAt(t, x, y, z);
+    if (i >= 0) {
+      if (index) *index = i;
+      return t;
+    }
+  }
+  return nullptr;
+}
+
+CellCode GetZugCellCode(int x, int y, int z, CellCode hint) {
+  if (!IsOwnerThread()) return ZugSnapCodeBound(x, y, z);
+  int i;
+  ZugRec* t = FindZugAtCell(x, y, z, &i, hint);
+  return t ? (CellCode)ZugCells(t)[i].saved : (CellCode)CC_EMPTY;
+}
+
+void SetZugCellCode(int x, int y, int z, CellCode code, CellCode hint) {
+  int i;
+  ZugRec* t = FindZugAtCell(x, y, z, &i, hint);
+  if (!t) return;
+  ZugCells(t)[i].saved = code;
+  ZugCellsChanged();
+  if (!gSimDisplay || !gRedraw) return;
+  gRedraw(x, y, z, 11);
+  if (y >= 1) gRedraw(x, y - 1, z, 1);
+  if (y >= 2) gRedraw(x, y - 2, z, 1);
+}
+
+int ZugAtCell(int x, int y, int z, uint32_t* flags, uint32_t* number, uint32_t* line, CellCode hint) {
+  ZugRec* t = FindZugAtCell(x, y, z, nullptr, hint);
+  if (!t) return 1;
+  if (flags) *flags = t->flags;
+  if (number) *number = t->number;
+  if (line) *line = t->homeLine;
+  return 0;
+}
+
+int GetZugLenAtCell(int x, int y, int z, uint32_t* length, CellCode hint) {
+  ZugRec* t = FindZugAtCell(x, y, z, nullptr, hint);
+  if (length) *length = t ? t->length : 0;
+  return t ? (int)t->vehicleCount : 0;
+}
+
+int IsSelZugCell(int x, int y, int z) {
+  ZugRec* t = gFollow;
+  if (!t || (t->flags & ZF_IN_DEPOT) || !IsOwnerThread()) return 0;
+  const ZugCell* c = ZugCells(t);
+  for (uint32_t i = 0; i <= t->cellCount; i++)
+    if (c[i].saved != CC_EMPTY && (int)c[i].x == x && (int)c[i].y == y && c[i].z == z) return 1;
+  return 0;
+}
+
+//--- Ticks
+
+void ZugTick() { StepZugList(); }
+
+void ServeZugBucket(int index) {
+  if (index < 0 || index >= ZUG_BUCKETS) return;
+  ZugRec* t = gBucket[index];
+  while (t) {
+    ZugRec* n = t->stateNext;  // a step may move the train to another structure
+    ZugCellStep(t);
+    t = n;
+  }
+}
+
+//--- Statistics and upkeep
+
+void CountLinZug(uint32_t lin, uint32_t* homed, uint32_t* homedInDepot, uint32_t* foreignOnLine,
                  uint32_t* homedElsewhere) {
-  // No trains yet: every count is 0.
-  if (homed) *homed = 0;
-  if (homedInDepot) *homedInDepot = 0;
-  if (foreignOnLine) *foreignOnLine = 0;
-  if (homedElsewhere) *homedElsewhere = 0;
+  uint32_t h = 0, d = 0, f = 0, e = 0;
+  for (const ZugRec* t = gList; t; t = t->next) {
+    bool depot = (t->flags & ZF_IN_DEPOT) != 0;
+    if (t->homeLine == lin) {
+      h++;
+      if (t->curLine != lin) e++;
+      else if (depot) d++;
+    } else if (t->curLine == lin && !depot) {
+      f++;
+    }
+  }
+  if (homed) *homed = h;
+  if (homedInDepot) *homedInDepot = d;
+  if (foreignOnLine) *foreignOnLine = f;
+  if (homedElsewhere) *homedElsewhere = e;
 }
 
-int CountLinZugBox(const int* lins, int n, int* counts, int, int, int, int, int, int) {
+int ZugInBox(const ZugRec* t, int x1, int y1, int z1, int x2, int y2, int z2, int includeDepot, int* x, int* y,
+             int* zz) {
+  bool depot = (t->flags & ZF_IN_DEPOT) != 0;
+  if (depot && !includeDepot) return 0;
+  const ZugCell* c = ZugCells(t);
+  uint32_t n = depot ? 1 : t->cellCount;
+  int in = 0, out = 0;
+  auto at = [&](const ZugCell& e) {
+    if (x) *x = (int)e.x;
+    if (y) *y = (int)e.y;
+    if (zz) *zz = e.z;
+  };
+  for (uint32_t i = 0; i < n; i++) {
+    bool inside = InBox(c[i], x1, y1, z1, x2, y2, z2);
+    if ((inside && out) || (!inside && in)) {
+      at(c[i]);
+      return 2;
+    }
+    if (inside) {
+      in++;
+      at(c[i]);
+    } else {
+      out++;
+    }
+  }
+  if (!depot && c[t->cellCount].saved != CC_EMPTY) {
+    const ZugCell& last = c[t->cellCount];
+    bool inside = InBox(last, x1, y1, z1, x2, y2, z2);
+    if (inside) at(last);
+    if (inside) return in ? 1 : 2;
+    return in ? 2 : 0;
+  }
+  return in ? 1 : 0;
+}
+
+int CountLinZugBox(const int* lins, int n, int* counts, int x1, int y1, int z1, int x2, int y2, int z2) {
   if (n < 1 || !lins || !counts) return -1;
-  return 0;  // no trains yet: nothing to add
+  for (const ZugRec* t = gList; t; t = t->next) {
+    if (ZugInBox(t, x1, y1, z1, x2, y2, z2, 1, nullptr, nullptr, nullptr) != 1) continue;
+    for (int i = 0; i < n; i++)
+      if ((uint32_t)lins[i] == t->homeLine) {
+        counts[i]++;
+        break;
+      }
+    if (t->curLine == t->homeLine) continue;
+    for (int j = 0; j < n; j++)
+      if ((uint32_t)lins[j] == t->curLine) {
+        counts[j]++;
+        break;
+      }
+  }
+  return 0;
 }
 
-void SortZugList() {}  // no trains yet: nothing to sort
+void SortZugList() {
+  ZugRec* t = gList;
+  gList = nullptr;
+  while (t) {
+    ZugRec* n = t->next;
+    t->next = nullptr;
+    // (line, number) stays unique, so a re-link never refuses; should it, the train goes first rather than lost.
+    if (LinkZugSorted(t)) {
+      t->next = gList;
+      gList = t;
+    }
+    t = n;
+  }
+}
 
 void ZugNopHook() {}
 
@@ -57,7 +645,67 @@ wchar_t ZugKatChar(uint32_t category) {
   return c ? c : L'?';
 }
 
-// Trains keep no cell pointers yet.
-void StampZugMarks(int) {}
+void StampZugMarks(int stamp) {
+  for (ZugRec* t = gList; t; t = t->next) {
+    bool depot = Unstamped(t);
+    ZugCell* c = ZugCells(t);
+    uint32_t n = depot ? 1 : t->cellCount + 1;
+    for (uint32_t i = 0; i < n; i++) {
+      ZugCell& e = c[i];
+      if (e.saved == CC_EMPTY) {
+        e.cellPtr = nullptr;
+        continue;
+      }
+      e.cellPtr = GetNetzPtr((int)e.x, (int)e.y, e.z);
+      if (stamp != 1 || !e.cellPtr) continue;
+      if (depot) {
+        e.saved = CC_EMPTY;
+        e.cellPtr = nullptr;
+        continue;
+      }
+      CellCode here = *e.cellPtr;
+      if (here >= CC_ZUG_FIRST && here <= CC_ZUG_LAST) {
+        e.saved = CC_EMPTY;  // another train holds the cell: nothing saved, the cell left alone
+        e.cellPtr = nullptr;
+      } else {
+        e.saved = here;
+        *e.cellPtr = t->marker;
+      }
+    }
+    if (depot) {
+      c[1].saved = CC_EMPTY;
+      c[1].cellPtr = nullptr;
+    }
+  }
+  ZugCellsChanged();
+}
 
-void SetZugCellCode(int, int, int, uint16_t) {}  // no trains yet: no cell has a code under a train
+void RefreshZugPtrs() {
+  if (!NetzTilesChanged) return;
+  StampZugMarks(0);
+  NetzTilesChanged = 0;
+}
+
+int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int yMul, int xDiv, int xMul, int z, int y) {
+  // A zero divisor would fault; the block-stretch dialog never gives one, so it maps as 1.
+  if (xDiv == 0) xDiv = 1;
+  if (yDiv == 0) yDiv = 1;
+  auto mapX = [&](int v) { return (int)((int64_t)xMul * (v - x0) / xDiv + x0); };
+  auto mapY = [&](int v) { return (int)((int64_t)yMul * (v - y0) / yDiv + y0); };
+  ZugRec* t = FindZugAtCell(x, y, z, nullptr, CC_EMPTY);
+  if (!t) {
+    *newX = mapX(x);
+    *newY = mapY(y);
+    return 0;
+  }
+  const ZugCell* c = ZugCells(t);
+  int mx = -1, my = -1;
+  uint32_t n = c[t->cellCount].saved != CC_EMPTY ? t->cellCount + 1 : t->cellCount;
+  for (uint32_t i = 0; i < n; i++) {
+    if ((int)c[i].x > mx) mx = (int)c[i].x;
+    if ((int)c[i].y > my) my = (int)c[i].y;
+  }
+  *newX = x + (mapX(mx) - mx);
+  *newY = y + (mapY(my) - my);
+  return 1;
+}

@@ -1,8 +1,12 @@
 // The pump arithmetic and the frame rate, as tables.
 #include <gtest/gtest.h>
 
+#include "shell/command.h"
 #include "shell/pump.h"
+#include "sim/edflags.h"
+#include "sim/uhr.h"
 #include "support/test_util.h"
+#include "views/follow.h"
 
 namespace {
 
@@ -97,6 +101,35 @@ TEST(Pump, WorkersTickOnlyAnOpenPumpStepsAndSuspendHolds) {
 
   StopWorkers();
   EXPECT_EQ(IsPumpOpen(), 0);
+}
+
+TEST(Pump, StepsTheClockOnlyWhileRunning) {
+  UhrState saved;
+  GetUhrState(&saved);
+  UhrState u = saved;
+  u.hundredths = 0, u.second = 0, u.speed = 20, u.pacingMode = 0;
+  SetUhrState(&u);
+  int was = SwapRunFlag(0);
+  SetPumpOpen(1);
+  EXPECT_EQ(PumpIdleStepping(), 0);  // stopped: the pump's timer paces, nothing runs flat out
+  PumpStep();
+  GetUhrState(&u);
+  EXPECT_EQ(u.hundredths, 0);
+  // Command 384 toggles the run mode; a follow view held by user input follows again.
+  SetFollowState(2);
+  DoMenuCommand(384);
+  EXPECT_EQ(GetRunMode(), 1);
+  EXPECT_EQ(GetFollowMode(), 1);
+  EXPECT_EQ(PumpIdleStepping(), 1);  // speed 20 runs from the message loop
+  PumpStep();
+  GetUhrState(&u);
+  EXPECT_EQ(u.hundredths, 1);
+  DoMenuCommand(384);
+  EXPECT_EQ(GetRunMode(), 0);
+  SetPumpOpen(0);
+  EndFollowZug();
+  SwapRunFlag(was);
+  SetUhrState(&saved);
 }
 
 TEST(FrameRate, Table) {

@@ -16,18 +16,22 @@ namespace {
 std::vector<int> gRan;
 void Record(int id) { gRan.push_back(id); }
 
-/** Enters Record for every field command and takes it out again. */
+/** Enters Record for every field command and puts the former handlers back. */
 class RecordCommands {
  public:
   RecordCommands() {
-    for (int f = 0; f < STATUS_FIELDS; f++)
-      if (FieldCommand(f)) SetCommandHandler(FieldCommand(f), Record);
+    // Backwards, so that a command on two fields gets its own handler back, not Record.
+    for (int f = STATUS_FIELDS - 1; f >= 0; f--)
+      if (FieldCommand(f)) saved_[f] = SetCommandHandler(FieldCommand(f), Record);
     gRan.clear();
   }
   ~RecordCommands() {
     for (int f = 0; f < STATUS_FIELDS; f++)
-      if (FieldCommand(f)) SetCommandHandler(FieldCommand(f), nullptr);
+      if (FieldCommand(f)) SetCommandHandler(FieldCommand(f), saved_[f]);
   }
+
+ private:
+  CommandFn saved_[STATUS_FIELDS] = {};
 };
 
 void Click(UINT msg, int x, int y) { NuSendMessage(hMainWnd, msg, 0, MAKELPARAM(x, y)); }

@@ -1,5 +1,5 @@
 // Every test program runs with what start-up sets before anything else: the hooks through which the
-// lower layers reach the dialog engine and the windows, and the default colours.
+// lower layers reach the dialog engine and the windows, the built-in commands and the default colours.
 #include <gtest/gtest.h>
 
 #include "files/colours.h"
@@ -11,6 +11,7 @@ class StartState : public ::testing::Environment {
  public:
   void SetUp() override {
     InstallLayerHooks();
+    InstallCommands();
     SetDefColours();
   }
 };

@@ -1,0 +1,127 @@
+/** @file uhrpaint.cpp The clock's fields in the status strip and the clocks in the pixel-map windows' title bars. */
+#include "views/uhrpaint.h"
+
+#include <cwchar>
+
+#include "graphics/farben.h"
+#include "graphics/fonts.h"
+#include "platform/nu.h"
+#include "platform/text.h"
+#include "shell/wndslots.h"
+#include "sim/edflags.h"
+#include "sim/uhr.h"
+#include "views/statusbar.h"
+#include "views/viewrec.h"
+
+namespace {
+
+/** Where a field's text goes: status field, span from its left edge, the text's anchor, centred or left. */
+struct UhrSpan {
+  int field, from, to, at, centred, opaque;
+};
+const UhrSpan kDay = {25, 64, 95, 80, 1, 0};
+const UhrSpan kHour = {25, 104, 119, 112, 1, 0};
+const UhrSpan kMin = {25, 120, 143, 132, 1, 1};
+const UhrSpan kSec = {25, 144, 167, 156, 1, 1};
+const UhrSpan kSpeed = {24, 72, 87, 72, 0, 0};
+
+/** Fills the span with the strip's colour and draws text (null: only the fill) clipped to it. */
+void PaintSpan(HDC dc, const UhrSpan& s, const wchar_t* text) {
+  if (!hMainWnd) return;
+  HDC own = dc ? nullptr : NuGetDC(hMainWnd);
+  HDC d = dc ? dc : own;
+  if (!d) return;
+  int y, w, h;
+  int x = GetStatusField(s.field, &y, &w, &h);
+  RECT r = {x + s.from, y, x + s.to + 1, y + h};
+  HBRUSH b = NuCreateSolidBrush(GetFarbeTN(32));
+  NuFillRect(d, &r, b);
+  NuDeleteObject(b);
+  if (text) {
+    NuSetBkMode(d, s.opaque ? OPAQUE : TRANSPARENT);
+    NuSetBkColor(d, GetFarbeTN(32));
+    NuSetTextColor(d, GetFarbeTN(34));
+    HGDIOBJ oldFont = NuSelectObject(d, GetHFontVarS());
+    NuSetTextAlign(d, (s.centred ? TA_CENTER : TA_LEFT) | TA_TOP);
+    NuExtTextOut(d, x + s.at, y, ETO_CLIPPED | (s.opaque ? ETO_OPAQUE : 0), &r, text, (UINT)wcslen(text));
+    if (oldFont) NuSelectObject(d, oldFont);
+  }
+  // The device context taken here is given back at once.
+  if (own) NuReleaseDC(hMainWnd, own);
+}
+
+UhrState Clock() {
+  UhrState u;
+  GetUhrState(&u);
+  return u;
+}
+
+/** At level 15 and above the running clock shows no seconds: they change too fast to read. */
+bool SecondsHidden(const UhrState& u) { return u.speed >= 15 && GetRunMode(); }
+
+}  // namespace
+
+void UhrDayText(int weekday, wchar_t* buf) {
+  buf[0] = 0;
+  if (weekday < 1 || weekday > 7) return;
+  wchar_t d[4] = {};
+  wcsncpy(d, GetText(17020 + weekday), 3);
+  swprintf(buf, 4, L"%3ls", d);
+}
+
+void PaintUhrDay(HDC dc) {
+  wchar_t t[4];
+  UhrDayText(Clock().weekday, t);
+  PaintSpan(dc, kDay, t);
+}
+
+void PaintUhrHour(HDC dc) {
+  wchar_t t[8];
+  swprintf(t, 8, L"%2d", Clock().hour);
+  PaintSpan(dc, kHour, t);
+}
+
+void PaintUhrMin(HDC dc) {
+  wchar_t t[8];
+  swprintf(t, 8, L":%02i", Clock().minute);
+  PaintSpan(dc, kMin, t);
+}
+
+void PaintUhrSec(HDC dc) {
+  UhrState u = Clock();
+  wchar_t t[8];
+  swprintf(t, 8, L":%02d", u.second);
+  PaintSpan(dc, kSec, SecondsHidden(u) ? nullptr : t);
+}
+
+void PaintUhrSpeed(HDC dc) {
+  wchar_t t[8];
+  swprintf(t, 8, L"%2i", Clock().speed);
+  PaintSpan(dc, kSpeed, t);
+}
+
+void PaintUhrTitles() {
+  UhrState u = Clock();
+  wchar_t day[4], text[32];
+  UhrDayText(u.weekday, day);
+  if (SecondsHidden(u)) swprintf(text, 32, L"%ls:%2d:%02d   ", day, u.hour, u.minute);
+  else swprintf(text, 32, L"%ls:%2d:%02d:%02d", day, u.hour, u.minute, u.second);
+  int y = NuGetSystemMetrics(SM_CYCAPTION) - NuGetSystemMetrics(SM_CYBORDER) + NuGetSystemMetrics(SM_CYFRAME) +
+          (NuGetSystemMetrics(SM_CYMENU) - 16) / 2;
+  for (int w = 0; w < EDIT_SLOTS; w++) {
+    EditWin* e = GetEditWin(w);
+    if (!e || !e->hwnd || !e->view || e->view->viewMode != 3) continue;
+    HDC dc = NuGetWindowDC(e->hwnd);
+    if (!dc) continue;
+    // Twelve columns at the menu bar's height, 96 pixels left of the client's right end.
+    NuSetBkMode(dc, OPAQUE);
+    NuSetTextColor(dc, GetFarbeTN(34));
+    NuSetBkColor(dc, GetFarbeTN(32));
+    HGDIOBJ oldFont = NuSelectObject(dc, GetHFontVarS());
+    NuSetTextAlign(dc, TA_LEFT | TA_TOP);
+    int n = (int)wcslen(text);
+    NuTextOut(dc, e->clientW - 96, y, text, n < 12 ? n : 12);
+    if (oldFont) NuSelectObject(dc, oldFont);
+    NuReleaseDC(e->hwnd, dc);
+  }
+}
