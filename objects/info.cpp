@@ -249,8 +249,7 @@ int SetInfo(int x, int y, int z, int n) {
   }
   InfoRec* r = NewRec(x, y, z, n);
   if (!r) return 1;
-  r->text[0] = 0;
-  r->text[n - 1] = 0;
+  wmemset(r->text, 0, size_t(n));  // what is saved before the text arrives is defined
   if (old) {
     Unlink(old);
     MemFree(old);
@@ -271,8 +270,8 @@ int PutInfoText(int x, int y, int z, const wchar_t* text) {
   }
   int32_t i = 0;
   for (; i < r->len - 1 && text[i]; i++) r->text[i] = text[i];
-  r->text[i] = 0;
-  r->text[r->len - 1] = 0;
+  // A shorter text leaves no stale characters behind its 0: the chunk writes the whole length.
+  wmemset(r->text + i, 0, size_t(r->len - i));
   return 0;
 }
 

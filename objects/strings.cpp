@@ -409,7 +409,7 @@ int LoadStrings(uint16_t fv) {
     if (!rc) rc = FileReadU32(&reserved);
     if (!rc) rc = FileReadU32(&c.style1);
     if (!rc) rc = FileReadU32(&c.style2);
-    if (!rc && fv >= NV_XYZ_HIGH) rc = FileReadU32(&c.style3);
+    if (!rc && fv >= NV_XYZ_HIGH) rc = FileReadU32(&c.style3);  // the frame came with this version
     if (rc) return rc;
     // The length is checked before use: the text may not reach past the last cell of its row.
     if (n < 1 || n > uint32_t(STRING_CHARS_MAX) || uint32_t(x) + (n - 1) / 4 > uint32_t(NETZ_XY_MAX)) return 3;
@@ -517,7 +517,7 @@ int StretchStringBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum,
   StringRec* taken = TakeTouching(x1, y1, z1, x2, y2, z2);
   int mx = 0, my = 0;
   const StringRec* mapped = nullptr;
-  return Rewrite(taken, [&](int i, const StringRec* r, int* x, int* y, int* z) {
+  return Rewrite(taken, [&](int i, const StringRec* r, int* x, int* y, int*) {
     if (mapped != r) {
       // The whole text follows its middle cell.
       int half = ((r->n - 1) / 4) / 2;
@@ -527,9 +527,9 @@ int StretchStringBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum,
       my = ny;
       mapped = r;
     }
-    *x = mx + i;
+    *x = mx + i;  // the level stays
     *y = my;
-    return *z >= NETZ_Z_MIN;  // the level stays
+    return true;
   });
 }
 

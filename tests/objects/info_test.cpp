@@ -89,6 +89,11 @@ struct Pos {
   bool operator==(const Pos& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 
+// b follows a in position order: y, x, then descending z.
+bool Rises(const Pos& a, const Pos& b) {
+  return a.y < b.y || (a.y == b.y && (a.x < b.x || (a.x == b.x && a.z > b.z)));
+}
+
 class InfoStore : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -106,8 +111,7 @@ class InfoStore : public ::testing::Test {
     int x = -1, y = -1, z = 1;
     // With one text InfoFindNext answers it from anywhere: the walk ends where it stops rising.
     while (InfoFindNext(&x, &y, &z, 0) && out.size() < 100) {
-      if (!out.empty() && (y < out.back().y || (y == out.back().y && (x < out.back().x || (x == out.back().x && z >= out.back().z)))))
-        break;
+      if (!out.empty() && !Rises(out.back(), {x, y, z})) break;
       out.push_back({x, y, z});
     }
     return out;
@@ -170,6 +174,13 @@ TEST_F(InfoStore, FindNextWithAndWithoutWrap) {
   EXPECT_EQ(PutInfoText(3, 2, 0, L"   "), 0);
   EXPECT_EQ(GetInfoLen(3, 2, 0), 0);
   EXPECT_EQ(PutInfoText(3, 2, 0, L"x"), 1);
+  // A text shorter than its prepared length leaves zeros behind it, not stale characters.
+  ASSERT_EQ(SetInfo(9, 9, 0, 5), 0);
+  ASSERT_EQ(PutInfoText(9, 9, 0, L"abcd"), 0);
+  ASSERT_EQ(PutInfoText(9, 9, 0, L"ab"), 0);
+  wchar_t b[5];
+  ASSERT_EQ(GetInfoText(9, 9, 0, 5, b), 0);
+  EXPECT_EQ(std::wstring(b, 5), std::wstring(L"ab\0\0\0", 5));
 }
 
 TEST_F(InfoStore, SearchStopsWithOneTextThatDoesNotMatch) {
