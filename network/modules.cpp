@@ -5,6 +5,8 @@
 #include "network/lin.h"
 #include "network/netz.h"
 #include "network/sig.h"
+#include "objects/info.h"
+#include "objects/strings.h"
 
 namespace {
 
@@ -88,6 +90,49 @@ ModProcs ZugRow() {
   return p;
 }
 
+int InfoInitRow() { return InfoInit() ? 0 : 1; }  // always ready
+int LoadInfoRow(uint16_t fv, int) { return LoadInfo(fv); }
+
+ModProcs InfoRow() {
+  ModProcs p{};
+  p.init = InfoInitRow;
+  p.exit = InfoExit;
+  p.clear = InfoClear;
+  p.save = SaveInfo;
+  p.load = LoadInfoRow;
+  p.exportBox = ExportInfo;
+  p.import = ImportInfo;
+  p.moveBlock = MoveInfoBlock;
+  p.stretchBlock = StretchInfoBlock;
+  p.delBlock = DelInfoBlock;
+  p.testBlock = TestInfoBlock;
+  p.extent = InfoExtent;
+  return p;
+}
+
+int LoadStringRow(uint16_t fv, int) { return LoadStrings(fv); }
+// The module answers its extent with the maxima in reverse order.
+int StringExtentRow(int* minX, int* minY, int* minZ, int* maxX, int* maxY, int* maxZ) {
+  return GetStringExtent(minX, minY, minZ, maxZ, maxY, maxX);
+}
+
+ModProcs StringRow() {
+  ModProcs p{};
+  p.init = StringInit;
+  p.exit = StringExit;
+  p.clear = StringClear;
+  p.save = SaveStrings;
+  p.load = LoadStringRow;
+  p.exportBox = ExportStrings;
+  p.import = ImportStrings;
+  p.moveBlock = MoveStringBlock;
+  p.stretchBlock = StretchStringBlock;
+  p.delBlock = DelStringBlock;
+  p.testBlock = TestStringBlock;
+  p.extent = StringExtentRow;
+  return p;
+}
+
 const ModProcs kBuiltIn[MOD_COUNT] = {
     NetzRow(),  // MOD_NETZ
     LinRow(),   // MOD_LIN
@@ -97,12 +142,12 @@ const ModProcs kBuiltIn[MOD_COUNT] = {
     {},         // MOD_TP
     {},         // MOD_DWX
     {},         // MOD_HST
-    {},         // MOD_INFO
+    InfoRow(),  // MOD_INFO
     {},         // MOD_LFST
     {},         // MOD_LOG
     {},         // MOD_PRELL
     {},         // MOD_RP
-    {},         // MOD_STRING
+    StringRow(),  // MOD_STRING
     {},         // MOD_SOUNDP
     ZugRow(),   // MOD_ZUG
     {},         // MOD_EVENT

@@ -43,6 +43,7 @@ enum { WENC_ANSI = 1, WENC_LE = 2, WENC_BE = 4, WENC_UTF8 = 8 };
 FileProgressShowFn gShow = nullptr;
 FileProgressCloseFn gCloseBox = nullptr;
 FileProgressTextFn gProgressText = nullptr;
+FileAbortPollFn gAbortPoll = nullptr;
 
 struct Reader {
   int fd = -1;
@@ -408,6 +409,10 @@ void FileSetProgressTextHook(FileProgressTextFn fn) { gProgressText = fn; }
 void FileProgressText(const wchar_t* text) {
   if (gProgressText) gProgressText(text);
 }
+
+void FileSetAbortPollHook(FileAbortPollFn fn) { gAbortPoll = fn; }
+
+int FilePollAbort() { return gAbortPoll ? gAbortPoll() : 0; }
 
 void FileSetProgressHooks(FileProgressShowFn show, FileProgressCloseFn close) {
   gShow = show;

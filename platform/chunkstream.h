@@ -36,6 +36,12 @@ typedef void (*FileProgressTextFn)(const wchar_t* text);
 void FileSetProgressTextHook(FileProgressTextFn fn);
 /** Shows a progress text through the hook. */
 void FileProgressText(const wchar_t* text);
+/** 1 when the user pressed the abort key of the topmost info box. */
+typedef int (*FileAbortPollFn)();
+/** Sets the abort-key hook (the info box sets it when it starts); null = never pressed. */
+void FileSetAbortPollHook(FileAbortPollFn fn);
+/** Asks the hook whether the user aborts a long search; 0 without a hook. */
+int FilePollAbort();
 
 /** Allocates the two buffers; 0, or 1 when out of memory. */
 int FileInit();

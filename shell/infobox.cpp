@@ -268,6 +268,7 @@ LRESULT CALLBACK InfoBoxWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 void InfoBoxHookFileProgress() {
   FileSetProgressHooks(ShowFileProgress, CloseFileProgress);
   FileSetProgressTextHook([](const wchar_t* text) { InfoBoxSetText(text); });
+  FileSetAbortPollHook(PollAbortKey);
 }
 
 int InfoBoxFormatProgress(long bytes, wchar_t* buf, int cap) {

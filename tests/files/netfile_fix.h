@@ -20,6 +20,8 @@
 #include "network/netz.h"
 #include "network/netz_io.h"
 #include "network/sig.h"
+#include "objects/info.h"
+#include "objects/strings.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
 #include "platform/mem.h"
@@ -210,6 +212,15 @@ inline void BuildRichLayout() {
   AddLin(L"Bus 7", 0, 0);
   SetLinText(GetLinId(1), L"Night line");
   BuildRichSignals();
+  SetInfo(30001, 31001, -1, 13);
+  PutInfoText(30001, 31001, -1, L"Info\ttext \\1");
+  SetInfo(2, 2, 0, 3);
+  PutInfoText(2, 2, 0, L"ab");
+  StringCell cell = {{L'T', L'e', L'x', L't', 0}, 0x80000001, 0x00FF00, 0x80000100, 0, 4};
+  SetStringCell(30010, 31000, 0, &cell);
+  cell.ch[2] = 0;
+  SetStringCell(30011, 31000, 0, &cell);
+  SetStringCell(65535, 65535, -4, &cell);
 
   SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
   SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);

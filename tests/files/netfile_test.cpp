@@ -111,8 +111,9 @@ TEST_F(NetFile, GoldenHeaderOfANewLayout) {
   EXPECT_EQ(Bytes(file.begin(), file.begin() + (long)want.size()), want);
 }
 
-// Password bytes of the rows between the raster and the signal chunk.
+// Password bytes of the rows between the raster and the signal chunk, and the layout texts.
 const int kPwBeforeSig = 18;
+const int kPwBeforeStrings = 23;
 
 TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
   SetNetz(100, 100, 0, 0x0101);
@@ -122,23 +123,31 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     Bytes b = Written(SaveGenl);
     Bytes more = Written(SaveNetz);
     Append(b, more.begin(), more.end());
-    int beforeSig = pwBytes ? kPwBeforeSig : 0;
-    for (int i = 0; i < beforeSig; i++) b.push_back(0xEE);  // placeholder, compared below
+    // The password's rows stand around the signal chunk and the layout texts: 18 bytes before the
+    // signals, 5 between them and the texts, 6 after.
+    for (int i = 0; i < pwBytes && i < kPwBeforeSig; i++) b.push_back(0xEE);  // placeholder, compared below
     more = Written(SaveSig);
     Append(b, more.begin(), more.end());
-    for (int i = beforeSig; i < pwBytes; i++) b.push_back(0xEE);
+    for (int i = kPwBeforeSig; i < pwBytes && i < kPwBeforeStrings; i++) b.push_back(0xEE);
+    more = Written(SaveStrings);
+    Append(b, more.begin(), more.end());
+    for (int i = kPwBeforeStrings; i < pwBytes; i++) b.push_back(0xEE);
     more = Written(SaveLin);
     Append(b, more.begin(), more.end());
     Append(b, std::begin(ma), std::end(ma));
+    more = Written(SaveInfo);
+    Append(b, more.begin(), more.end());
     b.insert(b.end(), 16, 0);  // the trailer; no "ADDF" while the embed flag is clear
     return b;
   };
-  // Without a password the signal chunk follows the raster and the lines follow it: the rows between are not built.
+  // Without a password the signal chunk, the layout texts and then the lines follow the raster: the
+  // rows between are not built.
   ASSERT_EQ(SaveAs(L"a.nt3"), 0);
   EXPECT_EQ(DecodeNetFile(folder_.Path(L"a.nt3")).body, expected(0));
 
-  // With a password its 29 bytes stand between the raster and the lines, the signal chunk after the
-  // first 18: indexes 0..2, 2..5, 4..7, 7..9, 8..11, then 10..14, 13..16, 15..16, zeros beyond the form's end.
+  // With a password its 29 bytes stand between the raster and the lines, split by the signal chunk and
+  // the layout texts: indexes 0..2, 2..5, 4..7, 7..9, 8..11 | 10..14 | 13..16, 15..16, zeros beyond the
+  // form's end.
   SetNetPwFlag(1);
   const char* pw = "ABCDEFGH";
   for (int i = 0; pw[i]; i++) SetNetPwByte(i, (uint8_t)pw[i]);
@@ -149,8 +158,9 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
   size_t at = Written(SaveGenl).size() + Written(SaveNetz).size();
   Bytes pwBytes = {'A', 'B', 'C', 'C', 'D', 'E', 'F', 'E', 'F', 'G', 'H', 'H'};
   pwBytes.resize(29, 0);
-  const size_t sigSize = Written(SaveSig).size();
-  for (int i = 0; i < 29; i++) want[at + i + (i < kPwBeforeSig ? 0 : sigSize)] = pwBytes[i];
+  const size_t sigSize = Written(SaveSig).size(), strings = Written(SaveStrings).size();
+  for (int i = 0; i < 29; i++)
+    want[at + i + (i < kPwBeforeSig ? 0 : i < kPwBeforeStrings ? sigSize : sigSize + strings)] = pwBytes[i];
   EXPECT_EQ(body, want);
   NewLayout();
   ASSERT_EQ(DoLoadNetFile(L"b.nt3", 0, nullptr, nullptr), 0);
@@ -213,6 +223,7 @@ TEST_F(NetFile, HeaderTableKeepsThePreviousLayout) {
 TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   BuildRichLayout();
   ASSERT_EQ(SaveAs(L"good.nt3"), 0);
+  const size_t infoSize = Written(SaveInfo).size();  // the info texts stand between "MA" and the trailer
   {
     LinSaveHook bad(BadLinChunk);
     ASSERT_EQ(SaveAs(L"badlin.nt3"), 0);
@@ -235,7 +246,7 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   damaged(L"marks.nt3", b);
   cases.push_back({"201 position marks", L"marks.nt3", 23});
   b = good.body;
-  b[b.size() - 20] = 'X';  // the reserved chunk "MA" stands before the 16 trailer bytes
+  b[b.size() - 20 - infoSize] = 'X';  // the reserved chunk "MA" stands before the info texts
   damaged(L"ma.nt3", b);
   cases.push_back({"reserved chunk", L"ma.nt3", 143});
   damaged(L"trailer.nt3", Bytes(good.body.begin(), good.body.end() - 5));
@@ -248,6 +259,16 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   size_t netzEnd = richGenl.size() + Written(SaveNetz).size();
   damaged(L"pw.nt3", Bytes(good.body.begin(), good.body.begin() + (long)netzEnd + 2));
   cases.push_back({"password bytes cut short", L"pw.nt3", 181});
+  // Damaged lengths: a layout text past x 65535 and an info text below 2.
+  b = good.body;
+  // Behind the first 18 password bytes, the signal chunk and 5 more password bytes.
+  PutU32(b, netzEnd + kPwBeforeStrings + Written(SaveSig).size() + 8 + 7, 300000);
+  damaged(L"zktn.nt3", b);
+  cases.push_back({"layout text too long", L"zktn.nt3", 93});
+  b = good.body;
+  PutU32(b, b.size() - 16 - infoSize + 8 + 7, 1);
+  damaged(L"info.nt3", b);
+  cases.push_back({"info text length 1", L"info.nt3", 164});
   size_t scaleAt = 0;
   {
     SetNetScale(NET_SCALE_MAX);
