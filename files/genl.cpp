@@ -478,6 +478,7 @@ int LoadGenl(uint16_t fv) {
   for (uint16_t& t : dn)
     if ((rc = FileReadU16(&t))) return rc;
 
+  // The grid's own setter is its check: tried, then the grid in hand put back until all is known good.
   RasterGrid keptGrid;
   GetRasterGrid(&keptGrid);
   if (SetRasterGrid(&g)) return 3;
