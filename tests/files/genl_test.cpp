@@ -245,6 +245,37 @@ TEST_F(Genl, DamagedFieldsAreRefused) {
   EXPECT_EQ(u.weekday, 1);
 }
 
+TEST_F(Genl, SettersRefuseWhatTheReaderRefuses) {
+  // Whatever the setters take, the chunk written from it reads back: a safety copy always restores.
+  UhrState u, kept;
+  GetUhrState(&kept);
+  const struct {
+    const char* what;
+    void (*change)(UhrState&);
+  } kClock[] = {
+      {"hour 200", [](UhrState& c) { c.hour = 200; }},
+      {"minute 60", [](UhrState& c) { c.minute = 60; }},
+      {"hundredths 100", [](UhrState& c) { c.hundredths = 100; }},
+      {"alarm hour 24", [](UhrState& c) { c.alarmHour = 24; }},
+      {"alarm weekday 8", [](UhrState& c) { c.alarmDay = 8; }},
+      {"negative alarm count", [](UhrState& c) { c.alarmRepeat = -1; }},
+      {"speed 0x80", [](UhrState& c) { c.speed = 0x80; }},
+  };
+  for (const auto& c : kClock) {
+    u = kept;
+    c.change(u);
+    EXPECT_EQ(SetUhrState(&u), 1) << c.what;
+    GetUhrState(&u);
+    EXPECT_EQ(u.hour, kept.hour) << c.what;
+    EXPECT_EQ(u.speed, kept.speed) << c.what;
+  }
+  EXPECT_EQ(SetPosMark(4, 65536, 0, 0, L"x", 0), 1);
+  EXPECT_EQ(SetPosMark(4, 0, -1, 0, L"x", 0), 1);
+  EXPECT_EQ(SetPosMark(4, 0, 0, -5, L"x", 0), 1);
+  EXPECT_EQ(SetPosMark(4, 65535, 65535, -4, L"x", 0), 0);
+  EXPECT_EQ(Load(WriteWith(SaveGenl)), 0);
+}
+
 TEST_F(Genl, MarkNamesAndCounts) {
   const Bytes good = WriteWith(SaveGenl);
   // 64 characters and the terminator fit; a 65th character is refused.
