@@ -7,7 +7,8 @@
  * After every load it checks:
  * - a refused load leaves the layout in hand as it was: saved, the same bytes; the same name, loaded
  *   version and modified flag; the memory counters back where they were;
- * - a layout that loads saves to a file that loads again and saves to the same bytes (and memory);
+ * - a layout that loads saves to a file that loads again and saves to the same bytes (and memory),
+ *   and loads to the same layout over another layout in hand;
  * - no load takes longer than the watchdog allows (a hang, or a message box nobody answers).
  * A crash ends the program: the input is then the work file fuzz_in.nt3 in the work folder.
  * Each failing input is cut down to a small one that fails the same way and stored in the work folder
@@ -51,6 +52,7 @@ using Bytes = std::vector<uint8_t>;
 const wchar_t* const kIn = L"fuzz_in.nt3";
 const wchar_t* const kOut = L"fuzz_out.nt3";
 const double kHangSecs = 10.0;
+const int kMinimiseTries = 400;  // loads spent cutting one failing input down
 
 std::wstring gDir;
 std::mt19937 gRng;
@@ -203,15 +205,38 @@ void SeedLines() {
   UpdNetzExtent(0, 65535, 65535, 0);
 }
 
+/** The settings of the general chunk changed, nothing that changes its length: it lines up with a new layout. */
+void SeedSettings() {
+  NewOne();
+  UhrState u;
+  GetUhrState(&u);
+  u.weekday = 5, u.hour = 22, u.minute = 59, u.second = 58, u.hundredths = 99, u.minuteCount = 77;
+  u.alarmMinute = 30, u.alarmHour = 23, u.alarmDay = 7, u.alarmRepeat = 2;
+  SetUhrState(&u);
+  SetUhrSpeed(20);
+  SetNetScale(90);
+  RasterGrid g = {-5, 7, 3, 4, 1, 2, 1};
+  SetRasterGrid(&g);
+  SetPosMark(3, 65535, 0, -4, L"", 0x7F000000);
+  SetStartPos(1, 2, -1);
+  SetBlock(0, 0, -4, 65535, 65535, 0, 0);
+  SetBauLinieParam(-1, -2);
+  SetTagNachtOpt(TN_DAYNIGHT);
+  SetHgrShown(1);
+  EditWin* e = GetEditWin(0);
+  e->originX = 65496, e->originY = 0, e->cursorX = 65535, e->cursorY = 29, e->level = -3;
+}
+
 struct Seed {
   std::wstring name;
   Bytes file;
   Split split;
 };
 std::vector<Seed> gSeeds;
+std::vector<size_t> gHot;  // offsets of the decoded body that hold the layout's settings
 
 bool MakeSeeds() {
-  const std::function<void()> makers[] = {NewOne, SeedSmall, SeedRich, SeedLines};
+  const std::function<void()> makers[] = {NewOne, SeedSmall, SeedRich, SeedLines, SeedSettings};
   int k = 0;
   for (const auto& make : makers) {
     make();
@@ -224,6 +249,10 @@ bool MakeSeeds() {
     if (s.split.body.empty()) return false;
     gSeeds.push_back(std::move(s));
   }
+  // The places where a new layout and the settings seed differ are the fields worth damaging most.
+  const Bytes &a = gSeeds.front().split.body, &b = gSeeds.back().split.body;
+  for (size_t i = 0; i < a.size() && i < b.size(); i++)
+    if (a[i] != b[i]) gHot.push_back(i);
   return true;
 }
 
@@ -236,13 +265,17 @@ const uint32_t kBoundary[] = {0,          1,          2,          0x7F,       0x
                               0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFFFFFE, 0xBFFF,      0xC000,
                               0xC5,       0xB5,       65535 - 39, 20,         21,          110};
 
-void Mutate(Bytes& b, size_t from) {
+void Mutate(Bytes& b, size_t from, bool hot = false) {
   if (b.size() <= from) {
     b.push_back((uint8_t)gRng());
     return;
   }
   const size_t span = b.size() - from;
   size_t at = from + Rnd((uint32_t)span);
+  if (hot && !gHot.empty()) {
+    size_t h = gHot[Rnd((uint32_t)gHot.size())];
+    if (h < b.size()) at = h;
+  }
   switch (Rnd(9)) {
     case 0: b[at] ^= (uint8_t)(1u << Rnd(8)); break;  // bit flip
     case 1: b[at] = (uint8_t)kBoundary[Rnd(sizeof kBoundary / sizeof kBoundary[0])]; break;
@@ -295,7 +328,7 @@ Bytes Damage(const Seed& s) {
     return b;
   }
   Split sp = s.split;
-  for (int i = 0; i < n; i++) Mutate(sp.body, 0);
+  for (int i = 0; i < n; i++) Mutate(sp.body, 0, Rnd(3) == 0);
   return Encode(sp);
 }
 
@@ -323,9 +356,14 @@ std::string Check(const Bytes& input, int prev, bool setModified) {
     if (!(after == before)) return after.blocks != before.blocks || after.bytes != before.bytes ? "leak" : "state";
     return "";
   }
-  // A layout that loads saves, loads again and saves the same bytes.
+  // A layout that loads saves, loads again and saves the same bytes, whatever layout was in hand.
   State first = Take();
   if (first.file.empty()) return "nosave";
+  const Seed& other = gSeeds[(size_t)(prev + 1) % gSeeds.size()];
+  if (DoLoadNetFile(other.name.c_str(), 0, nullptr, nullptr) != 0) return "seed";
+  WriteAll(gDir + kIn, input);
+  if (DoLoadNetFile(kIn, 0, nullptr, nullptr) != rc) return "depends";
+  if (Take().file != first.file) return "depends";
   WriteAll(gDir + kIn, first.file);
   if (DoLoadNetFile(kIn, 0, nullptr, nullptr) != 0) return "reload";
   State second = Take();
@@ -337,8 +375,8 @@ std::string Check(const Bytes& input, int prev, bool setModified) {
 /** Cuts input down while it still fails with kind: stretches removed, halves first. */
 Bytes Minimise(Bytes input, int prev, bool setModified, const std::string& kind) {
   int tries = 0;
-  for (size_t len = input.size() / 2; len >= 1 && tries < 3000; len /= 2) {
-    for (size_t at = 0; at + len <= input.size() && tries < 3000;) {
+  for (size_t len = input.size() / 2; len >= 1 && tries < kMinimiseTries; len /= 2) {
+    for (size_t at = 0; at + len <= input.size() && tries < kMinimiseTries;) {
       Bytes shorter = input;
       shorter.erase(shorter.begin() + (long)at, shorter.begin() + (long)(at + len));
       tries++;
