@@ -153,7 +153,7 @@ int ReadName(wchar_t* out) {
   }
 }
 
-/** A count; above max (for the lists without a limit: negative as a signed value) it is refused. */
+/** A count; above max it is refused. */
 int ReadCount(uint32_t* count, uint32_t max) {
   int rc = FileReadU32(count);
   if (rc) return rc;
@@ -219,6 +219,33 @@ int ClampScroll(uint32_t v, int size) {
   return (int)(v >= limit ? limit : v);
 }
 
+/**
+ * The one rule for the view a layout file carries, on loading and on saving alike: a cursor at or
+ * beyond the right or lower edge is centred, then the view is kept from passing cell 65535. Applied
+ * twice it changes nothing, so a saved view loads back as it was saved.
+ */
+void ClampView(ViewRec& v) {
+  auto axis = [](int scroll, int size, int cursor) {
+    int64_t s = scroll < 0 ? 0 : scroll;
+    if (s + size <= cursor) s = cursor - size / 2 > 0 ? cursor - size / 2 : 0;
+    return ClampScroll((uint32_t)(s > 0xFFFFFFFFLL ? 0xFFFFFFFFLL : s), size);
+  };
+  v.scrollX = axis(v.scrollX, v.width, v.cursorX);
+  v.scrollY = axis(v.scrollY, v.height, v.cursorY);
+}
+
+/** A position mark read, handed to the marks once the whole chunk up to the clock is known good. */
+struct MarkRec {
+  int x, y, z;
+  uint32_t alarm;
+  wchar_t name[POSMARK_NAME_MAX + 1];
+};
+MarkRec gMarkBuf[POSMARK_COUNT];  // the GUI thread is the only caller
+
+// More names than a 16-bit count could give (the older forms' counts) is no list this chunk holds:
+// without a bound a damaged count would have the reader go through billions of empty names.
+const uint32_t NAME_LIST_MAX = 0xFFFF;
+
 }  // namespace
 
 //--- Settings
@@ -273,6 +300,7 @@ int SaveGenl() {
   int rc;
   ViewRec view;
   GetActiveView(&view);
+  ClampView(view);
   if ((rc = FileWriteU32(TAG_GENL)) || (rc = FileWriteU32((uint32_t)view.scrollX)) ||
       (rc = FileWriteU32((uint32_t)view.scrollY)) || (rc = WriteXYZ(view.cursorX, view.cursorY, view.cursorZ)))
     return rc;
@@ -355,51 +383,45 @@ int LoadGenl(uint16_t fv) {
   if ((rc = FileReadU32(&sx)) || (rc = FileReadU32(&sy))) return rc;
   ViewRec view;
   GetActiveView(&view);
-  view.scrollX = ClampScroll(sx, view.width);
-  view.scrollY = ClampScroll(sy, view.height);
   int cx, cy, cz;
   if ((rc = ReadXYZ(&cx, &cy, &cz, fv))) return rc;
   if (cz < NETZ_Z_MIN || cz > NETZ_Z_MAX) return 3;
-  if (view.scrollX + view.width <= cx) view.scrollX = cx - view.width / 2 > 0 ? cx - view.width / 2 : 0;
-  if (view.scrollY + view.height <= cy) view.scrollY = cy - view.height / 2 > 0 ? cy - view.height / 2 : 0;
+  view.scrollX = ClampScroll(sx, view.width);
+  view.scrollY = ClampScroll(sy, view.height);
   view.cursorX = cx, view.cursorY = cy, view.cursorZ = cz;
-  SetView(GetEditView(FileViewIndex()), view);
+  ClampView(view);
 
   uint32_t marks;
   if ((rc = ReadCount(&marks, POSMARK_COUNT))) return rc;
   for (uint32_t i = 0; i < marks; i++) {
-    int x, y, z;
-    uint32_t alarm;
-    wchar_t name[POSMARK_NAME_MAX + 1];
-    if ((rc = ReadXYZ(&x, &y, &z, fv)) || (rc = FileReadU32(&alarm))) return rc;
-    if (!InRaster(x, y, z)) return 3;
+    MarkRec& m = gMarkBuf[i];
+    if ((rc = ReadXYZ(&m.x, &m.y, &m.z, fv)) || (rc = FileReadU32(&m.alarm))) return rc;
+    if (!InRaster(m.x, m.y, m.z)) return 3;
     for (int k = 0;; k++) {
       uint16_t c;
       if ((rc = FileReadU16(&c))) return rc;
       if (!c) {
-        name[k] = 0;
+        m.name[k] = 0;
         break;
       }
       if (k >= POSMARK_NAME_MAX) return 3;  // no terminator within 65 characters
-      name[k] = (wchar_t)c;
+      m.name[k] = (wchar_t)c;
     }
-    SetPosMark((int)i, x, y, z, name, alarm);
   }
 
   int x, y, z;
   if ((rc = ReadXYZ(&x, &y, &z, fv))) return rc;
-  if (SetStartPos(x, y, z)) return 3;
+  if (!InRaster(x, y, z)) return 3;
 
   uint32_t b[6];  // x1, y1, x2, y2, z1, z2
   for (uint32_t& v : b)
     if ((rc = FileReadU32(&v))) return rc;
-  if (SetBlock((int)b[0], (int)b[1], (int)b[4], (int)b[2], (int)b[3], (int)b[5], 0) == 2) return 3;
+  if (!InRaster((int)b[0], (int)b[1], (int)b[4]) || !InRaster((int)b[2], (int)b[3], (int)b[5])) return 3;
 
   uint32_t lx, ly;
   if ((rc = FileReadU32(&lx)) || (rc = FileReadU32(&ly))) return rc;
   auto linePart = [](int32_t v) { return (v >= 0 && v <= NETZ_XY_MAX) || v == -1 || v == -2; };
   if (!linePart((int32_t)lx) || !linePart((int32_t)ly)) return 3;
-  SetBauLinieParam((int32_t)lx, (int32_t)ly);
 
   UhrState uhr;
   GetUhrState(&uhr);
@@ -409,12 +431,16 @@ int LoadGenl(uint16_t fv) {
       (rc = ReadU8(&second)) || (rc = FileReadU32(&hundredths10)) || (rc = FileReadU32(&minuteCount)) ||
       (rc = ReadU8(&aMin)) || (rc = ReadU8(&aHour)) || (rc = ReadU8(&aDay)) || (rc = FileReadU32(&repeat)))
     return rc;
-  if ((int32_t)repeat < 0) return 3;
+  if ((int32_t)repeat < 0 || hundredths10 >= 1000) return 3;
   uhr.weekday = (weekday == 0 || weekday >= 8) ? 1 : weekday;
   uhr.hour = hour, uhr.minute = minute, uhr.second = second;
   uhr.hundredths = (uint8_t)(hundredths10 / 10);
   uhr.minuteCount = minuteCount;
   uhr.alarmMinute = aMin, uhr.alarmHour = aHour, uhr.alarmDay = aDay, uhr.alarmRepeat = (int32_t)repeat;
+  // The speed is part of the record the clock's own setter checks: a level it would refuse is damage,
+  // not a value to ignore (the level of the layout in hand would stay and the file would not read back).
+  uhr.speed = speed;
+  if (!UhrStateValid(&uhr)) return 3;
 
   // The layout extent: written for other readers, not needed here, so not checked either.
   for (int corner = 0; corner < 2; corner++) {
@@ -442,13 +468,27 @@ int LoadGenl(uint16_t fv) {
   for (uint16_t& t : dn)
     if ((rc = FileReadU16(&t))) return rc;
 
-  // Everything up to here is known good: hand it to its owners.
+  // The grid's own setter is its check: tried, then the grid in hand put back until all is known good.
+  RasterGrid keptGrid;
+  GetRasterGrid(&keptGrid);
   if (SetRasterGrid(&g)) return 3;
+  SetRasterGrid(&keptGrid);
+
+  // Everything up to here is known good: hand it to its owners.
+  SetView(GetEditView(FileViewIndex()), view);
+  for (uint32_t i = 0; i < marks; i++) {
+    const MarkRec& m = gMarkBuf[i];
+    SetPosMark((int)i, m.x, m.y, m.z, m.name, m.alarm);
+  }
+  SetStartPos(x, y, z);
+  SetBlock((int)b[0], (int)b[1], (int)b[4], (int)b[2], (int)b[3], (int)b[5], 0);
+  SetBauLinieParam((int32_t)lx, (int32_t)ly);
+  SetRasterGrid(&g);
   SetNetScale((int)scale);
   uhr.weekdayFrozen = (flags & GF_FROZEN) ? 1 : 0;
   for (int i = 0; i < 4; i++) uhr.dayPhaseTimes[i] = dn[i];
   SetUhrState(&uhr);
-  SetUhrSpeed(speed);  // a level outside 1..20 is ignored
+  SetUhrSpeed(speed);  // through the setter: the pacing restarts with the new level
   BlockMode((flags & GF_BLOCK_SHOWN) ? 6 : 0);
   SetTagNachtOpt(((flags & GF_DAYNIGHT) ? TN_DAYNIGHT : 0) | ((flags & GF_DARK_BELOW) ? TN_DARK_BELOW : 0));
   SetNetPwFlag((flags & GF_PASSWORD) ? 1 : 0);
@@ -461,12 +501,12 @@ int LoadGenl(uint16_t fv) {
   if ((rc = ReadCount(&count, DF_USERSYM_COUNT)) || (rc = ReadTable(count, SetUserSymFile, 1, DF_USERSYM_COUNT)))
     return rc;
   for (int list = 0; list < 5; list++) {  // three groups of user element graphics, two dropped lists
-    if ((rc = ReadCount(&count, 0x7FFFFFFF))) return rc;
+    if ((rc = ReadCount(&count, NAME_LIST_MAX))) return rc;
     bool kept = list < 3;
     if ((rc = ReadTable(count, kept ? SetUserElemFile : nullptr, 1 + list * USERELEM_GROUP, USERELEM_GROUP)))
       return rc;
   }
-  if ((rc = ReadCount(&count, 0x7FFFFFFF)) || (rc = ReadTable(count, SetGrSymFile, 1, DF_GRSYM_COUNT))) return rc;
+  if ((rc = ReadCount(&count, NAME_LIST_MAX)) || (rc = ReadTable(count, SetGrSymFile, 1, DF_GRSYM_COUNT))) return rc;
   if ((rc = ReadCount(&count, DF_FZGSET_COUNT)) || (rc = ReadTable(count, SetFzgSetFile, 1, DF_FZGSET_COUNT)))
     return rc;
 

@@ -48,6 +48,9 @@ const int TRAILER_BYTES = 16;
 const int PW_BASE = 180;   // step base of every row of password bytes
 const int CONVERT_FAILED = 14;
 const int TEXT_PREAMBLE1 = 11040, TEXT_PREAMBLE2 = 801;
+const int LOAD_NOT_SAFE = 7;  // the layout in hand could not be kept: nothing loaded, nothing changed
+const MsgNo MSG_NO_SAFETY_COPY = 161, MSG_RESTORE_FAILED = 162;
+const TextId TEXT_NO_SAFETY_COPY = 11121, TEXT_RESTORE_FAILED = 11122;
 
 enum StepKind {
   ST_CHUNK,    // the frame's own chunk, or a chunk whose module is not built yet (null hooks)
@@ -340,6 +343,13 @@ int TakeSafetyCopy(SafetyCopy* s) {
     s->rasterAside = NetzKeepAside() == 0;
     if (!s->rasterAside) rc = WriteSafetyFile(s, true);
   }
+  // A copy that cannot be found again, or holds nothing, is no copy: the load must not go on.
+  if (!rc && FileGetSize(s->path, DIR_NONE) <= 0) {
+    if (s->rasterAside) NetzPutBack();
+    s->rasterAside = false;
+    FileDelete(s->path, DIR_NONE);
+    rc = 3;
+  }
   if (rc) return rc;
   s->ok = true;
   return 0;
@@ -365,6 +375,22 @@ int RestoreSafetyCopy(const SafetyCopy& s) {
 void DropSafetyCopy(const SafetyCopy& s) {
   if (s.rasterAside) NetzDropAside();
   if (s.ok) FileDelete(s.path, DIR_NONE);
+}
+
+/** The view of the active window as the user left it: a restore puts it back exactly. */
+struct KeptView {
+  int originX, originY, cursorX, cursorY, level;
+};
+
+KeptView KeepView() {
+  const EditView* e = ViewWin();
+  return {e->originX, e->originY, e->cursorX, e->cursorY, e->level};
+}
+
+void PutViewBack(const KeptView& v) {
+  EditView* e = ViewWin();
+  e->originX = v.originX, e->originY = v.originY;
+  e->cursorX = v.cursorX, e->cursorY = v.cursorY, e->level = v.level;
 }
 
 /** The steps after a load, in their fixed order; 0, or the failure's result. Warnings set *warnings. */
@@ -470,6 +496,13 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   int copyRc = TakeSafetyCopy(&copy);
   InfoBoxHookFileProgress();
   Tn(trace, L"SAFE=%d", copyRc);
+  if (copyRc) {
+    // Without a copy a failing load could not give the layout back: nothing is cleared, nothing read.
+    FileCloseRead();
+    ErrorBox(MSG_NO_SAFETY_COPY, TEXT_NO_SAFETY_COPY);
+    return LOAD_NOT_SAFE;
+  }
+  const KeptView keptView = KeepView();
   const uint32_t keptVer = gLoadedVer;
   const int keptModified = IsModified();
 
@@ -487,11 +520,22 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   if (rc) {
     int back = RestoreSafetyCopy(copy);
     Tn(trace, L"RESTORE=%d", back);
+    if (failedTunnels) *failedTunnels = 0;
+    if (adjustedTrains) *adjustedTrains = 0;
+    if (back) {
+      // The copy did not read back: what is in hand is neither layout. It becomes a new, unnamed layout
+      // (so no save can overwrite a good file with it), and the copy stays in the temporary folder.
+      ModClearAll();
+      NewLayoutDefaults();
+      wchar_t text[FILE_PATH_MAX + 300];
+      NameMessage(text, sizeof text / sizeof text[0], TEXT_RESTORE_FAILED, copy.path);
+      ErrorBoxText(MSG_RESTORE_FAILED, text);
+      return rc;
+    }
+    PutViewBack(keptView);
     gLoadedVer = keptVer;
     if (keptModified) SetModified();
     else ClearModified();
-    if (failedTunnels) *failedTunnels = 0;
-    if (adjustedTrains) *adjustedTrains = 0;
   }
   DropSafetyCopy(copy);
   if (rc) return rc;

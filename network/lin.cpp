@@ -85,6 +85,16 @@ void SetName(LinRec& r, const wchar_t* name) {
   r.name[n] = 0;
 }
 
+// Whether a name read from a file is one that AddLin would have taken: a single token of name
+// characters (no blanks, separators or control characters, not the lone '*'), of no other line.
+// A name the line table would refuse could not be written back into a line condition as itself.
+bool NameFromFileOk(const wchar_t* name) {
+  wchar_t tok[LIN_NAME_MAX + 1];
+  int end = 0;
+  if (ParseToken(name, tok, &end, nullptr, LIN_NAME_MAX) != 0) return false;
+  return name[end] == 0 && wcscmp(tok, name) == 0 && IndexOfName(tok) < 0;
+}
+
 // A stored text with its 0 as a counted block; null when out of memory.
 wchar_t* CopyText(const wchar_t* text, int len) {
   wchar_t* t = static_cast<wchar_t*>(MemAlloc(int32_t(sizeof(wchar_t)) * len));
@@ -102,9 +112,12 @@ int ReadOldName(LinRec& r, int skip, int n) {
   raw[n] = 0;
   wchar_t w[LIN_NAME_MAX + 8] = {};
   AnsiToWide(raw, w, LIN_NAME_MAX + 8);
-  // Right-aligned names of the oldest files lose their leading blanks like every other.
+  // Right-aligned names of the oldest files lose their leading blanks like every other, and the
+  // fixed-width fields their padding behind.
+  int len = (int)wcslen(w);
+  while (len > 0 && w[len - 1] == L' ') w[--len] = 0;
   SetName(r, w + SkipBlanks(w));
-  return 0;
+  return NameFromFileOk(r.name) ? 0 : 3;
 }
 
 // A language text copied out, so that two of them can stand in one message.
@@ -157,6 +170,7 @@ int LoadLinU32(uint16_t fv) {
       r.name[n++] = wchar_t(ch);
     }
     r.name[n] = 0;
+    if (!NameFromFileOk(r.name)) return 3;
     if ((rc = FileReadU32(&r.id))) return rc;
     if (r.id < 1 || r.id > LIN_ID_MAX || IndexOf(r.id) >= 0) return 3;
     if (fv >= NV_LIN_TEXT) {

@@ -224,7 +224,8 @@ void ApplyTimed(const uint32_t* part, uint32_t* times, uint32_t* depots, uint32_
   for (uint32_t g = 0; g < c; g++) {
     const uint32_t* grp = part + 1 + 4 * g;
     uint32_t h = (grp[0] >> 16) & 0xFF;
-    int32_t s = int32_t(grp[3]) - 1;
+    // The slot word is 1..6, or 0 for every slot; taken apart unsigned, so no file value overflows.
+    int32_t s = grp[3] == 0 ? -1 : grp[3] <= 6 ? int32_t(grp[3]) - 1 : 6;
     if (h == 24) {
       if (s >= 0 && s <= 5) {
         times[s] = depots[s] = tracks[s] = 0;

@@ -175,7 +175,8 @@ int LinCondCopyLin(const uint32_t* src, int len, uint32_t* target, int* newLen, 
     int pos = -1;
     for (int k = 0; k < p.n && pos < 0; k++)
       if (e[1 + k] == srcLin) pos = k;
-    if (pos >= 0 && (p.n >= LINCOND_MAX_ITEMS || out + size + 1 > LINCOND_MAX)) {
+    // The whole list must stay within its words: what is copied, this entry grown, and the rest after it.
+    if (pos >= 0 && (p.n >= LINCOND_MAX_ITEMS || out + 1 + (len - i) > LINCOND_MAX)) {
       overflow = true;
       pos = -1;
     }

@@ -342,6 +342,9 @@ int ReadQu32(NetzStore& s, uint16_t fv, Extent& ext) {
         n = r + 1;
       }
       if (n > TILE_CELLS - i) return 3;  // a run never carries into the next tile
+      // Train markers live only in memory (a file holds the code under the train): one in a file would
+      // stand for a train that is not there, and the cell would be lost on the next save.
+      if (code >= CC_ZUG_FIRST && code <= CC_ZUG_LAST) return 3;
       if (code != CC_EMPTY && !tile) {
         const int before = s.tileCount;
         if (!(tile = MakeTile(s, TileIndex(x0, y0), z, false))) return 4;
@@ -411,6 +414,7 @@ int ReadQuad(NetzStore& s, uint16_t fv) {
         i += n;
         continue;
       }
+      if (word >= CC_ZUG_FIRST && word <= CC_ZUG_LAST) return 3;  // no train stands in a file
       if (word != CC_EMPTY && (rc = StoreCell(s, x0 + (i & (QUAD_SIDE - 1)), y0 + i / QUAD_SIDE, z, word)))
         return rc;
       i++;
@@ -437,6 +441,7 @@ int ReadFlat(NetzStore& s, uint16_t fv, uint32_t wordCount, uint8_t blocks) {
       adv = (word & 0xFF) + 1;
     } else if (word != CC_EMPTY) {
       if (y > NETZ_XY_MAX) return 3;  // past the last row of the raster
+      if (word >= CC_ZUG_FIRST && word <= CC_ZUG_LAST) return 3;  // no train stands in a file
       if ((rc = StoreCell(s, x, y, 0, word))) return rc;
     }
     x += adv;

@@ -878,6 +878,19 @@ int FileWriteRule() {
 
 int FileSkip(int32_t n) {
   if (R.fd < 0) return 3;
+  if (!R.raw) {
+    // Coded bytes have no place in the file of their own: the decoded bytes are read and dropped, a
+    // pending run included. Going back is impossible there.
+    uint8_t drop[256];
+    while (n > 0) {
+      int k = n < (int32_t)sizeof drop ? (int)n : (int)sizeof drop;
+      if (FileReadBytes(drop, k) != k) n = -1;
+      else n -= k;
+    }
+    if (n == 0) return 0;
+    if (R.fd >= 0) CloseReader();
+    return 2;
+  }
   if (NuLSeek(R.fd, (long)n - R.left, SEEK_CUR) < 0) {
     CloseReader();
     return 2;

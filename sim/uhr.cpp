@@ -79,11 +79,21 @@ void GetUhrState(UhrState* out) {
   out->weekdayFrozen = GetWeekdayFrozen();
 }
 
-void SetUhrState(const UhrState* in) {
-  if (!in) return;
+int UhrStateValid(const UhrState* u) {
+  if (!u) return 0;
+  bool alarm = u->alarmHour == 255 || (u->alarmHour <= 23 && u->alarmMinute <= 59);
+  // The weekday is left out: a weekday outside 1..7 is shown blank and lies in no window.
+  return u->hour <= 23 && u->minute <= 59 && u->second <= 59 &&
+         u->hundredths <= 99 && alarm && u->alarmDay <= 7 && u->alarmRepeat >= 0 && u->speed >= 1 &&
+         u->speed <= 20;
+}
+
+int SetUhrState(const UhrState* in) {
+  if (!UhrStateValid(in)) return 1;
   gUhr = *in;
   // One frozen flag: the week-time module keeps it, the record only carries it.
   SetWeekdayFrozen(in->weekdayFrozen);
+  return 0;
 }
 
 WeekTime UhrWeekTime() {

@@ -30,8 +30,14 @@ struct UhrState {
 
 /** Copies the clock's state record into *out. */
 void GetUhrState(UhrState* out);
-/** Replaces the clock's state record with *in. */
-void SetUhrState(const UhrState* in);
+/**
+ * Whether the time, alarm and speed fields of a record lie in their ranges: hour 0..23,
+ * minute and second 0..59, hundredths 0..99, alarm hour 0..23 (minute 0..59) or 255 for none, alarm
+ * weekday 0..7, alarm count not negative, speed 1..20.
+ */
+int UhrStateValid(const UhrState* in);
+/** Replaces the clock's state record with *in: 0, or 1 when the record is not valid (nothing changes). */
+int SetUhrState(const UhrState* in);
 /** The clock's current week time: day bit (weekday - 1) in the top byte, hour, minute, second. */
 WeekTime UhrWeekTime();
 /**

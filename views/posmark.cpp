@@ -38,6 +38,8 @@ int GetPosMark(int i, int* x, int* y, int* z, wchar_t* name, uint32_t* alarm) {
 
 int SetPosMark(int i, int x, int y, int z, const wchar_t* name, uint32_t alarm) {
   if (i < 0 || i >= POSMARK_COUNT) return 1;
+  // A mark lies in the raster, as the layout file's reader requires of every mark it reads.
+  if (x < 0 || x > 65535 || y < 0 || y > 65535 || z < -4 || z > 0) return 1;
   PosMark& m = gMarks.m[i];
   m.x = x;
   m.y = y;

@@ -157,6 +157,20 @@ TEST_F(Genl, ViewIsClampedAndFollowsTheCursor) {
   PutU32(b, kScrollX, 100);
   ASSERT_EQ(Load(b), 0);
   EXPECT_EQ(e->originX, 10000 - 20);
+  // A cursor at the last column: centred, then kept from passing cell 65535; what is saved then
+  // loads to the same view, and a save of that is the same chunk.
+  PutU32(b, kScrollX, 30000);
+  b[kCursor] = 0xFF, b[kCursor + 1] = 0xFF, b[kCursor + 2] = 0;
+  ASSERT_EQ(Load(b), 0);
+  EXPECT_EQ(e->originX, 0x10000 - 40);
+  EXPECT_EQ(e->cursorX, 65535);
+  const Bytes once = WriteWith(SaveGenl);
+  ASSERT_EQ(Load(once), 0);
+  EXPECT_EQ(WriteWith(SaveGenl), once);
+  // The save follows the same rule: a view in hand beyond the last cell is written as it will load.
+  e->originX = 65535;
+  e->cursorX = 65535;
+  EXPECT_EQ(GetU32(WriteWith(SaveGenl), kScrollX), 0x10000u - 40);
   e->cellsX = e->cellsY = 0;
 }
 
@@ -181,7 +195,19 @@ TEST_F(Genl, DamagedFieldsAreRefused) {
       {"block z2 -5", kBlock + 20, 0xFFFFFFFBu, false, 3},
       {"line end x 70000", kLineEnd, 70000, false, 3},
       {"line end x none", kLineEnd, 0xFFFFFFFFu, false, 0},
-      {"speed 99 is ignored", kSpeed, 99, true, 0},
+      {"speed 99", kSpeed, 99, true, 3},
+      {"speed 0x80", kSpeed, 0x80, true, 3},
+      {"speed 0", kSpeed, 0, true, 3},
+      {"speed 20", kSpeed, 20, true, 0},
+      {"hour 200", kWeekday + 1, 200, true, 3},
+      {"hour 24", kWeekday + 1, 24, true, 3},
+      {"minute 60", kWeekday + 2, 60, true, 3},
+      {"second 60", kWeekday + 3, 60, true, 3},
+      {"hundredths 100", kWeekday + 4, 1000, false, 3},
+      {"hundredths 99", kWeekday + 4, 990, false, 0},
+      {"alarm minute 60", kWeekday + 12, 60, true, 0},  // the alarm is off (hour 255): the minute is free
+      {"alarm hour 24", kWeekday + 13, 24, true, 3},
+      {"alarm weekday 8", kWeekday + 14, 8, true, 3},
       {"weekday 0 is repaired", kWeekday, 0, true, 0},
       {"negative alarm count", kAlarmCount, 0x80000000u, false, 3},
       {"scale 0", kScale, 0, false, 3},
@@ -193,6 +219,9 @@ TEST_F(Genl, DamagedFieldsAreRefused) {
       {"grid origin 70000", kGrid, 70000, false, 3},
       {"grid shown letter", kGridShown, 'x', true, 3},
       {"111 user-symbol banks", kUserSymCount, 111, false, 3},
+      // The lists without a fixed length: a count no 16-bit list could give is refused at once.
+      {"2^31 user element graphics", kUserSymCount + 4 + 110 * 6, 0x80000000u, false, 3},
+      {"65536 user element graphics", kUserSymCount + 4 + 110 * 6, 0x10000, false, 3},
   };
   for (const Case& c : kCases) {
     Bytes b = good;
@@ -201,12 +230,51 @@ TEST_F(Genl, DamagedFieldsAreRefused) {
     EXPECT_EQ(Load(b), c.want) << c.what;
     NewLayout();
   }
+  // An alarm at a set hour needs a minute of the hour.
+  Bytes alarm = good;
+  alarm[kWeekday + 13] = 6;
+  alarm[kWeekday + 12] = 60;
+  EXPECT_EQ(Load(alarm), 3);
+  alarm[kWeekday + 12] = 59;
+  EXPECT_EQ(Load(alarm), 0);
+  NewLayout();
   UhrState u;
   Bytes b = good;
   b[kWeekday] = 9;
   ASSERT_EQ(Load(b), 0);
   GetUhrState(&u);
   EXPECT_EQ(u.weekday, 1);
+}
+
+TEST_F(Genl, SettersRefuseWhatTheReaderRefuses) {
+  // Whatever the setters take, the chunk written from it reads back: a safety copy always restores.
+  UhrState u, kept;
+  GetUhrState(&kept);
+  const struct {
+    const char* what;
+    void (*change)(UhrState&);
+  } kClock[] = {
+      {"hour 200", [](UhrState& c) { c.hour = 200; }},
+      {"minute 60", [](UhrState& c) { c.minute = 60; }},
+      {"hundredths 100", [](UhrState& c) { c.hundredths = 100; }},
+      {"alarm hour 24", [](UhrState& c) { c.alarmHour = 24; }},
+      {"alarm weekday 8", [](UhrState& c) { c.alarmDay = 8; }},
+      {"negative alarm count", [](UhrState& c) { c.alarmRepeat = -1; }},
+      {"speed 0x80", [](UhrState& c) { c.speed = 0x80; }},
+  };
+  for (const auto& c : kClock) {
+    u = kept;
+    c.change(u);
+    EXPECT_EQ(SetUhrState(&u), 1) << c.what;
+    GetUhrState(&u);
+    EXPECT_EQ(u.hour, kept.hour) << c.what;
+    EXPECT_EQ(u.speed, kept.speed) << c.what;
+  }
+  EXPECT_EQ(SetPosMark(4, 65536, 0, 0, L"x", 0), 1);
+  EXPECT_EQ(SetPosMark(4, 0, -1, 0, L"x", 0), 1);
+  EXPECT_EQ(SetPosMark(4, 0, 0, -5, L"x", 0), 1);
+  EXPECT_EQ(SetPosMark(4, 65535, 65535, -4, L"x", 0), 0);
+  EXPECT_EQ(Load(WriteWith(SaveGenl)), 0);
 }
 
 TEST_F(Genl, MarkNamesAndCounts) {

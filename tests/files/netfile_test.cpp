@@ -1,7 +1,11 @@
 // The layout file's frame: header, fixed sequence, failures that keep the layout or the file, the save questions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "files/netfile_fix.h"
+#include "views/viewrec.h"
 #include "shell/infobox.h"
 #include "shell/menus.h"
 #include "support/boxprobe.h"
@@ -305,7 +309,26 @@ TEST_F(NetFile, EachModuleJoinsAtItsRowWithItsStepBase) {
     ModHooks hooks(r.mod, LoadFails);
     NewLayout();
     ASSERT_EQ(SaveAs(L"m.nt3"), 0);
+    // The safety copy goes through the same failing row, so the restore fails too and says so (the
+    // raster is kept aside in memory, not in the copy).
+    BoxWatcher boxes(IDOK);
     EXPECT_EQ(DoLoadNetFile(L"m.nt3", 0, nullptr, nullptr), r.base + 3) << ModGetInfo(r.mod)->name;
+    auto seen = boxes.Seen();
+    if (r.mod == MOD_NETZ) {
+      EXPECT_TRUE(seen.empty());
+      continue;
+    }
+    ASSERT_EQ(seen.size(), 1u) << ModGetInfo(r.mod)->name;
+    EXPECT_NE(seen[0].title.find(L"162"), std::wstring::npos);
+    EXPECT_EQ(seen[0].text.find(GetText(11122)), 0u);
+    EXPECT_STREQ(GetCurNetFileName(), GetText(11060));  // a new layout, which no save can put over a file
+    EXPECT_EQ(IsModified(), 0);
+    // The message names the copy, which stays for the user; the test takes it away.
+    size_t q = seen[0].text.find(L'"');
+    ASSERT_NE(q, std::wstring::npos);
+    std::wstring copy = seen[0].text.substr(q + 1, seen[0].text.size() - q - 2);
+    EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << ModGetInfo(r.mod)->name;
+    DeleteFileW(copy.c_str());
   }
   // The trains answer minus the trains they adjusted: a success, with the count for the caller.
   ModHooks hooks(MOD_ZUG, LoadAdjusts);
@@ -446,3 +469,137 @@ TEST_F(NetFile, SmallQueries) {
 }
 
 }  // namespace
+
+namespace {
+
+/** The offset of the first occurrence of what in b at or after from; b.size() when none. */
+size_t Find(const Bytes& b, const Bytes& what, size_t from) {
+  auto it = std::search(b.begin() + (long)from, b.end(), what.begin(), what.end());
+  return (size_t)(it - b.begin());
+}
+
+/** A small layout: one cell, two lines. */
+void SmallLayout() {
+  NewLayout();
+  SetNetz(100, 100, 0, 0x0101);
+  UpdNetzExtent(0, 65535, 65535, 0);
+  AddLin(L"A", 0, 0);
+  AddLin(L"B", 0, 0);
+}
+
+}  // namespace
+
+TEST_F(NetFile, DamageFoundByFuzzingKeepsThePreviousLayout) {
+  SmallLayout();
+  ASSERT_EQ(SaveAs(L"small.nt3"), 0);
+  const NetBytes good = DecodeNetFile(folder_.Path(L"small.nt3"));
+  const size_t genlEnd = Written(SaveGenl).size();
+  struct Case {
+    const char* what;
+    Bytes body;
+    int want;
+  };
+  std::vector<Case> cases;
+  auto add = [&](const char* what, std::function<void(Bytes&)> change, int want) {
+    Bytes b = good.body;
+    change(b);
+    cases.push_back({what, b, want});
+  };
+  using namespace genl_at;
+  add("hour 200", [](Bytes& b) { b[kWeekday + 1] = 200; }, 23);
+  add("clock speed 0x80", [](Bytes& b) { b[kSpeed] = 0x80; }, 23);
+  add("2^31 names in a list", [](Bytes& b) { PutU32(b, kUserSymCount + 4 + 110 * 6, 0x80000000u); }, 23);
+  // The cell's run: 132 empty cells, then one cell of the code 0x0101.
+  const size_t run = Find(good.body, {0xA3, 0x00, 0x01, 0x01}, genlEnd);
+  ASSERT_LT(run, good.body.size());
+  add("train marker code 0xBFFF in the raster", [&](Bytes& b) { b[run + 2] = 0xFF, b[run + 3] = 0xBF; }, 33);
+  const size_t nameA = Find(good.body, {'A', 0, 0, 0}, genlEnd);
+  ASSERT_LT(nameA, good.body.size());
+  add("line name ','", [&](Bytes& b) { b[nameA] = ','; }, 123);
+  add("line name of the other line", [&](Bytes& b) { b[nameA] = 'b'; }, 123);
+  add("line name with a control character", [&](Bytes& b) { b[nameA] = 0x07; }, 123);
+
+  MakePrevious();
+  for (const Case& c : cases) {
+    EncodeNetFile(folder_.Path(L"bad.nt3"), NetBytes{good.head, c.body});
+    int64_t t0 = GetTickCount64();
+    EXPECT_EQ(DoLoadNetFile(L"bad.nt3", 0, nullptr, nullptr), c.want) << c.what;
+    EXPECT_LT(GetTickCount64() - t0, 5000) << c.what;
+    ExpectPrevious(c.what);
+  }
+}
+
+TEST_F(NetFile, NoLoadWithoutASafetyCopy) {
+  BuildRichLayout();
+  ASSERT_EQ(SaveAs(L"good.nt3"), 0);
+  MakePrevious();
+  wchar_t tmp[MAX_PATH], temp[MAX_PATH];
+  DWORD hasTmp = GetEnvironmentVariableW(L"TMP", tmp, MAX_PATH);
+  DWORD hasTemp = GetEnvironmentVariableW(L"TEMP", temp, MAX_PATH);
+  // The temporary folder is one that cannot be written: the copy cannot be taken.
+  const std::wstring nowhere = folder_.Path(L"no such folder\\");
+  SetEnvironmentVariableW(L"TMP", nowhere.c_str());
+  SetEnvironmentVariableW(L"TEMP", nowhere.c_str());
+  {
+    BoxWatcher boxes(IDOK);
+    EXPECT_EQ(DoLoadNetFile(L"good.nt3", 0, nullptr, nullptr), 7);
+    auto seen = boxes.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].title.find(L"161"), std::wstring::npos);
+    EXPECT_EQ(seen[0].text, GetText(11121));
+  }
+  SetEnvironmentVariableW(L"TMP", hasTmp ? tmp : nullptr);
+  SetEnvironmentVariableW(L"TEMP", hasTemp ? temp : nullptr);
+  ExpectPrevious("no safety copy");
+  EXPECT_EQ(DoLoadNetFile(L"good.nt3", 0, nullptr, nullptr), 0);
+  EXPECT_EQ(GetNetScale(), 17);
+}
+
+TEST_F(NetFile, AFailedLoadGivesTheViewBackAsItWas) {
+  BuildRichLayout();
+  ASSERT_EQ(SaveAs(L"good.nt3"), 0);
+  const Bytes whole = folder_.Get(L"good.nt3");
+  folder_.Put(L"cut.nt3", Bytes(whole.begin(), whole.end() - 5));
+  MakePrevious();
+  // The cursor lies right of the view: a load of this view would centre it, a restore must not.
+  EditView* e = GetEditView(0);
+  e->cellsX = 40, e->cellsY = 30;
+  e->originX = 30000, e->originY = 100, e->cursorX = 65535, e->cursorY = 120, e->level = -1;
+  EXPECT_GT(DoLoadNetFile(L"cut.nt3", 0, nullptr, nullptr), 10);
+  EXPECT_EQ(e->originX, 30000);
+  EXPECT_EQ(e->originY, 100);
+  EXPECT_EQ(e->cursorX, 65535);
+  EXPECT_EQ(e->cursorY, 120);
+  EXPECT_EQ(e->level, -1);
+  e->cellsX = e->cellsY = 0;
+}
+
+TEST_F(NetFile, EveryTruncationOfASmallFileKeepsThePreviousLayout) {
+  SmallLayout();
+  ASSERT_EQ(SaveAs(L"small.nt3"), 0);
+  const Bytes whole = folder_.Get(L"small.nt3");
+  MakePrevious();
+  int32_t bytes0, blocks0, bytes1, blocks1;
+  MemStatus(nullptr, nullptr, nullptr, &bytes0, &blocks0, nullptr);
+  // Progress boxes are windows, slow to make under Wine: the most that nest are held open, so the
+  // loads and saves of the sweep show none.
+  for (int i = 0; i < INFOBOX_MAX_LEVELS; i++) ASSERT_EQ(InfoBoxOpen(L"", L"sweep", 0, 0), i);
+  for (size_t n = 0; n < whole.size(); n++) {
+    folder_.Put(L"cut.nt3", Bytes(whole.begin(), whole.begin() + (long)n));
+    int rc = DoLoadNetFile(L"cut.nt3", 0, nullptr, nullptr);
+    EXPECT_NE(rc, 0) << n;
+    EXPECT_NE(rc, 6) << n;
+    MemStatus(nullptr, nullptr, nullptr, &bytes1, &blocks1, nullptr);
+    EXPECT_EQ(blocks1, blocks0) << n;
+    EXPECT_EQ(bytes1, bytes0) << n;
+    EXPECT_EQ(LayoutBytes(folder_), previous_) << n;
+    EXPECT_STREQ(GetCurNetFileName(), L"prev.nt3") << n;
+    EXPECT_EQ(GetLoadedNetVer(), 0x3850u) << n;
+    EXPECT_EQ(IsModified(), 1) << n;
+    if (HasFailure()) break;
+  }
+  while (InfoBoxLevel() >= 0) InfoBoxClose();
+  ExpectPrevious("after the sweep");
+  folder_.Put(L"cut.nt3", whole);
+  EXPECT_EQ(DoLoadNetFile(L"cut.nt3", 0, nullptr, nullptr), 0);
+}

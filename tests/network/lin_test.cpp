@@ -420,6 +420,64 @@ TEST_F(LinTest, ChunkLimitsAndOlderForms) {
   EXPECT_EQ(LoadBytes(t, badTag.b, 0x3400), 3);
 }
 
+TEST_F(LinTest, NamesFromAFileAreCheckedAsTypedNames) {
+  TempFolder t;
+  // A name the line table would refuse, or one it holds already, is a format error.
+  const wchar_t* const kBad[] = {L"", L"*", L",", L"+", L"A B", L" A", L"A ", L"\x0001A", L"A\x0009", L"X(1)",
+                                 L"\"Q\"", L"r1"};
+  for (const wchar_t* name : kBad) {
+    ChunkBytes k;
+    k.U32(ChunkTag('L', 'I', 'N', 'D'));
+    k.U32(2);
+    k.Name16(L"R1");
+    k.U32(4);
+    k.U32(0);
+    k.Name16(name);
+    k.U32(5);
+    k.U32(0);
+    EXPECT_EQ(LoadBytes(t, k.b, 0x3862), 3) << (int)name[0];
+  }
+  ChunkBytes ok;
+  ok.U32(ChunkTag('L', 'I', 'N', 'D'));
+  ok.U32(1);
+  ok.Name16(L"S-Bahn_7");
+  ok.U32(4);
+  ok.U32(0);
+  EXPECT_EQ(LoadBytes(t, ok.b, 0x3862), 0);
+
+  // The older single-byte form through a coded file: the four bytes skipped before a name are
+  // zeros that follow an id, so the coder has made one run of them.
+  ChunkBytes v12;
+  v12.U16(0x494C);
+  v12.U16(2);
+  v12.Str("abcd", 4);
+  v12.Str("Tram\0\0\0\0\0\0\0\0", 12);
+  v12.U16(1);
+  v12.Str("\0\0\0\0", 4);
+  v12.Str("ABCDEFGHIJKL", 12);
+  v12.U16(2);
+  ASSERT_EQ(FileOpenWrite(L"old.bin", 0, DIR_DATA), 0);
+  ASSERT_EQ(FileCodedWrite(), 0);
+  FileWriteBytes(v12.b.data(), int(v12.b.size()));
+  ASSERT_EQ(FileCloseWrite(), 0);
+  ASSERT_EQ(FileOpenRead(L"old.bin", 0, DIR_DATA), 0);
+  FileCodedRead();
+  EXPECT_EQ(LoadLin(0x3600), 0);
+  FileCloseRead();
+  EXPECT_EQ(Order(), L"Tram,ABCDEFGHIJKL");
+  // Padding blanks of the fixed-width field are no part of the name; blanks inside it are.
+  ChunkBytes blank;
+  blank.U16(0x494C);
+  blank.U16(1);
+  blank.Str("abcd", 4);
+  blank.Str("Tram 2      ", 12);
+  blank.U16(3);
+  EXPECT_EQ(LoadBytes(t, blank.b, 0x3600), 3);
+  blank.b[12] = '-';
+  EXPECT_EQ(LoadBytes(t, blank.b, 0x3600), 0);
+  EXPECT_EQ(Order(), L"Tram-2");
+}
+
 // Messages and lists read with the shipped English texts, as the user sees them.
 using LinTextTest = LinTest;
 

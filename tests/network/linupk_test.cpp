@@ -109,6 +109,36 @@ TEST(LinUpk, CopyLine) {
   EXPECT_EQ(Words(target, target + n), l);
 }
 
+TEST(LinUpk, CopyLineNeverPassesTheEndOfTheList) {
+  // Lists of [1, 5, 0] entries near the limit, one with a damaged rest; the target is exactly
+  // LINCOND_MAX words, with guard words behind it.
+  struct Case {
+    const char* what;
+    int entries;
+    bool damagedRest;
+    int want, grown;
+  };
+  const Case kCases[] = {
+      {"full list", 500, false, -2, 0},
+      {"three words free", 499, false, -3, 3},
+      {"a damaged rest behind", 498, true, -3, 4},
+  };
+  for (const Case& c : kCases) {
+    Words l;
+    for (int i = 0; i < c.entries; i++) Add(l, {5}, 0, {});
+    if (c.damagedRest) l.insert(l.end(), {9, 5});  // nine ids announced, one present
+    Words target(LINCOND_MAX + 64, 0xDEADBEEF);
+    int n = -1;
+    EXPECT_EQ(LinCondCopyLin(l.data(), int(l.size()), target.data(), &n, 8, 5), c.want) << c.what;
+    EXPECT_EQ(n, int(l.size()) + c.grown) << c.what;
+    EXPECT_LE(n, LINCOND_MAX) << c.what;
+    for (int k = LINCOND_MAX; k < LINCOND_MAX + 64; k++) ASSERT_EQ(target[size_t(k)], 0xDEADBEEF) << c.what;
+    if (c.damagedRest) {
+      EXPECT_EQ(Words(target.begin() + n - 2, target.begin() + n), Words({9, 5})) << c.what;
+    }
+  }
+}
+
 TEST(LinUpk, DepotTrackPairLists) {
   Words l = {4, 0, 3, 2, 3, 5, 6, 1};
   static const struct {

@@ -359,6 +359,34 @@ TEST_F(Stream, SkipMovesFromTheLogicalPosition) {
   EXPECT_EQ(FileSkip(1), 3);
 }
 
+TEST_F(Stream, CodedSkipDropsDecodedBytesAndThePendingRun) {
+  // 01 00 then zeros: the coder makes a run of the zero pairs, which the skip must take from.
+  Bytes data = {'x', 0x01, 0x00, 0, 0, 0, 0, 0, 0, 'A', 'B', 'C'};
+  ASSERT_EQ(FileOpenWrite(L"c.bin", 0, DIR_DATA), 0);
+  ASSERT_EQ(FileCodedWrite(), 0);
+  FileWriteBytes(data.data(), (int)data.size());
+  ASSERT_EQ(FileCloseWrite(), 0);
+  ASSERT_LT(t.Get(L"c.bin").size(), data.size());  // a run was written
+  for (int at = 0; at <= 9; at++) {
+    ASSERT_EQ(FileOpenRead(L"c.bin", 0, DIR_DATA), 0);
+    FileCodedRead();
+    for (int k = 0; k < at; k++) {
+      uint8_t b;
+      ASSERT_EQ(FileReadByte(&b), 0);
+    }
+    EXPECT_EQ(FileSkip(9 - at), 0) << at;
+    uint8_t abc[3] = {};
+    EXPECT_EQ(FileReadBytes(abc, 3), 3) << at;
+    EXPECT_EQ(Bytes(abc, abc + 3), Bytes({'A', 'B', 'C'})) << at;
+    FileCloseRead();
+  }
+  // Past the end: the reader closes.
+  ASSERT_EQ(FileOpenRead(L"c.bin", 0, DIR_DATA), 0);
+  FileCodedRead();
+  EXPECT_EQ(FileSkip(13), 2);
+  EXPECT_EQ(FileSkip(1), 3);
+}
+
 
 /** Reads characters to the end of the file; *last gets the final result code. */
 std::wstring ReadAllChars(int* last = nullptr) {
