@@ -49,6 +49,8 @@
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "views/follow.h"
+#include "views/redraw.h"
+#include "views/render.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -263,6 +265,12 @@ void InstallLayerHooks() {
   SetTraceBoxRunHook(SwapRunFlag);
   SetRunModeChangedHook(OnRunModeChanged);
   NetzSetZugCellHook(GetZugCellCode);
+  NetzSetWinLevelHook(EditWinLevel);
+  SigHooks sig = {};
+  sig.redraw = RedrawAt;
+  SetSigHooks(&sig);
+  SetZugRedrawHook(RedrawAt);
+  SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz};
   SetFzgLibHooks(&kFzg);
   UhrHooks h;
@@ -273,6 +281,7 @@ void InstallLayerHooks() {
   h.sigSaZeitTick = SigSaZeitTick;
   h.sigTimerTick = SigTimerTick;
   h.calcTagNacht = CalcTagNacht;
+  h.redrawWindows = RedrawWindows;
   SetUhrHooks(&h);
 }
 
