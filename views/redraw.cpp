@@ -8,6 +8,7 @@
 #include "graphics/farben.h"
 #include "network/netz.h"
 #include "network/sig.h"
+#include "objects/info.h"
 #include "platform/nu.h"
 #include "platform/nulock.h"
 #include "shell/wndslots.h"
@@ -28,11 +29,8 @@ EditWin* Win(int w) {
   return e && e->hwnd && e->view ? e : nullptr;
 }
 
-// Stand-in until the info texts can be asked whether a text stands at a cell: no marker.
-int InfoTextAt(int, int, int) { return 0; }
-
 /** Marker flags of a cell: 1 info text (log points join with their module). */
-int MarkerFlags(int x, int y, int z) { return gInfoMarkers && InfoTextAt(x, y, z) ? 1 : 0; }
+int MarkerFlags(int x, int y, int z) { return gInfoMarkers && GetInfoLen(x, y, z) ? 1 : 0; }
 
 bool IsSeeThrough(CellCode c) { return c == CC_SEE1 || c == CC_SEE2; }
 

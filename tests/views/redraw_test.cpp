@@ -7,6 +7,7 @@
 
 #include "graphics/farben.h"
 #include "network/netz.h"
+#include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/nulock.h"
 #include "shell/wndslots.h"
@@ -19,15 +20,15 @@ namespace {
 struct Call {
   char kind;  // 'a' area, 'c' composed cell, 'p' plan cell, 'm' pixel-map cell
   int w, x, y, zTo, zFrom;
-  uint32_t colour;
+  uint32_t colour;  // a composed cell: its marker flags
   int code;
 };
 std::vector<Call> gCalls;
 
 void RecArea(int w, int, int, int, int) { gCalls.push_back({'a', w, 0, 0, 0, 0, 0, 0}); }
-void RecCompose(int w, int px, int py, int x, int y, int zTo, int zFrom, int) {
+void RecCompose(int w, int px, int py, int x, int y, int zTo, int zFrom, int markers) {
   (void)px, (void)py;
-  gCalls.push_back({'c', w, x, y, zTo, zFrom, 0, 0});
+  gCalls.push_back({'c', w, x, y, zTo, zFrom, (uint32_t)markers, 0});
 }
 void RecPlan(int w, int, int, int v, int x, int y, uint32_t, uint32_t colour, int, CellCode code) {
   gCalls.push_back({'p', w, x, y, v, v, colour, code});
@@ -162,6 +163,19 @@ TEST_F(Redraw, AtPicksWindowsByLevelModeAndView) {
   ASSERT_EQ(1u, gCalls.size());
   EXPECT_EQ(0x0100, gCalls[0].code);
   EXPECT_EQ(GetFarbe(56), gCalls[0].colour);
+
+  // An info text at the cell gives it the info marker.
+  gCalls.clear();
+  RedrawAt(14, 14, 0, RD_CELLS);
+  ASSERT_EQ(1u, gCalls.size());
+  EXPECT_EQ(0u, gCalls[0].colour);
+  ASSERT_EQ(0, SetInfo(14, 14, 0, 3));
+  ASSERT_EQ(0, PutInfoText(14, 14, 0, L"ab"));
+  gCalls.clear();
+  RedrawAt(14, 14, 0, RD_CELLS);
+  ASSERT_EQ(1u, gCalls.size());
+  EXPECT_EQ(1u, gCalls[0].colour);
+  InfoClear();
 
   // A window being rebuilt (not ready) is left alone.
   GetEditWin(1)->ready = 0;
