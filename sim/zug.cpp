@@ -61,3 +61,5 @@ wchar_t ZugKatChar(uint32_t category) {
 void StampZugMarks(int) {}
 
 void SetZugCellCode(int, int, int, uint16_t) {}  // no trains yet: no cell has a code under a train
+
+void ZugFreeAheadInBlock(int, int, int, int, int, int) {}  // no trains yet: no reservations

@@ -30,3 +30,6 @@ void StampZugMarks(int stamp);
 
 /** Stores the code under the train that stands on the cell (and redraws it); nothing where no train stands. */
 void SetZugCellCode(int x, int y, int z, uint16_t code);
+
+/** Releases the reservations of every train ahead inside the box (nothing until trains exist). */
+void ZugFreeAheadInBlock(int x1, int y1, int z1, int x2, int y2, int z2);
