@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "files/netfile_fix.h"
+#include "network/lincond.h"
 #include "shell/infobox.h"
 #include "shell/menus.h"
 #include "support/boxprobe.h"
@@ -111,7 +112,8 @@ TEST_F(NetFile, GoldenHeaderOfANewLayout) {
   EXPECT_EQ(Bytes(file.begin(), file.begin() + (long)want.size()), want);
 }
 
-// Password bytes of the rows between the raster and the signal chunk.
+// Password bytes of the rows between the raster and the switch chunk, and the signal chunk.
+const int kPwBeforeWei = 7;
 const int kPwBeforeSig = 18;
 
 TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
@@ -122,8 +124,11 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     Bytes b = Written(SaveGenl);
     Bytes more = Written(SaveNetz);
     Append(b, more.begin(), more.end());
-    int beforeSig = pwBytes ? kPwBeforeSig : 0;
-    for (int i = 0; i < beforeSig; i++) b.push_back(0xEE);  // placeholder, compared below
+    int beforeWei = pwBytes ? kPwBeforeWei : 0, beforeSig = pwBytes ? kPwBeforeSig : 0;
+    for (int i = 0; i < beforeWei; i++) b.push_back(0xEE);  // placeholder, compared below
+    more = Written(SaveWei);
+    Append(b, more.begin(), more.end());
+    for (int i = beforeWei; i < beforeSig; i++) b.push_back(0xEE);
     more = Written(SaveSig);
     Append(b, more.begin(), more.end());
     for (int i = beforeSig; i < pwBytes; i++) b.push_back(0xEE);
@@ -133,12 +138,13 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     b.insert(b.end(), 16, 0);  // the trailer; no "ADDF" while the embed flag is clear
     return b;
   };
-  // Without a password the signal chunk follows the raster and the lines follow it: the rows between are not built.
+  // Without a password the switch and signal chunks follow the raster and the lines follow them: the rows between
+  // are not built.
   ASSERT_EQ(SaveAs(L"a.nt3"), 0);
   EXPECT_EQ(DecodeNetFile(folder_.Path(L"a.nt3")).body, expected(0));
 
-  // With a password its 29 bytes stand between the raster and the lines, the signal chunk after the
-  // first 18: indexes 0..2, 2..5, 4..7, 7..9, 8..11, then 10..14, 13..16, 15..16, zeros beyond the form's end.
+  // With a password its 29 bytes stand between the raster and the lines, the switch chunk after the first 7
+  // and the signal chunk after the first 18: indexes 0..2, 2..5, 4..7, 7..9, 8..11, then 10..14, 13..16, 15..16, zeros beyond the form's end.
   SetNetPwFlag(1);
   const char* pw = "ABCDEFGH";
   for (int i = 0; pw[i]; i++) SetNetPwByte(i, (uint8_t)pw[i]);
@@ -149,8 +155,9 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
   size_t at = Written(SaveGenl).size() + Written(SaveNetz).size();
   Bytes pwBytes = {'A', 'B', 'C', 'C', 'D', 'E', 'F', 'E', 'F', 'G', 'H', 'H'};
   pwBytes.resize(29, 0);
-  const size_t sigSize = Written(SaveSig).size();
-  for (int i = 0; i < 29; i++) want[at + i + (i < kPwBeforeSig ? 0 : sigSize)] = pwBytes[i];
+  const size_t weiSize = Written(SaveWei).size(), sigSize = Written(SaveSig).size();
+  for (int i = 0; i < 29; i++)
+    want[at + i + (i < kPwBeforeWei ? 0 : weiSize) + (i < kPwBeforeSig ? 0 : sigSize)] = pwBytes[i];
   EXPECT_EQ(body, want);
   NewLayout();
   ASSERT_EQ(DoLoadNetFile(L"b.nt3", 0, nullptr, nullptr), 0);
@@ -217,6 +224,12 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
     LinSaveHook bad(BadLinChunk);
     ASSERT_EQ(SaveAs(L"badlin.nt3"), 0);
   }
+  {
+    static uint32_t big[LINCOND_MAX + 1] = {};
+    WeiRec* r = FindWeiAt(30202, 31000, -1, 0);
+    ASSERT_TRUE(r && SetWeiDat(r, 0, LINCOND_MAX + 1, 0, 0, 0, 0, 0, big));
+    ASSERT_EQ(SaveAs(L"badwei.nt3"), 0);
+  }
   NewLayout();
   NetBytes good = DecodeNetFile(folder_.Path(L"good.nt3"));
   ASSERT_FALSE(good.body.empty());
@@ -226,7 +239,8 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
     const wchar_t* name;
     int want;
   };
-  std::vector<Case> cases = {{"line chunk with a wrong tag", L"badlin.nt3", 123}};
+  std::vector<Case> cases = {{"line chunk with a wrong tag", L"badlin.nt3", 123},
+                             {"switch list of 1501 words", L"badwei.nt3", 53}};
   auto damaged = [&](const wchar_t* name, Bytes body) {
     EncodeNetFile(folder_.Path(name), NetBytes{good.head, std::move(body)});
   };
