@@ -35,6 +35,7 @@
 #include "shell/msgloop.h"
 #include "shell/pump.h"
 #include "shell/statwnd.h"
+#include "shell/stepask.h"
 #include "shell/uhrwnd.h"
 #include "shell/wndslots.h"
 #include "sim/edflags.h"
@@ -237,6 +238,7 @@ void InstallLayerHooks() {
   SetModifiedChangedHook([] { SetWndTitles(0); });
   SetNetFileRecentHook(AddRecentFile);
   SetLinImportAskHook(AskLinImport);
+  SetWeiAskHook(AskWeiStep);
 }
 
 int StartUp(HINSTANCE inst, int) {
