@@ -378,6 +378,13 @@ int LoadWei(uint16_t fv, int trace) {
   for (uint32_t i = 0; i < v && !rc; i++) rc = LoadRec(fv, trace, b, &last, &part1Pos);
   MemFree(b);
   if (rc) return rc;
+  // Number 0 belongs to old files only; such a record gets the lowest number not in use, as they do.
+  int32_t n = 1;
+  for (WeiRec* r = FirstWei(); r; r = r->next) {
+    if (r->Nr != 0) continue;
+    while (FindWeiNr(n)) n++;
+    r->Nr = n;
+  }
   WeiRepairAndSort(trace);
   return 0;
 }

@@ -147,6 +147,8 @@ TEST_F(WeiTest, NumbersAfterDeletions) {
   EXPECT_EQ(DelWei(4, 5, 0, 5), 0);
   EXPECT_EQ(AddWei(9, 5, 0, 0, W, E, N, 0, 3, 2, 0), 2);  // 3 is used at another cell
   EXPECT_EQ(AddWei(9, 5, 0, 0, W, E, N, 0, WEI_NR_MAX + 1, 2, 0), 3);
+  EXPECT_EQ(AddWei(3, 5, 0, 0, W, E, N, 0, 3, 99, 0), 1);  // not created: the old switch stays
+  EXPECT_EQ(FindWeiAt(3, 5, 0, 0)->typ, 2);
   EXPECT_EQ(DoSetWeiNr(3, 5, 0, 10), 0);
   EXPECT_EQ(FirstWei()->next->next->Nr, 10);  // re-sorted behind 4
   EXPECT_EQ(GetWeiCount(), 3);
@@ -285,7 +287,7 @@ TEST_F(WeiTest, LineConditionChoiceAndDecisionWord) {
     EXPECT_EQ(Route(1, t), 2);
   }
   // Reserve, walk, pass: the same branch even when the condition stops holding in between.
-  EXPECT_EQ(WeiQueryExit(&t, 1, 5, 0, 1), S | WEI_MAY_CHANGE * 0);
+  EXPECT_EQ(WeiQueryExit(&t, 1, 5, 0, 1), S);
   {
     ClockAt later(2, 9, 30);
     EXPECT_EQ(WeiQueryExit(&t, 1, 5, 0, 2), S);
@@ -462,6 +464,24 @@ TEST_F(WeiTest, DamagedListLengthRefused) {
   ASSERT_NE(SetWeiDat(FindWeiAt(1, 5, 0, 0), 0, LINCOND_MAX + 1, 0, 0, 0, 0, 0, big), nullptr);
   ASSERT_EQ(Save(L"bad.bin"), 0);
   EXPECT_EQ(Load(L"bad.bin"), 3);
+}
+
+TEST_F(WeiTest, LoadMendsNumbersAndCounters) {
+  TempFolder tf;
+  Single(1, 2, 1);
+  Single(2, 2, 3);
+  Single(3, 2, 4);
+  FindWeiAt(2, 5, 0, 0)->Nr = 0;
+  FindWeiAt(3, 5, 0, 0)->Nr = 0;
+  Single(4, 11, 5);
+  ASSERT_EQ(SetWeiTyp11Dat(4, 5, 0, 0, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+  WeiT11(FindWeiAt(4, 5, 0, 0))->counter = 99;  // outside the cycle of 3
+  ASSERT_EQ(Save(L"zero.bin"), 0);
+  ASSERT_EQ(Load(L"zero.bin"), 0);
+  EXPECT_EQ(GetWeiNr(2, 5, 0), 2);
+  EXPECT_EQ(GetWeiNr(3, 5, 0), 3);
+  EXPECT_EQ(FirstWei()->next->Nr, 2);
+  EXPECT_EQ(WeiT11(FindWeiAt(4, 5, 0, 0))->counter, 1);  // the cycle starts anew
 }
 
 // Lists as an old program left them; the repair must end and leave one number per cell.
