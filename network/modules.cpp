@@ -5,6 +5,7 @@
 #include "network/lin.h"
 #include "network/netz.h"
 #include "network/sig.h"
+#include "network/wei.h"
 #include "objects/info.h"
 #include "objects/strings.h"
 
@@ -133,11 +134,33 @@ ModProcs StringRow() {
   return p;
 }
 
+int WeiInitRow() {
+  WeiInit();
+  return 0;
+}
+
+ModProcs WeiRow() {
+  ModProcs p{};
+  p.init = WeiInitRow;
+  p.exit = WeiExit;
+  p.clear = WeiClear;
+  p.save = SaveWei;
+  p.load = LoadWei;
+  // The block text section and block hooks come with the switch text block.
+  p.findNextByLin = FindNextWeiByLin;
+  p.countLinRefs = CountWeiLinRefs;
+  p.copyLin = CopyWeiLin;
+  p.delLins = DelWeiLins;
+  p.delDepGl = DelWeiDepGl;
+  p.renumDepGl = RenumWeiDepGl;
+  return p;
+}
+
 const ModProcs kBuiltIn[MOD_COUNT] = {
     NetzRow(),  // MOD_NETZ
     LinRow(),   // MOD_LIN
     SigRow(),   // MOD_SIG
-    {},         // MOD_WEI
+    WeiRow(),   // MOD_WEI
     {},         // MOD_DEP
     {},         // MOD_TP
     {},         // MOD_DWX

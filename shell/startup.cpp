@@ -23,6 +23,7 @@
 #include "network/lin.h"
 #include "network/modules.h"
 #include "network/sig.h"
+#include "network/wei.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
@@ -43,6 +44,7 @@
 #include "shell/msgloop.h"
 #include "shell/pump.h"
 #include "shell/statwnd.h"
+#include "shell/stepask.h"
 #include "shell/uhrwnd.h"
 #include "shell/wndslots.h"
 #include "sim/edflags.h"
@@ -262,6 +264,7 @@ void InstallLayerHooks() {
   SetNetFileRecentHook(AddRecentFile);
   SetLinImportAskHook(AskLinImport);
   SetClipOwnerHook([] { return hMainWnd; });
+  SetWeiAskHook(AskWeiStep);
   SetTraceBoxRunHook(SwapRunFlag);
   SetRunModeChangedHook(OnRunModeChanged);
   NetzSetZugCellHook(GetZugCellCode);
@@ -282,6 +285,7 @@ void InstallLayerHooks() {
   h.sigTimerTick = SigTimerTick;
   h.calcTagNacht = CalcTagNacht;
   h.redrawWindows = RedrawWindows;
+  h.weiSaZeitTick = WeiMinuteTick;
   SetUhrHooks(&h);
 }
 

@@ -709,3 +709,5 @@ int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int y
   *newY = y + (mapY(my) - my);
   return 1;
 }
+
+void ZugFreeAheadInBlock(int, int, int, int, int, int) {}  // no trains move yet: no reservations

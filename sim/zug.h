@@ -262,3 +262,6 @@ void SetFzgLibHooks(const FzgLibHooks* hooks);
 /** The cells of a redraw: (x, y, z, what). Set at start-up; null files nothing. */
 typedef void (*ZugRedrawFn)(int x, int y, int z, int what);
 void SetZugRedrawHook(ZugRedrawFn fn);
+
+/** Releases the reservations of every train ahead inside the box (nothing until trains move). */
+void ZugFreeAheadInBlock(int x1, int y1, int z1, int x2, int y2, int z2);

@@ -20,6 +20,7 @@
 #include "network/netz.h"
 #include "network/netz_io.h"
 #include "network/sig.h"
+#include "network/wei.h"
 #include "objects/info.h"
 #include "objects/strings.h"
 #include "platform/chunkstream.h"
@@ -202,6 +203,29 @@ inline void BuildRichSignals() {
   SetSigElemData(30100, 31000, 0, &e);
 }
 
+/** Switches of several types, one of them a multi-part switch, for the rich layout. */
+inline void BuildRichSwitches(uint32_t gate) {
+  SetNetz(30200, 31000, 0, 72);  // a three-branch switch
+  AddWei(30200, 31000, 0, 1, 2, 1, 32, 128, 3, 11, 0);
+  SetWeiTyp11Dat(30200, 31000, 0, 0, 2, 1, 1, 1, 0x04081E00, 0, 0, 2, 0, 0);
+  WeiRec* r = FindWeiAt(30200, 31000, 0, 0);
+  for (int i = 0; i < 6; i++) r->limit[i] = 20 + i;
+  SetNetz(30201, 31000, 0, 49);
+  AddWei(30201, 31000, 0, 0, 4, 8, 128, 0, 1, 15, 0);
+  const int lens[3] = {1, 0, 0};
+  const uint32_t* toks[3] = {&gate, nullptr, nullptr};
+  SetWeiTyp15Dat(30201, 31000, 0, 0, lens, toks, 2);
+  SetNetz(30202, 31000, -1, 50);
+  AddWei(30202, 31000, -1, 0, 8, 4, 32, 0, 2, 22, 0);
+  const uint32_t lc[] = {1, GetLinId(2), 0}, pairs[] = {3, 2};
+  const uint32_t* lists[6] = {lc, nullptr, nullptr, pairs, nullptr, nullptr};
+  const int ll[6] = {3, 0, 0, 2, 0, 0};
+  SetWeiLinLists(30202, 31000, -1, 0, lists, ll);
+  SetNetz(30203, 31000, 0, 16);  // a double slip of two parts
+  AddWei(30203, 31000, 0, 1, 1, 16, 2, 32, 7, 2, 1);
+  AddWei(30203, 31000, 0, 1, 2, 32, 1, 16, 7, 3, 2);
+}
+
 inline void BuildRichLayout() {
   NewLayout();
   for (int i = 0; i < 40; i++) SetNetz(30000 + i, 31000 + (i % 3), -(i % 5), (CellCode)(0x0100 + i));
@@ -221,6 +245,7 @@ inline void BuildRichLayout() {
   cell.ch[2] = 0;
   SetStringCell(30011, 31000, 0, &cell);
   SetStringCell(65535, 65535, -4, &cell);
+  BuildRichSwitches(FirstSigAnl() ? FirstSigAnl()->nr : 1);
 
   SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
   SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);

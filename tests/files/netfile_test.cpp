@@ -5,9 +5,10 @@
 #include <functional>
 
 #include "files/netfile_fix.h"
-#include "views/viewrec.h"
+#include "network/lincond.h"
 #include "shell/infobox.h"
 #include "shell/menus.h"
+#include "views/viewrec.h"
 #include "support/boxprobe.h"
 
 namespace {
@@ -115,9 +116,12 @@ TEST_F(NetFile, GoldenHeaderOfANewLayout) {
   EXPECT_EQ(Bytes(file.begin(), file.begin() + (long)want.size()), want);
 }
 
-// Password bytes of the rows between the raster and the signal chunk, and the layout texts.
-const int kPwBeforeSig = 18;
-const int kPwBeforeStrings = 23;
+// The chunks between the raster and the lines, each after the password bytes of the rows before it.
+struct PwSplit {
+  int pwBefore;
+  int (*save)();
+};
+const PwSplit kBetween[] = {{7, SaveWei}, {18, SaveSig}, {23, SaveStrings}};
 
 TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
   SetNetz(100, 100, 0, 0x0101);
@@ -127,15 +131,13 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     Bytes b = Written(SaveGenl);
     Bytes more = Written(SaveNetz);
     Append(b, more.begin(), more.end());
-    // The password's rows stand around the signal chunk and the layout texts: 18 bytes before the
-    // signals, 5 between them and the texts, 6 after.
-    for (int i = 0; i < pwBytes && i < kPwBeforeSig; i++) b.push_back(0xEE);  // placeholder, compared below
-    more = Written(SaveSig);
-    Append(b, more.begin(), more.end());
-    for (int i = kPwBeforeSig; i < pwBytes && i < kPwBeforeStrings; i++) b.push_back(0xEE);
-    more = Written(SaveStrings);
-    Append(b, more.begin(), more.end());
-    for (int i = kPwBeforeStrings; i < pwBytes; i++) b.push_back(0xEE);
+    int done = 0;
+    for (const PwSplit& c : kBetween) {
+      for (; done < pwBytes && done < c.pwBefore; done++) b.push_back(0xEE);  // placeholder, compared below
+      more = Written(c.save);
+      Append(b, more.begin(), more.end());
+    }
+    for (; done < pwBytes; done++) b.push_back(0xEE);
     more = Written(SaveLin);
     Append(b, more.begin(), more.end());
     Append(b, std::begin(ma), std::end(ma));
@@ -144,14 +146,13 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     b.insert(b.end(), 16, 0);  // the trailer; no "ADDF" while the embed flag is clear
     return b;
   };
-  // Without a password the signal chunk, the layout texts and then the lines follow the raster: the
-  // rows between are not built.
+  // Without a password the chunks of the table and then the lines follow the raster: the rows between
+  // are not built.
   ASSERT_EQ(SaveAs(L"a.nt3"), 0);
   EXPECT_EQ(DecodeNetFile(folder_.Path(L"a.nt3")).body, expected(0));
 
-  // With a password its 29 bytes stand between the raster and the lines, split by the signal chunk and
-  // the layout texts: indexes 0..2, 2..5, 4..7, 7..9, 8..11 | 10..14 | 13..16, 15..16, zeros beyond the
-  // form's end.
+  // With a password its 29 bytes stand between the raster and the lines, split by the chunks of the table:
+  // indexes 0..2, 2..5, 4..7, 7..9, 8..11, 10..14, 13..16, 15..16, zeros beyond the form's end.
   SetNetPwFlag(1);
   const char* pw = "ABCDEFGH";
   for (int i = 0; pw[i]; i++) SetNetPwByte(i, (uint8_t)pw[i]);
@@ -162,9 +163,12 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
   size_t at = Written(SaveGenl).size() + Written(SaveNetz).size();
   Bytes pwBytes = {'A', 'B', 'C', 'C', 'D', 'E', 'F', 'E', 'F', 'G', 'H', 'H'};
   pwBytes.resize(29, 0);
-  const size_t sigSize = Written(SaveSig).size(), strings = Written(SaveStrings).size();
-  for (int i = 0; i < 29; i++)
-    want[at + i + (i < kPwBeforeSig ? 0 : i < kPwBeforeStrings ? sigSize : sigSize + strings)] = pwBytes[i];
+  for (int i = 0; i < 29; i++) {
+    size_t skip = 0;  // the chunks standing before password byte i
+    for (const PwSplit& c : kBetween)
+      if (i >= c.pwBefore) skip += Written(c.save).size();
+    want[at + i + skip] = pwBytes[i];
+  }
   EXPECT_EQ(body, want);
   NewLayout();
   ASSERT_EQ(DoLoadNetFile(L"b.nt3", 0, nullptr, nullptr), 0);
@@ -232,6 +236,12 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
     LinSaveHook bad(BadLinChunk);
     ASSERT_EQ(SaveAs(L"badlin.nt3"), 0);
   }
+  {
+    static uint32_t big[LINCOND_MAX + 1] = {};
+    WeiRec* r = FindWeiAt(30202, 31000, -1, 0);
+    ASSERT_TRUE(r && SetWeiDat(r, 0, LINCOND_MAX + 1, 0, 0, 0, 0, 0, big));
+    ASSERT_EQ(SaveAs(L"badwei.nt3"), 0);
+  }
   NewLayout();
   NetBytes good = DecodeNetFile(folder_.Path(L"good.nt3"));
   ASSERT_FALSE(good.body.empty());
@@ -241,7 +251,8 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
     const wchar_t* name;
     int want;
   };
-  std::vector<Case> cases = {{"line chunk with a wrong tag", L"badlin.nt3", 123}};
+  std::vector<Case> cases = {{"line chunk with a wrong tag", L"badlin.nt3", 123},
+                             {"switch list of 1501 words", L"badwei.nt3", 53}};
   auto damaged = [&](const wchar_t* name, Bytes body) {
     EncodeNetFile(folder_.Path(name), NetBytes{good.head, std::move(body)});
   };
@@ -265,8 +276,11 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   cases.push_back({"password bytes cut short", L"pw.nt3", 181});
   // Damaged lengths: a layout text past x 65535 and an info text below 2.
   b = good.body;
-  // Behind the first 18 password bytes, the signal chunk and 5 more password bytes.
-  PutU32(b, netzEnd + kPwBeforeStrings + Written(SaveSig).size() + 8 + 7, 300000);
+  // Behind the first 23 password bytes and the chunks between them.
+  size_t stringsAt = netzEnd + 23;
+  for (const PwSplit& c : kBetween)
+    if (c.save != SaveStrings) stringsAt += Written(c.save).size();
+  PutU32(b, stringsAt + 8 + 7, 300000);
   damaged(L"zktn.nt3", b);
   cases.push_back({"layout text too long", L"zktn.nt3", 93});
   b = good.body;

@@ -1,0 +1,28 @@
+/** @file weiint.h What the switch module's source files share; not for other modules. */
+#pragma once
+#include "network/wei.h"
+
+namespace weiint {
+
+const int HASH_SIZE = 256;
+
+extern WeiRec* gList;              // by (number, part); number 0 first
+extern WeiRec* gHash[HASH_SIZE];   // by x & 255, newest first
+extern int gCount;
+extern WeiRec* gEnumCursor;        // EnumWei
+extern WeiRec* gLinCursor;         // FindNextWeiByLin
+
+/** Bytes of a record of the type with that many list words; -1 for a type not one of the eleven. */
+int32_t RecSize(int typ, int words);
+/** L1 + L2 + L3 + D1 + D2 + D3 of a type 21..23 record. */
+int LinWordCount(const WeiRec* r);
+/** Takes the record out of the list; its predecessor, null at the head. */
+WeiRec* Unlink(WeiRec* r);
+/** Inserts after the record (null: at the head). */
+void LinkAfter(WeiRec* r, WeiRec* after);
+/** Inserts by (number, part); number 0 at the head. */
+void LinkSorted(WeiRec* r);
+void BucketAdd(WeiRec* r);
+void BucketRemove(WeiRec* r);
+
+}  // namespace weiint

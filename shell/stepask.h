@@ -1,0 +1,19 @@
+/**
+ * @file stepask.h The step-question function: every question asked during a simulation step runs through
+ * it, so that while it is open nothing can change the layout or the trains under the step.
+ */
+#pragma once
+#include "network/wei.h"
+
+/**
+ * Runs ask(ctx) modal to the whole program: no simulation step runs (the pump is closed) and every window of
+ * the program (main, edit and status windows) is disabled, so they take no input and no command or edit
+ * runs; all is put back afterwards. Returns what ask returned.
+ */
+int RunStepQuestion(int (*ask)(void* ctx), void* ctx);
+
+/**
+ * The question of a switch under manual control on template 120, through the step-question function:
+ * the button that ended it (120..125), 0 when closed. 123 ends following the train here.
+ */
+int AskWeiStep(const WeiAskInfo* info);
