@@ -22,6 +22,8 @@ enum NetVer : uint16_t {
   NV_U32_TAGS = 0x3835,        // u32 tags, counts and ids; UTF-16 line names; line-condition lists as
                                // u32 words (were u16); raster positions as u32 x, y; kinds 208..215 down
   NV_SIG_SPLIT = 0x3836,       // signals: u32 tags, names, descriptions, the separate element part
+  NV_DEP_TRACK_FLAGS = 0x3836, // depots: a flag word per track (OR-ed with the depot's in this version)
+  NV_DEP_NO_DEPFLAGS = 0x3837, // depots: no depot flag word
   NV_SIG_DELAY_B = 0x3838,     // signals: separate delay B and pending B
   NV_LIN_TEXT = 0x3839,        // line descriptions; one special symbol renumbered
   NV_SIG_NO_PAD = 0x383B,      // signals: the dropped byte before the installation flags is gone
@@ -32,6 +34,7 @@ enum NetVer : uint16_t {
   NV_CODES_383F = 0x383F,      // kinds 288..295 moved up
   NV_XYZ_U16 = 0x3840,         // positions as u16 x, y and a signed byte z
   NV_USER90 = 0x3845,          // user symbols in banks of 90 from 0xD900
+  NV_DEP_LISTS = 0x3845,       // depot tracks: condition, leave and arrive lists (was one installation)
   NV_QU32 = 0x3853,            // 32 x 32 raster tiles with byte runs ("QU32"); files store current codes
   NV_SIG_RESERVED = 0x3853,    // signals: the reserved word after the tokens
   NV_GENL_NAME_RESERVED = 0x3855,  // a reserved u32 behind every table name of the general chunk

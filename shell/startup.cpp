@@ -21,8 +21,10 @@
 #include "graphics/farben.h"
 #include "graphics/fzg.h"
 #include "network/lin.h"
+#include "network/lincond.h"
 #include "network/modules.h"
 #include "network/sig.h"
+#include "objects/dep.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
@@ -263,6 +265,7 @@ void InstallLayerHooks() {
   SetTraceBoxRunHook(SwapRunFlag);
   SetRunModeChangedHook(OnRunModeChanged);
   NetzSetZugCellHook(GetZugCellCode);
+  SetLinCondDepGlTest(DepGlExists);
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz};
   SetFzgLibHooks(&kFzg);
   UhrHooks h;

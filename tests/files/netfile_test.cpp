@@ -111,7 +111,8 @@ TEST_F(NetFile, GoldenHeaderOfANewLayout) {
   EXPECT_EQ(Bytes(file.begin(), file.begin() + (long)want.size()), want);
 }
 
-// Password bytes of the rows between the raster and the signal chunk.
+// Password bytes of the rows between the raster and the depot chunk, and between the raster and the signal chunk.
+const int kPwBeforeDep = 11;
 const int kPwBeforeSig = 18;
 
 TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
@@ -122,8 +123,11 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     Bytes b = Written(SaveGenl);
     Bytes more = Written(SaveNetz);
     Append(b, more.begin(), more.end());
-    int beforeSig = pwBytes ? kPwBeforeSig : 0;
-    for (int i = 0; i < beforeSig; i++) b.push_back(0xEE);  // placeholder, compared below
+    int beforeDep = pwBytes ? kPwBeforeDep : 0, beforeSig = pwBytes ? kPwBeforeSig : 0;
+    for (int i = 0; i < beforeDep; i++) b.push_back(0xEE);  // placeholder, compared below
+    more = Written(SaveDep);
+    Append(b, more.begin(), more.end());
+    for (int i = beforeDep; i < beforeSig; i++) b.push_back(0xEE);
     more = Written(SaveSig);
     Append(b, more.begin(), more.end());
     for (int i = beforeSig; i < pwBytes; i++) b.push_back(0xEE);
@@ -133,12 +137,13 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     b.insert(b.end(), 16, 0);  // the trailer; no "ADDF" while the embed flag is clear
     return b;
   };
-  // Without a password the signal chunk follows the raster and the lines follow it: the rows between are not built.
+  // Without a password the depot chunk follows the raster, the signal chunk follows it and the lines follow
+  // that: the rows between are not built.
   ASSERT_EQ(SaveAs(L"a.nt3"), 0);
   EXPECT_EQ(DecodeNetFile(folder_.Path(L"a.nt3")).body, expected(0));
 
-  // With a password its 29 bytes stand between the raster and the lines, the signal chunk after the
-  // first 18: indexes 0..2, 2..5, 4..7, 7..9, 8..11, then 10..14, 13..16, 15..16, zeros beyond the form's end.
+  // With a password its 29 bytes stand between the raster and the lines, the depot chunk after the first
+  // 11, the signal chunk after the first 18: indexes 0..2, 2..5, 4..7, 7..9, 8..11, then 10..14, 13..16, 15..16, zeros beyond the form's end.
   SetNetPwFlag(1);
   const char* pw = "ABCDEFGH";
   for (int i = 0; pw[i]; i++) SetNetPwByte(i, (uint8_t)pw[i]);
@@ -149,8 +154,9 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
   size_t at = Written(SaveGenl).size() + Written(SaveNetz).size();
   Bytes pwBytes = {'A', 'B', 'C', 'C', 'D', 'E', 'F', 'E', 'F', 'G', 'H', 'H'};
   pwBytes.resize(29, 0);
-  const size_t sigSize = Written(SaveSig).size();
-  for (int i = 0; i < 29; i++) want[at + i + (i < kPwBeforeSig ? 0 : sigSize)] = pwBytes[i];
+  const size_t depSize = Written(SaveDep).size(), sigSize = Written(SaveSig).size();
+  for (int i = 0; i < 29; i++)
+    want[at + i + (i < kPwBeforeDep ? 0 : depSize) + (i < kPwBeforeSig ? 0 : sigSize)] = pwBytes[i];
   EXPECT_EQ(body, want);
   NewLayout();
   ASSERT_EQ(DoLoadNetFile(L"b.nt3", 0, nullptr, nullptr), 0);
