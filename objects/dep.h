@@ -67,8 +67,9 @@ int FindDepAtPos(int x, int y, int z, int* track);
  */
 int FindDepByName(wchar_t* text, int track);
 /**
- * The name (17 units) and short name (5 units) of a depot; a track above 0 is appended as ":%2d", a negative
- * one as ":%d" of its value. 1 depot outside 1..4000 or track outside -99..99; 2 no such depot or track; else 0.
+ * The name (room for 20 units: 16 and a track) and short name (5 units) of a depot; a track above 0 is appended
+ * as ":%2d", a negative one as ":%d" of its value. 1 depot outside 1..4000 or track outside -99..99; 2 no such
+ * depot or track; else 0.
  */
 int GetDepName(int dep, int track, wchar_t* name, wchar_t* shortName);
 /** The lowest track number of the depot, 0 unknown. */
@@ -82,8 +83,8 @@ int GetDepGlDat(int dep, int track, int* x, int* y, int* z, int* dir, int* condL
 /** The next track in list order (its depot into *state); state 0 restarts; 0 at the end. */
 int EnumDepGl(int* state);
 /**
- * Steps the reference (name:track, parsed in place) n tracks on (n of 0 or less: backwards) into out as
- * "name:track"; 1 and the text copied when there are no depots.
+ * Steps the reference (name:track, parsed in place) n tracks on (n of 0 or less: backwards) into out (room
+ * for 20 units) as "name:track"; 1 and the text copied when there are no depots.
  */
 int StepDepName(wchar_t* text, wchar_t* out, int n);
 /** The lowest free depot number, 0 when all are used. */
