@@ -6,6 +6,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "network/wei.h"
+#include "objects/dep.h"
 #include "objects/info.h"
 #include "objects/strings.h"
 
@@ -83,11 +84,28 @@ ModProcs SigRow() {
   return p;
 }
 
+int LoadDepRow(uint16_t fv, int) { return LoadDep(fv); }
+
+ModProcs DepRow() {
+  ModProcs p{};
+  p.init = DepInit;
+  p.exit = DepExit;
+  p.clear = DepClear;
+  p.save = SaveDep;
+  p.load = LoadDepRow;
+  // The text section and the stretch step join with the block operations; the block deletion asks
+  // TestDepInBlock itself, since depot tracks are never deleted with a block.
+  p.moveBlock = MoveDepBlock;
+  // The depot module owns the depot-track fan-outs and has no line hooks.
+  return p;
+}
+
 ModProcs ZugRow() {
   ModProcs p = {};
   // The train module's own init, chunk and sections join with the train administration.
   p.exit = FreeAllZug;
   p.clear = FreeAllZug;
+  p.renumDepGl = RenumberZugDepotTrack;
   return p;
 }
 
@@ -161,7 +179,7 @@ const ModProcs kBuiltIn[MOD_COUNT] = {
     LinRow(),   // MOD_LIN
     SigRow(),   // MOD_SIG
     WeiRow(),   // MOD_WEI
-    {},         // MOD_DEP
+    DepRow(),   // MOD_DEP
     {},         // MOD_TP
     {},         // MOD_DWX
     {},         // MOD_HST

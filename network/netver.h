@@ -23,6 +23,8 @@ enum NetVer : uint16_t {
                                // u32 words (were u16); raster positions as u32 x, y; kinds 208..215 down
   NV_SIG_SPLIT = 0x3836,       // signals: u32 tags, names, descriptions, the separate element part
   NV_WEI_COND_U32 = 0x3836,    // switches: signal conditions as u32 token lists (were one u16 installation each)
+  NV_DEP_TRACK_FLAGS = 0x3836, // depots: a flag word per track (OR-ed with the depot's in this version)
+  NV_DEP_NO_DEPFLAGS = 0x3837, // depots: no depot flag word
   NV_SIG_DELAY_B = 0x3838,     // signals: separate delay B and pending B
   NV_LIN_TEXT = 0x3839,        // line descriptions; one special symbol renumbered
   NV_SIG_NO_PAD = 0x383B,      // signals: the dropped byte before the installation flags is gone
@@ -33,6 +35,7 @@ enum NetVer : uint16_t {
   NV_CODES_383F = 0x383F,      // kinds 288..295 moved up
   NV_XYZ_U16 = 0x3840,         // positions as u16 x, y and a signed byte z
   NV_USER90 = 0x3845,          // user symbols in banks of 90 from 0xD900
+  NV_DEP_LISTS = 0x3845,       // depot tracks: condition, leave and arrive lists (was one installation)
   NV_WEI_LIMITS = 0x3846,      // switches: speed limits per branch
   NV_WEI_POS_KEPT = 0x3847,    // switches: positions are kept as stored (were fitted to the symbol)
   NV_QU32 = 0x3853,            // 32 x 32 raster tiles with byte runs ("QU32"); files store current codes

@@ -21,9 +21,11 @@
 #include "graphics/farben.h"
 #include "graphics/fzg.h"
 #include "network/lin.h"
+#include "network/lincond.h"
 #include "network/modules.h"
 #include "network/sig.h"
 #include "network/wei.h"
+#include "objects/dep.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
@@ -274,6 +276,7 @@ void InstallLayerHooks() {
   SetSigHooks(&sig);
   SetZugRedrawHook(RedrawAt);
   SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
+  SetLinCondDepGlTest(DepGlExists);
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz};
   SetFzgLibHooks(&kFzg);
   UhrHooks h;

@@ -711,3 +711,17 @@ int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int y
 }
 
 void ZugFreeAheadInBlock(int, int, int, int, int, int) {}  // no trains move yet: no reservations
+
+// Stand-ins until the train administration owns the depot upkeep: no train uses a depot track.
+uint32_t CountDepotUse(int, int, int, int, int, int, uint32_t* standing, uint32_t* departures, uint32_t* trips,
+                       uint32_t* toDepot) {
+  if (standing) *standing = 0;
+  if (departures) *departures = 0;
+  if (trips) *trips = 0;
+  if (toDepot) *toDepot = 0;
+  return 0;
+}
+
+void MoveZugDepotPos(int, int, int, int, int, int) {}
+
+void RenumberZugDepotTrack(int, int, int) {}

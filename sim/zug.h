@@ -219,6 +219,17 @@ void CountLinZug(uint32_t lin, uint32_t* homed, uint32_t* homedInDepot, uint32_t
  * when that differs; -1 for n below 1 or a missing array, else 0.
  */
 int CountLinZugBox(const int* lins, int n, int* counts, int x1, int y1, int z1, int x2, int y2, int z2);
+/**
+ * Trains that use a depot track (track 0: any of the depot's; days: weekday mask of the timetable entries):
+ * the number homed there, and the numbers standing on the cell, timed departures and trips naming it, and
+ * trains on their way to it. Until the train administration lands: no trains.
+ */
+uint32_t CountDepotUse(int depot, int track, int x, int y, int z, int days, uint32_t* standing,
+                       uint32_t* departures, uint32_t* trips, uint32_t* toDepot);
+/** The trains standing on a moved depot track move with it. Until the train administration lands: none. */
+void MoveZugDepotPos(int oldX, int oldY, int oldZ, int newX, int newY, int newZ);
+/** Homes, destinations and timetables naming the old track name the new one. Until it lands: none. */
+void RenumberZugDepotTrack(int depot, int oldTrack, int newTrack);
 /** 0 no considered cell in the box, 1 all, 2 some; the position of the last cell inside or of the mix. */
 int ZugInBox(const ZugRec* z, int x1, int y1, int z1, int x2, int y2, int z2, int includeDepot, int* x, int* y,
              int* zz);

@@ -21,6 +21,7 @@
 #include "network/netz_io.h"
 #include "network/sig.h"
 #include "network/wei.h"
+#include "objects/dep.h"
 #include "objects/info.h"
 #include "objects/strings.h"
 #include "platform/chunkstream.h"
@@ -226,6 +227,24 @@ inline void BuildRichSwitches(uint32_t gate) {
   AddWei(30203, 31000, 0, 1, 2, 32, 1, 16, 7, 3, 2);
 }
 
+/** Two depots, one with two tracks whose lists name the installations 1 and 2 of BuildRichSignals. */
+inline void BuildRichDepots() {
+  wchar_t name[20];
+  SetNetz(30300, 31000, 0, 136);
+  SetNetz(30301, 31000, -1, 0x4000 | 137);
+  SetNetz(30302, 31001, 0, 138);
+  wcscpy(name, L"Lindenhof");
+  NewDepGl(30300, 31000, 0, 3, name);
+  wcscpy(name, L"Lindenhof");
+  NewDepGl(30301, 31000, -1, 12, name);
+  wcscpy(name, L"Zoo");
+  NewDepGl(30302, 31001, 0, 1, name);
+  const uint32_t cond[] = {1, SIGT_AND, SIGT_NOT, 2};
+  const int32_t leave[] = {1, -2}, arrive[] = {-1};
+  SetDepGlDat(1, L"Lindenhof", L"LH", 12, 12, 2, 4, cond, 2, leave, 1, arrive, 25000,
+              DGF_COUNTED | DGF_KEEP_KIND | DGF_BOUND);
+}
+
 inline void BuildRichLayout() {
   NewLayout();
   for (int i = 0; i < 40; i++) SetNetz(30000 + i, 31000 + (i % 3), -(i % 5), (CellCode)(0x0100 + i));
@@ -246,6 +265,7 @@ inline void BuildRichLayout() {
   SetStringCell(30011, 31000, 0, &cell);
   SetStringCell(65535, 65535, -4, &cell);
   BuildRichSwitches(FirstSigAnl() ? FirstSigAnl()->nr : 1);
+  BuildRichDepots();
 
   SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
   SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);
