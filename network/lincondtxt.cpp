@@ -11,6 +11,7 @@
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/lincondchk.h"
+#include "network/sigtxt.h"
 #include "platform/msgbox.h"
 #include "platform/numtime.h"
 #include "platform/str.h"
@@ -47,7 +48,6 @@ const uint32_t kStorageOrder[kParts] = {
     LCF_SIGNED,   LCF_STOP_WAIT, LCF_HOLD,   LCF_DEPOT,     LCF_DECISION};
 
 const uint32_t kRangeMark = 0xFFFFFFFFu;
-const uint32_t kOpNone = 0x1000013;
 const uint32_t kMarkBit = 0x8000;
 const int kRefMax = 41;  // characters of a depot-track reference handed to the chooser
 
@@ -178,30 +178,6 @@ int ReadName(const wchar_t* t, uint32_t* id, std::wstring* name) {
   ParseToken(t, tok, nullptr, nullptr, LIN_NAME_MAX);
   *name = tok;
   return n;
-}
-
-/** An operator at t: its code and *used (blanks before it counted), or kOpNone. */
-uint32_t ReadOp(const wchar_t* t, int* used) {
-  int i = Skip(t, 0);
-  uint32_t op = kOpNone;
-  int n = 1;
-  switch (t[i]) {
-    case L'<': op = t[i + 1] == L'=' ? (n = 2, LCOP_LE) : LCOP_LT; break;
-    case L'>': op = t[i + 1] == L'=' ? (n = 2, LCOP_GE) : LCOP_GT; break;
-    case L'=': op = LCOP_EQ; break;
-    case L'#': op = LCOP_NE; break;
-    case L'|': op = 0x1000001; break;
-    case L'&': op = 0x1000002; break;
-    case L'!': op = 0x1000003; break;
-    case L'(': op = 0x1000004; break;
-    case L')': op = 0x1000005; break;
-    case L'+': op = 0x100000C; break;
-    case L'*': op = 0x100000E; break;
-    case L'%': op = 0x1000010; break;
-    default: n = 0; break;
-  }
-  *used = i + n;
-  return op;
 }
 
 const wchar_t* OpText(uint32_t op) {
@@ -991,8 +967,8 @@ int ReadOptions(const wchar_t* text, int pos, Entry* e, LcParseCtx* c) {
     pos = Skip(text, pos);
     const wchar_t* opAt = text + pos;
     int used = 0;
-    uint32_t op = ReadOp(text + pos, &used);
-    if (op == kOpNone) return Own(c, LCP_NO_OP, 799, opAt, 21066);
+    uint32_t op = ParseOpToken(text + pos, &used);
+    if (op == SIGT_NONE) return Own(c, LCP_NO_OP, 799, opAt, 21066);
     if (repeated) return Own(c, LCP_REPEATED_ACTION, 850, at, Fmt(L"%ls: \"%lc=\"", GetText(21000), (wint_t)letter));
     pos += used;
 

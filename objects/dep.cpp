@@ -8,6 +8,7 @@
 #include "network/modules.h"
 #include "network/netz.h"
 #include "objects/depint.h"
+#include "objects/depref.h"
 #include "platform/str.h"
 #include "sim/edflags.h"
 #include "sim/zug.h"
@@ -96,6 +97,7 @@ void DirPair(uint32_t code, uint32_t* a, uint32_t* b) {
 
 int DepInit() {
   DepClear();
+  InstallDepLinCondRefs();
   return 0;
 }
 

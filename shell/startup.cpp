@@ -24,6 +24,7 @@
 #include "network/lincond.h"
 #include "network/modules.h"
 #include "network/sig.h"
+#include "network/sigtxt.h"
 #include "network/wei.h"
 #include "objects/dep.h"
 #include "platform/chartab.h"
@@ -253,6 +254,14 @@ int RegisterWndClasses(HINSTANCE inst) {
 }
 
 /** After the simulation started or stopped: a follow view held by user input follows again; the clock shows it. */
+/** Whether a typed name that no installation has yet becomes a new installation: the question box. */
+static int AskSigAnlCreate(const wchar_t* name) {
+  wchar_t text[256];
+  _snwprintf(text, 255, L"%ls: \"%ls\", %ls", GetText(22003), name ? name : L"", GetText(22023));
+  text[255] = 0;
+  return MsgDialog(text, GetText(8020), 958, 7) == MSG_YES ? 1 : 0;
+}
+
 static void OnRunModeChanged(int running) {
   if (running && GetFollowMode() == 2) SetFollowState(1);
   PaintUhrAll(nullptr);
@@ -267,6 +276,7 @@ void InstallLayerHooks() {
   SetLinImportAskHook(AskLinImport);
   SetClipOwnerHook([] { return hMainWnd; });
   SetWeiAskHook(AskWeiStep);
+  SetSigAnlCreateAskHook(AskSigAnlCreate);
   SetTraceBoxRunHook(SwapRunFlag);
   SetRunModeChangedHook(OnRunModeChanged);
   NetzSetZugCellHook(GetZugCellCode);

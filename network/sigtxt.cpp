@@ -1,0 +1,234 @@
+/** @file sigtxt.cpp Signal installation lists and signal conditions as text; the installation name reader. */
+#include "network/sigtxt.h"
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "network/condtxt.h"
+#include "network/sig.h"
+#include "platform/msgbox.h"
+#include "platform/str.h"
+#include "platform/text.h"
+
+namespace {
+
+int AskNo(const wchar_t*) { return 0; }
+SigAnlCreateAskFn gAsk = AskNo;
+
+/** "%s: \"%s\"" of a text and a name, as the name messages show it. */
+int NameMsg(MsgNo number, int textId, const wchar_t* name, int maxLen = -1) {
+  std::wstring s = GetText(textId);
+  s += L": \"";
+  std::wstring n = name ? name : L"";
+  if (maxLen >= 0 && n.size() > size_t(maxLen)) n.resize(size_t(maxLen));
+  s += n + L"\"";
+  ErrorBoxText(number, s.c_str());
+  return 0;
+}
+
+int Skip(const wchar_t* t, int i) {
+  while (IsBlankCh(t[i])) i++;
+  return i;
+}
+
+}  // namespace
+
+uint32_t ParseOpToken(const wchar_t* text, int* pos) {
+  if (!text) {
+    if (pos) *pos = 0;
+    return SIGT_NONE;
+  }
+  int i = Skip(text, 0), n = 1;
+  uint32_t op = SIGT_NONE;
+  switch (text[i]) {
+    case L'!': op = SIGT_NOT; break;
+    case L'#': op = SIGT_NE; break;
+    case L'%': op = SIGT_MOD; break;
+    case L'&': op = SIGT_AND; break;
+    case L'(': op = SIGT_OPEN; break;
+    case L')': op = SIGT_CLOSE; break;
+    case L'*': op = SIGT_MUL; break;
+    case L'+': op = SIGT_ADD; break;
+    case L'<': op = text[i + 1] == L'=' ? (n = 2, SIGT_LE) : SIGT_LT; break;
+    case L'=': op = SIGT_EQ; break;
+    case L'>': op = text[i + 1] == L'=' ? (n = 2, SIGT_GE) : SIGT_GT; break;
+    case L'|': op = SIGT_OR; break;
+    default: n = 0; break;
+  }
+  if (pos) *pos = i + n;
+  return op;
+}
+
+int SigCondTokenText(uint32_t code, wchar_t* text) {
+  static const wchar_t* const kTexts[] = {L"|", L"&", L"!", L"(", L")", L"=", L"#", L"<", L"<=",
+                                          L">", L">=", L"+", L"-", L"*", L"/", L"%", L"+", L"-"};
+  if (code < SIGT_OR || code > SIGT_MINUS) {
+    if (text) text[0] = 0;
+    return -1;
+  }
+  const wchar_t* t = kTexts[code - SIGT_OR];
+  if (text) wcscpy(text, t);
+  return int(wcslen(t));
+}
+
+SigAnlCreateAskFn SetSigAnlCreateAskHook(SigAnlCreateAskFn fn) {
+  SigAnlCreateAskFn old = gAsk;
+  gAsk = fn ? fn : AskNo;
+  return old;
+}
+
+int32_t ResolveSigAnlName(const wchar_t* s, wchar_t* name, int* end, int create) {
+  int stop = 0;
+  wchar_t bad = 0;
+  switch (ParseToken(s, name, &stop, &bad, SIG_NAME_MAX)) {
+    case 0: break;
+    case 1:
+      if (create) return -1;
+      ErrorBox(954, 22000);
+      return 0;
+    case 3: return NameMsg(955, 22001, s, 23);
+    default: return NameMsg(956, 22002, s);
+  }
+  int32_t nr = FindSigName(name);
+  if (nr < 0) return NameMsg(957, 22019, name);
+  if (nr == 0) {
+    if (!create) return -1;
+    if (gAsk(name) != 1) return 0;
+    uint32_t fresh = NewSigAnl(0, 0);
+    SigAnlData d{};
+    if (!fresh || !GetSigAnl(int32_t(fresh), &d)) {
+      ErrorBox(959, 8005);
+      return 0;
+    }
+    d.name = name;
+    d.descLen = 0;
+    d.desc = nullptr;
+    d.schedLen = 0;
+    d.sched = nullptr;
+    if (SetSigAnl(fresh, &d) != 0) {
+      DeleteSigAnl(fresh);  // a nameless installation would be left behind
+      ErrorBox(959, 8005);
+      return 0;
+    }
+    nr = int32_t(fresh);
+  }
+  if (end) *end = stop;
+  return nr;
+}
+
+int SigAnlListToText(wchar_t* target, int size, const int32_t* list, int count) {
+  std::vector<std::wstring> pieces;
+  wchar_t name[SIG_NAME_MAX + 2];
+  for (int i = 0; list && i < count; i++) {
+    uint32_t nr = uint32_t(list[i] < 0 ? -int64_t(list[i]) : list[i]);
+    const SigAnlRec* a = FindSigAnl(nr);
+    if (!a) continue;
+    wcsncpy(name, a->name, SIG_NAME_MAX + 1);
+    name[SIG_NAME_MAX + 1] = 0;
+    std::wstring p = pieces.empty() ? L"" : L",";
+    p += name;
+    if (list[i] > 0) p += L"+";
+    pieces.push_back(p);
+  }
+  return PutTextPieces(target, size, pieces);
+}
+
+int ParseSigAnlList(const wchar_t* text, int32_t* list) {
+  if (!text) return 0;
+  int count = 0, p = 0;
+  wchar_t name[SIG_NAME_MAX + 1];
+  for (;;) {
+    int end = 0;
+    int32_t nr = ResolveSigAnlName(text + p, name, &end, 1);
+    if (nr == -1) return count;
+    if (nr == 0) return -1;
+    if (count >= SIG_LIST_MAX) {
+      ErrorBox(950, 22010);
+      return -1;
+    }
+    p = Skip(text, p + end);
+    int32_t v = -nr;
+    if (text[p] == L'+') {
+      p++;
+      v = nr;
+    }
+    for (int i = 0; i < count; i++)
+      if (list[i] == -v) {
+        NameMsg(951, 22011, name);
+        return -1;
+      }
+    list[count++] = v;
+  }
+}
+
+int SigCondToText(wchar_t* target, int size, const uint32_t* tokens, int count) {
+  std::vector<std::wstring> pieces;
+  for (int i = 0; tokens && i < count; i++) {
+    wchar_t t[SIG_NAME_MAX + 2];
+    if (SigCondTokenText(tokens[i], t) > 0) {
+      pieces.push_back(t);
+    } else if (const SigAnlRec* a = tokens[i] <= SIG_NR_MAX ? FindSigAnl(tokens[i]) : nullptr) {
+      pieces.push_back(a->name);
+    }
+  }
+  return PutTextPieces(target, size, pieces);
+}
+
+int ParseSigCond(const wchar_t* text, uint32_t* tokens) {
+  if (!text) return 0;
+  // Syntax pass: names and the five condition operators only, parentheses balanced.
+  int depth = 0, i = 0;
+  bool bad = false;
+  while (text[i]) {
+    i = Skip(text, i);
+    if (!text[i]) break;
+    if (IsNameChar(text[i])) {
+      i++;
+      continue;
+    }
+    int used = 0;
+    uint32_t op = ParseOpToken(text + i, &used);
+    if (op < SIGT_OR || op > SIGT_CLOSE) {
+      bad = true;
+      break;
+    }
+    if (op == SIGT_OPEN) depth++;
+    if (op == SIGT_CLOSE && --depth < 0) break;
+    i += used;
+  }
+  if (bad) {
+    ErrorBox(967, 22017);
+    return -1;
+  }
+  if (depth != 0) {
+    ErrorBox(940, 22024);
+    return -1;
+  }
+  // Token pass.
+  int count = 0, p = 0;
+  wchar_t name[SIG_NAME_MAX + 1];
+  for (;;) {
+    p = Skip(text, p);
+    if (!text[p]) break;
+    int used = 0;
+    uint32_t tok = ParseOpToken(text + p, &used);
+    if (tok == SIGT_NONE) {
+      int32_t nr = ResolveSigAnlName(text + p, name, &used, 1);
+      if (nr == -1) return count;
+      if (nr == 0) return -1;
+      tok = uint32_t(nr);
+    }
+    if (count >= SIG_TOKENS_MAX) {
+      ErrorBox(968, 22018);
+      return -1;
+    }
+    tokens[count++] = tok;
+    p += used;
+  }
+  if (SigCondEval(count, tokens) == 0) {
+    ErrorBox(967, 22017);
+    return -1;
+  }
+  return count;
+}

@@ -1,0 +1,135 @@
+/** @file depref.cpp Typed depot-track references. */
+#include "objects/depref.h"
+
+#include <cstdarg>
+#include <cwchar>
+#include <string>
+
+#include "network/lincondtxt.h"
+#include "objects/dep.h"
+#include "platform/msgbox.h"
+#include "platform/str.h"
+#include "platform/text.h"
+
+namespace {
+
+const int kRefChars = 22;
+const int kTrackMax = 99;
+
+std::wstring Fmt(const wchar_t* fmt, ...) {
+  wchar_t buf[256];
+  va_list ap;
+  va_start(ap, fmt);
+  _vsnwprintf(buf, 255, fmt, ap);
+  va_end(ap);
+  buf[255] = 0;
+  return buf;
+}
+
+int Report(int flags, int number, const std::wstring& text) {
+  if (flags & DRF_SILENT) return -1;
+  // The pick dialog is not offered here: the error is shown and nothing is picked.
+  ErrorBoxText(number, text.c_str());
+  return -1;
+}
+
+int NameOfDep(uint32_t depot, int track, wchar_t* name, wchar_t* shortName) {
+  return GetDepName(int(depot), track, name, shortName);
+}
+
+}  // namespace
+
+int WaehleDepGl(wchar_t* text, int flags, int badMsg, int emptyMsg, uint32_t* track, uint32_t* rangeEnd) {
+  if (track) *track = 0;
+  if (rangeEnd) *rangeEnd = 0;
+  wchar_t w[kRefChars + 1] = L"";
+  if (text) wcsncpy(w, text, kRefChars);
+  w[kRefChars] = 0;
+  const wchar_t* markText = GetText(19000);
+  wchar_t mark = markText ? markText[0] : 0;
+  int i = 0;
+  while (w[i] >= 1 && w[i] <= 32) i++;
+  bool marked = false;
+  std::wstring name;
+  unsigned tr = 0, to = 0;
+  int err = 0;
+  std::wstring errText;
+  if (mark && w[i] == mark) {
+    marked = true;
+  } else {
+    int j = i;
+    while (w[j] && w[j] != mark && w[j] != L':') j++;
+    name.assign(w + i, size_t(j - i));
+    if (mark && w[j] == mark) {
+      marked = true;
+    } else if (w[j] == L':') {
+      int k = j + 1;
+      while (IsBlankCh(w[k])) k++;
+      if (w[k]) {
+        if ((flags & DRF_RANGE) && swscanf(w + k, L"%u-%u", &tr, &to) != 2) tr = to = 0;
+        if (tr == 0) {
+          to = 0;
+          if (swscanf(w + k, L"%u", &tr) != 1) tr = 0;
+        }
+        if (tr > unsigned(kTrackMax)) {
+          err = 302;
+          errText = Fmt(L"%ls: \"%.23ls%lc%i...\"", GetText(18007), name.c_str(), (wint_t)L':', int(tr));
+        } else if (to != 0 && (to <= tr || to > unsigned(kTrackMax))) {
+          err = 308;
+          errText = Fmt(L"%ls: \"%.23ls%lc%i-%i...\"", GetText(18045), name.c_str(), (wint_t)L':', int(tr), int(to));
+        }
+        while ((w[k] >= L'0' && w[k] <= L'9') || w[k] == L'-') k++;
+        while (IsBlankCh(w[k])) k++;
+        if (mark && w[k] == mark) marked = true;
+      }
+    }
+  }
+  if (!(flags & DRF_MARK)) marked = false;
+  uint32_t markBit = marked ? DEP_REF_MARK : 0;
+
+  wchar_t look[kRefChars + 1];
+  wcsncpy(look, name.c_str(), kRefChars);
+  look[kRefChars] = 0;
+  int r = FindDepByName(look, err ? 0 : int(tr));
+  if (r == -3)
+    return Report(flags, 301, Fmt(L"%ls: \"%.17ls...\"", GetText(18025), name.c_str()));
+  if (r == -2) {
+    size_t s = name.find_first_not_of(L" \t");
+    std::wstring valid = s == std::wstring::npos ? L"" : name.substr(s);
+    size_t b = 0;
+    while (b < valid.size() && IsNameChar(valid[b])) b++;
+    wchar_t bad = b < valid.size() ? valid[b] : L'?';
+    valid.resize(b < 16 ? b : 16);
+    return Report(flags, badMsg, Fmt(L"%ls \"%lc\": \"%.17ls...\"", GetText(18020), (wint_t)bad, valid.c_str()));
+  }
+  if (r == -1) {
+    if (flags & DRF_NAME_REQUIRED) {
+      if (!(flags & DRF_SILENT)) ErrorBox(emptyMsg, 18018);
+      return -1;
+    }
+    if (err) return Report(flags, err, errText);
+    if (track) *track = markBit;
+    return 0;
+  }
+  if (err) return Report(flags, err, errText);
+  if (r == 0) {
+    if (flags & DRF_UNKNOWN_OK) {
+      if (track) *track = tr | markBit;
+      if (rangeEnd) *rangeEnd = to;
+      return 0;
+    }
+    if (tr == 0) return Report(flags, 309, Fmt(L"%ls \"%.16ls\"", GetText(18021), name.c_str()));
+    return Report(flags, 309, Fmt(L"%ls \"%.23ls%lc%d\"", GetText(18021), name.c_str(), (wint_t)L':', int(tr)));
+  }
+  if (tr == 0 && !(flags & DRF_KEEP_ZERO)) tr = unsigned(GetDepFirstGl(r));
+  unsigned missing = 0;
+  for (unsigned t = tr + 1; to != 0 && t <= to; t++)
+    if (!DepGlExists(uint32_t(r), t)) missing = t;
+  if (missing)
+    return Report(flags, 309, Fmt(L"%ls \"%.23ls%lc%u\"", GetText(18021), name.c_str(), (wint_t)L':', missing));
+  if (track) *track = tr | markBit;
+  if (rangeEnd) *rangeEnd = to;
+  return r;
+}
+
+void InstallDepLinCondRefs() { SetLinCondDepotRefs(NameOfDep, WaehleDepGl); }

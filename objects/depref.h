@@ -1,0 +1,26 @@
+/** @file depref.h Typed depot-track references: a depot name, optionally ':' and a track or a track range, and a mark. */
+#pragma once
+#include <cstdint>
+
+/** Flags of `WaehleDepGl`. */
+enum DepRefFlag {
+  DRF_NAME_REQUIRED = 1,  // an empty name is an error
+  DRF_OFFER_PICK = 2,     // errors would offer the depot list; here they are reported and nothing is picked
+  DRF_UNKNOWN_OK = 4,     // a name of no depot gives 0 with the track as typed
+  DRF_KEEP_ZERO = 8,      // a depot without a track keeps track 0 (else its first track)
+  DRF_MARK = 16,          // the mark character is kept (else read and ignored)
+  DRF_SILENT = 32,        // errors give -1 without a message
+  DRF_RANGE = 64,         // a track range "from-to" is accepted
+};
+/** The mark bit of the track word. */
+const uint32_t DEP_REF_MARK = 0x8000;
+
+/**
+ * Reads the reference in text (its first 22 characters): the depot number, 0 for no depot (an empty name, or
+ * an unknown one with DRF_UNKNOWN_OK), or -1 after an error (message badMsg for a bad character, emptyMsg for
+ * an empty name with DRF_NAME_REQUIRED, else 301, 302, 308 or 309). track gets the track (0 none) with
+ * DEP_REF_MARK when marked, rangeEnd (may be null) the end of a range or 0.
+ */
+int WaehleDepGl(wchar_t* text, int flags, int badMsg, int emptyMsg, uint32_t* track, uint32_t* rangeEnd);
+/** Lets line conditions name and resolve depot tracks through this module. */
+void InstallDepLinCondRefs();
