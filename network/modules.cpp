@@ -101,11 +101,15 @@ ModProcs DepRow() {
   return p;
 }
 
+int LoadTpRow(uint16_t fv, int) { return LoadTp(fv); }
+
 ModProcs TpRow() {
   ModProcs p{};
   p.init = TpInit;
   p.exit = TpExit;
   p.clear = TpClear;
+  p.save = SaveTp;
+  p.load = LoadTpRow;
   // The text section, the stretch step and the line hooks join with the Tp text block.
   p.moveBlock = MoveTpBlock;
   p.delBlock = DelTpBlock;

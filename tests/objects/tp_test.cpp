@@ -3,7 +3,10 @@
 
 #include <cstring>
 
+#include "network/netz.h"
 #include "objects/tp.h"
+#include "platform/chunkstream.h"
+#include "platform/file_fixture.h"
 #include "sim/uhr.h"
 
 namespace {
@@ -240,6 +243,47 @@ TEST_F(TpTest, SignalElementReferencesCleared) {
   EXPECT_EQ(GetTpPosRec(10, 100, 0)->sigElem, 44u);
   ClearTpSigRef(44);
   EXPECT_EQ(GetTpPosRec(10, 100, 0)->sigElem, 0u);
+}
+
+class TpFileTest : public TpTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(NetzInit(), 0);
+    NetzClear();
+    TpTest::SetUp();
+  }
+  TempFolder tmp_;
+  static int Save(const wchar_t* name) {
+    if (FileOpenWrite(name, 0, DIR_DATA)) return -1;
+    FileCodedWrite();
+    int rc = SaveTp();
+    int close = FileCloseWrite();
+    return rc ? rc : close;
+  }
+  static int Load(const wchar_t* name) {
+    if (FileOpenRead(name, 0, DIR_DATA)) return -1;
+    FileCodedRead();
+    int rc = LoadTp(0x3862);
+    FileCloseRead();
+    return rc;
+  }
+};
+
+TEST_F(TpFileTest, RoundTrip) {
+  ASSERT_EQ(Put(10, L"Q", 3, TPF_SPEED), 0);
+  ASSERT_EQ(Put(11, L"Q", 3, TPF_SPEED), 0);
+  ASSERT_EQ(Put(12, L"R"), 0);
+  ASSERT_EQ(SetTpLinSched(GetTpNr(10, 100, 0), 0, sizeof kAt8, kAt8, nullptr), 0);
+  Arrive(11, 9);
+  ASSERT_EQ(Save(L"tp.bin"), 0);
+  TpClear();
+  ASSERT_EQ(Load(L"tp.bin"), 0);
+  EXPECT_EQ(GetTpAnz(), 2);
+  EXPECT_EQ(GetTpNr(10, 100, 0), GetTpNr(11, 100, 0));
+  EXPECT_EQ(GetTpPosRec(11, 100, 0)->order, 1);
+  EXPECT_EQ(GetTpPosRec(11, 100, 0)->zug.line, 9u);
+  ASSERT_EQ(Save(L"tp2.bin"), 0);
+  EXPECT_EQ(tmp_.Get(L"tp.bin"), tmp_.Get(L"tp2.bin"));
 }
 
 }  // namespace
