@@ -286,4 +286,47 @@ TEST_F(TpFileTest, RoundTrip) {
   EXPECT_EQ(tmp_.Get(L"tp.bin"), tmp_.Get(L"tp2.bin"));
 }
 
+// A chunk of one Tp written by hand with the given count, name units, reset-time count, MaxA and A count.
+void WriteDamaged(uint32_t count, int nameUnits, uint16_t resets, uint16_t maxA, uint16_t aCount) {
+  ASSERT_EQ(FileOpenWrite(L"bad.bin", 0, DIR_DATA), 0);
+  FileCodedWrite();
+  FileWriteU32(0x50544B54);
+  FileWriteU32(count);
+  FileWriteU32(0);  // flags
+  FileWriteU32(0);  // condition length
+  for (int i = 0; i < nameUnits; i++) FileWriteU16('a');
+  FileWriteU16(0);
+  FileWriteU32(0);  // schedule length
+  FileWriteU16(1);
+  FileWriteU16(aCount);
+  FileWriteU16(resets);
+  for (int i = 0; i < resets; i++) FileWriteU32(0);
+  FileWriteU16(maxA);
+  for (int i = 0; i < aCount; i++) FileWriteU32(0);
+  WriteXYZ(10, 100, 0);
+  for (int i = 0; i < 14; i++) FileWriteU32(0);
+  ASSERT_EQ(FileCloseWrite(), 0);
+}
+
+TEST_F(TpFileTest, DamagedCountsRefused) {
+  struct Case {
+    uint32_t count;
+    int nameUnits;
+    uint16_t resets, maxA, aCount;
+  } cases[] = {
+      {20001, 1, 6, 0, 0},  // too many Tps
+      {1, 17, 6, 0, 0},     // a name without its end in 17 units
+      {1, 1, 7, 0, 0},      // seven reset times
+      {1, 1, 6, 61, 0},     // list A too long
+      {1, 1, 6, 2, 3},      // more entries than MaxA
+  };
+  for (const Case& c : cases) {
+    WriteDamaged(c.count, c.nameUnits, c.resets, c.maxA, c.aCount);
+    EXPECT_EQ(Load(L"bad.bin"), 3) << c.count << " " << c.nameUnits << " " << c.resets << " " << c.maxA;
+  }
+  WriteDamaged(1, 16, 6, 2, 2);
+  EXPECT_EQ(Load(L"bad.bin"), 0);
+  EXPECT_EQ(GetTpAnz(), 1);
+}
+
 }  // namespace
