@@ -9,6 +9,7 @@
 #include "objects/dep.h"
 #include "objects/info.h"
 #include "objects/strings.h"
+#include "objects/tp.h"
 
 namespace {
 
@@ -100,6 +101,23 @@ ModProcs DepRow() {
   return p;
 }
 
+int LoadTpRow(uint16_t fv, int) { return LoadTp(fv); }
+
+ModProcs TpRow() {
+  ModProcs p{};
+  p.init = TpInit;
+  p.exit = TpExit;
+  p.clear = TpClear;
+  p.save = SaveTp;
+  p.load = LoadTpRow;
+  // The text section, the stretch step and the line hooks join with the Tp text block.
+  p.moveBlock = MoveTpBlock;
+  p.delBlock = DelTpBlock;
+  p.delDepGl = DelTpDepGl;
+  p.renumDepGl = RenumTpDepGl;
+  return p;
+}
+
 ModProcs ZugRow() {
   ModProcs p = {};
   // The train module's own init, chunk and sections join with the train administration.
@@ -180,7 +198,7 @@ const ModProcs kBuiltIn[MOD_COUNT] = {
     SigRow(),   // MOD_SIG
     WeiRow(),   // MOD_WEI
     DepRow(),   // MOD_DEP
-    {},         // MOD_TP
+    TpRow(),    // MOD_TP
     {},         // MOD_DWX
     {},         // MOD_HST
     InfoRow(),  // MOD_INFO

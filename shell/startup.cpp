@@ -27,6 +27,7 @@
 #include "network/sigtxt.h"
 #include "network/wei.h"
 #include "objects/dep.h"
+#include "objects/tp.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
@@ -294,6 +295,7 @@ void InstallLayerHooks() {
   GetUhrHooks(&h);
   h.paint = PaintUhrFields;
   h.weckAlarm = WeckAlarm;
+  h.tpClockTick = TpClockTick;
   h.sigSaZeitTick = SigSaZeitTick;
   h.sigTimerTick = SigTimerTick;
   h.calcTagNacht = CalcTagNacht;

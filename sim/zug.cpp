@@ -725,3 +725,6 @@ uint32_t CountDepotUse(int, int, int, int, int, int, uint32_t* standing, uint32_
 void MoveZugDepotPos(int, int, int, int, int, int) {}
 
 void RenumberZugDepotTrack(int, int, int) {}
+
+// Stand-in until the train administration releases trains from Tp points: no train stands there.
+int ReleaseStandingZug(int, int, int, uint32_t, uint32_t, int, int) { return 1; }

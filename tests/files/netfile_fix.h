@@ -24,6 +24,7 @@
 #include "objects/dep.h"
 #include "objects/info.h"
 #include "objects/strings.h"
+#include "objects/tp.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
 #include "platform/mem.h"
@@ -245,6 +246,33 @@ inline void BuildRichDepots() {
               DGF_COUNTED | DGF_KEEP_KIND | DGF_BOUND);
 }
 
+inline void BuildRichTps() {
+  SetNetz(30400, 31000, 0, 152);
+  SetNetz(30405, 31000, 0, 0x4000 | 153);
+  SetNetz(30410, 31000, -1, 154);
+  TpDat d{};
+  d.maxA = 3;
+  d.aCount = 0;
+  d.dirs = 0x11;
+  d.form = 4;
+  d.flags = TPF_SPEED | TPF_TURN;
+  d.speed = 40000;
+  d.reset[0] = 0x7F030000;
+  d.sigElem = 7;
+  d.name = L"Nordtor";
+  SetTpDat(30400, 31000, 0, &d);
+  d.form = 11;
+  d.sigElem = 0;
+  SetTpDat(30405, 31000, 0, &d);
+  const unsigned char sched[] = {127, 8, 0, 254, 255, 0};
+  SetTpLinSched(GetTpNr(30400, 31000, 0), 0, sizeof sched, sched, nullptr);
+  TpDat e{};
+  e.dirs = 0xFF;
+  e.flags = TPF_PASS3;
+  e.name = L"Hafen";
+  SetTpDat(30410, 31000, -1, &e);
+}
+
 inline void BuildRichLayout() {
   NewLayout();
   for (int i = 0; i < 40; i++) SetNetz(30000 + i, 31000 + (i % 3), -(i % 5), (CellCode)(0x0100 + i));
@@ -266,6 +294,7 @@ inline void BuildRichLayout() {
   SetStringCell(65535, 65535, -4, &cell);
   BuildRichSwitches(FirstSigAnl() ? FirstSigAnl()->nr : 1);
   BuildRichDepots();
+  BuildRichTps();
 
   SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
   SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);

@@ -121,7 +121,7 @@ struct PwSplit {
   int pwBefore;
   int (*save)();
 };
-const PwSplit kBetween[] = {{7, SaveWei}, {11, SaveDep}, {18, SaveSig}, {23, SaveStrings}};
+const PwSplit kBetween[] = {{7, SaveWei}, {11, SaveDep}, {14, SaveTp}, {18, SaveSig}, {23, SaveStrings}};
 
 TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
   SetNetz(100, 100, 0, 0x0101);

@@ -1,0 +1,239 @@
+/** @file tpsim.cpp Tp points in the running simulation: holding, releasing and the clock. */
+#include <cstring>
+
+#include "network/lincond.h"
+#include "network/netz.h"
+#include "objects/tpint.h"
+#include "sim/event.h"
+#include "sim/uhr.h"
+#include "sim/zug.h"
+
+using namespace tpint;
+
+namespace {
+
+struct Now {
+  int day;       // weekday 1..7
+  int dayBit;    // 1 << (day - 1)
+  int h, m, s;
+};
+
+Now GetNow() {
+  UhrState u;
+  GetUhrState(&u);
+  Now n{u.weekday, (u.weekday >= 1 && u.weekday <= 7) ? 1 << (u.weekday - 1) : 0, u.hour, u.minute, u.second};
+  return n;
+}
+
+int WaitingCount(const TpRec* t) {
+  int w = 0;
+  for (int i = 0; i < t->count; i++)
+    if (t->pos[i].zug.line) w++;
+  return w;
+}
+
+// Runs the condition over copies of the words: 0 when no entry holds the train.
+int HeldByCond(const TpRec* t, const TpZugWords& z) {
+  TpZugWords c = z;
+  LinCondVals v{};
+  v.lin = &c.line;
+  v.number = &c.number;
+  v.stateA = &c.stateA;
+  v.stateB = &c.stateB;
+  v.kind = &c.kind;
+  v.category = &c.category;
+  v.fzgFlags = &c.fzgFlags;
+  v.length = &c.length;
+  v.count = &c.count;
+  return EvalLinCond(t->cond.data(), (int)t->cond.size(), &v);
+}
+
+void ClearWaiting(TpPosRec& p) {
+  p.zug = TpZugWords{};
+  p.arrival = 0;
+  p.order = 0;
+}
+
+// Releases the waiting trains at a switching moment, one train per moment; markB: the moment's to-B flag.
+// Returns 1 when a train was released.
+int ReleaseAtMoment(TpRec* t, int markB) {
+  int released = 0;
+  int sawOrder1 = 1;
+  while (WaitingCount(t) > 0 && !released && sawOrder1) {
+    sawOrder1 = 0;
+    for (int i = 0; i < t->count && !released; i++) {
+      TpPosRec& p = t->pos[i];
+      if (p.order != 1) continue;
+      sawOrder1 = 1;
+      if (p.zug.line) {
+        uint32_t arrival = (t->flags & TPF_ARRIVAL) ? p.arrival : 0;
+        if (ReleaseStandingZug(p.x, p.y, p.z, p.sigElem, arrival, (t->flags & TPF_TURN) ? 1 : 0, markB) == 0)
+          released = 1;
+        p.zug = TpZugWords{};
+        p.arrival = 0;
+        CloseTpOrder(t, 1);
+      }
+      p.order = 0;
+    }
+  }
+  return released;
+}
+
+}  // namespace
+
+int CheckTpForZug(int x, int y, int z, uint32_t* moment, int query, const TpZugIn* in, uint32_t* sideBits,
+                  int32_t* speed) {
+  int idx;
+  TpRec* t = FindTpAtPos(x, y, z, &idx);
+  if (!t) return 0;
+  TpPosRec& p = t->pos[idx];
+  if (!(p.dirs & in->dirs)) return 1;
+  if (speed) *speed = (t->flags & TPF_SPEED) ? t->speed : -1;
+  if (sideBits) {
+    *sideBits = 0;
+    if (!(t->flags & TPF_NO_SIDE)) {
+      int k = (int)(GetCellCode(x, y, z) & 7);
+      uint32_t b = 1u << k, partner = (k % 2 == 0) ? b << 1 : b >> 1;
+      if (in->dirs & b) *sideBits |= 0x200000;
+      if (in->dirs & partner) *sideBits |= 0x40000;
+    }
+  }
+  uint32_t stateA = in->stateA ? *in->stateA : 0;
+  uint32_t mark = (t->flags & TPF_MARK) ? 64 : 0;
+  if ((stateA & 0x0001) && (stateA & 0x8000)) return mark ? 67 : 1;
+  // The words as they were before the condition's actions.
+  TpZugWords before{in->lin ? *in->lin : 0,         in->number ? *in->number : 0, in->category ? *in->category : 0,
+                    in->kind ? *in->kind : 0,       in->stateB ? *in->stateB : 0, stateA,
+                    in->count,                      in->length,                   in->fzgFlags};
+  LinCondVals v{};
+  v.lin = in->lin;
+  v.number = in->number;
+  v.stateA = in->stateA;
+  v.stateB = in->stateB;
+  v.kind = in->kind;
+  v.category = in->category;
+  v.fzgFlags = &in->fzgFlags;
+  v.length = &in->length;
+  v.count = &in->count;
+  if (EvalLinCond(t->cond.data(), (int)t->cond.size(), &v) == 0) {
+    if (t->flags & TPF_PASS3) return (int)(3 | mark);
+    if (t->flags & TPF_PASS4) return (int)(4 | mark);
+    if (t->flags & TPF_PASS5) return (int)(5 | mark);
+    return (int)(1 | mark);
+  }
+  if (query) return 2;
+  if (p.zug.line) {
+    CloseTpOrder(t, p.order);
+    ClearWaiting(p);
+  }
+  if (t->aCount > 0) {
+    uint32_t m = t->listA[0];
+    memmove(t->listA, t->listA + 1, sizeof(uint32_t) * (TP_A_MAX - 1));
+    t->listA[TP_A_MAX - 1] = 0xFFFFFFFFu;
+    t->aCount--;
+    int toB = 0;
+    if (m != 0xFFFFFFFFu && (m & 0x10000000u)) {
+      toB = 1;
+      m &= ~0x10000000u;
+    }
+    if (moment) *moment = m;
+    int code = toB ? 80 : 16;
+    if (!(t->flags & TPF_A_NO3)) code += 3;
+    if (!(t->flags & TPF_A_NO32)) code += 32;
+    return code;
+  }
+  Now n = GetNow();
+  p.zug = before;
+  p.arrival = (uint32_t)n.day << 24 | (uint32_t)n.h << 16 | (uint32_t)n.m << 8 | (uint32_t)n.s;
+  p.order = WaitingCount(t);
+  return (t->flags & TPF_TURN) ? 130 : 2;
+}
+
+int ReleaseTpPos(int x, int y, int z) {
+  int idx;
+  TpRec* t = FindTpAtPos(x, y, z, &idx);
+  if (!t) return -1;
+  TpPosRec& p = t->pos[idx];
+  if (!p.zug.line) return -2;
+  CloseTpOrder(t, p.order);
+  ClearWaiting(p);
+  return ((t->flags & TPF_MARK) ? 1 : 0) | ((t->flags & TPF_TURN) ? 2 : 0);
+}
+
+void TpClockTick() {
+  Now n = GetNow();
+  if (!n.dayBit) return;
+  uint32_t d = (uint32_t)n.dayBit << 24, tm = (uint32_t)n.h << 16 | (uint32_t)n.m << 8 | (uint32_t)n.s;
+  for (size_t ti = 0; ti < gTps.size(); ti++) {
+    TpRec* t = gTps[ti];
+    if (t->aCount > 0)
+      for (WeekTime r : t->reset)
+        if ((r & d) && (r & 0xFFFFFF) == tm) {
+          t->aCount = 0;
+          break;
+        }
+    if (t->due && t->due == (d | tm)) {
+      int b = t->dueB;
+      t->due = NextDue(t, &t->dueB);
+      if (!ReleaseAtMoment(t, b)) {
+        if (t->aCount < t->maxA) {
+          t->listA[t->aCount++] = (uint32_t)(n.h * 3600 + n.m * 60 + n.s) | (b ? 0x10000000u : 0);
+        } else if (t->maxA > 0) {
+          AddEvent(27, t->pos[0].x, t->pos[0].y, t->pos[0].z, 0, 0, 0, 0xFFFFFFFFu);
+        }
+        // The switching-moment entry of the event log joins with the event reactions.
+      }
+    }
+    for (int i = 0; i < t->count; i++) {
+      TpPosRec& p = t->pos[i];
+      if (!p.zug.line || !p.zug.number) continue;
+      if (HeldByCond(t, p.zug) != 0) continue;
+      uint32_t arrival = (t->flags & TPF_ARRIVAL) ? p.arrival : 0;
+      ReleaseStandingZug(p.x, p.y, p.z, p.sigElem, arrival, (t->flags & TPF_TURN) ? 1 : 0,
+                         (t->flags & TPF_MARK) ? 1 : 0);
+      CloseTpOrder(t, p.order);
+      p.zug.line = 0;
+      p.order = 0;
+    }
+  }
+}
+
+void CalcTpDueTimes() {
+  for (TpRec* t : gTps) t->due = NextDue(t, &t->dueB);
+}
+
+WeekTime GetTpDepTime(int x, int y, int z, int* source) {
+  if (source) *source = 0;
+  int idx;
+  TpRec* t = FindTpAtPos(x, y, z, &idx);
+  if (!t || t->pos[idx].order < 1 || t->sched.empty()) return 0;
+  int k = t->pos[idx].order;
+  Now n = GetNow();
+  if (!n.dayBit) return 0;
+  int dayBit = n.dayBit, h = n.h, m = n.m, s = n.s;
+  WeekTime e = 0;
+  int src = 0;
+  for (int j = 1; j <= k; j++) {
+    int toB;
+    e = SaZeitNext(t->sched.data(), dayBit, h, m, s, 0, &toB);
+    // Timed trips of the standing train join with the train administration.
+    for (int i = 0; i < t->count; i++) {
+      const TpPosRec& p = t->pos[i];
+      if (p.order != j || !p.zug.line || t->cond.empty()) continue;
+      WeekTime at = e ? e : MakeWeekTime(1, 0, 0, 0);
+      if (FindLinCond(t->cond.data(), (int)t->cond.size(), p.zug.line, &at, p.zug.fzgFlags, p.zug.length,
+                      p.zug.count, p.zug.stateA, p.zug.stateB, p.zug.category, p.zug.kind, p.zug.number) == 0) {
+        e = at;
+        src = 2;
+      }
+    }
+    if (src) break;
+    if (!e) return 0;
+    dayBit = (int)(e >> 24);
+    h = (int)((e >> 16) & 0xFF);
+    m = (int)((e >> 8) & 0xFF);
+    s = (int)(e & 0xFF);
+  }
+  if (source) *source = src;
+  return e;
+}

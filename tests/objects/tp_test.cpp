@@ -1,0 +1,332 @@
+// Tp points: the store, holding and releasing trains, the clock.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "network/netz.h"
+#include "objects/tp.h"
+#include "platform/chunkstream.h"
+#include "platform/file_fixture.h"
+#include "sim/uhr.h"
+
+namespace {
+
+const unsigned char kAt8[] = {127, 8, 0, 254, 255, 0};  // every day at 08:00:00
+
+void Clock(int day, int h, int m, int s) {
+  UhrState u;
+  GetUhrState(&u);
+  u.weekday = uint8_t(day);
+  u.hour = uint8_t(h);
+  u.minute = uint8_t(m);
+  u.second = uint8_t(s);
+  SetUhrState(&u);
+}
+
+TpDat Dat(const wchar_t* name, int maxA = 0, uint32_t flags = 0) {
+  TpDat d{};
+  d.maxA = maxA;
+  d.dirs = 0xFF;
+  d.flags = flags;
+  d.name = name;
+  return d;
+}
+
+class TpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetUhrState(&saved_);
+    TpClear();
+    Clock(1, 7, 0, 0);
+  }
+  void TearDown() override {
+    TpClear();
+    SetUhrState(&saved_);
+  }
+  int Put(int x, const wchar_t* name, int maxA = 0, uint32_t flags = 0) {
+    TpDat d = Dat(name, maxA, flags);
+    return SetTpDat(x, 100, 0, &d);
+  }
+  // A train with line lin arriving at the cell; query: only ask.
+  int Arrive(int x, uint32_t lin, int query = 0, uint32_t* moment = nullptr, uint32_t dirs = 1) {
+    uint32_t number = lin, a = 0, b = 0, kind = 1, cat = 1;
+    TpZugIn in{dirs, &lin, &number, &a, &b, &kind, &cat, 0, 32, 1};
+    return CheckTpForZug(x, 100, 0, moment, query, &in, nullptr, nullptr);
+  }
+  int Order(int x) { return GetTpPosRec(x, 100, 0)->order; }
+  UhrState saved_;
+};
+
+TEST_F(TpTest, StoreJoinsByNameAndRefusesANinth) {
+  for (int i = 0; i < 8; i++) EXPECT_EQ(Put(10 + i, L"East"), 0);
+  EXPECT_EQ(GetTpAnz(), 1);
+  EXPECT_EQ(Put(30, L"east"), 15);
+  EXPECT_EQ(Put(30, L"West"), 0);
+  EXPECT_EQ(GetTpAnz(), 2);
+  int x, y, z, o;
+  EXPECT_EQ(GetTpPos(GetTpNr(10, 100, 0), 7, &x, &y, &z, &o), 0);
+  EXPECT_EQ(x, 17);
+  EXPECT_EQ(GetTpPos(GetTpNr(10, 100, 0), 8, &x, &y, &z, &o), 3);
+  EXPECT_EQ(GetTpPos(999, 0, &x, &y, &z, &o), 1);
+}
+
+TEST_F(TpTest, RestoringASinglePositionKeepsNumberAndSchedule) {
+  ASSERT_EQ(Put(10, L"A"), 0);
+  ASSERT_EQ(Put(11, L"B"), 0);
+  int nr = GetTpNr(11, 100, 0);
+  ASSERT_EQ(SetTpLinSched(nr, 0, sizeof kAt8, kAt8, nullptr), 0);
+  DelTpPos(10, 100, 0);
+  ASSERT_EQ(Put(11, L"B", 5), 0);
+  EXPECT_EQ(GetTpNr(11, 100, 0), nr);
+  // The kept schedule still releases to list A.
+  Clock(1, 8, 0, 0);
+  TpClockTick();
+  int aCount = 0, maxA = 0;
+  GetTpListA(11, 100, 0, nullptr, &aCount, &maxA);
+  EXPECT_EQ(aCount, 1);
+  EXPECT_EQ(maxA, 5);
+}
+
+TEST_F(TpTest, DataChecks) {
+  struct Case {
+    int maxA, aCount;
+    WeekTime reset;
+    uint32_t flags;
+    int32_t speed;
+    const wchar_t* name;
+    int rc;
+    WeekTime stored;
+  } cases[] = {
+      {0, 0, 0, 0, 0, L"", 2, 0},
+      {0, 0, 0, 0, 0, L"ABCDEFGHIJKLMNOPQ", 3, 0},
+      {61, 0, 0, 0, 0, L"T", 7, 0},
+      {3, 4, 0, 0, 0, L"T", 5, 0},
+      {0, 0, 0x00173C00, 0, 0, L"T", 6, 0},            // 23:60:00
+      {0, 0, 0x00180000, 0, 0, L"T", 0, 0x7F000000},   // 24:00:00 every day
+      {0, 0, 0, TPF_SPEED, 600001, L"T", 8, 0},
+      {0, 0, 0, TPF_SPEED, 0, L"T", 0, 0},
+  };
+  for (const Case& c : cases) {
+    TpClear();
+    TpDat d = Dat(c.name, c.maxA);
+    d.aCount = c.aCount;
+    d.reset[0] = c.reset;
+    d.flags = c.flags;
+    d.speed = c.speed;
+    EXPECT_EQ(SetTpDat(10, 100, 0, &d), c.rc) << c.maxA << " " << c.reset;
+    if (c.rc == 0) {
+      EXPECT_EQ(d.reset[0], c.stored);
+    }
+  }
+}
+
+TEST_F(TpTest, NumbersAndNames) {
+  const wchar_t* names[] = {L"T1", L"T2", L"T3", L"T4", L"T5"};
+  for (int i = 0; i < 5; i++) Put(10 + i, names[i]);
+  DelTpPos(12, 100, 0);
+  DelTpPos(13, 100, 0);  // numbers 1, 2 and 5 remain
+  EXPECT_EQ(NextTpNr(), 4);
+  wchar_t name[TP_NAME_MAX + 1];
+  EXPECT_EQ(MakeTpName(name), 0);
+  EXPECT_STREQ(name, L"        TP_00004");
+  Put(20, L"TP_00006");  // takes number 4
+  EXPECT_EQ(NextTpNr(), 6);
+  EXPECT_EQ(MakeTpName(name), 0);
+  EXPECT_STREQ(name, L"     TP_00006_00");
+  DelTpPos(11, 100, 0);
+  Put(21, L"T3");
+  // List order T1, T3, T5, TP_00006: steps are cyclic both ways.
+  EXPECT_EQ(StepTpName(L"T3", name, 1), 0);
+  EXPECT_STREQ(name, L"T5");
+  EXPECT_EQ(StepTpName(L"T1", name, -1), 0);
+  EXPECT_STREQ(name, L"TP_00006");
+  EXPECT_EQ(StepTpName(L"nope", name, 2), 0);
+  EXPECT_STREQ(name, L"T1");
+}
+
+TEST_F(TpTest, TrainsWaitInArrivalOrderAndLeaveTheQueueClosed) {
+  for (int i = 0; i < 3; i++) ASSERT_EQ(Put(10 + i, L"Q"), 0);
+  EXPECT_EQ(Arrive(12, 5), 2);
+  EXPECT_EQ(Arrive(10, 6), 2);
+  EXPECT_EQ(Arrive(11, 7), 2);
+  EXPECT_EQ(Order(12), 1);
+  EXPECT_EQ(Order(10), 2);
+  EXPECT_EQ(Order(11), 3);
+  EXPECT_EQ(ReleaseTpPos(12, 100, 0), 0);
+  EXPECT_EQ(ReleaseTpPos(12, 100, 0), -2);
+  EXPECT_EQ(ReleaseTpPos(50, 100, 0), -1);
+  EXPECT_EQ(Order(10), 1);
+  EXPECT_EQ(Order(11), 2);
+  // Deleting the waiting position with order 1 moves the other up again.
+  EXPECT_EQ(DelTpPos(10, 100, 0), 0);
+  EXPECT_EQ(Order(11), 1);
+}
+
+TEST_F(TpTest, DirectionQueryAndFlagCodes) {
+  ASSERT_EQ(Put(10, L"Q", 0, TPF_TURN | TPF_MARK), 0);
+  EXPECT_EQ(Arrive(10, 5, 0, nullptr, 0), 1);  // no shared direction
+  EXPECT_EQ(Arrive(10, 5, 1), 2);              // query: nothing changes
+  EXPECT_EQ(GetTpPosRec(10, 100, 0)->zug.line, 0u);
+  EXPECT_EQ(Arrive(10, 5), 130);
+  EXPECT_EQ(ReleaseTpPos(10, 100, 0), 3);
+}
+
+TEST_F(TpTest, VanishedTrainsFreeTheirPlacesAtTheMoment) {
+  for (int i = 0; i < 3; i++) ASSERT_EQ(Put(10 + i, L"Q", 2), 0);
+  ASSERT_EQ(SetTpLinSched(GetTpNr(10, 100, 0), 0, sizeof kAt8, kAt8, nullptr), 0);
+  for (int i = 0; i < 3; i++) Arrive(10 + i, 5 + i);
+  Clock(1, 7, 59, 59);
+  TpClockTick();
+  EXPECT_EQ(Order(10), 1);
+  Clock(1, 8, 0, 0);
+  TpClockTick();
+  // No train stood at any position: every place is freed and, no train having left, the moment is recorded.
+  for (int i = 0; i < 3; i++) EXPECT_EQ(Order(10 + i), 0);
+  int aCount = -1;
+  GetTpListA(10, 100, 0, nullptr, &aCount, nullptr);
+  EXPECT_EQ(aCount, 1);
+}
+
+TEST_F(TpTest, ListARecordsConsumesAndResets) {
+  TpDat d = Dat(L"A", 1);
+  d.reset[0] = 0x01090000;  // day 1 at 09:00:00
+  ASSERT_EQ(SetTpDat(10, 100, 0, &d), 0);
+  TpDat zero = Dat(L"Z", 0);
+  ASSERT_EQ(SetTpDat(20, 100, 0, &zero), 0);
+  ASSERT_EQ(SetTpLinSched(GetTpNr(10, 100, 0), 0, sizeof kAt8, kAt8, nullptr), 0);
+  ASSERT_EQ(SetTpLinSched(GetTpNr(20, 100, 0), 0, sizeof kAt8, kAt8, nullptr), 0);
+  Clock(1, 8, 0, 0);
+  TpClockTick();
+  int aCount = 0;
+  uint32_t listA[TP_A_MAX];
+  GetTpListA(10, 100, 0, listA, &aCount, nullptr);
+  ASSERT_EQ(aCount, 1);
+  EXPECT_EQ(listA[0] & 0xFFFFFFF, 8u * 3600);
+  GetTpListA(20, 100, 0, nullptr, &aCount, nullptr);
+  EXPECT_EQ(aCount, 0);  // MaxA 0 records nothing
+  // The reset on another day leaves the list, on day 1 it empties it.
+  Clock(2, 9, 0, 0);
+  TpClockTick();
+  GetTpListA(10, 100, 0, nullptr, &aCount, nullptr);
+  EXPECT_EQ(aCount, 1);
+  uint32_t moment = 0;
+  EXPECT_EQ(Arrive(10, 5, 0, &moment), 16 + 3 + 32);
+  EXPECT_EQ(moment, 8u * 3600);
+  EXPECT_EQ(GetTpPosRec(10, 100, 0)->zug.line, 0u);
+  Clock(2, 8, 0, 0);
+  CalcTpDueTimes();
+  TpClockTick();
+  Clock(1, 9, 0, 0);
+  TpClockTick();
+  GetTpListA(10, 100, 0, nullptr, &aCount, nullptr);
+  EXPECT_EQ(aCount, 0);
+}
+
+TEST_F(TpTest, DepartureTimeAcrossMidnightAndWeekEnd) {
+  const unsigned char at1[] = {127, 1, 0, 254, 255, 0};  // every day at 01:00:00
+  ASSERT_EQ(Put(10, L"D"), 0);
+  ASSERT_EQ(SetTpLinSched(GetTpNr(10, 100, 0), 0, sizeof at1, at1, nullptr), 0);
+  Arrive(10, 5);
+  Clock(7, 23, 0, 0);
+  int src = -1;
+  EXPECT_EQ(GetTpDepTime(10, 100, 0, &src), MakeWeekTime(1, 1, 0, 0));
+  EXPECT_EQ(src, 0);
+  Clock(3, 23, 0, 0);
+  EXPECT_EQ(GetTpDepTime(10, 100, 0, &src), MakeWeekTime(8, 1, 0, 0));
+}
+
+TEST_F(TpTest, SignalElementReferencesCleared) {
+  TpDat d = Dat(L"S");
+  d.sigElem = 44;
+  ASSERT_EQ(SetTpDat(10, 100, 0, &d), 0);
+  ClearTpSigRef(43);
+  EXPECT_EQ(GetTpPosRec(10, 100, 0)->sigElem, 44u);
+  ClearTpSigRef(44);
+  EXPECT_EQ(GetTpPosRec(10, 100, 0)->sigElem, 0u);
+}
+
+class TpFileTest : public TpTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(NetzInit(), 0);
+    NetzClear();
+    TpTest::SetUp();
+  }
+  TempFolder tmp_;
+  static int Save(const wchar_t* name) {
+    if (FileOpenWrite(name, 0, DIR_DATA)) return -1;
+    FileCodedWrite();
+    int rc = SaveTp();
+    int close = FileCloseWrite();
+    return rc ? rc : close;
+  }
+  static int Load(const wchar_t* name) {
+    if (FileOpenRead(name, 0, DIR_DATA)) return -1;
+    FileCodedRead();
+    int rc = LoadTp(0x3862);
+    FileCloseRead();
+    return rc;
+  }
+};
+
+TEST_F(TpFileTest, RoundTrip) {
+  ASSERT_EQ(Put(10, L"Q", 3, TPF_SPEED), 0);
+  ASSERT_EQ(Put(11, L"Q", 3, TPF_SPEED), 0);
+  ASSERT_EQ(Put(12, L"R"), 0);
+  ASSERT_EQ(SetTpLinSched(GetTpNr(10, 100, 0), 0, sizeof kAt8, kAt8, nullptr), 0);
+  Arrive(11, 9);
+  ASSERT_EQ(Save(L"tp.bin"), 0);
+  TpClear();
+  ASSERT_EQ(Load(L"tp.bin"), 0);
+  EXPECT_EQ(GetTpAnz(), 2);
+  EXPECT_EQ(GetTpNr(10, 100, 0), GetTpNr(11, 100, 0));
+  EXPECT_EQ(GetTpPosRec(11, 100, 0)->order, 1);
+  EXPECT_EQ(GetTpPosRec(11, 100, 0)->zug.line, 9u);
+  ASSERT_EQ(Save(L"tp2.bin"), 0);
+  EXPECT_EQ(tmp_.Get(L"tp.bin"), tmp_.Get(L"tp2.bin"));
+}
+
+// A chunk of one Tp written by hand with the given count, name units, reset-time count, MaxA and A count.
+void WriteDamaged(uint32_t count, int nameUnits, uint16_t resets, uint16_t maxA, uint16_t aCount) {
+  ASSERT_EQ(FileOpenWrite(L"bad.bin", 0, DIR_DATA), 0);
+  FileCodedWrite();
+  FileWriteU32(0x50544B54);
+  FileWriteU32(count);
+  FileWriteU32(0);  // flags
+  FileWriteU32(0);  // condition length
+  for (int i = 0; i < nameUnits; i++) FileWriteU16('a');
+  FileWriteU16(0);
+  FileWriteU32(0);  // schedule length
+  FileWriteU16(1);
+  FileWriteU16(aCount);
+  FileWriteU16(resets);
+  for (int i = 0; i < resets; i++) FileWriteU32(0);
+  FileWriteU16(maxA);
+  for (int i = 0; i < aCount; i++) FileWriteU32(0);
+  WriteXYZ(10, 100, 0);
+  for (int i = 0; i < 14; i++) FileWriteU32(0);
+  ASSERT_EQ(FileCloseWrite(), 0);
+}
+
+TEST_F(TpFileTest, DamagedCountsRefused) {
+  struct Case {
+    uint32_t count;
+    int nameUnits;
+    uint16_t resets, maxA, aCount;
+  } cases[] = {
+      {20001, 1, 6, 0, 0},  // too many Tps
+      {1, 17, 6, 0, 0},     // a name without its end in 17 units
+      {1, 1, 7, 0, 0},      // seven reset times
+      {1, 1, 6, 61, 0},     // list A too long
+      {1, 1, 6, 2, 3},      // more entries than MaxA
+  };
+  for (const Case& c : cases) {
+    WriteDamaged(c.count, c.nameUnits, c.resets, c.maxA, c.aCount);
+    EXPECT_EQ(Load(L"bad.bin"), 3) << c.count << " " << c.nameUnits << " " << c.resets << " " << c.maxA;
+  }
+  WriteDamaged(1, 16, 6, 2, 2);
+  EXPECT_EQ(Load(L"bad.bin"), 0);
+  EXPECT_EQ(GetTpAnz(), 1);
+}
+
+}  // namespace
