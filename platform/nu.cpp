@@ -783,6 +783,14 @@ HBITMAP NuCreateCompatibleBitmap(HDC dc, int w, int h) { return CreateCompatible
 BOOL NuStretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
   return StretchBlt(dst, x, y, w, h, src, sx, sy, sw, sh, rop);
 }
+BOOL NuBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+  return BitBlt(dst, x, y, w, h, src, sx, sy, rop);
+}
+int NuSetStretchBltMode(HDC dc, int mode) { return SetStretchBltMode(dc, mode); }
+int NuSetDIBitsToDevice(HDC dc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT start, UINT lines,
+                        const void* bits, const BITMAPINFO* bmi, UINT usage) {
+  return SetDIBitsToDevice(dc, x, y, w, h, sx, sy, start, lines, bits, bmi, usage);
+}
 int NuSetBkMode(HDC dc, int mode) { return SetBkMode(dc, mode); }
 UINT NuSetTextAlign(HDC dc, UINT align) { return SetTextAlign(dc, align); }
 COLORREF NuSetTextColor(HDC dc, COLORREF c) { return SetTextColor(dc, c); }

@@ -201,6 +201,10 @@ BOOL NuDeleteDC(HDC dc);
 HDC NuGetWindowDC(HWND hwnd);
 HBITMAP NuCreateCompatibleBitmap(HDC dc, int w, int h);
 BOOL NuStretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop);
+BOOL NuBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
+int NuSetStretchBltMode(HDC dc, int mode);
+int NuSetDIBitsToDevice(HDC dc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT start, UINT lines,
+                        const void* bits, const BITMAPINFO* bmi, UINT usage);
 int NuSetBkMode(HDC dc, int mode);
 UINT NuSetTextAlign(HDC dc, UINT align);
 COLORREF NuSetTextColor(HDC dc, COLORREF c);
