@@ -55,7 +55,6 @@ struct GenlState {
   int startX = 32768, startY = 32768, startZ = 0;
   int scale = 64;
   uint32_t speedConst = SPEED_BASE / 64;
-  RasterGrid grid = {0, 0, 64, 64, 16, 16, 0};
   int hgrShown = 0;
   uint32_t allgInfoLen = 1;
 } gGenl;
@@ -273,22 +272,6 @@ int SetNetScale(int cellsPerKm) {
 
 uint32_t GetSpeedConst() { return gGenl.speedConst; }
 
-void GetRasterGrid(RasterGrid* out) {
-  if (out) *out = gGenl.grid;
-}
-
-int SetRasterGrid(const RasterGrid* in) {
-  if (!in) return 1;
-  auto origin = [](int32_t v) { return v >= -NETZ_XY_MAX && v <= NETZ_XY_MAX; };
-  auto spacing = [](int32_t v) { return v >= 1 && v <= NETZ_XY_MAX; };
-  if (!origin(in->originX) || !origin(in->originY) || !spacing(in->majorX) || !spacing(in->majorY) ||
-      !spacing(in->minorX) || !spacing(in->minorY))
-    return 1;
-  gGenl.grid = *in;
-  gGenl.grid.shown = in->shown ? 1 : 0;
-  return 0;
-}
-
 int GetHgrShown() { return gGenl.hgrShown; }
 void SetHgrShown(int shown) { gGenl.hgrShown = shown ? 1 : 0; }
 uint32_t GetAllgInfoLen() { return gGenl.allgInfoLen; }
@@ -351,7 +334,8 @@ int SaveGenl() {
   if ((flags & GF_SEED) && (rc = FileWriteU32((uint32_t)seed))) return rc;
   if ((rc = FileWriteU32((uint32_t)gGenl.scale))) return rc;
 
-  const RasterGrid& g = gGenl.grid;
+  RasterGrid g;
+  GetRasterGrid(&g);
   if ((rc = FileWriteU32((uint32_t)g.originX)) || (rc = FileWriteU32((uint32_t)g.originY)) ||
       (rc = FileWriteU32((uint32_t)g.majorX)) || (rc = FileWriteU32((uint32_t)g.majorY)) ||
       (rc = FileWriteU32((uint32_t)g.minorX)) || (rc = FileWriteU32((uint32_t)g.minorY)) ||

@@ -6,13 +6,7 @@
 #pragma once
 #include <cstdint>
 
-/** The raster grid drawn over the cells. */
-struct RasterGrid {
-  int32_t originX, originY;  // a cell on a major line in both directions
-  int32_t majorX, majorY;    // coarse spacing in cells
-  int32_t minorX, minorY;    // fine spacing in cells
-  int32_t shown;             // 1 drawn
-};
+#include "views/tiledraw.h"  // the raster grid, which the chunk stores
 
 /** Lowest and highest cells per kilometre of the scale. */
 const int NET_SCALE_MIN = 2;
@@ -40,13 +34,6 @@ int GetNetScale();
 int SetNetScale(int cellsPerKm);
 /** 450000000 / cells per kilometre: the trains' step periods derive from it. */
 uint32_t GetSpeedConst();
-/** Copies the raster grid. */
-void GetRasterGrid(RasterGrid* out);
-/**
- * Sets the raster grid; 1 (nothing set) when an origin lies outside -65535..65535 or a spacing
- * outside 1..65535, as the grid lines divide by the spacings.
- */
-int SetRasterGrid(const RasterGrid* in);
 /** 1 while the background picture is shown. */
 int GetHgrShown();
 void SetHgrShown(int shown);

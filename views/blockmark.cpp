@@ -4,6 +4,10 @@
  */
 #include "views/blockmark.h"
 
+#include <algorithm>
+
+#include "views/viewrec.h"
+
 namespace {
 
 struct BlockMark {
@@ -43,4 +47,17 @@ void GetBlockCorners(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2) {
   int* out[6] = {x1, y1, z1, x2, y2, z2};
   for (int i = 0; i < 6; i++)
     if (out[i]) *out[i] = gBlock.c[i];
+}
+
+// Only level mode 0 exists until the block-level option joins.
+int GetBlock(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2) {
+  const int* c = gBlock.c;
+  int v[6] = {std::min(c[0], c[3]), std::min(c[1], c[4]), std::min(c[2], c[5]),
+              std::max(c[0], c[3]), std::max(c[1], c[4]), std::max(c[2], c[5])};
+  const EditView* view = GetEditView(GetActiveView());
+  if (view) v[2] = v[5] = view->level;
+  int* out[6] = {x1, y1, z1, x2, y2, z2};
+  for (int i = 0; i < 6; i++)
+    if (out[i]) *out[i] = v[i];
+  return 0;
 }
