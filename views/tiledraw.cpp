@@ -323,17 +323,19 @@ void DrawClockDigits(int style, int u, int t, int size, PixColor colour, int s) 
   GetUhrState(&uhr);
   int hour = (style & 2) ? uhr.hour : uhr.hour % 12;
   int d = (style & 8) ? 20 : 13;
+  // Each colon takes one column of its own after the scaled digit columns; the colon glyph's dot
+  // is its middle column, so the glyph starts one column before the gap.
   struct Glyph { int ch, offset; };
   const Glyph hm[] = {{'0' + hour / 10 % 10, 0},
                       {'0' + hour % 10, 3 * size / d},
-                      {':', 6 * size / d},
-                      {'0' + uhr.minute / 10 % 10, (6 * size + 1) / d},
-                      {'0' + uhr.minute % 10, (9 * size + 1) / d}};
+                      {':', 6 * size / d - 1},
+                      {'0' + uhr.minute / 10 % 10, 6 * size / d + 1},
+                      {'0' + uhr.minute % 10, 9 * size / d + 1}};
   for (const Glyph& g : hm) DrawClockGlyph(g.ch, u + g.offset, t, colour, s);
   if (!(style & 8)) return;
-  const Glyph sec[] = {{':', (12 * size + 1) / d},
-                       {'0' + uhr.second / 10 % 10, (12 * size + 2) / d},
-                       {'0' + uhr.second % 10, (15 * size + 2) / d}};
+  const Glyph sec[] = {{':', 12 * size / d},
+                       {'0' + uhr.second / 10 % 10, 12 * size / d + 2},
+                       {'0' + uhr.second % 10, 15 * size / d + 2}};
   for (const Glyph& g : sec) DrawClockGlyph(g.ch, u + g.offset, t, colour, s);
 }
 

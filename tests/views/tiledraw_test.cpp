@@ -194,10 +194,10 @@ TEST_F(TileDraw, DigitalClockGoldens) {
     int hour, minute, style;
     const char* rows[5];
   } kCases[] = {
-      // 07:45 on a 24-hour clock: 0, 7, colon, 4, 5 (the colon shares its columns with the minute tens)
-      {7, 45, 3, {"######.#####", "#.#..#####..", "#.#.#.######", "#.#.#..##..#", "####....####"}},
+      // 07:45 on a 24-hour clock: 0, 7, colon, 4, 5; the colon's dots in a column of their own
+      {7, 45, 3, {"######..#####", "#.#..###.##..", "#.#.#..######", "#.#.#.#..#..#", "####.....####"}},
       // 19:05 on a 12-hour clock: 0, 7, colon, 0, 5
-      {19, 5, 1, {"############", "#.#..#####..", "#.#.#.#.####", "#.#.#.###..#", "####..######"}},
+      {19, 5, 1, {"######.######", "#.#..###.##..", "#.#.#..#.####", "#.#.#.##.#..#", "####...######"}},
   };
   for (const auto& c : kCases) {
     UhrState u = uhr_;
@@ -207,7 +207,7 @@ TEST_F(TileDraw, DigitalClockGoldens) {
     DrawClockDigits(c.style, 2, 6, 13, C, 1);  // top row 15 - 6 = 9
     for (int t = 0; t < 16; t++)
       for (int x = 0; x < 32; x++) {
-        bool want = t >= 9 && t < 14 && x >= 2 && x < 14 && c.rows[t - 9][x - 2] == '#';
+        bool want = t >= 9 && t < 14 && x >= 2 && x < 15 && c.rows[t - 9][x - 2] == '#';
         EXPECT_EQ(want ? C : PIX_TRANSPARENT, At1(x, t)) << c.hour << ":" << c.minute << " at " << x << "," << t;
       }
   }
