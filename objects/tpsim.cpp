@@ -6,6 +6,7 @@
 #include "objects/tpint.h"
 #include "sim/event.h"
 #include "sim/uhr.h"
+#include "sim/weekwin.h"
 #include "sim/zug.h"
 
 using namespace tpint;
@@ -77,6 +78,33 @@ int ReleaseAtMoment(TpRec* t, int markB) {
     }
   }
   return released;
+}
+
+// The line of the condition entry active now, for the switching-moment event: 0 when no entry or more than one
+// is active, a window of it holds twice, or the active entry names several lines.
+uint32_t ActiveCondLine(const TpRec* t) {
+  const uint32_t* list = t->cond.data();
+  const int len = (int)t->cond.size();
+  uint32_t line = 0;
+  bool found = false;
+  for (int i = 0; i < len;) {
+    LinCondParts p;
+    int size = LinCondLayout(list + i, len - i, NV_CURRENT, 0, &p);
+    if (size <= 0) break;
+    int holding = 1;  // an entry without windows is always active
+    if (p.times >= 0) {
+      const uint32_t* w = list + i + p.times;
+      holding = 0;
+      for (uint32_t k = 0; k < w[0]; k++) holding += UhrInRange(w[1 + 3 * k], w[2 + 3 * k]);
+    }
+    if (holding) {
+      if (found || holding > 1 || p.n != 1) return 0;
+      found = true;
+      line = list[i + 1];
+    }
+    i += size;
+  }
+  return line;
 }
 
 }  // namespace
@@ -181,7 +209,9 @@ void TpClockTick() {
         } else if (t->maxA > 0) {
           AddEvent(27, t->pos[0].x, t->pos[0].y, t->pos[0].z, 0, 0, 0, 0xFFFFFFFFu);
         }
-        // The switching-moment entry of the event log joins with the event reactions.
+        if (GetEventReaction(13) != 0 && !(t->flags & TPF_NO_EVENT))
+          AddEvent(13, t->pos[0].x, t->pos[0].y, t->pos[0].z, ActiveCondLine(t), 0, 0,
+                   (uint32_t)(n.h * 3600 + n.m * 60 + n.s));
       }
     }
     for (int i = 0; i < t->count; i++) {
