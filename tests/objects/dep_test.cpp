@@ -9,6 +9,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "objects/dep.h"
+#include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 
@@ -155,6 +156,41 @@ TEST_F(DepTest, NamesLookupsAndSteps) {
   EXPECT_EQ(GetDepAnz(&tracks), 2);
   EXPECT_EQ(tracks, 3);
   EXPECT_EQ(FreeDepNr(), 3);
+}
+
+TEST_F(DepTest, DepotList) {
+  TempFolder t;
+  auto list = [&](int infoTexts) {
+    EXPECT_EQ(FileOpenWrite(L"list.txt", FW_ANSI, DIR_DATA), 0);
+    EXPECT_EQ(ListDep(L';', infoTexts), 0);
+    EXPECT_EQ(FileCloseWrite(), 0);
+    Bytes b = t.Get(L"list.txt");
+    return std::string(b.begin(), b.end());
+  };
+  const std::string head =
+      "Depot:track;Short;x;y;z;Exit speed;Signal installations;Trains homed;Standing;Departures;Trips\r\n"
+      "(Signal installations: ---- none, -xx- named by the track; departures and trips of the whole week)\r\n";
+  const std::string rule = "\r\n" + std::string(60, '-') + "\r\n";
+  EXPECT_EQ(list(0), "\r\nDepots\r\n Depots: 0 depot tracks: 0\r\n" + head + rule);
+
+  ASSERT_EQ(New(1, 5, L"Lindenhof"), 0);
+  ASSERT_EQ(New(2, 7, L"Lindenhof"), 0);
+  int lh = ByName(L"Lindenhof");
+  wchar_t n[40], s[8];
+  GetDepName(lh, 0, n, s);
+  uint32_t cond[] = {3};
+  ASSERT_EQ(SetDepGlDat(lh, n, s, 7, 7, 8, 1, cond, 0, nullptr, 0, nullptr, 25000, 0), 0);
+  InfoInit();
+  ASSERT_EQ(SetInfo(2, 5, 0, 8), 0);
+  ASSERT_EQ(PutInfoText(2, 5, 0, L"Shed"), 0);
+  const std::string rows[] = {
+      "       Lindenhof: 5;Lind;    1;    5;+0;---;                ----;     0;      0;      0;      0\r\n",
+      "       Lindenhof: 7;Lind;    2;    5;+0; 25;                -xx-;     0;      0;      0;      0\r\n",
+  };
+  const std::string top = "\r\nDepots\r\n Depots: 1 depot tracks: 2\r\n" + head;
+  EXPECT_EQ(list(0), top + rows[0] + rows[1] + rule);
+  EXPECT_EQ(list(1), top + rows[0] + "Info text: Shed\r\n" + rows[1] + rule);
+  InfoClear();
 }
 
 TEST_F(DepTest, DeleteAndRenumberReachEveryModule) {
