@@ -217,7 +217,15 @@ void TpClockTick() {
     for (int i = 0; i < t->count; i++) {
       TpPosRec& p = t->pos[i];
       if (!p.zug.line || !p.zug.number) continue;
-      if (HeldByCond(t, p.zug) != 0) continue;
+      TpZugWords w = p.zug;
+      CellCode raw = GetNetz(p.x, p.y, p.z);
+      if ((!w.count || !w.length) && raw >= CC_ZUG_FIRST && raw <= CC_ZUG_LAST) {
+        uint32_t length = 0;
+        uint32_t count = (uint32_t)GetZugLenAtCell(p.x, p.y, p.z, &length, raw);
+        if (!w.count) w.count = count;
+        if (!w.length) w.length = length;
+      }
+      if (HeldByCond(t, w) != 0) continue;
       uint32_t arrival = (t->flags & TPF_ARRIVAL) ? p.arrival : 0;
       ReleaseStandingZug(p.x, p.y, p.z, p.sigElem, arrival, (t->flags & TPF_TURN) ? 1 : 0,
                          (t->flags & TPF_MARK) ? 1 : 0);
@@ -236,33 +244,48 @@ WeekTime GetTpDepTime(int x, int y, int z, int* source) {
   if (source) *source = 0;
   int idx;
   TpRec* t = FindTpAtPos(x, y, z, &idx);
-  if (!t || t->pos[idx].order < 1 || t->sched.empty()) return 0;
-  int k = t->pos[idx].order;
+  if (!t || t->pos[idx].order < 1) return 0;
+  const int k = t->pos[idx].order;
   Now n = GetNow();
   if (!n.dayBit) return 0;
+  const WeekTime kWeekStart = MakeWeekTime(1, 0, 0, 0);  // stands for "no moment" in the window tests
   int dayBit = n.dayBit, h = n.h, m = n.m, s = n.s;
   WeekTime e = 0;
   int src = 0;
-  for (int j = 1; j <= k; j++) {
+  for (int j = 1; j <= k && !src; j++) {
     int toB;
-    e = SaZeitNext(t->sched.data(), dayBit, h, m, s, 0, &toB);
-    // Timed trips of the standing train join with the train administration.
+    WeekTime next = t->sched.empty() ? 0 : SaZeitNext(t->sched.data(), dayBit, h, m, s, 0, &toB);
+    e = next;
     for (int i = 0; i < t->count; i++) {
       const TpPosRec& p = t->pos[i];
-      if (p.order != j || !p.zug.line || t->cond.empty()) continue;
-      WeekTime at = e ? e : MakeWeekTime(1, 0, 0, 0);
-      if (FindLinCond(t->cond.data(), (int)t->cond.size(), p.zug.line, &at, p.zug.fzgFlags, p.zug.length,
-                      p.zug.count, p.zug.stateA, p.zug.stateB, p.zug.category, p.zug.kind, p.zug.number) == 0) {
-        e = at;
-        src = 2;
+      if (p.order != j) continue;
+      TpZugWords w = p.zug;
+      const ZugRec* zr = FindZugAtCell(p.x, p.y, p.z, nullptr, CC_EMPTY);
+      if (zr) {
+        if (!w.count) w.count = zr->vehicleCount;
+        if (!w.length) w.length = zr->length;
+        if (zr->flags & ZF_STANDING)
+          for (WeekTime trip : zr->tripTime)
+            if (trip && InRangeFromNow(trip, e ? e : kWeekStart)) {
+              e = trip;
+              src = 1;
+            }
+      }
+      if (w.line && !t->cond.empty()) {
+        WeekTime at = e ? e : kWeekStart;
+        if (FindLinCond(t->cond.data(), (int)t->cond.size(), w.line, &at, w.fzgFlags, w.length, w.count, w.stateA,
+                        w.stateB, w.category, w.kind, w.number) == 0) {
+          e = at;
+          if (!src) src = 2;
+        }
       }
     }
     if (src) break;
-    if (!e) return 0;
-    dayBit = (int)(e >> 24);
-    h = (int)((e >> 16) & 0xFF);
-    m = (int)((e >> 8) & 0xFF);
-    s = (int)(e & 0xFF);
+    if (!next) return 0;
+    dayBit = (int)(next >> 24);
+    h = (int)((next >> 16) & 0xFF);
+    m = (int)((next >> 8) & 0xFF);
+    s = (int)(next & 0xFF);
   }
   if (source) *source = src;
   return e;

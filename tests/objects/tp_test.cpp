@@ -10,6 +10,7 @@
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 #include "sim/uhr.h"
+#include "sim/zug.h"
 
 namespace {
 
@@ -235,6 +236,34 @@ TEST_F(TpTest, DepartureTimeAcrossMidnightAndWeekEnd) {
   EXPECT_EQ(src, 0);
   Clock(3, 23, 0, 0);
   EXPECT_EQ(GetTpDepTime(10, 100, 0, &src), MakeWeekTime(8, 1, 0, 0));
+}
+
+TEST_F(TpTest, DepartureTimeFromATimedTripOfTheStandingTrain) {
+  ASSERT_EQ(Put(10, L"D"), 0);
+  ASSERT_EQ(SetTpLinSched(GetTpNr(10, 100, 0), 0, sizeof kAt8, kAt8, nullptr), 0);
+  Arrive(10, 5);
+  int src = -1;
+  EXPECT_EQ(GetTpDepTime(10, 100, 0, &src), MakeWeekTime(1, 8, 0, 0));
+  EXPECT_EQ(src, 0);
+  // The waiting train stands on the cell with a timed trip before the switching moment.
+  FreeAllZug();
+  ZugRec* zr = AllocZug(1, 1, 10, 100, 0);
+  ASSERT_NE(zr, nullptr);
+  zr->flags = ZF_STANDING;
+  zr->homeLine = zr->curLine = 5;
+  zr->number = 1;
+  ZugCells(zr)[0].saved = 1;
+  zr->tripTime[4] = MakeWeekTime(1, 7, 40, 0);
+  zr->tripTime[2] = MakeWeekTime(1, 7, 30, 0);
+  zr->tripTime[3] = MakeWeekTime(1, 9, 0, 0);  // after the moment: not taken
+  ASSERT_EQ(InsertZug(zr), 0);
+  SetZugCount(1);
+  EXPECT_EQ(GetTpDepTime(10, 100, 0, &src), MakeWeekTime(1, 7, 30, 0));
+  EXPECT_EQ(src, 1);
+  zr->flags = 0;  // running: its trips do not count
+  EXPECT_EQ(GetTpDepTime(10, 100, 0, &src), MakeWeekTime(1, 8, 0, 0));
+  EXPECT_EQ(src, 0);
+  FreeAllZug();
 }
 
 TEST_F(TpTest, SignalElementReferencesCleared) {
