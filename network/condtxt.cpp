@@ -5,6 +5,7 @@
 
 #include "network/lincondtxt.h"
 #include "objects/dep.h"
+#include "objects/depref.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"
@@ -96,6 +97,11 @@ int WriteDepGlListText(const uint32_t* pairs, int len) {
   std::vector<wchar_t> buf(COND_EXPORT_BUF);
   LinNrListToText(buf.data(), COND_EXPORT_BUF, pairs, 1, len);
   return WriteLine(buf.data());
+}
+
+int ParseDepGlListQuiet(const wchar_t* text, uint32_t* target) {
+  std::wstring copy = text ? text : L"";  // the reader may rewrite its text
+  return ParseDepGlList(&copy[0], target, nullptr, 1, 0);
 }
 
 int PutCopyLineFlat(const wchar_t* text) {

@@ -31,5 +31,7 @@ int ParseLinCondQuiet(const wchar_t* text, int kind, uint32_t* target);
 int LinNrListToText(wchar_t* buf, int size, const uint32_t* pairs, int join, int len);
 /** The pairs, runs joined, as one line of the list-export file: 0, or the first write error. */
 int WriteDepGlListText(const uint32_t* pairs, int len);
+/** The depot-track list reader without messages (faulty entries dropped): the number of words written. */
+int ParseDepGlListQuiet(const wchar_t* text, uint32_t* target);
 /** `PutCopyLine` of the text with every character below 32 removed. */
 int PutCopyLineFlat(const wchar_t* text);

@@ -127,5 +127,12 @@ void DelDepSigAnl(uint32_t n);
 /** Old signal files: every track whose condition starts with n counts its requests. */
 void MarkDepSigAnlFlag(uint32_t n);
 
+/**
+ * The depot section of the list export, into the open list file: a row per depot track with its cell,
+ * exit speed, whether it names installations, and its trains and timetable entries; columns joined by sep,
+ * with infoTexts each track's info text first. 0, or the first stream error.
+ */
+int ListDep(wchar_t sep, int infoTexts);
+
 /** 1 when the depot track exists (the line conditions' depot-track test). */
 int DepGlExists(uint32_t dep, uint32_t track);

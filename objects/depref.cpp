@@ -132,4 +132,66 @@ int WaehleDepGl(wchar_t* text, int flags, int badMsg, int emptyMsg, uint32_t* tr
   return r;
 }
 
+namespace {
+
+const int kListTextMax = 4000;
+const int kEntryMax = 24;
+const uint32_t kTrackOnly = ~DEP_REF_MARK;
+
+// A pair that names the same depot track (track 0: any track of the depot); the mark does not count.
+bool SameDepGl(const uint32_t* pairs, int words, uint32_t dep, uint32_t track) {
+  for (int i = 0; i + 1 < words; i += 2) {
+    uint32_t t = pairs[i + 1] & kTrackOnly;
+    if (pairs[i] == dep && (t == track || t == 0 || track == 0)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int ParseDepGlList(wchar_t* text, uint32_t* out, const uint32_t* second, int silent, int secondLen) {
+  std::wstring work = text ? text : L"";
+  if (work.size() > size_t(kListTextMax)) work.resize(size_t(kListTextMax));
+  const int flags = DRF_RANGE | DRF_KEEP_ZERO | DRF_OFFER_PICK | (silent ? DRF_SILENT : 0);
+  size_t pos = 0;
+  int n = 0;
+  for (;;) {
+    while (pos < work.size() && IsBlankCh(work[pos])) pos++;
+    wchar_t entry[kEntryMax + 1];
+    int len = 0;
+    while (pos < work.size() && work[pos] > L' ' && work[pos] != L',' && len < kEntryMax) entry[len++] = work[pos++];
+    entry[len] = 0;
+    uint32_t track = 0, rangeEnd = 0;
+    int dep = WaehleDepGl(entry, flags, 825, 0, &track, &rangeEnd);
+    if (dep == 0) return n;
+    if (dep < 0) {
+      if (len >= kRefChars)
+        while (pos < work.size() && work[pos] != L',') pos++;
+      if (!silent) return -2;
+    } else {
+      uint32_t mark = track & DEP_REF_MARK, first = track & kTrackOnly, last = rangeEnd ? rangeEnd : first;
+      for (uint32_t t = first; t <= last; t++) {
+        if (n >= DEP_PAIR_LIST_MAX - 1) {
+          if (silent) break;
+          ErrorBox(824, 21077);
+          return -1;
+        }
+        if (!silent) {
+          int dup = SameDepGl(out, n, uint32_t(dep), t) ? 832
+                    : second && SameDepGl(second, secondLen, uint32_t(dep), t) ? 773 : 0;
+          if (dup) {
+            ErrorBoxText(dup, Fmt(L"%ls \"%.19ls\"", GetText(21029), entry).c_str());
+            return -2;
+          }
+        }
+        out[n++] = uint32_t(dep);
+        out[n++] = t | mark;
+      }
+    }
+    while (pos < work.size() && IsBlankCh(work[pos])) pos++;
+    if (pos >= work.size() || work[pos] != L',') return n;
+    pos++;
+  }
+}
+
 void InstallDepLinCondRefs() { SetLinCondDepotRefs(NameOfDep, WaehleDepGl); }

@@ -1,8 +1,13 @@
-/** @file depsig.cpp Depot tracks' references to signal installations. */
+/** @file depsig.cpp Depot tracks' references to signal installations, and the depot list. */
 #include <cstdlib>
+#include <cwchar>
 
 #include "objects/depint.h"
+#include "objects/info.h"
+#include "platform/chunkstream.h"
 #include "platform/str.h"
+#include "platform/text.h"
+#include "sim/zug.h"
 
 using namespace depint;
 
@@ -85,4 +90,35 @@ void MarkDepSigAnlFlag(uint32_t n) {
   for (Depot& d : gDeps)
     for (DepotGleisRec& g : d.tracks)
       if (g.condLen > 0 && g.cond[0] == n) g.flags |= DGF_COUNTED;
+}
+
+int ListDep(wchar_t sep, int infoTexts) {
+  wchar_t line[LANG_LINE_MAX + 128];
+  const int cap = int(sizeof line / sizeof line[0]);
+  int tracks = 0, rc;
+  int deps = GetDepAnz(&tracks);
+  _snwprintf(line, cap - 1, L"\n%ls\n %ls %u %ls %u\n", GetText(7100), GetText(7101), (unsigned)deps, GetText(7102),
+             (unsigned)tracks);
+  line[cap - 1] = 0;
+  if ((rc = FileWriteStr(line)) || (rc = FileWriteStr(GetText(7111))) || (rc = FileWriteStr(GetText(7112)))) return rc;
+  for (const Depot& d : gDeps)
+    for (const DepotGleisRec& g : d.tracks) {
+      wchar_t name[DEP_NAME_MAX + 4] = L"", shortName[DEP_SHORT_MAX + 1] = L"";
+      GetDepName(d.nr, g.track, name, nullptr);
+      GetDepName(d.nr, 0, nullptr, shortName);
+      uint32_t standing = 0, departures = 0, trips = 0, toDepot = 0;
+      uint32_t homed = CountDepotUse(d.nr, g.track, g.x, g.y, g.z, 127, &standing, &departures, &trips, &toDepot);
+      if (infoTexts && (rc = WriteInfoToList(g.x, g.y, g.z))) return rc;
+      const wchar_t* marker = g.condLen > 0 || g.leaveLen > 0 || g.arriveLen > 0 ? L"-xx-" : L"----";
+      wchar_t speed[16] = L"---";
+      if (g.exitSpeed != 0) _snwprintf(speed, 15, L"%3u", (unsigned)g.exitSpeed / 1000);
+      speed[15] = 0;
+      const wint_t s = (wint_t)sep;
+      _snwprintf(line, cap - 1, L"%19ls%lc%4ls%lc%5i%lc%5i%lc%+i%lc%3ls%lc%20ls%lc %5i%lc  %5i%lc  %5i%lc  %5i", name, s,
+                 shortName, s, g.x, s, g.y, s, g.z, s, speed, s, marker, s, (int)homed, s, (int)standing, s,
+                 (int)departures, s, (int)trips);
+      line[cap - 1] = 0;
+      if ((rc = FileWriteStr(line)) || (rc = FileWriteNL())) return rc;
+    }
+  return FileWriteRule();
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "network/linupk.h"
+#include "network/netz.h"
 #include "objects/tpint.h"
 #include "platform/str.h"
 #include "sim/uhr.h"
@@ -261,6 +262,31 @@ int IsTpSym(uint32_t code, int* lo, int* hi) {
 
 int TpFormHasSign(int form) { return (form >= 1 && form <= 9) || (form >= 15 && form <= 18); }
 
+int GetTp(int x, int y, int z, unsigned char* slots, uint32_t* cond, int* condLen, int* posCountM1, int* nr,
+          uint32_t* sigElem, int32_t* speed, WeekTime* reset, int* maxA, int* aCount, uint32_t* dirs, uint32_t* flags,
+          wchar_t* name) {
+  int i;
+  const TpRec* t = FindTpAtPos(x, y, z, &i);
+  if (!t) return -1;
+  if (slots) {
+    static const unsigned char kNone[] = {127, 255, 0};
+    SaZeitSplit(t->sched.empty() ? kNone : t->sched.data(), slots);
+  }
+  if (cond && !t->cond.empty()) memcpy(cond, t->cond.data(), t->cond.size() * sizeof(uint32_t));
+  if (condLen) *condLen = (int)t->cond.size();
+  if (posCountM1) *posCountM1 = t->count - 1;
+  if (nr) *nr = t->nr;
+  if (sigElem) *sigElem = t->pos[i].sigElem;
+  if (speed) *speed = t->speed;
+  if (reset) memcpy(reset, t->reset, sizeof t->reset);
+  if (maxA) *maxA = t->maxA;
+  if (aCount) *aCount = t->aCount;
+  if (dirs) *dirs = t->pos[i].dirs;
+  if (flags) *flags = t->flags;
+  if (name) StrCpy(name, t->name);
+  return (int)t->flags;
+}
+
 int GetTpPos(int nr, int index, int* x, int* y, int* z, int* order) {
   TpRec* t = FindTpByNr(nr);
   if (!t) return 1;
@@ -442,6 +468,54 @@ int SetTpLinSchedSlots(int x, int y, int z, unsigned char* slots, const uint32_t
   }
   int len = SaZeitMerge(slots, buf.data());
   return SetTpLinSched(t->nr, condLen, len, buf.data(), cond) ? 1 : 0;
+}
+
+namespace {
+
+// Without the exact flag a form stands for its pair (the same symbol with and without its sign).
+void FormPair(int f, int* a, int* b) {
+  static const int kPairs[][2] = {{0, 1}, {10, 2}, {11, 3}, {12, 4}, {13, 5}};
+  for (const auto& p : kPairs)
+    if (f == p[0] || f == p[1]) {
+      *a = p[0];
+      *b = p[1];
+      return;
+    }
+  *a = *b = f;
+}
+
+}  // namespace
+
+int ReplaceTpForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, uint32_t dirMask, uint32_t code,
+                   uint32_t classMask, int from, int to) {
+  uint32_t g = 0, g2 = 0;
+  if (!classMask) {
+    if (code > 0x3907) return -1;
+    g = code & ~0x1FFu;
+    g2 = (g < 0x1000 || (g >= 0x1C00 && g <= 0x1FFF) || (g >= 0x2000 && g <= 0x2FFF)) ? g ^ 0x200 : g;
+  }
+  int fa = from, fb = from, ta = to, tb = to;
+  if (!exact) {
+    FormPair(from, &fa, &fb);
+    FormPair(to, &ta, &tb);
+  }
+  int changed = 0;
+  for (TpRec* t : gTps)
+    for (int i = 0; i < t->count; i++) {
+      TpPosRec& p = t->pos[i];
+      if ((p.form != fa && p.form != fb) || !InBox3D(p.x, p.y, p.z, x1, y1, z1, x2, y2, z2)) continue;
+      uint32_t c = GetCellCode(p.x, p.y, p.z);
+      if (!(dirMask & (1u << (c & 7)))) continue;
+      if (classMask ? !(classMask & (1u << GetCodeKlasse(c))) : ((c & ~0x1FFu) != g && (c & ~0x1FFu) != g2)) continue;
+      int nf = exact ? to : (p.form == fa ? ta : tb);
+      int lo, hi;
+      if (!IsTpSym(c, &lo, &hi) || p.form < lo || p.form > hi || nf < lo || nf > hi) continue;
+      if (nf != p.form) {
+        p.form = nf;
+        changed++;
+      }
+    }
+  return changed;
 }
 
 void ClearTpSigRef(uint32_t n) {

@@ -83,6 +83,15 @@ int GetTpPosVal(int x, int y, int z);
 int IsTpSym(uint32_t code, int* lo, int* hi);
 /** 1 for the forms drawn with a sign. */
 int TpFormHasSign(int form);
+/**
+ * The Tp with a position at the cell, every out optional: its schedule as seven single-day slots (7 x
+ * SAZEIT_SLOT bytes; none gives the empty schedule), its condition words (room for its length) and length,
+ * position count minus one, number, the position's signal element, speed, the six reset times, MaxA, A count,
+ * the position's directions, flags and name (TP_NAME_MAX + 1 units). The flags, or -1 when no position is there.
+ */
+int GetTp(int x, int y, int z, unsigned char* slots, uint32_t* cond, int* condLen, int* posCountM1, int* nr,
+          uint32_t* sigElem, int32_t* speed, WeekTime* reset, int* maxA, int* aCount, uint32_t* dirs, uint32_t* flags,
+          wchar_t* name);
 /** 0 and the position's cell and order; 1 no such Tp; 3 index out of range. */
 int GetTpPos(int nr, int index, int* x, int* y, int* z, int* order);
 /** 0 and the cell of the named Tp's first position; 1 none. */
@@ -111,6 +120,13 @@ int SetTpPosVal(int x, int y, int z, int form);
 int SetTpLinSched(int nr, int condLen, int schedLen, const unsigned char* sched, const uint32_t* cond);
 /** The same from seven single-day slots; 0, 2 no position at the cell, 1 failure. */
 int SetTpLinSchedSlots(int x, int y, int z, unsigned char* slots, const uint32_t* cond, int condLen);
+/**
+ * The symbol-replace command: positions inside the box whose form is from (without exact: its pair) and whose
+ * symbol matches the direction mask and the class mask, or without one the group of code, get the form to.
+ * The number changed; -1 for a code above 0x3907 without class mask.
+ */
+int ReplaceTpForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, uint32_t dirMask, uint32_t code,
+                   uint32_t classMask, int from, int to);
 /** Every Tp position whose signal element is n gets 0. */
 void ClearTpSigRef(uint32_t n);
 

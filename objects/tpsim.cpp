@@ -6,6 +6,7 @@
 #include "objects/tpint.h"
 #include "sim/event.h"
 #include "sim/uhr.h"
+#include "sim/weekwin.h"
 #include "sim/zug.h"
 
 using namespace tpint;
@@ -77,6 +78,33 @@ int ReleaseAtMoment(TpRec* t, int markB) {
     }
   }
   return released;
+}
+
+// The line of the condition entry active now, for the switching-moment event: 0 when no entry or more than one
+// is active, a window of it holds twice, or the active entry names several lines.
+uint32_t ActiveCondLine(const TpRec* t) {
+  const uint32_t* list = t->cond.data();
+  const int len = (int)t->cond.size();
+  uint32_t line = 0;
+  bool found = false;
+  for (int i = 0; i < len;) {
+    LinCondParts p;
+    int size = LinCondLayout(list + i, len - i, NV_CURRENT, 0, &p);
+    if (size <= 0) break;
+    int holding = 1;  // an entry without windows is always active
+    if (p.times >= 0) {
+      const uint32_t* w = list + i + p.times;
+      holding = 0;
+      for (uint32_t k = 0; k < w[0]; k++) holding += UhrInRange(w[1 + 3 * k], w[2 + 3 * k]);
+    }
+    if (holding) {
+      if (found || holding > 1 || p.n != 1) return 0;
+      found = true;
+      line = list[i + 1];
+    }
+    i += size;
+  }
+  return line;
 }
 
 }  // namespace
@@ -181,13 +209,23 @@ void TpClockTick() {
         } else if (t->maxA > 0) {
           AddEvent(27, t->pos[0].x, t->pos[0].y, t->pos[0].z, 0, 0, 0, 0xFFFFFFFFu);
         }
-        // The switching-moment entry of the event log joins with the event reactions.
+        if (GetEventReaction(13) != 0 && !(t->flags & TPF_NO_EVENT))
+          AddEvent(13, t->pos[0].x, t->pos[0].y, t->pos[0].z, ActiveCondLine(t), 0, 0,
+                   (uint32_t)(n.h * 3600 + n.m * 60 + n.s));
       }
     }
     for (int i = 0; i < t->count; i++) {
       TpPosRec& p = t->pos[i];
       if (!p.zug.line || !p.zug.number) continue;
-      if (HeldByCond(t, p.zug) != 0) continue;
+      TpZugWords w = p.zug;
+      CellCode raw = GetNetz(p.x, p.y, p.z);
+      if ((!w.count || !w.length) && raw >= CC_ZUG_FIRST && raw <= CC_ZUG_LAST) {
+        uint32_t length = 0;
+        uint32_t count = (uint32_t)GetZugLenAtCell(p.x, p.y, p.z, &length, raw);
+        if (!w.count) w.count = count;
+        if (!w.length) w.length = length;
+      }
+      if (HeldByCond(t, w) != 0) continue;
       uint32_t arrival = (t->flags & TPF_ARRIVAL) ? p.arrival : 0;
       ReleaseStandingZug(p.x, p.y, p.z, p.sigElem, arrival, (t->flags & TPF_TURN) ? 1 : 0,
                          (t->flags & TPF_MARK) ? 1 : 0);
@@ -206,33 +244,48 @@ WeekTime GetTpDepTime(int x, int y, int z, int* source) {
   if (source) *source = 0;
   int idx;
   TpRec* t = FindTpAtPos(x, y, z, &idx);
-  if (!t || t->pos[idx].order < 1 || t->sched.empty()) return 0;
-  int k = t->pos[idx].order;
+  if (!t || t->pos[idx].order < 1) return 0;
+  const int k = t->pos[idx].order;
   Now n = GetNow();
   if (!n.dayBit) return 0;
+  const WeekTime kWeekStart = MakeWeekTime(1, 0, 0, 0);  // stands for "no moment" in the window tests
   int dayBit = n.dayBit, h = n.h, m = n.m, s = n.s;
   WeekTime e = 0;
   int src = 0;
-  for (int j = 1; j <= k; j++) {
+  for (int j = 1; j <= k && !src; j++) {
     int toB;
-    e = SaZeitNext(t->sched.data(), dayBit, h, m, s, 0, &toB);
-    // Timed trips of the standing train join with the train administration.
+    WeekTime next = t->sched.empty() ? 0 : SaZeitNext(t->sched.data(), dayBit, h, m, s, 0, &toB);
+    e = next;
     for (int i = 0; i < t->count; i++) {
       const TpPosRec& p = t->pos[i];
-      if (p.order != j || !p.zug.line || t->cond.empty()) continue;
-      WeekTime at = e ? e : MakeWeekTime(1, 0, 0, 0);
-      if (FindLinCond(t->cond.data(), (int)t->cond.size(), p.zug.line, &at, p.zug.fzgFlags, p.zug.length,
-                      p.zug.count, p.zug.stateA, p.zug.stateB, p.zug.category, p.zug.kind, p.zug.number) == 0) {
-        e = at;
-        src = 2;
+      if (p.order != j) continue;
+      TpZugWords w = p.zug;
+      const ZugRec* zr = FindZugAtCell(p.x, p.y, p.z, nullptr, CC_EMPTY);
+      if (zr) {
+        if (!w.count) w.count = zr->vehicleCount;
+        if (!w.length) w.length = zr->length;
+        if (zr->flags & ZF_STANDING)
+          for (WeekTime trip : zr->tripTime)
+            if (trip && InRangeFromNow(trip, e ? e : kWeekStart)) {
+              e = trip;
+              src = 1;
+            }
+      }
+      if (w.line && !t->cond.empty()) {
+        WeekTime at = e ? e : kWeekStart;
+        if (FindLinCond(t->cond.data(), (int)t->cond.size(), w.line, &at, w.fzgFlags, w.length, w.count, w.stateA,
+                        w.stateB, w.category, w.kind, w.number) == 0) {
+          e = at;
+          if (!src) src = 2;
+        }
       }
     }
     if (src) break;
-    if (!e) return 0;
-    dayBit = (int)(e >> 24);
-    h = (int)((e >> 16) & 0xFF);
-    m = (int)((e >> 8) & 0xFF);
-    s = (int)(e & 0xFF);
+    if (!next) return 0;
+    dayBit = (int)(next >> 24);
+    h = (int)((next >> 16) & 0xFF);
+    m = (int)((next >> 8) & 0xFF);
+    s = (int)(next & 0xFF);
   }
   if (source) *source = src;
   return e;

@@ -2,3 +2,6 @@
 #include "sim/event.h"
 
 void AddEvent(int, int, int, int, uint32_t, uint32_t, uint32_t, uint32_t) {}
+
+// Every kind is logged, as at start-up, until the reactions can be set.
+int GetEventReaction(int kind) { return kind >= 1 && kind <= 29 ? 1 : 0; }

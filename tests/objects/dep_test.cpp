@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "network/lin.h"
+#include "network/lincondtxt.h"
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/sig.h"
 #include "objects/dep.h"
+#include "objects/info.h"
+#include "objects/tp.h"
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 
@@ -157,6 +161,41 @@ TEST_F(DepTest, NamesLookupsAndSteps) {
   EXPECT_EQ(FreeDepNr(), 3);
 }
 
+TEST_F(DepTest, DepotList) {
+  TempFolder t;
+  auto list = [&](int infoTexts) {
+    EXPECT_EQ(FileOpenWrite(L"list.txt", FW_ANSI, DIR_DATA), 0);
+    EXPECT_EQ(ListDep(L';', infoTexts), 0);
+    EXPECT_EQ(FileCloseWrite(), 0);
+    Bytes b = t.Get(L"list.txt");
+    return std::string(b.begin(), b.end());
+  };
+  const std::string head =
+      "Depot:track;Short;x;y;z;Exit speed;Signal installations;Trains homed;Standing;Departures;Trips\r\n"
+      "(Signal installations: ---- none, -xx- named by the track; departures and trips of the whole week)\r\n";
+  const std::string rule = "\r\n" + std::string(60, '-') + "\r\n";
+  EXPECT_EQ(list(0), "\r\nDepots\r\n Depots: 0 depot tracks: 0\r\n" + head + rule);
+
+  ASSERT_EQ(New(1, 5, L"Lindenhof"), 0);
+  ASSERT_EQ(New(2, 7, L"Lindenhof"), 0);
+  int lh = ByName(L"Lindenhof");
+  wchar_t n[40], s[8];
+  GetDepName(lh, 0, n, s);
+  uint32_t cond[] = {3};
+  ASSERT_EQ(SetDepGlDat(lh, n, s, 7, 7, 8, 1, cond, 0, nullptr, 0, nullptr, 25000, 0), 0);
+  InfoInit();
+  ASSERT_EQ(SetInfo(2, 5, 0, 8), 0);
+  ASSERT_EQ(PutInfoText(2, 5, 0, L"Shed"), 0);
+  const std::string rows[] = {
+      "       Lindenhof: 5;Lind;    1;    5;+0;---;                ----;     0;      0;      0;      0\r\n",
+      "       Lindenhof: 7;Lind;    2;    5;+0; 25;                -xx-;     0;      0;      0;      0\r\n",
+  };
+  const std::string top = "\r\nDepots\r\n Depots: 1 depot tracks: 2\r\n" + head;
+  EXPECT_EQ(list(0), top + rows[0] + rows[1] + rule);
+  EXPECT_EQ(list(1), top + rows[0] + "Info text: Shed\r\n" + rows[1] + rule);
+  InfoClear();
+}
+
 TEST_F(DepTest, DeleteAndRenumberReachEveryModule) {
   ModProcs rows[MOD_COUNT];
   for (int i = 0; i < MOD_COUNT; i++) rows[i] = *ModGetProcs(i);
@@ -185,6 +224,41 @@ TEST_F(DepTest, DeleteAndRenumberReachEveryModule) {
   EXPECT_EQ(GetDepAnz(nullptr), 0);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"wei del 1:5", "tp del 1:5", "sig del 1:5", "wei del 1:1", "tp del 1:1",
                                                "sig del 1:1", "wei del 1:0", "tp del 1:0", "sig del 1:0"}));
+}
+
+TEST_F(DepTest, TpConditionsFollowTheirDepotTracks) {
+  ASSERT_EQ(DepInit(), 0);
+  ASSERT_EQ(LinInit(), 1);
+  LinClear();
+  ASSERT_EQ(AddLin(L"L1", 0, 0), 0);
+  ASSERT_EQ(New(1, 2, L"Lind"), 0);
+  ASSERT_EQ(New(2, 3, L"Lind"), 0);
+  int d = ByName(L"Lind");
+  uint32_t w[64];
+  int n = ParseLinCond(L"L1(D1=8:00:Lind:2,D2=9:00:Lind:3)", w, 2, 0, 0, nullptr);
+  ASSERT_GT(n, 0);
+  TpClear();
+  TpDat t{};
+  t.dirs = 0xFF;
+  t.name = L"T";
+  ASSERT_EQ(SetTpDat(50, 5, 0, &t), 0);
+  ASSERT_EQ(SetTpLinSched(GetTpNr(50, 5, 0), n, 0, nullptr, w), 0);
+  auto text = [] {
+    uint32_t c[64];
+    int len = 0;
+    GetTp(50, 5, 0, nullptr, c, &len, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+          nullptr);
+    wchar_t buf[200] = L"";
+    FormatLinCond(buf, 200, c, 0, len);
+    return std::wstring(buf);
+  };
+  EXPECT_EQ(text(), L"L1(D1=8:00:Lind:2,D2=9:00:Lind:3)");
+  EXPECT_EQ(SetDepGlDat(d, L"Lind", L"", 2, 5, 4, 0, nullptr, 0, nullptr, 0, nullptr, 0, 0), 0);
+  EXPECT_EQ(text(), L"L1(D1=8:00:Lind:5,D2=9:00:Lind:3)");
+  EXPECT_EQ(DelDepGl(d, 5), 0);
+  EXPECT_EQ(text(), L"L1(D1=8:00,D2=9:00:Lind:3)");  // the departure keeps its time, without a depot track
+  TpClear();
+  LinClear();
 }
 
 TEST_F(DepTest, RenameAndItsRefusals) {

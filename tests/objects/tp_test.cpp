@@ -3,11 +3,14 @@
 
 #include <cstring>
 
+#include "network/lin.h"
+#include "network/lincondtxt.h"
 #include "network/netz.h"
 #include "objects/tp.h"
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 #include "sim/uhr.h"
+#include "sim/zug.h"
 
 namespace {
 
@@ -235,6 +238,34 @@ TEST_F(TpTest, DepartureTimeAcrossMidnightAndWeekEnd) {
   EXPECT_EQ(GetTpDepTime(10, 100, 0, &src), MakeWeekTime(8, 1, 0, 0));
 }
 
+TEST_F(TpTest, DepartureTimeFromATimedTripOfTheStandingTrain) {
+  ASSERT_EQ(Put(10, L"D"), 0);
+  ASSERT_EQ(SetTpLinSched(GetTpNr(10, 100, 0), 0, sizeof kAt8, kAt8, nullptr), 0);
+  Arrive(10, 5);
+  int src = -1;
+  EXPECT_EQ(GetTpDepTime(10, 100, 0, &src), MakeWeekTime(1, 8, 0, 0));
+  EXPECT_EQ(src, 0);
+  // The waiting train stands on the cell with a timed trip before the switching moment.
+  FreeAllZug();
+  ZugRec* zr = AllocZug(1, 1, 10, 100, 0);
+  ASSERT_NE(zr, nullptr);
+  zr->flags = ZF_STANDING;
+  zr->homeLine = zr->curLine = 5;
+  zr->number = 1;
+  ZugCells(zr)[0].saved = 1;
+  zr->tripTime[4] = MakeWeekTime(1, 7, 40, 0);
+  zr->tripTime[2] = MakeWeekTime(1, 7, 30, 0);
+  zr->tripTime[3] = MakeWeekTime(1, 9, 0, 0);  // after the moment: not taken
+  ASSERT_EQ(InsertZug(zr), 0);
+  SetZugCount(1);
+  EXPECT_EQ(GetTpDepTime(10, 100, 0, &src), MakeWeekTime(1, 7, 30, 0));
+  EXPECT_EQ(src, 1);
+  zr->flags = 0;  // running: its trips do not count
+  EXPECT_EQ(GetTpDepTime(10, 100, 0, &src), MakeWeekTime(1, 8, 0, 0));
+  EXPECT_EQ(src, 0);
+  FreeAllZug();
+}
+
 TEST_F(TpTest, SignalElementReferencesCleared) {
   TpDat d = Dat(L"S");
   d.sigElem = 44;
@@ -243,6 +274,123 @@ TEST_F(TpTest, SignalElementReferencesCleared) {
   EXPECT_EQ(GetTpPosRec(10, 100, 0)->sigElem, 44u);
   ClearTpSigRef(44);
   EXPECT_EQ(GetTpPosRec(10, 100, 0)->sigElem, 0u);
+}
+
+TEST_F(TpTest, GetTpGivesTheTpAndItsPosition) {
+  TpDat d = Dat(L"G", 4, TPF_SPEED | TPF_TURN);
+  d.speed = 40000;
+  d.sigElem = 7;
+  d.aCount = 2;
+  d.reset[2] = 0x7F061E00;
+  ASSERT_EQ(SetTpDat(10, 100, 0, &d), 0);
+  d.dirs = 0x0C;
+  d.sigElem = 9;
+  ASSERT_EQ(SetTpDat(11, 100, 0, &d), 0);
+  std::vector<unsigned char> slots(7 * SAZEIT_SLOT, 0xEE);
+  uint32_t cond[4] = {};
+  int condLen = -1, posM1 = -1, nr = -1, maxA = -1, aCount = -1;
+  uint32_t sig = 0, dirs = 0, flags = 0;
+  int32_t speed = 0;
+  WeekTime reset[6] = {};
+  wchar_t name[TP_NAME_MAX + 1] = L"";
+  EXPECT_EQ(GetTp(11, 100, 0, slots.data(), cond, &condLen, &posM1, &nr, &sig, &speed, reset, &maxA, &aCount, &dirs,
+                  &flags, name),
+            int(TPF_SPEED | TPF_TURN));
+  EXPECT_EQ(condLen, 0);
+  EXPECT_EQ(posM1, 1);
+  EXPECT_EQ(nr, GetTpNr(10, 100, 0));
+  EXPECT_EQ(sig, 9u);
+  EXPECT_EQ(speed, 40000);
+  EXPECT_EQ(reset[2], 0x7F061E00u);
+  EXPECT_EQ(maxA, 4);
+  EXPECT_EQ(aCount, 2);
+  EXPECT_EQ(dirs, 0x0Cu);
+  EXPECT_EQ(flags, TPF_SPEED | TPF_TURN);
+  EXPECT_STREQ(name, L"G");
+  // A Tp without switching moments: every day's slot is empty.
+  for (int day = 1; day <= 7; day++) {
+    const unsigned char* slot = slots.data() + (day - 1) * SAZEIT_SLOT;
+    EXPECT_EQ(slot[0], 1 << (day - 1));
+    EXPECT_EQ(slot[1], 255);
+    EXPECT_EQ(slot[2], 0);
+  }
+  ASSERT_EQ(SetTpLinSched(nr, 3, sizeof kAt8, kAt8, cond), 0);
+  EXPECT_EQ(GetTp(10, 100, 0, slots.data(), nullptr, &condLen, nullptr, nullptr, &sig, nullptr, nullptr, nullptr,
+                  nullptr, nullptr, nullptr, nullptr),
+            int(TPF_SPEED | TPF_TURN));
+  EXPECT_EQ(condLen, 3);
+  EXPECT_EQ(sig, 7u);
+  EXPECT_EQ(slots[SAZEIT_SLOT * 3 + 1], 8);  // day 4 at hour 8
+  EXPECT_EQ(GetTp(12, 100, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr, nullptr),
+            -1);
+}
+
+TEST_F(TpTest, ReplaceForms) {
+  ASSERT_EQ(NetzInit(), 0);
+  NetzClear();
+  // x: cell code, form. 0x0098: a Tp symbol of group 0 (its partner group 0x200), direction bit 0;
+  // 0x1C99: a compact one (forms 0..2, class 2), direction bit 1; 0x0298 in the partner group.
+  struct Pos {
+    int x;
+    CellCode code;
+    int form;
+  } pos[] = {{10, 0x0098, 0}, {11, 0x0098, 1}, {12, 0x0298, 10}, {13, 0x1C99, 0}, {14, 0x1C99, 1}, {15, 0x0098, 7}};
+  struct Case {
+    int exact;
+    uint32_t dirs, code, classMask;
+    int from, to;
+    int count;
+    int forms[6];
+  } cases[] = {
+      {1, 0xFF, 0x0098, 0, 0, 1, 1, {1, 1, 10, 0, 1, 7}},        // exact: only form 0 of the group
+      {0, 0xFF, 0x0098, 0, 0, 2, 2, {10, 2, 10, 0, 1, 7}},       // pairs (0, 1) to (10, 2)
+      {0, 0xFF, 0x0098, 0, 2, 0, 1, {0, 1, 0, 0, 1, 7}},         // (10, 2) to (0, 1): the partner group too
+      {0, 0x02, 0, 1u << 2, 0, 2, 1, {0, 1, 10, 0, 2, 7}},       // the compact symbol takes 2 but not 10
+      {1, 0x02, 0, 1u << 2, 1, 2, 1, {0, 1, 10, 0, 2, 7}},       // class 2, direction bit 1: form 1 to 2
+      {1, 0x01, 0, 1u << 2, 0, 1, 0, {0, 1, 10, 0, 1, 7}},       // wrong direction
+      {1, 0xFF, 0x0098, 0, 7, 15, 1, {0, 1, 10, 0, 1, 15}},      // a form without a pair
+      {1, 0xFF, 0x3908, 0, 0, 1, -1, {0, 1, 10, 0, 1, 7}},       // no symbol code
+  };
+  for (const Case& c : cases) {
+    TpClear();
+    for (const Pos& p : pos) {
+      SetNetz(p.x, 100, 0, p.code);
+      TpDat d = Dat(L"R");
+      d.form = p.form;
+      ASSERT_EQ(SetTpDat(p.x, 100, 0, &d), 0);
+    }
+    EXPECT_EQ(ReplaceTpForms(0, 0, -4, 100, 200, 0, c.exact, c.dirs, c.code, c.classMask, c.from, c.to), c.count)
+        << c.from << ">" << c.to;
+    for (int i = 0; i < 6; i++) EXPECT_EQ(GetTpPosVal(pos[i].x, 100, 0), c.forms[i]) << c.from << ">" << c.to << " " << i;
+  }
+  // Outside the box nothing changes.
+  EXPECT_EQ(ReplaceTpForms(0, 0, -4, 9, 200, 0, 1, 0xFF, 0x0098, 0, 0, 1), 0);
+  NetzClear();
+}
+
+TEST_F(TpTest, ConditionReleasesOneSecondAfterItsWindow) {
+  ASSERT_EQ(LinInit(), 1);
+  LinClear();
+  ASSERT_EQ(AddLin(L"L1", 0, 0), 0);
+  uint32_t l1 = uint32_t(FindLinByName(L"L1"));
+  uint32_t w[64];
+  int n = ParseLinCond(L"L1(T=8:00-9:00)", w, 2, 0, 0, nullptr);
+  ASSERT_GT(n, 0);
+  ASSERT_EQ(Put(10, L"W"), 0);
+  ASSERT_EQ(SetTpLinSched(GetTpNr(10, 100, 0), n, 0, nullptr, w), 0);
+  Clock(1, 8, 30, 0);
+  EXPECT_EQ(Arrive(10, l1), 2);
+  EXPECT_EQ(Arrive(11, l1), 0);
+  int left = 0;
+  for (int t = 8 * 3600 + 59 * 60 + 58; t <= 9 * 3600 + 3 && !left; t++) {
+    Clock(1, t / 3600, t / 60 % 60, t % 60);
+    TpClockTick();
+    if (GetTpPosRec(10, 100, 0)->order == 0) left = t;
+  }
+  EXPECT_EQ(left, 9 * 3600) << "the window holds up to 8:59:59; the train leaves at once after it";
+  EXPECT_EQ(GetTpPosRec(10, 100, 0)->zug.line, 0u);
+  LinClear();
 }
 
 class TpFileTest : public TpTest {
