@@ -11,6 +11,7 @@
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/file_fixture.h"
+#include "platform/fullday.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/numtime.h"
@@ -215,28 +216,11 @@ TEST_F(TimeTab, PackAndUnpackAWeek) {
   EXPECT_TRUE(slots == before);
 }
 
-/** The largest well-formed day: every second of every minute of every hour. */
-Bytes FullDay() {
-  Bytes s = {1};
-  for (int h = 0; h < 24; h++) {
-    s.push_back((unsigned char)h);
-    s.push_back((unsigned char)(0x80 + h));
-    for (int m = 0; m < 60; m++) {
-      s.push_back((unsigned char)m);
-      for (int sec = 0; sec < 60; sec++) s.push_back((unsigned char)(0x80 + ((sec & 1) ? 0x40 : 0) + sec));
-    }
-    s.push_back(254);
-  }
-  s.push_back(255);
-  s.push_back(0);
-  return s;
-}
-
 TEST_F(TimeTab, TheLargestDayStaysWithinItsRows) {
   for (wchar_t sep : {L':', L'\0'}) {
     SetZeitTrennz(sep);
     Bytes slots = EmptyWeek();
-    Bytes full = FullDay();
+    Bytes full = FullDay(1);
     ASSERT_EQ(int(full.size()), SAZEIT_SLOT);
     memcpy(slots.data(), full.data(), full.size());
     Rows rows;
