@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/weektime.h"
+#include "platform/fullday.h"
 
 namespace {
 
@@ -142,23 +143,6 @@ TEST(SaZeit, SplitAndMergeEqualDays) {
   SaZeitSplit(weekdays.data(), slots.data());
   n = SaZeitMerge(slots.data(), out.data());
   EXPECT_EQ(Bytes(out.begin(), out.begin() + n), (Bytes{31, 8, 0, 254, 255, 96, 255, 0}));
-}
-
-/** The largest well-formed day: 24 hour entries, each with a range byte and every second of every minute. */
-Bytes FullDay(unsigned char mask) {
-  Bytes s = {mask};
-  for (int h = 0; h < 24; h++) {
-    s.push_back((unsigned char)h);
-    s.push_back((unsigned char)(0x80 + h));
-    for (int m = 0; m < 60; m++) {
-      s.push_back((unsigned char)m);
-      for (int sec = 0; sec < 60; sec++) s.push_back((unsigned char)(0x80 + ((sec & 1) ? 0x40 : 0) + sec));
-    }
-    s.push_back(254);
-  }
-  s.push_back(255);
-  s.push_back(0);
-  return s;
 }
 
 TEST(SaZeit, TheLargestDayFitsItsSlot) {
