@@ -237,7 +237,9 @@ int LoadHst(uint16_t fv) {
   return 0;
 }
 
-int FindNextHstByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t*, int* x, int* y, int* z) {
+int FindNextHstByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y,
+                     int* z) {
+  if (name) name[0] = 0;  // stops have no name: the row shows the cell
   if (lin == 0) return 0;
   HstRec* r;
   if (x1 == -1) {
