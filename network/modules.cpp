@@ -7,7 +7,9 @@
 #include "network/sig.h"
 #include "network/wei.h"
 #include "objects/dep.h"
+#include "objects/hst.h"
 #include "objects/info.h"
+#include "objects/prell.h"
 #include "objects/strings.h"
 #include "objects/tp.h"
 
@@ -192,6 +194,36 @@ ModProcs WeiRow() {
   return p;
 }
 
+int LoadHstRow(uint16_t fv, int) { return LoadHst(fv); }
+
+ModProcs HstRow() {
+  ModProcs p{};
+  p.init = HstInit;
+  p.exit = HstExit;
+  p.clear = HstClear;
+  p.save = SaveHst;
+  p.load = LoadHstRow;
+  // The text section and the block hooks join with the stop text block; stops have no depot-track hooks.
+  p.findNextByLin = FindNextHstByLin;
+  p.countLinRefs = CountHstLinRefs;
+  p.copyLin = CopyHstLin;
+  p.delLins = DelHstLins;
+  return p;
+}
+
+int LoadPrellRow(uint16_t fv, int) { return LoadPrell(fv); }
+
+ModProcs PrellRow() {
+  ModProcs p{};
+  p.init = PrellInit;
+  p.exit = PrellExit;
+  p.clear = PrellClear;
+  p.save = SavePrell;
+  p.load = LoadPrellRow;
+  // The text section and the block hooks join with the buffer-stop text block; no line or depot-track hooks.
+  return p;
+}
+
 const ModProcs kBuiltIn[MOD_COUNT] = {
     NetzRow(),  // MOD_NETZ
     LinRow(),   // MOD_LIN
@@ -200,11 +232,11 @@ const ModProcs kBuiltIn[MOD_COUNT] = {
     DepRow(),   // MOD_DEP
     TpRow(),    // MOD_TP
     {},         // MOD_DWX
-    {},         // MOD_HST
+    HstRow(),   // MOD_HST
     InfoRow(),  // MOD_INFO
     {},         // MOD_LFST
     {},         // MOD_LOG
-    {},         // MOD_PRELL
+    PrellRow(), // MOD_PRELL
     {},         // MOD_RP
     StringRow(),  // MOD_STRING
     {},         // MOD_SOUNDP

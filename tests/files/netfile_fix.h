@@ -22,7 +22,9 @@
 #include "network/sig.h"
 #include "network/wei.h"
 #include "objects/dep.h"
+#include "objects/hst.h"
 #include "objects/info.h"
+#include "objects/prell.h"
 #include "objects/strings.h"
 #include "objects/tp.h"
 #include "platform/chunkstream.h"
@@ -246,6 +248,19 @@ inline void BuildRichDepots() {
               DGF_COUNTED | DGF_KEEP_KIND | DGF_BOUND);
 }
 
+inline void BuildRichStops() {
+  SetNetz(30500, 31000, 0, 264);
+  SetNetz(30501, 31000, -2, 0x4000 | 0x1800 | 266);
+  const uint32_t cond[] = {1, GetLinId(0), 0};
+  const uint16_t pairs[] = {5, 30, 10, 70};
+  SetHst(30500, 31000, 0, 2, pairs, 3, cond, 7, 7, 40000, 0x11, HSTF_SPEED | HSTF_CHOICE | HSTF_SELECT, 0x3FF);
+  SetHst(30501, 31000, -2, 0, nullptr, 0, nullptr, 2, 0, 0, 0xFF, HSTF_CLASS1 | HSTF_SIGN, 1);
+  SetNetz(30510, 31000, 0, 0x1400 | 170);
+  SetNetz(30511, 31000, -1, 0x0200 | 171);
+  SetPrell(30510, 31000, 0, 9, 45);
+  SetPrell(30511, 31000, -1, 2, 0);
+}
+
 inline void BuildRichTps() {
   SetNetz(30400, 31000, 0, 152);
   SetNetz(30405, 31000, 0, 0x4000 | 153);
@@ -295,6 +310,7 @@ inline void BuildRichLayout() {
   BuildRichSwitches(FirstSigAnl() ? FirstSigAnl()->nr : 1);
   BuildRichDepots();
   BuildRichTps();
+  BuildRichStops();
 
   SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
   SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);

@@ -121,7 +121,7 @@ struct PwSplit {
   int pwBefore;
   int (*save)();
 };
-const PwSplit kBetween[] = {{7, SaveWei}, {11, SaveDep}, {14, SaveTp}, {18, SaveSig}, {23, SaveStrings}};
+const PwSplit kBetween[] = {{7, SaveWei}, {11, SaveDep}, {14, SaveTp}, {18, SaveSig}, {23, SaveStrings}, {27, SaveHst}};
 
 TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
   SetNetz(100, 100, 0, 0x0101);
@@ -141,6 +141,8 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     more = Written(SaveLin);
     Append(b, more.begin(), more.end());
     Append(b, std::begin(ma), std::end(ma));
+    more = Written(SavePrell);
+    Append(b, more.begin(), more.end());
     more = Written(SaveInfo);
     Append(b, more.begin(), more.end());
     b.insert(b.end(), 16, 0);  // the trailer; no "ADDF" while the embed flag is clear
@@ -232,6 +234,7 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   BuildRichLayout();
   ASSERT_EQ(SaveAs(L"good.nt3"), 0);
   const size_t infoSize = Written(SaveInfo).size();  // the info texts stand between "MA" and the trailer
+  const size_t prellSize = Written(SavePrell).size();  // and the buffer stops before them
   {
     LinSaveHook bad(BadLinChunk);
     ASSERT_EQ(SaveAs(L"badlin.nt3"), 0);
@@ -261,7 +264,7 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   damaged(L"marks.nt3", b);
   cases.push_back({"201 position marks", L"marks.nt3", 23});
   b = good.body;
-  b[b.size() - 20 - infoSize] = 'X';  // the reserved chunk "MA" stands before the info texts
+  b[b.size() - 20 - infoSize - prellSize] = 'X';  // the reserved chunk "MA" stands before the info texts
   damaged(L"ma.nt3", b);
   cases.push_back({"reserved chunk", L"ma.nt3", 143});
   damaged(L"trailer.nt3", Bytes(good.body.begin(), good.body.end() - 5));
@@ -279,7 +282,7 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   // Behind the first 23 password bytes and the chunks between them.
   size_t stringsAt = netzEnd + 23;
   for (const PwSplit& c : kBetween)
-    if (c.save != SaveStrings) stringsAt += Written(c.save).size();
+    if (c.pwBefore < 23) stringsAt += Written(c.save).size();
   PutU32(b, stringsAt + 8 + 7, 300000);
   damaged(L"zktn.nt3", b);
   cases.push_back({"layout text too long", L"zktn.nt3", 93});

@@ -7,6 +7,7 @@
 
 #include "network/netz.h"
 #include "network/sig.h"
+#include "objects/hst.h"
 #include "platform/text.h"
 #include "sim/uhr.h"
 
@@ -479,7 +480,15 @@ TEST_F(SigTest, DeletingInstallationsAndElements) {
   // Deleting the last element of the current installation deletes it too.
   ASSERT_EQ(SetCurSigAnl(1, used), 0);
   EXPECT_EQ(CountSigAnlUsers(used, nullptr, 0), 1);
+  // A stop that consults the element loses the reference with it.
+  ASSERT_EQ(SetHst(40, 10, 0, 0, nullptr, 0, nullptr, 0, e->nr, 0, 1, 0, 1), 0);
   EXPECT_EQ(DeleteSigElem(13, 10, 0), 0);
+  uint32_t stopSig = 1;
+  HstOut out{};
+  out.sigElem = &stopSig;
+  EXPECT_EQ(GetHst(40, 10, 0, &out), 1);
+  EXPECT_EQ(stopSig, 0u);
+  HstClear();
   EXPECT_EQ(FindSigAnl(used), nullptr);
   EXPECT_EQ(GetSigElemCount(), 0);
   EXPECT_EQ(SetCurSigAnl(1, used), 1);

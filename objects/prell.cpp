@@ -1,0 +1,212 @@
+/** @file prell.cpp Buffer stops: records in a list and a 16-bucket hash on x, chunk "PRLB". */
+#include "objects/prell.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "network/modules.h"
+#include "network/netver.h"
+#include "network/netz.h"
+#include "objects/symclass.h"
+#include "platform/chunkstream.h"
+#include "platform/str.h"
+#include "sim/edflags.h"
+
+namespace {
+
+const uint32_t kTag = ChunkTag('P', 'R', 'L', 'B');
+const int kBuckets = 16;
+
+struct PrellRec {
+  PrellRec* next;        // module list, newest first
+  PrellRec* bucketNext;  // chain of its hash bucket
+  int32_t x, y, z;
+  int32_t wait;          // -1 only from old files
+  int32_t kind;
+};
+
+PrellRec* gList = nullptr;
+int gCount = 0;
+PrellRec* gBucket[kBuckets] = {};
+
+inline PrellRec*& Bucket(int x) { return gBucket[x & (kBuckets - 1)]; }
+
+PrellRec* FindPrell(int x, int y, int z) {
+  for (PrellRec* r = Bucket(x); r; r = r->bucketNext)
+    if (r->x == x && r->y == y && r->z == z) return r;
+  return nullptr;
+}
+
+void Unlink(PrellRec* r) {
+  for (PrellRec** p = &gList; *p; p = &(*p)->next)
+    if (*p == r) {
+      *p = r->next;
+      break;
+    }
+  for (PrellRec** p = &Bucket(r->x); *p; p = &(*p)->bucketNext)
+    if (*p == r) {
+      *p = r->bucketNext;
+      break;
+    }
+  gCount--;
+}
+
+}  // namespace
+
+//--- Protocol steps
+
+int PrellInit() {
+  PrellClear();
+  return 0;
+}
+
+void PrellExit() { PrellClear(); }
+
+void PrellClear() {
+  while (gList) {
+    PrellRec* r = gList;
+    gList = r->next;
+    delete r;
+  }
+  gCount = 0;
+  memset(gBucket, 0, sizeof gBucket);
+}
+
+int SavePrell() {
+  int rc;
+  if ((rc = FileWriteU32(kTag)) || (rc = FileWriteU32((uint32_t)gCount))) return rc;
+  for (const PrellRec* r = gList; r; r = r->next)
+    if ((rc = WriteXYZ(r->x, r->y, r->z)) || (rc = FileWriteU32((uint32_t)r->wait)) ||
+        (rc = FileWriteU32((uint32_t)r->kind)))
+      return rc;
+  return 0;
+}
+
+int LoadPrell(uint16_t fv) {
+  PrellClear();
+  // The older forms join with the conversion of old layout files.
+  if (fv < NV_CURRENT) return 3;
+  uint32_t tag, count;
+  int rc;
+  if ((rc = FileReadU32(&tag))) return rc;
+  if (tag != kTag) return 3;
+  if ((rc = FileReadU32(&count))) return rc;
+  if (count > (uint32_t)PRELL_MAX) return 3;
+  struct Row {
+    int x, y, z;
+    uint32_t wait, kind;
+  };
+  std::vector<Row> rows;
+  try {
+    rows.resize(count);
+  } catch (...) {
+    return 4;
+  }
+  for (Row& w : rows)
+    if ((rc = ReadXYZ(&w.x, &w.y, &w.z, fv)) || (rc = FileReadU32(&w.wait)) || (rc = FileReadU32(&w.kind)))
+      return rc;
+  // Added from the last, so that the list comes back in the order it was saved in.
+  for (size_t i = rows.size(); i-- > 0;)
+    if (AddPrell(rows[i].x, rows[i].y, rows[i].z, (int)rows[i].kind, (int)rows[i].wait)) return 4;
+  return 0;
+}
+
+//--- Store
+
+int GetPrellCount() { return gCount; }
+
+int AddPrell(int x, int y, int z, int kind, int wait) {
+  if (gCount >= PRELL_MAX) return 1;
+  PrellRec* r = new (std::nothrow) PrellRec{gList, Bucket(x), x, y, z, wait, kind};
+  if (!r) return 1;
+  gList = r;
+  Bucket(x) = r;
+  gCount++;
+  return 0;
+}
+
+int SetPrell(int x, int y, int z, int kind, int wait) {
+  // Replaced in place: a full store cannot lose the record that was there.
+  if (PrellRec* r = FindPrell(x, y, z)) {
+    Unlink(r);
+    r->next = gList;
+    r->bucketNext = Bucket(x);
+    r->kind = kind;
+    r->wait = wait;
+    gList = r;
+    Bucket(x) = r;
+    gCount++;
+    SetModified();
+    return 0;
+  }
+  int rc = AddPrell(x, y, z, kind, wait);
+  if (rc == 0) SetModified();
+  return rc;
+}
+
+int DelPrell(int x, int y, int z) {
+  PrellRec* r = FindPrell(x, y, z);
+  if (!r) return 1;
+  Unlink(r);
+  delete r;
+  SetModified();
+  return 0;
+}
+
+int GetPrellWait(int x, int y, int z) {
+  const PrellRec* r = FindPrell(x, y, z);
+  return r ? r->wait : -1;
+}
+
+int GetPrellKind(int x, int y, int z) {
+  const PrellRec* r = FindPrell(x, y, z);
+  return r ? r->kind : 0;
+}
+
+int SetPrellKind(int x, int y, int z, int kind) {
+  PrellRec* r = FindPrell(x, y, z);
+  if (!r) return 1;
+  r->kind = kind;
+  return 0;
+}
+
+int IsPrellSym(uint32_t code, int* lo, int* hi) {
+  uint32_t c = code & ~0x4000u;
+  if (code >= 0x7908 || c >= 0x3200 || (code & 0x1FF) < 168 || (code & 0x1FF) > 175) return 0;
+  if (lo) *lo = 0;
+  if (hi) *hi = (c >= 0x1000 && c <= 0x17FF) ? 11 : (c >= 0x1800 && c <= 0x1FFF) ? 7 : 3;
+  return 1;
+}
+
+int SetPrellKindsInBox(int x1, int y1, int z1, int x2, int y2, int z2, int absolute, uint32_t dirMask, uint32_t code,
+                       uint32_t classMask, int newKind, int oldKind) {
+  uint32_t v = 0, v2 = 0;
+  if (!classMask) {
+    if (code > 0x3907) return -1;
+    v = code & ~0x1FFu;
+    v2 = SymMirrorGroup(v);
+  }
+  int changed = 0;
+  for (PrellRec* r = gList; r; r = r->next) {
+    int nk;
+    if (absolute) {
+      if (r->kind != oldKind) continue;
+      nk = newKind;
+    } else if (r->kind == (oldKind & ~3)) {
+      nk = newKind & ~3;
+    } else if (r->kind == (oldKind | 3)) {
+      nk = newKind | 3;
+    } else {
+      continue;
+    }
+    if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
+    uint32_t cell = GetCellCode(r->x, r->y, r->z);
+    if (!SymReplaceMatch(cell, dirMask, classMask, v, v2)) continue;
+    int lo, hi;
+    if (!IsPrellSym(cell, &lo, &hi) || r->kind < lo || r->kind > hi || nk < lo || nk > hi || nk == r->kind) continue;
+    r->kind = nk;
+    changed++;
+  }
+  return changed;
+}

@@ -1,0 +1,39 @@
+/** @file prell.h Buffer stops: the wait and kind of each buffer-stop cell, and the chunk "PRLB". */
+#pragma once
+#include <cstdint>
+
+enum : int { PRELL_MAX = 40000 };
+
+//--- Protocol steps
+
+int PrellInit();
+void PrellExit();
+void PrellClear();
+/** Chunk "PRLB"; 0 or the first stream error. */
+int SavePrell();
+/** Clears the module and reads the chunk; 0, 1..3 from the stream or a damaged chunk, 4 a record not stored. */
+int LoadPrell(uint16_t fv);
+
+//--- Store
+
+int GetPrellCount();
+/** Adds a record without looking for one at the cell; 0, or 1 when the store is full or memory is short. */
+int AddPrell(int x, int y, int z, int kind, int wait);
+/** Replaces the record at the cell (the layout is marked modified on success); the answer of `AddPrell`. */
+int SetPrell(int x, int y, int z, int kind, int wait);
+/** 0; 1 when there is none. */
+int DelPrell(int x, int y, int z);
+/** The wait handed to trains at the cell; -1 when there is no record. */
+int GetPrellWait(int x, int y, int z);
+/** The kind; 0 when there is no record. */
+int GetPrellKind(int x, int y, int z);
+/** 0; 1 when there is no record. */
+int SetPrellKind(int x, int y, int z, int kind);
+/** 1 for a buffer-stop symbol; its kind range into lo, hi when given. */
+int IsPrellSym(uint32_t code, int* lo, int* hi);
+/**
+ * The replace command over buffer stops: box, absolute flag, direction mask, cell code, class mask, new
+ * kind, old kind. The number of records changed; -1 for a code above 0x3907 without class mask.
+ */
+int SetPrellKindsInBox(int x1, int y1, int z1, int x2, int y2, int z2, int absolute, uint32_t dirMask, uint32_t code,
+                       uint32_t classMask, int newKind, int oldKind);
