@@ -649,6 +649,13 @@ CellCode GetCellCode(int x, int y, int z) {
   return c;
 }
 
+int GetCodeKlasse(CellCode code) {
+  if (code >= 0x1000 && code <= 0x17FF) return 1;
+  if (code >= 0x1C00 && code <= 0x1FFF) return 2;
+  if (code >= 0x2000 && code <= 0x31FF) return 3;
+  return 0;
+}
+
 void NetzSetZugCellHook(ZugCellCodeFn fn) { gZugCellHook = fn; }
 void NetzSetWinLevelHook(WinLevelFn fn) { gWinLevelHook = fn; }
 

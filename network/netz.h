@@ -110,6 +110,8 @@ int ReadXYZ(int* x, int* y, int* z, uint16_t fv);
 
 /** The cell as the symbol that is really there: the flag cleared, a train marker replaced by the code under the train. */
 CellCode GetCellCode(int x, int y, int z);
+/** The symbol class of a code: 1 for 0x1000..0x17FF, 2 for 0x1C00..0x1FFF, 3 for 0x2000..0x31FF, else 0. */
+int GetCodeKlasse(CellCode code);
 
 /** The train module's answer for the code under a train marker: (x, y, z, marker) -> code, CC_EMPTY none. */
 typedef CellCode (*ZugCellCodeFn)(int x, int y, int z, CellCode marker);
