@@ -82,6 +82,12 @@ struct CellHash {
     count = 0;
     for (T*& b : bucket) b = nullptr;
   }
+  /** The record's cell into the outs that are given. */
+  static void CellOut(const T* r, int* x, int* y, int* z) {
+    if (x) *x = r->x;
+    if (y) *y = r->y;
+    if (z) *z = r->z;
+  }
   /**
    * The line-rows walk: the next record inside the box for which names(r) holds, null at the end. x1 = -1
    * continues after the last find with the box given then; any other x1 starts at the head.

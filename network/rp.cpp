@@ -378,9 +378,7 @@ int FindNextRpByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wch
   });
   if (!r) return 0;
   if (name) name[0] = 0;  // points have no name
-  if (x) *x = r->x;
-  if (y) *y = r->y;
-  if (z) *z = r->z;
+  gStore.CellOut(r, x, y, z);
   return 2;
 }
 

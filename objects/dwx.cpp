@@ -305,9 +305,7 @@ int FindNextDwxByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wc
   });
   if (!r) return 0;
   if (name) StrCpy(name, r->name);
-  if (x) *x = r->x;
-  if (y) *y = r->y;
-  if (z) *z = r->z;
+  gStore.CellOut(r, x, y, z);
   return 1;
 }
 
