@@ -1,14 +1,18 @@
 /** @file modules.cpp Element-module protocol: the module table and the fan-outs over it. */
 #include "network/modules.h"
+#include "platform/chunkstream.h"
 #include "sim/zug.h"
 
 #include "network/lin.h"
 #include "network/netz.h"
+#include "network/rp.h"
 #include "network/sig.h"
 #include "network/wei.h"
 #include "objects/dep.h"
+#include "objects/dwx.h"
 #include "objects/hst.h"
 #include "objects/info.h"
+#include "objects/lfst.h"
 #include "objects/prell.h"
 #include "objects/strings.h"
 #include "objects/tp.h"
@@ -224,6 +228,62 @@ ModProcs PrellRow() {
   return p;
 }
 
+ModProcs DwxRow() {
+  ModProcs p{};
+  p.init = DwxInit;
+  p.exit = DwxExit;
+  p.clear = DwxClear;
+  p.save = SaveDwx;
+  p.load = LoadDwx;
+  // The text section and the block hooks join with the Dwx text block.
+  p.findNextByLin = FindNextDwxByLin;
+  p.countLinRefs = CountDwxLinRefs;
+  p.copyLin = CopyDwxLin;
+  p.delLins = DelDwxLins;
+  p.delDepGl = DelDwxDepGl;
+  p.renumDepGl = RenumDwxDepGl;
+  return p;
+}
+
+int LoadLfstRow(uint16_t fv, int) { return LoadLfst(fv); }
+
+ModProcs LfstRow() {
+  ModProcs p{};
+  p.init = LfstInit;
+  p.exit = LfstExit;
+  p.clear = LfstClear;
+  p.save = SaveLfst;
+  p.load = LoadLfstRow;
+  // The text section and the block hooks join with the slow-speed text block.
+  p.findNextByLin = FindNextLfstByLin;
+  p.countLinRefs = CountLfstLinRefs;
+  p.copyLin = CopyLfstLin;
+  p.delLins = DelLfstLins;
+  return p;
+}
+
+// The Rp module answers a found row with 2; the protocol's found is 1.
+int FindNextRpRow(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y, int* z) {
+  return FindNextRpByLin(lin, x1, y1, z1, x2, y2, z2, name, x, y, z) == 2 ? 1 : 0;
+}
+
+ModProcs RpRow() {
+  ModProcs p{};
+  p.init = RpInit;
+  p.exit = RpExit;
+  p.clear = RpClear;
+  p.save = SaveRp;
+  p.load = LoadRp;
+  // The text section and the block hooks join with the Rp text block.
+  p.findNextByLin = FindNextRpRow;
+  p.countLinRefs = CountRpLinRefs;
+  p.copyLin = CopyRpLin;
+  p.delLins = DelRpLins;
+  p.delDepGl = DelRpDepGl;
+  p.renumDepGl = RenumRpDepGl;
+  return p;
+}
+
 const ModProcs kBuiltIn[MOD_COUNT] = {
     NetzRow(),  // MOD_NETZ
     LinRow(),   // MOD_LIN
@@ -231,13 +291,13 @@ const ModProcs kBuiltIn[MOD_COUNT] = {
     WeiRow(),   // MOD_WEI
     DepRow(),   // MOD_DEP
     TpRow(),    // MOD_TP
-    {},         // MOD_DWX
+    DwxRow(),   // MOD_DWX
     HstRow(),   // MOD_HST
     InfoRow(),  // MOD_INFO
-    {},         // MOD_LFST
+    LfstRow(),  // MOD_LFST
     {},         // MOD_LOG
     PrellRow(), // MOD_PRELL
-    {},         // MOD_RP
+    RpRow(),    // MOD_RP
     StringRow(),  // MOD_STRING
     {},         // MOD_SOUNDP
     ZugRow(),   // MOD_ZUG
@@ -305,6 +365,20 @@ struct LinRowsCursor {
 } gRows;
 
 }  // namespace
+
+int WriteChunkHead(uint32_t tag, uint32_t count) {
+  int rc = FileWriteU32(tag);
+  return rc ? rc : FileWriteU32(count);
+}
+
+int ReadChunkHead(uint32_t tag, uint32_t max, uint32_t* count) {
+  uint32_t t;
+  int rc;
+  if ((rc = FileReadU32(&t))) return rc;
+  if (t != tag) return 3;
+  if ((rc = FileReadU32(count))) return rc;
+  return *count > max ? 3 : 0;  // a damaged count is refused before anything is read for it
+}
 
 const ModInfo* ModGetInfo(int id) { return ValidId(id) ? &kInfo[id] : nullptr; }
 const ModProcs* ModGetProcs(int id) { return ValidId(id) ? &gProcs[id] : nullptr; }

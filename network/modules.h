@@ -29,6 +29,11 @@ enum ModId {
   MOD_COUNT
 };
 
+/** Writes a chunk's tag and count; 0 or the stream error. */
+int WriteChunkHead(uint32_t tag, uint32_t count);
+/** Reads a chunk's tag and count: 0; the stream error; 3 another tag or a count above max. */
+int ReadChunkHead(uint32_t tag, uint32_t max, uint32_t* count);
+
 /** What is fixed about a module whether or not its code exists yet. */
 struct ModInfo {
   const char* name;    // abbreviation, as in its error texts ("NETZ")

@@ -110,7 +110,6 @@ int ReadXYZ(int* x, int* y, int* z, uint16_t fv);
 
 /** The cell as the symbol that is really there: the flag cleared, a train marker replaced by the code under the train. */
 CellCode GetCellCode(int x, int y, int z);
-
 /**
  * The class of a symbol code that the symbol-replace filters go by: 1 for 0x1000..0x17FF, 2 for 0x1C00..0x1FFF,
  * 3 for 0x2000..0x31FF, else 0 (a code still carrying the flag 0x4000 too).

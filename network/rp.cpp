@@ -1,4 +1,444 @@
-/** @file rp.cpp Rp points. Stand-ins until the Rp module replaces this file: no Rp points exist yet. */
+/** @file rp.cpp Rp points: the store, the train query with its question, the chunk and the hooks. */
 #include "network/rp.h"
 
-void DelRpAt(int, int, int) {}
+#include <new>
+
+#include "network/cellhash.h"
+#include "network/lincond.h"
+#include "network/linupk.h"
+#include "network/modules.h"
+#include "network/netver.h"
+#include "network/netz.h"
+#include "network/wei.h"
+#include "platform/chunkstream.h"
+#include "platform/str.h"
+#include "sim/edflags.h"
+
+namespace {
+
+const uint32_t kTag = ChunkTag('R', 'N', 'G', 'P');
+
+CellHash<RpRec> gStore;
+RpRec* gIter = nullptr;  // IterRp
+int AskClosed(const RpAskInfo*) { return 0; }
+RpAskFn gAsk = AskClosed;
+int ShowOff() { return 0; }
+int (*gShowHook)() = ShowOff;
+
+int LineWords(const RpRec* r) { return r->len[0] + r->len[1]; }
+// Where list i (0 L1, 1 L2, 2 D1, 3 D2) starts in the words.
+int ListAt(const RpRec* r, int i) {
+  int at = 0;
+  for (int k = 0; k < i; k++) at += r->len[k];
+  return at;
+}
+
+void FreeRec(RpRec* r) {
+  if (r == gIter) gIter = nullptr;
+  delete r;
+}
+
+// A new point at the list's tail with the defaults; null when full or out of memory.
+RpRec* CreateRp(int x, int y, int z, int type, uint32_t dirs, int kind) {
+  if (gStore.count >= RP_MAX) return nullptr;
+  RpRec* r = new (std::nothrow) RpRec{};
+  if (!r) return nullptr;
+  r->x = x, r->y = y, r->z = z;
+  r->type = type;
+  r->dirs = dirs;
+  r->kind = kind;
+  r->time1 = 30, r->time2 = 15, r->time3 = 15;
+  gStore.LinkAfter(r, gStore.tail);
+  return r;
+}
+
+// The lists and values of SetRpData without the checks; the point goes to the tail. False when memory ran
+// out (then it keeps its lists and values).
+struct RpValues {
+  uint32_t flags, action;
+  int32_t count, time1, time2, time3, wait;
+};
+bool SetRpDat(RpRec* r, const int* lens, const uint32_t* words, const RpValues& v) {
+  bool ok = true;
+  gStore.Unlink(r);
+  try {
+    const int n = lens[0] + lens[1] + lens[2] + lens[3];
+    std::vector<uint32_t> w(words, words + n);
+    r->words.swap(w);
+    for (int i = 0; i < 4; i++) r->len[i] = lens[i];
+    r->flags = v.flags, r->action = v.action, r->count = v.count;
+    r->time1 = v.time1, r->time2 = v.time2, r->time3 = v.time3, r->wait = v.wait;
+  } catch (...) {
+    ok = false;
+  }
+  gStore.LinkAfter(r, gStore.tail);
+  return ok;
+}
+
+// Edits list i (0..3) in place with fn (list, length) giving its new length; the lists behind it close up.
+template <class Fn>
+void EditList(RpRec* r, int i, Fn fn) {
+  if (r->len[i] < 1) return;
+  const int at = ListAt(r, i);
+  uint32_t* w = r->words.data() + at;
+  const int n = fn(w, r->len[i]);
+  if (n < 0 || n >= r->len[i]) return;
+  r->words.erase(r->words.begin() + at + n, r->words.begin() + at + r->len[i]);
+  r->len[i] = n;
+}
+
+bool InKindRange(uint32_t code, int kind) {
+  int lo, hi;
+  return IsRpSym(code, &lo, &hi) && kind >= lo && kind <= hi;
+}
+
+// The automatic decision; consumes the one-shot flags.
+uint32_t Decide(RpRec* p, const RpZug* t, uint32_t* lin, uint32_t* number, int32_t* count, int32_t* time2,
+                int32_t* time3, int32_t* time1, int32_t* wait) {
+  const uint32_t f = p->flags;
+  p->flags &= ~(RPF_SKIP | RPF_FORCE);
+  if (f & RPF_SKIP) return 0;
+  *lin = t->lin, *number = 0;
+  *count = p->count, *time2 = p->time2, *time3 = p->time3, *time1 = p->time1, *wait = p->wait;
+  const uint32_t acts = p->action | 1;
+  if (f & RPF_FORCE) return acts;
+  const uint32_t* w = p->words.data();
+  if (t->state & 0x1) {
+    const uint32_t* d1 = w + ListAt(p, 2);
+    if (DepGlListHas(d1, p->len[2], t->destDepot, t->destTrack) == 1) return 0;
+    if (DepGlListHas(d1 + p->len[2], p->len[3], t->destDepot, t->destTrack) == 1) return acts;
+  }
+  // The lists are matched with copies: the point never changes the train itself.
+  uint32_t cLin = t->lin, cNumber = t->number, cA = t->state, cB = t->stateB, cKind = t->kind, cCat = t->category;
+  LinCondVals v{};
+  v.lin = &cLin, v.number = &cNumber, v.stateA = &cA, v.stateB = &cB, v.kind = &cKind, v.category = &cCat;
+  v.fzgFlags = &t->fzgFlags, v.length = &t->length, v.count = &t->count;
+  if (EvalLinCond(w, p->len[0], &v) == 1) return 0;
+  cLin = t->lin, cNumber = t->number, cA = t->state, cB = t->stateB, cKind = t->kind, cCat = t->category;
+  if (EvalLinCond(w + p->len[0], p->len[1], &v) == 1) {
+    *lin = cLin ? cLin : t->homeLine;
+    *number = cNumber;
+    return acts;
+  }
+  return p->type == RP_ALL ? acts : 0;
+}
+
+// The question to a train under manual control; r is the automatic decision.
+uint32_t RpAsk(const RpZug* t, uint32_t d, uint32_t r, const RpRec* p) {
+  const uint32_t a = p->action;
+  const bool blocked = (a & 0x40) && (t->count < 2 || (t->stateB & 0x4));
+  RpAskInfo info{};
+  info.x = p->x, info.y = p->y, info.z = p->z;
+  info.dir = d;
+  info.code = GetCellCode(p->x, p->y, p->z);
+  info.kind = p->kind;
+  info.actEnabled = ((a & 0x40) && !blocked) || ((a & 0x80) && !(a & 0x40));
+  info.actText = (a & 0x80) && !(a & 0x40) ? 15524 : 15523;
+  info.focus = r == 0 ? RP_ASK_NONE : ((r & 0xC0) && !blocked) ? RP_ASK_ACT : RP_ASK_LIGHT;
+  switch (gAsk(&info)) {
+    case RP_ASK_NONE: return 0;
+    case RP_ASK_LIGHT: return blocked ? a : (a & 0x200) | 0x101;
+    case RP_ASK_ACT: return a;
+    case RP_ASK_STOP: SetRunMode(1); return RP_USER_STOP;
+    default: return r;
+  }
+}
+
+}  // namespace
+
+//--- Protocol steps
+
+int RpInit() {
+  RpClear();
+  return 0;
+}
+
+void RpClear() {
+  gStore.Clear(FreeRec);
+  gIter = nullptr;
+}
+
+void RpExit() { RpClear(); }
+
+RpAskFn SetRpAskHook(RpAskFn fn) {
+  RpAskFn old = gAsk;
+  gAsk = fn ? fn : AskClosed;
+  return old;
+}
+
+void SetRpShowHook(int (*fn)()) { gShowHook = fn ? fn : ShowOff; }
+
+//--- Store
+
+int GetRpAnz() { return gStore.count; }
+
+RpRec* FindRp(int x, int y, int z) { return gStore.Find(x, y, z); }
+
+int IsRpSym(uint32_t code, int* lo, int* hi) {
+  const uint32_t plain = code & ~0x4000u;
+  if (!IsKindSym(code, 192, 199)) return 0;
+  if (lo) *lo = 0;
+  if (hi) *hi = plain >= 6144 && plain <= 8191 ? 0 : 3;
+  return 1;
+}
+
+int GetRpKind(int x, int y, int z, int raw) {
+  const RpRec* r = gStore.Find(x, y, z);
+  if (!r) return 0;
+  if (!raw && (r->flags & RPF_MARKER) && !gShowHook()) return 100 + (r->kind & 1);
+  return r->kind;
+}
+
+int SetRpKind(int x, int y, int z, int kind) {
+  RpRec* r = gStore.Find(x, y, z);
+  if (!r) return 1;
+  r->kind = kind;
+  return 0;
+}
+
+int IterRp(int* x, int* y, int* z, uint32_t* flags, uint32_t* dirs) {
+  RpRec* r;
+  if (*x == -1) r = gStore.head;
+  else if (*x == -2) r = gIter ? gIter->next : nullptr;
+  else r = gStore.Find(*x, *y, *z);
+  if (!r) return 0;
+  if (*x < 0) *x = r->x, *y = r->y, *z = r->z;
+  if (flags) *flags = r->flags;
+  if (dirs) *dirs = r->dirs;
+  gIter = r;
+  return r->type;
+}
+
+int DelRpAt(int x, int y, int z) {
+  RpRec* r = gStore.Find(x, y, z);
+  if (!r) return 0;
+  gStore.Unlink(r);
+  FreeRec(r);
+  SetModified();
+  return 1;
+}
+
+int SetRp(int x, int y, int z, int kind, uint32_t dirs, int type) {
+  DelRpAt(x, y, z);
+  if (!CreateRp(x, y, z, type, dirs, kind)) return 1;
+  SetModified();
+  return 0;
+}
+
+int SetRpData(int x, int y, int z, const uint32_t* words, uint32_t flags, int32_t time1, int32_t time3, int32_t time2,
+              int32_t wait, int32_t count, uint32_t action, int d2, int d1, int l2, int l1) {
+  RpRec* r = gStore.Find(x, y, z);
+  if (!r) return 2;
+  if (r->type != RP_SELECTED && r->type != RP_ALL) return 3;
+  const int lens[4] = {l1, l2, d1, d2};
+  for (int n : lens)
+    if (n < 0 || n > LINCOND_MAX) return 1;
+  if (!words && lens[0] + lens[1] + lens[2] + lens[3] > 0) return 1;
+  if (!SetRpDat(r, lens, words, RpValues{flags, action, count, time1, time2, time3, wait})) return 1;
+  SetModified();
+  return 0;
+}
+
+int GetRpData(int x, int y, int z, int32_t* time1, int32_t* time3, int32_t* time2, int32_t* wait, int32_t* count,
+              uint32_t* action, const uint32_t** list, int which) {
+  const RpRec* r = gStore.Find(x, y, z);
+  if (!r) return 0;
+  if (time1) *time1 = r->time1;
+  if (time3) *time3 = r->time3;
+  if (time2) *time2 = r->time2;
+  if (wait) *wait = r->wait;
+  if (count) *count = r->count;
+  if (action) *action = r->action;
+  const int i = which == RP_L1 ? 0 : which == RP_L2 ? 1 : which == RP_D1 ? 2 : which == RP_D2 ? 3 : -1;
+  if (i < 0) return 0;
+  if (list) *list = r->words.data() + ListAt(r, i);
+  return r->len[i];
+}
+
+int SetRpKindInBlock(int x1, int y1, int z1, int x2, int y2, int z2, int oldKind, int newKind, int keep,
+                     uint32_t dirMask, uint32_t code, uint32_t classMask) {
+  uint32_t base = 0, partner = 0;
+  if (!classMask) {
+    if (code > 14599) return -1;
+    base = code & ~0x1FFu;
+    partner = (base >= 4096 && base <= 7167) || base >= 12288 ? base : base ^ 0x200;
+  }
+  int changed = 0;
+  for (RpRec* r = gStore.head; r; r = r->next) {
+    if (r->kind != oldKind && (keep || r->kind != (oldKind ^ 1))) continue;
+    if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
+    const uint32_t c = GetCellCode(r->x, r->y, r->z);
+    if (!(dirMask & (1u << (c & 7)))) continue;
+    const uint32_t b = c & ~0x1FFu;
+    if (classMask ? !(classMask & (1u << GetCodeKlasse((CellCode)c))) : (b != base && b != partner)) continue;
+    const int k = keep ? newKind : (r->kind & 1) ? newKind | 1 : newKind & ~1;
+    if (!InKindRange(c, r->kind) || !InKindRange(c, k)) continue;
+    r->kind = k;
+    changed++;
+  }
+  return changed;
+}
+
+//--- Simulation
+
+uint32_t RpEval(const RpZug* t, int x, int y, uint32_t dir, int z, uint32_t* lin, uint32_t* number, int32_t* count,
+                int32_t* time2, int32_t* time3, int32_t* time1, int32_t* wait) {
+  RpRec* p = gStore.Find(x, y, z);
+  if (!p || !(dir & p->dirs)) return 0;
+  const uint32_t r = Decide(p, t, lin, number, count, time2, time3, time1, wait);
+  return (t->state & 0x200) ? RpAsk(t, dir, r, p) : r;
+}
+
+//--- Layout file
+
+int SaveRp() {
+  int rc;
+  if ((rc = WriteChunkHead(kTag, (uint32_t)gStore.count))) return rc;
+  for (const RpRec* r = gStore.head; r; r = r->next) {
+    if ((rc = WriteXYZ(r->x, r->y, r->z)) || (rc = FileWriteByte((uint8_t)r->type)) ||
+        (rc = FileWriteU16((uint16_t)r->dirs)) || (rc = FileWriteU32((uint32_t)r->kind)))
+      return rc;
+    const uint32_t v[] = {(uint32_t)r->len[0], (uint32_t)r->len[1], (uint32_t)r->len[2], (uint32_t)r->len[3],
+                          r->flags, r->action, (uint32_t)r->count, (uint32_t)r->time1, (uint32_t)r->time2,
+                          (uint32_t)r->time3, (uint32_t)r->wait};
+    for (uint32_t w : v)
+      if ((rc = FileWriteU32(w))) return rc;
+    for (uint32_t w : r->words)
+      if ((rc = FileWriteU32(w))) return rc;
+  }
+  return 0;
+}
+
+int LoadRp(uint16_t fv, int) {
+  if (fv < 0x375A) return 0;  // the points came with the switch chunk and stay
+  RpClear();
+  // The forms with 16-bit lists come with the loader of older files.
+  if (fv < NV_U32_TAGS) return 3;
+  uint32_t n;
+  int rc = ReadChunkHead(kTag, RP_MAX, &n);
+  if (rc) return rc;
+  static uint32_t words[4 * LINCOND_MAX];
+  for (uint32_t k = 0; k < n; k++) {
+    int x, y, z;
+    uint8_t type;
+    uint16_t dirs;
+    uint32_t kind, v[11];
+    if ((rc = ReadXYZ(&x, &y, &z, fv)) || (rc = FileReadByte(&type)) || (rc = FileReadU16(&dirs)) ||
+        (rc = FileReadU32(&kind)))
+      return rc;
+    const bool hasTime3 = fv >= 0x3852;
+    for (int i = 0; i < 11; i++) {
+      if (i == 9 && !hasTime3) {
+        v[9] = v[8];
+        continue;
+      }
+      if ((rc = FileReadU32(&v[i]))) return rc;
+    }
+    if (type != RP_SELECTED && type != RP_ALL) return 3;
+    int lens[4];
+    for (int i = 0; i < 4; i++) {
+      if (v[i] > (uint32_t)LINCOND_MAX) return 3;  // refused before reading past the lists
+      lens[i] = (int)v[i];
+    }
+    const int total = lens[0] + lens[1] + lens[2] + lens[3];
+    for (int i = 0; i < total; i++)
+      if ((rc = FileReadU32(&words[i]))) return rc;
+    if (fv < NV_LINCOND_REPEAT && lens[0] + lens[1] > 0) {
+      // Both line lists grow to the current time-window form; the pairs move behind them.
+      static uint32_t grown[4 * LINCOND_MAX], one[LINCOND_MAX];
+      int out = 0, at = 0;
+      for (int i = 0; i < 2; i++) {
+        for (int j = 0; j < lens[i]; j++) one[j] = words[at + j];
+        at += lens[i];
+        int len = lens[i] > 0 ? UpgradeLinCondTimes(one, lens[i], i == 1 && (v[5] & 0x40)) : 0;
+        if (len < 0) return 4;
+        for (int j = 0; j < len; j++) grown[out + j] = one[j];
+        out += len;
+        lens[i] = len;
+      }
+      for (int j = at; j < total; j++) grown[out++] = words[j];
+      for (int j = 0; j < out; j++) words[j] = grown[j];
+    }
+    if (LinCondCheck(words, lens[0], NV_CURRENT) || LinCondCheck(words + lens[0], lens[1], NV_CURRENT)) return 3;
+    RpRec* r = CreateRp(x, y, z, type, dirs & 0xFF, (int)kind);
+    if (!r) return 4;
+    const RpValues val{v[4], v[5], (int32_t)v[6], (int32_t)v[7], (int32_t)v[8], (int32_t)v[9], (int32_t)v[10]};
+    if (!SetRpDat(r, lens, words, val)) return 4;
+  }
+  return 0;
+}
+
+//--- Line and depot-track hooks
+
+int FindNextRpByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y,
+                    int* z) {
+  if (lin == 0) return 0;
+  const RpRec* r = gStore.NextNaming(x1, y1, z1, x2, y2, z2, [lin](const RpRec* p) {
+    return LinCondHasLin(p->words.data(), LineWords(p), (uint32_t)lin) == 1;
+  });
+  if (!r) return 0;
+  if (name) name[0] = 0;  // points have no name
+  gStore.CellOut(r, x, y, z);
+  return 2;
+}
+
+int CountRpLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2) {
+  if (n < 1 || !lins || !counters) return -1;
+  for (const RpRec* r = gStore.head; r; r = r->next) {
+    if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
+    for (int i = 0; i < n; i++)
+      if (LinCondHasLin(r->words.data(), LineWords(r), (uint32_t)lins[i])) counters[i]++;
+  }
+  return 0;
+}
+
+int CopyRpLin(int srcLin, int newLin) {
+  int result = 0;
+  for (RpRec* r = gStore.head; r; r = r->next) {
+    if (LinCondHasLin(r->words.data(), LineWords(r), (uint32_t)newLin)) continue;
+    // Each line list grows on its own; the pair lists stay behind them. The point keeps its place.
+    for (int i = 0; i < 2; i++) {
+      const int at = ListAt(r, i);
+      std::vector<uint32_t> list;
+      try {
+        list.assign(r->words.begin() + at, r->words.begin() + at + r->len[i]);
+      } catch (...) {
+        result = 1;
+        continue;
+      }
+      result |= CopyLinInList(list, srcLin, newLin);
+      const int grown = (int)list.size() - r->len[i];
+      if (grown <= 0) continue;
+      try {
+        std::vector<uint32_t> w(r->words.begin(), r->words.begin() + at);
+        w.insert(w.end(), list.begin(), list.end());
+        w.insert(w.end(), r->words.begin() + at + r->len[i], r->words.end());
+        r->words.swap(w);
+        r->len[i] = (int)list.size();
+      } catch (...) {
+        result = 1;
+      }
+    }
+  }
+  return result;
+}
+
+void DelRpLins(int lin) {
+  for (RpRec* r = gStore.head; r; r = r->next)
+    for (int i = 0; i < 2; i++)
+      EditList(r, i, [lin](uint32_t* w, int n) { return LinCondDelLin(w, n, (uint32_t)lin, 1); });
+}
+
+void DelRpDepGl(int dep, int track) {
+  for (RpRec* r = gStore.head; r; r = r->next)
+    for (int i = 2; i < 4; i++)
+      EditList(r, i, [=](uint32_t* w, int n) { return DepGlListDel(w, n, (uint32_t)dep, (uint32_t)track); });
+}
+
+void RenumRpDepGl(int dep, int oldTrack, int newTrack) {
+  for (RpRec* r = gStore.head; r; r = r->next)
+    for (int i = 2; i < 4; i++)
+      if (r->len[i] > 0)
+        DepGlListRenum(r->words.data() + ListAt(r, i), r->len[i], (uint32_t)dep, (uint32_t)newTrack,
+                       (uint32_t)oldTrack);
+}

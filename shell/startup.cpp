@@ -18,6 +18,7 @@
 #include "files/genl.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
+#include "graphics/dispflags.h"
 #include "graphics/farben.h"
 #include "graphics/fzg.h"
 #include "network/lin.h"
@@ -27,6 +28,8 @@
 #include "network/sigtxt.h"
 #include "network/wei.h"
 #include "objects/dep.h"
+#include "objects/dwx.h"
+#include "objects/lfst.h"
 #include "objects/tp.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
@@ -277,6 +280,10 @@ void InstallLayerHooks() {
   SetLinImportAskHook(AskLinImport);
   SetClipOwnerHook([] { return hMainWnd; });
   SetWeiAskHook(AskWeiStep);
+  SetRpAskHook(AskRpStep);
+  SetRpShowHook(GetShowRangp);
+  SetLfstShowHook(GetShowLfst);
+  SetDwxLabelHook(MarkLabelWnds);
   SetSigAnlCreateAskHook(AskSigAnlCreate);
   SetTraceBoxRunHook(SwapRunFlag);
   SetRunModeChangedHook(OnRunModeChanged);

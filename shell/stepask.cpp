@@ -13,8 +13,9 @@
 
 namespace {
 
-const int kWeiAskTemplate = 120;
+const int kAskTemplate = 120;
 const int kWeiAskHelp = 50641;
+const int kRpAskHelp = 50642;
 
 int gDepth = 0;  // step questions open (a question may ask another)
 
@@ -34,16 +35,32 @@ struct WeiAskDesc {
   DlgCellItem cell;
   DlgByteItem end;
 };
+
+struct RpAskDesc {
+  DlgCaptionItem caption;
+  DlgTextIdItem answer[3];
+  DlgByteItem help;
+  DlgTextIdItem follow[3];
+  DlgCellItem cells[2];
+  DlgPreviewItem preview;
+  DlgByteItem end;
+};
 #pragma pack(pop)
 
-struct WeiAskCall {
-  WeiAskDesc* desc;
-};
-
-int RunWeiAsk(void* ctx) {
+// The switch and the Rp question share the template: ctx is the descriptor.
+int RunAskTemplate(void* ctx) {
   HWND owner = DlgOwnerWnd(1);
   if (!owner) owner = NuGetDesktopWindow();
-  return RunDialog(owner, kWeiAskTemplate, DlgF_Einfach, reinterpret_cast<DlgDesc*>(static_cast<WeiAskCall*>(ctx)->desc));
+  return RunDialog(owner, kAskTemplate, DlgF_Einfach, static_cast<DlgDesc*>(ctx));
+}
+
+// Buttons 123..125 end following, follow plainly and stop the simulation: the same texts for every question.
+void FollowButtons(DlgTextIdItem* follow, int firstText) {
+  for (int i = 0; i < 3; i++) {
+    follow[i].type = DLG_TEXT_ON;
+    follow[i].control = (uint16_t)(123 + i);
+    follow[i].textId = (uint16_t)(firstText + i);
+  }
 }
 
 }  // namespace
@@ -74,10 +91,8 @@ int AskWeiStep(const WeiAskInfo* info) {
     d.branch[i].type = i == 2 && !info->Ri3 ? DLG_TEXT_OFF : DLG_TEXT_ON;
     d.branch[i].control = (uint16_t)(120 + i);
     d.branch[i].textId = (uint16_t)(15031 + i);
-    d.follow[i].type = DLG_TEXT_ON;
-    d.follow[i].control = (uint16_t)(123 + i);
-    d.follow[i].textId = (uint16_t)(15028 + i);
   }
+  FollowButtons(d.follow, 15028);
   d.help.type = DLG_HELP;
   const uint32_t all = info->Ri0 | info->Ri1 | info->Ri2 | info->Ri3;
   const uint32_t sides[3] = {info->Ri1, info->Ri2, info->Ri3};
@@ -95,8 +110,40 @@ int AskWeiStep(const WeiAskInfo* info) {
   d.cell.x = 60, d.cell.y = 10;
   d.cell.value = info->code;
   d.end.type = DLG_END;
-  WeiAskCall call{&d};
-  int rc = RunStepQuestion(RunWeiAsk, &call);
+  int rc = RunStepQuestion(RunAskTemplate, &d);
   if (rc == WEI_ASK_UNFOLLOW) EndFollowZug();
   return rc >= WEI_ASK_B1 && rc <= WEI_ASK_STOP ? rc : 0;
+}
+
+int AskRpStep(const RpAskInfo* info) {
+  RpAskDesc d = {};
+  d.caption.type = DLG_CAPTION_ID;
+  d.caption.textId = 15520;
+  d.caption.help = kRpAskHelp;
+  d.caption.focus = (uint16_t)(info->focus >= RP_ASK_NONE && info->focus <= RP_ASK_ACT ? info->focus : RP_ASK_LIGHT);
+  const int texts[3] = {15521, 15522, info->actText};
+  for (int i = 0; i < 3; i++) {
+    d.answer[i].type = i == 2 && !info->actEnabled ? DLG_TEXT_OFF : DLG_TEXT_ON;
+    d.answer[i].control = (uint16_t)(RP_ASK_NONE + i);
+    d.answer[i].textId = (uint16_t)texts[i];
+  }
+  d.help.type = DLG_HELP;
+  FollowButtons(d.follow, 15528);
+  // The way the train takes through the cell, and the same with the way back.
+  const uint32_t way = info->dir << 8 | info->dir | WeiOpposite(info->dir);
+  for (int i = 0; i < 2; i++) {
+    d.cells[i].type = DLG_CELL;
+    d.cells[i].x = (uint16_t)(10 + 30 * i), d.cells[i].y = 56;
+    d.cells[i].value = i ? way | WeiOpposite(info->dir) << 8 : way;
+  }
+  d.preview.type = DLG_PREVIEW;
+  d.preview.control = 200;
+  d.preview.x = 10, d.preview.y = 10;
+  d.preview.code = info->code;
+  d.preview.second = (uint32_t)info->kind;
+  d.end.type = DLG_END;
+  int rc = RunStepQuestion(RunAskTemplate, &d);
+  if (rc == RP_ASK_UNFOLLOW) EndFollowZug();
+  if (rc == RP_ASK_PLAIN_FOLLOW && GetFollowMode()) SetFollowState(1);
+  return rc >= RP_ASK_NONE && rc <= RP_ASK_STOP ? rc : 0;
 }

@@ -3,6 +3,7 @@
  * it, so that while it is open nothing can change the layout or the trains under the step.
  */
 #pragma once
+#include "network/rp.h"
 #include "network/wei.h"
 
 /**
@@ -17,3 +18,10 @@ int RunStepQuestion(int (*ask)(void* ctx), void* ctx);
  * the button that ended it (120..125), 0 when closed. 123 ends following the train here.
  */
 int AskWeiStep(const WeiAskInfo* info);
+
+/**
+ * The question of an Rp point to a train under manual control on template 120, through the step-question
+ * function: the button that ended it (120..125), 0 when closed. 123 ends following the train here, 124
+ * turns it into plain following.
+ */
+int AskRpStep(const RpAskInfo* info);

@@ -19,11 +19,14 @@
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/netz_io.h"
+#include "network/rp.h"
 #include "network/sig.h"
 #include "network/wei.h"
 #include "objects/dep.h"
+#include "objects/dwx.h"
 #include "objects/hst.h"
 #include "objects/info.h"
+#include "objects/lfst.h"
 #include "objects/prell.h"
 #include "objects/strings.h"
 #include "objects/tp.h"
@@ -249,16 +252,16 @@ inline void BuildRichDepots() {
 }
 
 inline void BuildRichStops() {
-  SetNetz(30500, 31000, 0, 264);
-  SetNetz(30501, 31000, -2, 0x4000 | 0x1800 | 266);
+  SetNetz(30550, 31000, 0, 264);
+  SetNetz(30551, 31000, -2, 0x4000 | 0x1800 | 266);
   const uint32_t cond[] = {1, GetLinId(0), 0};
   const uint16_t pairs[] = {5, 30, 10, 70};
-  SetHst(30500, 31000, 0, 2, pairs, 3, cond, 7, 7, 40000, 0x11, HSTF_SPEED | HSTF_CHOICE | HSTF_SELECT, 0x3FF);
-  SetHst(30501, 31000, -2, 0, nullptr, 0, nullptr, 2, 0, 0, 0xFF, HSTF_CLASS1 | HSTF_SIGN, 1);
-  SetNetz(30510, 31000, 0, 0x1400 | 170);
-  SetNetz(30511, 31000, -1, 0x0200 | 171);
-  SetPrell(30510, 31000, 0, 9, 45);
-  SetPrell(30511, 31000, -1, 2, 0);
+  SetHst(30550, 31000, 0, 2, pairs, 3, cond, 7, 7, 40000, 0x11, HSTF_SPEED | HSTF_CHOICE | HSTF_SELECT, 0x3FF);
+  SetHst(30551, 31000, -2, 0, nullptr, 0, nullptr, 2, 0, 0, 0xFF, HSTF_CLASS1 | HSTF_SIGN, 1);
+  SetNetz(30560, 31000, 0, 0x1400 | 170);
+  SetNetz(30561, 31000, -1, 0x0200 | 171);
+  SetPrell(30560, 31000, 0, 9, 45);
+  SetPrell(30561, 31000, -1, 2, 0);
 }
 
 inline void BuildRichTps() {
@@ -288,6 +291,30 @@ inline void BuildRichTps() {
   SetTpDat(30410, 31000, -1, &e);
 }
 
+/** Dwx points, Rp points and slow-speed spots with lists, for the rich layout. */
+inline void BuildRichRuleObjects() {
+  const uint32_t lc[] = {1, GetLinId(1), LCF_NEXT_LIN, GetLinId(2)};
+  SetNetz(30500, 31000, 0, 200);
+  SetNetz(30501, 31000, -1, 0x4000 | 201);
+  DwxCreate(30500, 31000, 0, 3, 0x11, L"West");
+  DwxSetItems(30500, 31000, 0, lc, 4);
+  DwxCreate(30501, 31000, -1, -1, 0x02, L"east");
+  SetNetz(30600, 31000, 0, 195);
+  SetNetz(30601, 31000, 0, 192);
+  SetRp(30600, 31000, 0, 2, 0x08, RP_SELECTED);
+  const uint32_t words[] = {1, GetLinId(2), 0, 1, GetLinId(1), LCF_NEXT_LIN, GetLinId(2), 3, 12};
+  SetRpData(30600, 31000, 0, words, RPF_MARKER | RPF_FORCE, 40, 20, 10, 5, -2, 0x40, 0, 2, 4, 3);
+  SetRp(30601, 31000, 0, 0, 0x01, RP_ALL);
+  SetNetz(30700, 31000, 0, 176);
+  SetNetz(30701, 31000, 0, 177);
+  int32_t a[LFST_CATS], b[LFST_CATS], c[LFST_CATS];
+  for (int i = 0; i < LFST_CATS; i++) a[i] = 20000 + i, b[i] = 30000, c[i] = 40000 + 1000 * i;
+  const uint32_t sel[] = {1, GetLinId(1), 0};
+  SetLfst(30700, 31000, 0, 3, sel, 3, 0x01, LFSTF_SELECT | LFSTF_C_DEPOT, c, b, a);
+  a[0] = 25000;
+  SetLfst(30701, 31000, 0, 0, nullptr, 0, 0x06, LFSTF_SINGLE | LFSTF_ALT_SIGN, nullptr, nullptr, a);
+}
+
 inline void BuildRichLayout() {
   NewLayout();
   for (int i = 0; i < 40; i++) SetNetz(30000 + i, 31000 + (i % 3), -(i % 5), (CellCode)(0x0100 + i));
@@ -311,6 +338,7 @@ inline void BuildRichLayout() {
   BuildRichDepots();
   BuildRichTps();
   BuildRichStops();
+  BuildRichRuleObjects();
 
   SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
   SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);

@@ -121,7 +121,9 @@ struct PwSplit {
   int pwBefore;
   int (*save)();
 };
-const PwSplit kBetween[] = {{7, SaveWei}, {11, SaveDep}, {14, SaveTp}, {18, SaveSig}, {23, SaveStrings}, {27, SaveHst}};
+const PwSplit kBetween[] = {{7, SaveWei},  {7, SaveRp},       {11, SaveDep}, {14, SaveTp},
+                            {14, SaveDwx}, {18, SaveSig},      {23, SaveStrings}, {27, SaveHst},
+                            {29, SaveLfst}};
 
 TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
   SetNetz(100, 100, 0, 0x0101);
@@ -281,11 +283,37 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   b = good.body;
   // Behind the first 23 password bytes and the chunks between them.
   size_t stringsAt = netzEnd + 23;
-  for (const PwSplit& c : kBetween)
-    if (c.pwBefore < 23) stringsAt += Written(c.save).size();
+  for (const PwSplit& c : kBetween) {
+    if (c.save == SaveStrings) break;
+    stringsAt += Written(c.save).size();
+  }
   PutU32(b, stringsAt + 8 + 7, 300000);
   damaged(L"zktn.nt3", b);
   cases.push_back({"layout text too long", L"zktn.nt3", 93});
+  // Damaged counts of the rule-object chunks: more records than their stores hold.
+  const struct {
+    int (*save)();
+    const char* what;
+    const wchar_t* name;
+    int want;
+  } counts[] = {{SaveRp, "Rp count", L"rngp.nt3", 203},
+                {SaveDwx, "Dwx count", L"dwxp.nt3", 193},
+                {SaveLfst, "slow-speed count", L"lfst.nt3", 113}};
+  for (const auto& k : counts) {
+    size_t at = netzEnd;
+    for (const PwSplit& c : kBetween) {
+      if (c.save == k.save) {
+        at += (size_t)c.pwBefore;
+        break;
+      }
+      at += Written(c.save).size();
+    }
+    b = good.body;
+    ASSERT_EQ(GetU32(b, at), GetU32(Written(k.save), 0)) << k.what;  // the chunk's tag
+    PutU32(b, at + 4, 0xFFFFFFFFu);
+    damaged(k.name, b);
+    cases.push_back({k.what, k.name, k.want});
+  }
   b = good.body;
   PutU32(b, b.size() - 16 - infoSize + 8 + 7, 1);
   damaged(L"info.nt3", b);

@@ -56,4 +56,19 @@ TEST(StepQuestion, SwitchQuestionAsARealDialog) {
   }
 }
 
+TEST(StepQuestion, RpQuestionAsARealDialog) {
+  RpAskInfo info{1, 2, 0, 0x08, 195, 1, RP_ASK_ACT, 0, 15523};
+  {
+    BoxWatcher answer(RP_ASK_NONE);
+    EXPECT_EQ(AskRpStep(&info), RP_ASK_NONE);
+    auto seen = answer.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].title.empty());
+  }
+  {
+    BoxWatcher close(0);
+    EXPECT_EQ(AskRpStep(&info), 0);
+  }
+}
+
 }  // namespace

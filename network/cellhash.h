@@ -1,0 +1,128 @@
+/**
+ * @file cellhash.h The store shape the layout-object modules share: one record per cell, a singly linked
+ * list in the module's own order, and 16 hash buckets chained by x & 15 (newest first).
+ */
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "network/lincond.h"
+#include "network/linupk.h"
+#include "platform/str.h"
+
+/**
+ * Whether a cell code is an element symbol of the kinds lo..hi (code & 0x1FF): below 0x7908, and below
+ * 0x3200 without the flag 0x4000.
+ */
+inline bool IsKindSym(uint32_t code, uint32_t lo, uint32_t hi) {
+  return code < 0x7908 && (code & ~0x4000u) < 0x3200 && (code & 0x1FF) >= lo && (code & 0x1FF) <= hi;
+}
+
+/** T has the links `next` and `nextBucket` and the cell `x`, `y`, `z`. */
+template <class T>
+struct CellHash {
+  static const int kBuckets = 16;
+  T* head = nullptr;
+  T* tail = nullptr;
+  int count = 0;
+  T* bucket[kBuckets] = {};
+  T* linCursor = nullptr;  // the line-rows walk's last find
+  int linBox[6] = {};
+
+  T* Find(int x, int y, int z) const {
+    for (T* r = bucket[x & (kBuckets - 1)]; r; r = r->nextBucket)
+      if (r->x == x && r->y == y && r->z == z) return r;
+    return nullptr;
+  }
+  void BucketAdd(T* r) {
+    T*& b = bucket[r->x & (kBuckets - 1)];
+    r->nextBucket = b;
+    b = r;
+  }
+  void BucketRemove(T* r) {
+    for (T** p = &bucket[r->x & (kBuckets - 1)]; *p; p = &(*p)->nextBucket)
+      if (*p == r) {
+        *p = r->nextBucket;
+        return;
+      }
+  }
+  /** Links r after `after` (null: at the head) and into its bucket; counts it. */
+  void LinkAfter(T* r, T* after) {
+    T** p = after ? &after->next : &head;
+    r->next = *p;
+    *p = r;
+    if (!r->next) tail = r;
+    BucketAdd(r);
+    count++;
+  }
+  /** Takes r out of the list and its bucket; uncounts it. */
+  void Unlink(T* r) {
+    T* prev = nullptr;
+    for (T** p = &head; *p; prev = *p, p = &(*p)->next)
+      if (*p == r) {
+        *p = r->next;
+        if (tail == r) tail = prev;
+        break;
+      }
+    BucketRemove(r);
+    if (r == linCursor) linCursor = nullptr;
+    r->next = r->nextBucket = nullptr;
+    count--;
+  }
+  /** Frees every record with del; list, count and buckets empty. */
+  template <class Del>
+  void Clear(Del del) {
+    for (T* r = head; r;) {
+      T* n = r->next;
+      del(r);
+      r = n;
+    }
+    head = tail = nullptr;
+    linCursor = nullptr;
+    count = 0;
+    for (T*& b : bucket) b = nullptr;
+  }
+  /** The record's cell into the outs that are given. */
+  static void CellOut(const T* r, int* x, int* y, int* z) {
+    if (x) *x = r->x;
+    if (y) *y = r->y;
+    if (z) *z = r->z;
+  }
+  /**
+   * The line-rows walk: the next record inside the box for which names(r) holds, null at the end. x1 = -1
+   * continues after the last find with the box given then; any other x1 starts at the head.
+   */
+  template <class Names>
+  T* NextNaming(int x1, int y1, int z1, int x2, int y2, int z2, Names names) {
+    T* r;
+    if (x1 == -1) {
+      r = linCursor ? linCursor->next : nullptr;
+    } else {
+      const int box[6] = {x1, y1, z1, x2, y2, z2};
+      for (int i = 0; i < 6; i++) linBox[i] = box[i];
+      r = head;
+    }
+    const int* b = linBox;
+    for (; r; r = r->next)
+      if (InBox3D(r->x, r->y, r->z, b[0], b[1], b[2], b[3], b[4], b[5]) && names(r)) break;
+    linCursor = r;
+    return r;
+  }
+};
+
+/** Adds newLin beside srcLin in the list (`LinCondCopyLin`); 0, or 1 when it could not be grown. */
+inline int CopyLinInList(std::vector<uint32_t>& list, int srcLin, int newLin) {
+  static uint32_t buf[LINCOND_MAX];
+  const int len = (int)list.size();
+  if (len < 1) return 0;
+  int newLen = len;
+  int rc = LinCondCopyLin(list.data(), len, buf, &newLen, (uint32_t)newLin, (uint32_t)srcLin);
+  int result = rc != 0 && rc != -1 ? 1 : 0;
+  if (rc == -1 || newLen <= len) return result;  // nothing grew: the list stays
+  try {
+    list.assign(buf, buf + newLen);
+  } catch (...) {
+    result = 1;
+  }
+  return result;
+}

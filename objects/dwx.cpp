@@ -1,0 +1,341 @@
+/** @file dwx.cpp Dwx points: the store by name and cell, the train query, the chunk and the hooks. */
+#include "objects/dwx.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <new>
+#include <vector>
+
+#include "network/cellhash.h"
+#include "network/linupk.h"
+#include "network/modules.h"
+#include "network/netver.h"
+#include "network/netz.h"
+#include "platform/chunkstream.h"
+#include "platform/str.h"
+#include "platform/trace.h"
+
+namespace {
+
+struct DwxRec {
+  DwxRec* next;        // name order
+  DwxRec* nextBucket;  // bucket x & 15
+  int32_t x, y, z;
+  uint32_t mask;
+  int32_t value;
+  wchar_t name[DWX_NAME_MAX + 1];
+  std::vector<uint32_t> items;  // the line condition (list kind 3)
+};
+
+const uint32_t kTag = ChunkTag('D', 'W', 'X', 'P');
+const int kNameCmp = SCMP_NOCASE | SCMP_SKIPBLANKS;
+
+CellHash<DwxRec> gStore;
+void NoLabels() {}
+void (*gLabelHook)() = NoLabels;
+
+DwxRec* FindByName(const wchar_t* name) {
+  wchar_t tok[DWX_NAME_MAX + 1];
+  if (!name || ParseToken(name, tok, nullptr, nullptr, DWX_NAME_MAX)) return nullptr;
+  for (DwxRec* r = gStore.head; r; r = r->next)
+    if (StrCmpEx(r->name, tok, kNameCmp) == 0) return r;
+  return nullptr;
+}
+
+// The record after which r belongs in name order, null for the head.
+DwxRec* NamePredecessor(const DwxRec* r) {
+  // Points come in name order from the file: most of them belong behind the last.
+  if (gStore.tail && StrCmpEx(gStore.tail->name, r->name, kNameCmp) <= 0) return gStore.tail;
+  DwxRec* after = nullptr;
+  for (DwxRec* p = gStore.head; p && StrCmpEx(p->name, r->name, kNameCmp) <= 0; p = p->next) after = p;
+  return after;
+}
+
+void FreeRec(DwxRec* r) { delete r; }
+
+void Remove(DwxRec* r) {
+  gStore.Unlink(r);
+  FreeRec(r);
+}
+
+// Replaces the items of r; false when memory runs out (r keeps its list).
+bool PutItems(DwxRec* r, const uint32_t* items, int count) {
+  try {
+    std::vector<uint32_t> v(items, items + count);
+    r->items.swap(v);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Edits the items of every point in place with fn (list, length) giving the new length.
+template <class Fn>
+void EditAll(Fn fn) {
+  for (DwxRec* r = gStore.head; r; r = r->next) {
+    if (r->items.empty()) continue;
+    int n = fn(r->items.data(), (int)r->items.size());
+    if (n >= 0 && n <= (int)r->items.size()) r->items.resize((size_t)n);
+  }
+}
+
+void TraceLine(int trace, int level, const wchar_t* fmt, int a, int b = 0, int c = 0, int d = 0, int e = 0) {
+  if (trace < level) return;
+  wchar_t buf[120];
+  swprintf(buf, 120, fmt, a, b, c, d, e);
+  Trace(buf);
+}
+
+}  // namespace
+
+//--- Protocol steps
+
+int DwxInit() {
+  DwxClear();
+  return 0;
+}
+
+void DwxExit() { DwxClear(); }
+
+void DwxClear() {
+  gStore.Clear(FreeRec);
+}
+
+void SetDwxLabelHook(void (*fn)()) { gLabelHook = fn ? fn : NoLabels; }
+
+//--- Store
+
+int GetDwxAnz() { return gStore.count; }
+
+int IsDwxSym(uint32_t code, int* lo, int* hi) {
+  const uint32_t plain = code & ~0x4000u;
+  if (!IsKindSym(code, 200, 207)) return 0;
+  if (lo) *lo = 0;
+  if (hi) *hi = plain >= 6144 && plain <= 8191 ? 0 : 1;
+  return 1;
+}
+
+int IsDwxFree(int x, int y, int z) { return gStore.Find(x, y, z) ? 0 : 1; }
+
+int DwxCreate(int x, int y, int z, int32_t value, uint32_t mask, const wchar_t* name) {
+  DwxRec* old = gStore.Find(x, y, z);
+  if (!old && gStore.count >= DWX_MAX) return 10;
+  DwxRec* r = new (std::nothrow) DwxRec{};
+  if (!r) return 11;
+  r->x = x, r->y = y, r->z = z;
+  r->value = value;
+  r->mask = mask & 0xFFFF;
+  int n = 0;
+  for (; name && name[n] && n < DWX_NAME_MAX; n++) r->name[n] = name[n];
+  r->name[n] = 0;
+  StrTrimLeft(r->name);
+  if (old) Remove(old);
+  gStore.LinkAfter(r, NamePredecessor(r));
+  return 0;
+}
+
+int CreateDwxChecked(int x, int y, int z, int32_t value, uint32_t mask, const wchar_t* name) {
+  wchar_t tok[DWX_NAME_MAX + 1];
+  int rc = ParseToken(name ? name : L"", tok, nullptr, nullptr, DWX_NAME_MAX);
+  if (rc == 1) return 2;
+  if (rc) return 3;
+  const DwxRec* same = FindByName(tok);
+  if (same && !(same->x == x && same->y == y && same->z == z)) return 12;
+  rc = DwxCreate(x, y, z, value, mask, tok);
+  if (rc == 0) gLabelHook();
+  return rc;
+}
+
+int DelDwx(int x, int y, int z) {
+  DwxRec* r = gStore.Find(x, y, z);
+  if (!r) return 1;
+  Remove(r);
+  return 0;
+}
+
+int GetDwx(int x, int y, int z, const uint32_t** items, int* count, uint32_t* mask, wchar_t* name) {
+  const DwxRec* r = gStore.Find(x, y, z);
+  if (!r) return 1;
+  if (items) *items = r->items.data();
+  if (count) *count = (int)r->items.size();
+  if (mask) *mask = r->mask;
+  if (name) StrCpy(name, r->name);
+  return 0;
+}
+
+int DwxSetItems(int x, int y, int z, const uint32_t* items, int count) {
+  DwxRec* r = gStore.Find(x, y, z);
+  if (!r) return 2;
+  if (count < 0 || count > LINCOND_MAX || (count > 0 && !items)) return 1;
+  return PutItems(r, items, count) ? 0 : 1;
+}
+
+int32_t GetDwxVal(int x, int y, int z) {
+  const DwxRec* r = gStore.Find(x, y, z);
+  return r ? r->value : 0;
+}
+
+int SetDwxVal(int x, int y, int z, int32_t value) {
+  DwxRec* r = gStore.Find(x, y, z);
+  if (!r) return 1;
+  r->value = value;
+  return 0;
+}
+
+int GetDwxPos(const wchar_t* name, int* x, int* y, int* z) {
+  const DwxRec* r = FindByName(name);
+  if (!r) return 1;
+  *x = r->x, *y = r->y, *z = r->z;
+  return 0;
+}
+
+int StepDwxName(const wchar_t* name, wchar_t* out, int step) {
+  const int count = gStore.count;
+  if (count == 0) {
+    StrCpy(out, name);
+    return 1;
+  }
+  const DwxRec* t = FindByName(name);
+  int at = 0;
+  if (t) {
+    int i = 0;
+    for (const DwxRec* r = gStore.head; r; r = r->next, i++)
+      if (r == t) at = i;
+    at = (at + (step % count + count) % count) % count;
+  }
+  const DwxRec* r = gStore.head;
+  for (int i = 0; i < at; i++) r = r->next;
+  StrCpy(out, r->name);
+  return 0;
+}
+
+int NewDwxName(wchar_t* out) {
+  const unsigned n = (unsigned)gStore.count + 1;
+  wchar_t plain[24];
+  swprintf(plain, 24, L"DW_%06u", n);
+  swprintf(out, DWX_NAME_MAX + 1, L"%16ls", plain);
+  if (!FindByName(out)) return 0;
+  for (unsigned k = 0; k < 100; k++) {
+    swprintf(plain, 24, L"DW_%06u_%02u", n, k);
+    swprintf(out, DWX_NAME_MAX + 1, L"%16ls", plain);
+    if (!FindByName(out)) return 0;
+  }
+  out[0] = 0;
+  return 1;
+}
+
+//--- Simulation
+
+int MatchDwx(int x, int y, int z, uint32_t dir, LinCondVals* vals) {
+  const DwxRec* r = gStore.Find(x, y, z);
+  if (!r) return 1;
+  if (!(dir & r->mask)) return 2;
+  return EvalLinCond(r->items.data(), (int)r->items.size(), vals) == 1 ? 0 : 2;
+}
+
+//--- Layout file
+
+int SaveDwx() {
+  int rc;
+  if ((rc = WriteChunkHead(kTag, (uint32_t)gStore.count))) return rc;
+  for (const DwxRec* r = gStore.head; r; r = r->next) {
+    if ((rc = WriteXYZ(r->x, r->y, r->z)) || (rc = FileWriteU16((uint16_t)r->mask)) ||
+        (rc = FileWriteU32((uint32_t)r->value)) || (rc = FileWriteU32((uint32_t)r->items.size())))
+      return rc;
+    for (int i = 0; r->name[i]; i++)
+      if ((rc = FileWriteU16((uint16_t)r->name[i]))) return rc;
+    if ((rc = FileWriteU16(0))) return rc;
+    for (uint32_t w : r->items)
+      if ((rc = FileWriteU32(w))) return rc;
+  }
+  return 0;
+}
+
+int LoadDwx(uint16_t fv, int trace) {
+  if (fv < 0x375B) return 0;  // no Dwx points in files this old
+  TraceLine(trace, 1, L"LoadDwx fv=%xh", fv);
+  DwxClear();
+  // The forms before u32 tags come with the loader of older files.
+  if (fv < NV_U32_TAGS) return 3;
+  uint32_t count;
+  int rc = ReadChunkHead(kTag, DWX_MAX, &count);
+  if (rc) return rc;
+  TraceLine(trace, 1, L"anzahl=%d", (int)count);
+  static uint32_t items[LINCOND_MAX];
+  for (uint32_t k = 0; k < count; k++) {
+    int x, y, z;
+    uint16_t mask;
+    uint32_t value, n;
+    if ((rc = ReadXYZ(&x, &y, &z, fv)) || (rc = FileReadU16(&mask)) || (rc = FileReadU32(&value)) ||
+        (rc = FileReadU32(&n)))
+      return rc;
+    if (n > (uint32_t)LINCOND_MAX) return 3;  // refused before reading past the list
+    wchar_t name[DWX_NAME_MAX + 1];
+    for (int i = 0;; i++) {
+      uint16_t u;
+      if ((rc = FileReadU16(&u))) return rc;
+      if (u == 0) {
+        name[i] = 0;
+        break;
+      }
+      if (i >= DWX_NAME_MAX) return 3;
+      name[i] = (wchar_t)u;
+    }
+    for (uint32_t i = 0; i < n; i++)
+      if ((rc = FileReadU32(&items[i]))) return rc;
+    int len = (int)n;
+    if (len > 0 && fv < NV_LINCOND_REPEAT) len = UpgradeLinCondTimes(items, len, 0);
+    else if (len > 0 && fv == NV_LINCOND_REPEAT) len = UpgradeLinCondOld(items, len);
+    if (len < 0) return 4;
+    if (LinCondCheck(items, len, NV_CURRENT)) return 3;
+    TraceLine(trace, 2, L"x=%5d y=%5d z=%2d b=%d", x, y, z, (int)value);
+    if (DwxCreate(x, y, z, (int32_t)value, mask, name) || DwxSetItems(x, y, z, items, len)) return 4;
+  }
+  return 0;
+}
+
+//--- Line and depot-track hooks
+
+int FindNextDwxByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y,
+                     int* z) {
+  if (lin == 0) return 0;
+  const DwxRec* r = gStore.NextNaming(x1, y1, z1, x2, y2, z2, [lin](const DwxRec* p) {
+    return LinCondHasLin(p->items.data(), (int)p->items.size(), (uint32_t)lin) == 1;
+  });
+  if (!r) return 0;
+  if (name) StrCpy(name, r->name);
+  gStore.CellOut(r, x, y, z);
+  return 1;
+}
+
+int CountDwxLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2) {
+  if (n < 1 || !lins || !counters) return -1;
+  for (const DwxRec* r = gStore.head; r; r = r->next) {
+    if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
+    for (int i = 0; i < n; i++)
+      if (LinCondHasLin(r->items.data(), (int)r->items.size(), (uint32_t)lins[i])) counters[i]++;
+  }
+  return 0;
+}
+
+int CopyDwxLin(int srcLin, int newLin) {
+  int result = 0;
+  for (DwxRec* r = gStore.head; r; r = r->next) result |= CopyLinInList(r->items, srcLin, newLin);
+  return result;
+}
+
+void DelDwxLins(int lin) {
+  EditAll([lin](uint32_t* w, int n) { return LinCondDelLin(w, n, (uint32_t)lin, 0); });
+}
+
+void DelDwxDepGl(int dep, int track) {
+  EditAll([dep, track](uint32_t* w, int n) { return LinCondDelDepGl(w, n, (uint32_t)dep, (uint32_t)track); });
+}
+
+void RenumDwxDepGl(int dep, int oldTrack, int newTrack) {
+  EditAll([=](uint32_t* w, int n) {
+    LinCondRenDepGl(w, n, (uint32_t)dep, (uint32_t)newTrack, (uint32_t)oldTrack);
+    return n;
+  });
+}

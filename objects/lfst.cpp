@@ -1,0 +1,325 @@
+/** @file lfst.cpp Slow-speed spots: the store, the train query, the form replacement, the chunk and the line hooks. */
+#include "objects/lfst.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "network/cellhash.h"
+#include "network/lincond.h"
+#include "network/linupk.h"
+#include "network/modules.h"
+#include "network/netver.h"
+#include "network/netz.h"
+#include "platform/chunkstream.h"
+#include "platform/str.h"
+#include "sim/edflags.h"
+
+namespace {
+
+struct LfstRec {
+  LfstRec* next;
+  LfstRec* nextBucket;
+  int32_t x, y, z;
+  uint32_t flags;
+  int32_t tab[3][LFST_CATS];  // A, B, C
+  std::vector<uint32_t> cond;
+  uint32_t dirs;
+  int32_t form;
+};
+
+const uint32_t kTag = ChunkTag('L', 'F', 'S', 'T');
+const uint32_t kCondFlags = LFSTF_SELECT | LFSTF_EXEMPT;
+
+CellHash<LfstRec> gStore;
+int ShowOff() { return 0; }
+int (*gShowHook)() = ShowOff;
+
+void FreeRec(LfstRec* r) { delete r; }
+
+void Remove(LfstRec* r) {
+  gStore.Unlink(r);
+  FreeRec(r);
+  SetModified();
+}
+
+// The two accepted groups of a symbol code (the code without its low 9 bits).
+void CodeGroups(uint32_t code, uint32_t* g1, uint32_t* g2) {
+  const uint32_t g = code & ~0x1FFu;
+  *g1 = g;
+  *g2 = (g <= 0xFFF || (g >= 0x1C00 && g <= 0x2FFF)) ? g ^ 0x200 : g;
+}
+
+bool InRange(uint32_t code, int32_t form) {
+  int lo, hi;
+  return IsLfstSym(code, &lo, &hi) && form >= lo && form <= hi;
+}
+
+}  // namespace
+
+//--- Protocol steps
+
+int LfstInit() {
+  LfstClear();
+  return 0;
+}
+
+void LfstExit() { LfstClear(); }
+
+void LfstClear() {
+  gStore.Clear(FreeRec);
+}
+
+void SetLfstShowHook(int (*fn)()) { gShowHook = fn ? fn : ShowOff; }
+
+//--- Store
+
+int GetLfstCount() { return gStore.count; }
+
+int IsLfstSym(uint32_t code, int* lo, int* hi) {
+  const uint32_t plain = code & ~0x4000u;
+  if (!IsKindSym(code, 176, 183)) return 0;
+  int l = 0, h = 17;
+  if (plain > 6143) h = 3;
+  else if (plain >= 4096) l = 4;
+  if (lo) *lo = l;
+  if (hi) *hi = h;
+  return 1;
+}
+
+int GetLfst(int x, int y, int z, int* condLen, uint32_t* cond, int32_t* first, uint32_t* dirs) {
+  const LfstRec* r = gStore.Find(x, y, z);
+  if (!r) return -1;
+  if (condLen) *condLen = (int)r->cond.size();
+  if (cond && !r->cond.empty()) memcpy(cond, r->cond.data(), r->cond.size() * sizeof(uint32_t));
+  if (first) *first = r->tab[0][0];
+  if (dirs) *dirs = r->dirs;
+  return (int)r->flags;
+}
+
+int GetLfstKind(int x, int y, int z, int trueForm) {
+  const LfstRec* r = gStore.Find(x, y, z);
+  if (!r) return 0;
+  if ((r->flags & LFSTF_ALT_SIGN) && !trueForm && !gShowHook()) return 100 + (r->form & 1);
+  return r->form;
+}
+
+int SetLfstKind(int x, int y, int z, int form) {
+  LfstRec* r = gStore.Find(x, y, z);
+  if (!r) return 1;
+  r->form = form;
+  return 0;
+}
+
+namespace {
+
+// CreateLfst linking the record after `after` (null: at the head); the loader keeps the file's order.
+int CreateLfstAfter(LfstRec* after, int x, int y, int z, int condLen, const uint32_t* cond, int32_t form,
+                    uint32_t dirs, uint32_t flags, const int32_t* tabC, const int32_t* tabB, const int32_t* tabA) {
+  if (gStore.count >= LFST_MAX || condLen > LINCOND_MAX) return 1;
+  const bool single = (flags & LFSTF_SINGLE) != 0;
+  if (!tabA || (!single && (!tabB || !tabC))) return 1;
+  LfstRec* r = new (std::nothrow) LfstRec{};
+  if (!r) return 1;
+  // A list is kept only where a flag gives it a meaning, so that the chunk stores every list it holds.
+  if (condLen > 0 && cond && (flags & kCondFlags)) {
+    try {
+      r->cond.assign(cond, cond + condLen);
+    } catch (...) {
+      delete r;
+      return 1;
+    }
+  }
+  r->x = x, r->y = y, r->z = z;
+  r->form = form;
+  r->dirs = dirs;
+  const int32_t* given[3] = {tabA, tabB, tabC};
+  bool same = true;
+  for (int t = 0; t < 3; t++)
+    for (int i = 0; i < LFST_CATS; i++) {
+      r->tab[t][i] = single ? tabA[0] : given[t][i];
+      same = same && r->tab[t][i] == tabA[0];
+    }
+  r->flags = same ? flags | LFSTF_SINGLE : flags & ~LFSTF_SINGLE;
+  gStore.LinkAfter(r, after);
+  return 0;
+}
+
+}  // namespace
+
+int CreateLfst(int x, int y, int z, int condLen, const uint32_t* cond, int32_t form, uint32_t dirs, uint32_t flags,
+               const int32_t* tabC, const int32_t* tabB, const int32_t* tabA) {
+  return CreateLfstAfter(nullptr, x, y, z, condLen, cond, form, dirs, flags, tabC, tabB, tabA);
+}
+
+int SetLfst(int x, int y, int z, int condLen, const uint32_t* cond, int32_t form, uint32_t dirs, uint32_t flags,
+            const int32_t* tabC, const int32_t* tabB, const int32_t* tabA) {
+  if (LfstRec* old = gStore.Find(x, y, z)) Remove(old);
+  int rc = CreateLfst(x, y, z, condLen, cond, form, dirs, flags, tabC, tabB, tabA);
+  if (rc == 0) SetModified();
+  return rc;
+}
+
+int DelLfst(int x, int y, int z) {
+  LfstRec* r = gStore.Find(x, y, z);
+  if (!r) return 1;
+  Remove(r);
+  return 0;
+}
+
+int ReplaceLfstForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, uint32_t dirMask, uint32_t code,
+                     uint32_t classMask, int32_t fromForm, int32_t toForm) {
+  uint32_t g1 = 0, g2 = 0;
+  if (classMask == 0) {
+    if (code > 0x3907) return -1;
+    CodeGroups(code, &g1, &g2);
+  }
+  int32_t from[2], to[2];
+  int pairs = 1;
+  if (exact) {
+    from[0] = fromForm, to[0] = toForm;
+  } else {
+    from[0] = fromForm & ~1, to[0] = toForm & ~1;
+    from[1] = fromForm | 1, to[1] = toForm | 1;
+    pairs = 2;
+  }
+  int changed = 0;
+  for (LfstRec* r = gStore.head; r; r = r->next) {
+    int k = 0;
+    while (k < pairs && r->form != from[k]) k++;
+    if (k == pairs || !InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
+    const uint32_t cell = GetCellCode(r->x, r->y, r->z);
+    if (!(dirMask & (1u << (cell & 7)))) continue;
+    const uint32_t g = cell & ~0x1FFu;
+    const bool symbol = classMask ? (classMask & (1u << GetCodeKlasse((CellCode)cell))) != 0 : (g == g1 || g == g2);
+    if (!symbol || !InRange(cell, r->form) || !InRange(cell, to[k]) || r->form == to[k]) continue;
+    r->form = to[k];
+    changed++;
+  }
+  return changed;
+}
+
+//--- Simulation
+
+int32_t CheckLfstForZug(int x, int y, int z, uint32_t dir, const LfstZug* t) {
+  const LfstRec* r = gStore.Find(x, y, z);
+  if (!r) return -1;
+  if (!(dir & r->dirs)) return -2;
+  if (t->lin && t->number && (r->flags & kCondFlags)) {
+    const int match = FindLinCond(r->cond.data(), (int)r->cond.size(), t->lin, nullptr, t->fzgFlags, t->length,
+                                  t->count, t->state, t->stateB, t->category, t->kind, t->number);
+    if ((match == 1 && (r->flags & LFSTF_EXEMPT)) || (match != 1 && (r->flags & LFSTF_SELECT))) return -3;
+  }
+  // A category outside 1..10 would index past the tables: it reads as category 1.
+  const int cat = t->category >= 1 && t->category <= LFST_CATS ? (int)t->category - 1 : 0;
+  const uint32_t s = t->state;
+  if (((r->flags & LFSTF_C_DEPART) && (s & 0x0400) && (s & 0x8000)) ||
+      ((r->flags & LFSTF_C_DEPOT) && (s & 0x0001) && (s & 0x8000)))
+    return r->tab[2][cat];
+  if (r->flags & LFSTF_SINGLE) return r->tab[0][0];
+  if (t->kind == 2) return r->tab[1][cat];
+  if (t->kind == 3) return r->tab[2][cat];
+  return r->tab[0][cat];
+}
+
+//--- Layout file
+
+int SaveLfst() {
+  int rc;
+  if ((rc = WriteChunkHead(kTag, (uint32_t)gStore.count))) return rc;
+  for (const LfstRec* r = gStore.head; r; r = r->next) {
+    if ((rc = WriteXYZ(r->x, r->y, r->z)) || (rc = FileWriteU32(r->flags))) return rc;
+    const int values = (r->flags & LFSTF_SINGLE) ? 1 : 3 * LFST_CATS;
+    for (int i = 0; i < values; i++)
+      if ((rc = FileWriteU32((uint32_t)r->tab[i / LFST_CATS][i % LFST_CATS]))) return rc;
+    if ((rc = FileWriteU16((uint16_t)r->dirs)) || (rc = FileWriteU32((uint32_t)r->form))) return rc;
+    if (!(r->flags & kCondFlags)) continue;
+    if ((rc = FileWriteU32((uint32_t)r->cond.size()))) return rc;
+    for (uint32_t w : r->cond)
+      if ((rc = FileWriteU32(w))) return rc;
+  }
+  return 0;
+}
+
+int LoadLfst(uint16_t fv) {
+  LfstClear();
+  // The 16-bit forms come with the loader of older files.
+  if (fv < NV_U32_TAGS) return 3;
+  uint32_t count;
+  int rc = ReadChunkHead(kTag, LFST_MAX, &count);
+  if (rc) return rc;
+  const bool flagsFirst = fv == 0x3862 || fv >= 0x3865;
+  static uint32_t cond[LINCOND_MAX];
+  for (uint32_t k = 0; k < count; k++) {
+    int x, y, z;
+    uint32_t flags = 0, v[3 * LFST_CATS];
+    if ((rc = ReadXYZ(&x, &y, &z, fv))) return rc;
+    if (flagsFirst && (rc = FileReadU32(&flags))) return rc;
+    const int values = flagsFirst && (flags & LFSTF_SINGLE) ? 1 : 3 * LFST_CATS;
+    for (int i = 0; i < values; i++)
+      if ((rc = FileReadU32(&v[i]))) return rc;
+    for (int i = values; i < 3 * LFST_CATS; i++) v[i] = v[0];
+    if (!flagsFirst && (rc = FileReadU32(&flags))) return rc;
+    uint16_t dirs;
+    uint32_t form, n = 0;
+    if ((rc = FileReadU16(&dirs)) || (rc = FileReadU32(&form))) return rc;
+    if (flags & kCondFlags) {
+      if ((rc = FileReadU32(&n))) return rc;
+      if (n > (uint32_t)LINCOND_MAX) return 3;  // refused before reading past the list
+      for (uint32_t i = 0; i < n; i++)
+        if ((rc = FileReadU32(&cond[i]))) return rc;
+    }
+    int len = (int)n;
+    if (len > 0 && fv < NV_LINCOND_REPEAT) len = UpgradeLinCondTimes(cond, len, 0);
+    if (len < 0) return 4;
+    if (LinCondCheck(cond, len, NV_CURRENT)) return 3;
+    uint32_t mask = dirs ? dirs : 1u << (GetCellCode(x, y, z) & 7);
+    const int32_t* t = reinterpret_cast<const int32_t*>(v);
+    if (CreateLfstAfter(gStore.tail, x, y, z, len, cond, (int32_t)form, mask, flags, t + 2 * LFST_CATS,
+                        t + LFST_CATS, t))
+      return 4;
+  }
+  return 0;
+}
+
+//--- Line hooks
+
+int FindNextLfstByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y,
+                     int* z) {
+  if (lin == 0) return 0;
+  const LfstRec* r = gStore.NextNaming(x1, y1, z1, x2, y2, z2, [lin](const LfstRec* p) {
+    return LinCondHasLin(p->cond.data(), (int)p->cond.size(), (uint32_t)lin) == 1;
+  });
+  if (!r) return 0;
+  if (name) name[0] = 0;
+  gStore.CellOut(r, x, y, z);
+  return 1;
+}
+
+int CountLfstLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2) {
+  if (n < 1 || !lins || !counters) return -1;
+  for (const LfstRec* r = gStore.head; r; r = r->next) {
+    if (r->cond.empty() || !InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
+    for (int i = 0; i < n; i++)
+      if (LinCondHasLin(r->cond.data(), (int)r->cond.size(), (uint32_t)lins[i])) counters[i]++;
+  }
+  return 0;
+}
+
+int CopyLfstLin(int srcLin, int newLin) {
+  int result = 0;
+  for (LfstRec* r = gStore.head; r; r = r->next) result |= CopyLinInList(r->cond, srcLin, newLin);
+  return result;
+}
+
+void DelLfstLins(int lin) {
+  for (LfstRec* r = gStore.head; r; r = r->next) {
+    if (r->cond.empty()) continue;
+    int n = LinCondDelLin(r->cond.data(), (int)r->cond.size(), (uint32_t)lin, 0);
+    if (n >= 0 && n <= (int)r->cond.size()) r->cond.resize((size_t)n);
+    if (r->cond.empty()) {
+      std::vector<uint32_t>().swap(r->cond);
+      r->flags &= ~kCondFlags;
+    }
+  }
+}

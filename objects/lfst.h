@@ -1,0 +1,85 @@
+/**
+ * @file lfst.h Slow-speed spots: per cell the speed a train may run from there on, one value or tables by
+ * kind and category, limited to or sparing the trains a line condition selects; the store, the train
+ * query, the "LFST" chunk and the line hooks.
+ */
+#pragma once
+#include <cstdint>
+
+/** Limits of the store. */
+enum : int {
+  LFST_MAX = 90000,  // spots
+  LFST_CATS = 10,    // categories per table
+};
+
+/** Flags of a spot. */
+enum : uint32_t {
+  LFSTF_C_DEPART = 0x01,  // state 0x0400 and 0x8000: table C
+  LFSTF_C_DEPOT = 0x02,   // state 0x0001 and 0x8000: table C
+  LFSTF_ALT_SIGN = 0x04,  // drawn in the substitute form unless the display option is on
+  LFSTF_SELECT = 0x08,    // the condition selects the trains that are affected
+  LFSTF_EXEMPT = 0x10,    // the condition spares the trains it matches
+  LFSTF_SINGLE = 0x20,    // one value for every train
+};
+
+//--- Protocol steps
+
+int LfstInit();
+void LfstExit();
+void LfstClear();
+/** Chunk "LFST"; 0 or the first stream error. */
+int SaveLfst();
+/** Reads the chunk; 0, 1..2 stream, 3 tag or a damaged count, 4 a spot not stored. */
+int LoadLfst(uint16_t fv);
+int FindNextLfstByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y,
+                      int* z);
+int CountLfstLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2);
+/** 0; 1 some list could not be grown. */
+int CopyLfstLin(int srcLin, int newLin);
+void DelLfstLins(int lin);
+
+//--- Store
+
+int GetLfstCount();
+/** 1 for a slow-speed symbol; the form range into lo, hi when given. */
+int IsLfstSym(uint32_t code, int* lo, int* hi);
+/**
+ * The spot's flags, -1 when none; the outs that are given: the condition (cond has room for 1500 words),
+ * table A's first value, the direction mask.
+ */
+int GetLfst(int x, int y, int z, int* condLen, uint32_t* cond, int32_t* first, uint32_t* dirs);
+/** The form, or 100 + (form & 1) for flag 0x04 unless trueForm or the display option; 0 when none. */
+int GetLfstKind(int x, int y, int z, int trueForm);
+/** 0; 1 no spot. */
+int SetLfstKind(int x, int y, int z, int form);
+/**
+ * Stores a spot without looking at the cell (tables of LFST_CATS values; B and C may be null with flag
+ * 0x20); 0, 1 store full, out of memory or a condition longer than 1500 words.
+ */
+int CreateLfst(int x, int y, int z, int condLen, const uint32_t* cond, int32_t form, uint32_t dirs, uint32_t flags,
+               const int32_t* tabC, const int32_t* tabB, const int32_t* tabA);
+/** Replaces the spot at the cell (`CreateLfst`'s codes) and marks the layout modified. */
+int SetLfst(int x, int y, int z, int condLen, const uint32_t* cond, int32_t form, uint32_t dirs, uint32_t flags,
+            const int32_t* tabC, const int32_t* tabB, const int32_t* tabA);
+/** 0 deleted; 1 none. */
+int DelLfst(int x, int y, int z);
+/**
+ * Changes the forms of the spots in the box whose symbol matches (class mask, or with 0 the code's groups);
+ * the number changed, -1 for a code above 0x3907 without a class mask.
+ */
+int ReplaceLfstForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, uint32_t dirMask, uint32_t code,
+                     uint32_t classMask, int32_t fromForm, int32_t toForm);
+
+//--- Simulation
+
+/** What the train engine hands in about a train; lin or number 0: no condition check. */
+struct LfstZug {
+  uint32_t lin, number, state, kind, category;
+  uint32_t stateB, fzgFlags, length, count;
+};
+
+/** The speed limit for a train entering in direction bit dir (0 lifts it); -1 no spot, -2 other direction, -3 not affected. */
+int32_t CheckLfstForZug(int x, int y, int z, uint32_t dir, const LfstZug* t);
+
+/** The display option that shows spots of flag 0x04 in their true form; null: off. */
+void SetLfstShowHook(int (*fn)());
