@@ -8,6 +8,7 @@
 #include "network/wei.h"
 #include "objects/dep.h"
 #include "objects/info.h"
+#include "objects/soundp.h"
 #include "objects/strings.h"
 #include "objects/tp.h"
 
@@ -192,6 +193,27 @@ ModProcs WeiRow() {
   return p;
 }
 
+int LoadSoundPRow(uint16_t fv, int) { return LoadSoundP(fv); }
+
+ModProcs SoundPRow() {
+  ModProcs p{};
+  p.init = SoundInit;
+  p.exit = SoundExit;
+  p.clear = SoundPClear;
+  p.save = SaveSoundP;
+  p.load = LoadSoundPRow;
+  p.exportBox = ExportSoundP;
+  p.import = ImportSoundP;
+  p.moveBlock = MoveSoundPBlock;
+  p.stretchBlock = StretchSoundPBlock;
+  p.delBlock = DelSoundPBlock;
+  p.findNextByLin = FindNextSoundPByLin;
+  p.countLinRefs = CountSoundPLinRefs;
+  p.copyLin = CopySoundPLin;
+  p.delLins = DelSoundPLins;
+  return p;
+}
+
 const ModProcs kBuiltIn[MOD_COUNT] = {
     NetzRow(),  // MOD_NETZ
     LinRow(),   // MOD_LIN
@@ -207,7 +229,7 @@ const ModProcs kBuiltIn[MOD_COUNT] = {
     {},         // MOD_PRELL
     {},         // MOD_RP
     StringRow(),  // MOD_STRING
-    {},         // MOD_SOUNDP
+    SoundPRow(),  // MOD_SOUNDP
     ZugRow(),   // MOD_ZUG
     {},         // MOD_EVENT
 };
