@@ -24,6 +24,7 @@
 #include "objects/dep.h"
 #include "objects/info.h"
 #include "objects/strings.h"
+#include "objects/soundp.h"
 #include "objects/tp.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
@@ -273,6 +274,14 @@ inline void BuildRichTps() {
   SetTpDat(30410, 31000, -1, &e);
 }
 
+inline void BuildRichSoundPoints() {
+  SetNetz(30500, 31000, 0, 128);
+  SetNetz(30501, 31000, -2, 0x4000 | 0x1C00 | 131);
+  const uint32_t cond[] = {1, (uint32_t)GetLinId(1), 0x00800000, 5};  // line S1, kinds 1 and 3
+  SetSoundP(30500, 31000, 0, 4, cond, 12, 0x11, SPF_FIRST | SPF_FIRST_REPEAT | SPF_LIN_SELECT);
+  SetSoundP(30501, 31000, -2, 0, nullptr, 5, 0xFF, SPF_SECOND);
+}
+
 inline void BuildRichLayout() {
   NewLayout();
   for (int i = 0; i < 40; i++) SetNetz(30000 + i, 31000 + (i % 3), -(i % 5), (CellCode)(0x0100 + i));
@@ -295,6 +304,7 @@ inline void BuildRichLayout() {
   BuildRichSwitches(FirstSigAnl() ? FirstSigAnl()->nr : 1);
   BuildRichDepots();
   BuildRichTps();
+  BuildRichSoundPoints();
 
   SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
   SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);

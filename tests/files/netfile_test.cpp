@@ -143,6 +143,8 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     Append(b, std::begin(ma), std::end(ma));
     more = Written(SaveInfo);
     Append(b, more.begin(), more.end());
+    more = Written(SaveSoundP);
+    Append(b, more.begin(), more.end());
     b.insert(b.end(), 16, 0);  // the trailer; no "ADDF" while the embed flag is clear
     return b;
   };
@@ -231,7 +233,8 @@ TEST_F(NetFile, HeaderTableKeepsThePreviousLayout) {
 TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   BuildRichLayout();
   ASSERT_EQ(SaveAs(L"good.nt3"), 0);
-  const size_t infoSize = Written(SaveInfo).size();  // the info texts stand between "MA" and the trailer
+  // The info texts and the sound points stand between "MA" and the trailer.
+  const size_t infoSize = Written(SaveInfo).size() + Written(SaveSoundP).size();
   {
     LinSaveHook bad(BadLinChunk);
     ASSERT_EQ(SaveAs(L"badlin.nt3"), 0);
