@@ -135,8 +135,8 @@ void ReadSounds() {
     int nr = 0, len = 0, used = -1;
     if (swscanf(line, L"nr=%i,%ims,%n", &nr, &len, &used) != 2) return SkfErrorId(TEXT_SKF_LINE_BAD);
     if (nr == 0 && len == 0) return;
-    const wchar_t* p = line + (used >= 0 ? used : wcslen(line));
-    if (used < 0) return SkfErrorId(TEXT_SKF_LINE_BAD);
+    if (used < 0) return SkfErrorId(TEXT_SKF_LINE_BAD);  // no "ms," after the numbers
+    const wchar_t* p = line + used;
     wchar_t wave1[SOUND_NAME_MAX + 1], wave2[SOUND_NAME_MAX + 1] = L"";
     if (ReadQuoted(p, wave1)) return SkfErrorId(TEXT_SKF_LINE_BAD);
     if (ReadQuoted(p, wave2) == 2) return SkfErrorId(TEXT_SKF_LINE_BAD);

@@ -356,6 +356,45 @@ TEST_F(Sound, SetSoundPRefusesInvalidFlagWords) {
   EXPECT_EQ(DelSoundP(5, 6, 0), 1);
 }
 
+TEST_F(Sound, LineHooksFollowTheConditions) {
+  const uint32_t cond[] = {1, 5, LCF_KIND_MASK, 5};
+  ASSERT_EQ(SetSoundP(1, 1, 0, 4, cond, 0, 1, SPF_FIRST | SPF_LIN_EXEMPT), 0);
+  ASSERT_EQ(SetSoundP(2, 1, 0, 0, nullptr, 0, 1, SPF_SECOND), 0);
+  int lins[2] = {5, 9}, counts[2] = {0, 0};
+  CountSoundPLinRefs(lins, 2, counts, 0, 0, -4, 10, 10, 0);
+  EXPECT_EQ(counts[0], 1);
+  EXPECT_EQ(counts[1], 0);
+  EXPECT_EQ(CopySoundPLin(5, 9), 0);
+  int x = 0, y = 0, z = 0;
+  ASSERT_EQ(FindNextSoundPByLin(9, 0, 0, -4, 10, 10, 0, nullptr, &x, &y, &z), 1);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(FindNextSoundPByLin(9, -1, 0, 0, 0, 0, 0, nullptr, &x, &y, &z), 0);
+  DelSoundPLins(5);
+  EXPECT_EQ(GetSoundP(1, 1, 0, nullptr, nullptr, nullptr), (uint32_t)(SPF_FIRST | SPF_LIN_EXEMPT));
+  DelSoundPLins(9);  // the list is empty now: the point no longer asks for it
+  int len = -1;
+  EXPECT_EQ(GetSoundP(1, 1, 0, &len, nullptr, nullptr), (uint32_t)SPF_FIRST);
+  EXPECT_EQ(len, 0);
+}
+
+TEST_F(Sound, ReplaceFormsByPairsInTheirRange) {
+  ASSERT_EQ(NetzInit(), 0);
+  SetNetz(1, 1, 0, 128);                    // direction 0, forms 0..13
+  SetNetz(2, 1, 0, 0x1C00 | 129);           // direction 1, forms 0..5
+  SetNetz(3, 1, 0, 128);
+  ASSERT_EQ(SetSoundP(1, 1, 0, 0, nullptr, 3, 1, SPF_FIRST), 0);
+  ASSERT_EQ(SetSoundP(2, 1, 0, 0, nullptr, 2, 1, SPF_FIRST), 0);
+  ASSERT_EQ(SetSoundP(3, 1, 0, 0, nullptr, 7, 1, SPF_FIRST), 0);
+  // Without the exact flag 2 -> 8 and 3 -> 9, over the group of code 128 only.
+  EXPECT_EQ(ReplaceSoundPForms(0, 0, -4, 10, 10, 0, 0, 0xFF, 128, 0, 2, 8), 1);
+  EXPECT_EQ(GetSoundPKind(1, 1, 0), 9);
+  EXPECT_EQ(GetSoundPKind(2, 1, 0), 2);
+  EXPECT_EQ(ReplaceSoundPForms(0, 0, -4, 10, 10, 0, 1, 0xFF, 0x1C00 | 128, 0, 2, 4), 1);
+  EXPECT_EQ(GetSoundPKind(2, 1, 0), 4);
+  EXPECT_EQ(ReplaceSoundPForms(0, 0, -4, 10, 10, 0, 1, 0xFE, 128, 0, 7, 6), 0);  // direction 0 not asked
+  EXPECT_EQ(ReplaceSoundPForms(0, 0, -4, 10, 10, 0, 1, 0xFF, 0x3908, 0, 7, 6), -1);
+}
+
 class SoundPFile : public Sound {
  protected:
   int Save(const wchar_t* name) {
