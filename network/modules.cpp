@@ -14,6 +14,7 @@
 #include "objects/info.h"
 #include "objects/lfst.h"
 #include "objects/prell.h"
+#include "objects/soundp.h"
 #include "objects/strings.h"
 #include "objects/tp.h"
 
@@ -284,6 +285,27 @@ ModProcs RpRow() {
   return p;
 }
 
+int LoadSoundPRow(uint16_t fv, int) { return LoadSoundP(fv); }
+
+ModProcs SoundPRow() {
+  ModProcs p{};
+  p.init = SoundInit;
+  p.exit = SoundExit;
+  p.clear = SoundPClear;
+  p.save = SaveSoundP;
+  p.load = LoadSoundPRow;
+  p.exportBox = ExportSoundP;
+  p.import = ImportSoundP;
+  p.moveBlock = MoveSoundPBlock;
+  p.stretchBlock = StretchSoundPBlock;
+  p.delBlock = DelSoundPBlock;
+  p.findNextByLin = FindNextSoundPByLin;
+  p.countLinRefs = CountSoundPLinRefs;
+  p.copyLin = CopySoundPLin;
+  p.delLins = DelSoundPLins;
+  return p;
+}
+
 const ModProcs kBuiltIn[MOD_COUNT] = {
     NetzRow(),  // MOD_NETZ
     LinRow(),   // MOD_LIN
@@ -299,7 +321,7 @@ const ModProcs kBuiltIn[MOD_COUNT] = {
     PrellRow(), // MOD_PRELL
     RpRow(),    // MOD_RP
     StringRow(),  // MOD_STRING
-    {},         // MOD_SOUNDP
+    SoundPRow(),  // MOD_SOUNDP
     ZugRow(),   // MOD_ZUG
     {},         // MOD_EVENT
 };

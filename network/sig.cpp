@@ -12,7 +12,7 @@
 #include "network/wei.h"
 #include "objects/dep.h"
 #include "objects/hst.h"
-#include "objects/soundp.h"
+#include "objects/sound.h"
 #include "objects/tp.h"
 #include "platform/mem.h"
 #include "platform/str.h"
@@ -36,8 +36,8 @@ void NoRedraw(int, int, int, int) {}
 int AllAnima() { return 31; }
 int NoParts(CellCode, int) { return 0; }
 int NotShown() { return 0; }
-// The play request joins here with the sound module; until then no cell is audible.
-void AudibleBell(int x, int y, int z, int) { IsCellAudible(x, y, z); }
+// A level crossing rings where it can be heard, with the signal sounds on.
+void AudibleBell(int x, int y, int z, int slot) { PostCellSound(x, y, z, slot, SOUNDOPT_SIGNAL); }
 const SigHooks kDefaultHooks = {NoRedraw, AllAnima, NoParts, NotShown, AudibleBell};
 }  // namespace
 

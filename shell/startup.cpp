@@ -30,6 +30,8 @@
 #include "objects/dep.h"
 #include "objects/dwx.h"
 #include "objects/lfst.h"
+#include "objects/sound.h"
+#include "objects/soundp.h"
 #include "objects/tp.h"
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
@@ -60,6 +62,7 @@
 #include "views/follow.h"
 #include "views/redraw.h"
 #include "views/render.h"
+#include "views/viewrec.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -138,6 +141,12 @@ int StartMod() {
   return ModInit(Id);
 }
 
+/** The sound catalogue: its errors are shown while it is read and never stop the start. */
+int StartSkf() {
+  LoadSkf();
+  return 0;
+}
+
 typedef int (*StartStep)();
 const StartStep kStartSteps[] = {
     StartColours,
@@ -168,6 +177,7 @@ const StartStep kStartSteps[] = {
     StartMod<MOD_LOG>,
     StartMod<MOD_PRELL>,
     StartMod<MOD_SOUNDP>,
+    StartSkf,
 };
 
 //--- Module exit, in the fixed order.
@@ -266,6 +276,15 @@ static int AskSigAnlCreate(const wchar_t* name) {
   return MsgDialog(text, GetText(8020), 958, 7) == MSG_YES ? 1 : 0;
 }
 
+/** What a sound source needs of edit window w: shown, mode, level, origin and size in cells. */
+static int SoundViewOf(int w, SoundView* out) {
+  EditWin* e = GetEditWin(w);
+  if (!e || !e->hwnd || !e->view) return 0;
+  const EditView& v = *e->view;
+  *out = SoundView{e->showState != 2, v.viewMode, v.level, v.originX, v.originY, v.cellsX, v.cellsY};
+  return 1;
+}
+
 static void OnRunModeChanged(int running) {
   if (running && GetFollowMode() == 2) SetFollowState(1);
   PaintUhrAll(nullptr);
@@ -295,6 +314,8 @@ void InstallLayerHooks() {
   SetZugRedrawHook(RedrawAt);
   SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
   SetLinCondDepGlTest(DepGlExists);
+  SetSoundWndHook([] { return hMainWnd; });
+  SetSoundViewHook(SoundViewOf);
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz};
   SetFzgLibHooks(&kFzg);
   UhrHooks h;
@@ -318,6 +339,7 @@ void InstallCommands() {
   else
     SetCommandHandler(265, [](int) { CmdNetPassword(); });
   SetCommandHandler(384, [](int) { SetRunMode(0); });
+  SetCommandHandler(556, [](int) { SoundOpt(SOUNDOPT_FLIP_ON, 0); });
 }
 
 int StartUp(HINSTANCE inst, int) {

@@ -350,9 +350,8 @@ LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_USER + 4:
       PumpOnTimer();
       return 0;
-    case WM_USER + 5:
-      // Sounds are dropped while the user is typing or clicking.
-      if (!NuGetInputState()) PlayWav(wp, lp);
+    case WM_SOUND_REQUEST:
+      HandleSoundRequest(wp, lp);
       return 0;
     case MM_MCINOTIFY:
       CloseSoundDevice((UINT)lp);

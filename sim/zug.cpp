@@ -420,6 +420,10 @@ void ReleaseZugMarker(ZugRec* z) {
     }
 }
 
+// The running sounds are taken from the catalogue once the train administration assigns them; until
+// then a train keeps the sounds it was made with.
+void SetAllZugSounds(int) {}
+
 void FreeAllZug() {
   ZugRec* t = gList;
   while (t) {

@@ -183,6 +183,8 @@ void AssignZugMarker(ZugRec* z);
 void ReleaseZugMarker(ZugRec* z);
 /** Frees every train and empties every structure (cursors keep cycling). */
 void FreeAllZug();
+/** Gives every train its running sounds again from the sound catalogue (after the catalogue is read). */
+void SetAllZugSounds(int flag);
 
 //--- Cell queries (hint: the code read at the cell, CC_EMPTY none). GUI thread only, except `GetZugCellCode`.
 

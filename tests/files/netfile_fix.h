@@ -29,6 +29,7 @@
 #include "objects/lfst.h"
 #include "objects/prell.h"
 #include "objects/strings.h"
+#include "objects/soundp.h"
 #include "objects/tp.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
@@ -315,6 +316,14 @@ inline void BuildRichRuleObjects() {
   SetLfst(30701, 31000, 0, 0, nullptr, 0, 0x06, LFSTF_SINGLE | LFSTF_ALT_SIGN, nullptr, nullptr, a);
 }
 
+inline void BuildRichSoundPoints() {
+  SetNetz(30570, 31000, 0, 128);
+  SetNetz(30571, 31000, -2, 0x4000 | 0x1C00 | 131);
+  const uint32_t cond[] = {1, (uint32_t)GetLinId(1), 0x00800000, 5};  // line S1, kinds 1 and 3
+  SetSoundP(30570, 31000, 0, 4, cond, 12, 0x11, SPF_FIRST | SPF_FIRST_REPEAT | SPF_LIN_SELECT);
+  SetSoundP(30571, 31000, -2, 0, nullptr, 5, 0xFF, SPF_SECOND);
+}
+
 inline void BuildRichLayout() {
   NewLayout();
   for (int i = 0; i < 40; i++) SetNetz(30000 + i, 31000 + (i % 3), -(i % 5), (CellCode)(0x0100 + i));
@@ -339,6 +348,7 @@ inline void BuildRichLayout() {
   BuildRichTps();
   BuildRichStops();
   BuildRichRuleObjects();
+  BuildRichSoundPoints();
 
   SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
   SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);

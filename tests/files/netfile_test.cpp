@@ -147,6 +147,8 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     Append(b, more.begin(), more.end());
     more = Written(SaveInfo);
     Append(b, more.begin(), more.end());
+    more = Written(SaveSoundP);
+    Append(b, more.begin(), more.end());
     b.insert(b.end(), 16, 0);  // the trailer; no "ADDF" while the embed flag is clear
     return b;
   };
@@ -235,8 +237,9 @@ TEST_F(NetFile, HeaderTableKeepsThePreviousLayout) {
 TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   BuildRichLayout();
   ASSERT_EQ(SaveAs(L"good.nt3"), 0);
-  const size_t infoSize = Written(SaveInfo).size();  // the info texts stand between "MA" and the trailer
-  const size_t prellSize = Written(SavePrell).size();  // and the buffer stops before them
+  // The buffer stops, the info texts and the sound points stand between "MA" and the trailer.
+  const size_t infoSize = Written(SaveInfo).size() + Written(SaveSoundP).size();
+  const size_t prellSize = Written(SavePrell).size();
   {
     LinSaveHook bad(BadLinChunk);
     ASSERT_EQ(SaveAs(L"badlin.nt3"), 0);
