@@ -5,9 +5,11 @@
 
 #include "network/lincondtxt.h"
 #include "objects/dep.h"
+#include "objects/depref.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 #include "platform/text.h"
 
 namespace {
@@ -90,6 +92,34 @@ int LinNrListToText(wchar_t* buf, int size, const uint32_t* pairs, int join, int
     pieces.push_back(pieces.empty() ? ref : L", " + ref);
   }
   return PutTextPieces(buf, size, pieces);
+}
+
+int ParseDepGlListQuiet(const wchar_t* text, uint32_t* target) {
+  const int kEntryMax = 24, kWordsMax = 1500;
+  int n = 0, p = 0;
+  if (!text || !target) return 0;
+  for (;;) {
+    while (IsBlankCh(text[p])) p++;
+    wchar_t entry[kEntryMax + 1];
+    int k = 0;
+    for (; text[p] > L' ' && text[p] != L','; p++)  // an overlong entry is read to its end and fails below
+      if (k < kEntryMax) entry[k++] = text[p];
+    entry[k] = 0;
+    uint32_t track = 0, rangeEnd = 0;
+    int dep = WaehleDepGl(entry, DRF_OFFER_PICK | DRF_KEEP_ZERO | DRF_RANGE | DRF_SILENT, 825, 0, &track, &rangeEnd);
+    if (dep == 0) return n;
+    if (dep > 0) {
+      uint32_t mark = track & DEP_REF_MARK, first = track & ~DEP_REF_MARK;
+      uint32_t last = rangeEnd ? rangeEnd : first;
+      for (uint32_t t = first; t <= last && n + 2 <= kWordsMax; t++) {
+        target[n++] = uint32_t(dep);
+        target[n++] = t | mark;
+      }
+    }
+    while (IsBlankCh(text[p])) p++;
+    if (text[p] != L',') return n;
+    p++;
+  }
 }
 
 int WriteDepGlListText(const uint32_t* pairs, int len) {

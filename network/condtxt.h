@@ -29,6 +29,11 @@ int ParseLinCondQuiet(const wchar_t* text, int kind, uint32_t* target);
  * following tracks of one depot that go on by one are written as a run "-<last>". 1 when cut, else 0.
  */
 int LinNrListToText(wchar_t* buf, int size, const uint32_t* pairs, int join, int len);
+/**
+ * Reads depot-track references (ranges allowed, a depot without a track keeps track 0) into pairs, at most
+ * 1500 words, without messages: a faulty entry is dropped, an empty one ends the list. The word count.
+ */
+int ParseDepGlListQuiet(const wchar_t* text, uint32_t* target);
 /** The pairs, runs joined, as one line of the list-export file: 0, or the first write error. */
 int WriteDepGlListText(const uint32_t* pairs, int len);
 /** `PutCopyLine` of the text with every character below 32 removed. */
