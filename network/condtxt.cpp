@@ -9,6 +9,7 @@
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 #include "platform/text.h"
 
 namespace {

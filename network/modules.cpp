@@ -182,6 +182,19 @@ int WeiInitRow() {
   return 0;
 }
 
+int MoveWeiRow(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
+  MoveWeiBlock(x1, y1, z1, x2, y2, z2, dx, dy, dz);
+  return 0;
+}
+int StretchWeiRow(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+  StretchWeiBlock(x1, y1, z1, x2, y2, z2, xNum, xDen, yNum, yDen);
+  return 0;
+}
+int DelWeiRow(int x1, int y1, int z1, int x2, int y2, int z2) {
+  DelWeiBlock(x1, y1, z1, x2, y2, z2);
+  return 0;
+}
+
 ModProcs WeiRow() {
   ModProcs p{};
   p.init = WeiInitRow;
@@ -189,7 +202,11 @@ ModProcs WeiRow() {
   p.clear = WeiClear;
   p.save = SaveWei;
   p.load = LoadWei;
-  // The block text section and block hooks come with the switch text block.
+  p.exportBox = ExportWei;
+  p.import = ImportWei;
+  p.moveBlock = MoveWeiRow;
+  p.stretchBlock = StretchWeiRow;
+  p.delBlock = DelWeiRow;
   p.findNextByLin = FindNextWeiByLin;
   p.countLinRefs = CountWeiLinRefs;
   p.copyLin = CopyWeiLin;

@@ -1,10 +1,12 @@
 /**
  * @file wei.h Switches: one record per switch or switch part, the store (a list by number and part and a
  * 256-bucket hash by x), the type data setters, symbol geometry, the branch choice for trains, the question
- * to the user, the "WEIN" chunk and the line, depot-track and installation hooks.
+ * to the user, the "WEIN" chunk, the "WEI_A" text section, the block hooks, the line, depot-track and
+ * installation hooks, the counts and the switch report.
  */
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "network/netz.h"
 
@@ -219,3 +221,33 @@ int CountWeiSigAnlInBlock(const uint32_t* nrs, int n, int* counters, int x1, int
 void DelWeiSigAnl(uint32_t nr);
 /** The number of signal-controlled switches naming the installation. */
 int CountWeiSigAnlRefs(uint32_t nr);
+
+//--- Text section, block hooks, counts and report
+
+/** Writes the section "WEI_A" of the switches inside the box; 0 or the first clipboard-line error. */
+int ExportWei(int x1, int y1, int z1, int x2, int y2, int z2);
+/**
+ * Reads the section moved by the offset: 0; 1 some switch could not be created; 2 some type data or list
+ * could not be set, or a condition line could not be read; 3 both; 4 format error.
+ */
+int ImportWei(int dx, int dy, int dz);
+void MoveWeiBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
+void StretchWeiBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen);
+void DelWeiBlock(int x1, int y1, int z1, int x2, int y2, int z2);
+
+/** Indexes of the `CountWei` counters. */
+enum WeiCountIdx {
+  WEIC_T1, WEIC_T2_4, WEIC_T11, WEIC_T12, WEIC_T14, WEIC_T15, WEIC_T21_23,  // records by type
+  WEIC_SINGLE2, WEIC_SINGLE3,                                              // part 0, two or three branches
+  WEIC_MULTI4, WEIC_MULTI3, WEIC_MULTI5,  // multi-part switches by symbol class, counted at their part 2
+  WEIC_COUNT
+};
+/** Fills the twelve counters (in the order of WeiCountIdx; any may be null); the number of records. */
+int CountWei(int* t1, int* t2to4, int* t11, int* t12, int* t14, int* t15, int* t21to23, int* single2, int* single3,
+             int* multi4, int* multi3, int* multi5);
+/** The switch section of the list export, with each switch's info text when info is set; 0 or the write error. */
+int WeiReport(int info);
+/** One switch of the report; 0 or the write error. */
+int WeiReportItem(const WeiRec* r, int info);
+/** The selection text of one type-14 branch (masks of kinds 1..3, state bits), ending in CR LF. */
+std::wstring WeiSelText(uint32_t m1, uint32_t m2, uint32_t m3, uint32_t s);

@@ -151,7 +151,8 @@ bool SameDepGl(const uint32_t* pairs, int words, uint32_t dep, uint32_t track) {
 
 int ParseDepGlList(wchar_t* text, uint32_t* out, const uint32_t* second, int silent, int secondLen) {
   std::wstring work = text ? text : L"";
-  if (work.size() > size_t(kListTextMax)) work.resize(size_t(kListTextMax));
+  // A dialog's field holds no more; the text-block importers pass whole lines, which must not be cut.
+  if (!silent && work.size() > size_t(kListTextMax)) work.resize(size_t(kListTextMax));
   const int flags = DRF_RANGE | DRF_KEEP_ZERO | DRF_OFFER_PICK | (silent ? DRF_SILENT : 0);
   size_t pos = 0;
   int n = 0;
