@@ -11,6 +11,7 @@
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
+#include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/str.h"
 #include "sim/edflags.h"
@@ -41,13 +42,6 @@ void Remove(LfstRec* r) {
   gStore.Unlink(r);
   FreeRec(r);
   SetModified();
-}
-
-// The two accepted groups of a symbol code (the code without its low 9 bits).
-void CodeGroups(uint32_t code, uint32_t* g1, uint32_t* g2) {
-  const uint32_t g = code & ~0x1FFu;
-  *g1 = g;
-  *g2 = (g <= 0xFFF || (g >= 0x1C00 && g <= 0x2FFF)) ? g ^ 0x200 : g;
 }
 
 bool InRange(uint32_t code, int32_t form) {
@@ -172,7 +166,8 @@ int ReplaceLfstForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, 
   uint32_t g1 = 0, g2 = 0;
   if (classMask == 0) {
     if (code > 0x3907) return -1;
-    CodeGroups(code, &g1, &g2);
+    g1 = code & ~0x1FFu;
+    g2 = SymMirrorGroup(g1);
   }
   int32_t from[2], to[2];
   int pairs = 1;
@@ -189,10 +184,7 @@ int ReplaceLfstForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, 
     while (k < pairs && r->form != from[k]) k++;
     if (k == pairs || !InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
     const uint32_t cell = GetCellCode(r->x, r->y, r->z);
-    if (!(dirMask & (1u << (cell & 7)))) continue;
-    const uint32_t g = cell & ~0x1FFu;
-    const bool symbol = classMask ? (classMask & (1u << GetCodeKlasse((CellCode)cell))) != 0 : (g == g1 || g == g2);
-    if (!symbol || !InRange(cell, r->form) || !InRange(cell, to[k]) || r->form == to[k]) continue;
+    if (!SymReplaceMatch(cell, dirMask, classMask, g1, g2) || !InRange(cell, r->form) || !InRange(cell, to[k]) || r->form == to[k]) continue;
     r->form = to[k];
     changed++;
   }

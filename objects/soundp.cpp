@@ -13,6 +13,7 @@
 #include "network/netver.h"
 #include "network/netz.h"
 #include "objects/sound.h"
+#include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/mem.h"
@@ -37,7 +38,6 @@ int gCount = 0;
 SoundPRec* gLinCursor = nullptr;
 int gLinBox[6] = {};
 SoundViewFn gView = nullptr;
-CodeClassFn gClass = nullptr;
 
 SoundPRec*& BucketOf(int x) { return gBucket[x & (kBuckets - 1)]; }
 
@@ -432,7 +432,6 @@ int DelSoundP(int x, int y, int z) {
   return 0;
 }
 
-void SetSoundPClassHook(CodeClassFn fn) { gClass = fn; }
 
 int ReplaceSoundPForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, uint32_t dirMask, uint32_t code,
                        uint32_t classMask, int from, int to) {
@@ -440,7 +439,7 @@ int ReplaceSoundPForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact
   if (!classMask) {
     if (code > 0x3907) return -1;
     g = code & ~0x1FFu;
-    g2 = (g <= 0xFFF || (g >= 0x1C00 && g <= 0x1FFF) || (g >= 0x2000 && g <= 0x2FFF)) ? g ^ 0x200 : g;
+    g2 = SymMirrorGroup(g);
   }
   // Form pairs: exactly from -> to, or both members of the even/odd pair.
   int pairs[2][2] = {{from, to}, {from, to}};
@@ -458,13 +457,7 @@ int ReplaceSoundPForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact
     while (p < nPairs && r->form != pairs[p][0]) p++;
     if (p == nPairs || !InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
     uint32_t c = GetCellCode(r->x, r->y, r->z);
-    if (!(dirMask & (1u << (c & 7)))) continue;
-    if (classMask) {
-      int k = gClass ? gClass(c) : -1;
-      if (k < 0 || k > 31 || !(classMask & (1u << k))) continue;
-    } else if ((c & ~0x1FFu) != g && (c & ~0x1FFu) != g2) {
-      continue;
-    }
+    if (!SymReplaceMatch(c, dirMask, classMask, g, g2)) continue;
     int lo = 0, hi = -1, nf = pairs[p][1];
     if (!IsSoundPSym(c, &lo, &hi) || r->form < lo || r->form > hi || nf < lo || nf > hi) continue;
     if (r->form == nf) continue;

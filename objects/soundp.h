@@ -80,10 +80,6 @@ int DelSoundP(int x, int y, int z);
 /** Replaces forms in the box as the symbol-replace command asks; the number changed, -1 a bad symbol code. */
 int ReplaceSoundPForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, uint32_t dirMask, uint32_t code,
                        uint32_t classMask, int from, int to);
-/** The class of a cell code that the symbol tables give (bit number for a class mask), -1 none. */
-typedef int (*CodeClassFn)(uint32_t code);
-/** The symbol tables set it; until then no code belongs to a class. */
-void SetSoundPClassHook(CodeClassFn fn);
 
 //--- Audibility
 

@@ -7,6 +7,7 @@
 
 #include "network/linupk.h"
 #include "network/netz.h"
+#include "objects/symclass.h"
 #include "objects/tpint.h"
 #include "platform/str.h"
 #include "sim/uhr.h"
@@ -492,7 +493,7 @@ int ReplaceTpForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, ui
   if (!classMask) {
     if (code > 0x3907) return -1;
     g = code & ~0x1FFu;
-    g2 = (g < 0x1000 || (g >= 0x1C00 && g <= 0x1FFF) || (g >= 0x2000 && g <= 0x2FFF)) ? g ^ 0x200 : g;
+    g2 = SymMirrorGroup(g);
   }
   int fa = from, fb = from, ta = to, tb = to;
   if (!exact) {
@@ -505,8 +506,7 @@ int ReplaceTpForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, ui
       TpPosRec& p = t->pos[i];
       if ((p.form != fa && p.form != fb) || !InBox3D(p.x, p.y, p.z, x1, y1, z1, x2, y2, z2)) continue;
       uint32_t c = GetCellCode(p.x, p.y, p.z);
-      if (!(dirMask & (1u << (c & 7)))) continue;
-      if (classMask ? !(classMask & (1u << GetCodeKlasse(c))) : ((c & ~0x1FFu) != g && (c & ~0x1FFu) != g2)) continue;
+      if (!SymReplaceMatch(c, dirMask, classMask, g, g2)) continue;
       int nf = exact ? to : (p.form == fa ? ta : tb);
       int lo, hi;
       if (!IsTpSym(c, &lo, &hi) || p.form < lo || p.form > hi || nf < lo || nf > hi) continue;
