@@ -120,12 +120,9 @@ int LoadDep(uint16_t fv) {
   DepClear();
   // The older forms join with the conversion of old layout files.
   if (fv < NV_U32_TAGS) return 3;
-  uint32_t tag, count;
-  int rc;
-  if ((rc = FileReadU32(&tag))) return rc;
-  if (tag != kTag) return 3;
-  if ((rc = FileReadU32(&count))) return rc;
-  if (count > (uint32_t)DEP_MAX) return 3;
+  uint32_t count;
+  int rc = ReadChunkHead(kTag, DEP_MAX, &count);
+  if (rc) return rc;
   DepotGleisRec* g = new (std::nothrow) DepotGleisRec;
   if (!g) return 4;
   for (uint32_t i = 0; i < count && !rc; i++) {

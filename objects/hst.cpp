@@ -179,12 +179,9 @@ int LoadHst(uint16_t fv) {
   HstClear();
   // The older forms join with the conversion of old layout files.
   if (fv < NV_CURRENT) return 3;
-  uint32_t tag, count;
-  int rc;
-  if ((rc = FileReadU32(&tag))) return rc;
-  if (tag != kTag) return 3;
-  if ((rc = FileReadU32(&count))) return rc;
-  if (count > (uint32_t)HST_MAX) return 3;
+  uint32_t count;
+  int rc = ReadChunkHead(kTag, HST_MAX, &count);
+  if (rc) return rc;
   // Read whole, then linked from the last: the list comes back in the order it was saved in.
   std::vector<HstRec*> read;
   auto drop = [&read](int code) {

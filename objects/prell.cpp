@@ -87,12 +87,9 @@ int LoadPrell(uint16_t fv) {
   PrellClear();
   // The older forms join with the conversion of old layout files.
   if (fv < NV_CURRENT) return 3;
-  uint32_t tag, count;
-  int rc;
-  if ((rc = FileReadU32(&tag))) return rc;
-  if (tag != kTag) return 3;
-  if ((rc = FileReadU32(&count))) return rc;
-  if (count > (uint32_t)PRELL_MAX) return 3;
+  uint32_t count;
+  int rc = ReadChunkHead(kTag, PRELL_MAX, &count);
+  if (rc) return rc;
   struct Row {
     int x, y, z;
     uint32_t wait, kind;

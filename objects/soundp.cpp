@@ -172,12 +172,9 @@ int SaveSoundP() {
 int LoadSoundP(uint16_t fv) {
   SoundPClear();
   if (fv < kFirstVersion) return 0;
-  uint32_t tag, count;
-  int rc;
-  if ((rc = FileReadU32(&tag))) return rc;
-  if (tag != kTag) return 3;
-  if ((rc = FileReadU32(&count))) return rc;
-  if (count > (uint32_t)SOUNDP_MAX) return 3;
+  uint32_t count;
+  int rc = ReadChunkHead(kTag, SOUNDP_MAX, &count);
+  if (rc) return rc;
   std::vector<uint32_t> cond(LINCOND_MAX);
   for (uint32_t k = 0; k < count; k++) {
     int x, y, z;

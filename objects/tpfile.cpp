@@ -91,12 +91,9 @@ int LoadTp(uint16_t fv) {
   TpClear();
   // The older forms join with the conversion of old layout files.
   if (fv < NV_CURRENT) return 3;
-  uint32_t tag, count;
-  int rc;
-  if ((rc = FileReadU32(&tag))) return rc;
-  if (tag != kTag) return 3;
-  if ((rc = FileReadU32(&count))) return rc;
-  if (count > (uint32_t)TP_MAX) return 3;
+  uint32_t count;
+  int rc = ReadChunkHead(kTag, TP_MAX, &count);
+  if (rc) return rc;
   std::vector<uint32_t> cond;
   std::vector<unsigned char> sched;
   for (uint32_t k = 0; k < count; k++) {
