@@ -340,6 +340,11 @@ void PixRedrawRect(int w, int px1, int py1, int px2, int py2) {
     int hx, hy, hw, hh;
     int bgShown = GetHgrShownRect(&hx, &hy, &hw, &hh);
     bool any = GetLayoutExtent(&minX, &minY, &minZ, &maxX, &maxY, &maxZ, 0) == 0;
+    if (!any && !NetzIsEmpty()) {  // no extent kept yet: the whole raster
+      minX = minY = 0;
+      maxX = maxY = NETZ_XY_MAX;
+      any = true;
+    }
     int64_t ex1 = any ? minX : kRasterEnd, ey1 = any ? minY : kRasterEnd, ex2 = any ? maxX : -1, ey2 = any ? maxY : -1;
     if (bgShown) {
       ex1 = std::min<int64_t>(ex1, hx);
