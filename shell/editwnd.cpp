@@ -24,6 +24,7 @@
 #include "views/blockmark.h"
 #include "views/celledit.h"
 #include "views/follow.h"
+#include "views/pixmap.h"
 #include "views/place.h"
 #include "views/render.h"
 #include "views/statusbar.h"

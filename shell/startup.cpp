@@ -60,6 +60,7 @@
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "views/follow.h"
+#include "views/pixmap.h"
 #include "views/redraw.h"
 #include "views/render.h"
 #include "views/viewrec.h"
@@ -313,6 +314,7 @@ void InstallLayerHooks() {
   SetSigHooks(&sig);
   SetZugRedrawHook(RedrawAt);
   SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
+  InstallPixMapBodies();
   SetLinCondDepGlTest(DepGlExists);
   SetSoundWndHook([] { return hMainWnd; });
   SetSoundViewHook(SoundViewOf);

@@ -34,10 +34,6 @@ void PageRight(int, int) {}
 void PageUp(int, int) {}
 void PageDown(int, int) {}
 int ScrollSubCell(int, int, int) { return 0; }
-void ScrollPixLeft(int, int) {}
-void ScrollPixRight(int, int) {}
-void ScrollPixUp(int, int) {}
-void ScrollPixDown(int, int) {}
 
 int LevelUp(int w) {
   EditView* v = GetEditView(w);
