@@ -604,7 +604,9 @@ TEST_F(WeiTest, OldestFileTypesGeometryAndNumbers) {
   for (const Want& w : want) {
     const WeiRec* r = FindWeiAt(w.x, 5, 0, 0);
     ASSERT_NE(r, nullptr) << w.x;
-    if (w.nr) EXPECT_EQ(r->Nr, w.nr) << w.x;
+    if (w.nr) {
+      EXPECT_EQ(r->Nr, w.nr) << w.x;
+    }
     numbers |= 1 << r->Nr;
     EXPECT_EQ(r->typ, w.typ) << w.x;
     EXPECT_EQ(r->Ri0, w.r0) << w.x;
