@@ -11,11 +11,22 @@ enum NetVer : uint16_t {
   NV_OLDEST = 0x3400,          // the oldest file read; read raw throughout, no low byte
   NV_CODED = 0x3500,           // the body is run-length coded, a low byte completes the version; the
                                // raster's u16 tile count, the flat form only when the marker is not 255
+  NV_RP_ACTION = 0x3500,       // switch chunk: an old Rp record's action word is its decision word
+  NV_WEI_GEOMETRY = 0x3502,    // switches: directions stored (were taken from the cell's symbol)
+  NV_WEI_TYPES = 0x3503,       // switches: current type numbers, six list counts, u16 counts of type 11
   NV_LIN_NAME12 = 0x3505,      // line names of 12 single-byte characters (were 6, right-aligned); cell
                                // codes renumbered, codes from 460 became special and user symbols
+  NV_WEI_NUMBERED = 0x3506,    // switches: every switch carries its number (were numbered at load)
+  NV_RP_TIMES = 0x3507,        // switch chunk: an old Rp record's times and wait
   NV_USER72 = 0x3509,          // before it, cell codes from 0xF000 stay as they are in the 0x3845 step
   NV_CODES_3750 = 0x3750,      // variant bit 0x200 for several track kinds
   NV_CODES_3752 = 0x3752,      // kinds 212..223 moved down; some special symbols became element codes
+  NV_WEI_LINKED = 0x3759,      // switches: stored in list order (were inserted sorted)
+  NV_RP_CHUNK = 0x375A,        // the Rp chunk (Rp points were in the switch chunk); u32 switch count,
+                               // the part of a switch, lists in the two-word u16 form, type-11 slots
+  NV_WEI_NR_U32 = 0x3801,      // switches: u32 numbers; Rp points: no dropped word after the position
+  NV_RP_DIRS = 0x3807,         // Rp points: direction bits stored (were the symbol's direction)
+  NV_WEI_POS = 0x3808,         // switches: the shown position; Rp points: the kind
   NV_CODES_383F_FROM = 0x380A, // the 0x383F code step applies from this version on
   NV_SIG_U32 = 0x380A,         // signals: counts and installation numbers are u32
   NV_CODES_3822 = 0x3822,      // (no change of cell codes)
@@ -38,6 +49,7 @@ enum NetVer : uint16_t {
   NV_DEP_LISTS = 0x3845,       // depot tracks: condition, leave and arrive lists (was one installation)
   NV_WEI_LIMITS = 0x3846,      // switches: speed limits per branch
   NV_WEI_POS_KEPT = 0x3847,    // switches: positions are kept as stored (were fitted to the symbol)
+  NV_RP_TIME3 = 0x3852,        // Rp points: time 3 of their own (was time 2)
   NV_QU32 = 0x3853,            // 32 x 32 raster tiles with byte runs ("QU32"); files store current codes
   NV_SIG_RESERVED = 0x3853,    // signals: the reserved word after the tokens
   NV_GENL_NAME_RESERVED = 0x3855,  // a reserved u32 behind every table name of the general chunk

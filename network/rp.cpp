@@ -1,9 +1,11 @@
 /** @file rp.cpp Rp points: the store, the train query with its question, the chunk and the hooks. */
 #include "network/rp.h"
 
+#include <cwchar>
 #include <new>
 
 #include "network/cellhash.h"
+#include "network/lin16.h"
 #include "network/lincond.h"
 #include "network/linupk.h"
 #include "network/modules.h"
@@ -12,6 +14,7 @@
 #include "network/wei.h"
 #include "platform/chunkstream.h"
 #include "platform/str.h"
+#include "platform/trace.h"
 #include "sim/edflags.h"
 
 namespace {
@@ -309,55 +312,118 @@ int SaveRp() {
   return 0;
 }
 
-int LoadRp(uint16_t fv, int) {
-  if (fv < 0x375A) return 0;  // the points came with the switch chunk and stay
+namespace {
+
+// The lists of a point as files 0x375A..0x3834 kept them (16-bit words), converted; the values with them.
+int ReadRp16(Lin16Lists* l, uint32_t* words, int* lens, uint32_t* v) {
+  uint16_t w[10];
+  int rc;
+  for (uint16_t& x : w)
+    if ((rc = FileReadU16(&x))) return rc;
+  // e1, e2, p1, p2, dropped, action, count, time 1, time 2 and 3, wait; a dropped word follows.
+  Lin16Clear(l);
+  l->e[0] = w[0], l->e[1] = w[1], l->p[0] = w[2], l->p[1] = w[3];
+  const int16_t count = (int16_t)w[6];
+  v[4] = 0, v[5] = w[5], v[6] = (uint32_t)(int32_t)count, v[7] = w[7], v[8] = w[8], v[9] = w[8], v[10] = w[9];
+  uint16_t dropped;
+  if ((rc = FileReadU16(&dropped))) return rc;
+  for (int i = 0; i < l->e[0] + l->e[1]; i++)
+    if ((rc = ReadLin16Entry(l, 0xC000))) return rc;
+  for (int i = 0; i < l->p[0] + l->p[1]; i++)
+    if ((rc = ReadLin16Pair(l))) return rc;
+  int32_t len6[6];
+  static uint32_t conv[6 * LINCOND_MAX];
+  if ((rc = Lin16Convert(l, conv, len6))) return rc;
+  // Three line lists and three pair lists come back; a point has two of each.
+  const int lines = len6[0] + len6[1] + len6[2];
+  lens[0] = len6[0], lens[1] = len6[1], lens[2] = len6[3], lens[3] = len6[4];
+  for (int i = 0; i < lens[0] + lens[1]; i++) words[i] = conv[i];
+  for (int i = 0; i < lens[2] + lens[3]; i++) words[lens[0] + lens[1] + i] = conv[lines + i];
+  return 0;
+}
+
+}  // namespace
+
+int LoadRp(uint16_t fv, int trace) {
+  if (fv < NV_RP_CHUNK) return 0;  // the points came with the switch chunk and stay
+  if (trace >= 1) {
+    wchar_t t[40];
+    swprintf(t, 40, L"LoadRp fv=%xh", (unsigned)fv);
+    Trace(t);
+  }
   RpClear();
-  // The forms with 16-bit lists come with the loader of older files.
-  if (fv < NV_U32_TAGS) return 3;
   uint32_t n;
-  int rc = ReadChunkHead(kTag, RP_MAX, &n);
-  if (rc) return rc;
+  int rc;
+  if (fv >= NV_U32_TAGS) {
+    rc = ReadChunkHead(kTag, RP_MAX, &n);
+    if (rc) return rc;
+  } else {
+    uint16_t tag;
+    if ((rc = FileReadU16(&tag))) return rc;
+    if (tag != 0x5052) return 3;  // "RP"
+    if ((rc = FileReadU32(&n))) return rc;
+    if (n > (uint32_t)RP_MAX) return 3;
+  }
+  if (trace >= 1) {
+    wchar_t t[40];
+    swprintf(t, 40, L"anzahl=%xh", (unsigned)n);
+    Trace(t);
+  }
   static uint32_t words[4 * LINCOND_MAX];
+  Lin16Lists* l16 = fv < NV_U32_TAGS ? new (std::nothrow) Lin16Lists : nullptr;
+  if (fv < NV_U32_TAGS && !l16) return 4;
+  struct Free {
+    Lin16Lists* p;
+    ~Free() { delete p; }
+  } freeL16{l16};
   for (uint32_t k = 0; k < n; k++) {
     int x, y, z;
     uint8_t type;
-    uint16_t dirs;
-    uint32_t kind, v[11];
-    if ((rc = ReadXYZ(&x, &y, &z, fv)) || (rc = FileReadByte(&type)) || (rc = FileReadU16(&dirs)) ||
-        (rc = FileReadU32(&kind)))
-      return rc;
-    const bool hasTime3 = fv >= 0x3852;
-    for (int i = 0; i < 11; i++) {
-      if (i == 9 && !hasTime3) {
-        v[9] = v[8];
-        continue;
+    uint16_t dirs = 0, w;
+    uint32_t kind = 0, v[11];
+    if ((rc = ReadXYZ(&x, &y, &z, fv))) return rc;
+    if (fv < NV_WEI_NR_U32 && (rc = FileReadU16(&w))) return rc;
+    if ((rc = FileReadByte(&type))) return rc;
+    if (fv >= NV_RP_DIRS) {
+      if ((rc = FileReadU16(&dirs))) return rc;
+    } else {
+      for (int i = 0; i < 3; i++)
+        if ((rc = FileReadU16(&w))) return rc;
+      dirs = (uint16_t)(1u << (GetCellCode(x, y, z) & 7));
+    }
+    if (fv >= NV_WEI_POS && (rc = FileReadU32(&kind))) return rc;
+    if (trace >= 2) {
+      wchar_t t[80];
+      swprintf(t, 80, L"x=%5d y=%5d z=%2d t=%2d b=%d", x, y, z, (int)type, (int)kind);
+      Trace(t);
+    }
+    int lens[4];
+    if (fv < NV_U32_TAGS) {
+      if ((rc = ReadRp16(l16, words, lens, v))) return rc;
+    } else {
+      const bool hasTime3 = fv >= NV_RP_TIME3;
+      for (int i = 0; i < 11; i++) {
+        if (i == 9 && !hasTime3) {
+          v[9] = v[8];
+          continue;
+        }
+        if ((rc = FileReadU32(&v[i]))) return rc;
       }
-      if ((rc = FileReadU32(&v[i]))) return rc;
+      for (int i = 0; i < 4; i++) {
+        if (v[i] > (uint32_t)LINCOND_MAX) return 3;  // refused before reading past the lists
+        lens[i] = (int)v[i];
+      }
+      const int total = lens[0] + lens[1] + lens[2] + lens[3];
+      for (int i = 0; i < total; i++)
+        if ((rc = FileReadU32(&words[i]))) return rc;
     }
     if (type != RP_SELECTED && type != RP_ALL) return 3;
-    int lens[4];
-    for (int i = 0; i < 4; i++) {
-      if (v[i] > (uint32_t)LINCOND_MAX) return 3;  // refused before reading past the lists
-      lens[i] = (int)v[i];
-    }
-    const int total = lens[0] + lens[1] + lens[2] + lens[3];
-    for (int i = 0; i < total; i++)
-      if ((rc = FileReadU32(&words[i]))) return rc;
+    // Both line lists grow to the current time-window form (list 2 with the number part when the point
+    // splits trains); the pairs move behind them.
     if (fv < NV_LINCOND_REPEAT && lens[0] + lens[1] > 0) {
-      // Both line lists grow to the current time-window form; the pairs move behind them.
-      static uint32_t grown[4 * LINCOND_MAX], one[LINCOND_MAX];
-      int out = 0, at = 0;
-      for (int i = 0; i < 2; i++) {
-        for (int j = 0; j < lens[i]; j++) one[j] = words[at + j];
-        at += lens[i];
-        int len = lens[i] > 0 ? UpgradeLinCondTimes(one, lens[i], i == 1 && (v[5] & 0x40)) : 0;
-        if (len < 0) return 4;
-        for (int j = 0; j < len; j++) grown[out + j] = one[j];
-        out += len;
-        lens[i] = len;
-      }
-      for (int j = at; j < total; j++) grown[out++] = words[j];
-      for (int j = 0; j < out; j++) words[j] = grown[j];
+      int32_t len4[4] = {lens[0], lens[1], lens[2], lens[3]};
+      if (UpgradeListTimes(words, len4, 2, v[5] & 0x40 ? 2u : 0u)) return 4;
+      for (int i = 0; i < 4; i++) lens[i] = len4[i];
     }
     if (LinCondCheck(words, lens[0], NV_CURRENT) || LinCondCheck(words + lens[0], lens[1], NV_CURRENT)) return 3;
     RpRec* r = CreateRp(x, y, z, type, dirs & 0xFF, (int)kind);

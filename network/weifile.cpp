@@ -4,9 +4,12 @@
 #include <cwchar>
 
 #include "network/lincond.h"
+#include "network/lin16.h"
 #include "network/linupk.h"
 #include "network/modules.h"
 #include "network/netver.h"
+#include "network/netz.h"
+#include "network/rp.h"
 #include "network/wei.h"
 #include "network/weiint.h"
 #include "platform/chunkstream.h"
@@ -104,31 +107,170 @@ struct TypeBuf {
   uint32_t decision;
   int32_t len[6];
   uint32_t words[6 * LINCOND_MAX];
+  Lin16Lists l16;
 };
+
+/** The parameters an Rp record of the switch chunk carries before its lists. */
+struct OldRp {
+  uint32_t action;
+  int32_t count, time1, time2, time3, wait;
+};
+
+int ReadU16(uint16_t* v) { return FileReadU16(v); }
+int ReadU16Into(int32_t* v) {
+  uint16_t w;
+  int rc = FileReadU16(&w);
+  *v = w;
+  return rc;
+}
+
+int ReadOldRpParams(uint16_t fv, uint32_t decision, OldRp* rp) {
+  *rp = OldRp{0, 1, 30, 15, 15, 0};
+  uint16_t w;
+  int rc;
+  if (fv < NV_RP_ACTION) return 0;
+  if (fv < NV_WEI_TYPES) {
+    rp->action = decision & ~0xEE00u;
+    if ((rc = ReadU16(&w))) return rc;
+    rp->count = (int16_t)w;
+    return 0;
+  }
+  if ((rc = ReadU16(&w))) return rc;
+  rp->action = w;
+  if ((rc = ReadU16(&w))) return rc;
+  rp->count = (int16_t)w;
+  if (fv < NV_RP_TIMES) return 0;
+  if ((rc = ReadU16Into(&rp->time1)) || (rc = ReadU16Into(&rp->time2)) || (rc = ReadU16Into(&rp->wait)) ||
+      (rc = ReadU16(&w)))
+    return rc;
+  rp->time3 = rp->time2;
+  return 0;
+}
+
+/** The 16-bit lists of the files before 0x3835, converted into b; rp given for an Rp record. */
+int ReadLists16(int typ, uint16_t fv, TypeBuf* b, OldRp* rp) {
+  Lin16Lists* l = &b->l16;
+  Lin16Clear(l);
+  uint16_t w;
+  int rc, n = 0;
+  if (fv >= NV_WEI_TYPES) {
+    for (int i = 0; i < 6; i++) {
+      if ((rc = ReadU16(&w))) return rc;
+      (i < 3 ? l->e[i] : l->p[i - 3]) = w;
+      n += w;
+    }
+  } else {
+    if ((rc = ReadU16(&w))) return rc;
+    n = w;
+  }
+  if ((rc = ReadU16(&w))) return rc;
+  b->decision = w;
+  if (rp && (rc = ReadOldRpParams(fv, b->decision, rp))) return rc;
+  if (fv >= NV_RP_CHUNK) {
+    const int pairs = l->p[0] + l->p[1] + l->p[2];
+    if (n < pairs) return 3;
+    for (int i = 0; i < n - pairs; i++)
+      if ((rc = ReadLin16Entry(l, 0x8000))) return rc;
+    for (int i = 0; i < pairs; i++)
+      if ((rc = ReadLin16Pair(l))) return rc;
+  } else {
+    for (int i = 0; i < n; i++)
+      if ((rc = ReadLin16Oldest(l))) return rc;
+    // Before 0x3503 a flag in each entry told its list; a line-condition switch kept its lines in list 2.
+    rc = fv < NV_WEI_TYPES ? Lin16SortOldest(l, typ == 21 || typ == 31 ? 1 : 0) : Lin16GrowOldest(l);
+    if (rc) return rc;
+  }
+  return Lin16Convert(l, b->words, b->len);
+}
+
+/** The lists of types 21..23 and of old Rp records, in the form of the file version. */
+int ReadLists(int typ, uint16_t fv, TypeBuf* b, OldRp* rp) {
+  int rc;
+  if (fv >= NV_U32_TAGS) {
+    uint32_t v32, total = 0;
+    for (int i = 0; i < 6; i++) {
+      if ((rc = FileReadU32(&v32))) return rc;
+      if (v32 > (uint32_t)LINCOND_MAX) return 3;  // a list never holds more; refuse before reading past it
+      b->len[i] = (int32_t)v32;
+      total += v32;
+    }
+    if ((rc = FileReadU32(&b->decision)) || (rc = ReadWords(b->words, total))) return rc;
+  } else if ((rc = ReadLists16(typ, fv, b, rp))) {
+    return rc;
+  }
+  // The line lists grow to the current time-window form; the pair words move behind them.
+  if (fv < NV_LINCOND_REPEAT && (rc = UpgradeListTimes(b->words, b->len, 3, 0))) return rc;
+  int at = 0;
+  for (int i = 0; i < 3; i++) {
+    if (LinCondCheck(b->words + at, b->len[i], NV_CURRENT)) return 3;
+    at += b->len[i];
+  }
+  return 0;
+}
+
+/** The selection word of an old type-14 branch as its four words (kind masks 1..3, state bits). */
+void OldSelection(uint16_t w, uint32_t* out) {
+  static const uint32_t kKind1[5] = {0x003, 0x00C, 0x010, 0x060, 0x380};
+  uint32_t k1 = 0;
+  for (int i = 0; i < 5; i++)
+    if (w & (1u << i)) k1 |= kKind1[i];
+  out[0] = k1;
+  out[1] = w & 0x20 ? 0x3FF : 0;
+  out[2] = w & 0x40 ? 0x3FF : 0;
+  out[3] = (w >> 8) & 0xF;
+}
+
+int ReadTyp11(uint16_t fv, WeiTyp11& d) {
+  d = WeiTyp11{};
+  uint16_t v16, h;
+  int rc;
+  if (fv < NV_WEI_TYPES) {
+    uint8_t c1, c2, a, bb;
+    if ((rc = FileReadByte(&c1)) || (rc = FileReadByte(&c2)) || (rc = FileReadByte(&a)) || (rc = FileReadByte(&bb)))
+      return rc;
+    d.count[0] = c1, d.count[1] = c2;
+    if (a) d.counter = a + c2;
+    if (bb) d.counter = bb;
+  } else {
+    for (int i = 0; i < 3; i++)
+      if ((rc = ReadU16Into(&d.count[i]))) return rc;
+    if ((rc = ReadU16(&v16))) return rc;
+    if (fv < NV_RP_CHUNK) {
+      d.counter = v16 & 0x7FFF;
+      if (v16 & 0x8000) {
+        uint16_t val;
+        if ((rc = ReadU16(&h)) || (rc = ReadU16(&val))) return rc;
+        if (h >> 8 != 255) d.resetTime[0] = (uint32_t)h << 8 | 0x7F000000u, d.resetVal[0] = val;
+      }
+    } else if (fv < NV_U32_TAGS) {
+      d.counter = v16;
+      for (int i = 0; i < 3; i++) {
+        if ((rc = ReadU16(&h))) return rc;
+        if (h >> 8 == 255) continue;
+        d.resetTime[i] = (uint32_t)h << 8 | 0x7F000000u;
+        if ((rc = ReadU16(&d.resetVal[i]))) return rc;
+      }
+    } else {
+      d.counter = v16;
+      for (int i = 0; i < 3; i++) {
+        if ((rc = FileReadU32(&d.resetTime[i]))) return rc;
+        if (d.resetTime[i] && (rc = FileReadU16(&d.resetVal[i]))) return rc;
+      }
+    }
+  }
+  // A counter outside the cycle (or none, as the oldest files may leave it) would never reach a branch in
+  // order: the cycle starts anew.
+  int sum = d.count[0] + d.count[1] + d.count[2];
+  if (d.counter < 1 || d.counter > sum) d.counter = 1;
+  return 0;
+}
 
 int ReadTypeData(int typ, uint16_t fv, TypeBuf* b) {
   int rc;
   uint16_t v16;
   uint32_t v32;
   switch (typ) {
-    case 11: {
-      WeiTyp11& d = b->t11;
-      d = WeiTyp11{};
-      for (int i = 0; i < 3; i++) {
-        if ((rc = FileReadU16(&v16))) return rc;
-        d.count[i] = v16;
-      }
-      if ((rc = FileReadU16(&v16))) return rc;
-      d.counter = v16;
-      for (int i = 0; i < 3; i++) {
-        if ((rc = FileReadU32(&d.resetTime[i]))) return rc;
-        if (d.resetTime[i] && (rc = FileReadU16(&d.resetVal[i]))) return rc;
-      }
-      // A counter outside the cycle would never reach a branch in order: the cycle starts anew.
-      int sum = d.count[0] + d.count[1] + d.count[2];
-      if (d.counter < 1 || d.counter > sum) d.counter = 1;
-      return 0;
-    }
+    case 11: return ReadTyp11(fv, b->t11);
     case 12: {
       int32_t v[6];
       for (int i = 0; i < 6; i++) {
@@ -141,7 +283,14 @@ int ReadTypeData(int typ, uint16_t fv, TypeBuf* b) {
       d.draw = sum > 0 ? d.draw % sum : 0;
       return 0;
     }
-    case 14: return ReadWords(b->t14.w, 12);
+    case 14: {
+      if (fv >= NV_U32_TAGS) return ReadWords(b->t14.w, 12);
+      for (int i = 0; i < 3; i++) {
+        if ((rc = ReadU16(&v16))) return rc;
+        OldSelection(v16, b->t14.w + 4 * i);
+      }
+      return (rc = ReadU16(&v16)) ? rc : ReadU16(&v16);
+    }
     case 15: {
       WeiTyp15& d = b->t15;
       memset(&d, 0, sizeof d);
@@ -168,43 +317,7 @@ int ReadTypeData(int typ, uint16_t fv, TypeBuf* b) {
       d.option = o;
       return 0;
     }
-    case 21: case 22: case 23: {
-      uint32_t total = 0;
-      for (int i = 0; i < 6; i++) {
-        if ((rc = FileReadU32(&v32))) return rc;
-        if (v32 > (uint32_t)LINCOND_MAX) return 3;  // a list never holds more; refuse before reading past it
-        b->len[i] = (int32_t)v32;
-        total += v32;
-      }
-      if ((rc = FileReadU32(&b->decision)) || (rc = ReadWords(b->words, total))) return rc;
-      if (fv < NV_LINCOND_REPEAT) {
-        // The line lists grow to the current time-window form; the pair words move behind them.
-        static uint32_t pairs[3 * LINCOND_MAX];
-        int lineWords = b->len[0] + b->len[1] + b->len[2];
-        int pairWords = (int)total - lineWords;
-        memcpy(pairs, b->words + lineWords, (size_t)pairWords * sizeof(uint32_t));
-        static uint32_t grown[3 * LINCOND_MAX];
-        int at = 0, out = 0;
-        for (int i = 0; i < 3; i++) {
-          uint32_t one[LINCOND_MAX];
-          memcpy(one, b->words + at, (size_t)b->len[i] * sizeof(uint32_t));
-          at += b->len[i];
-          int n = b->len[i] > 0 ? UpgradeLinCondTimes(one, b->len[i], 0) : 0;
-          if (n < 0) return 4;
-          memcpy(grown + out, one, (size_t)n * sizeof(uint32_t));
-          b->len[i] = n;
-          out += n;
-        }
-        memcpy(b->words, grown, (size_t)out * sizeof(uint32_t));
-        memcpy(b->words + out, pairs, (size_t)pairWords * sizeof(uint32_t));
-      }
-      int at = 0;
-      for (int i = 0; i < 3; i++) {
-        if (LinCondCheck(b->words + at, b->len[i], NV_CURRENT)) return 3;
-        at += b->len[i];
-      }
-      return 0;
-    }
+    case 21: case 22: case 23: return ReadLists(typ, fv, b, nullptr);
     default: return 0;
   }
 }
@@ -219,25 +332,88 @@ void PutTypeData(WeiRec* r, const TypeBuf* b) {
   }
 }
 
+// The type numbers of files before 0x3503.
+int OldType(int typ) {
+  switch (typ) {
+    case 4: return 21;
+    case 5: return 22;
+    case 6: return 11;
+    case 132: return 31;
+    case 133: return 32;
+    default: return typ;
+  }
+}
+
+// The symbol an old record takes its geometry from: codes beyond the symbol range count as empty.
+CellCode GeometryCode(int x, int y, int z) {
+  CellCode c = GetCellCode(x, y, z);
+  return (c & ~0x4000) > 14599 ? (CellCode)CC_EMPTY : (CellCode)(c & ~0x4000);
+}
+
+/** An Rp point kept in the switch chunk of files before 0x375A; dropped when its cell shows no Rp symbol. */
+int LoadOldRp(const WeiRec& t, uint16_t fv, int trace, TypeBuf* b) {
+  OldRp rp;
+  int rc = ReadLists(t.typ, fv, b, &rp);
+  if (rc) return rc;
+  if (!IsRpSym(GetCellCode(t.x, t.y, t.z), nullptr, nullptr)) {
+    Tr(trace, 1, L"Rp Fehler x=%d y=%d z=%d", t.x, t.y, t.z);
+    return 0;
+  }
+  if (SetRp(t.x, t.y, t.z, 0, t.Ri1, t.typ)) return 4;
+  // An Rp point has line lists 1, 2 and depot lists 1, 2 of the six.
+  const int32_t* len = b->len;
+  const int lines = len[0] + len[1] + len[2];
+  static uint32_t words[4 * LINCOND_MAX];
+  memcpy(words, b->words, (size_t)(len[0] + len[1]) * sizeof(uint32_t));
+  memcpy(words + len[0] + len[1], b->words + lines, (size_t)(len[3] + len[4]) * sizeof(uint32_t));
+  rc = SetRpData(t.x, t.y, t.z, words, b->decision, rp.time1, rp.time3, rp.time2, rp.wait, rp.count, rp.action,
+                 len[4], len[3], len[1], len[0]);
+  if (rc) {
+    Tr(trace, 1, L"Wei Fehler SetWeiDat rc=%d", rc);
+    return 4;
+  }
+  return 0;
+}
+
 int LoadRec(uint16_t fv, int trace, TypeBuf* b, WeiRec** last, uint32_t* part1Pos) {
   WeiRec t{};
   uint32_t nr;
   uint8_t typ;
-  uint16_t ri[4], part;
+  uint16_t part = 0;
   int rc;
-  if ((rc = ReadXYZ(&t.x, &t.y, &t.z, fv)) || (rc = FileReadU32(&nr)) || (rc = FileReadByte(&typ))) return rc;
-  for (uint16_t& d : ri)
-    if ((rc = FileReadU16(&d))) return rc;
-  if ((rc = FileReadU32(&t.pos)) || (rc = FileReadU16(&part))) return rc;
-  t.Nr = (int32_t)nr, t.typ = typ, t.part = part;
-  t.Ri0 = ri[0], t.Ri1 = ri[1], t.Ri2 = ri[2], t.Ri3 = ri[3];
-  if (fv >= NV_WEI_LIMITS) {
-    for (int i = 0; i < (t.Ri3 ? 6 : 4); i++)
-      if ((rc = FileReadU32(&t.limit[i]))) return rc;
+  if ((rc = ReadXYZ(&t.x, &t.y, &t.z, fv))) return rc;
+  if (fv >= NV_WEI_NR_U32) {
+    rc = FileReadU32(&nr);
+  } else {
+    uint16_t n16 = 0;
+    rc = FileReadU16(&n16);
+    nr = n16;
   }
+  if (rc || (rc = FileReadByte(&typ))) return rc;
+  t.typ = fv < NV_WEI_TYPES ? OldType(typ) : typ;
+  const bool isRp = fv < NV_RP_CHUNK && (t.typ == 31 || t.typ == 32);
+  if (fv >= NV_WEI_GEOMETRY) {
+    uint16_t ri[4];
+    for (uint16_t& d : ri)
+      if ((rc = FileReadU16(&d))) return rc;
+    t.Ri0 = ri[0], t.Ri1 = ri[1], t.Ri2 = ri[2], t.Ri3 = ri[3];
+    if (fv >= NV_WEI_POS && (rc = FileReadU32(&t.pos))) return rc;
+    if (fv >= NV_RP_CHUNK && (rc = FileReadU16(&part))) return rc;
+    if (fv >= NV_WEI_LIMITS) {
+      for (int i = 0; i < (t.Ri3 ? 6 : 4); i++)
+        if ((rc = FileReadU32(&t.limit[i]))) return rc;
+    }
+  } else {
+    uint8_t dropped;
+    if ((rc = FileReadByte(&dropped))) return rc;
+    const CellCode code = GeometryCode(t.x, t.y, t.z);
+    if (isRp) t.Ri1 = 1u << (code & 7);
+    else WeiCodeDirs(code, &t.Ri0, &t.Ri1, &t.Ri2, &t.Ri3);
+  }
+  t.Nr = (int32_t)nr, t.part = part;
   Tr(trace, 2, L"nr=%6d-%d t=%2d x=%5d y=%5d z=%2d", t.Nr, t.part, t.typ, t.x, t.y, t.z);
   // A type of no known size leaves the rest of the chunk unreadable.
-  if (RecSize(t.typ, 0) < 0) return 3;
+  if (!isRp && RecSize(t.typ, 0) < 0) return 3;
   if (nr > (uint32_t)WEI_NR_MAX || part > 4) return 3;
   CellCode code = GetCellCode(t.x, t.y, t.z);
   int lo = 0, hi = 0;
@@ -245,13 +421,15 @@ int LoadRec(uint16_t fv, int trace, TypeBuf* b, WeiRec** last, uint32_t* part1Po
   if (fv < NV_WEI_POS_KEPT && kind && (t.pos < (uint32_t)lo || t.pos > (uint32_t)hi)) t.pos = (uint32_t)lo;
   if (t.part == 1) *part1Pos = t.pos;
   else if (t.part >= 2) t.pos = *part1Pos;
+  if (isRp) return LoadOldRp(t, fv, trace, b);
   if ((rc = ReadTypeData(t.typ, fv, b))) return rc;
   if (!kind) {
     Tr(trace, 1, L"Wei Fehler x=%d y=%d z=%d nr=%d-%d", t.x, t.y, t.z, t.Nr, t.part);
     return 0;
   }
   WeiRec* r = nullptr;
-  rc = DoCreateWei(*last, &t, &r);
+  // Older files kept no list order: their switches are inserted sorted.
+  rc = DoCreateWei(fv >= NV_WEI_LINKED ? *last : nullptr, &t, &r);
   if (rc) {
     Tr(trace, 1, L"Wei Fehler DoCreateWei rc=%d Nr=%d-%d x=%d y=%d z=%d typ=%d Ri0-3=%d %d %d %d", rc, t.Nr, t.part,
        t.x, t.y, t.z, t.typ, t.Ri0, t.Ri1, t.Ri2, t.Ri3);
@@ -362,14 +540,25 @@ int WeiRepairAndSort(int trace) {
 
 int LoadWei(uint16_t fv, int trace) {
   Tr(trace, 1, L"LoadWei fv=%xh", (unsigned)fv);
-  // Older forms of the chunk come with the loader of older files.
-  if (fv < NV_U32_TAGS) return 3;
   uint32_t v;
   int rc;
-  if ((rc = FileReadU32(&v))) return rc;
-  if (v != kTag) return 3;
+  if (fv >= NV_U32_TAGS) {
+    if ((rc = FileReadU32(&v))) return rc;
+    if (v != kTag) return 3;
+  } else {
+    uint16_t tag;
+    if ((rc = FileReadU16(&tag))) return rc;
+    if (tag != 0x4557) return 3;  // "WE"
+  }
   WeiClear();
-  if ((rc = FileReadU32(&v))) return rc;
+  if (fv >= NV_RP_CHUNK) {
+    rc = FileReadU32(&v);
+  } else {
+    uint16_t n16 = 0;
+    rc = FileReadU16(&n16);
+    v = n16;
+  }
+  if (rc) return rc;
   Tr(trace, 1, L"anzahl=%d", (int)v);
   TypeBuf* b = (TypeBuf*)MemAlloc(sizeof(TypeBuf));
   if (!b) return 4;

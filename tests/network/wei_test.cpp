@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "network/lincond.h"
+#include "network/linupk.h"
 #include "network/netz.h"
+#include "network/rp.h"
 #include "network/sig.h"
 #include "network/wei.h"
 #include "platform/chunkstream.h"
@@ -14,6 +16,7 @@
 #include "platform/numtime.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
+#include "netz_io.h"
 
 namespace {
 
@@ -81,6 +84,14 @@ class WeiTest : public ::testing::Test {
     int rc = LoadWei(fv, 0);
     FileCloseRead();
     return rc;
+  }
+  // Saves in the newest form and loads again: the records come back equal.
+  static void ExpectNewestRoundTrip(const char* what) {
+    auto before = Snapshot();
+    TempFolder tf;
+    ASSERT_EQ(Save(L"old.tmp"), 0) << what;
+    ASSERT_EQ(Load(L"old.tmp"), 0) << what;
+    EXPECT_EQ(Snapshot(), before) << what;
   }
   // Every record with its type data as bytes, in list order.
   static std::vector<std::vector<uint8_t>> Snapshot() {
@@ -519,6 +530,277 @@ TEST_F(WeiTest, RepairEnds) {
       EXPECT_EQ(r->Nr, GetWeiNr(r->x, r->y, r->z)) << c.name;
     }
   }
+}
+
+
+// Switch chunks as the programs of older versions wrote them: records on row y = 5, level 0.
+struct OldWei {
+  int x, nr, typ;
+  Bytes data;  // the type data in that version's form
+  uint32_t ri[4];
+  uint32_t pos;
+  int part;
+};
+
+Bytes OldWein(uint16_t fv, const std::vector<OldWei>& recs) {
+  ByteBuilder b;
+  b.U16(0x4557);  // "WE"
+  if (fv >= 0x375A) b.U32((uint32_t)recs.size());
+  else b.U16((unsigned)recs.size());
+  for (const OldWei& r : recs) {
+    b.U16((unsigned)r.x).U16(5);
+    if (fv >= 0x3801) b.U32((uint32_t)r.nr);
+    else b.U16((unsigned)r.nr);
+    b.U8((unsigned)r.typ);
+    if (fv < 0x3502) {
+      b.U8(0);
+    } else {
+      for (uint32_t d : r.ri) b.U16(d);
+      if (fv >= 0x3808) b.U32(r.pos);
+      if (fv >= 0x375A) b.U16((unsigned)r.part);
+    }
+    b.Raw(r.data);
+  }
+  return b.b;
+}
+
+int LoadOld(uint16_t fv, const std::vector<OldWei>& recs) {
+  return ReadWith(OldWein(fv, recs), [fv] { return LoadWei(fv, 0); });
+}
+
+Bytes U16s(const std::vector<unsigned>& words) {
+  ByteBuilder b;
+  for (unsigned w : words) b.U16(w);
+  return b.b;
+}
+
+// Files up to 0x3502: geometry from the symbol, old type numbers, Rp points, numbering at load.
+TEST_F(WeiTest, OldestFileTypesGeometryAndNumbers) {
+  RpClear();
+  const uint16_t fv = 0x3500;
+  SetNetz(1, 5, 0, 48);
+  SetNetz(3, 5, 0, 72);
+  SetNetz(4, 5, 0, 48);
+  SetNetz(5, 5, 0, 195);  // an Rp symbol facing east
+  SetNetz(7, 5, 0, 48);
+  std::vector<OldWei> recs = {
+      {1, 0, 1, {}},
+      {2, 0, 1, {}},                                    // no symbol: dropped
+      {3, 0, 4, U16s({1, 0x21, 5})},                    // 21; one entry, line 5 (its decision word 0x21)
+      {4, 0, 6, {2, 1, 0, 0}},                          // 11, no counter stored
+      {5, 0, 132, U16s({1, 0x0007, 0xFFFE, 0x2003})},  // Rp 31: count -2, depot 3 in depot list 1
+      {6, 0, 133, U16s({0, 0, 0})},                     // no Rp symbol: dropped, its data still read
+      {7, 2, 1, {}},
+  };
+  ASSERT_EQ(LoadOld(fv, recs), 0);
+  ASSERT_EQ(GetWeiCount(), 4);
+  EXPECT_EQ(FindWeiAt(2, 5, 0, -1), nullptr);
+  struct Want {
+    int x, nr, typ;
+    uint32_t r0, r1, r2, r3;
+  } want[] = {{1, 0, 1, W, E, 16, 0}, {3, 0, 21, S, N, 32, 128}, {4, 0, 11, W, E, 16, 0}, {7, 2, 1, W, E, 16, 0}};
+  // The unnumbered ones get 1, 3 and 4 in list order: 2 is in use.
+  int numbers = 0;
+  for (const Want& w : want) {
+    const WeiRec* r = FindWeiAt(w.x, 5, 0, 0);
+    ASSERT_NE(r, nullptr) << w.x;
+    if (w.nr) {
+      EXPECT_EQ(r->Nr, w.nr) << w.x;
+    }
+    numbers |= 1 << r->Nr;
+    EXPECT_EQ(r->typ, w.typ) << w.x;
+    EXPECT_EQ(r->Ri0, w.r0) << w.x;
+    EXPECT_EQ(r->Ri1, w.r1) << w.x;
+    EXPECT_EQ(r->Ri2, w.r2) << w.x;
+    EXPECT_EQ(r->Ri3, w.r3) << w.x;
+  }
+  EXPECT_EQ(numbers, 0x1E);
+  const WeiTypLin* h = WeiTLin(FindWeiAt(3, 5, 0, 0));
+  EXPECT_EQ(h->decision, 0x21u);
+  EXPECT_EQ(h->len[0], 0);  // a line-condition switch of these files kept its lines in list 2
+  EXPECT_GT(h->len[1], 0);
+  EXPECT_EQ(LinCondHasLin(WeiLinWords(FindWeiAt(3, 5, 0, 0)), h->len[1], 5), 1);
+  EXPECT_EQ(WeiT11(FindWeiAt(4, 5, 0, 0))->counter, 1);  // a valid cycle starts
+  ASSERT_EQ(GetRpAnz(), 1);
+  uint32_t dirs = 0, flags = 0;
+  int x = 5, y = 5, z = 0;
+  EXPECT_EQ(IterRp(&x, &y, &z, &flags, &dirs), RP_SELECTED);
+  EXPECT_EQ(dirs, E);
+  int32_t count = 0;
+  uint32_t action = 0;
+  const uint32_t* list = nullptr;
+  EXPECT_EQ(GetRpData(5, 5, 0, nullptr, nullptr, nullptr, nullptr, &count, &action, &list, RP_D1), 2);
+  EXPECT_EQ(count, -2);
+  EXPECT_EQ(action, 0x0007u);
+  EXPECT_EQ(list[0], 3u);
+  // The file has no Rp chunk: the points of the switch chunk stay.
+  EXPECT_EQ(ReadWith(Bytes(), [] { return LoadRp(0x3500, 0); }), 0);
+  EXPECT_EQ(GetRpAnz(), 1);
+  ExpectNewestRoundTrip("0x3500");
+  RpClear();
+}
+
+// Files 0x3502..0x3759: stored geometry, six list counts, type 14 selection words, the Rp times.
+TEST_F(WeiTest, OldListsSelectionWordsAndRpTimes) {
+  RpClear();
+  SetNetz(1, 5, 0, 72);
+  SetNetz(2, 5, 0, 72);
+  SetNetz(3, 5, 0, 195);
+  SetNetz(4, 5, 0, 72);
+  // old selection word -> kind-1, kind-2, kind-3 masks, state bits
+  struct Sel {
+    uint16_t w;
+    uint32_t k1, k2, k3, st;
+  } sel[] = {{0x0001, 0x003, 0, 0, 0}, {0x001E, 0x3FC, 0, 0, 0}, {0x0020, 0, 0x3FF, 0, 0},
+             {0x0040, 0, 0, 0x3FF, 0}, {0x0F00, 0, 0, 0, 0xF},   {0x0561, 0x003, 0x3FF, 0x3FF, 0x5}};
+  const uint32_t ri[4] = {S, N, 32, 128};
+  std::vector<OldWei> recs = {
+      {1, 5, 14, U16s({sel[0].w, sel[1].w, sel[2].w, 0, 0}), {ri[0], ri[1], ri[2], ri[3]}},
+      {2, 6, 14, U16s({sel[3].w, sel[4].w, sel[5].w, 0, 0}), {ri[0], ri[1], ri[2], ri[3]}},
+      // Rp 32: no line entries, two depot lists of one pair each; action, count, time 1, times 2 and 3, wait
+      {3, 0, 32, U16s({0, 0, 0, 1, 1, 0, 0x9, 0x40, 0xFFFD, 45, 20, 7, 0, 12, 14}), {0, E, 0, 0}},
+      // 22: e1 = 1 (line 5 with a time window), p3 = 1 (depot 4)
+      {4, 3, 22, U16s({1, 0, 0, 0, 0, 1, 0x12, 0x8005, 0x0600, 0x0700, 4}), {ri[0], ri[1], ri[2], ri[3]}},
+  };
+  ASSERT_EQ(LoadOld(0x3600, recs), 0);
+  ASSERT_EQ(GetWeiCount(), 3);
+  for (int i = 0; i < 6; i++) {
+    const WeiTyp14* d = WeiT14(FindWeiAt(1 + i / 3, 5, 0, 0));
+    const uint32_t* w = d->w + 4 * (i % 3);
+    EXPECT_EQ(w[0], sel[i].k1) << i;
+    EXPECT_EQ(w[1], sel[i].k2) << i;
+    EXPECT_EQ(w[2], sel[i].k3) << i;
+    EXPECT_EQ(w[3], sel[i].st) << i;
+  }
+  const WeiRec* r = FindWeiAt(4, 5, 0, 0);
+  const WeiTypLin* h = WeiTLin(r);
+  EXPECT_GT(h->len[0], 0);
+  EXPECT_EQ(h->len[5], 2);
+  EXPECT_EQ(WeiLinWords(r)[h->len[0]], 4u);
+  EXPECT_EQ(LinCondCheck(WeiLinWords(r), h->len[0], 0x3862), 0);
+  int32_t t1 = 0, t2 = 0, t3 = 0, wait = 0, count = 0;
+  uint32_t action = 0;
+  const uint32_t* list = nullptr;
+  EXPECT_EQ(GetRpData(3, 5, 0, &t1, &t3, &t2, &wait, &count, &action, &list, RP_D2), 2);
+  EXPECT_EQ(list[0], 14u);
+  EXPECT_EQ(action, 0x40u);
+  EXPECT_EQ(count, -3);
+  EXPECT_EQ(t1, 45);
+  EXPECT_EQ(t2, 20);
+  EXPECT_EQ(t3, 20);
+  EXPECT_EQ(wait, 7);
+  EXPECT_EQ(ReadWith(Bytes(), [] { return LoadRp(0x3600, 0); }), 0);
+  EXPECT_EQ(GetRpAnz(), 1);
+  ExpectNewestRoundTrip("0x3600");
+  RpClear();
+}
+
+// Files 0x375A..0x3834: parts, two-word lists, type-11 reset slots, positions fitted to the symbol.
+TEST_F(WeiTest, OldPartsSlotsAndPositions) {
+  SetNetz(1, 5, 0, 16);
+  SetNetz(2, 5, 0, 90);
+  SetNetz(3, 5, 0, 48);
+  SetNetz(4, 5, 0, 48);
+  std::vector<OldWei> recs = {
+      {1, 4, 2, {}, {N, 16, S, 32}, 1, 1},
+      {1, 4, 2, {}, {N, 16, S, 32}, 0, 2},
+      {2, 8, 2, {}, {W, E, 16, 64}, 2, 0},  // position 2 beyond the symbol's 0..1
+      {1, 6, 2, {}, {N, 16, S, 32}, 0, 3},  // a second number at the first cell
+      {3, 9, 11, U16s({2, 3, 0, 4, 0x0630, 6, 0xFF00, 0x0715, 1}), {W, E, 16, 0}, 0, 0},
+      // 21: e1 = 1 (line 5), p1 = 1 (depot 3, track 9 dropped)
+      {4, 10, 21, U16s({1, 0, 0, 1, 0, 0, 0, 5, 0, 3, 9}), {W, E, 16, 0}, 0, 0},
+  };
+  ASSERT_EQ(LoadOld(0x3810, recs), 0);
+  ASSERT_EQ(GetWeiCount(), 6);
+  for (int part = 2; part <= 3; part++) {
+    EXPECT_EQ(FindWeiAt(1, 5, 0, part)->Nr, FindWeiAt(1, 5, 0, 1)->Nr) << part;
+    EXPECT_EQ(FindWeiAt(1, 5, 0, part)->pos, 1u) << part;  // parts take part 1's position
+  }
+  EXPECT_EQ(FindWeiAt(2, 5, 0, 0)->pos, 0u);
+  const WeiTyp11* c = WeiT11(FindWeiAt(3, 5, 0, 0));
+  EXPECT_EQ(c->counter, 4);
+  EXPECT_EQ(c->resetTime[0], 0x7F063000u);
+  EXPECT_EQ(c->resetVal[0], 6);
+  EXPECT_EQ(c->resetTime[1], 0u);
+  EXPECT_EQ(c->resetTime[2], 0x7F071500u);
+  EXPECT_EQ(c->resetVal[2], 1);
+  const WeiRec* r = FindWeiAt(4, 5, 0, 0);
+  const WeiTypLin* h = WeiTLin(r);
+  EXPECT_EQ(h->len[3], 2);
+  EXPECT_EQ(WeiLinWords(r)[h->len[0]], 3u);
+  EXPECT_EQ(WeiLinWords(r)[h->len[0] + 1], 0u);  // any track
+  ExpectNewestRoundTrip("0x3810");
+}
+
+// Damaged older lists: too many words, counts beyond the words, a depot count beyond a list.
+TEST_F(WeiTest, OldListsRefused) {
+  SetNetz(1, 5, 0, 48);
+  // counts e1..p3 and the decision word, then words
+  auto list = [](std::vector<unsigned> head, int n, std::vector<unsigned> word) {
+    for (int i = 0; i < n; i++) head.insert(head.end(), word.begin(), word.end());
+    return U16s(head);
+  };
+  struct Case {
+    const char* name;
+    uint16_t fv;
+    Bytes data;
+  } cases[] = {
+      {"over 2400 words", 0x3760, list({1300, 0, 0, 0, 0, 0, 0}, 1300, {5, 0})},
+      {"oldest over 2400 words", 0x3600, list({2500, 0, 0, 0, 0, 0, 0}, 2500, {5})},
+      {"depot list beyond a list", 0x3760, list({0, 0, 0, 751, 0, 0, 0}, 751, {3, 0})},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LoadOld(c.fv, {{1, 1, 21, c.data, {W, E, 16, 0}}}), 3) << c.name;
+  }
+}
+
+TEST(RpOld, ChunkOf0x3760) {
+  ASSERT_EQ(NetzInit(), 0);
+  NetzClear();
+  RpClear();
+  SetNetz(2, 5, 0, 195);
+  ByteBuilder b;
+  b.U16(0x5052).U32(1);
+  b.U16(2).U16(5).U16(0).U8(32).U16(0).U16(0).U16(0);  // position, dropped, type, three dropped
+  // e1 = 1, e2 = 1, p1 = 0, p2 = 1, dropped, action 0x40, count -1, time 1, times 2 and 3, wait, dropped
+  b.Raw(U16s({1, 1, 0, 1, 0, 0x40, 0xFFFF, 40, 25, 3, 0}));
+  b.Raw(U16s({5, 0, 6, 0x4000, 2, 8, 11}));  // line 5; line 6 with one more word; depot 8 track 11
+  ASSERT_EQ(ReadWith(b.b, [] { return LoadRp(0x3760, 0); }), 0);
+  ASSERT_EQ(GetRpAnz(), 1);
+  int x = -1, y = 0, z = 0;
+  uint32_t dirs = 0;
+  EXPECT_EQ(IterRp(&x, &y, &z, nullptr, &dirs), RP_ALL);
+  EXPECT_EQ(dirs, E);
+  int32_t t1 = 0, t2 = 0, t3 = 0, wait = 0, count = 0;
+  uint32_t action = 0;
+  const uint32_t* list = nullptr;
+  EXPECT_EQ(GetRpData(2, 5, 0, &t1, &t3, &t2, &wait, &count, &action, &list, RP_D2), 2);
+  EXPECT_EQ(list[0], 8u);
+  EXPECT_EQ(list[1], 0u);
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(t1, 40);
+  EXPECT_EQ(t2, 25);
+  EXPECT_EQ(t3, 25);
+  EXPECT_EQ(wait, 3);
+  const int l1 = GetRpData(2, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list, RP_L1);
+  EXPECT_EQ(LinCondHasLin(list, l1, 5), 1);
+  const int l2 = GetRpData(2, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list, RP_L2);
+  EXPECT_EQ(LinCondHasLin(list, l2, 6), 1);
+  EXPECT_EQ(LinCondCheck(list, l2, 0x3862), 0);
+  // Saved in the newest form and read again, the point is the same.
+  Bytes saved = WriteWith([] { return SaveRp(); });
+  RpClear();
+  ASSERT_EQ(ReadWith(saved, [] { return LoadRp(0x3862, 0); }), 0);
+  EXPECT_EQ(GetRpData(2, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list, RP_L2), l2);
+  EXPECT_EQ(GetRpData(2, 5, 0, &t1, &t3, &t2, &wait, &count, &action, &list, RP_D2), 2);
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(action, 0x40u);
+  // A wrong tag is refused.
+  Bytes bad = b.b;
+  bad[0] = 'X';
+  EXPECT_EQ(ReadWith(bad, [] { return LoadRp(0x3760, 0); }), 3);
+  RpClear();
+  NetzClear();
 }
 
 }  // namespace
