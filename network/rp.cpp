@@ -15,6 +15,7 @@
 #include "platform/chunkstream.h"
 #include "platform/str.h"
 #include "platform/trace.h"
+#include "sim/dispflags.h"
 #include "sim/edflags.h"
 
 namespace {
@@ -25,8 +26,6 @@ CellHash<RpRec> gStore;
 RpRec* gIter = nullptr;  // IterRp
 int AskClosed(const RpAskInfo*) { return 0; }
 RpAskFn gAsk = AskClosed;
-int ShowOff() { return 0; }
-int (*gShowHook)() = ShowOff;
 
 int LineWords(const RpRec* r) { return r->len[0] + r->len[1]; }
 // Where list i (0 L1, 1 L2, 2 D1, 3 D2) starts in the words.
@@ -169,8 +168,6 @@ RpAskFn SetRpAskHook(RpAskFn fn) {
   return old;
 }
 
-void SetRpShowHook(int (*fn)()) { gShowHook = fn ? fn : ShowOff; }
-
 //--- Store
 
 int GetRpAnz() { return gStore.count; }
@@ -188,7 +185,7 @@ int IsRpSym(uint32_t code, int* lo, int* hi) {
 int GetRpKind(int x, int y, int z, int raw) {
   const RpRec* r = gStore.Find(x, y, z);
   if (!r) return 0;
-  if (!raw && (r->flags & RPF_MARKER) && !gShowHook()) return 100 + (r->kind & 1);
+  if (!raw && (r->flags & RPF_MARKER) && !GetShowRangp()) return 100 + (r->kind & 1);
   return r->kind;
 }
 

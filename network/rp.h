@@ -129,5 +129,3 @@ typedef int (*RpAskFn)(const RpAskInfo* info);
 /** Sets the question hook (null: the default, closed); returns the former one. */
 RpAskFn SetRpAskHook(RpAskFn fn);
 
-/** The display option that shows points of flag 0x1 in their true kind; null: off. */
-void SetRpShowHook(int (*fn)());

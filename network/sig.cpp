@@ -35,10 +35,9 @@ namespace {
 void NoRedraw(int, int, int, int) {}
 int AllAnima() { return 31; }
 int NoParts(CellCode, int) { return 0; }
-int NotShown() { return 0; }
 // A level crossing rings where it can be heard, with the signal sounds on.
 void AudibleBell(int x, int y, int z, int slot) { PostCellSound(x, y, z, slot, SOUNDOPT_SIGNAL); }
-const SigHooks kDefaultHooks = {NoRedraw, AllAnima, NoParts, NotShown, AudibleBell};
+const SigHooks kDefaultHooks = {NoRedraw, AllAnima, NoParts, AudibleBell};
 }  // namespace
 
 SigHooks gHooks = kDefaultHooks;
@@ -511,7 +510,6 @@ void SetSigHooks(const SigHooks* h) {
     if (h->redraw) d.redraw = h->redraw;
     if (h->anima) d.anima = h->anima;
     if (h->partMask) d.partMask = h->partMask;
-    if (h->sigeShown) d.sigeShown = h->sigeShown;
     if (h->bell) d.bell = h->bell;
   }
   gHooks = d;

@@ -8,6 +8,7 @@
 #include "network/linupk.h"
 #include "network/sigint.h"
 #include "objects/dep.h"
+#include "sim/dispflags.h"
 #include "sim/event.h"
 #include "sim/zug.h"
 
@@ -502,7 +503,7 @@ int GetSigElemState(int x, int y, int z, int* phase, int raw) {
   if (phase) *phase = 1;
   const SigElemRec* e = FindSigElemIn(0, x, y, z);
   if (!e) return 6;
-  if (!raw && !gHooks.sigeShown() && e->type >= 1 && e->type <= 3 && (e->flags & SEF_SUBSTITUTE)) {
+  if (!raw && !GetShowSige() && e->type >= 1 && e->type <= 3 && (e->flags & SEF_SUBSTITUTE)) {
     int a = SigAspect(e->type, e->state);
     return (a & 4) ? 243 : (a & 8) ? 244 : 242;
   }

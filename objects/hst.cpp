@@ -15,6 +15,7 @@
 #include "platform/chunkstream.h"
 #include "platform/numtime.h"
 #include "platform/str.h"
+#include "sim/dispflags.h"
 #include "sim/edflags.h"
 
 namespace {
@@ -41,7 +42,6 @@ int gCount = 0;
 HstRec* gBucket[kBuckets] = {};
 HstRec* gRowCursor = nullptr;  // the line-rows hook's last find
 int gRowBox[6] = {};
-int gSignsShown = 0;
 
 inline HstRec*& Bucket(int x) { return gBucket[x & (kBuckets - 1)]; }
 
@@ -329,7 +329,7 @@ int GetHst(int x, int y, int z, const HstOut* out) {
 int GetHstKind(int x, int y, int z, int mode) {
   const HstRec* r = FindHstAtPos(x, y, z);
   if (!r) return 2;
-  if (mode == 0 && (r->flags & HSTF_SIGN) && !gSignsShown) return HstFormHasSign(r->form) ? 101 : 100;
+  if (mode == 0 && (r->flags & HSTF_SIGN) && !GetShowAnzHst()) return HstFormHasSign(r->form) ? 101 : 100;
   return r->form;
 }
 
@@ -350,10 +350,6 @@ int IsHstSym(uint32_t code, int* lo, int* hi) {
 }
 
 int HstFormHasSign(int form) { return (form >= 1 && form <= 9) || (form >= 14 && form <= 16) || form == 101; }
-
-void SetHstSignsShown(int on) { gSignsShown = on ? 1 : 0; }
-
-int GetHstSignsShown() { return gSignsShown; }
 
 //--- Changes
 

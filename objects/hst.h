@@ -65,9 +65,6 @@ int SetHstKind(int x, int y, int z, int form);
 int IsHstSym(uint32_t code, int* lo, int* hi);
 /** 1 for the forms drawn with a sign. */
 int HstFormHasSign(int form);
-/** The display option "AnzHst": stop signs drawn in their own form (set by the display flags). */
-void SetHstSignsShown(int on);
-int GetHstSignsShown();
 
 //--- Changes
 

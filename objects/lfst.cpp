@@ -14,6 +14,7 @@
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/str.h"
+#include "sim/dispflags.h"
 #include "sim/edflags.h"
 
 namespace {
@@ -33,8 +34,6 @@ const uint32_t kTag = ChunkTag('L', 'F', 'S', 'T');
 const uint32_t kCondFlags = LFSTF_SELECT | LFSTF_EXEMPT;
 
 CellHash<LfstRec> gStore;
-int ShowOff() { return 0; }
-int (*gShowHook)() = ShowOff;
 
 void FreeRec(LfstRec* r) { delete r; }
 
@@ -64,8 +63,6 @@ void LfstClear() {
   gStore.Clear(FreeRec);
 }
 
-void SetLfstShowHook(int (*fn)()) { gShowHook = fn ? fn : ShowOff; }
-
 //--- Store
 
 int GetLfstCount() { return gStore.count; }
@@ -94,7 +91,7 @@ int GetLfst(int x, int y, int z, int* condLen, uint32_t* cond, int32_t* first, u
 int GetLfstKind(int x, int y, int z, int trueForm) {
   const LfstRec* r = gStore.Find(x, y, z);
   if (!r) return 0;
-  if ((r->flags & LFSTF_ALT_SIGN) && !trueForm && !gShowHook()) return 100 + (r->form & 1);
+  if ((r->flags & LFSTF_ALT_SIGN) && !trueForm && !GetShowLfst()) return 100 + (r->form & 1);
   return r->form;
 }
 

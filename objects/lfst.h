@@ -81,5 +81,3 @@ struct LfstZug {
 /** The speed limit for a train entering in direction bit dir (0 lifts it); -1 no spot, -2 other direction, -3 not affected. */
 int32_t CheckLfstForZug(int x, int y, int z, uint32_t dir, const LfstZug* t);
 
-/** The display option that shows spots of flag 0x04 in their true form; null: off. */
-void SetLfstShowHook(int (*fn)());

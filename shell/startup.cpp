@@ -18,7 +18,7 @@
 #include "files/genl.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
-#include "graphics/dispflags.h"
+#include "sim/dispflags.h"
 #include "graphics/farben.h"
 #include "graphics/fzg.h"
 #include "network/lin.h"
@@ -301,8 +301,6 @@ void InstallLayerHooks() {
   SetClipOwnerHook([] { return hMainWnd; });
   SetWeiAskHook(AskWeiStep);
   SetRpAskHook(AskRpStep);
-  SetRpShowHook(GetShowRangp);
-  SetLfstShowHook(GetShowLfst);
   SetDwxLabelHook(MarkLabelWnds);
   SetSigAnlCreateAskHook(AskSigAnlCreate);
   SetTraceBoxRunHook(SwapRunFlag);

@@ -1,7 +1,7 @@
 /** @file pixcolor.cpp Pixel values and symbolic colours. */
 #include "views/pixcolor.h"
 
-#include "graphics/dispflags.h"
+#include "sim/dispflags.h"
 #include "graphics/farbdata.h"
 #include "graphics/farben.h"
 #include "platform/numtime.h"

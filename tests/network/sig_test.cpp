@@ -9,6 +9,7 @@
 #include "network/sig.h"
 #include "objects/hst.h"
 #include "platform/text.h"
+#include "sim/dispflags.h"
 #include "sim/uhr.h"
 
 namespace {
@@ -409,6 +410,9 @@ TEST_F(SigTest, TransitionTimerAndRedraws) {
   e->state = 4;
   EXPECT_EQ(GetSigElemState(11, 10, 0, nullptr, 0), 244);
   EXPECT_EQ(GetSigElemState(11, 10, 0, nullptr, 1), 4);
+  SetShowSige(1);
+  EXPECT_EQ(GetSigElemState(11, 10, 0, nullptr, 0), 4);
+  SetShowSige(0);
 }
 
 TEST_F(SigTest, NamesAndLimits) {

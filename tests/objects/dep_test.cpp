@@ -404,4 +404,15 @@ TEST_F(DepFileTest, DamagedCountsRefused) {
   EXPECT_EQ(GetDepAnz(nullptr), 1);
 }
 
+TEST(DepGlSym, KindsAndFlag) {
+  static const struct {
+    uint32_t code;
+    int is;
+  } kCases[] = {
+      {136, 1}, {151, 1}, {135, 0}, {152, 0}, {0x1000 | 140, 1}, {0x4000 | 0x1000 | 140, 1},
+      {0x3200 | 140, 0}, {0x7200 | 140, 0}, {0x8000 | 140, 0}, {0xC000 | 140, 0}, {0x10000 | 140, 0},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(IsDepGlSym(c.code), c.is) << std::hex << c.code;
+}
+
 }  // namespace

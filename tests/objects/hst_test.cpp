@@ -9,6 +9,7 @@
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 #include "platform/numtime.h"
+#include "sim/dispflags.h"
 #include "sim/edflags.h"
 
 namespace {
@@ -158,9 +159,9 @@ TEST_F(HstTest, KindsSymbolsAndSignalReference) {
   ASSERT_EQ(SetHst(10, 20, 0, 0, nullptr, 0, nullptr, 3, 44, 0, 1, HSTF_SIGN, 1), 0);
   EXPECT_EQ(GetHstKind(10, 20, 0, 0), 101);
   EXPECT_EQ(GetHstKind(10, 20, 0, 1), 3);
-  SetHstSignsShown(1);
+  SetShowAnzHst(1);
   EXPECT_EQ(GetHstKind(10, 20, 0, 0), 3);
-  SetHstSignsShown(0);
+  SetShowAnzHst(0);
   EXPECT_EQ(SetHstKind(10, 20, 0, 10), 0);
   EXPECT_EQ(GetHstKind(10, 20, 0, 0), 100);
   EXPECT_EQ(GetHstKind(11, 20, 0, 0), 2);

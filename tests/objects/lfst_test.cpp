@@ -5,6 +5,7 @@
 #include "network/netz.h"
 #include "network/netz_io.h"
 #include "objects/lfst.h"
+#include "sim/dispflags.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ TEST_F(LfstTest, KindAndFormReplacement) {
   ASSERT_EQ(Put(2, 0, Filled(1, 1, 1), 0, nullptr, 2, 4), 0);
   EXPECT_EQ(GetLfstKind(1, 5, 0, 0), 101);
   EXPECT_EQ(GetLfstKind(1, 5, 0, 1), 5);
-  SetLfstShowHook([] { return 1; });
+  SetShowLfst(1);
   EXPECT_EQ(GetLfstKind(1, 5, 0, 0), 5);
-  SetLfstShowHook(nullptr);
+  SetShowLfst(0);
   // Forms 4 and 5 become 6 and 7 wherever the symbol is of class 1 or of the plain group.
   EXPECT_EQ(ReplaceLfstForms(0, 0, -4, 10, 10, 0, 0, 0xFF, 0, 0x2, 4, 6), 1);
   EXPECT_EQ(GetLfstKind(2, 5, 0, 1), 6);
