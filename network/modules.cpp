@@ -101,9 +101,11 @@ ModProcs DepRow() {
   p.clear = DepClear;
   p.save = SaveDep;
   p.load = LoadDepRow;
-  // The text section and the stretch step join with the block operations; the block deletion asks
-  // TestDepInBlock itself, since depot tracks are never deleted with a block.
+  p.exportBox = ExportDep;
+  p.import = ImportDep;
+  // The block deletion asks TestDepInBlock itself, since depot tracks are never deleted with a block.
   p.moveBlock = MoveDepBlock;
+  p.stretchBlock = StretchDepBlock;
   // The depot module owns the depot-track fan-outs and has no line hooks.
   return p;
 }
@@ -117,8 +119,11 @@ ModProcs TpRow() {
   p.clear = TpClear;
   p.save = SaveTp;
   p.load = LoadTpRow;
-  // The text section, the stretch step and the line hooks join with the Tp text block.
+  p.exportBox = ExportTp;
+  p.import = ImportTp;
+  // The line hooks join with the Tp line references.
   p.moveBlock = MoveTpBlock;
+  p.stretchBlock = StretchTpBlock;
   p.delBlock = DelTpBlock;
   p.delDepGl = DelTpDepGl;
   p.renumDepGl = RenumTpDepGl;
@@ -225,7 +230,12 @@ ModProcs HstRow() {
   p.clear = HstClear;
   p.save = SaveHst;
   p.load = LoadHstRow;
-  // The text section and the block hooks join with the stop text block; stops have no depot-track hooks.
+  p.exportBox = ExportHst;
+  p.import = ImportHst;
+  p.moveBlock = MoveHstBlock;
+  p.stretchBlock = StretchHstBlock;
+  p.delBlock = DelHstBlock;
+  // Stops have no depot-track hooks.
   p.findNextByLin = FindNextHstByLin;
   p.countLinRefs = CountHstLinRefs;
   p.copyLin = CopyHstLin;

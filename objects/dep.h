@@ -49,6 +49,15 @@ int SaveDep();
 int LoadDep(uint16_t fv);
 /** Every track inside the box moves by the offset. */
 int MoveDepBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
+/** Every track inside the box gets x and y through the train module's stretch mapping; z stays. */
+int StretchDepBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen);
+/** Section "DEP_A" of the block text; 0 or the clipboard-line error. */
+int ExportDep(int x1, int y1, int z1, int x2, int y2, int z2);
+/**
+ * Reads the section back moved by the offset, each track joining the depot of its name or short name (a new
+ * number for an unknown one). 0; warning bits 1 a track not stored, 2 a track clashed; 4 a format error.
+ */
+int ImportDep(int dx, int dy, int dz);
 /** 1 when a depot track lies inside the box (such a box is never deleted). */
 int TestDepInBlock(int x1, int y1, int z1, int x2, int y2, int z2);
 

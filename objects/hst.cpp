@@ -1,22 +1,28 @@
 /** @file hst.cpp Stops: records in a list and a 256-bucket hash on x, the decision towards a train, chunk "HSTP". */
 #include "objects/hst.h"
 
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <new>
 #include <vector>
 
+#include "network/condtxt.h"
 #include "network/lincond.h"
 #include "network/linupk.h"
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
+#include "objects/info.h"
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
+#include "platform/clipbrd.h"
 #include "platform/numtime.h"
 #include "platform/str.h"
+#include "platform/text.h"
 #include "sim/dispflags.h"
 #include "sim/edflags.h"
+#include "sim/zug.h"
 
 namespace {
 
@@ -454,4 +460,220 @@ int CheckHstForZug(int x, int y, int z, uint32_t* sideBits, int32_t* speed, uint
     if (d < 0) return r->choice[2 * i];
   }
   return -1;
+}
+
+//--- Text section of the block text
+
+namespace {
+
+const TextId kTextSection = 3300;
+// Longest lines of the section; every reader takes at least what the writer can write: the record and
+// choice lines stay below 120 characters, and a condition of HST_COND_MAX words far below kCondLine, so
+// that it is never cut.
+const int kLine = 120;
+const int kCondLine = 65536;
+
+bool OnRaster(long long x, long long y, long long z) {
+  return x >= 0 && x <= 65535 && y >= 0 && y <= 65535 && z >= -4 && z <= 0;
+}
+
+int PutFmt(const wchar_t* fmt, unsigned a, unsigned b) {
+  wchar_t line[kLine + 1];
+  _snwprintf(line, kLine, fmt, a, b);
+  line[kLine] = 0;
+  return PutCopyLine(line);
+}
+
+// The stops inside the box get new cells through move (which answers false to delete the stop instead).
+template <class F>
+void Remap(int x1, int y1, int z1, int x2, int y2, int z2, F move) {
+  const int box[6] = {x1, y1, z1, x2, y2, z2};
+  std::vector<HstRec*> hits;
+  for (HstRec* r = gList; r; r = r->next)
+    if (InBox(r, box)) hits.push_back(r);
+  for (HstRec* r : hits)
+    if (!move(r)) DelHstRec(r);
+}
+
+// Takes the stop out of its bucket, gives it the cell and puts it in the bucket of its new x.
+void Rehash(HstRec* r, int x, int y, int z) {
+  for (HstRec** p = &Bucket(r->x); *p; p = &(*p)->bucketNext)
+    if (*p == r) {
+      *p = r->bucketNext;
+      break;
+    }
+  r->x = x, r->y = y, r->z = z;
+  r->bucketNext = Bucket(x);
+  Bucket(x) = r;
+}
+
+}  // namespace
+
+int ExportHst(int x1, int y1, int z1, int x2, int y2, int z2) {
+  FileProgressText(GetText(kTextSection));
+  int rc = PutCopyLine(L"HST_A");
+  const int box[6] = {x1, y1, z1, x2, y2, z2};
+  std::vector<wchar_t> text(kCondLine);
+  for (const HstRec* r = gList; r && !rc; r = r->next) {
+    if (!InBox(r, box)) continue;
+    wchar_t line[kLine + 1];
+    _snwprintf(line, kLine, L"%x,%x,%i,%x,%x,%x,%x,%x", unsigned(r->x), unsigned(r->y), r->z, r->catMask, r->flags,
+               unsigned(r->dirs), unsigned(r->speed), unsigned(r->form));
+    line[kLine] = 0;
+    rc = PutCopyLine(line);
+    if (!rc && HasCond(r)) {
+      text[0] = 0;
+      if (!r->cond.empty()) LinCondToText(text.data(), kCondLine, r->cond.data(), 0, 0, int(r->cond.size()));
+      rc = PutCopyLineFlat(text.data());
+    }
+    if (!rc && (r->flags & HSTF_CHOICE)) {
+      size_t n = r->choice.size() / 2;
+      rc = PutFmt(L"%x", unsigned(n), 0);
+      for (size_t i = 0; i < n && !rc; i++) rc = PutFmt(L"%x,%x", r->choice[2 * i], r->choice[2 * i + 1]);
+    }
+  }
+  return rc ? rc : PutCopyLine(L"HST_E");
+}
+
+int ImportHst(int dx, int dy, int dz) {
+  FileProgressText(GetText(kTextSection));
+  wchar_t line[kLine + 1];
+  int rc = GetPasteLine(kLine + 1, line);
+  if (rc != 0 && rc != 1) return 2;
+  std::vector<wchar_t> text(kCondLine);
+  std::vector<uint32_t> cond(LINCOND_MAX);
+  uint16_t choice[2 * HST_CHOICE_MAX];
+  int result = 0;
+  for (;;) {
+    if (GetPasteLine(kLine + 1, line) > 1) return 2;
+    unsigned ux = 0, uy = 0, mask = 0, flags = 0, dirs = 0, speed = 0, form = 0;
+    int z = 0;
+    if (swscanf(line, L"%x,%x,%i,%x,%x,%x,%x,%x", &ux, &uy, &z, &mask, &flags, &dirs, &speed, &form) != 8) break;
+    int len = 0;
+    if (flags & (HSTF_SELECT | HSTF_EXEMPT)) {
+      if (GetPasteLine(kCondLine, text.data()) > 1) return 2;
+      len = ParseLinCondQuiet(text.data(), LCK_PLAIN, cond.data());
+      if (len < 1) {
+        len = 0;
+        flags &= ~(HSTF_SELECT | HSTF_EXEMPT);  // a condition that does not read is dropped with its sense
+      }
+    }
+    unsigned n = 0;
+    if (flags & HSTF_CHOICE) {
+      // More pairs than a stop holds is no copy of ours: a format error.
+      if (GetPasteLine(kLine + 1, line) != 0 || swscanf(line, L"%x", &n) != 1 || n > unsigned(HST_CHOICE_MAX)) return 2;
+      for (unsigned i = 0; i < n; i++) {
+        unsigned v = 0, w = 0;
+        if (GetPasteLine(kLine + 1, line) != 0 || swscanf(line, L"%x,%x", &v, &w) != 2 || v > 0xFFFF || w > 0xFFFF)
+          return 2;
+        choice[2 * i] = uint16_t(v);
+        choice[2 * i + 1] = uint16_t(w);
+      }
+    }
+    long long x = (long long)ux + dx, y = (long long)uy + dy, nz = (long long)z + dz;
+    if (!OnRaster(x, y, nz)) {
+      result = 1;
+      continue;
+    }
+    if (HstRec* old = FindHstAtPos(int(x), int(y), int(nz))) DelHstRec(old);  // one stop per cell
+    if (CreateHst(int(x), int(y), int(nz), int(n), choice, len, cond.data(), int(form), 0, int32_t(speed), dirs, flags,
+                  mask)) {
+      result = 1;
+      ClrNetz(int(x), int(y), int(nz));
+    }
+  }
+  return wcscmp(line, L"HST_E") == 0 ? result : 2;
+}
+
+int MoveHstBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
+  Remap(x1, y1, z1, x2, y2, z2, [&](HstRec* r) {
+    Rehash(r, r->x + dx, r->y + dy, r->z + dz);
+    return true;
+  });
+  return 0;
+}
+
+int StretchHstBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+  Remap(x1, y1, z1, x2, y2, z2, [&](HstRec* r) {
+    int nx = r->x, ny = r->y;
+    TransformZugPos(x1, y1, r->x, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
+    Rehash(r, nx, ny, r->z);
+    return true;
+  });
+  return 0;
+}
+
+int DelHstBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
+  Remap(x1, y1, z1, x2, y2, z2, [](HstRec*) { return false; });
+  return 0;
+}
+
+//--- Stop list
+
+void CountHstFlags(int* c1, int* c2, int* c3, int* c4, int* c5) {
+  *c1 = *c2 = *c3 = *c4 = *c5 = 0;
+  for (const HstRec* r = gList; r; r = r->next) {
+    if (r->flags & HSTF_CLASS2) ++*c2;
+    else if (r->flags & HSTF_CLASS1) ++*c1;
+    if (r->flags & HSTF_SPEED) ++*c3;
+    if (r->flags & HSTF_CHOICE) ++*c4;
+    if (r->flags & HSTF_SIGN) ++*c5;
+  }
+}
+
+namespace {
+
+int PutCounted(TextId id, int value) {
+  const unsigned v[1] = {unsigned(value)};
+  wchar_t buf[LANG_LINE_MAX + 64];
+  FormatUnsigned(buf, LANG_LINE_MAX + 64, GetText(id), v, 1);
+  int rc = FileWriteStr(buf);
+  return rc ? rc : FileWriteNL();
+}
+
+int ListHstEntry(const HstRec* r, int infoTexts) {
+  int rc;
+  wchar_t buf[LANG_LINE_MAX + 64];
+  _snwprintf(buf, LANG_LINE_MAX + 63, L"%ls %5i,%5i,%+i", GetText(3441), r->x, r->y, r->z);
+  buf[LANG_LINE_MAX + 63] = 0;
+  if ((rc = FileWriteStr(GetText(3440))) || (rc = FileWriteChar(L' ')) || (rc = FileWriteStr(buf))) return rc;
+  if ((r->flags & HSTF_SIGN) && (rc = FileWriteStr(GetText(3442)))) return rc;
+  if ((rc = FileWriteNL())) return rc;
+  if (HasCond(r)) {
+    if ((rc = FileWriteStr(GetText((r->flags & HSTF_SELECT) ? 3445 : 3446))) ||
+        (rc = WriteLinCondText(r->cond.data(), int(r->cond.size()))))
+      return rc;
+  } else if ((rc = FileWriteStr(GetText(3447))) || (rc = FileWriteNL())) {
+    return rc;
+  }
+  TextId cls = (r->flags & HSTF_CLASS2) ? 3453 : (r->flags & HSTF_CLASS1) ? 3452 : 3451;
+  if ((rc = FileWriteStr(GetText(cls))) || (rc = FileWriteNL()) || (rc = FileWriteStr(GetText(3454)))) return rc;
+  if (r->flags & HSTF_SPEED) {
+    _snwprintf(buf, LANG_LINE_MAX + 63, L" %i%ls", int(r->speed / 1000), GetText(3456));
+    buf[LANG_LINE_MAX + 63] = 0;
+    rc = FileWriteStr(buf);
+  } else {
+    rc = FileWriteStr(GetText(3455));
+  }
+  if (rc || (rc = FileWriteNL())) return rc;
+  if ((rc = FileWriteStr(GetText((r->flags & HSTF_CHOICE) ? 3458 : 3457))) || (rc = FileWriteNL())) return rc;
+  if (infoTexts && (rc = WriteInfoToList(r->x, r->y, r->z))) return rc;
+  return FileWriteRule();
+}
+
+}  // namespace
+
+int ListHst(int infoTexts) {
+  int rc;
+  if ((rc = FileWriteStr(GetText(3400))) || (rc = FileWriteNL()) || (rc = PutCounted(3401, gCount))) return rc;
+  int c[5];
+  CountHstFlags(&c[0], &c[1], &c[2], &c[3], &c[4]);
+  const int rows[6][2] = {{3402, gCount - c[0] - c[1]}, {3403, c[0]}, {3404, c[1]},
+                          {3405, c[2]},                 {3406, c[3]}, {3407, c[4]}};
+  for (const auto& row : rows)
+    if ((rc = PutCounted(row[0], row[1]))) return rc;
+  if ((rc = FileWriteRule())) return rc;
+  for (const HstRec* r = gList; r; r = r->next)
+    if ((rc = ListHstEntry(r, infoTexts))) return rc;
+  return 0;
 }

@@ -45,6 +45,23 @@ void HstClear();
 int SaveHst();
 /** Clears the module and reads the chunk; 0, 1..3 from the stream or a damaged chunk, 4 a stop not stored. */
 int LoadHst(uint16_t fv);
+/** Section "HST_A" of the block text; 0 or the clipboard-line error. */
+int ExportHst(int x1, int y1, int z1, int x2, int y2, int z2);
+/** Reads the section back moved by the offset: 0; 1 when a stop was not stored; 2 a format error. */
+int ImportHst(int dx, int dy, int dz);
+/** Every stop inside the box moves by the offset. */
+int MoveHstBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
+/** Every stop inside the box gets x and y through the train module's stretch mapping; z stays. */
+int StretchHstBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen);
+/** Every stop inside the box is deleted. */
+int DelHstBlock(int x1, int y1, int z1, int x2, int y2, int z2);
+/** The stop section of the list export, with each cell's info text when infoTexts; 0 or the first stream error. */
+int ListHst(int infoTexts);
+/**
+ * Counts of the list: c1 class 1 (not class 2), c2 class 2, c3 with a speed, c4 with a choice list, c5 with a
+ * substitute sign.
+ */
+void CountHstFlags(int* c1, int* c2, int* c3, int* c4, int* c5);
 int FindNextHstByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y, int* z);
 int CountHstLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2);
 /** 0; 1 when some condition could not be grown. */

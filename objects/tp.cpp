@@ -1,6 +1,7 @@
 /** @file tp.cpp Tp points: the store, its lookups and changes. */
 #include "objects/tp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -52,6 +53,17 @@ WeekTime NextDue(const TpRec* t, int* toB) {
   *toB = 0;
   if (t->sched.empty() || u.weekday < 1 || u.weekday > 7) return 0;
   return SaZeitNext(t->sched.data(), 1 << (u.weekday - 1), u.hour, u.minute, u.second, 0, toB);
+}
+
+void RenameTpRec(TpRec* t, const wchar_t* name) {
+  StrCpy(t->name, name);
+  // A renamed Tp keeps its place, the first of the list goes to its name position.
+  if (!gTps.empty() && gTps[0] == t) {
+    gTps.erase(gTps.begin());
+    size_t i = 0;
+    while (i < gTps.size() && StrCmpEx(gTps[i]->name, t->name, SCMP_NOCASE | SCMP_SKIPBLANKS) <= 0) i++;
+    gTps.insert(gTps.begin() + (long)i, t);
+  }
 }
 
 }  // namespace tpint
@@ -209,18 +221,22 @@ int MoveTpBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, 
 }
 
 int DelTpBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
-  for (;;) {
-    TpRec* hit = nullptr;
-    int idx = 0;
-    for (TpRec* t : gTps)
-      for (int i = 0; i < t->count && !hit; i++)
-        if (InBox3D(t->pos[i].x, t->pos[i].y, t->pos[i].z, x1, y1, z1, x2, y2, z2)) {
-          hit = t;
-          idx = i;
-        }
-    if (!hit) return 0;
-    DelTpPos(hit->pos[idx].x, hit->pos[idx].y, hit->pos[idx].z);
-  }
+  // The positions inside the box, deleted cell by cell with y outermost, then x, then z: the order decides
+  // how the waiting orders of the remaining positions close up.
+  struct Cell {
+    int y, x, z;
+    bool operator<(const Cell& o) const {
+      return y != o.y ? y < o.y : x != o.x ? x < o.x : z < o.z;
+    }
+  };
+  std::vector<Cell> cells;
+  for (const TpRec* t : gTps)
+    for (int i = 0; i < t->count; i++)
+      if (InBox3D(t->pos[i].x, t->pos[i].y, t->pos[i].z, x1, y1, z1, x2, y2, z2))
+        cells.push_back({t->pos[i].y, t->pos[i].x, t->pos[i].z});
+  std::sort(cells.begin(), cells.end());
+  for (const Cell& c : cells) DelTpPos(c.x, c.y, c.z);
+  return 0;
 }
 
 void DelTpDepGl(int dep, int track) {
@@ -406,15 +422,10 @@ int SetTpAll(int x, int y, int z, TpDat* d) {
   t->aCount = d->aCount;
   t->maxA = d->maxA;
   memcpy(t->reset, d->reset, sizeof t->reset);
-  StrCpy(t->name, tok);
   t->pos[idx].dirs = d->dirs;
   t->pos[idx].form = d->form;
   t->pos[idx].sigElem = d->sigElem;
-  // A renamed Tp keeps its place, the first of the list goes to its name position.
-  if (!gTps.empty() && gTps[0] == t) {
-    Unlink(t);
-    InsertByName(t);
-  }
+  RenameTpRec(t, tok);
   return 0;
 }
 

@@ -67,7 +67,19 @@ int SaveTp();
 int LoadTp(uint16_t fv);
 /** Every position inside the box moves by the offset. */
 int MoveTpBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
-/** Every position inside the box is deleted. */
+/** Every position inside the box gets x and y through the train module's stretch mapping; z stays. */
+int StretchTpBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen);
+/** Section "TP_A" of the block text, one record per position in the box; 0 or the clipboard-line error. */
+int ExportTp(int x1, int y1, int z1, int x2, int y2, int z2);
+/**
+ * Reads the section back moved by the offset; the positions of one copied Tp join one new Tp named
+ * "_____COPY_T%05u". 0; warning bits 1 a position not stored, 2 a condition or schedule not stored; 4 a
+ * format error.
+ */
+int ImportTp(int dx, int dy, int dz);
+/** The Tp section of the list export, with each cell's info text when infoTexts; 0 or the first stream error. */
+int ListTp(int infoTexts);
+/** Every position inside the box is deleted, cell by cell (y, then x, then z). */
 int DelTpBlock(int x1, int y1, int z1, int x2, int y2, int z2);
 void DelTpDepGl(int dep, int track);
 void RenumTpDepGl(int dep, int oldTrack, int newTrack);

@@ -47,6 +47,8 @@ TpRec* FindTpByName(const wchar_t* name);
 TpRec* FindTpByNr(int nr);
 /** The orders above order move up by one. */
 void CloseTpOrder(TpRec* t, int order);
+/** Gives the Tp the name; it keeps its place in the list unless it is the first (then: its name position). */
+void RenameTpRec(TpRec* t, const wchar_t* name);
 /** The schedule's next switching moment after now, 0 none. */
 WeekTime NextDue(const TpRec* t, int* toB);
 
