@@ -8,7 +8,14 @@
 
 #include "network/lincond.h"
 #include "network/linupk.h"
+#include "network/netz.h"
 #include "platform/str.h"
+#include "sim/zug.h"
+
+/** Whether a shifted cell still lies on the raster (the sums are taken wide, so no offset wraps). */
+inline bool CellOnRaster(int64_t x, int64_t y, int64_t z) {
+  return x >= 0 && x <= NETZ_XY_MAX && y >= 0 && y <= NETZ_XY_MAX && z >= NETZ_Z_MIN && z <= NETZ_Z_MAX;
+}
 
 /**
  * Whether a cell code is an element symbol of the kinds lo..hi (code & 0x1FF): below 0x7908, and below
@@ -81,6 +88,45 @@ struct CellHash {
     linCursor = nullptr;
     count = 0;
     for (T*& b : bucket) b = nullptr;
+  }
+  /** Applies fn(r) to every record inside the box; the record changes its bucket with its x. */
+  template <class Fn>
+  void RemapBox(int x1, int y1, int z1, int x2, int y2, int z2, Fn fn) {
+    for (T* r = head; r; r = r->next) {
+      if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
+      BucketRemove(r);
+      fn(r);
+      BucketAdd(r);
+    }
+  }
+  /** The block move: every record inside the box shifted by the offset. */
+  void MoveBox(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
+    RemapBox(x1, y1, z1, x2, y2, z2, [=](T* r) {
+      r->x += dx;
+      r->y += dy;
+      r->z += dz;
+    });
+  }
+  /** The block stretch: x and y of every record inside the box through `TransformZugPos`; z stays. */
+  void StretchBox(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+    RemapBox(x1, y1, z1, x2, y2, z2, [=](T* r) {
+      int nx = r->x, ny = r->y;
+      TransformZugPos(x1, y1, r->x, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
+      r->x = nx;
+      r->y = ny;
+    });
+  }
+  /** The block delete: every record inside the box unlinked and freed with del. */
+  template <class Del>
+  void DelBox(int x1, int y1, int z1, int x2, int y2, int z2, Del del) {
+    for (T* r = head; r;) {
+      T* n = r->next;
+      if (InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) {
+        Unlink(r);
+        del(r);
+      }
+      r = n;
+    }
   }
   /** The record's cell into the outs that are given. */
   static void CellOut(const T* r, int* x, int* y, int* z) {

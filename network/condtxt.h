@@ -9,6 +9,11 @@
 
 /** Characters of the buffers of the list-export writers, terminator included. */
 const int COND_EXPORT_BUF = 8002;
+/**
+ * Characters of a block-text line that holds a line condition or a depot-track pair list, terminator
+ * included: more than the longest such list writes, so that the block text never cuts one.
+ */
+const int COND_LINE_MAX = 65536;
 
 /**
  * Copies the pieces into target of size characters: 0 when all fit; else 1, the text then ending after the

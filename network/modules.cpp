@@ -252,7 +252,12 @@ ModProcs PrellRow() {
   p.clear = PrellClear;
   p.save = SavePrell;
   p.load = LoadPrellRow;
-  // The text section and the block hooks join with the buffer-stop text block; no line or depot-track hooks.
+  p.exportBox = ExportPrell;
+  p.import = ImportPrell;
+  p.moveBlock = MovePrellBlock;
+  p.stretchBlock = StretchPrellBlock;
+  p.delBlock = DelPrellBlock;
+  // Buffer stops have no line or depot-track hooks.
   return p;
 }
 
@@ -263,7 +268,11 @@ ModProcs DwxRow() {
   p.clear = DwxClear;
   p.save = SaveDwx;
   p.load = LoadDwx;
-  // The text section and the block hooks join with the Dwx text block.
+  p.exportBox = ExportDwx;
+  p.import = ImportDwx;
+  p.moveBlock = MoveDwxBlock;
+  p.stretchBlock = StretchDwxBlock;
+  p.delBlock = DelDwxBlock;
   p.findNextByLin = FindNextDwxByLin;
   p.countLinRefs = CountDwxLinRefs;
   p.copyLin = CopyDwxLin;
@@ -282,7 +291,11 @@ ModProcs LfstRow() {
   p.clear = LfstClear;
   p.save = SaveLfst;
   p.load = LoadLfstRow;
-  // The text section and the block hooks join with the slow-speed text block.
+  p.exportBox = ExportLfst;
+  p.import = ImportLfst;
+  p.moveBlock = MoveLfstBlock;
+  p.stretchBlock = StretchLfstBlock;
+  p.delBlock = DelLfstBlock;
   p.findNextByLin = FindNextLfstByLin;
   p.countLinRefs = CountLfstLinRefs;
   p.copyLin = CopyLfstLin;
@@ -302,7 +315,11 @@ ModProcs RpRow() {
   p.clear = RpClear;
   p.save = SaveRp;
   p.load = LoadRp;
-  // The text section and the block hooks join with the Rp text block.
+  p.exportBox = ExportRp;
+  p.import = ImportRp;
+  p.moveBlock = MoveRpBlock;
+  p.stretchBlock = StretchRpBlock;
+  p.delBlock = DelRpBlock;
   p.findNextByLin = FindNextRpRow;
   p.countLinRefs = CountRpLinRefs;
   p.copyLin = CopyRpLin;

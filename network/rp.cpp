@@ -1,19 +1,26 @@
 /** @file rp.cpp Rp points: the store, the train query with its question, the chunk and the hooks. */
 #include "network/rp.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <new>
 
 #include "network/cellhash.h"
+#include "network/condtxt.h"
 #include "network/lin16.h"
 #include "network/lincond.h"
+#include "network/listout.h"
 #include "network/linupk.h"
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
 #include "network/wei.h"
+#include "objects/info.h"
 #include "platform/chunkstream.h"
+#include "platform/clipbrd.h"
 #include "platform/str.h"
+#include "platform/text.h"
 #include "platform/trace.h"
 #include "sim/dispflags.h"
 #include "sim/edflags.h"
@@ -504,4 +511,151 @@ void RenumRpDepGl(int dep, int oldTrack, int newTrack) {
       if (r->len[i] > 0)
         DepGlListRenum(r->words.data() + ListAt(r, i), r->len[i], (uint32_t)dep, (uint32_t)newTrack,
                        (uint32_t)oldTrack);
+}
+
+//--- Block text
+
+namespace {
+
+const TextId kTextProgress = 15720;
+const int kLine = 200;  // the two value lines stay below 130 characters
+
+}  // namespace
+
+int ExportRp(int x1, int y1, int z1, int x2, int y2, int z2) {
+  FileProgressText(GetText(kTextProgress));
+  int rc = PutCopyLine(L"RP_A");
+  std::vector<wchar_t> text(COND_LINE_MAX);
+  for (const RpRec* r = gStore.head; r && !rc; r = r->next) {
+    if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
+    rc = PutCopyLine(ListFmt(L"%x,%x,%i,%u,%x,%x", (unsigned)r->x, (unsigned)r->y, (int)r->z, (unsigned)r->type,
+                             (unsigned)r->dirs, (unsigned)r->kind).c_str());
+    if (!rc)
+      rc = PutCopyLine(ListFmt(L"%u,%u,%u,%u,%x,%x,%u,%u,%u,%u,%x", (unsigned)r->len[0], (unsigned)r->len[1],
+                               (unsigned)r->len[2], (unsigned)r->len[3], (unsigned)r->action, (unsigned)r->count,
+                               (unsigned)r->time1, (unsigned)r->time2, (unsigned)r->time3, (unsigned)r->wait,
+                               (unsigned)r->flags).c_str());
+    for (int i = 0; i < 4 && !rc; i++) {
+      if (r->len[i] < 1) continue;
+      const uint32_t* w = r->words.data() + ListAt(r, i);
+      if (i < 2)
+        LinCondToText(text.data(), COND_LINE_MAX, w, 0, 0, r->len[i]);
+      else
+        LinNrListToText(text.data(), COND_LINE_MAX, w, 0, r->len[i]);
+      rc = PutCopyLineFlat(text.data());
+    }
+  }
+  return rc ? rc : PutCopyLine(L"RP_E");
+}
+
+int ImportRp(int dx, int dy, int dz) {
+  FileProgressText(GetText(kTextProgress));
+  wchar_t line[kLine + 1];
+  int rc = GetPasteLine(kLine + 1, line);
+  if (rc != 0 && rc != 1) return 4;
+  std::vector<wchar_t> text(COND_LINE_MAX);
+  std::vector<uint32_t> lists[4];
+  for (auto& l : lists) l.resize(LINCOND_MAX);
+  std::vector<uint32_t> words;
+  int result = 0;
+  for (;;) {
+    if (GetPasteLine(kLine + 1, line) != 0) return 4;
+    unsigned ux = 0, uy = 0, type = 0, dirs = 0, kind = 0;
+    int z = 0;
+    if (swscanf(line, L"%x,%x,%i,%u,%x,%x", &ux, &uy, &z, &type, &dirs, &kind) != 6) break;
+    const int64_t x = (int64_t)ux + dx, y = (int64_t)uy + dy, nz = (int64_t)z + dz;
+    const bool onRaster = CellOnRaster(x, y, nz);
+    // One point per cell: a pasted point replaces the one there.
+    if (onRaster && gStore.Find((int)x, (int)y, (int)nz)) DelRpAt((int)x, (int)y, (int)nz);
+    const bool created = onRaster && CreateRp((int)x, (int)y, (int)nz, (int)type, dirs, (int)kind) != nullptr;
+    if (!created) {
+      if (onRaster) ClrNetz((int)x, (int)y, (int)nz);
+      result |= 1;
+    }
+    // The lines of a point that was not made are read all the same, so that none is taken for a point.
+    unsigned v[11];
+    if (GetPasteLine(kLine + 1, line) != 0 ||
+        swscanf(line, L"%u,%u,%u,%u,%x,%x,%u,%u,%u,%u,%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
+                &v[8], &v[9], &v[10]) != 11)
+      return 4;
+    int lens[4] = {};
+    bool listFailed = false;
+    for (int i = 0; i < 4; i++) {
+      if (v[i] < 1) continue;
+      if (GetPasteLine(COND_LINE_MAX, text.data()) != 0) return 4;
+      if (!created) continue;
+      int n = i < 2 ? ParseLinCondQuiet(text.data(), LCK_RP, lists[i].data())
+                    : ParseDepGlListQuiet(text.data(), lists[i].data());
+      if (n < 0 || n > LINCOND_MAX) {
+        listFailed = true;
+        n = 0;
+      }
+      lens[i] = n;
+    }
+    if (!created) continue;
+    words.clear();
+    for (int i = 0; i < 4; i++) words.insert(words.end(), lists[i].begin(), lists[i].begin() + lens[i]);
+    if (SetRpData((int)x, (int)y, (int)nz, words.data(), v[10], (int32_t)v[6], (int32_t)v[8], (int32_t)v[7],
+                  (int32_t)v[9], (int32_t)v[5], v[4], lens[3], lens[2], lens[1], lens[0]) ||
+        listFailed)
+      result |= 2;
+  }
+  return wcscmp(line, L"RP_E") == 0 ? result : 4;
+}
+
+//--- Block hooks
+
+int MoveRpBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
+  gStore.MoveBox(x1, y1, z1, x2, y2, z2, dx, dy, dz);
+  return 0;
+}
+
+int StretchRpBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+  gStore.StretchBox(x1, y1, z1, x2, y2, z2, xNum, xDen, yNum, yDen);
+  return 0;
+}
+
+int DelRpBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
+  gStore.DelBox(x1, y1, z1, x2, y2, z2, FreeRec);
+  return 0;
+}
+
+//--- Report
+
+namespace {
+
+int ReportList(int label, const uint32_t* w, int len, bool pairs) {
+  int rc = ListPutText(label);
+  if (rc) return rc;
+  if (len < 1) return ListPutText(15645);
+  return pairs ? WriteDepGlListText(w, len) : WriteLinCondText(w, len);
+}
+
+int ReportItem(const RpRec* r, int info) {
+  int rc = ListPut(ListFmt(L"%ls %5d,%5d,%+d\r\n", GetText(15640), r->x, r->y, r->z));
+  const bool split = (r->action & 0x40) != 0, timed = (r->action & 0x82) != 0;
+  if (!rc && split) {
+    rc = ListPut(ListCounted(15650, (unsigned)std::abs((int64_t)r->count)));
+    if (!rc) rc = ListPutText(r->count >= 0 ? 15651 : 15652);
+  } else if (!rc) {
+    rc = ListPutText(timed ? 15653 : 15654);
+  }
+  if (!rc) rc = ListPutText(r->type == RP_SELECTED ? 15657 : 15658);
+  if (!rc) rc = ListPut(ListFmt(L"%ls %3d %ls", GetText(15660), r->wait, GetText(15663)));
+  if (!rc && split) rc = ListPut(ListFmt(L"%ls %3d/%3d %ls", GetText(15661), r->time2, r->time3, GetText(15663)));
+  if (!rc && timed) rc = ListPut(ListFmt(L"%ls %3d %ls", GetText(15662), r->time1, GetText(15663)));
+  const uint32_t* w = r->words.data();
+  static const int kLabels[4] = {15641, 15642, 15646, 15648};
+  for (int i = 0; i < 4 && !rc; i++) rc = ReportList(kLabels[i], w + ListAt(r, i), r->len[i], i >= 2);
+  if (!rc && info) rc = WriteInfoToList(r->x, r->y, r->z);
+  return rc ? rc : FileWriteRule();
+}
+
+}  // namespace
+
+int RpReport(int info) {
+  int rc = ListPut(ListCounted(15680, (unsigned)gStore.count));
+  if (!rc) rc = FileWriteRule();
+  for (const RpRec* r = gStore.head; r && !rc; r = r->next) rc = ReportItem(r, info);
+  return rc;
 }

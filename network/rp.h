@@ -129,3 +129,17 @@ typedef int (*RpAskFn)(const RpAskInfo* info);
 /** Sets the question hook (null: the default, closed); returns the former one. */
 RpAskFn SetRpAskHook(RpAskFn fn);
 
+//--- Block text, block hooks and list
+
+/** Section "RP_A" of the points inside the box; 0 or the clipboard line error. */
+int ExportRp(int x1, int y1, int z1, int x2, int y2, int z2);
+/**
+ * Reads the section back shifted by the offset; 0; bit 1 some point not created (its cell emptied, its
+ * lines read all the same), bit 2 some lists not set; 4 format error.
+ */
+int ImportRp(int dx, int dy, int dz);
+int MoveRpBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
+int StretchRpBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen);
+int DelRpBlock(int x1, int y1, int z1, int x2, int y2, int z2);
+/** The Rp part of the list export (with info, each cell's info text); 0 or the first write error. */
+int RpReport(int info);

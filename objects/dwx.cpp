@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "network/cellhash.h"
+#include "network/condtxt.h"
+#include "network/listout.h"
 #include "network/linupk.h"
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
+#include "objects/info.h"
 #include "platform/chunkstream.h"
+#include "platform/clipbrd.h"
 #include "platform/str.h"
+#include "platform/text.h"
 #include "platform/trace.h"
 
 namespace {
@@ -338,4 +343,129 @@ void RenumDwxDepGl(int dep, int oldTrack, int newTrack) {
     LinCondRenDepGl(w, n, (uint32_t)dep, (uint32_t)newTrack, (uint32_t)oldTrack);
     return n;
   });
+}
+
+//--- Block text
+
+namespace {
+
+const TextId kTextProgress = 9620;
+const int kLine = 120;  // the record line stays below 60 characters
+const wchar_t kTempPrefix[] = L"__W7QC3P6X_";
+const int kTempPrefixLen = 11;
+
+// Gives every pasted point (temporary name) the first free "_____COPY_L" name from the count + 1 on.
+void NamePastedPoints() {
+  unsigned next = (unsigned)gStore.count + 1;
+  for (DwxRec* r = gStore.head; r;) {
+    if (wcsncmp(r->name, kTempPrefix, kTempPrefixLen) != 0) {
+      r = r->next;
+      continue;
+    }
+    wchar_t name[DWX_NAME_MAX + 1];
+    bool found = false;
+    for (int tries = 0; tries < 100000 && !found; tries++, next++) {
+      if (next > 99999) next = 0;
+      swprintf(name, DWX_NAME_MAX + 1, L"_____COPY_L%05u", next);
+      found = FindByName(name) == nullptr;
+    }
+    if (!found) return;  // every number taken: the rest keep their temporary names
+    gStore.Unlink(r);
+    StrCpy(r->name, name);
+    gStore.LinkAfter(r, NamePredecessor(r));
+    r = gStore.head;  // the order changed: start again from the head
+  }
+}
+
+}  // namespace
+
+int ExportDwx(int x1, int y1, int z1, int x2, int y2, int z2) {
+  FileProgressText(GetText(kTextProgress));
+  int rc = PutCopyLine(L"DWX_A");
+  std::vector<wchar_t> text(COND_LINE_MAX);
+  for (const DwxRec* r = gStore.head; r && !rc; r = r->next) {
+    if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
+    rc = PutCopyLine(ListFmt(L"%x,%x,%i,%x,%x", (unsigned)r->x, (unsigned)r->y, (int)r->z, (unsigned)r->mask,
+                             (unsigned)r->value).c_str());
+    text[0] = 0;
+    if (!r->items.empty()) LinCondToText(text.data(), COND_LINE_MAX, r->items.data(), 0, 0, (int)r->items.size());
+    if (!rc) rc = PutCopyLineFlat(text.data());
+  }
+  return rc ? rc : PutCopyLine(L"DWX_E");
+}
+
+int ImportDwx(int dx, int dy, int dz) {
+  FileProgressText(GetText(kTextProgress));
+  wchar_t line[kLine + 1];
+  int rc = GetPasteLine(kLine + 1, line);
+  if (rc != 0 && rc != 1) return 4;
+  std::vector<wchar_t> text(COND_LINE_MAX);
+  std::vector<uint32_t> items(LINCOND_MAX);
+  int result = 0;
+  for (unsigned n = 0;; n++) {
+    if (GetPasteLine(kLine + 1, line) != 0) {
+      result = 4;
+      break;
+    }
+    unsigned ux = 0, uy = 0, mask = 0, value = 0;
+    int z = 0;
+    if (swscanf(line, L"%x,%x,%i,%x,%x", &ux, &uy, &z, &mask, &value) != 5) {
+      if (wcscmp(line, L"DWX_E") != 0) result = 4;
+      break;
+    }
+    const int64_t x = (int64_t)ux + dx, y = (int64_t)uy + dy, nz = (int64_t)z + dz;
+    wchar_t name[DWX_NAME_MAX + 1];
+    swprintf(name, DWX_NAME_MAX + 1, L"%ls%05u", kTempPrefix, n % 100000);
+    bool created = CellOnRaster(x, y, nz) && CreateDwxChecked((int)x, (int)y, (int)nz, (int32_t)value, mask, name) == 0;
+    if (!created) {
+      if (CellOnRaster(x, y, nz)) ClrNetz((int)x, (int)y, (int)nz);
+      result |= 1;
+    }
+    // The condition line is read for a point that was not made too, so it is never taken for a record.
+    if (GetPasteLine(COND_LINE_MAX, text.data()) != 0) {
+      result = 4;
+      break;
+    }
+    if (!created) continue;
+    int len = ParseLinCondQuiet(text.data(), LCK_DWX, items.data());
+    if (len < 0) result |= 2;
+    else if (len > 0 && DwxSetItems((int)x, (int)y, (int)nz, items.data(), len)) result |= 2;
+  }
+  // Also after a damaged section, so that no point keeps a temporary name.
+  NamePastedPoints();
+  return result;
+}
+
+//--- Block hooks
+
+int MoveDwxBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
+  gStore.MoveBox(x1, y1, z1, x2, y2, z2, dx, dy, dz);
+  return 0;
+}
+
+int StretchDwxBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+  gStore.StretchBox(x1, y1, z1, x2, y2, z2, xNum, xDen, yNum, yDen);
+  return 0;
+}
+
+int DelDwxBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
+  gStore.DelBox(x1, y1, z1, x2, y2, z2, FreeRec);
+  return 0;
+}
+
+//--- List
+
+int ListDwx(int info) {
+  int rc = ListPut(ListCounted(9600, (unsigned)gStore.count));
+  if (!rc) rc = FileWriteRule();
+  for (const DwxRec* r = gStore.head; r && !rc; r = r->next) {
+    rc = ListPutText(9520);
+    if (!rc) rc = ListPut(r->name);
+    if (!rc) rc = ListPut(ListFmt(L"%ls %5i,%5i,%+i\r\n", GetText(9521), r->x, r->y, r->z));
+    if (!rc && info) rc = WriteInfoToList(r->x, r->y, r->z);
+    if (!rc) rc = ListPutText(9523);
+    if (!rc) rc = r->items.empty() ? ListPutText(9524) : WriteLinCondText(r->items.data(), (int)r->items.size());
+    if (!rc) rc = FileWriteRule();
+  }
+  return rc;
 }

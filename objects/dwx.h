@@ -73,3 +73,18 @@ int MatchDwx(int x, int y, int z, uint32_t dir, LinCondVals* vals);
 
 /** Called after a point was created by name, so that windows showing element labels redraw; null: nothing. */
 void SetDwxLabelHook(void (*fn)());
+
+//--- Block text, block hooks and list
+
+/** Section "DWX_A" of the points inside the box (without names); 0 or the clipboard line error. */
+int ExportDwx(int x1, int y1, int z1, int x2, int y2, int z2);
+/**
+ * Reads the section back shifted by the offset; the pasted points are named "_____COPY_L" and the first
+ * free five-digit number. 0; bit 1 a point not created (its cell emptied), bit 2 a list not set; 4 format error.
+ */
+int ImportDwx(int dx, int dy, int dz);
+int MoveDwxBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
+int StretchDwxBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen);
+int DelDwxBlock(int x1, int y1, int z1, int x2, int y2, int z2);
+/** The Dwx part of the list export (with info, each cell's info text); 0 or the first write error. */
+int ListDwx(int info);

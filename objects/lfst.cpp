@@ -1,18 +1,25 @@
 /** @file lfst.cpp Slow-speed spots: the store, the train query, the form replacement, the chunk and the line hooks. */
 #include "objects/lfst.h"
 
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <new>
 #include <vector>
 
 #include "network/cellhash.h"
+#include "network/condtxt.h"
 #include "network/lincond.h"
 #include "network/linupk.h"
 #include "network/modules.h"
 #include "network/netver.h"
+#include "network/listout.h"
 #include "network/netz.h"
+#include "objects/info.h"
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
+#include "platform/clipbrd.h"
+#include "platform/text.h"
 #include "platform/str.h"
 #include "sim/dispflags.h"
 #include "sim/edflags.h"
@@ -311,4 +318,143 @@ void DelLfstLins(int lin) {
       r->flags &= ~kCondFlags;
     }
   }
+}
+
+//--- Block text
+
+namespace {
+
+const TextId kTextProgress = 7300;
+// The record line: six fields and ten groups of three hexadecimal numbers, at most 335 characters.
+const int kLine = 400;
+
+}  // namespace
+
+int ExportLfst(int x1, int y1, int z1, int x2, int y2, int z2) {
+  FileProgressText(GetText(kTextProgress));
+  int rc = PutCopyLine(L"LFST_A");
+  std::vector<wchar_t> text(COND_LINE_MAX);
+  for (const LfstRec* r = gStore.head; r && !rc; r = r->next) {
+    if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
+    std::wstring line = ListFmt(L"%x,%x,%i,%x,%x,%x", (unsigned)r->x, (unsigned)r->y, (int)r->z, (unsigned)r->flags,
+                                (unsigned)r->dirs, (unsigned)r->form);
+    for (int i = 0; i < LFST_CATS; i++)
+      line += ListFmt(L" %x,%x,%x", (unsigned)r->tab[0][i], (unsigned)r->tab[1][i], (unsigned)r->tab[2][i]);
+    rc = PutCopyLine(line.c_str());
+    if (!rc && (r->flags & kCondFlags)) {
+      text[0] = 0;
+      if (!r->cond.empty()) LinCondToText(text.data(), COND_LINE_MAX, r->cond.data(), 0, 0, (int)r->cond.size());
+      rc = PutCopyLineFlat(text.data());
+    }
+  }
+  return rc ? rc : PutCopyLine(L"LFST_E");
+}
+
+int ImportLfst(int dx, int dy, int dz) {
+  FileProgressText(GetText(kTextProgress));
+  wchar_t line[kLine + 1];
+  int rc = GetPasteLine(kLine + 1, line);
+  if (rc != 0 && rc != 1) return 2;
+  std::vector<wchar_t> text(COND_LINE_MAX);
+  std::vector<uint32_t> cond(LINCOND_MAX);
+  int result = 0;
+  for (;;) {
+    if (GetPasteLine(kLine + 1, line) != 0) return 2;
+    unsigned ux = 0, uy = 0, flags = 0, dirs = 0, form = 0;
+    int z = 0, used = 0;
+    if (swscanf(line, L"%x,%x,%i,%x,%x,%x%n", &ux, &uy, &z, &flags, &dirs, &form, &used) != 6) break;
+    int32_t tab[3][LFST_CATS];
+    const wchar_t* at = line + used;
+    for (int i = 0; i < LFST_CATS; i++) {
+      at = wcschr(at, L' ');
+      unsigned a, b, c;
+      if (!at || swscanf(++at, L"%x,%x,%x", &a, &b, &c) != 3) return 2;
+      tab[0][i] = (int32_t)a, tab[1][i] = (int32_t)b, tab[2][i] = (int32_t)c;
+    }
+    int len = 0;
+    if (flags & kCondFlags) {
+      if (GetPasteLine(COND_LINE_MAX, text.data()) != 0) return 2;
+      len = ParseLinCondQuiet(text.data(), LCK_PLAIN, cond.data());
+      if (len < 1) {
+        len = 0;
+        flags &= ~kCondFlags;
+      }
+    }
+    const int64_t x = (int64_t)ux + dx, y = (int64_t)uy + dy, nz = (int64_t)z + dz;
+    if (!CellOnRaster(x, y, nz)) {
+      result = 1;
+      continue;
+    }
+    // One spot per cell: a pasted spot replaces the one there.
+    if (LfstRec* old = gStore.Find((int)x, (int)y, (int)nz)) Remove(old);
+    if (CreateLfst((int)x, (int)y, (int)nz, len, cond.data(), (int32_t)form, dirs, flags, tab[2], tab[1], tab[0])) {
+      ClrNetz((int)x, (int)y, (int)nz);  // the pasted symbol goes with its spot
+      result = 1;
+    }
+  }
+  return wcscmp(line, L"LFST_E") == 0 ? result : 2;
+}
+
+//--- Block hooks
+
+int MoveLfstBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
+  gStore.MoveBox(x1, y1, z1, x2, y2, z2, dx, dy, dz);
+  return 0;
+}
+
+int StretchLfstBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+  gStore.StretchBox(x1, y1, z1, x2, y2, z2, xNum, xDen, yNum, yDen);
+  return 0;
+}
+
+int DelLfstBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
+  gStore.DelBox(x1, y1, z1, x2, y2, z2, [](LfstRec* r) {
+    FreeRec(r);
+    SetModified();
+  });
+  return 0;
+}
+
+//--- List
+
+int ListLfst(int info) {
+  unsigned single = 0, zero = 0, tables = 0, alt = 0;
+  for (const LfstRec* r = gStore.head; r; r = r->next) {
+    if (!(r->flags & LFSTF_SINGLE)) tables++;
+    else if (r->tab[0][0]) single++;
+    else zero++;
+    if (r->flags & LFSTF_ALT_SIGN) alt++;
+  }
+  int rc = ListPutText(7400);
+  if (!rc) rc = ListPut(ListCounted(7401, (unsigned)gStore.count));
+  if (!rc) rc = ListPut(ListCounted(7402, single));
+  if (!rc) rc = ListPut(ListCounted(7403, zero));
+  if (!rc) rc = ListPut(ListCounted(7404, tables));
+  if (!rc) rc = ListPut(ListCounted(7407, alt));
+  if (!rc) rc = FileWriteRule();
+  for (const LfstRec* r = gStore.head; r && !rc; r = r->next) {
+    rc = ListPutText(7440);
+    if (!rc) rc = ListPut(ListFmt(L"%ls %5i,%5i,%+i", GetText(7441), r->x, r->y, r->z));
+    if (!rc && (r->flags & LFSTF_ALT_SIGN)) rc = ListPutText(7442);
+    if (!rc) rc = FileWriteNL();
+    if (rc) break;
+    if (!r->cond.empty()) {
+      rc = ListPutText(r->flags & LFSTF_SELECT ? 7445 : 7446);
+      if (!rc) rc = WriteLinCondText(r->cond.data(), (int)r->cond.size());
+    } else {
+      rc = ListPutText(7447);
+    }
+    if (rc) break;
+    if ((r->flags & LFSTF_SINGLE) && r->tab[0][0] == 0) {
+      rc = ListPutText(7451);
+    } else {
+      rc = ListPutText(7452);
+      if (!rc)
+        rc = r->flags & LFSTF_SINGLE ? ListPut(ListFmt(L" %i%ls", r->tab[0][0] / 1000, GetText(7454)))
+                                     : ListPutText(7453);
+    }
+    if (!rc && info) rc = WriteInfoToList(r->x, r->y, r->z);
+    if (!rc) rc = FileWriteRule();
+  }
+  return rc;
 }

@@ -81,3 +81,14 @@ struct LfstZug {
 /** The speed limit for a train entering in direction bit dir (0 lifts it); -1 no spot, -2 other direction, -3 not affected. */
 int32_t CheckLfstForZug(int x, int y, int z, uint32_t dir, const LfstZug* t);
 
+//--- Block text, block hooks and list
+
+/** Section "LFST_A" of the spots inside the box; 0 or the clipboard line error. */
+int ExportLfst(int x1, int y1, int z1, int x2, int y2, int z2);
+/** Reads the section back shifted by the offset; 0, 1 some spot not stored (its cell emptied), 2 format error. */
+int ImportLfst(int dx, int dy, int dz);
+int MoveLfstBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
+int StretchLfstBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen);
+int DelLfstBlock(int x1, int y1, int z1, int x2, int y2, int z2);
+/** The slow-speed part of the list export (with info, each cell's info text); 0 or the first write error. */
+int ListLfst(int info);

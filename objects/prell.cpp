@@ -1,22 +1,30 @@
 /** @file prell.cpp Buffer stops: records in a list and a 16-bucket hash on x, chunk "PRLB". */
 #include "objects/prell.h"
 
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <new>
 #include <vector>
 
+#include "network/cellhash.h"
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
+#include "platform/clipbrd.h"
 #include "platform/str.h"
+#include "platform/text.h"
 #include "sim/edflags.h"
+#include "sim/zug.h"
 
 namespace {
 
 const uint32_t kTag = ChunkTag('P', 'R', 'L', 'B');
 const int kBuckets = 16;
+const TextId kTextProgress = 3700;
+const int kLine = 99;  // a record line stays below 60 characters
 
 struct PrellRec {
   PrellRec* next;        // module list, newest first
@@ -206,4 +214,103 @@ int SetPrellKindsInBox(int x1, int y1, int z1, int x2, int y2, int z2, int absol
     changed++;
   }
   return changed;
+}
+
+//--- Block text
+
+int ExportPrell(int x1, int y1, int z1, int x2, int y2, int z2) {
+  FileProgressText(GetText(kTextProgress));
+  int rc = PutCopyLine(L"PRELL_A");
+  for (const PrellRec* r = gList; r && !rc; r = r->next) {
+    if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
+    wchar_t line[kLine + 1];
+    _snwprintf(line, kLine, L"%x,%x,%i,%x,%x", (unsigned)r->x, (unsigned)r->y, (int)r->z, (unsigned)r->wait,
+               (unsigned)r->kind);
+    line[kLine] = 0;
+    rc = PutCopyLine(line);
+  }
+  return rc ? rc : PutCopyLine(L"PRELL_E");
+}
+
+int ImportPrell(int dx, int dy, int dz) {
+  FileProgressText(GetText(kTextProgress));
+  wchar_t line[kLine + 1];
+  int rc = GetPasteLine(kLine + 1, line);
+  if (rc != 0 && rc != 1) return 2;
+  int result = 0;
+  for (;;) {
+    if (GetPasteLine(kLine + 1, line) != 0) return 2;
+    unsigned ux = 0, uy = 0, wait = 0, kind = 0;
+    int z = 0;
+    if (swscanf(line, L"%x,%x,%i,%x,%x", &ux, &uy, &z, &wait, &kind) != 5) break;
+    const int64_t x = (int64_t)ux + dx, y = (int64_t)uy + dy, nz = (int64_t)z + dz;
+    if (!CellOnRaster(x, y, nz)) {
+      result = 1;
+      continue;
+    }
+    // One record per cell: a pasted stop replaces the one there.
+    if (PrellRec* old = FindPrell((int)x, (int)y, (int)nz)) {
+      Unlink(old);
+      delete old;
+    }
+    if (AddPrell((int)x, (int)y, (int)nz, (int)kind, (int)wait)) {
+      ClrNetz((int)x, (int)y, (int)nz);  // the pasted symbol goes with its record
+      result = 1;
+    }
+  }
+  return wcscmp(line, L"PRELL_E") == 0 ? result : 2;
+}
+
+//--- Block hooks
+
+namespace {
+
+// Applies fn to every record inside the box; the record changes its bucket with its x.
+template <class Fn>
+void RemapPrell(int x1, int y1, int z1, int x2, int y2, int z2, Fn fn) {
+  for (PrellRec* r = gList; r; r = r->next) {
+    if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
+    for (PrellRec** p = &Bucket(r->x); *p; p = &(*p)->bucketNext)
+      if (*p == r) {
+        *p = r->bucketNext;
+        break;
+      }
+    fn(r);
+    r->bucketNext = Bucket(r->x);
+    Bucket(r->x) = r;
+  }
+}
+
+}  // namespace
+
+int MovePrellBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
+  RemapPrell(x1, y1, z1, x2, y2, z2, [=](PrellRec* r) {
+    r->x += dx;
+    r->y += dy;
+    r->z += dz;
+  });
+  return 0;
+}
+
+int StretchPrellBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+  RemapPrell(x1, y1, z1, x2, y2, z2, [=](PrellRec* r) {
+    int nx = r->x, ny = r->y;
+    TransformZugPos(x1, y1, r->x, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
+    r->x = nx;
+    r->y = ny;
+  });
+  return 0;
+}
+
+int DelPrellBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
+  for (PrellRec* r = gList; r;) {
+    PrellRec* n = r->next;
+    if (InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) {
+      Unlink(r);
+      delete r;
+      SetModified();
+    }
+    r = n;
+  }
+  return 0;
 }

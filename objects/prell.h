@@ -37,3 +37,13 @@ int IsPrellSym(uint32_t code, int* lo, int* hi);
  */
 int SetPrellKindsInBox(int x1, int y1, int z1, int x2, int y2, int z2, int absolute, uint32_t dirMask, uint32_t code,
                        uint32_t classMask, int newKind, int oldKind);
+
+//--- Block text and block hooks
+
+/** Section "PRELL_A" of the records inside the box; 0 or the clipboard line error. */
+int ExportPrell(int x1, int y1, int z1, int x2, int y2, int z2);
+/** Reads the section back shifted by the offset; 0, 1 some record not added (its cell emptied), 2 format error. */
+int ImportPrell(int dx, int dy, int dz);
+int MovePrellBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
+int StretchPrellBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen);
+int DelPrellBlock(int x1, int y1, int z1, int x2, int y2, int z2);
