@@ -75,6 +75,20 @@ ModProcs LinRow() {
   return p;
 }
 
+int ImportSigAnlRow(int, int, int) { return ImportSigAnl(); }  // installations carry no position
+int MoveSigRow(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
+  MoveSigBlock(x1, y1, z1, x2, y2, z2, dx, dy, dz);
+  return 0;
+}
+int StretchSigRow(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+  StretchSigBlock(x1, y1, z1, x2, y2, z2, xNum, xDen, yNum, yDen);
+  return 0;
+}
+int DelSigRow(int x1, int y1, int z1, int x2, int y2, int z2) {
+  DelSigBlock(x1, y1, z1, x2, y2, z2);
+  return 0;
+}
+
 ModProcs SigRow() {
   ModProcs p{};
   p.init = SigInit;
@@ -82,7 +96,13 @@ ModProcs SigRow() {
   p.clear = SigClear;
   p.save = SaveSig;
   p.load = LoadSig;
-  // The block text sections and block hooks join with the block operations.
+  p.exportBox = ExportSigAnl;
+  p.import = ImportSigAnlRow;
+  p.exportBox2 = ExportSigElem;
+  p.import2 = ImportSigElem;
+  p.moveBlock = MoveSigRow;
+  p.stretchBlock = StretchSigRow;
+  p.delBlock = DelSigRow;
   p.findNextByLin = FindNextSigByLin;
   p.countLinRefs = CountSigLinRefs;
   p.copyLin = CopySigLin;

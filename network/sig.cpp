@@ -432,6 +432,20 @@ void TimerStart(SigElemRec* e, int ticks) {
   gTimed = e;
 }
 
+void BucketAdd(SigElemRec* e) { HashAdd(e); }
+void BucketRemove(SigElemRec* e) { HashRemove(e); }
+
+uint32_t SoleAnl(const SigElemRec* e) { return OnlyAnl(e); }
+
+void FreeElemQuiet(SigElemRec* e) {
+  if (e->type >= 1 && e->type <= 4) DropRefsTo(e);
+  Unregister(e->nr);
+  ElemUnlinkAll(e);
+  FreeElemArrays(e);
+  MemFree(e);
+  gElemCount--;
+}
+
 }  // namespace sigint
 
 //--- Types and classes

@@ -337,6 +337,47 @@ void DelSigLins(int lin);
 void DelSigDepGl(int dep, int track);
 void RenumSigDepGl(int dep, int oldTrack, int newTrack);
 
+//--- Block text sections, block hooks, reports and editor services
+
+/** Section "SIGANL_A": installations named inside the box. 0; 1 out of memory; else the line error. */
+int ExportSigAnl(int x1, int y1, int z1, int x2, int y2, int z2);
+/** Section "SIGELEM_A": the elements inside the box. 0 or the line error. */
+int ExportSigElem(int x1, int y1, int z1, int x2, int y2, int z2);
+/** 0, or warning bits 4 a name already existed, 8 no number, 16 not stored; 2 format error. */
+int ImportSigAnl();
+/** 0, or 4 when some element could not be made; 2 format error. */
+int ImportSigElem(int dx, int dy, int dz);
+void MoveSigBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
+void StretchSigBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen);
+/** Frees the elements inside the box; installations stay. */
+void DelSigBlock(int x1, int y1, int z1, int x2, int y2, int z2);
+
+/** The installation report into the open list file: 0 or the first write error. */
+int ListSigAnls(int info);
+int ListSigElems(int info);
+int ListSigAnl(const SigAnlRec* a, int info);
+int ListSigElem(const SigElemRec* e, int info);
+
+/**
+ * Replaces the states of elements of one type inside the box; the number changed, or -1 for a code above
+ * 0x3907 without class mask, or in relative mode a type other than 1, 2, 3, 4 and 10.
+ */
+int SetSigElemStatesInBox(int x1, int y1, int z1, int x2, int y2, int z2, int type, int absolute, uint32_t dirMask,
+                          CellCode code, uint32_t classMask, int32_t newState, int32_t oldState);
+/** The name step records away in name order (wrapping) into out (21 characters): 0; 1 and name copied when empty. */
+int CycleSigAnlName(const wchar_t* name, wchar_t* out, int step);
+int CycleSigElemName(const wchar_t* name, wchar_t* out, int step);
+/**
+ * The next element naming installation anl (0: any element) by its tokens, lists (absolute value) or its
+ * linked element's tokens; *x = -1 starts at the head, any other value continues after the one found last.
+ * Its number, or 0 at the end. Every out but x may be null.
+ */
+uint32_t NextSigElemOfAnl(uint32_t anl, int* x, int* y, int* z, wchar_t* name, int32_t* state, uint32_t* flags,
+                          int32_t* delayA, int32_t* delayB, uint32_t* link, int32_t* tokenCount, int32_t* listACount,
+                          int32_t* listBCount);
+/** The one installation named by the element at the cell; 0 when none, several, or no element. */
+uint32_t GetSigElemAnlAt(int x, int y, int z);
+
 //--- What the module asks of higher layers, set at start-up
 
 struct SigHooks {

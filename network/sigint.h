@@ -36,6 +36,16 @@ void CheckLink(SigElemRec* e);
 void TimerStop(SigElemRec* e);
 /** Puts the element at the head of the timer list. */
 void TimerStart(SigElemRec* e, int ticks);
+/** Puts the element into, or takes it out of, the bucket of its x. */
+void BucketAdd(SigElemRec* e);
+void BucketRemove(SigElemRec* e);
+/** The one installation the element names (tokens and both lists), 0 for none or several. */
+uint32_t SoleAnl(const SigElemRec* e);
+/**
+ * Frees the element without touching any installation: references of stops, Tp points and linked elements
+ * to it are dropped; the caller rebuilds the dependents.
+ */
+void FreeElemQuiet(SigElemRec* e);
 /** Whether animation option bit 16 is set and blinking is on. */
 int BlinkActive();
 /** Asks the bell for an element of type 4 at stop: the slot of the state (10, 11, 12). */
