@@ -272,11 +272,11 @@ TEST_F(SigBlk, WalkOverTheElementsOfOneInstallation) {
 }
 
 // The reports against the texts of a small language file.
-TEST_F(SigBlk, DISABLED_Reports) {
+TEST_F(SigBlk, Reports) {
   const char* texts[][2] = {
       {"14000", "ANLS"}, {"14020", "I"}, {"14021", "#nT"}, {"14022", " A"}, {"14023", " B"},
       {"14024", "#nM%u/%u#n"}, {"14025", "C%u "}, {"14033", "free#n"}, {"14060", "none#n"},
-      {"14080", "E"}, {"14081", "@"}, {"14094", "main"}, {"14072", "all#n"}, {"14076", "every#n"},
+      {"14072", "all#n"}, {"14076", "every#n"}, {"14080", "E"}, {"14081", "@"}, {"14094", "main"},
   };
   std::string lng = "\xEF\xBB\xBF";
   for (auto& t : texts) lng += std::string(t[0]) + "\r\n" + t[1] + "\r\n";
