@@ -112,6 +112,19 @@ TEST_F(SigBlk, PasteIntoTheSameLayoutKeepsTheInstallationAndLinksByNumber) {
   EXPECT_EQ(GetSigElemAnlAt(1, 11, 0), s1);
 }
 
+TEST_F(SigBlk, ABoxHoldingOnlyADepotTrackExportsItsInstallation) {
+  Anl(L"S1");
+  uint32_t s2 = Anl(L"S2");
+  wchar_t name[] = L"Zoo";
+  SetNetz(20, 20, 0, 136);
+  ASSERT_EQ(NewDepGl(20, 20, 0, 1, name), 0);
+  const uint32_t cond[] = {s2};
+  ASSERT_EQ(SetDepGlDat(1, L"Zoo", L"ZO", 1, 1, 2, 1, cond, 0, nullptr, 0, nullptr, 0, 0), 0);
+  std::wstring text = Copy(19, 19, 21, 21);
+  EXPECT_NE(text.find(L"\"S2\""), std::wstring::npos) << text;
+  EXPECT_EQ(text.find(L"\"S1\""), std::wstring::npos) << text;
+}
+
 TEST_F(SigBlk, LinksFollowTheNumbersOfTheText) {
   uint32_t s1 = Anl(L"S1");
   SetNetz(5, 5, 0, kDistant);
