@@ -4,6 +4,7 @@
 #include <string>
 
 #include "network/condtxt.h"
+#include "network/listout.h"
 #include "network/sig.h"
 #include "network/sigint.h"
 #include "network/timetab.h"
@@ -17,17 +18,6 @@ using namespace sigint;
 
 namespace {
 
-std::wstring Fmt(const wchar_t* fmt, ...) {
-  wchar_t buf[512];
-  va_list ap;
-  va_start(ap, fmt);
-  _vsnwprintf(buf, 511, fmt, ap);
-  va_end(ap);
-  buf[511] = 0;
-  return buf;
-}
-
-int Put(const std::wstring& s) { return FileWriteStr(s.c_str()); }
 
 std::wstring Formatted(int textId, unsigned a, unsigned b = 0) {
   const unsigned v[2] = {a, b};
@@ -63,7 +53,7 @@ int ListDepTracks(const SigAnlRec* a, int info) {
     GetDepName(dep, track, name, shortName);
     const wchar_t* n = name;
     while (*n == L' ') n++;
-    rc = Put(Fmt(L"\r\n %5i,%5i,%+i   ", x, y, z) + Fmt(L"%ls %ls", GetText(14050), n));
+    rc = ListPut(ListFmt(L"\r\n %5i,%5i,%+i   ", x, y, z) + ListFmt(L"%ls %ls", GetText(14050), n));
     if (!rc && info) rc = WriteInfoToList(x, y, z);
   }
   return rc;
@@ -85,26 +75,26 @@ int ListSigAnl(const SigAnlRec* a, int info) {
       inB += lb;
     }
   }
-  int rc = Put(Fmt(L"%ls %ls", GetText(14020), a->name));
-  if (!rc) rc = Put(Fmt(L"%ls %3u", GetText(14021), byTokens));
-  if (!rc) rc = Put(Fmt(L"%ls %3u", GetText(14022), inA));
-  if (!rc) rc = Put(Fmt(L"%ls %3u", GetText(14023), inB));
-  if (!rc) rc = Put(Formatted(14024, unsigned(a->max), unsigned(a->threshold)));
-  if (!rc) rc = Put(Formatted(14025, unsigned(a->count)));
-  if (!rc) rc = Put(GetText(a->state == SIG_FREE ? 14033 : a->state == SIG_OCCUPIED ? 14032 : 14030));
+  int rc = ListPut(ListFmt(L"%ls %ls", GetText(14020), a->name));
+  if (!rc) rc = ListPut(ListFmt(L"%ls %3u", GetText(14021), byTokens));
+  if (!rc) rc = ListPut(ListFmt(L"%ls %3u", GetText(14022), inA));
+  if (!rc) rc = ListPut(ListFmt(L"%ls %3u", GetText(14023), inB));
+  if (!rc) rc = ListPut(Formatted(14024, unsigned(a->max), unsigned(a->threshold)));
+  if (!rc) rc = ListPut(Formatted(14025, unsigned(a->count)));
+  if (!rc) rc = ListPut(GetText(a->state == SIG_FREE ? 14033 : a->state == SIG_OCCUPIED ? 14032 : 14030));
   if (rc) return rc;
   if ((a->flags & 1) && a->sched) {
     const SigAnlSched* s = a->sched;
-    rc = Put(GetText(14061));
-    if (!rc) rc = Put(GetText(s->flags & 1 ? 14062 : 14063));
-    if (!rc) rc = Put(s->hold ? Fmt(L"%ls %u %ls", GetText(14065), unsigned(s->hold), GetText(14066)) : GetText(14064));
+    rc = ListPut(GetText(14061));
+    if (!rc) rc = ListPut(GetText(s->flags & 1 ? 14062 : 14063));
+    if (!rc) rc = ListPut(s->hold ? ListFmt(L"%ls %u %ls", GetText(14065), unsigned(s->hold), GetText(14066)) : GetText(14064));
     if (!rc) rc = SaZeitToList(s->bytes);
   } else {
-    rc = Put(GetText(14060));
+    rc = ListPut(GetText(14060));
   }
   if (!rc && info && a->desc && a->descLen > 0) {
-    rc = Put(GetText(14069));
-    if (!rc) rc = Put(std::wstring(a->desc, size_t(a->descLen)).c_str());
+    rc = ListPut(GetText(14069));
+    if (!rc) rc = ListPut(std::wstring(a->desc, size_t(a->descLen)).c_str());
     if (!rc) rc = FileWriteNL();
   }
   if (!rc) rc = ListDepTracks(a, info);
@@ -113,8 +103,8 @@ int ListSigAnl(const SigAnlRec* a, int info) {
 
 int ListSigElem(const SigElemRec* e, int info) {
   if (!e) return 0;
-  int rc = Put(Fmt(L"%ls %ls\r\n", GetText(14080), e->name));
-  if (!rc) rc = Put(Fmt(L"%ls %5i,%5i,%+i\r\n", GetText(14081), e->x, e->y, e->z));
+  int rc = ListPut(ListFmt(L"%ls %ls\r\n", GetText(14080), e->name));
+  if (!rc) rc = ListPut(ListFmt(L"%ls %5i,%5i,%+i\r\n", GetText(14081), e->x, e->y, e->z));
   if (rc) return rc;
   int typeText = 14091;
   switch (e->type) {
@@ -127,49 +117,49 @@ int ListSigElem(const SigElemRec* e, int info) {
   }
   std::wstring t = GetText(TextId(typeText));
   if (e->flags & SEF_EXTRA) t += GetText(14097);
-  if ((rc = Put(t + L"\r\n"))) return rc;
+  if ((rc = ListPut(t + L"\r\n"))) return rc;
   if (e->listACount > 0 || e->listBCount > 0) {
     int id = e->flags & SEF_COUNTED ? 14087 : e->flags & SEF_RESTRICTED ? 14089 : 14088;
-    if ((rc = Put(std::wstring(GetText(TextId(id))) + L"\r\n"))) return rc;
+    if ((rc = ListPut(std::wstring(GetText(TextId(id))) + L"\r\n"))) return rc;
   }
   if (e->flags & SEF_DELAYED) {
-    rc = Put(Fmt(L"%ls %d %ls %d %ls\r\n", GetText(14084), int(e->delayA), GetText(14085), int(e->delayB),
+    rc = ListPut(ListFmt(L"%ls %d %ls %d %ls\r\n", GetText(14084), int(e->delayA), GetText(14085), int(e->delayB),
                  GetText(14085)));
     if (rc) return rc;
   }
   if (e->type != 2) {
     if (e->linCondLen < 1) {
-      rc = Put(GetText(e->flags & SEF_LIN_EXCLUDE ? 14073 : 14072));
+      rc = ListPut(GetText(e->flags & SEF_LIN_EXCLUDE ? 14073 : 14072));
     } else {
-      rc = Put(GetText(e->flags & SEF_LIN_SELECT ? 14070 : 14071));
+      rc = ListPut(GetText(e->flags & SEF_LIN_SELECT ? 14070 : 14071));
       if (!rc) rc = WriteLinCondText(e->linCond, e->linCondLen);
     }
     if (rc) return rc;
     if (e->pairCount < 1) {
-      rc = Put(GetText(e->flags & SEF_DEP_EXCLUDE ? 14077 : 14076));
+      rc = ListPut(GetText(e->flags & SEF_DEP_EXCLUDE ? 14077 : 14076));
     } else {
-      rc = Put(GetText(e->flags & SEF_DEP_SELECT ? 14074 : 14075));
+      rc = ListPut(GetText(e->flags & SEF_DEP_SELECT ? 14074 : 14075));
       if (!rc) rc = WriteDepGlListText(e->pairs, e->pairCount);
     }
     if (rc) return rc;
   }
   if (e->type == 2 || e->type == 3) {
     const SigElemRec* l = e->link ? FindSigElem(e->link) : nullptr;
-    if ((rc = Put(Fmt(L"%ls %ls\r\n", GetText(14086), l ? l->name : GetText(14091))))) return rc;
+    if ((rc = ListPut(ListFmt(L"%ls %ls\r\n", GetText(14086), l ? l->name : GetText(14091))))) return rc;
   }
   if (info && (rc = WriteInfoToList(e->x, e->y, e->z))) return rc;
   return FileWriteRule();
 }
 
 int ListSigAnls(int info) {
-  int rc = Put(Fmt(L"%ls %u\r\n", GetText(14000), unsigned(GetSigAnlCount())));
+  int rc = ListPut(ListFmt(L"%ls %u\r\n", GetText(14000), unsigned(GetSigAnlCount())));
   if (!rc) rc = FileWriteRule();
   for (const SigAnlRec* a = FirstSigAnl(); a && !rc; a = a->next) rc = ListSigAnl(a, info);
   return rc;
 }
 
 int ListSigElems(int info) {
-  int rc = Put(Fmt(L"%ls %u\r\n", GetText(14001), unsigned(GetSigElemCount())));
+  int rc = ListPut(ListFmt(L"%ls %u\r\n", GetText(14001), unsigned(GetSigElemCount())));
   if (!rc) rc = FileWriteRule();
   for (const SigElemRec* e = FirstSigElem(); e && !rc; e = e->next) rc = ListSigElem(e, info);
   return rc;

@@ -6,6 +6,7 @@
 
 #include "network/condtxt.h"
 #include "network/lincond.h"
+#include "network/listout.h"
 #include "network/sig.h"
 #include "network/sigtxt.h"
 #include "network/wei.h"
@@ -36,16 +37,6 @@ static_assert(kListLine >= kCondLine && kListLine >= kPairLine, "the list line b
 const uint32_t kCountMax = 0xFFFF;   // counts and weights that a switch can keep without overflowing its sums
 
 bool InBox(const WeiRec* r, const int* b) { return InBox3D(r->x, r->y, r->z, b[0], b[1], b[2], b[3], b[4], b[5]); }
-
-std::wstring Fmt(const wchar_t* fmt, ...) {
-  wchar_t buf[512];
-  va_list ap;
-  va_start(ap, fmt);
-  _vsnwprintf(buf, 511, fmt, ap);
-  va_end(ap);
-  buf[511] = 0;
-  return buf;
-}
 
 //--- Export
 
@@ -256,14 +247,14 @@ int ReportCounting(const WeiRec* r) {
                      : Formatted(15085, unsigned(d->count[0]), unsigned(d->count[1])));
   if (rc) return rc;
   // Signed: a counter above the sum must not show as a wrapped number.
-  std::wstring line = Fmt(L"%ls %d, ", GetText(15087), sum - d->counter);
+  std::wstring line = ListFmt(L"%ls %d, ", GetText(15087), sum - d->counter);
   bool any = false;
   for (int i = 0; i < 3; i++) {
     if (d->resetTime[i] == 0) continue;
     wchar_t when[61] = L"";
     TimeMaskText(d->resetTime[i], when, 60, TMT_EVERY_DAY);
     if (!any) line += GetText(15089);
-    line += Fmt(L" %ls %ls %ls %d,", GetText(15090), when, GetText(15091), sum - int(d->resetVal[i]));
+    line += ListFmt(L" %ls %ls %ls %d,", GetText(15090), when, GetText(15091), sum - int(d->resetVal[i]));
     any = true;
   }
   if (any)
@@ -450,8 +441,8 @@ int WeiReportItem(const WeiRec* r, int info) {
   if (!r) return 0;
   const bool three = r->Ri3 != 0;
   wchar_t letter = r->part >= 1 && r->part <= 4 ? wchar_t(L'a' + r->part - 1) : L' ';
-  int rc = Put(Fmt(L"%ls%i%lc", GetText(15041), int(r->Nr), (wint_t)letter) +
-               Fmt(L"%ls %5i,%5i,%+i\r\n", GetText(15049), r->x, r->y, r->z));
+  int rc = Put(ListFmt(L"%ls%i%lc", GetText(15041), int(r->Nr), (wint_t)letter) +
+               ListFmt(L"%ls %5i,%5i,%+i\r\n", GetText(15049), r->x, r->y, r->z));
   if (!rc) rc = Put(std::wstring(GetText(15080)) + GetText(r->part ? 15082 : three ? 15084 : 15081));
   if (!rc) rc = Put(std::wstring(GetText(15040)) + GetText(TextId(15050 + r->typ)));
   if (rc) return rc;
@@ -475,7 +466,7 @@ int WeiReportItem(const WeiRec* r, int info) {
       const WeiTyp15* d = WeiT15(r);
       std::vector<wchar_t> text(kCondLine);
       for (int b = 0; b < (three ? 3 : 2) && !rc; b++) {
-        rc = Put(Fmt(L"%ls %d:\n", GetText(15095), b + 1));
+        rc = Put(ListFmt(L"%ls %d:\n", GetText(15095), b + 1));
         text[0] = 0;
         if (!rc) SigCondToText(text.data(), kCondLine, d->cond[b].tok, d->cond[b].len);
         if (!rc) rc = Put(text.data());
