@@ -159,3 +159,24 @@ int UpgradeListTimes(uint32_t* words, int32_t* len, int nLists, unsigned addNumb
   memcpy(words, grown.data(), grown.size() * sizeof(uint32_t));
   return 0;
 }
+
+int ReadLinCond16(uint32_t n, int oldest, uint32_t* out, int* len) {
+  // Every 16-bit entry grows in the u32 form, so a longer list never fits one line condition.
+  if (n > 2u * LINCOND_MAX) return 3;
+  std::vector<uint16_t> w(2 * (size_t)n + 2);  // room for the oldest entries grown
+  for (uint32_t i = 0; i < n; i++)
+    if (int rc = FileReadU16(&w[i])) return rc;
+  int count = (int)n;
+  if (oldest && count > 0 && (count = UpgradeLinCond16(w.data(), count)) < 0) return 4;
+  int k = count > 0 ? ConvertLinCond(w.data(), count, out) : 0;
+  if (k < 0) return 4;
+  *len = k;
+  return 0;
+}
+
+int UpgradeFileLinCond(uint16_t fv, uint32_t* list, int len) {
+  if (len <= 0) return len;
+  if (fv < NV_LINCOND_REPEAT) return UpgradeLinCondTimes(list, len, 0);
+  if (fv == NV_LINCOND_REPEAT) return UpgradeLinCondOld(list, len);
+  return len;
+}

@@ -43,3 +43,16 @@ int Lin16Convert(const Lin16Lists* l, uint32_t* words, int32_t* len);
  * 0; 4 a list that cannot be brought over.
  */
 int UpgradeListTimes(uint32_t* words, int32_t* len, int nLists, unsigned addNumber);
+
+/**
+ * A line-condition list of n 16-bit words as files before 0x3835 keep it for Dwx and Tp points, read and
+ * brought to the first u32 form (`ConvertLinCond`; with oldest, files before 0x375A, the oldest entries grown
+ * first) into out (LINCOND_MAX words) and its length into len. 0; 3 a count no list can have; 4 a list that
+ * cannot be converted; or the stream error.
+ */
+int ReadLinCond16(uint32_t n, int oldest, uint32_t* out, int* len);
+/**
+ * A list of a file before 0x3857 in the current time-window form, in place (out holds LINCOND_MAX words):
+ * the new length, or negative when it cannot be brought over. Lists of newer files are returned as they are.
+ */
+int UpgradeFileLinCond(uint16_t fv, uint32_t* list, int len);

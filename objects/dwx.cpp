@@ -10,11 +10,13 @@
 #include "network/cellhash.h"
 #include "network/condtxt.h"
 #include "network/listout.h"
+#include "network/lin16.h"
 #include "network/linupk.h"
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
 #include "objects/info.h"
+#include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/str.h"
@@ -257,41 +259,73 @@ int SaveDwx() {
   return 0;
 }
 
+namespace {
+
+// The header of the chunk in the file's form: the tag and the count.
+int ReadDwxHead(uint16_t fv, uint32_t* count) {
+  if (fv >= NV_U32_TAGS) return ReadChunkHead(kTag, DWX_MAX, count);
+  uint16_t tag;
+  int rc;
+  if ((rc = FileReadU16(&tag))) return rc;
+  if (tag != 0x574C) return 3;  // "LW"
+  if ((rc = FileReadU32(count))) return rc;
+  return *count > (uint32_t)DWX_MAX ? 3 : 0;
+}
+
+// A name up to its 0 unit (3 when none ends it within 17 units), or the 16 single bytes of older files.
+int ReadDwxName(uint16_t fv, wchar_t* name) {
+  if (fv < NV_U32_TAGS) {
+    char a[DWX_NAME_MAX + 1] = {};
+    if (FileReadBytes(a, DWX_NAME_MAX) != DWX_NAME_MAX) return 2;
+    AnsiToWide(a, name, DWX_NAME_MAX + 1);
+    StrTrimLeft(name);
+    return 0;
+  }
+  for (int i = 0;; i++) {
+    uint16_t u;
+    if (int rc = FileReadU16(&u)) return rc;
+    if (u == 0) {
+      name[i] = 0;
+      return 0;
+    }
+    if (i >= DWX_NAME_MAX) return 3;
+    name[i] = (wchar_t)u;
+  }
+}
+
+}  // namespace
+
 int LoadDwx(uint16_t fv, int trace) {
-  if (fv < 0x375B) return 0;  // no Dwx points in files this old
+  if (fv < NV_DWX_CHUNK) return 0;  // Dwx points were Tp records then: the Tp chunk makes them
   TraceLine(trace, 1, L"LoadDwx fv=%xh", fv);
   DwxClear();
-  // The forms before u32 tags come with the loader of older files.
-  if (fv < NV_U32_TAGS) return 3;
   uint32_t count;
-  int rc = ReadChunkHead(kTag, DWX_MAX, &count);
+  int rc = ReadDwxHead(fv, &count);
   if (rc) return rc;
   TraceLine(trace, 1, L"anzahl=%d", (int)count);
   static uint32_t items[LINCOND_MAX];
   for (uint32_t k = 0; k < count; k++) {
     int x, y, z;
-    uint16_t mask;
-    uint32_t value, n;
-    if ((rc = ReadXYZ(&x, &y, &z, fv)) || (rc = FileReadU16(&mask)) || (rc = FileReadU32(&value)) ||
-        (rc = FileReadU32(&n)))
+    uint16_t mask, n16 = 0;
+    uint32_t value = 0, n = 0;
+    if ((rc = ReadXYZ(&x, &y, &z, fv)) || (rc = FileReadU16(&mask))) return rc;
+    if (fv >= NV_DWX_VALUE && (rc = FileReadU32(&value))) return rc;
+    if (fv >= NV_U32_TAGS) {
+      if ((rc = FileReadU32(&n))) return rc;
+      if (n > (uint32_t)LINCOND_MAX) return 3;  // refused before reading past the list
+    } else if ((rc = FileReadU16(&n16))) {
       return rc;
-    if (n > (uint32_t)LINCOND_MAX) return 3;  // refused before reading past the list
-    wchar_t name[DWX_NAME_MAX + 1];
-    for (int i = 0;; i++) {
-      uint16_t u;
-      if ((rc = FileReadU16(&u))) return rc;
-      if (u == 0) {
-        name[i] = 0;
-        break;
-      }
-      if (i >= DWX_NAME_MAX) return 3;
-      name[i] = (wchar_t)u;
     }
-    for (uint32_t i = 0; i < n; i++)
-      if ((rc = FileReadU32(&items[i]))) return rc;
+    wchar_t name[DWX_NAME_MAX + 1];
+    if ((rc = ReadDwxName(fv, name))) return rc;
     int len = (int)n;
-    if (len > 0 && fv < NV_LINCOND_REPEAT) len = UpgradeLinCondTimes(items, len, 0);
-    else if (len > 0 && fv == NV_LINCOND_REPEAT) len = UpgradeLinCondOld(items, len);
+    if (fv < NV_U32_TAGS) {
+      if ((rc = ReadLinCond16(n16, 0, items, &len))) return rc;
+    } else {
+      for (uint32_t i = 0; i < n; i++)
+        if ((rc = FileReadU32(&items[i]))) return rc;
+    }
+    len = UpgradeFileLinCond(fv, items, len);
     if (len < 0) return 4;
     if (LinCondCheck(items, len, NV_CURRENT)) return 3;
     TraceLine(trace, 2, L"x=%5d y=%5d z=%2d b=%d", x, y, z, (int)value);
