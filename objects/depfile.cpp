@@ -5,6 +5,7 @@
 #include "network/netver.h"
 #include "network/netz.h"
 #include "objects/depint.h"
+#include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/str.h"
 
@@ -116,10 +117,111 @@ int SaveDep() {
   return 0;
 }
 
+namespace {
+
+// A track of the file into its depot; a second track of the same number in one depot is dropped (the older
+// forms number every track 1), as are tracks the store refuses as invalid. 0, or 4 not stored.
+int StoreTrack(int nr, const wchar_t* name, const wchar_t* shortName, const DepotGleisRec& g) {
+  Depot* d = FindDepRec(nr);
+  if (d && FindTrack(d, g.track)) return 0;
+  return AddDepGl(nr, name, shortName, g) ? 4 : 0;
+}
+
+// n single bytes in the ANSI code page as a name, leading blanks dropped; 2 when the file ends early.
+int ReadAnsiName(int n, wchar_t* out) {
+  char a[9] = {};
+  if (FileReadBytes(a, n) != n) return 2;
+  AnsiToWide(a, out, DEP_NAME_MAX + 1);
+  StrTrimLeft(out);
+  return 0;
+}
+
+// Files before 0x3501: 99 fixed slots, each a position and a 4-character name; slot i is depot i.
+int LoadDepSlots(uint16_t fv) {
+  for (int i = 1; i <= 99; i++) {
+    DepotGleisRec g{};
+    wchar_t name[DEP_NAME_MAX + 1];
+    int rc = ReadXYZ(&g.x, &g.y, &g.z, fv);
+    const bool dropped = rc == 3;
+    if (rc && !dropped) return rc;
+    if ((rc = ReadAnsiName(4, name))) return rc;
+    if (dropped || !name[0]) continue;
+    g.track = 1;
+    g.dir = 2;
+    if ((rc = StoreTrack(i, name, L"", g))) return rc;
+  }
+  return 0;
+}
+
+// Files 0x3501..0x3834: one record per track, each the only track (1) of its depot.
+int LoadDepRecord(uint16_t fv) {
+  DepotGleisRec g{};
+  wchar_t name[DEP_NAME_MAX + 1];
+  uint16_t nr, w, dir, n, speed, unused;
+  int rc = ReadXYZ(&g.x, &g.y, &g.z, fv);
+  const bool dropped = rc == 3;
+  if (rc && !dropped) return rc;
+  if (fv >= NV_DEP_SIGANL) {
+    uint8_t skip[8];
+    if (FileReadBytes(skip, 8) != 8) return 2;
+  }
+  if ((rc = ReadAnsiName(8, name)) || (rc = FileReadU16(&nr))) return rc;
+  if (fv < NV_DEP_DIR16) {
+    if ((rc = FileReadU16(&w))) return rc;
+    dir = w & 0xFF;
+  } else if ((rc = FileReadU16(&dir)) || (rc = FileReadU16(&w))) {
+    return rc;
+  }
+  g.track = 1;
+  g.dir = dir;
+  g.flags = w & 0xFF00;
+  if (fv >= NV_DEP_SIGANL) {
+    if ((rc = FileReadU16(&n)) || (rc = FileReadU16(&speed)) || (rc = FileReadU16(&unused))) return rc;
+    if (n) {
+      g.cond[0] = n;
+      g.leave[0] = n;
+      g.arrive[0] = -(int32_t)n;
+      g.condLen = g.leaveLen = g.arriveLen = 1;
+    }
+    g.exitSpeed = speed == 400 ? 0 : (int32_t)speed * 1000;  // 400 stood for no limit
+  }
+  // An old track that takes no train in keeps line, kind and category.
+  if (g.flags & DGF_NO_ENTRY) g.flags |= DGF_KEEP_LIN | DGF_KEEP_KIND | DGF_KEEP_CAT;
+  return dropped ? 0 : StoreTrack(nr, name, L"", g);
+}
+
+// The chunk of files before 0x3835 (u16 tag "BF" and count).
+int LoadDepOld(uint16_t fv) {
+  uint16_t v;
+  int rc;
+  if ((rc = FileReadU16(&v))) return rc;
+  if (v != 0x4642) return 3;  // "BF"
+  if (fv < NV_DEP_DIR16) {
+    if ((rc = FileReadU16(&v))) return rc;
+    if (v != 99) return 3;
+  }
+  if ((rc = FileReadU16(&v))) return rc;
+  if (v > (fv >= NV_DEP_MAX4000 ? DEP_MAX : 250)) return 3;
+  if (fv < NV_DEP_RECORDS) return LoadDepSlots(fv);
+  for (uint32_t i = 0; i < v; i++)
+    if ((rc = LoadDepRecord(fv))) return rc;
+  return 0;
+}
+
+// Depots of files without short names get them in list order, each seeing the ones given before it.
+void FixDepShortNames() {
+  for (Depot& d : gDeps) MakeDepShortName(d.name, d.shortName);
+}
+
+}  // namespace
+
 int LoadDep(uint16_t fv) {
   DepClear();
-  // The older forms join with the conversion of old layout files.
-  if (fv < NV_U32_TAGS) return 3;
+  if (fv < NV_U32_TAGS) {
+    int rc = LoadDepOld(fv);
+    if (!rc) FixDepShortNames();
+    return rc;
+  }
   uint32_t count;
   int rc = ReadChunkHead(kTag, DEP_MAX, &count);
   if (rc) return rc;
@@ -140,7 +242,7 @@ int LoadDep(uint16_t fv) {
       *g = DepotGleisRec{};
       bool dropped = false;
       if ((rc = LoadTrack(fv, depFlags, g, &dropped))) break;
-      if (!dropped && AddDepGl((int)nr, name, shortName, *g)) rc = 4;
+      if (!dropped) rc = StoreTrack((int)nr, name, shortName, *g);
     }
   }
   delete g;
