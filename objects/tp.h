@@ -139,6 +139,12 @@ int SetTpLinSchedSlots(int x, int y, int z, unsigned char* slots, const uint32_t
  */
 int ReplaceTpForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, uint32_t dirMask, uint32_t code,
                    uint32_t classMask, int from, int to);
+/**
+ * The cell (x, y, level 0) of a Tp position of a file before 0x3808: the old symbol becomes the current one
+ * (under a train: the code the train covers) and its form is returned; -1 not an old Tp symbol, -2 an empty
+ * cell under a train.
+ */
+int ConvTpCell(int x, int y);
 /** Every Tp position whose signal element is n gets 0. */
 void ClearTpSigRef(uint32_t n);
 

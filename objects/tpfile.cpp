@@ -1,14 +1,20 @@
 /** @file tpfile.cpp The Tp points' chunk "TKTP" of the layout file. */
 #include <cstring>
+#include <cwchar>
+#include <new>
 #include <vector>
 
+#include "network/lin16.h"
 #include "network/lincond.h"
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
+#include "objects/dwx.h"
 #include "objects/tpint.h"
+#include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/str.h"
+#include "sim/zug.h"
 
 using namespace tpint;
 
@@ -29,19 +35,57 @@ int SavePos(const TpPosRec& p) {
   return 0;
 }
 
+// A value stored as a u32 from some version on and as a u16 before.
+int ReadWord(bool wide, uint32_t* v) {
+  if (wide) return FileReadU32(v);
+  uint16_t w;
+  int rc = FileReadU16(&w);
+  *v = w;
+  return rc;
+}
+
+// A reset time of the older files: hour and minute of every day, hour 255 for none.
+WeekTime OldReset(uint16_t t) { return t >> 8 == 255 ? 0 : 0x7F000000u | (uint32_t)t << 8; }
+
+// The form of a position: stored (once one lower from form 1), or in the oldest files taken from its cell,
+// which then drops a position whose cell holds no old Tp symbol.
+int ReadForm(uint16_t fv, TpPosRec* p, bool* dropped) {
+  if (fv >= NV_TP_FORM) {
+    uint32_t f;
+    if (int rc = FileReadU32(&f)) return rc;
+    p->form = (int32_t)f;
+    if (fv < NV_TP_FORMS_NOW && p->form >= 1) p->form++;
+    return 0;
+  }
+  if (*dropped) return 0;
+  int f = ConvTpCell(p->x, p->y);
+  if (f < 0) *dropped = true;
+  else p->form = f;
+  return 0;
+}
+
+// A whole position in the form of the file (in files before 0x3852 every position but the first).
 int LoadPos(uint16_t fv, TpPosRec* p, bool* dropped) {
+  *p = TpPosRec{};
   int rc = ReadXYZ(&p->x, &p->y, &p->z, fv);
   *dropped = rc == 3;  // a position off the raster is dropped, the rest of it is read
   if (rc && rc != 3) return rc;
-  uint32_t w[14];
-  for (uint32_t& v : w)
-    if ((rc = FileReadU32(&v))) return rc;
-  p->dirs = w[0];
-  p->form = (int32_t)w[1];
-  p->zug = TpZugWords{w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10]};
-  p->arrival = w[11];
-  p->order = (int32_t)w[12];
-  p->sigElem = w[13];
+  uint32_t v;
+  if ((rc = ReadWord(fv >= NV_TP_POSITIONS, &p->dirs)) || (rc = ReadForm(fv, p, dropped)) ||
+      (rc = ReadWord(fv >= NV_U32_TAGS, &v)))
+    return rc;
+  p->zug.line = v & 0xFFFF;
+  TpZugWords& z = p->zug;
+  if (fv >= NV_TP_NUMBER && (rc = FileReadU32(&z.number))) return rc;
+  if (fv >= NV_TP_KIND && ((rc = FileReadU32(&z.category)) || (rc = FileReadU32(&z.kind)))) return rc;
+  if (fv >= NV_TP_STATES && ((rc = FileReadU32(&z.stateB)) || (rc = FileReadU32(&z.stateA)))) return rc;
+  if (fv >= NV_TP_ZUG_SIZE &&
+      ((rc = FileReadU32(&z.count)) || (rc = FileReadU32(&z.length)) || (rc = FileReadU32(&z.fzgFlags))))
+    return rc;
+  if (fv >= NV_TP_POSITIONS && (rc = FileReadU32(&p->arrival))) return rc;
+  if ((rc = ReadWord(fv >= NV_TP_POSITIONS, &v))) return rc;
+  p->order = (int32_t)v;
+  if (fv >= NV_TP_SIGELEM && (rc = FileReadU32(&p->sigElem))) return rc;
   return 0;
 }
 
@@ -87,60 +131,290 @@ int SaveTp() {
   return 0;
 }
 
-int LoadTp(uint16_t fv) {
-  TpClear();
-  // The older forms join with the conversion of old layout files.
-  if (fv < NV_CURRENT) return 3;
-  uint32_t count;
-  int rc = ReadChunkHead(kTag, TP_MAX, &count);
-  if (rc) return rc;
+namespace {
+
+/** What one record of the chunk gives, whatever the file's version. */
+struct TpFileRec {
+  TpStore s;
+  wchar_t name[TP_NAME_MAX + 1];
+  bool dwx;  // files before 0x375B: the record is a Dwx point
+  int count;
+  TpPosRec pos[TP_POS_MAX];
+  bool dropped[TP_POS_MAX];
   std::vector<uint32_t> cond;
+  int condLen;
   std::vector<unsigned char> sched;
-  for (uint32_t k = 0; k < count; k++) {
-    TpStore s{};
-    wchar_t name[TP_NAME_MAX + 1];
-    uint32_t condLen, schedLen, speed = 0;
-    uint16_t posCount, aCount, resetCount, maxA;
-    if ((rc = FileReadU32(&s.flags)) || (rc = FileReadU32(&condLen)) || (rc = ReadName(name))) return rc;
-    if ((s.flags & TPF_SPEED) && (rc = FileReadU32(&speed))) return rc;
-    if ((rc = FileReadU32(&schedLen)) || (rc = FileReadU16(&posCount)) || (rc = FileReadU16(&aCount)) ||
-        (rc = FileReadU16(&resetCount)))
-      return rc;
-    if (resetCount > 6 || posCount > TP_POS_MAX || condLen > kCondMax || schedLen > kSchedMax) return 3;
-    for (int i = 0; i < resetCount; i++)
-      if ((rc = FileReadU32(&s.reset[i]))) return rc;
-    if ((rc = FileReadU16(&maxA))) return rc;
-    if (maxA > TP_A_MAX || aCount > maxA) return 3;
-    for (uint32_t& a : s.listA) a = 0xFFFFFFFFu;
-    for (int i = 0; i < aCount; i++)
-      if ((rc = FileReadU32(&s.listA[i]))) return rc;
-    TpPosRec pos[TP_POS_MAX];
-    bool dropped[TP_POS_MAX];
-    for (int i = 0; i < posCount; i++)
-      if ((rc = LoadPos(fv, &pos[i], &dropped[i]))) return rc;
-    cond.assign(condLen, 0);
-    for (uint32_t& w : cond)
-      if ((rc = FileReadU32(&w))) return rc;
-    sched.assign(schedLen, 0);
-    if (schedLen && FileReadBytes(sched.data(), (int)schedLen) != (int)schedLen) return 1;
-    if (LinCondCheck(cond.data(), (int)condLen, fv) || (schedLen && SaZeitCheck(sched.data(), (int)schedLen) < 0))
-      return 4;
-    s.speed = (int32_t)speed;
-    s.maxA = maxA;
-    s.aCount = aCount;
-    s.name = name;
-    int nr = 0;
-    for (int i = 0; i < posCount; i++) {
-      if (dropped[i]) continue;
-      s.zug = pos[i].zug;
-      s.arrival = pos[i].arrival;
-      s.order = -pos[i].order;
-      s.sigElem = pos[i].sigElem;
-      s.form = pos[i].form;
-      s.dirs = pos[i].dirs;
-      if (SetTp(pos[i].x, pos[i].y, pos[i].z, s, &nr)) return 4;
+};
+
+/** Running numbers of the names made for the records of the oldest files. */
+struct MadeNames {
+  int dwx = 0, tp = 0;
+};
+
+// The train standing outside a depot with its first cell on the cell; null when none.
+const ZugRec* StandingZugAt(int x, int y, int z) {
+  for (const ZugRec* t = GetZugList(); t; t = t->next) {
+    if ((t->flags & ZF_IN_DEPOT) || !(t->flags & ZF_STANDING)) continue;
+    const ZugCell& c = ZugCells(t)[0];
+    if ((int)c.x == x && (int)c.y == y && c.z == z) return t;
+  }
+  return nullptr;
+}
+
+int ReadRecName(uint16_t fv, bool dwx, MadeNames* made, wchar_t* name) {
+  // Version 0x3504 stores no name either: its records are named as the older ones.
+  if (fv < NV_TP_NAME16) {
+    swprintf(name, TP_NAME_MAX + 1, dwx ? L"DW_%05d" : L"TP_%05d", dwx ? ++made->dwx : ++made->tp);
+    return 0;
+  }
+  if (fv < NV_U32_TAGS) {
+    char a[TP_NAME_MAX + 1] = {};
+    if (FileReadBytes(a, TP_NAME_MAX) != TP_NAME_MAX) return 2;
+    AnsiToWide(a, name, TP_NAME_MAX + 1);
+    return 0;
+  }
+  return ReadName(name);
+}
+
+// The queue settings of a record that is no Dwx point: position 0's train words and order (older files),
+// the position count, list A's counts and the reset times; 3 for counts beyond their limits.
+int ReadQueue(uint16_t fv, TpFileRec* r) {
+  TpStore& s = r->s;
+  TpPosRec& p0 = r->pos[0];
+  uint32_t v;
+  uint16_t w, t;
+  int rc;
+  if (fv < NV_TP_DIRS) {
+    r->count = 1;
+    s.reset[0] = 0x7F030000;  // every day at 03:00:00
+    return 0;
+  }
+  if (fv < NV_TP_POSITIONS) {
+    if ((rc = ReadWord(fv >= NV_U32_TAGS, &v))) return rc;
+    p0.zug.line = v & 0xFFFF;
+    if (fv >= NV_TP_NUMBER && (rc = FileReadU32(&p0.zug.number))) return rc;
+    if (fv >= NV_TP_KIND && ((rc = FileReadU32(&p0.zug.category)) || (rc = FileReadU32(&p0.zug.kind)))) return rc;
+    if ((rc = FileReadU16(&w))) return rc;
+    p0.order = w;
+  }
+  if ((rc = FileReadU16(&w))) return rc;
+  // Older files count only the positions behind the first.
+  r->count = fv < NV_TP_POSITIONS ? w + 1 : w;
+  if (r->count > TP_POS_MAX) return 3;
+  if (fv < NV_TP_POSITIONS && p0.order > r->count) p0.order = 1;
+  uint16_t aCount = 0, maxA = 0;
+  if (fv >= NV_TP_RESETS) {
+    uint16_t n;
+    if ((rc = FileReadU16(&aCount)) || (rc = FileReadU16(&n))) return rc;
+    if (n > (fv >= NV_U32_TAGS ? 6 : 3)) return 3;
+    for (int i = 0; i < n; i++) {
+      if (fv >= NV_U32_TAGS) {
+        rc = FileReadU32(&s.reset[i]);
+      } else if (!(rc = FileReadU16(&t))) {
+        s.reset[i] = OldReset(t);
+      }
+      if (rc) return rc;
     }
-    if (nr && SetTpLinSched(nr, (int)condLen, (int)schedLen, sched.data(), cond.data())) return 4;
+    if ((rc = FileReadU16(&maxA))) return rc;
+  } else {
+    if ((rc = FileReadU16(&w))) return rc;
+    if (w == 65535) {
+      if ((rc = FileReadU16(&aCount)) || (rc = FileReadU16(&t)) || (rc = FileReadU16(&maxA)) ||
+          (rc = FileReadU16(&w)))
+        return rc;
+      s.reset[0] = OldReset(t);
+    } else {
+      s.reset[0] = 0x7F030000;
+    }
+  }
+  s.aCount = aCount;
+  s.maxA = maxA;
+  return 0;
+}
+
+// One record in the form of the file.
+int ReadRec(uint16_t fv, MadeNames* made, TpFileRec* r) {
+  TpStore& s = r->s;
+  s = TpStore{};
+  for (uint32_t& a : s.listA) a = 0xFFFFFFFFu;
+  r->count = 0;
+  r->pos[0] = TpPosRec{};
+  r->dropped[0] = false;
+  uint32_t v, condLen, schedLen = 0;
+  uint16_t unused;
+  int rc;
+  if (fv < NV_TP_POSITIONS) {
+    rc = ReadXYZ(&r->pos[0].x, &r->pos[0].y, &r->pos[0].z, fv);
+    r->dropped[0] = rc == 3;
+    if (rc && rc != 3) return rc;
+  }
+  if (fv < NV_DWX_CHUNK && (rc = FileReadU16(&unused))) return rc;
+  if ((rc = ReadWord(fv >= NV_TP_FLAGS32, &s.flags))) return rc;
+  r->dwx = fv < NV_DWX_CHUNK && (s.flags & 0x0002);
+  if (fv < NV_TP_POSITIONS) {
+    if (fv < NV_TP_DIRS) {
+      r->pos[0].dirs = s.flags >> 8 & 0xFF;
+      s.flags &= 0xFF;
+    } else if ((rc = ReadWord(false, &r->pos[0].dirs))) {
+      return rc;
+    }
+    if ((rc = ReadForm(fv, &r->pos[0], &r->dropped[0]))) return rc;
+  }
+  if ((rc = ReadWord(fv >= NV_U32_TAGS, &condLen)) || (rc = ReadRecName(fv, r->dwx, made, r->name))) return rc;
+  if (!r->dwx && fv >= NV_TP_SPEED && (s.flags & TPF_SPEED)) {
+    if ((rc = ReadWord(fv >= NV_U32_TAGS, &v))) return rc;
+    s.speed = (int32_t)(fv >= NV_U32_TAGS ? v : v * 1000);
+  }
+  const bool hasSched = !r->dwx || fv < NV_TP_DIRS;
+  if (hasSched && (rc = ReadWord(fv >= NV_U32_TAGS, &schedLen))) return rc;
+  if (schedLen > kSchedMax) return 3;
+  if (!r->dwx) {
+    if ((rc = ReadQueue(fv, r))) return rc;
+    if (s.maxA > TP_A_MAX || s.aCount > s.maxA) return 3;
+    if (fv >= NV_TP_LISTA)
+      for (int i = 0; i < s.aCount; i++)
+        if ((rc = FileReadU32(&s.listA[i]))) return rc;
+    for (int i = fv < NV_TP_POSITIONS ? 1 : 0; i < r->count; i++)
+      if ((rc = LoadPos(fv, &r->pos[i], &r->dropped[i]))) return rc;
+  } else {
+    r->count = 1;
+  }
+  // The condition: u32 words, or the 16-bit form of the older files.
+  r->cond.assign(LINCOND_MAX, 0);
+  if (fv >= NV_U32_TAGS) {
+    if (condLen > (uint32_t)LINCOND_MAX) return 3;
+    for (uint32_t i = 0; i < condLen; i++)
+      if ((rc = FileReadU32(&r->cond[i]))) return rc;
+    r->condLen = (int)condLen;
+  } else if ((rc = ReadLinCond16(condLen, fv < NV_TP_SPEED, r->cond.data(), &r->condLen))) {
+    return rc;
+  }
+  r->condLen = UpgradeFileLinCond(fv, r->cond.data(), r->condLen);
+  if (r->condLen < 0 || LinCondCheck(r->cond.data(), r->condLen, NV_CURRENT)) return 4;
+  r->sched.assign(schedLen, 0);
+  if (schedLen && FileReadBytes(r->sched.data(), (int)schedLen) != (int)schedLen) return 1;
+  if (hasSched && fv < NV_U32_TAGS) {
+    // The older schedules begin with a byte of their own and lack the final 0: every day, and the 0.
+    if (!r->sched.empty()) r->sched[0] = 127;
+    r->sched.push_back(0);
+  }
+  if (!r->dwx && !r->sched.empty() && SaZeitCheck(r->sched.data(), (int)r->sched.size()) < 0) return 4;
+  if (!r->dwx && fv < NV_TP_DIRS) {
+    // The oldest files kept no waiting train: a train standing on the point waits there.
+    const ZugRec* t = r->dropped[0] ? nullptr : StandingZugAt(r->pos[0].x, r->pos[0].y, r->pos[0].z);
+    r->pos[0].zug.line = t ? t->curLine : 0;
+    r->pos[0].order = t ? 1 : 0;
   }
   return 0;
+}
+
+// A Dwx point kept in the Tp chunk of files before 0x375B.
+int StoreDwx(const TpFileRec& r) {
+  if (r.dropped[0]) return 0;
+  const TpPosRec& p = r.pos[0];
+  if (CreateDwxChecked(p.x, p.y, p.z, 0, p.dirs, r.name) || DwxSetItems(p.x, p.y, p.z, r.cond.data(), r.condLen))
+    return 4;
+  return 0;
+}
+
+int StoreTp(uint16_t fv, TpFileRec& r) {
+  TpStore s = r.s;
+  s.name = r.name;
+  int nr = 0;
+  for (int i = 0; i < r.count; i++) {
+    if (r.dropped[i]) continue;
+    TpPosRec& p = r.pos[i];
+    if (fv < NV_TP_WAIT_NR && p.order > 0) {
+      // Files before 0x3841 kept no number of a waiting train: the train standing there gives it.
+      const ZugRec* t = StandingZugAt(p.x, p.y, p.z);
+      uint32_t dwell = t && fv == NV_TP_DWELL ? DwellQueueTime(t) : 0;
+      p.zug.number = !t ? 0 : dwell ? dwell : t->number;
+    }
+    s.zug = p.zug;
+    s.arrival = p.arrival;
+    s.order = -p.order;
+    s.sigElem = p.sigElem;
+    s.form = p.form;
+    s.dirs = p.dirs;
+    if (SetTp(p.x, p.y, p.z, s, &nr)) return 4;
+  }
+  const int schedLen = (int)r.sched.size();
+  if (nr && SetTpLinSched(nr, r.condLen, schedLen, r.sched.data(), r.cond.data())) return 4;
+  return 0;
+}
+
+// Files up to 0x3860 could leave gaps in the waiting orders: a single position waits first or not at all,
+// and in a Tp of several each order falls to close the gap below it.
+void CloseOrderGaps() {
+  for (TpRec* t : gTps) {
+    if (t->count == 1) {
+      t->pos[0].order = t->pos[0].order >= 1 ? 1 : 0;
+      continue;
+    }
+    for (int i = 0; i < t->count; i++) {
+      int32_t& o = t->pos[i].order;
+      if (o < 1) {
+        o = 0;
+        continue;
+      }
+      if (o == 1) continue;
+      bool below = false;
+      for (int j = 0; j < t->count; j++) below = below || t->pos[j].order == o - 1;
+      if (!below) o--;
+    }
+  }
+}
+
+// The chunk's tag and count in the file's form.
+int ReadTpHead(uint16_t fv, uint32_t* count) {
+  if (fv >= NV_U32_TAGS) return ReadChunkHead(kTag, TP_MAX, count);
+  uint16_t tag;
+  int rc;
+  if ((rc = FileReadU16(&tag))) return rc;
+  if (tag != 0x5045) return 3;  // "EP"
+  if ((rc = ReadWord(fv >= NV_DWX_CHUNK, count))) return rc;
+  // Files before 0x375B kept the Dwx points here too.
+  return *count > (uint32_t)TP_MAX + (fv < NV_DWX_CHUNK ? DWX_MAX : 0) ? 3 : 0;
+}
+
+}  // namespace
+
+int LoadTp(uint16_t fv) {
+  TpClear();
+  uint32_t count;
+  int rc = ReadTpHead(fv, &count);
+  if (rc) return rc;
+  TpFileRec* r = new (std::nothrow) TpFileRec;
+  if (!r) return 4;
+  MadeNames made;
+  for (uint32_t k = 0; k < count && !rc; k++) {
+    if ((rc = ReadRec(fv, &made, r))) break;
+    rc = r->dwx ? StoreDwx(*r) : StoreTp(fv, *r);
+  }
+  delete r;
+  if (!rc && fv < NV_TP_ORDERS) CloseOrderGaps();
+  return rc;
+}
+
+int ConvTpCell(int x, int y) {
+  CellCode raw = GetNetz(x, y, 0), code = raw;
+  const bool underZug = raw >= CC_ZUG_FIRST && raw <= CC_ZUG_LAST;
+  if (underZug) {
+    code = GetZugCellCode(x, y, 0, raw);
+    if (code == CC_EMPTY) return -2;
+  }
+  const int l = code & 0x1FF;
+  if (l < 120 || l > 159 || code >= 0x7908) return -1;
+  const int c = code & ~0x4000, k = (l - 120) >> 3;
+  static const int kForms[2][5] = {
+      {11, 10, 2, 12, 0},  // codes below 0x1000 or above 0x17FF
+      {7, 2, 6, 8, 0},     // 0x1000..0x17FF
+  };
+  int form;
+  if (c >= 0x1C00 && c <= 0x1FFF) form = k == 1 ? 2 : 0;
+  else form = kForms[c >= 0x1000 && c <= 0x17FF][k];
+  const CellCode now = (CellCode)((c & 0xFE00) | (l & 7) | 152 | (code & 0x4000));
+  if (underZug) SetZugCellCode(x, y, 0, now, raw);
+  else SetNetz(x, y, 0, now);
+  return form;
 }
