@@ -14,6 +14,7 @@
 #include "objects/dwx.h"
 #include "objects/tp.h"
 #include "objects/tpint.h"
+#include "sim/zug.h"
 
 namespace {
 
@@ -478,12 +479,14 @@ TEST_F(OldTpTest, PositionsFormsResetsAndOrders) {
     uint32_t reset0;      // from the stored 0x0830
     bool listA;           // entries stored
   } cases[] = {
-      {0x3600, -1, -1, 0x7F083000, false},  // forms from the cells
+      {0x3504, -1, -1, 0x7F083000, false},  // forms from the cells; no name stored
+      {0x3600, -1, -1, 0x7F083000, false},
       {0x3760, -1, -1, 0x7F083000, false},
       {0x3810, 2, 0, 0x7F083000, true},
       {0x3822, 1, 0, 0x7F083000, true},
       {0x3835, 1, 0, 0x0830, true},  // u32 reset times
       {0x3850, 1, 0, 0x0830, true},
+      {0x3855, 1, 0, 0x0830, true},  // every position whole
   };
   for (const auto& c : cases) {
     TpClear();
@@ -522,6 +525,47 @@ TEST_F(OldTpTest, PositionsFormsResetsAndOrders) {
     EXPECT_EQ(LinCondCheck(t->cond.data(), (int)t->cond.size(), kNewest), 0);
     ExpectNewestRoundTrip("old positions");
   }
+}
+
+// Files before 0x3841 kept no number of a waiting train (the oldest not even the train): the train standing
+// with its first cell on the position gives them.
+TEST_F(OldTpTest, WaitingTrainsFromTheStandingTrains) {
+  FreeAllZug();
+  ZugRec* zr = AllocZug(1, 1, 2, 5, 0);
+  ASSERT_NE(zr, nullptr);
+  zr->flags = ZF_STANDING;
+  zr->homeLine = 3;
+  zr->curLine = 9;
+  zr->number = 42;
+  ASSERT_EQ(InsertZug(zr), 0);
+  SetZugCount(1);
+  SetNetz(2, 5, 0, 120);
+  SetNetz(4, 5, 0, 120);
+  const struct {
+    uint16_t fv;
+    uint32_t line2, number2, number4;  // the positions at x = 2 (train) and x = 4 (none)
+  } cases[] = {
+      {0x3400, 9, 42, 0},  // the train's current line, waiting first
+      {0x3810, 7, 42, 0},
+      {0x3840, 7, 42, 0},  // its remaining dwell is 0: its number
+      {0x3841, 7, 0, 0},   // from here the stored number counts
+  };
+  for (const auto& c : cases) {
+    TpClear();
+    OldTp r{0, "W", 0, {}, {}, {}, 0, 0, {}, {}, {{2, 1, 0, 7, 1}}};
+    if (c.fv >= 0x3504) r.pos.push_back({4, 1, 0, 8, 2});
+    if (c.fv >= 0x3835) r.sched = {0};
+    ASSERT_EQ(Load(c.fv, {r}), 0) << std::hex << c.fv;
+    const tpint::TpRec* t = Tp(2);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pos[0].zug.line, c.line2) << std::hex << c.fv;
+    EXPECT_EQ(t->pos[0].zug.number, c.number2) << std::hex << c.fv;
+    EXPECT_EQ(t->pos[0].order, 1) << std::hex << c.fv;
+    if (t->count > 1) {
+      EXPECT_EQ(t->pos[1].zug.number, c.number4) << std::hex << c.fv;
+    }
+  }
+  FreeAllZug();
 }
 
 TEST_F(OldTpTest, DamagedCountsRefused) {
