@@ -21,7 +21,6 @@ using namespace tpint;
 namespace {
 
 const uint32_t kTag = ChunkTag('T', 'K', 'T', 'P');
-const uint32_t kCondMax = 1500;     // words of a line condition
 const uint32_t kSchedMax = 7 * SAZEIT_SLOT;
 
 int SavePos(const TpPosRec& p) {
