@@ -22,7 +22,9 @@
 #include "files/netpw.h"
 #include "graphics/farben.h"
 #include "network/modules.h"
+#include "network/netver.h"
 #include "network/netz.h"
+#include "network/sig.h"
 #include "platform/chunkstream.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
@@ -395,11 +397,19 @@ void PutViewBack(const KeptView& v) {
 
 /** The steps after a load, in their fixed order; 0, or the failure's result. Warnings set *warnings. */
 int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
-  (void)name, (void)fv, (void)trace, (void)warnings;
+  (void)name, (void)warnings;
   // They join here as their modules land: LoadNetDataFiles (16), ZugCalcPeriods, UpdAllZugSigStrg,
   // LoadHgrBitmap, LoadGrafikFzgSaetze (13; warnings), UpdFzgEig (15; warnings), SetAllZugSounds,
-  // LoadFzgZoom for zoom 2 and 4, StampZugMarks, and for old versions ReplLafa (18), KorrZugResStr,
-  // TestHst (17) and TestSigEl (18).
+  // LoadFzgZoom for zoom 2 and 4, StampZugMarks, and for old versions ReplLafa (18), KorrZugResStr
+  // and TestHst (17).
+  if (fv < NV_SIG_CELLS_OK) {
+    const int n = SigRepairCells();
+    Tn(trace, L"TestSigEl=%d", n);
+    if (n < 0) {
+      ClearModified();
+      return 18;
+    }
+  }
   return 0;
 }
 

@@ -21,13 +21,18 @@ enum NetVer : uint16_t {
                                // codes renumbered, codes from 460 became special and user symbols
   NV_TP_NAME16 = 0x3505,       // Tp points: names of 16 single-byte characters (were made at load)
   NV_DEP_SIGANL = 0x3505,      // depots: 8 more bytes, an installation, an exit speed
+  NV_SIG_FLAGS16 = 0x3505,     // signals: an embedded element's flags are a u16 (were a u8)
   NV_WEI_NUMBERED = 0x3506,    // switches: every switch carries its number (were numbered at load)
+  NV_SIG_NR_REQUIRED = 0x3506, // signals: an installation number 0 is an error (was: the next free number)
   NV_RP_TIMES = 0x3507,        // switch chunk: an old Rp record's times and wait
   NV_DEP_DIR16 = 0x3507,       // depots: the direction in a word of its own; no marker 99 after the tag
   NV_USER72 = 0x3509,          // before it, cell codes from 0xF000 stay as they are in the 0x3845 step
   NV_CODES_3750 = 0x3750,      // variant bit 0x200 for several track kinds
+  NV_SIG_HOLD_SECONDS = 0x3750, // signals: the hold time is a u32 in seconds (was u16 minutes and a dropped u16)
   NV_CODES_3752 = 0x3752,      // kinds 212..223 moved down; some special symbols became element codes
   NV_TP_RESETS = 0x3755,       // Tp points: up to three reset times (was one, behind a marker)
+  NV_SIG_FIELDS_U32 = 0x3758,  // signals: installation flags, count, maximum, threshold, schedule flags u32;
+                               // embedded element counts u16 (were u8)
   NV_WEI_LINKED = 0x3759,      // switches: stored in list order (were inserted sorted)
   NV_RP_CHUNK = 0x375A,        // the Rp chunk (Rp points were in the switch chunk); u32 switch count,
                                // the part of a switch, lists in the two-word u16 form, type-11 slots
@@ -35,17 +40,22 @@ enum NetVer : uint16_t {
   NV_DWX_CHUNK = 0x375B,       // the Dwx chunk (Dwx points were Tp records with flag 2); u32 Tp count
   NV_WEI_NR_U32 = 0x3801,      // switches: u32 numbers; Rp points: no dropped word after the position
   NV_TP_LISTA = 0x3802,        // Tp points: the entries of list A
+  NV_SIG_EMB_LISTS = 0x3804,   // signals: embedded elements carry u32 flags, line conditions and pairs,
+                               // their position in the 0x3835 form
   NV_DEP_MAX4000 = 0x3806,     // up to 4000 depots (were 250)
   NV_RP_DIRS = 0x3807,         // Rp points: direction bits stored (were the symbol's direction)
   NV_WEI_POS = 0x3808,         // switches: the shown position; Rp points: the kind
   NV_DWX_VALUE = 0x3808,       // Dwx points: the value
   NV_TP_FORM = 0x3808,         // Tp points: the form stored (was taken from the cell)
   NV_CODES_383F_FROM = 0x380A, // the 0x383F code step applies from this version on
-  NV_SIG_U32 = 0x380A,         // signals: counts and installation numbers are u32
+  NV_SIG_U32 = 0x380A,         // signals: counts and installation numbers are u32; embedded elements
+                               // carry their state and delays
+  NV_SIG_CELLS_OK = 0x380B,    // signal cells need no repair after the load
   NV_CODES_3822 = 0x3822,      // (no change of cell codes)
   NV_TP_FORMS_NOW = 0x3822,    // Tp points: forms as now (forms from 1 were one lower)
   NV_U32_TAGS = 0x3835,        // u32 tags, counts and ids; UTF-16 line names; line-condition lists as
                                // u32 words (were u16); raster positions as u32 x, y; kinds 208..215 down
+  NV_SIG_SCHED_EXACT = 0x3835, // signals: the schedule length is exact (was one byte short)
   NV_SIG_SPLIT = 0x3836,       // signals: u32 tags, names, descriptions, the separate element part
   NV_WEI_COND_U32 = 0x3836,    // switches: signal conditions as u32 token lists (were one u16 installation each)
   NV_DEP_TRACK_FLAGS = 0x3836, // depots: a flag word per track (OR-ed with the depot's in this version)

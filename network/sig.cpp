@@ -437,6 +437,41 @@ void BucketRemove(SigElemRec* e) { HashRemove(e); }
 
 uint32_t SoleAnl(const SigElemRec* e) { return OnlyAnl(e); }
 
+int RenumberAnl(SigAnlRec* a, uint32_t nr) {
+  const uint32_t old = a->nr;
+  Unregister(old);
+  if (Register(nr, a, SLOT_ANL)) {
+    Register(old, a, SLOT_ANL);
+    return 1;
+  }
+  a->nr = nr;
+  return 0;
+}
+
+void SortAnlsByName() {
+  SigAnlRec* a = gAnls;
+  gAnls = nullptr;
+  while (a) {
+    SigAnlRec* n = a->next;
+    InsertAnlByName(a);
+    a = n;
+  }
+}
+
+wchar_t SigNameLetter(int type) {
+  int idx = 0;
+  switch (type) {
+    case 10: idx = 1; break;
+    case 1: idx = 2; break;
+    case 2: idx = 3; break;
+    case 3: idx = 4; break;
+    case 4: idx = 5; break;
+    default: idx = 0; break;
+  }
+  const wchar_t* letters = GetText(TEXT_NAME_LETTERS);
+  return idx < StrLen(letters) ? letters[idx] : kFallbackLetters[idx];
+}
+
 void FreeElemQuiet(SigElemRec* e) {
   if (e->type >= 1 && e->type <= 4) DropRefsTo(e);
   Unregister(e->nr);
@@ -869,17 +904,7 @@ int MakeSigElemName(wchar_t* buf, int type) {
   buf[0] = 0;
   uint32_t nr = NextFreeSigNr();
   if (!nr) return 1;
-  int idx = 0;
-  switch (type) {
-    case 10: idx = 1; break;
-    case 1: idx = 2; break;
-    case 2: idx = 3; break;
-    case 3: idx = 4; break;
-    case 4: idx = 5; break;
-    default: idx = 0; break;
-  }
-  const wchar_t* letters = GetText(TEXT_NAME_LETTERS);
-  wchar_t c = idx < StrLen(letters) ? letters[idx] : kFallbackLetters[idx];
+  const wchar_t c = SigNameLetter(type);
   swprintf(buf, SIG_NAME_MAX + 1, L"%c%u", c, (unsigned)nr);
   if (!FindSigName(buf)) return 0;
   for (int k = 0; k <= 99; k++) {

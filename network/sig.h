@@ -192,6 +192,11 @@ int SaveSig();
 int LoadSig(uint16_t fv, int trace);
 /** Conditions the last load dropped because they named no installation (each traced as a warning). */
 int SigLoadDropped();
+/**
+ * After loading a file before NV_SIG_CELLS_OK: old signal codes at level 0 that no element stands on
+ * become their plain track codes. The number of cells changed.
+ */
+int SigRepairCells();
 
 //--- Records and lookups
 

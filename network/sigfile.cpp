@@ -2,16 +2,22 @@
 #include <climits>
 #include <cstdarg>
 #include <cwchar>
+#include <set>
+#include <vector>
 
+#include "network/lin16.h"
 #include "network/lincond.h"
 #include "network/linupk.h"
 #include "network/modules.h"
 #include "network/sig.h"
 #include "network/netver.h"
 #include "network/sigint.h"
+#include "objects/dep.h"
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
 #include "platform/trace.h"
+#include "sim/uhr.h"
+#include "sim/zug.h"
 
 using namespace sigint;
 
@@ -144,6 +150,48 @@ int32_t ClampI(uint32_t v, int32_t lo, int32_t hi) {
   return x < lo ? lo : x > hi ? hi : (int32_t)x;
 }
 
+/** An installation's flags and counts as read; the state follows from count and threshold. */
+void PutCounts(SigAnlRec* t, uint32_t flags, uint32_t count, uint32_t max, uint32_t threshold) {
+  t->flags = (uint8_t)flags;
+  t->max = ClampI(max, 1, INT32_MAX);
+  t->threshold = ClampI(threshold, 1, t->max);
+  t->count = ClampI(count, 0, t->max);
+  t->state = t->count < t->threshold ? SIG_FREE : SIG_OCCUPIED;
+}
+
+/** A schedule's header: flag byte, the bytes it takes, the bytes the file holds, hold seconds. */
+struct SchedHead {
+  uint32_t flags, size, stored, hold;
+};
+
+/**
+ * The schedule's bytes, checked before anything uses them: 0; 3 out of bounds, cut or malformed;
+ * 4 no memory. Old files store one byte less than the schedule takes: it runs every day and ends with 0.
+ */
+int ReadSched(const SchedHead& h, SigAnlSched** out) {
+  if (h.size < 1 || h.size > MAX_SCHED_BYTES || h.stored > h.size) return 3;
+  SigAnlSched* s = (SigAnlSched*)MemAlloc(sizeof(SigAnlSched));
+  uint8_t* bytes = (uint8_t*)MemAlloc((int32_t)h.size);
+  if (!s || !bytes) {
+    if (s) MemFree(s);
+    if (bytes) MemFree(bytes);
+    return 4;
+  }
+  *s = SigAnlSched{(uint8_t)h.flags, h.size, h.hold % WEEK_SECONDS, 0, bytes};
+  bool ok = (uint32_t)FileReadBytes(bytes, (int)h.stored) == h.stored;
+  if (ok && h.stored < h.size) {
+    if (h.stored > 0) bytes[0] = 127;
+    bytes[h.stored] = 0;
+  }
+  if (!ok || SaZeitCheck(bytes, (int)h.size) < 0) {
+    MemFree(bytes);
+    MemFree(s);
+    return 3;
+  }
+  *out = s;
+  return 0;
+}
+
 int LoadAnl(uint16_t fv, int trace) {
   SigAnlRec t{};
   uint32_t nr, flags, count, max, threshold;
@@ -159,30 +207,12 @@ int LoadAnl(uint16_t fv, int trace) {
   if ((rc = FileReadU32(&flags)) || (rc = FileReadU32(&count)) || (rc = FileReadU32(&max)) ||
       (rc = FileReadU32(&threshold)))
     return rc;
-  t.flags = (uint8_t)flags;
-  t.max = ClampI(max, 1, INT32_MAX);
-  t.threshold = ClampI(threshold, 1, t.max);
-  t.count = ClampI(count, 0, t.max);
-  t.state = t.count < t.threshold ? SIG_FREE : SIG_OCCUPIED;
+  PutCounts(&t, flags, count, max, threshold);
   Tr(trace, 2, L"n=\"%20s\" SaNr=%6u", t.name, nr);
   if (t.flags & 1) {
     uint32_t sf, len, hold;
     if ((rc = FileReadU32(&sf)) || (rc = FileReadU32(&len)) || (rc = FileReadU32(&hold))) return rc;
-    if (len < 1 || len > MAX_SCHED_BYTES) return 3;
-    SigAnlSched* s = (SigAnlSched*)MemAlloc(sizeof(SigAnlSched));
-    uint8_t* bytes = (uint8_t*)MemAlloc((int32_t)len);
-    if (!s || !bytes) {
-      if (s) MemFree(s);
-      if (bytes) MemFree(bytes);
-      return 4;
-    }
-    *s = SigAnlSched{(uint8_t)sf, len, hold % WEEK_SECONDS, 0, bytes};
-    if ((uint32_t)FileReadBytes(bytes, (int)len) != len || SaZeitCheck(bytes, (int)len) < 0) {
-      MemFree(bytes);
-      MemFree(s);
-      return 3;
-    }
-    t.sched = s;
+    if ((rc = ReadSched(SchedHead{sf, len, len, hold}, &t.sched))) return rc;
   }
   SigAnlRec* a = MakeAnl(t);  // takes the schedule block over, or frees it
   if (!a) return 4;
@@ -295,27 +325,377 @@ int LoadElem(uint16_t fv, int trace, ElemBuf* b, SigElemRec** last, XYZ* prev) {
   return 0;
 }
 
+//--- Older forms (before NV_SIG_SPLIT): each installation carries its own elements
+
+/** An element embedded in an installation, kept until every installation is read and numbers are given. */
+struct OldElem {
+  SigElemRec t;
+  std::vector<uint32_t> tokens, linCond, pairs;
+  std::vector<int32_t> listA, listB;
+};
+
+/** What the old reader carries from one installation to the next. */
+struct OldCtx {
+  uint16_t fv;
+  int trace;
+  XYZ prev;                  // the cell of the element kept last
+  std::set<uint64_t> cells;  // cells that already have an element
+  std::vector<OldElem> elems;
+};
+
+uint64_t CellKey(int x, int y, int z) { return (uint64_t)(uint32_t)x << 32 | (uint64_t)(uint32_t)y << 8 | (uint8_t)z; }
+
+int ReadU8(uint32_t* v) {
+  uint8_t b = 0;
+  int rc = FileReadByte(&b);
+  *v = b;
+  return rc;
+}
+
+int ReadU16(uint32_t* v) {
+  uint16_t w = 0;
+  int rc = FileReadU16(&w);
+  *v = w;
+  return rc;
+}
+
+/** Four small counts added together (u8 or u16 each). */
+int ReadSum4(int (*read)(uint32_t*), uint32_t* sum) {
+  *sum = 0;
+  for (int i = 0; i < 4; i++) {
+    uint32_t v;
+    if (int rc = read(&v)) return rc;
+    *sum += v;
+  }
+  return 0;
+}
+
+int ReadU16s(std::vector<uint16_t>* w, uint32_t n) {
+  w->resize(n);
+  for (uint32_t i = 0; i < n; i++)
+    if (int rc = FileReadU16(&(*w)[i])) return rc;
+  return 0;
+}
+
+bool IsMarker(CellCode c) { return c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST; }
+
+/** The code of the cell as the layout has it: under a train the code saved there (CC_EMPTY none). */
+CellCode CodeAt(int x, int y, int z, CellCode* raw) {
+  *raw = GetNetz(x, y, z);
+  return IsMarker(*raw) ? GetZugCellCode(x, y, z, *raw) : *raw;
+}
+
+/** Stores a code where CodeAt found it: under the train when one stands there. */
+void PutCode(int x, int y, int z, CellCode raw, CellCode code) {
+  if (IsMarker(raw)) SetZugCellCode(x, y, z, code, raw);
+  else SetNetz(x, y, z, code);
+}
+
+/** One row of the old-code table of files before NV_SIG_U32: class 1 has its own shift and state. */
+struct OldCodeRow {
+  int from, to;
+  int add1, add;        // shift of the low bits: class 1, the others
+  int state1, state2, state;  // state: class 1, class 2, the others
+  bool request;
+};
+const OldCodeRow kOldCodes[] = {
+    {288, 295, 104, 104, 0, 0, 0, false},   {296, 303, 96, 96, 3, 3, 3, true},
+    {312, 327, 128, 128, 42, 42, 42, false}, {328, 343, 112, 112, 0, 6, 0, false},
+    {344, 359, 96, 112, 12, 0, 0, false},   {360, 375, 80, 80, 6, 6, 6, false},
+    {376, 391, 64, 64, 9, 9, 9, false},     {392, 407, 48, 64, 15, 4, 4, false},
+    {408, 423, 32, 48, 18, 2, 2, false},    {424, 439, 16, 32, 21, 6, 6, false},
+};
+
 /**
- * Files before NV_SIG_SPLIT: the two-letter tag, a dropped word and the installation count; a chunk
- * without installations ends there. Installations in that form come with the older loader (3 until then).
+ * Brings the old signal code of an element's cell to the current codes. Before NV_SIG_U32 the code gives
+ * the state (and may mark a release); from it the state is read and a trigger may add 3. request is set
+ * where the old code asked for the installation.
  */
-int LoadOldEmpty(uint16_t fv, int trace) {
+void ConvertOldCell(uint16_t fv, int x, int y, int z, int32_t* state, uint32_t* flags, bool* request) {
+  if (fv < NV_SIG_U32) *state = 0;
+  CellCode raw;
+  const CellCode code = CodeAt(x, y, z, &raw);
+  if (code >= CC_FLAG_LIMIT) return;  // empty, a train with nothing under it, or no element symbol
+  const int low = code & CC_KIND_MASK;
+  int to = low;
+  if (fv >= NV_SIG_U32) {
+    if (low >= 288 && low <= 295) {
+      to = low + 104;
+    } else if (low >= 296 && low <= 303) {
+      to = low + 96;
+      *state += 3;
+      *request = true;
+    }
+  } else if (low >= 304 && low <= 307) {
+    static const int kRelease[] = {394, 392, 396, 398};
+    to = kRelease[low - 304];
+    *state = 6;
+    *flags |= SEF_OLD_RELEASE;
+  } else {
+    const int plain = code & ~CC_FLAG;
+    const int cls = plain >= 0x1000 && plain <= 0x17FF ? 1 : plain >= 0x1C00 && plain <= 0x1FFF ? 2 : 0;
+    for (const OldCodeRow& r : kOldCodes) {
+      if (low < r.from || low > r.to) continue;
+      to = low + (cls == 1 ? r.add1 : r.add);
+      *state = cls == 1 ? r.state1 : cls == 2 ? r.state2 : r.state;
+      *request = r.request;
+      break;
+    }
+  }
+  if (to != low) PutCode(x, y, z, raw, (CellCode)((code & ~CC_KIND_MASK) | to));
+}
+
+/** The weekday of a pending moment that old files kept as a time of day: today when still ahead, else tomorrow. */
+uint8_t PendingDay(int hour, int minute, int second) {
+  UhrState u{};
+  GetUhrState(&u);
+  const int today = u.weekday >= 1 && u.weekday <= 7 ? u.weekday : 1;
+  const bool ahead = hour * 3600 + minute * 60 + second > u.hour * 3600 + u.minute * 60 + u.second;
+  return (uint8_t)(ahead ? today : today % 7 + 1);
+}
+
+/** The delay and the one pending moment of an embedded element (files from NV_SIG_U32). */
+int ReadOldDelay(SigElemRec* t) {
+  uint32_t v, hour, minute, second, count;
+  int rc;
+  if ((rc = FileReadU32(&v)) || (rc = ReadU8(&hour))) return rc;
+  t->delayA = t->delayB = ClampI(v, 0, SIG_DELAY_MAX);
+  if (hour == 255) return 0;
+  if ((rc = ReadU8(&minute)) || (rc = ReadU8(&second)) || (rc = FileReadU32(&count))) return rc;
+  if (hour >= 24 || minute >= 60 || second >= 60) return 0;  // a moment outside the day is dropped
+  t->pendA = SigPending{PendingDay((int)hour, (int)minute, (int)second), (uint8_t)hour, (uint8_t)minute, (uint8_t)second};
+  t->pendB = t->pendA;
+  const int32_t n = (int32_t)count;
+  if (n > 0) t->pendCountA = n;
+  else t->pendCountB = n == INT32_MIN ? INT32_MAX : -n;
+  return 0;
+}
+
+/** The line condition of an embedded element: u16 words before NV_U32_TAGS, then brought to the current form. */
+int ReadOldLinCond(uint16_t fv, std::vector<uint32_t>* out) {
+  uint32_t n;
+  int rc;
+  if ((rc = FileReadU32(&n))) return rc;
+  out->assign(LINCOND_MAX, 0);
+  int len;
+  if (fv < NV_U32_TAGS) {
+    if (n > (uint32_t)LIN16_WORDS_MAX) return 3;
+    std::vector<uint16_t> w;
+    if ((rc = ReadU16s(&w, n))) return rc;
+    len = ConvertLinCond(w.data(), (int)n, out->data());
+    if (len < 0) return 4;
+  } else {
+    if (n > (uint32_t)LINCOND_MAX) return 3;
+    if ((rc = ReadWords(out->data(), n))) return rc;
+    len = (int)n;
+  }
+  if (len > 0 && (len = UpgradeLinCondTimes(out->data(), len, 0)) < 0) return 4;
+  if (LinCondCheck(out->data(), len, NV_CURRENT)) return 3;
+  out->resize((size_t)len);
+  return 0;
+}
+
+/** The depot-track pairs of an embedded element: u16 values before NV_U32_TAGS (any track). */
+int ReadOldPairs(uint16_t fv, std::vector<uint32_t>* out) {
+  uint32_t n;
+  int rc;
+  if ((rc = FileReadU32(&n))) return rc;
+  if (n > MAX_PAIR_WORDS) return 3;
+  out->assign(n, 0);
+  if (fv >= NV_U32_TAGS) return ReadWords(out->data(), n);
+  std::vector<uint16_t> w;
+  if ((rc = ReadU16s(&w, n))) return rc;
+  int words = DepGlListFrom16(w.data(), (int)n, out->data());
+  out->resize(words < 0 ? 0 : (size_t)words);
+  return 0;
+}
+
+/** The flags of an embedded element: only the restricted bit before NV_SIG_EMB_LISTS. */
+int ReadOldElemFlags(uint16_t fv, uint32_t* flags) {
+  uint32_t v;
+  int rc;
+  if (fv >= NV_SIG_EMB_LISTS) {
+    rc = FileReadU32(&v);
+    *flags = v & 0xFF;
+  } else if (fv >= NV_SIG_FLAGS16 && fv < NV_SIG_FIELDS_U32) {
+    rc = ReadU16(&v);
+    *flags = v & 0x8000 ? SEF_RESTRICTED : 0;
+  } else {
+    rc = ReadU8(&v);
+    *flags = v & SEF_RESTRICTED;
+  }
+  return rc;
+}
+
+/**
+ * One element embedded in installation anl. Only the first element of a run on one cell is kept; a cell
+ * that already has an element keeps it, so no cell is converted twice.
+ */
+int ReadOldElem(OldCtx& c, uint32_t anl, bool counted) {
+  const uint16_t fv = c.fv;
+  OldElem o{};
+  SigElemRec& t = o.t;
+  int rc;
+  if ((rc = ReadOldElemFlags(fv, &t.flags))) return rc;
+  if ((rc = ReadXYZ(&t.x, &t.y, &t.z, fv < NV_SIG_EMB_LISTS ? fv : (uint16_t)NV_U32_TAGS))) return rc;
+  const bool fresh = !(t.x == c.prev.x && t.y == c.prev.y && t.z == c.prev.z) && !c.cells.count(CellKey(t.x, t.y, t.z));
+  bool request = false;
+  if (fv >= NV_SIG_U32) {
+    uint32_t v;
+    if ((rc = FileReadU32(&v))) return rc;
+    t.state = (int32_t)v;
+  }
+  if (fresh) ConvertOldCell(fv, t.x, t.y, t.z, &t.state, &t.flags, &request);
+  t.pendA = t.pendB = NoPending();
+  if (fv >= NV_SIG_U32 && (t.flags & SEF_DELAYED) && (rc = ReadOldDelay(&t))) return rc;
+  if (fv >= NV_SIG_EMB_LISTS) {
+    if ((t.flags & (SEF_LIN_SELECT | SEF_LIN_EXCLUDE)) && (rc = ReadOldLinCond(fv, &o.linCond))) return rc;
+    if ((t.flags & (SEF_DEP_SELECT | SEF_DEP_EXCLUDE)) && (rc = ReadOldPairs(fv, &o.pairs))) return rc;
+  }
+  if (!fresh) return 0;
+  if (counted) t.flags |= SEF_COUNTED;
+  t.type = SigElemType(GetCellCode(t.x, t.y, t.z));
+  const int32_t n = (int32_t)anl;
+  if (t.type == 1 || t.type == 4) o.tokens.push_back(anl);
+  if (t.type == 10) o.listA.push_back(request ? n : -n);
+  else if (t.type == 1 && !(t.flags & SEF_RESTRICTED)) o.listA.push_back(n);
+  if (t.flags & SEF_OLD_RELEASE) o.listB.push_back(-n);
+  if (fv >= NV_SIG_U32 && t.type == 1) t.state = t.state < 24 ? t.state : t.state <= 35 ? t.state + 18 : t.state - 12;
+  t.flags &= ~(uint32_t)(SEF_OLD_RELEASE | SEF_RESTRICTED);
+  t.blink = t.timer = -1;
+  c.prev = XYZ{t.x, t.y, t.z};
+  c.cells.insert(CellKey(t.x, t.y, t.z));
+  c.elems.push_back(std::move(o));
+  return 0;
+}
+
+/**
+ * An earlier installation of the same number moves to the next free number, and so do the references of
+ * the elements read so far; the number is then free for the installation being read.
+ */
+int MoveRepeatedAnl(OldCtx& c, SigAnlRec* a) {
+  const uint32_t from = a->nr, to = NextFreeSigNr();
+  if (!to || RenumberAnl(a, to)) return 4;
+  const int32_t f = (int32_t)from, n = (int32_t)to;
+  for (OldElem& o : c.elems) {
+    for (uint32_t& k : o.tokens)
+      if (k == from) k = to;
+    for (std::vector<int32_t>* l : {&o.listA, &o.listB})
+      for (int32_t& k : *l) k = k == f ? n : k == -f ? -n : k;
+  }
+  return 0;
+}
+
+/** The number of an old installation: u16 before NV_SIG_U32, given at load before NV_SIG_NR_REQUIRED. */
+int ReadOldAnlNr(OldCtx& c, uint32_t* nr) {
+  int rc;
+  if (c.fv >= NV_SIG_U32) {
+    if ((rc = FileReadU32(nr))) return rc;
+    return *nr >= 1 && *nr <= SIG_NR_MAX ? 0 : 3;
+  }
+  if ((rc = ReadU16(nr))) return rc;
+  if (*nr == 0) {
+    if (c.fv >= NV_SIG_NR_REQUIRED) return 3;
+    *nr = NextFreeSigNr();
+    return *nr ? 0 : 4;
+  }
+  SigAnlRec* twice = c.fv < NV_SIG_NR_REQUIRED ? FindSigAnl(*nr) : nullptr;
+  return twice ? MoveRepeatedAnl(c, twice) : 0;
+}
+
+int ReadOldAnl(OldCtx& c) {
+  const uint16_t fv = c.fv;
+  const bool wide = fv >= NV_SIG_FIELDS_U32;
+  SigAnlRec t{};
+  uint32_t embedded, flags, count, max, threshold, v;
+  int rc;
+  if ((rc = ReadOldAnlNr(c, &t.nr))) return rc;
+  if (fv >= NV_SIG_U32) rc = FileReadU32(&embedded);
+  else rc = ReadSum4(wide ? ReadU16 : ReadU8, &embedded);
+  if (rc) return rc;
+  if (embedded > SIG_NR_MAX) return 3;
+  if ((rc = ReadU8(&v))) return rc;  // dropped
+  auto field = wide ? FileReadU32 : ReadU8;
+  if ((rc = field(&flags)) || (rc = field(&count)) || (rc = field(&max)) || (rc = field(&threshold))) return rc;
+  if (!wide && (rc = ReadU16(&v))) return rc;  // dropped
+  PutCounts(&t, flags, count, max, threshold);
+  Tr(c.trace, 2, L"n=\"%20s\" SaNr=%6u", t.name, t.nr);
+  SchedHead h{};
+  if (t.flags & 1) {
+    if ((rc = field(&h.flags))) return rc;
+    if (fv >= NV_SIG_SCHED_EXACT) {
+      if ((rc = FileReadU32(&h.stored))) return rc;
+      h.size = h.stored;
+    } else {
+      if ((rc = ReadU16(&h.stored))) return rc;
+      h.size = h.stored + 1;
+    }
+    if (fv >= NV_SIG_HOLD_SECONDS) {
+      if ((rc = FileReadU32(&h.hold))) return rc;
+    } else {
+      if ((rc = ReadU16(&h.hold)) || (rc = ReadU16(&v))) return rc;
+      h.hold *= 60;
+    }
+    if (h.size < 1 || h.size > MAX_SCHED_BYTES) return 3;
+  }
+  const bool counted = (t.flags & 2) != 0;
+  if (counted) {
+    t.flags &= ~2;
+    MarkDepSigAnlFlag(t.nr);
+  }
+  for (uint32_t i = 0; i < embedded; i++)
+    if ((rc = ReadOldElem(c, t.nr, counted))) return rc;
+  if ((t.flags & 1) && (rc = ReadSched(h, &t.sched))) return rc;
+  return MakeAnl(t) ? 0 : 4;
+}
+
+/** Names and numbers that old files did not store; then the elements are made in name order. */
+int NameOldRecords(OldCtx& c) {
+  Tr(c.trace, 1, L"sys sort");
+  const wchar_t letter = SigNameLetter(-1);
+  for (SigAnlRec* a = FirstSigAnl(); a; a = a->next)
+    if (!a->name[0]) swprintf(a->name, SIG_NAME_MAX + 1, L"%c%u", letter, (unsigned)a->nr);
+  SortAnlsByName();
+  Tr(c.trace, 1, L"el num");
+  for (OldElem& o : c.elems) {
+    SigElemRec t = o.t;
+    t.nr = NextFreeSigNr();
+    if (!t.nr) return 4;
+    MakeSigElemName(t.name, t.type);  // of the number NextFreeSigNr gave
+    t.tokens = o.tokens.data(), t.tokenCount = (int32_t)o.tokens.size();
+    t.listA = o.listA.data(), t.listACount = (int32_t)o.listA.size();
+    t.listB = o.listB.data(), t.listBCount = (int32_t)o.listB.size();
+    t.linCond = o.linCond.data(), t.linCondLen = (int32_t)o.linCond.size();
+    t.pairs = o.pairs.data(), t.pairCount = (int32_t)o.pairs.size();
+    if (!MakeElem(t, nullptr, 1)) return 4;
+  }
+  return 0;
+}
+
+/** Files before NV_SIG_SPLIT: the two-letter tag, a dropped word, the count and the installations. */
+int LoadOld(uint16_t fv, int trace) {
   uint16_t tag, dropped;
   int rc;
   if ((rc = FileReadU16(&tag))) return rc;
   if (tag != kOldTag) return 3;
   if ((rc = FileReadU16(&dropped))) return rc;
   uint32_t count;
-  if (fv >= NV_SIG_U32) {
-    rc = FileReadU32(&count);
-  } else {
-    uint16_t c16;
-    rc = FileReadU16(&c16);
-    count = c16;
-  }
+  if (fv >= NV_SIG_U32) rc = FileReadU32(&count);
+  else rc = ReadU16(&count);
   if (rc) return rc;
   Tr(trace, 1, L"sigsys=%d", (int)count);
-  return count == 0 ? 0 : 3;
+  if (count == 0) return 0;
+  if (count > SIG_NR_MAX) return 3;
+  OldCtx c{fv, trace, XYZ{-1, -1, -1}, {}, {}};
+  for (uint32_t i = 0; i < count; i++)
+    if ((rc = ReadOldAnl(c))) return rc;
+  return NameOldRecords(c);
+}
+
+/** After every element is made: links checked, dependents rebuilt. */
+int FinishLoad() {
+  for (SigElemRec* e = FirstSigElem(); e; e = e->next) CheckLink(e);
+  return RebuildDeps() ? 4 : 0;
 }
 
 }  // namespace
@@ -335,7 +715,10 @@ int LoadSig(uint16_t fv, int trace) {
   Tr(trace, 1, L"LoadSig fv=%xh", (unsigned)fv);
   SigClear();
   gDropped = 0;
-  if (fv < NV_SIG_SPLIT) return LoadOldEmpty(fv, trace);
+  if (fv < NV_SIG_SPLIT) {
+    int rc = LoadOld(fv, trace);
+    return rc ? rc : FinishLoad();
+  }
   uint32_t v;
   int rc;
   if ((rc = FileReadU32(&v))) return rc;
@@ -357,9 +740,29 @@ int LoadSig(uint16_t fv, int trace) {
   XYZ prev{-1, -1, -1};
   for (uint32_t i = 0; i < v && !rc; i++) rc = LoadElem(fv, trace, b, &last, &prev);
   MemFree(b);
-  if (rc) return rc;
-  for (SigElemRec* e = FirstSigElem(); e; e = e->next) CheckLink(e);
-  return RebuildDeps() ? 4 : 0;
+  return rc ? rc : FinishLoad();
 }
 
 int SigLoadDropped() { return gDropped; }
+
+int SigRepairCells() {
+  int x1, y1, z1, x2, y2, z2;
+  if (GetLayoutExtent(&x1, &y1, &z1, &x2, &y2, &z2, 0) || z1 > 0 || z2 < 0) return 0;
+  // Old signal kinds 288..439 left where no element stands become plain track of their direction.
+  static const int kPlain[8] = {1, 1, 0, 0, 2, 2, 3, 3};
+  int changed = 0;
+  for (int y = y1; y <= y2; y++) {
+    for (int x = x1; x <= x2;) {
+      const int cx = x;
+      const CellCode raw = NetzScanCell(&x, y, 0);
+      const CellCode code = IsMarker(raw) ? GetZugCellCode(cx, y, 0, raw) : raw;
+      if (code >= CC_FLAG_LIMIT) continue;
+      const int low = code & CC_KIND_MASK;
+      if (low < 288 || low > 439 || FindSigElemAt(cx, y, 0)) continue;
+      const int to = low >= 304 && low <= 307 ? low - 304 : kPlain[low & 7];
+      PutCode(cx, y, 0, raw, (CellCode)((code & ~CC_KIND_MASK) | to));
+      changed++;
+    }
+  }
+  return changed;
+}

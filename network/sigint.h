@@ -28,6 +28,12 @@ SigAnlRec* MakeAnl(const SigAnlRec& tpl);
  * after it (null with byName 0: at the head), else by name.
  */
 SigElemRec* MakeElem(const SigElemRec& tpl, SigElemRec* after, int byName);
+/** Moves an installation to another free number: 0, or 1 (the number cannot be taken; nothing changed). */
+int RenumberAnl(SigAnlRec* a, uint32_t nr);
+/** Sorts the installation list by name again (after names were given). */
+void SortAnlsByName();
+/** The letter of a default name for type (-1 an installation). */
+wchar_t SigNameLetter(int type);
 /** Rebuilds every installation's dependents; 0, or 1 for a token naming no installation or no memory. */
 int RebuildDeps();
 /** Links to a missing element or from a type other than 2 and 3 become 0. */

@@ -220,7 +220,7 @@ TEST_F(SigFileTest, OlderFormsWithoutInstallations) {
   } cases[] = {
       {0x3835, {'S', 'I', 0, 0, 0, 0, 0, 0}, 0},      // u32 count 0
       {0x3809, {'S', 'I', 0, 0, 0, 0}, 0},            // u16 count 0
-      {0x3809, {'S', 'I', 0, 0, 1, 0}, 3},            // installations of that form are not read yet
+      {0x3809, {'S', 'I', 0, 0, 1, 0}, 1},            // cut after the count of one installation
       {0x3835, {'S', 'X', 0, 0, 0, 0, 0, 0}, 3},      // wrong tag
       {0x3835, {'S', 'I', 0, 0, 0, 0}, 1},            // cut
   };
