@@ -1,9 +1,12 @@
 /** @file pixcolor.cpp Pixel values and symbolic colours. */
 #include "views/pixcolor.h"
 
+#include <climits>
+
 #include "sim/dispflags.h"
 #include "graphics/farbdata.h"
 #include "graphics/farben.h"
+#include "graphics/gzg.h"
 #include "platform/numtime.h"
 
 namespace {
@@ -94,32 +97,7 @@ PixColor DayNightColor(PixColor v, int flags, int m, int d) {
 
 int UnpackPixels(PixColor* dest, int n, const uint32_t* source) {
   if (!dest || !source) return -1;
-  int repeat = 0, len = 0, pos = 0;
-  uint32_t pattern[4] = {0, 0, 0, 0};
-  for (int i = 0; i < n; i++) {
-    if (repeat == 0) {
-      uint32_t w = *source++;
-      if ((w >> 24) != 0xC0) {
-        dest[i] = w;  // a literal pixel
-        continue;
-      }
-      repeat = (int)(w & 0xFF) + 2;
-      pos = 0;
-      if (w & 0x10000) {
-        pattern[0] = PIX_NONE, len = 1;
-      } else if (w & 0x40000) {
-        pattern[0] = PIX_SYMBOLIC + ((w >> 8) & 0xFF), len = 1;
-      } else {
-        len = (int)((w >> 8) & 0xFF) + 1;
-        if (len > 4) len = 4;
-        for (int k = 0; k < len; k++) pattern[k] = *source++;
-      }
-    }
-    dest[i] = pattern[pos];
-    if (++pos == len) {
-      pos = 0;
-      repeat--;
-    }
-  }
+  // The caller vouches that the words hold all n pixels.
+  UnpackPixelsBounded(dest, n, source, INT_MAX);
   return n;
 }
