@@ -282,6 +282,12 @@ HMODULE NuLoadLibrary(const wchar_t* name) {
   return n.ok() && n.get() ? LoadLibraryA(n.get()) : nullptr;
 }
 
+HMODULE NuGetModuleHandle(const wchar_t* name) {
+  if (UnicodeMode || !name) return GetModuleHandleW(name);
+  AText<NU_NAME_MAX> n(name);
+  return n.ok() && n.get() ? GetModuleHandleA(n.get()) : nullptr;
+}
+
 BOOL NuFreeLibrary(HMODULE h) { return FreeLibrary(h); }
 
 FARPROC NuGetProcAddress(HMODULE h, const wchar_t* name) {
