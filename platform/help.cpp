@@ -55,6 +55,7 @@ const int kTypedPathMax = 259;
 
 wchar_t gName[HILFE_NAME_CAP] = L"zorv.chm";
 DWORD_PTR gCookie = 0;
+int gStarted = 0;  // a start error before the help started ends nothing
 HilfeHooks gHooks = {};
 HtmlHelpFn gCall = NuHtmlHelp;
 
@@ -76,11 +77,16 @@ int HelpPath(const wchar_t* type, wchar_t* out, int cap) {
 
 int InitHilfe() {
   gCookie = 0;
+  gStarted = 1;
   gCall(gHooks.mainWnd ? gHooks.mainWnd() : nullptr, nullptr, HH_INITIALIZE, (DWORD_PTR)&gCookie);
   return 1;
 }
 
-void ExitHilfe() { gCall(nullptr, nullptr, HH_UNINITIALIZE, gCookie); }
+void ExitHilfe() {
+  if (!gStarted) return;
+  gStarted = 0;
+  gCall(nullptr, nullptr, HH_UNINITIALIZE, gCookie);
+}
 
 int MapHilfeId(int n) {
   for (const HilfeMapPair* p = kHilfeMap; p->from; p++)

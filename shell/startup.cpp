@@ -213,7 +213,7 @@ const ExitStep kExitSteps[] = {
     ExitMod<MOD_SOUNDP>, ExitMod<MOD_PRELL>, ExitMod<MOD_LOG>, ExitMod<MOD_NETZ>, FileExit,
     ExitMod<MOD_ZUG>,    ExitMod<MOD_STRING>, ExitMod<MOD_DEP>, ExitMod<MOD_WEI>,  ExitMod<MOD_RP>,
     ExitMod<MOD_SIG>,    ExitMod<MOD_TP>,     ExitMod<MOD_DWX>, ExitHilfe,         ExitCursor,
-    CopyExit,          ExitMod<MOD_HST>,  ExitMod<MOD_LFST>,
+    CopyExit,            ExitMod<MOD_HST>,    ExitMod<MOD_LFST>,
     ExitMod<MOD_LIN>,    ExitMod<MOD_INFO>,   ExitMod<MOD_EVENT>, TextExit,        MemExit,
 };
 

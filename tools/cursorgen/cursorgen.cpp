@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "tools/genfiles.h"
+
 namespace {
 
 const int kSize = 32;
@@ -18,8 +20,8 @@ struct Pt {
 Pt C(int x, int y) { return {2 * x, 2 * y}; }
 
 struct Picture {
+  int hotX, hotY;               // the pointer's hot spot
   Pixel px[kSize][kSize] = {};  // [y][x]
-  int hotX = 0, hotY = 0;
 };
 
 /** Whether the centre of pixel (x, y) lies inside the polygon (even-odd rule). */
@@ -68,56 +70,46 @@ void Solid(Picture* p, const std::vector<Pt>& poly, Pixel v) {
 std::vector<Pt> Box(int x0, int y0, int x1, int y1) { return {C(x0, y0), C(x1 + 1, y0), C(x1 + 1, y1 + 1), C(x0, y1 + 1)}; }
 
 Picture MirrorX(const Picture& s) {
-  Picture d;
+  Picture d = {kSize - 1 - s.hotX, s.hotY};
   for (int y = 0; y < kSize; y++)
     for (int x = 0; x < kSize; x++) d.px[y][x] = s.px[y][kSize - 1 - x];
-  d.hotX = kSize - 1 - s.hotX;
-  d.hotY = s.hotY;
   return d;
 }
 
 Picture MirrorY(const Picture& s) {
-  Picture d;
+  Picture d = {s.hotX, kSize - 1 - s.hotY};
   for (int y = 0; y < kSize; y++)
     for (int x = 0; x < kSize; x++) d.px[y][x] = s.px[kSize - 1 - y][x];
-  d.hotX = s.hotX;
-  d.hotY = kSize - 1 - s.hotY;
   return d;
 }
 
 Picture Transpose(const Picture& s) {
-  Picture d;
+  Picture d = {s.hotY, s.hotX};
   for (int y = 0; y < kSize; y++)
     for (int x = 0; x < kSize; x++) d.px[y][x] = s.px[x][y];
-  d.hotX = s.hotY;
-  d.hotY = s.hotX;
   return d;
 }
 
 /** The normal pointer: a slim arrow leaning left, tip at the top left. */
 Picture Arrow() {
-  Picture p;
+  Picture p = {1, 1};
   Outlined(&p, {C(1, 1), C(14, 14), C(9, 14), C(12, 22), C(9, 23), C(6, 15), C(1, 19)});
-  p.hotX = 1;
-  p.hotY = 1;
   return p;
 }
 
 /** The pick pointer: a cross hair with an open centre and a small cell beside it. */
 Picture Pick() {
-  Picture p;
+  Picture p = {15, 15};
   Outlined(&p, {C(14, 2), C(17, 2), C(17, 14), C(29, 14), C(29, 17), C(17, 17), C(17, 29), C(14, 29), C(14, 17),
                 C(2, 17), C(2, 14), C(14, 14)});
   Solid(&p, Box(15, 15, 15, 15), CLEAR);  // the pointed-at pixel stays visible
   Outlined(&p, Box(20, 21, 28, 25));
-  p.hotX = 15;
-  p.hotY = 15;
   return p;
 }
 
 /** The busy pointer: an hourglass between two plates, sand running into the lower bulb. */
 Picture Busy() {
-  Picture p;
+  Picture p = {15, 15};
   Outlined(&p, {C(9, 5), C(23, 5), C(23, 8), C(17, 15), C(17, 17), C(23, 24), C(23, 27), C(9, 27), C(9, 24), C(15, 17),
                 C(15, 15), C(9, 8)});
   Solid(&p, Box(6, 2, 25, 5), BLACK);
@@ -125,36 +117,21 @@ Picture Busy() {
   Solid(&p, {C(12, 8), C(20, 8), C(16, 12)}, BLACK);   // what is left above
   Solid(&p, Box(16, 12, 16, 21), BLACK);               // the running stream
   Solid(&p, {C(11, 26), C(21, 26), C(16, 21)}, BLACK);  // the heap below
-  p.hotX = 15;
-  p.hotY = 15;
   return p;
 }
 
 /** The scroll arrow to the right: a broad shaft and a wide head. */
 Picture ScrollRight() {
-  Picture p;
+  Picture p = {16, 16};
   Outlined(&p, {C(3, 12), C(17, 12), C(17, 5), C(29, 16), C(17, 27), C(17, 20), C(3, 20)});
-  p.hotX = 16;
-  p.hotY = 16;
   return p;
 }
 
 /** The scroll arrow down and to the right. */
 Picture ScrollDownRight() {
-  Picture p;
+  Picture p = {16, 16};
   Outlined(&p, {C(8, 4), C(20, 16), C(24, 12), C(27, 27), C(12, 24), C(16, 20), C(4, 8)});
-  p.hotX = 16;
-  p.hotY = 16;
   return p;
-}
-
-void Put16(std::vector<unsigned char>* b, unsigned v) {
-  b->push_back((unsigned char)(v & 0xFF));
-  b->push_back((unsigned char)(v >> 8 & 0xFF));
-}
-void Put32(std::vector<unsigned char>* b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
 }
 
 /**
