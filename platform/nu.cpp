@@ -282,6 +282,12 @@ HMODULE NuLoadLibrary(const wchar_t* name) {
   return n.ok() && n.get() ? LoadLibraryA(n.get()) : nullptr;
 }
 
+HMODULE NuGetModuleHandle(const wchar_t* name) {
+  if (UnicodeMode || !name) return GetModuleHandleW(name);
+  AText<NU_NAME_MAX> n(name);
+  return n.ok() && n.get() ? GetModuleHandleA(n.get()) : nullptr;
+}
+
 BOOL NuFreeLibrary(HMODULE h) { return FreeLibrary(h); }
 
 FARPROC NuGetProcAddress(HMODULE h, const wchar_t* name) {
@@ -740,14 +746,23 @@ typedef HWND(WINAPI* HtmlHelpAFn)(HWND, LPCSTR, UINT, DWORD_PTR);
 
 /** The help control, loaded on first use (thread-safe static initialisation). */
 static HMODULE HelpControl() {
-  static HMODULE h = LoadLibraryW(L"hhctrl.ocx");
+  static HMODULE h = NuLoadLibrary(L"hhctrl.ocx");  // the ANSI form on Windows 95 to Me
   return h;
+}
+
+// The message loop offers every message to the help control: its entry points are looked up once.
+static HtmlHelpWFn HelpW() {
+  static HtmlHelpWFn fn = HelpControl() ? reinterpret_cast<HtmlHelpWFn>(GetProcAddress(HelpControl(), "HtmlHelpW")) : nullptr;
+  return fn;
+}
+static HtmlHelpAFn HelpA() {
+  static HtmlHelpAFn fn = HelpControl() ? reinterpret_cast<HtmlHelpAFn>(GetProcAddress(HelpControl(), "HtmlHelpA")) : nullptr;
+  return fn;
 }
 
 HWND NuHtmlHelp(HWND hwnd, const wchar_t* file, UINT command, DWORD_PTR data) {
   if (UnicodeMode) {
-    HMODULE h = HelpControl();
-    auto fn = h ? reinterpret_cast<HtmlHelpWFn>(GetProcAddress(h, "HtmlHelpW")) : nullptr;
+    HtmlHelpWFn fn = HelpW();
     return fn ? fn(hwnd, file, command, data) : nullptr;
   }
   // Without a file name nothing is called: initialisation and pre-translation are skipped.
@@ -764,8 +779,7 @@ HWND NuHtmlHelp(HWND hwnd, const wchar_t* file, UINT command, DWORD_PTR data) {
     WideToAnsi(w, buf, sizeof buf);
     d = (DWORD_PTR)buf;
   }
-  HMODULE h = HelpControl();
-  auto fn = h ? reinterpret_cast<HtmlHelpAFn>(GetProcAddress(h, "HtmlHelpA")) : nullptr;
+  HtmlHelpAFn fn = HelpA();
   return fn ? fn(hwnd, f.get(), command, d) : nullptr;
 }
 

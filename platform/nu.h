@@ -86,6 +86,8 @@ BOOL NuGetExitCodeProcess(HANDLE h, DWORD* code);
 void NuInitCommonControls();
 HACCEL NuLoadAccelerators(HINSTANCE inst, const wchar_t* name);
 HMODULE NuLoadLibrary(const wchar_t* name);
+/** GetModuleHandle: null names the program's own module (its resources). */
+HMODULE NuGetModuleHandle(const wchar_t* name);
 BOOL NuFreeLibrary(HMODULE h);
 /** The procedure name comes in UTF-16 and is always converted: the system has only the ANSI form. */
 FARPROC NuGetProcAddress(HMODULE h, const wchar_t* name);

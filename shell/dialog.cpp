@@ -9,14 +9,12 @@
  */
 #include "shell/dialog.h"
 
-#include <htmlhelp.h>
-
 #include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/str.h"
@@ -534,20 +532,6 @@ int HelpNumber(const DlgDesc* desc) {
   return ItemAs<DlgCaptionItem>(desc).help;
 }
 
-int BuiltinHelp(int help) {
-  HWND owner = DlgOwnerWnd(1);
-  if (!owner) owner = NuGetDesktopWindow();
-  // The help file beside the program; the window type only when the path stays short enough.
-  wchar_t path[FILE_PATH_MAX];
-  if (BuildFilePath(DIR_PROGRAM, L"zorv.chm", path, FILE_PATH_MAX) != 0) return 1;
-  std::wstring file = path;
-  const wchar_t* windowType = L">ViewerIndexOff";
-  if (file.size() + wcslen(windowType) < 259) file += windowType;
-  wchar_t topic[32];
-  DlgHelpTopic(help, topic, 32);
-  return NuHtmlHelp(owner, file.c_str(), HH_DISPLAY_TOPIC, (DWORD_PTR)topic) ? 0 : 1;
-}
-
 }  // namespace
 
 //--- Descriptor walking
@@ -855,17 +839,9 @@ HBRUSH DlgCtlColor(HDC dc, UINT msg, HWND ctl) {
 
 //--- Help
 
-int DlgHelpTopic(int help, wchar_t* buf, int cap) {
-  if (!buf || cap < 1) return 0;
-  int n = swprintf(buf, cap, L"html\\%05i.html", help);
-  if (n < 0) {
-    buf[0] = 0;
-    return 0;
-  }
-  return n;
-}
+int DlgHelpTopic(int help, wchar_t* buf, int cap) { return HilfePageName(help, buf, cap); }
 
-int DlgShowHelp(int help) { return g_helpFn ? g_helpFn(help) : BuiltinHelp(help); }
+int DlgShowHelp(int help) { return g_helpFn ? g_helpFn(help) : ShowHilfe(help); }
 
 DlgHelpFn DlgSetHelpHandler(DlgHelpFn fn) {
   DlgHelpFn old = g_helpFn;

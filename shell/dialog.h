@@ -236,9 +236,9 @@ HWND DlgOwnerWnd(int fromDialog);
 
 /** The help topic name of a help number ("html\%05i.html"); the length written. */
 int DlgHelpTopic(int help, wchar_t* buf, int cap);
-/** Opens the help topic of a help number in the help file beside the program. */
+/** The help of a help number: `ShowHilfe` unless a handler replaces it. */
 int DlgShowHelp(int help);
-/** Replaces the help action of button 100 and F1 (null: the built-in one); returns the former. */
+/** Replaces the help action of button 100 and F1 (null: `ShowHilfe`); returns the former. */
 typedef int (*DlgHelpFn)(int help);
 DlgHelpFn DlgSetHelpHandler(DlgHelpFn fn);
 

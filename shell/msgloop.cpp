@@ -1,6 +1,7 @@
 /** @file msgloop.cpp The message loop of the GUI thread. */
 #include "shell/msgloop.h"
 
+#include "platform/help.h"
 #include "platform/nu.h"
 #include "shell/pump.h"
 
@@ -15,8 +16,9 @@ int RunMessageLoop() {
     BOOL r = NuGetMessage(&m, nullptr, 0, 0);
     if (r == 0) return (int)m.wParam;
     if (r == -1) return 0;
-    // The help control's pre-translation and the Alt-key routing of the hot keys come first
-    // here once the help and keyboard modules are part of the program.
+    // The help windows' own keys go to the help control first.
+    if (HilfePreTranslate(&m)) continue;
+    // The Alt-key routing of the hot keys comes here once the keyboard module is part of the program.
     TranslateMessage(&m);
     NuDispatchMessage(&m);
   }

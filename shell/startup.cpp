@@ -36,7 +36,9 @@
 #include "platform/chartab.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/cursors.h"
 #include "platform/files.h"
+#include "platform/help.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
@@ -59,7 +61,9 @@
 #include "sim/edflags.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
+#include "views/blockmark.h"
 #include "views/follow.h"
+#include "views/palette.h"
 #include "views/pixmap.h"
 #include "views/redraw.h"
 #include "views/render.h"
@@ -117,6 +121,19 @@ int StartEditSlots() {
   return 0;
 }
 
+int StartHilfe() { return InitHilfe() ? 0 : SE_HELP; }
+
+/** The pointers: no mouse is no start error, only a note once the language files are read. */
+int gCursorStart = 0;
+int StartCursor() {
+  gCursorStart = InitCursor();
+  return 0;
+}
+int NoMouseNote() {
+  if (gCursorStart == 2) NoteBox(99, 1540);
+  return 0;
+}
+
 /** The character equivalences: a missing or broken file has shown its note and is no start error. */
 int StartCharTable() {
   LoadCharTable();
@@ -168,8 +185,11 @@ const StartStep kStartSteps[] = {
     StartMod<MOD_TP>,
     StartMod<MOD_DWX>,
     StartEditSlots,
+    StartHilfe,
+    StartCursor,
     StartCharTable,
     StartLayoutDefaults,
+    NoMouseNote,
     StartClipboard,
     StartMod<MOD_HST>,
     StartMod<MOD_LFST>,
@@ -192,7 +212,8 @@ typedef void (*ExitStep)();
 const ExitStep kExitSteps[] = {
     ExitMod<MOD_SOUNDP>, ExitMod<MOD_PRELL>, ExitMod<MOD_LOG>, ExitMod<MOD_NETZ>, FileExit,
     ExitMod<MOD_ZUG>,    ExitMod<MOD_STRING>, ExitMod<MOD_DEP>, ExitMod<MOD_WEI>,  ExitMod<MOD_RP>,
-    ExitMod<MOD_SIG>,    ExitMod<MOD_TP>,     ExitMod<MOD_DWX>, CopyExit,          ExitMod<MOD_HST>,  ExitMod<MOD_LFST>,
+    ExitMod<MOD_SIG>,    ExitMod<MOD_TP>,     ExitMod<MOD_DWX>, ExitHilfe,         ExitCursor,
+    CopyExit,            ExitMod<MOD_HST>,    ExitMod<MOD_LFST>,
     ExitMod<MOD_LIN>,    ExitMod<MOD_INFO>,   ExitMod<MOD_EVENT>, TextExit,        MemExit,
 };
 
@@ -330,6 +351,10 @@ void InstallLayerHooks() {
   h.redrawWindows = RedrawWindows;
   h.weiSaZeitTick = WeiMinuteTick;
   SetUhrHooks(&h);
+  static const HilfeHooks kHilfe = {[] { return hMainWnd; }, GetMenuHelpId};
+  SetHilfeHooks(&kHilfe);
+  static const CursorHooks kCursor = {IsModal, CurrentEditWnd, BlockPixelRect, [] { DrawPaletteBar(nullptr); }};
+  SetCursorHooks(&kCursor);
 }
 
 void InstallCommands() {
@@ -442,6 +467,7 @@ void ShutDown() {
   for (int i = 0; i < 6; i++) CloseEditWnd(i);
   if (ToolTipWnd) NuDestroyWindow(ToolTipWnd);
   ToolTipWnd = nullptr;
+  ShowHilfe(6);  // every help window closes
   StopWorkers();
   ShowClosingMessage();
   FreeModules();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "shell/wndslots.h"
+#include "views/redraw.h"
 #include "views/viewrec.h"
 
 namespace {
@@ -60,4 +62,20 @@ int GetBlock(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2) {
   for (int i = 0; i < 6; i++)
     if (out[i]) *out[i] = v[i];
   return 0;
+}
+
+int BlockPixelRect(HWND wnd, RECT* r) {
+  if (!wnd || !r || gBlock.state != 1) return 0;
+  int w = 0;
+  while (w < EDIT_SLOTS && !(GetEditWin(w)->hwnd == wnd && GetEditWin(w)->view)) w++;
+  if (w == EDIT_SLOTS) return 0;
+  int x1, y1, z1, x2, y2, z2;
+  GetBlock(&x1, &y1, &z1, &x2, &y2, &z2);
+  int level = EditWinLevel(w);
+  if (level < z1 || level > z2) return 0;
+  POINT a = {x1, y1}, b = {x2 + 1, y2 + 1};
+  GridToPixel(w, &a);
+  GridToPixel(w, &b);
+  *r = {a.x, a.y, b.x - 1, b.y - 1};
+  return 1;
 }

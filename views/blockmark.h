@@ -1,5 +1,6 @@
 /** @file blockmark.h The block mark: the one marked box of the layout, its corners and its shown state. */
 #pragma once
+#include <windows.h>
 
 /**
  * The shown state: 0 hide, 1 show, 2 toggle, 4 hide and 5 show without redraw, 6 show quietly,
@@ -19,3 +20,9 @@ void GetBlockCorners(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2);
  * (the stored range without one). Returns the level mode (0). Any out may be null.
  */
 int GetBlock(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2);
+/**
+ * The marked block's pixel rectangle in edit window wnd: left and top at its first cell, right and
+ * bottom one pixel before the cell after its last. 1 when the block is shown and wnd's level lies
+ * within the block's levels, else 0 (r untouched).
+ */
+int BlockPixelRect(HWND wnd, RECT* r);

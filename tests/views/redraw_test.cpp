@@ -11,6 +11,7 @@
 #include "platform/chunkstream.h"
 #include "platform/nulock.h"
 #include "shell/wndslots.h"
+#include "views/blockmark.h"
 #include "views/redraw.h"
 #include "views/render.h"
 #include "views/viewrec.h"
@@ -243,6 +244,32 @@ TEST_F(Redraw, GridToPixelPerModeTruncatesTowardZero) {
   p = {12, 12};
   GridToPixel(6, &p);
   EXPECT_EQ(-1, p.x);
+}
+
+TEST_F(Redraw, BlockPixelRectInTheWindowOfItsLevel) {
+  int b[6];
+  GetBlockCorners(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+  bool shown = BlockMode(3) == 1;
+  int active = GetActiveView();
+  SetActiveView(-1);  // no active window: the block keeps its own levels
+  EditWin* e = Make(0, 1, 2, 100, 200, 0, 64, 32);
+  SetBlock(103, 202, 0, 101, 201, -1, 0);  // corners in any order
+  RECT r = {-7, -7, -7, -7};
+  BlockMode(4);
+  EXPECT_EQ(BlockPixelRect(e->hwnd, &r), 0);  // hidden
+  BlockMode(5);
+  ASSERT_EQ(BlockPixelRect(e->hwnd, &r), 1);
+  // Cells of 64 x 32 pixels at zoom 2; right and bottom one pixel before the cell after the block.
+  EXPECT_EQ(r.left, 64);
+  EXPECT_EQ(r.top, 32);
+  EXPECT_EQ(r.right, 4 * 64 - 1);
+  EXPECT_EQ(r.bottom, 3 * 32 - 1);
+  EXPECT_EQ(BlockPixelRect(GetDesktopWindow(), &r), 0);  // not an edit window
+  SetBlock(101, 201, -3, 103, 202, -1, 0);
+  EXPECT_EQ(BlockPixelRect(e->hwnd, &r), 0);  // the window's level 0 lies above the block
+  SetBlock(b[0], b[1], b[2], b[3], b[4], b[5], 0);
+  BlockMode(shown ? 5 : 4);
+  SetActiveView(active);
 }
 
 TEST_F(Redraw, WritersClipAtEveryEdgeAndSetDirty) {

@@ -1,21 +1,5 @@
-// Writes the program's sound folder: soundgen <folder>. Run through scripts/gen-sounds.
-#include <cstdio>
-#include <string>
-
+// Writes the program's sound folder: soundgen <sound folder>. Run through scripts/gen-data.
 #include "soundgen.h"
+#include "tools/genfiles.h"
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: soundgen <sound folder>\n");
-    return 2;
-  }
-  for (const GenFile& f : GenerateSounds()) {
-    std::string path = std::string(argv[1]) + "/" + f.name;
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out || std::fwrite(f.bytes.data(), 1, f.bytes.size(), out) != f.bytes.size() || std::fclose(out) != 0) {
-      std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
-      return 1;
-    }
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return WriteGenerated("soundgen", argc, argv, GenerateSounds()); }

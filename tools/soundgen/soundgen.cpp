@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tools/genfiles.h"
+
 namespace {
 
 const int kRate = 11025;  // samples per second, 8-bit mono
@@ -84,16 +86,6 @@ std::vector<int32_t> Distant(const std::vector<int32_t>& s) {
     d.push_back(y / 3);
   }
   return d;
-}
-
-void Put16(std::vector<unsigned char>* b, uint32_t v) {
-  b->push_back((unsigned char)(v & 0xFF));
-  b->push_back((unsigned char)(v >> 8 & 0xFF));
-}
-
-void Put32(std::vector<unsigned char>* b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
 }
 
 void PutText(std::vector<unsigned char>* b, const char* s) {
