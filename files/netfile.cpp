@@ -23,6 +23,8 @@
 #include "graphics/farben.h"
 #include "network/modules.h"
 #include "network/netz.h"
+#include "objects/hst.h"
+#include "objects/lfst.h"
 #include "platform/chunkstream.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
@@ -395,11 +397,26 @@ void PutViewBack(const KeptView& v) {
 
 /** The steps after a load, in their fixed order; 0, or the failure's result. Warnings set *warnings. */
 int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
-  (void)name, (void)fv, (void)trace, (void)warnings;
+  (void)name, (void)warnings;
   // They join here as their modules land: LoadNetDataFiles (16), ZugCalcPeriods, UpdAllZugSigStrg,
   // LoadHgrBitmap, LoadGrafikFzgSaetze (13; warnings), UpdFzgEig (15; warnings), SetAllZugSounds,
-  // LoadFzgZoom for zoom 2 and 4, StampZugMarks, and for old versions ReplLafa (18), KorrZugResStr,
-  // TestHst (17) and TestSigEl (18).
+  // LoadFzgZoom for zoom 2 and 4, StampZugMarks; KorrZugResStr between the slow-speed and the stop
+  // conversion, and TestSigEl (18) after them.
+  if (fv < NV_OBJ_FORMS) {
+    // Old slow-speed symbols become spots, old stop symbols stops.
+    int rc = ReplLafa();
+    Tn(trace, L"ReplLafa=%d", rc);
+    if (rc < 0) {
+      ClearModified();
+      return 18;
+    }
+    rc = ConvHstCells();
+    Tn(trace, L"TestHst=%d", rc);
+    if (rc < 0) {
+      ClearModified();
+      return 17;
+    }
+  }
   return 0;
 }
 

@@ -17,19 +17,30 @@ enum NetVer : uint16_t {
   NV_LIN_NAME12 = 0x3505,      // line names of 12 single-byte characters (were 6, right-aligned); cell
                                // codes renumbered, codes from 460 became special and user symbols
   NV_WEI_NUMBERED = 0x3506,    // switches: every switch carries its number (were numbered at load)
+  NV_OBJ_COUNT16 = 0x3506,     // stops, slow-speed spots: a u16 count (was a byte length, 6 bytes a record)
   NV_RP_TIMES = 0x3507,        // switch chunk: an old Rp record's times and wait
   NV_USER72 = 0x3509,          // before it, cell codes from 0xF000 stay as they are in the 0x3845 step
   NV_CODES_3750 = 0x3750,      // variant bit 0x200 for several track kinds
   NV_CODES_3752 = 0x3752,      // kinds 212..223 moved down; some special symbols became element codes
+  NV_LFST_DIRS = 0x3753,       // slow-speed spots: a direction mask, no single-value word in front
+  NV_PRELL_CHUNK = 0x3756,     // the buffer-stop chunk
+  NV_HST_FLAGS = 0x3757,       // stops: u32 count, a flags word and directions (were one word from the cell)
   NV_WEI_LINKED = 0x3759,      // switches: stored in list order (were inserted sorted)
   NV_RP_CHUNK = 0x375A,        // the Rp chunk (Rp points were in the switch chunk); u32 switch count,
                                // the part of a switch, lists in the two-word u16 form, type-11 slots
+  NV_LINCOND16_FLAGS = 0x375A, // stops: u16 line conditions with a flags word per entry
   NV_WEI_NR_U32 = 0x3801,      // switches: u32 numbers; Rp points: no dropped word after the position
+  NV_LFST_COUNT32 = 0x3801,    // slow-speed spots: a u32 count
+  NV_LFST_U32 = 0x3806,        // slow-speed spots: u32 speeds (were u16 whole units)
   NV_RP_DIRS = 0x3807,         // Rp points: direction bits stored (were the symbol's direction)
   NV_WEI_POS = 0x3808,         // switches: the shown position; Rp points: the kind
+  NV_OBJ_FORMS = 0x3808,       // stops, slow-speed spots: the form stored (was the cell's; cells converted)
+  NV_PRELL_KIND = 0x3809,      // buffer stops: the kind stored (was the cell's)
   NV_CODES_383F_FROM = 0x380A, // the 0x383F code step applies from this version on
   NV_SIG_U32 = 0x380A,         // signals: counts and installation numbers are u32
   NV_CODES_3822 = 0x3822,      // (no change of cell codes)
+  NV_HST_FORM1 = 0x3822,       // stops: forms from 1 stored as they are (were one lower)
+  NV_PRELL_CELLS = 0x3826,     // buffer stops: every buffer-stop cell has its record
   NV_U32_TAGS = 0x3835,        // u32 tags, counts and ids; UTF-16 line names; line-condition lists as
                                // u32 words (were u16); raster positions as u32 x, y; kinds 208..215 down
   NV_SIG_SPLIT = 0x3836,       // signals: u32 tags, names, descriptions, the separate element part
@@ -49,9 +60,11 @@ enum NetVer : uint16_t {
   NV_DEP_LISTS = 0x3845,       // depot tracks: condition, leave and arrive lists (was one installation)
   NV_WEI_LIMITS = 0x3846,      // switches: speed limits per branch
   NV_WEI_POS_KEPT = 0x3847,    // switches: positions are kept as stored (were fitted to the symbol)
+  NV_HST_FORM_KEPT = 0x3847,   // stops: forms kept as stored (were fitted to the symbol)
   NV_RP_TIME3 = 0x3852,        // Rp points: time 3 of their own (was time 2)
   NV_QU32 = 0x3853,            // 32 x 32 raster tiles with byte runs ("QU32"); files store current codes
   NV_SIG_RESERVED = 0x3853,    // signals: the reserved word after the tokens
+  NV_HST_SIGELEM = 0x3853,     // stops: a signal element and a name
   NV_GENL_NAME_RESERVED = 0x3855,  // a reserved u32 behind every table name of the general chunk
   NV_LINCOND_REPEAT = 0x3856,  // line-condition time windows carry a repetition word (were from, to)
   NV_XYZ_HIGH = 0x3862,        // positions with a high byte after x and y

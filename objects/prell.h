@@ -13,6 +13,11 @@ void PrellClear();
 int SavePrell();
 /** Clears the module and reads the chunk; 0, 1..3 from the stream or a damaged chunk, 4 a record not stored. */
 int LoadPrell(uint16_t fv);
+/**
+ * Layouts before 0x3826 kept no record for every buffer stop: each buffer-stop cell of the ground level
+ * without one gets one with the kind of its cell and wait 0. 0; 4 a record could not be added.
+ */
+int PrellRepairCells();
 
 //--- Store
 
