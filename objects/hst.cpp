@@ -14,7 +14,7 @@
 #include "network/netver.h"
 #include "network/netz.h"
 #include "objects/info.h"
-#include "objects/oldcells.h"
+#include "objects/oldfile.h"
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
@@ -243,21 +243,8 @@ int ReadHstCond(uint16_t fv, uint32_t n, std::vector<uint32_t>* cond, int* len) 
 int LoadHst(uint16_t fv) {
   HstClear();
   uint32_t count;
-  int rc;
-  if (fv >= NV_U32_TAGS) {
-    if ((rc = ReadChunkHead(kTag, HST_MAX, &count))) return rc;
-  } else {
-    uint16_t tag, n16;
-    if ((rc = FileReadU16(&tag))) return rc;
-    if (tag != 0x5348) return 3;  // "HS"
-    if (fv >= NV_HST_FLAGS) {
-      if ((rc = FileReadU32(&count))) return rc;
-    } else {
-      if ((rc = FileReadU16(&n16))) return rc;
-      count = fv < NV_OBJ_COUNT16 ? n16 / 6u : n16;
-    }
-    if (count > (uint32_t)HST_MAX) return 3;
-  }
+  int rc = ReadObjChunkHead(fv, kTag, 0x5348 /* "HS" */, NV_HST_FLAGS, HST_MAX, &count);
+  if (rc) return rc;
   // Read whole, then linked from the last: the list comes back in the order it was saved in.
   std::vector<HstRec*> read;
   auto drop = [&read](int code) {

@@ -16,7 +16,7 @@
 #include "network/listout.h"
 #include "network/netz.h"
 #include "objects/info.h"
-#include "objects/oldcells.h"
+#include "objects/oldfile.h"
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
@@ -287,21 +287,8 @@ int ReadLfst16(uint16_t fv, uint32_t* v, uint32_t* flags, uint32_t* dirs) {
 int LoadLfst(uint16_t fv) {
   LfstClear();
   uint32_t count;
-  int rc;
-  if (fv >= NV_U32_TAGS) {
-    if ((rc = ReadChunkHead(kTag, LFST_MAX, &count))) return rc;
-  } else {
-    uint16_t tag, n16;
-    if ((rc = FileReadU16(&tag))) return rc;
-    if (tag != 0x464C) return 3;  // "LF"
-    if (fv >= NV_LFST_COUNT32) {
-      if ((rc = FileReadU32(&count))) return rc;
-    } else {
-      if ((rc = FileReadU16(&n16))) return rc;
-      count = fv < NV_OBJ_COUNT16 ? n16 / 6u : n16;
-    }
-    if (count > (uint32_t)LFST_MAX) return 3;
-  }
+  int rc = ReadObjChunkHead(fv, kTag, 0x464C /* "LF" */, NV_LFST_COUNT32, LFST_MAX, &count);
+  if (rc) return rc;
   const bool flagsFirst = fv == 0x3862 || fv >= 0x3865;
   static uint32_t cond[LINCOND_MAX];
   for (uint32_t k = 0; k < count; k++) {

@@ -11,7 +11,7 @@
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
-#include "objects/oldcells.h"
+#include "objects/oldfile.h"
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
@@ -115,16 +115,8 @@ int LoadPrell(uint16_t fv) {
   std::vector<Row> rows;
   if (fv >= NV_PRELL_CHUNK) {
     uint32_t count;
-    int rc;
-    if (fv >= NV_U32_TAGS) {
-      if ((rc = ReadChunkHead(kTag, PRELL_MAX, &count))) return rc;
-    } else {
-      uint16_t tag;
-      if ((rc = FileReadU16(&tag))) return rc;
-      if (tag != 0x4250) return 3;  // "PB"
-      if ((rc = FileReadU32(&count))) return rc;
-      if (count > (uint32_t)PRELL_MAX) return 3;
-    }
+    int rc = ReadObjChunkHead(fv, kTag, 0x4250 /* "PB" */, NV_PRELL_CHUNK, PRELL_MAX, &count);
+    if (rc) return rc;
     try {
       rows.resize(count);
     } catch (...) {
