@@ -25,6 +25,8 @@
 #include "network/netver.h"
 #include "network/netz.h"
 #include "network/sig.h"
+#include "objects/hst.h"
+#include "objects/lfst.h"
 #include "platform/chunkstream.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
@@ -400,8 +402,23 @@ int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
   (void)name, (void)warnings;
   // They join here as their modules land: LoadNetDataFiles (16), ZugCalcPeriods, UpdAllZugSigStrg,
   // LoadHgrBitmap, LoadGrafikFzgSaetze (13; warnings), UpdFzgEig (15; warnings), SetAllZugSounds,
-  // LoadFzgZoom for zoom 2 and 4, StampZugMarks, and for old versions ReplLafa (18), KorrZugResStr
-  // and TestHst (17).
+  // LoadFzgZoom for zoom 2 and 4, StampZugMarks; KorrZugResStr between the slow-speed and the stop
+  // conversion.
+  if (fv < NV_OBJ_FORMS) {
+    // Old slow-speed symbols become spots, old stop symbols stops.
+    int rc = ReplLafa();
+    Tn(trace, L"ReplLafa=%d", rc);
+    if (rc < 0) {
+      ClearModified();
+      return 18;
+    }
+    rc = ConvHstCells();
+    Tn(trace, L"TestHst=%d", rc);
+    if (rc < 0) {
+      ClearModified();
+      return 17;
+    }
+  }
   if (fv < NV_SIG_CELLS_OK) {
     const int n = SigRepairCells();
     Tn(trace, L"TestSigEl=%d", n);

@@ -24,35 +24,46 @@ enum NetVer : uint16_t {
   NV_SIG_FLAGS16 = 0x3505,     // signals: an embedded element's flags are a u16 (were a u8)
   NV_WEI_NUMBERED = 0x3506,    // switches: every switch carries its number (were numbered at load)
   NV_SIG_NR_REQUIRED = 0x3506, // signals: an installation number 0 is an error (was: the next free number)
+  NV_OBJ_COUNT16 = 0x3506,     // stops, slow-speed spots: a u16 count (was a byte length, 6 bytes a record)
   NV_RP_TIMES = 0x3507,        // switch chunk: an old Rp record's times and wait
   NV_DEP_DIR16 = 0x3507,       // depots: the direction in a word of its own; no marker 99 after the tag
   NV_USER72 = 0x3509,          // before it, cell codes from 0xF000 stay as they are in the 0x3845 step
   NV_CODES_3750 = 0x3750,      // variant bit 0x200 for several track kinds
   NV_SIG_HOLD_SECONDS = 0x3750, // signals: the hold time is a u32 in seconds (was u16 minutes and a dropped u16)
   NV_CODES_3752 = 0x3752,      // kinds 212..223 moved down; some special symbols became element codes
+  NV_LFST_DIRS = 0x3753,       // slow-speed spots: a direction mask, no single-value word in front
   NV_TP_RESETS = 0x3755,       // Tp points: up to three reset times (was one, behind a marker)
+  NV_PRELL_CHUNK = 0x3756,     // the buffer-stop chunk
+  NV_HST_FLAGS = 0x3757,       // stops: u32 count, a flags word and directions (were one word from the cell)
   NV_SIG_FIELDS_U32 = 0x3758,  // signals: installation flags, count, maximum, threshold, schedule flags u32;
                                // embedded element counts u16 (were u8)
   NV_WEI_LINKED = 0x3759,      // switches: stored in list order (were inserted sorted)
   NV_RP_CHUNK = 0x375A,        // the Rp chunk (Rp points were in the switch chunk); u32 switch count,
                                // the part of a switch, lists in the two-word u16 form, type-11 slots
   NV_TP_SPEED = 0x375A,        // Tp points: the speed; line conditions in the two-word entry form
+  NV_LINCOND16_FLAGS = 0x375A, // stops: u16 line conditions with a flags word per entry
   NV_DWX_CHUNK = 0x375B,       // the Dwx chunk (Dwx points were Tp records with flag 2); u32 Tp count
   NV_WEI_NR_U32 = 0x3801,      // switches: u32 numbers; Rp points: no dropped word after the position
+  NV_LFST_COUNT32 = 0x3801,    // slow-speed spots: a u32 count
   NV_TP_LISTA = 0x3802,        // Tp points: the entries of list A
   NV_SIG_EMB_LISTS = 0x3804,   // signals: embedded elements carry u32 flags, line conditions and pairs,
                                // their position in the 0x3835 form
   NV_DEP_MAX4000 = 0x3806,     // up to 4000 depots (were 250)
+  NV_LFST_U32 = 0x3806,        // slow-speed spots: u32 speeds (were u16 whole units)
   NV_RP_DIRS = 0x3807,         // Rp points: direction bits stored (were the symbol's direction)
   NV_WEI_POS = 0x3808,         // switches: the shown position; Rp points: the kind
   NV_DWX_VALUE = 0x3808,       // Dwx points: the value
   NV_TP_FORM = 0x3808,         // Tp points: the form stored (was taken from the cell)
+  NV_OBJ_FORMS = 0x3808,       // stops, slow-speed spots: the form stored (was the cell's; cells converted)
+  NV_PRELL_KIND = 0x3809,      // buffer stops: the kind stored (was the cell's)
   NV_CODES_383F_FROM = 0x380A, // the 0x383F code step applies from this version on
   NV_SIG_U32 = 0x380A,         // signals: counts and installation numbers are u32; embedded elements
                                // carry their state and delays
   NV_SIG_CELLS_OK = 0x380B,    // signal cells need no repair after the load
   NV_CODES_3822 = 0x3822,      // (no change of cell codes)
   NV_TP_FORMS_NOW = 0x3822,    // Tp points: forms as now (forms from 1 were one lower)
+  NV_HST_FORM1 = 0x3822,       // stops: forms from 1 stored as they are (were one lower)
+  NV_PRELL_CELLS = 0x3826,     // buffer stops: every buffer-stop cell has its record
   NV_U32_TAGS = 0x3835,        // u32 tags, counts and ids; UTF-16 line names; line-condition lists as
                                // u32 words (were u16); raster positions as u32 x, y; kinds 208..215 down
   NV_SIG_SCHED_EXACT = 0x3835, // signals: the schedule length is exact (was one byte short)
@@ -78,11 +89,13 @@ enum NetVer : uint16_t {
   NV_WEI_LIMITS = 0x3846,      // switches: speed limits per branch
   NV_TP_KIND = 0x3846,         // Tp points: a waiting train's category and kind
   NV_WEI_POS_KEPT = 0x3847,    // switches: positions are kept as stored (were fitted to the symbol)
+  NV_HST_FORM_KEPT = 0x3847,   // stops: forms kept as stored (were fitted to the symbol)
   NV_RP_TIME3 = 0x3852,        // Rp points: time 3 of their own (was time 2)
   NV_TP_POSITIONS = 0x3852,    // Tp points: every position whole, with its arrival and a u32 order
   NV_QU32 = 0x3853,            // 32 x 32 raster tiles with byte runs ("QU32"); files store current codes
   NV_SIG_RESERVED = 0x3853,    // signals: the reserved word after the tokens
   NV_TP_SIGELEM = 0x3853,      // Tp positions: the signal element
+  NV_HST_SIGELEM = 0x3853,     // stops: a signal element and a name
   NV_GENL_NAME_RESERVED = 0x3855,  // a reserved u32 behind every table name of the general chunk
   NV_LINCOND_REPEAT = 0x3856,  // line-condition time windows carry a repetition word (were from, to)
   NV_TP_STATES = 0x3856,       // Tp positions: the waiting train's state words

@@ -14,6 +14,7 @@
 #include "network/netver.h"
 #include "network/netz.h"
 #include "objects/info.h"
+#include "objects/oldfile.h"
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
@@ -181,12 +182,68 @@ int SaveHst() {
   return 0;
 }
 
+namespace {
+
+// The one word of the files before 0x3835 (w) as category mask and flags.
+void FromOldWord(uint32_t w, uint32_t* mask, uint32_t* flags) {
+  static const uint32_t kMask[][2] = {{0x01, 1}, {0x02, 4}, {0x04, 16}, {0x08, 32}, {0x10, 128}};
+  static const uint32_t kFlags[][2] = {{0x20, HSTF_OTHER}, {0x100, HSTF_CHOICE}, {0x200, HSTF_CLASS1},
+                                       {0x400, HSTF_HELD | HSTF_DEPOT}, {0x800, HSTF_SPEED}};
+  *mask = *flags = 0;
+  for (const auto& m : kMask)
+    if (w & m[0]) *mask |= m[1];
+  for (const auto& f : kFlags)
+    if (w & f[0]) *flags |= f[1];
+  if (w & 0x40) *flags |= HSTF_SELECT;
+  else if (w & 0x80) *flags |= HSTF_EXEMPT;
+}
+
+// The word of the oldest files, from the low byte of their only word.
+uint32_t OldestWord(uint8_t b) {
+  switch (b) {
+    case 2: return 7;
+    case 3: return 15;
+    case 4: return 31;
+    case 5: return 3;
+    case 6: return 63;
+    default: return 1;
+  }
+}
+
+/** A condition of n words in the file's form into cond (the current form); its length, 3 damaged, 4 not convertible. */
+int ReadHstCond(uint16_t fv, uint32_t n, std::vector<uint32_t>* cond, int* len) {
+  int rc;
+  if (n > (uint32_t)HST_COND_MAX) return 3;
+  if (fv >= NV_U32_TAGS) {
+    cond->resize(n);
+    for (uint32_t& w : *cond)
+      if ((rc = FileReadU32(&w))) return rc;
+    *len = (int)n;
+  } else {
+    // Twice the words: the oldest form grows when it gains its flags words.
+    std::vector<uint16_t> w16(2 * n + 2);
+    for (uint32_t i = 0; i < n; i++)
+      if ((rc = FileReadU16(&w16[i]))) return rc;
+    int n16 = (int)n;
+    if (fv < NV_LINCOND16_FLAGS && n16 > 0 && (n16 = UpgradeLinCond16(w16.data(), n16)) < 0) return 4;
+    cond->resize(LINCOND_MAX);
+    *len = n16 > 0 ? ConvertLinCond(w16.data(), n16, cond->data()) : 0;
+    if (*len < 0) return 4;
+  }
+  if (*len > 0 && fv < NV_LINCOND_REPEAT) {
+    cond->resize(LINCOND_MAX);
+    if ((*len = UpgradeLinCondTimes(cond->data(), *len, 0)) < 0) return 4;
+  }
+  cond->resize((size_t)*len);
+  return LinCondCheck(cond->data(), *len, NV_CURRENT) ? 4 : 0;
+}
+
+}  // namespace
+
 int LoadHst(uint16_t fv) {
   HstClear();
-  // The older forms join with the conversion of old layout files.
-  if (fv < NV_CURRENT) return 3;
   uint32_t count;
-  int rc = ReadChunkHead(kTag, HST_MAX, &count);
+  int rc = ReadObjChunkHead(fv, kTag, 0x5348 /* "HS" */, NV_HST_FLAGS, HST_MAX, &count);
   if (rc) return rc;
   // Read whole, then linked from the last: the list comes back in the order it was saved in.
   std::vector<HstRec*> read;
@@ -198,24 +255,43 @@ int LoadHst(uint16_t fv) {
   std::vector<uint16_t> choice;
   for (uint32_t k = 0; k < count; k++) {
     int x, y, z;
-    uint32_t mask, flags, speed = 0, sigElem, condLen = 0, choiceCount = 0, form;
-    uint16_t dirs, unit;
-    if ((rc = ReadXYZ(&x, &y, &z, fv)) || (rc = FileReadU32(&mask)) || (rc = FileReadU32(&flags)) ||
-        (rc = FileReadU16(&dirs)))
-      return drop(rc);
-    if ((flags & HSTF_SPEED) && (rc = FileReadU32(&speed))) return drop(rc);
-    if ((rc = FileReadU32(&sigElem))) return drop(rc);
-    do {  // a name that is not used: skipped up to its 0 unit
-      if ((rc = FileReadU16(&unit))) return drop(rc);
-    } while (unit);
+    uint32_t mask, flags, speed = 0, sigElem = 0, condLen = 0, choiceCount = 0, dirs = 0;
+    int32_t form;
+    uint16_t u16;
+    if ((rc = ReadXYZ(&x, &y, &z, fv))) return drop(rc);
+    if (fv >= NV_U32_TAGS) {
+      if ((rc = FileReadU32(&mask)) || (rc = FileReadU32(&flags))) return drop(rc);
+    } else {
+      if ((rc = FileReadU16(&u16))) return drop(rc);
+      uint32_t w = u16;
+      if (fv < NV_HST_FLAGS) {
+        dirs = u16 >> 8;
+        w = OldestWord((uint8_t)u16);
+      }
+      FromOldWord(w, &mask, &flags);
+    }
+    if (fv >= NV_HST_FLAGS) {
+      if ((rc = FileReadU16(&u16))) return drop(rc);
+      dirs = u16 & 0xFF;
+    }
+    if (flags & HSTF_SPEED) {
+      if (fv >= NV_U32_TAGS) {
+        if ((rc = FileReadU32(&speed))) return drop(rc);
+      } else {
+        if ((rc = FileReadU16(&u16))) return drop(rc);
+        speed = u16 * 1000u;
+      }
+    }
+    if (fv >= NV_HST_SIGELEM) {
+      if ((rc = FileReadU32(&sigElem))) return drop(rc);
+      do {  // a name that is not used: skipped up to its 0 unit
+        if ((rc = FileReadU16(&u16))) return drop(rc);
+      } while (u16);
+    }
     cond.clear();
+    int len = 0;
     if (flags & (HSTF_SELECT | HSTF_EXEMPT)) {
-      if ((rc = FileReadU32(&condLen))) return drop(rc);
-      if (condLen > (uint32_t)HST_COND_MAX) return drop(3);
-      cond.resize(condLen);
-      for (uint32_t& w : cond)
-        if ((rc = FileReadU32(&w))) return drop(rc);
-      if (LinCondCheck(cond.data(), (int)condLen, fv)) return drop(4);
+      if ((rc = FileReadU32(&condLen)) || (rc = ReadHstCond(fv, condLen, &cond, &len))) return drop(rc);
     }
     choice.clear();
     if (flags & HSTF_CHOICE) {
@@ -225,9 +301,19 @@ int LoadHst(uint16_t fv) {
       for (uint16_t& u : choice)
         if ((rc = FileReadU16(&u))) return drop(rc);
     }
-    if ((rc = FileReadU32(&form))) return drop(rc);
-    HstRec* r = MakeHst(x, y, z, (int)choiceCount, choice.data(), (int)condLen, cond.data(), (int)form, sigElem,
-                        (int32_t)speed, dirs & 0xFF, flags, mask);
+    if (fv >= NV_OBJ_FORMS) {
+      uint32_t f;
+      if ((rc = FileReadU32(&f))) return drop(rc);
+      form = (int32_t)f;
+      if (fv < NV_HST_FORM1 && form >= 1) form++;
+      int lo, hi;
+      if (fv < NV_HST_FORM_KEPT && IsHstSym(GetCellCode(x, y, z), &lo, &hi) && (form < lo || form > hi)) form = lo;
+    } else {
+      form = ConvHstCell(x, y, 0);
+      if (form < 0) continue;  // no stop symbol at the cell: the stop is not kept
+    }
+    HstRec* r = MakeHst(x, y, z, (int)choiceCount, choice.data(), len, cond.data(), form, sigElem, (int32_t)speed,
+                        dirs, flags, mask);
     if (!r) return drop(4);
     try {
       read.push_back(r);
@@ -238,6 +324,32 @@ int LoadHst(uint16_t fv) {
   }
   for (size_t i = read.size(); i-- > 0;) LinkHst(read[i]);
   return 0;
+}
+
+//--- Old layouts
+
+int ConvHstCell(int x, int y, int create) {
+  OldCell c;
+  if (ReadOldCell(x, y, &c)) return -2;
+  const uint32_t l = c.code & 0x1FF, plain = c.code & ~0x4000u;
+  // Only element codes: a graphic symbol whose low bits look alike is no stop.
+  if (l < 88 || l > 119 || c.code >= 0x7908 || plain >= 0x3200) return -1;
+  const int k = (int)(l - 88) >> 3;
+  static const int kClass1[4] = {7, 2, 6, 8}, kOther[4] = {11, 10, 2, 12};
+  const int form = plain >= 0x1C00 && plain <= 0x1FFF ? 2 : plain >= 0x1000 && plain <= 0x17FF ? kClass1[k] : kOther[k];
+  WriteOldCell(x, y, c, (CellCode)((plain & 0xFE00) | (l & 7) | 264 | (c.code & 0x4000)));
+  if (create && SetHst(x, y, 0, 0, nullptr, 0, nullptr, form, 0, 0, 1u << (l & 7), 0, 1)) return -3;
+  return form;
+}
+
+int ConvHstCells() {
+  int converted = 0;
+  const bool done = WalkGroundCells([&converted](int x, int y) {
+    const int rc = ConvHstCell(x, y, 1);
+    if (rc >= 0) converted++;
+    return rc != -3;
+  });
+  return done ? converted : -1;
 }
 
 int FindNextHstByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y,

@@ -43,7 +43,11 @@ void HstExit();
 void HstClear();
 /** Chunk "HSTP"; 0 or the first stream error. */
 int SaveHst();
-/** Clears the module and reads the chunk; 0, 1..3 from the stream or a damaged chunk, 4 a stop not stored. */
+/**
+ * Clears the module and reads the chunk in the form of file version fv; 0, 1..3 from the stream or a
+ * damaged chunk, 4 a stop not stored or a condition not convertible. Before 0x3808 the forms come from
+ * the cells, and a stop on a cell without an old stop symbol is dropped.
+ */
 int LoadHst(uint16_t fv);
 /** Section "HST_A" of the block text; 0 or the clipboard-line error. */
 int ExportHst(int x1, int y1, int z1, int x2, int y2, int z2);
@@ -102,6 +106,17 @@ void ClearHstSigRef(uint32_t n);
  */
 int ReplaceHstForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, uint32_t dirMask, uint32_t code,
                     uint32_t classMask, int from, int to);
+
+//--- Old layouts
+
+/**
+ * The stop cell of an old layout at (x, y) on the ground level: an old stop symbol (kinds 88..119)
+ * becomes the current stop symbol of its direction; with create the cell gets a default stop. The form;
+ * -1 no old stop symbol, -2 an empty cell under a train, -3 the stop not stored.
+ */
+int ConvHstCell(int x, int y, int create);
+/** After loading a file before 0x3808: `ConvHstCell` with create over the raster; the count, -1 a stop not stored. */
+int ConvHstCells();
 
 //--- Simulation
 

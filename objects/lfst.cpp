@@ -16,6 +16,7 @@
 #include "network/listout.h"
 #include "network/netz.h"
 #include "objects/info.h"
+#include "objects/oldfile.h"
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
@@ -237,45 +238,131 @@ int SaveLfst() {
   return 0;
 }
 
+namespace {
+
+/**
+ * The values, flags and direction mask of a spot in the forms before 0x3835: seven values (A1 = A2,
+ * A3 = A4, A5, A6 = A7, A8..A10, all of B, all of C), u16 in whole units before 0x3806; up to 0x3752 a
+ * non-zero first word is the single value of a spot that stores nothing else.
+ */
+int ReadLfst16(uint16_t fv, uint32_t* v, uint32_t* flags, uint32_t* dirs) {
+  int rc;
+  uint32_t seven[7], scale = fv < NV_LFST_U32 ? 1000 : 1;
+  *dirs = 0;
+  if (fv < NV_LFST_DIRS) {
+    uint16_t w;
+    if ((rc = FileReadU16(&w))) return rc;
+    if (w) {
+      for (int i = 0; i < 3 * LFST_CATS; i++) v[i] = w * 1000u;
+      *flags = LFSTF_SINGLE;
+      return 0;
+    }
+  }
+  for (uint32_t& s : seven) {
+    if (fv < NV_LFST_U32) {
+      uint16_t u;
+      if ((rc = FileReadU16(&u))) return rc;
+      s = u;
+    } else if ((rc = FileReadU32(&s))) {
+      return rc;
+    }
+    s *= scale;
+  }
+  static const int kFromSeven[LFST_CATS] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 4};
+  for (int i = 0; i < LFST_CATS; i++) {
+    v[i] = seven[kFromSeven[i]];
+    v[LFST_CATS + i] = seven[5];
+    v[2 * LFST_CATS + i] = seven[6];
+  }
+  uint16_t f, d = 0;
+  if ((rc = FileReadU16(&f))) return rc;
+  if (fv >= NV_LFST_DIRS && (rc = FileReadU16(&d))) return rc;
+  *flags = f & LFSTF_C_DEPART ? f | LFSTF_C_DEPOT : f;  // one bit stood for both states
+  *dirs = d;
+  return 0;
+}
+
+}  // namespace
+
 int LoadLfst(uint16_t fv) {
   LfstClear();
-  // The 16-bit forms come with the loader of older files.
-  if (fv < NV_U32_TAGS) return 3;
   uint32_t count;
-  int rc = ReadChunkHead(kTag, LFST_MAX, &count);
+  int rc = ReadObjChunkHead(fv, kTag, 0x464C /* "LF" */, NV_LFST_COUNT32, LFST_MAX, &count);
   if (rc) return rc;
   const bool flagsFirst = fv == 0x3862 || fv >= 0x3865;
   static uint32_t cond[LINCOND_MAX];
   for (uint32_t k = 0; k < count; k++) {
     int x, y, z;
-    uint32_t flags = 0, v[3 * LFST_CATS];
+    uint32_t flags = 0, v[3 * LFST_CATS], dirs = 0;
     if ((rc = ReadXYZ(&x, &y, &z, fv))) return rc;
-    if (flagsFirst && (rc = FileReadU32(&flags))) return rc;
-    const int values = flagsFirst && (flags & LFSTF_SINGLE) ? 1 : 3 * LFST_CATS;
-    for (int i = 0; i < values; i++)
-      if ((rc = FileReadU32(&v[i]))) return rc;
-    for (int i = values; i < 3 * LFST_CATS; i++) v[i] = v[0];
-    if (!flagsFirst && (rc = FileReadU32(&flags))) return rc;
-    uint16_t dirs;
-    uint32_t form, n = 0;
-    if ((rc = FileReadU16(&dirs)) || (rc = FileReadU32(&form))) return rc;
+    if (fv < NV_U32_TAGS) {
+      if ((rc = ReadLfst16(fv, v, &flags, &dirs))) return rc;
+    } else {
+      if (flagsFirst && (rc = FileReadU32(&flags))) return rc;
+      const int values = flagsFirst && (flags & LFSTF_SINGLE) ? 1 : 3 * LFST_CATS;
+      for (int i = 0; i < values; i++)
+        if ((rc = FileReadU32(&v[i]))) return rc;
+      for (int i = values; i < 3 * LFST_CATS; i++) v[i] = v[0];
+      if (!flagsFirst && (rc = FileReadU32(&flags))) return rc;
+      uint16_t d;
+      if ((rc = FileReadU16(&d))) return rc;
+      dirs = d;
+    }
+    int32_t form;
+    if (fv >= NV_OBJ_FORMS) {
+      uint32_t f;
+      if ((rc = FileReadU32(&f))) return rc;
+      form = (int32_t)f;
+    } else {
+      form = ConvLfstCell(x, y, 0);  // negative: no slow-speed symbol there, the spot is not kept
+    }
+    uint32_t n = 0;
     if (flags & kCondFlags) {
       if ((rc = FileReadU32(&n))) return rc;
       if (n > (uint32_t)LINCOND_MAX) return 3;  // refused before reading past the list
       for (uint32_t i = 0; i < n; i++)
         if ((rc = FileReadU32(&cond[i]))) return rc;
     }
+    if (form < 0) continue;
     int len = (int)n;
     if (len > 0 && fv < NV_LINCOND_REPEAT) len = UpgradeLinCondTimes(cond, len, 0);
     if (len < 0) return 4;
     if (LinCondCheck(cond, len, NV_CURRENT)) return 3;
     uint32_t mask = dirs ? dirs : 1u << (GetCellCode(x, y, z) & 7);
     const int32_t* t = reinterpret_cast<const int32_t*>(v);
-    if (CreateLfstAfter(gStore.tail, x, y, z, len, cond, (int32_t)form, mask, flags, t + 2 * LFST_CATS,
-                        t + LFST_CATS, t))
+    if (CreateLfstAfter(gStore.tail, x, y, z, len, cond, form, mask, flags, t + 2 * LFST_CATS, t + LFST_CATS, t))
       return 4;
   }
   return 0;
+}
+
+//--- Old layouts
+
+int ConvLfstCell(int x, int y, int create) {
+  OldCell c;
+  if (ReadOldCell(x, y, &c)) return -2;
+  const uint32_t l = c.code & 0x1FF, plain = c.code & ~0x4000u;
+  // Only element codes: a graphic symbol whose low bits look alike is no slow-speed spot.
+  if (c.code > 0x7907 || plain >= 0x3200) return -1;
+  if (create ? l < 184 || l > 191 : l < 176 || l > 183) return -1;
+  int form = l > 183 ? 6 : 4;
+  if (plain >= 0x1C00) form -= 4;
+  const CellCode code = (CellCode)((c.code & ~0x1FFu) | (176 + (l & 7)));
+  WriteOldCell(x, y, c, code);
+  if (!create) return form;
+  static const int32_t kZero[LFST_CATS] = {};
+  if (SetLfst(x, y, 0, 0, nullptr, form, 1u << (code & 7), 0, kZero, kZero, kZero)) return -3;
+  return form;
+}
+
+int ReplLafa() {
+  int converted = 0;
+  const bool done = WalkGroundCells([&converted](int x, int y) {
+    const int rc = ConvLfstCell(x, y, 1);
+    if (rc >= 0) converted++;
+    return rc != -3;
+  });
+  return done ? converted : -1;
 }
 
 //--- Line hooks

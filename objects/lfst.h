@@ -29,7 +29,11 @@ void LfstExit();
 void LfstClear();
 /** Chunk "LFST"; 0 or the first stream error. */
 int SaveLfst();
-/** Reads the chunk; 0, 1..2 stream, 3 tag or a damaged count, 4 a spot not stored. */
+/**
+ * Reads the chunk in the form of file version fv; 0, 1..2 stream, 3 tag or a damaged count, 4 a spot not
+ * stored. Before 0x3808 the forms come from the cells, and a spot on a cell without a slow-speed symbol
+ * is dropped.
+ */
 int LoadLfst(uint16_t fv);
 int FindNextLfstByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y,
                       int* z);
@@ -69,6 +73,17 @@ int DelLfst(int x, int y, int z);
  */
 int ReplaceLfstForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, uint32_t dirMask, uint32_t code,
                      uint32_t classMask, int32_t fromForm, int32_t toForm);
+
+//--- Old layouts
+
+/**
+ * The slow-speed cell of an old layout at (x, y) on the ground level: the symbol (176..183, with create
+ * the old 184..191) becomes the current slow-speed symbol of its direction; with create the cell gets a
+ * default spot. The form; -1 no such symbol, -2 an empty cell under a train, -3 the spot not stored.
+ */
+int ConvLfstCell(int x, int y, int create);
+/** After loading a file before 0x3808: `ConvLfstCell` with create over the raster; the count, -1 a spot not stored. */
+int ReplLafa();
 
 //--- Simulation
 

@@ -11,6 +11,7 @@
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
+#include "objects/oldfile.h"
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
@@ -91,30 +92,69 @@ int SavePrell() {
   return 0;
 }
 
+namespace {
+
+/**
+ * The kind an old file's buffer stop takes from its cell: the code at (x, y) on level 0, when it is a
+ * buffer-stop code below 0x3908, gives 4 in 0x1000..0x17FF, else 0; any other code gives -1.
+ */
+int GetOldPrellKind(int x, int y) {
+  const CellCode c = GetNetz(x, y, 0);
+  if (c >= 0x3908 || (c & 0x1FF) < 168 || (c & 0x1FF) > 175) return -1;
+  return c >= 0x1000 && c <= 0x17FF ? 4 : 0;
+}
+
+}  // namespace
+
 int LoadPrell(uint16_t fv) {
   PrellClear();
-  // The older forms join with the conversion of old layout files.
-  if (fv < NV_CURRENT) return 3;
-  uint32_t count;
-  int rc = ReadChunkHead(kTag, PRELL_MAX, &count);
-  if (rc) return rc;
   struct Row {
     int x, y, z;
     uint32_t wait, kind;
   };
   std::vector<Row> rows;
-  try {
-    rows.resize(count);
-  } catch (...) {
-    return 4;
+  if (fv >= NV_PRELL_CHUNK) {
+    uint32_t count;
+    int rc = ReadObjChunkHead(fv, kTag, 0x4250 /* "PB" */, NV_PRELL_CHUNK, PRELL_MAX, &count);
+    if (rc) return rc;
+    try {
+      rows.resize(count);
+    } catch (...) {
+      return 4;
+    }
+    for (Row& w : rows) {
+      if ((rc = ReadXYZ(&w.x, &w.y, &w.z, fv))) return rc;
+      if (fv >= NV_U32_TAGS) {
+        if ((rc = FileReadU32(&w.wait))) return rc;
+      } else {
+        uint16_t wait;
+        if ((rc = FileReadU16(&wait))) return rc;
+        w.wait = (uint32_t)(int32_t)(int16_t)wait;  // the -1 of old files stays -1
+      }
+      if (fv >= NV_PRELL_KIND) {
+        if ((rc = FileReadU32(&w.kind))) return rc;
+        if (fv < NV_U32_TAGS && GetOldPrellKind(w.x, w.y) == 4) w.kind += 4;
+      } else {
+        // A cell that holds no buffer stop gives no kind: the record keeps the first one.
+        const int k = GetOldPrellKind(w.x, w.y);
+        w.kind = k < 0 ? 0 : (uint32_t)k;
+      }
+    }
   }
-  for (Row& w : rows)
-    if ((rc = ReadXYZ(&w.x, &w.y, &w.z, fv)) || (rc = FileReadU32(&w.wait)) || (rc = FileReadU32(&w.kind)))
-      return rc;
   // Added from the last, so that the list comes back in the order it was saved in.
   for (size_t i = rows.size(); i-- > 0;)
     if (AddPrell(rows[i].x, rows[i].y, rows[i].z, (int)rows[i].kind, (int)rows[i].wait)) return 4;
-  return 0;
+  return fv < NV_PRELL_CELLS ? PrellRepairCells() : 0;
+}
+
+int PrellRepairCells() {
+  bool full = false;
+  WalkGroundCells([&full](int x, int y) {
+    const int k = GetOldPrellKind(x, y);
+    if ((k == 0 || k == 4) && !FindPrell(x, y, 0) && AddPrell(x, y, 0, k, 0)) full = true;
+    return !full;
+  });
+  return full ? 4 : 0;
 }
 
 //--- Store

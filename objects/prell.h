@@ -11,8 +11,16 @@ void PrellExit();
 void PrellClear();
 /** Chunk "PRLB"; 0 or the first stream error. */
 int SavePrell();
-/** Clears the module and reads the chunk; 0, 1..3 from the stream or a damaged chunk, 4 a record not stored. */
+/**
+ * Clears the module and reads the chunk in the form of file version fv (files before 0x3756 have none);
+ * before 0x3826 `PrellRepairCells` follows. 0, 1..3 from the stream or a damaged chunk, 4 a record not stored.
+ */
 int LoadPrell(uint16_t fv);
+/**
+ * Layouts before 0x3826 kept no record for every buffer stop: each buffer-stop cell of the ground level
+ * without one gets one with the kind of its cell and wait 0. 0; 4 a record could not be added.
+ */
+int PrellRepairCells();
 
 //--- Store
 
