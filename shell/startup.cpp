@@ -20,6 +20,7 @@
 #include "files/netpw.h"
 #include "sim/dispflags.h"
 #include "graphics/farben.h"
+#include "graphics/fonts.h"
 #include "graphics/fzg.h"
 #include "network/lin.h"
 #include "network/lincond.h"
@@ -61,12 +62,16 @@
 #include "sim/edflags.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
+#include "views/anim.h"
 #include "views/blockmark.h"
 #include "views/follow.h"
 #include "views/palette.h"
+#include "views/pixcolor.h"
 #include "views/pixmap.h"
 #include "views/redraw.h"
 #include "views/render.h"
+#include "views/statusbar.h"
+#include "views/tiledraw.h"
 #include "views/viewrec.h"
 #include "viewer/viewer.h"
 
@@ -92,6 +97,8 @@ int StartColours() {
   SetDefColours();
   return 0;
 }
+/** The font settings' defaults and their fonts; the options read later replace them. */
+int StartFonts() { return FontsInit(); }
 int StartCpu() { return GetCpuClass() < 586 ? SE_CPU : 0; }
 int StartClock() {
   StartTime = time(nullptr);
@@ -140,6 +147,15 @@ int StartCharTable() {
   return 0;
 }
 
+/** The dialogs' fonts: 0 texts and buttons, 1 fixed-pitch edit fields, 2 other edit fields. */
+HFONT DlgFont(int which) {
+  switch (which) {
+    case 0: return GetHFontFixDlg();
+    case 1: return GetHFontFixE();
+    default: return GetHFontVarE();
+  }
+}
+
 /** What the captions show of the modules: the layout's name (the log file and the followed train join). */
 void TitleSource(WndTitleState* st) { st->layoutPath = GetCurNetFileName(); }
 
@@ -168,6 +184,7 @@ int StartSkf() {
 typedef int (*StartStep)();
 const StartStep kStartSteps[] = {
     StartColours,
+    StartFonts,
     StartCpu,
     StartClock,
     StartMem,
@@ -214,7 +231,8 @@ const ExitStep kExitSteps[] = {
     ExitMod<MOD_ZUG>,    ExitMod<MOD_STRING>, ExitMod<MOD_DEP>, ExitMod<MOD_WEI>,  ExitMod<MOD_RP>,
     ExitMod<MOD_SIG>,    ExitMod<MOD_TP>,     ExitMod<MOD_DWX>, ExitHilfe,         ExitCursor,
     CopyExit,            ExitMod<MOD_HST>,    ExitMod<MOD_LFST>,
-    ExitMod<MOD_LIN>,    ExitMod<MOD_INFO>,   ExitMod<MOD_EVENT>, TextExit,        MemExit,
+    ExitMod<MOD_LIN>,    ExitMod<MOD_INFO>,   ExitMod<MOD_EVENT>, FontsExit,       TextExit,
+    MemExit,
 };
 
 /** Copies src into dst of cap characters, cut to fit. */
@@ -333,6 +351,9 @@ void InstallLayerHooks() {
   SetSigHooks(&sig);
   SetZugRedrawHook(RedrawAt);
   SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
+  static const StatusHooks kStatus = {PaintUhrAll, nullptr, PaintFrameRate, nullptr, GetHgrShown};
+  SetStatusHooks(&kStatus);
+  DlgSetLook(GetFarbeTN, DlgFont);
   InstallPixMapBodies();
   SetLinCondDepGlTest(DepGlExists);
   SetSoundWndHook([] { return hMainWnd; });
@@ -357,6 +378,63 @@ void InstallLayerHooks() {
   SetCursorHooks(&kCursor);
 }
 
+namespace {
+/** Flips a display switch kept as get/set. */
+void Flip(int (*get)(), void (*set)(int)) { set(get() ? 0 : 1); }
+/** Flips bits of the train-label flags, keeping the line count. */
+void FlipZugTxte(uint32_t bits) { SetZugTxte(GetZugTxte(nullptr) ^ bits, -1); }
+}  // namespace
+
+void InstallIndicatorCommands() {
+  // The switches behind the indicator letters; the dispatcher shows the indicators after each.
+  struct Row {
+    int id;
+    void (*run)();
+    int redraw;  // `RedrawWindows` flags afterwards
+  };
+  static const Row kRows[] = {
+      {534, [] { SetAnimSetting(GetAnimSetting() ? 0 : ANIM_ALL); }, 4},
+      {535, [] {
+         RasterGrid g;
+         GetRasterGrid(&g);
+         g.shown = !g.shown;
+         SetRasterGrid(&g);
+       }, 2},
+      {536, [] {
+         SetTagNachtOpt(GetTagNachtOpt() ^ TN_DAYNIGHT);
+         CalcTagNacht();
+       }, 4},
+      {537, [] {
+         Flip(GetSimDisplay, SetSimDisplay);
+         Flip(GetSigBlink, SetSigBlink);
+       }, 2},
+      {538, [] { Flip(GetSymCatMode, SetSymCatMode); }, 0},
+      {539, [] { BlockMode(2); }, 0},
+      {540, [] { Flip(GetShowLwx, SetShowLwx); }, 4},
+      {541, [] { Flip(GetShowTxte, SetShowTxte); }, 4},
+      {545, [] { FlipZugTxte(1); }, 4 | 8},
+      {546, [] { FlipZugTxte(2); }, 4 | 8},
+      {547, [] { FlipZugTxte(32); }, 4 | 8},
+      {548, [] { Flip(GetHgrShown, SetHgrShown); }, 2},
+      {549, [] { Flip(GetShowSigElemK, SetShowSigElemK); }, 4},
+      {550, [] { Flip(GetInfoMarkersOn, SetInfoMarkersOn); }, 4},
+      {551, [] { Flip(GetLogMarkersOn, SetLogMarkersOn); }, 4},
+      {552, [] { Flip(GetRandomColours, SetRandomColours); }, 1 | 4},
+      {553, [] { SetColourMark(0, !GetColourMark(0)); }, 4},
+      {554, [] { SetColourMark(1, !GetColourMark(1)); }, 4},
+      {555, [] { Flip(GetShowRangp, SetShowRangp); }, 4},
+  };
+  for (const Row& r : kRows) {
+    SetCommandHandler(r.id, [](int id) {
+      for (const Row& row : kRows) {
+        if (row.id != id) continue;
+        row.run();
+        if (row.redraw) RedrawWindows(row.redraw);
+      }
+    });
+  }
+}
+
 void InstallCommands() {
   // The viewer stores no layout: its password command only says so.
   if (IsViewer)
@@ -365,6 +443,7 @@ void InstallCommands() {
     SetCommandHandler(265, [](int) { CmdNetPassword(); });
   SetCommandHandler(384, [](int) { SetRunMode(0); });
   SetCommandHandler(556, [](int) { SoundOpt(SOUNDOPT_FLIP_ON, 0); });
+  InstallIndicatorCommands();
 }
 
 int StartUp(HINSTANCE inst, int) {

@@ -94,3 +94,5 @@ int GetFirstWndView();
 void InstallLayerHooks();
 /** Enters the commands that modules below the shell carry out in the dispatcher's table. */
 void InstallCommands();
+/** The commands behind the indicator letters of the status strip (part of `InstallCommands`). */
+void InstallIndicatorCommands();

@@ -286,9 +286,7 @@ LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       hMainDC = NuGetDC(hwnd);
       return 0;
     case WM_PAINT:
-      PaintStatusBar();
-      PaintFrameRate(nullptr);
-      PaintUhrAll(nullptr);
+      PaintStatusBar();  // every field, the clock and frame rate through their hooks
       for (HWND bar : hSpinBar)
         if (bar) NuInvalidateRect(bar, nullptr, TRUE);
       return 0;

@@ -21,6 +21,7 @@
 namespace {
 
 int gInfoMarkers = 1;
+int gLogMarkers = 1;  // read by the cell markers once log points draw theirs
 uint32_t gElemLabelFlags = 0;
 
 /** The window's state when the slot holds a window; null otherwise. */
@@ -71,6 +72,8 @@ int64_t FirstInside(int64_t lo, int step) { return lo >= 0 ? lo : lo + (-lo + st
 
 int GetInfoMarkersOn() { return gInfoMarkers; }
 void SetInfoMarkersOn(int on) { gInfoMarkers = on ? 1 : 0; }
+int GetLogMarkersOn() { return gLogMarkers; }
+void SetLogMarkersOn(int on) { gLogMarkers = on ? 1 : 0; }
 uint32_t GetElemLabelFlags() { return gElemLabelFlags; }
 void SetElemLabelFlags(uint32_t flags) { gElemLabelFlags = flags; }
 

@@ -29,6 +29,9 @@ void ClearEditWnds();
 /** The display options the requests read; the options reader and the settings dialog set them. */
 int GetInfoMarkersOn();
 void SetInfoMarkersOn(int on);
+/** Log-point markers on (options key "Log_P"). */
+int GetLogMarkersOn();
+void SetLogMarkersOn(int on);
 /** The element-label flags (0x40 labels in cells views, 0x80 in track-plan views). */
 uint32_t GetElemLabelFlags();
 void SetElemLabelFlags(uint32_t flags);

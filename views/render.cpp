@@ -178,3 +178,9 @@ void BlitToWinScaledFrac(int w, int n, int d, int px, int py, int cols, int rows
   BlitMapped(w, px, py, (int64_t)n * cols / d, (int64_t)n * rows / d, src, srcX, srcY, srcStride, srcHeight,
              [n, d](int64_t j) { return (j * d + d - 1) / n; });
 }
+
+// The glyphs come from the pictures of graphic symbol 0xC007; until the symbol pictures are loaded
+// they draw nothing.
+void DrawSpecialGlyph(HDC dc, int x, int y, int ch, COLORREF colour, int zoom) {
+  (void)dc, (void)x, (void)y, (void)ch, (void)colour, (void)zoom;
+}

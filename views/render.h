@@ -3,6 +3,8 @@
  * into it, and the window's paint answer.
  */
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 #include "network/netz.h"
@@ -58,3 +60,9 @@ void GetRedrawBodies(RedrawBodies* out);
 typedef void (*UhrRepaintFn)();
 /** Sets the repaint hook (null: nothing); start-up sets it. */
 void SetUhrRepaintHook(UhrRepaintFn fn);
+
+/**
+ * Special character ch (24..31) of coded text centred on x, its top at y, in colour (GDI order) at
+ * zoom; other characters draw nothing.
+ */
+void DrawSpecialGlyph(HDC dc, int x, int y, int ch, COLORREF colour, int zoom);

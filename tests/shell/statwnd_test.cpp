@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/farben.h"
 #include "platform/text.h"
 #include "shell/command.h"
 #include "shell/wndslots.h"
@@ -221,6 +222,77 @@ TEST(MainWindow, EveryFieldHasATool) {
   ti.uId = reinterpret_cast<UINT_PTR>(hSpinBar[2]);
   ti.uFlags = TTF_IDISHWND;
   EXPECT_TRUE(SendMessageW(hTipWnd, TTM_GETTOOLINFOW, 0, (LPARAM)&ti));
+}
+
+/** 1 when (x, y) lies in one of the fields. */
+bool InFields(int x, int y, const std::vector<int>& fields) {
+  for (int f : fields) {
+    int fy, fw, fh;
+    int fx = GetStatusField(f, &fy, &fw, &fh);
+    if (x >= fx && x < fx + fw && y >= fy && y < fy + fh) return true;
+  }
+  return false;
+}
+
+TEST(MainWindow, CursorAndIndicatorFieldsPaintOnlyTheirRectangles) {
+  TestMainWindow();
+  CloseAllEditWindows();
+  RECT r;
+  GetClientRect(hMainWnd, &r);
+  const COLORREF kSentinel = RGB(255, 0, 255);
+  HDC dc = GetDC(hMainWnd);
+  HBRUSH b = CreateSolidBrush(kSentinel);
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+  ReleaseDC(hMainWnd, dc);
+  ShowCursorPos(0);
+  ShowIndicators(0);
+  std::vector<int> fields = {23, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 35, 36, 37, 38, 42, 43};
+  const std::vector<int> spinBars = {4, 5, 6, 7, 39, 40};  // child windows, which may show through
+  RECT size;
+  std::vector<COLORREF> px = CaptureClient(hMainWnd, &size);
+  int w = size.right, h = size.bottom;
+  int outside = 0, uncovered = 0, ink = 0;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      COLORREF c = px[y * w + x];
+      bool in = InFields(x, y, fields);
+      if (!in && c != kSentinel && !InFields(x, y, spinBars)) outside++;
+      if (in && c == kSentinel) uncovered++;
+      if (in && c != GetFarbeTN(32)) ink++;
+    }
+  EXPECT_EQ(outside, 0) << "pixels drawn outside the cursor and indicator fields";
+  EXPECT_EQ(uncovered, 0) << "field pixels left unpainted";
+  EXPECT_GT(ink, 100) << "the cursor text and the letters show";
+}
+
+TEST(MainWindow, PaintedStripStaysInsideTheFields) {
+  TestMainWindow();
+  CloseAllEditWindows();
+  InvalidateRect(hMainWnd, nullptr, TRUE);
+  UpdateWindow(hMainWnd);
+  PumpMessages(50);
+  RECT size;
+  std::vector<COLORREF> px = CaptureClient(hMainWnd, &size);
+  int w = size.right, h = size.bottom;
+  std::vector<int> all;
+  for (int f = 0; f < STATUS_FIELDS; f++) all.push_back(f);
+  int outside = 0, ink = 0;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      if (px[y * w + x] == GetFarbeTN(32)) continue;
+      ink++;
+      if (!InFields(x, y, all)) outside++;
+    }
+  EXPECT_EQ(outside, 0) << "everything but the background lies in a field";
+  EXPECT_GT(ink, 200) << "labels, clock, cursor field and indicators show";
+  // The cursor field without an edit window.
+  int fy, fw, fh;
+  int fx = GetStatusField(23, &fy, &fw, &fh);
+  int cursorInk = 0;
+  for (int y = fy; y < fy + fh; y++)
+    for (int x = fx; x < fx + fw; x++) cursorInk += px[y * w + x] != GetFarbeTN(32);
+  EXPECT_GT(cursorInk, 20);
 }
 
 TEST(MainWindow, SecondActivationKeepsTheLastEditWindow) {

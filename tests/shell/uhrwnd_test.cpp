@@ -141,24 +141,6 @@ TEST_F(ClockWindow, TextOfTheSimulatedTime) {
   }
 }
 
-/** The client area as it shows on the screen. */
-std::vector<COLORREF> Capture(HWND hwnd, RECT* size) {
-  GetClientRect(hwnd, size);
-  HDC wdc = GetDC(hwnd);
-  HDC mem = CreateCompatibleDC(wdc);
-  HBITMAP bm = CreateCompatibleBitmap(wdc, size->right, size->bottom);
-  HGDIOBJ old = SelectObject(mem, bm);
-  BitBlt(mem, 0, 0, size->right, size->bottom, wdc, 0, 0, SRCCOPY);
-  std::vector<COLORREF> px;
-  for (int y = 0; y < size->bottom; y++)
-    for (int x = 0; x < size->right; x++) px.push_back(GetPixel(mem, x, y));
-  SelectObject(mem, old);
-  DeleteObject(bm);
-  DeleteDC(mem);
-  ReleaseDC(hwnd, wdc);
-  return px;
-}
-
 /** What the clock window must show for a text: drawn small, stretched over the client area. */
 std::vector<COLORREF> Expected(HWND hwnd, const wchar_t* text, RECT size) {
   HDC wdc = GetDC(hwnd);
@@ -195,7 +177,7 @@ TEST_F(ClockWindow, ShowsTheSetTime) {
   PumpMessages(30);
   PaintUhrWnd(nullptr);
   RECT size;
-  std::vector<COLORREF> shown = Capture(hUhrWnd, &size);
+  std::vector<COLORREF> shown = CaptureClient(hUhrWnd, &size);
   ASSERT_GT(size.right, 0);
   wchar_t text[64];
   FormatUhrText(text, 64);
@@ -203,7 +185,7 @@ TEST_F(ClockWindow, ShowsTheSetTime) {
   // Another time shows differently.
   SetClock([](UhrState& u) { u.minute = 48; });
   PaintUhrWnd(nullptr);
-  EXPECT_NE(Capture(hUhrWnd, &size), shown);
+  EXPECT_NE(CaptureClient(hUhrWnd, &size), shown);
 }
 
 }  // namespace

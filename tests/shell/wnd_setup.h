@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/nu.h"
 #include "shell/editwnd.h"
 #include "shell/statwnd.h"
@@ -45,4 +47,22 @@ inline RECT ClientRectOf(HWND child) {
   GetWindowRect(child, &r);
   MapWindowPoints(nullptr, hMainWnd, reinterpret_cast<POINT*>(&r), 2);
   return r;
+}
+
+/** The client area as it shows on the screen, one colour per pixel, rows top down; size gets its rectangle. */
+inline std::vector<COLORREF> CaptureClient(HWND hwnd, RECT* size) {
+  GetClientRect(hwnd, size);
+  HDC wdc = GetDC(hwnd);
+  HDC mem = CreateCompatibleDC(wdc);
+  HBITMAP bm = CreateCompatibleBitmap(wdc, size->right, size->bottom);
+  HGDIOBJ old = SelectObject(mem, bm);
+  BitBlt(mem, 0, 0, size->right, size->bottom, wdc, 0, 0, SRCCOPY);
+  std::vector<COLORREF> px;
+  for (int y = 0; y < size->bottom; y++)
+    for (int x = 0; x < size->right; x++) px.push_back(GetPixel(mem, x, y));
+  SelectObject(mem, old);
+  DeleteObject(bm);
+  DeleteDC(mem);
+  ReleaseDC(hwnd, wdc);
+  return px;
 }

@@ -1,8 +1,9 @@
 // Every test program runs with what start-up sets before anything else: the hooks through which the
-// lower layers reach the dialog engine and the windows, the built-in commands and the default colours.
+// lower layers reach the dialog engine and the windows, the built-in commands, the default colours and fonts.
 #include <gtest/gtest.h>
 
 #include "files/colours.h"
+#include "graphics/fonts.h"
 #include "shell/startup.h"
 
 namespace {
@@ -13,6 +14,7 @@ class StartState : public ::testing::Environment {
     InstallLayerHooks();
     InstallCommands();
     SetDefColours();
+    FontsInit();
   }
 };
 
