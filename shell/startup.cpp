@@ -58,6 +58,7 @@
 #include "shell/wndslots.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
+#include "sim/zugstep.h"
 #include "sim/zug.h"
 #include "views/follow.h"
 #include "views/pixmap.h"
@@ -311,6 +312,7 @@ void InstallLayerHooks() {
   sig.redraw = RedrawAt;
   SetSigHooks(&sig);
   SetZugRedrawHook(RedrawAt);
+  SetZugInfoHook(AskInfoStep);
   SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
   InstallPixMapBodies();
   SetLinCondDepGlTest(DepGlExists);
