@@ -9,18 +9,11 @@ using namespace walkfix;
 
 // A ring of 12 cells (x 10..13, y 10..13) run clockwise, with a crossing on its top side.
 void Ring() {
-  SetNetz(10, 10, 0, Rail(K_CURVE_NE));
-  SetNetz(11, 10, 0, Rail(K_CROSS));
-  SetNetz(12, 10, 0, Rail(K_WE));
-  SetNetz(13, 10, 0, Rail(K_CURVE_ES));
-  SetNetz(13, 11, 0, Rail(K_NS));
-  SetNetz(13, 12, 0, Rail(K_NS));
-  SetNetz(13, 13, 0, Rail(K_CURVE_SW));
-  SetNetz(12, 13, 0, Rail(K_WE));
-  SetNetz(11, 13, 0, Rail(K_WE));
-  SetNetz(10, 13, 0, Rail(K_CURVE_WN));
-  SetNetz(10, 12, 0, Rail(K_NS));
-  SetNetz(10, 11, 0, Rail(K_NS));
+  const struct { int x, y, kind; } kRing[] = {
+      {10, 10, K_CURVE_NE}, {11, 10, K_CROSS}, {12, 10, K_WE}, {13, 10, K_CURVE_ES}, {13, 11, K_NS}, {13, 12, K_NS},
+      {13, 13, K_CURVE_SW}, {12, 13, K_WE}, {11, 13, K_WE}, {10, 13, K_CURVE_WN}, {10, 12, K_NS}, {10, 11, K_NS},
+  };
+  for (const auto& c : kRing) SetNetz(c.x, c.y, 0, Rail(c.kind));
 }
 
 // A train longer than the ring's stretch after its crossing never completes its walk: a hundred silent

@@ -317,3 +317,34 @@ TEST_F(WalkTest, WalkCursorSurvivesRemoval) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace walkfix;
+
+TEST_F(WalkTest, CellDataCountsVehicleHeadsPerCell) {
+  Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+  const struct { std::vector<uint32_t> lens; std::vector<uint8_t> counts; } kCases[] = {
+      {{40, 40, 40}, {1, 1, 1, 0}},
+      {{10, 10, 10, 10}, {4, 0}},
+      {{32, 20, 20, 24}, {1, 2, 1}},
+  };
+  for (const auto& c : kCases) {
+    FreeAllZug();
+    uint32_t len = 0;
+    for (uint32_t l : c.lens) len += l;
+    int n = int(c.counts.size());
+    ZugRec* t = AllocZug(n, int(c.lens.size()), 8, 5, 0);
+    ASSERT_NE(t, nullptr);
+    for (size_t i = 0; i < c.lens.size(); i++) t->vehicles[i].length = c.lens[i];
+    EXPECT_EQ(CalcZugLen(t), len);
+    EXPECT_EQ(CheckZugPlaced(t), 1);  // still in its depot
+    CalcZugCellData(t);
+    for (int i = 0; i < n; i++) EXPECT_EQ(t->cellVehicles[i], c.counts[i]) << len << " cell " << i;
+    t->flags = 0;
+    EXPECT_EQ(CheckZugPlaced(t), 3);  // nothing stamped
+    FreeZugRec(t);
+  }
+}
+
+}  // namespace
