@@ -43,6 +43,13 @@ bool IsMarker(uint32_t c) { return c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST; }
 /** Cells covered by a train of length len with its head at sub-position s. */
 uint32_t CellsCovered(uint32_t len, int32_t s) { return (len + (uint32_t)s + 31) / 32; }
 
+/** The code a train covers at the cell, CC_EMPTY when none. */
+uint32_t ZugCellUnder(int x, int y, int z, uint32_t marker) {
+  int k = 0;
+  ZugRec* t = ZugHoldingCell(x, y, z, (uint16_t)marker, &k);
+  return t ? ZugCells(t)[k].saved : CC_EMPTY;
+}
+
 bool Followed(const ZugRec* t) { return (t->flags & (ZF_FOLLOWED | ZF_MANUAL)) != 0; }
 
 void RedrawCell(int x, int y, int z) {
@@ -583,6 +590,50 @@ void ZugSubStep(ZugRec* t) {
   }
   if (redraw) RedrawZug(t, 0);
   if (Followed(t) && ZugFollowSmooth()) MarkFollowUpdate();
+}
+
+//--- Old layouts
+
+int WalkToRamp(RampWalk* pos, int) {
+  int x = pos->x, y = pos->y;
+  if (ZugElevClass(x, y, 0) <= 0) return 11;
+  uint32_t start = GetNetzChecked(x, y, 0);
+  if (IsMarker(start)) start = ZugCellUnder(x, y, 0, start);
+  start &= ~(uint32_t)CC_FLAG;
+  uint32_t bits = start < 0x1C00 ? 1 : start < 0x2000 ? 2 : 4;
+  int dir = DirIndex(pos->dx, pos->dy);
+  if (dir < 0) return 12;
+  for (int steps = 1;; steps++) {
+    x += pos->dx;
+    y += pos->dy;
+    if (x < 0 || y < 0 || x > NETZ_XY_MAX || y > NETZ_XY_MAX) return 12;
+    uint32_t raw = GetNetzChecked(x, y, 0);
+    bool held = IsMarker(raw);
+    uint32_t c = held ? ZugCellUnder(x, y, 0, raw) : raw;
+    if (c >= CC_FLAG_LIMIT) continue;
+    uint32_t p = c & ~(uint32_t)CC_FLAG, k = p & CC_KIND_MASK;
+    bool ramp = (k >= 208 && k <= 210) || (k >= 216 && k <= 255);
+    bool system = bits == 4 ? (p >= 0x2000 && p <= 0x31FF) : bits == 2 ? (p >= 0x1C00 && p <= 0x1FFF) : p < 0x1800;
+    if (!ramp || !system) continue;
+    int b = 0;
+    LookupStep(dir, c, bits, nullptr, &b);
+    if (b == SB_RAMP_TOP) {
+      pos->x = x;
+      pos->y = y;
+      pos->steps = steps;
+      return (held || (c & CC_FLAG)) ? 1 : 0;
+    }
+    if (b == SB_RAMP_DOWN) return 21;
+  }
+}
+
+int FindTunnelEnd(int* x, int* y, int* z, uint32_t bits) {
+  RampWalk w{*x, *y, DirDx(bits), DirDy(bits), 0};
+  int r = WalkToRamp(&w, 0);
+  *x = w.x;
+  *y = w.y;
+  *z = w.steps;
+  return r;
 }
 
 //--- Speed and the per-tick step

@@ -81,6 +81,23 @@ int CheckZugPlaced(const ZugRec* t);
 /** Recomputes the per-cell vehicle counts and the signal trigger marks. */
 void CalcZugCellData(ZugRec* t);
 
+//--- Old layouts: tunnels drawn at ground level end at ramps
+
+/** A walk over level 0 towards a ramp: start cell and step, the steps made. */
+struct RampWalk {
+  int x, y, dx, dy;
+  int steps;
+};
+/**
+ * From the start cell (it must have an elevation class; its code picks the track system) steps on until a
+ * ramp cell of that system: at its upper end (behaviour 17 this way) 0, or 1 when that cell is reserved or
+ * held by a train, with the position and step count; 21 a ramp going down; 11 no elevation class at the
+ * start; 12 the walk left the raster. mode: 0 (the only one).
+ */
+int WalkToRamp(RampWalk* pos, int mode);
+/** `WalkToRamp` from (*x, *y) in the direction of bits; the end into *x, *y and the step count into *z. */
+int FindTunnelEnd(int* x, int* y, int* z, uint32_t bits);
+
 //--- Speed and the per-tick step
 
 /** The speed constant K (450000000 / scale): a sub-step lasts K / speed ms of simulated time. */

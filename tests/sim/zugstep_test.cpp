@@ -348,3 +348,51 @@ TEST_F(WalkTest, CellDataCountsVehicleHeadsPerCell) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace walkfix;
+
+int ElevAt25(int x, int y, int) { return (x == 2 || x == 12) && y == 5 ? 1 : 0; }
+
+// Old layouts: from a cell with an elevation class along level 0 to the ramp that ends the tunnel.
+TEST_F(WalkTest, TunnelEndsAtTheRamp) {
+  SetZugElevHook(ElevAt25);
+  Lay(2, 5, 0, 1, 0, 11, Rail(K_WE));
+  SetNetz(7, 5, 0, Rail(218));  // a ramp: its upper end for trains moving E, going down for W
+  const struct { int x; uint32_t bits; CellCode at7; int rc, endX, steps; } kCases[] = {
+      {2, 0x08, Rail(218), 0, 7, 5},
+      {2, 0x08, CellCode(Rail(218) | CC_FLAG), 1, 7, 5},  // reserved
+      {12, 0x04, Rail(218), 21, 12, 0},                   // meets it going down
+      {3, 0x08, Rail(218), 11, 3, 0},                     // no elevation class at the start
+      {2, 0x04, Rail(218), 12, 2, 0},                     // runs off the raster
+  };
+  for (const auto& c : kCases) {
+    SetNetz(7, 5, 0, c.at7);
+    int x = c.x, y = 5, z = 0;
+    EXPECT_EQ(FindTunnelEnd(&x, &y, &z, c.bits), c.rc) << c.x << " " << c.bits;
+    EXPECT_EQ(x, c.endX);
+    EXPECT_EQ(z, c.steps);
+  }
+  SetZugElevHook(nullptr);
+}
+
+// In a diagonal cell the countdown falls by 7 a tick and keeps its remainder: 14 or 15 ticks a step.
+TEST_F(WalkTest, DiagonalCellTakesTenSeventhsAsLong) {
+  for (int i = 0; i < 40; i++) SetNetz(i, i, 0, Rail(2));
+  ZugRec* t = Place(1, 1, 2, 2, 0, 1, 1);
+  SetZugSpeedConst(5000000);
+  t->speed = t->targetSpeed = t->maxSpeed = 50000;
+  t->stepPeriod = 100;
+  t->stepCountdown = 100;
+  std::vector<int> at;
+  int lastX = HeadX(t);
+  for (int tick = 0; tick < 600; tick++) {
+    StepZugList(t);
+    if (HeadX(t) != lastX) at.push_back(tick), lastX = HeadX(t);
+  }
+  ASSERT_GE(at.size(), 3u);
+  for (size_t i = 2; i < at.size(); i++) EXPECT_NEAR(at[i] - at[i - 1], 114, 1);
+}
+
+}  // namespace
