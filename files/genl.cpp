@@ -24,6 +24,7 @@
 #include "shell/wndslots.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
+#include "sim/zugstep.h"
 #include "views/blockmark.h"
 #include "views/posmark.h"
 #include "views/viewrec.h"
@@ -267,6 +268,7 @@ int SetNetScale(int cellsPerKm) {
   if (cellsPerKm < NET_SCALE_MIN || cellsPerKm > NET_SCALE_MAX) return 1;
   gGenl.scale = cellsPerKm;
   gGenl.speedConst = SPEED_BASE / (uint32_t)cellsPerKm;
+  SetZugSpeedConst(gGenl.speedConst);
   return 0;
 }
 

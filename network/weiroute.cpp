@@ -9,6 +9,7 @@
 #include "sim/event.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
+#include "sim/zugres.h"
 
 using namespace weiint;
 
@@ -233,7 +234,7 @@ void WeiMinuteTick() {
     for (int i = 0; i < 3; i++) {
       uint32_t t = d->resetTime[i];
       if (!t || !(t & day) || (t & 0xFFFFFFu) != time) continue;
-      ZugFreeAheadInBlock(r->x, r->y, r->z, r->x, r->y, r->z);
+      ZugFreeAheadInBlock(r->x, r->y, r->z, r->x, r->y, r->z, 1);
       d->counter = d->resetVal[i];
     }
   }

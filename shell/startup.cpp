@@ -61,6 +61,7 @@
 #include "shell/wndslots.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
+#include "sim/zugstep.h"
 #include "sim/zug.h"
 #include "views/anim.h"
 #include "views/blockmark.h"
@@ -350,6 +351,7 @@ void InstallLayerHooks() {
   sig.redraw = RedrawAt;
   SetSigHooks(&sig);
   SetZugRedrawHook(RedrawAt);
+  SetZugInfoHook(AskInfoStep);
   SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
   static const StatusHooks kStatus = {PaintUhrAll, nullptr, PaintFrameRate, nullptr, GetHgrShown};
   SetStatusHooks(&kStatus);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "dialogs/dlg_info.h"
 #include "platform/help.h"
 #include "platform/nu.h"
 #include "shell/dialog.h"
@@ -146,4 +147,19 @@ int AskRpStep(const RpAskInfo* info) {
   if (rc == RP_ASK_UNFOLLOW) EndFollowZug();
   if (rc == RP_ASK_PLAIN_FOLLOW && GetFollowMode()) SetFollowState(1);
   return rc >= RP_ASK_NONE && rc <= RP_ASK_STOP ? rc : 0;
+}
+
+namespace {
+struct InfoAt {
+  int x, y, z;
+};
+int AskInfo(void* ctx) {
+  auto* p = static_cast<InfoAt*>(ctx);
+  return EditInfoAtPos(p->x, p->y, p->z, 0);
+}
+}  // namespace
+
+void AskInfoStep(int x, int y, int z) {
+  InfoAt at{x, y, z};
+  RunStepQuestion(AskInfo, &at);
 }

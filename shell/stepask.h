@@ -25,3 +25,6 @@ int AskWeiStep(const WeiAskInfo* info);
  * turns it into plain following.
  */
 int AskRpStep(const RpAskInfo* info);
+
+/** The info text of a cell that the followed train enters, shown through the step-question function. */
+void AskInfoStep(int x, int y, int z);

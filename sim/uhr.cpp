@@ -2,6 +2,7 @@
 #include "sim/uhr.h"
 
 #include "sim/zug.h"
+#include "sim/zugsound.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ const uint16_t kPaceTable[21] = {0, 0, 570, 480, 400, 330, 270, 220, 180, 145, 1
 const UhrHooks kDefaultHooks = [] {
   UhrHooks h = {};
   h.serveZugBucket = ServeZugBucket;
+  h.zugSoundTick = ZugSoundTick;
   h.zugTick = ZugTick;
   return h;
 }();

@@ -10,7 +10,9 @@
 #include "platform/mem.h"
 #include "platform/text.h"
 #include "sim/zugsnap.h"
+#include "sim/zugsound.h"
 #include "sim/zugstep.h"
+#include "sim/zugturn.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ int gSimDisplay = 1;
 volatile LONG gCellGen = 1;
 FzgLibHooks gFzg = {};
 ZugRedrawFn gRedraw = nullptr;
+ZugRec* gWalkNext = nullptr;  // the next train of a walk over a state chain (kept valid by every unlink)
 // Trains belong to the thread that started the program; any other thread reads only snapshots.
 const DWORD gOwner = GetCurrentThreadId();
 
@@ -53,6 +56,7 @@ bool Unstamped(const ZugRec* z) { return (z->flags & (ZF_IN_DEPOT | ZF_DEPARTING
 
 /** Unlinks z from a chain through the state link; 1 when it was there. */
 int UnlinkChain(ZugRec** head, ZugRec* z) {
+  if (gWalkNext == z) gWalkNext = z->stateNext;
   for (ZugRec** p = head; *p; p = &(*p)->stateNext)
     if (*p == z) {
       *p = z->stateNext;
@@ -98,6 +102,7 @@ uint32_t QueueTime(ZugRec* head, const ZugRec* z) {
 }
 
 void Unqueue(ZugRec** head, ZugRec* z) {
+  if (gWalkNext == z) gWalkNext = z->stateNext;
   uint32_t abs = QueueTime(*head, z);
   for (ZugRec** p = head; *p; p = &(*p)->stateNext)
     if (*p == z) {
@@ -219,6 +224,11 @@ void CalcZugSteps(ZugRec* z) {
 
 void SetFzgLibHooks(const FzgLibHooks* hooks) { gFzg = hooks ? *hooks : FzgLibHooks{}; }
 void SetZugRedrawHook(ZugRedrawFn fn) { gRedraw = fn; }
+void ZugRedraw(int x, int y, int z, int what) {
+  if (gRedraw) gRedraw(x, y, z, what);
+}
+void SetZugWalkNext(ZugRec* z) { gWalkNext = z; }
+ZugRec* GetZugWalkNext() { return gWalkNext; }
 
 //--- Module state
 
@@ -339,7 +349,7 @@ void JoinRunList(ZugRec* z) {
   ClearMotion(z);
   z->loopCount = 0;
   if (z->flags & ZF_FOLLOWED) MarkFollowUpdate();
-  // The start sound is requested here once the train sounds are built.
+  RequestZugSound(z, z->startSound);
 }
 }  // namespace
 
@@ -383,15 +393,17 @@ void QueueTimed(ZugRec* z) { QueueInsert(&gQueue[Q_TIMED], z); }
 void QueueSoundWait(ZugRec* z) {
   int s = z->preDepartSound >= 0 ? GetSoundLen(z->preDepartSound) : 0;
   if (s <= 0) {
+    uint32_t turn = z->flags & ZF_TURN_AT_STOP;
     z->flags &= ~(ZF_SOUND_WAIT | ZF_TURN_AT_STOP | ZF_SIDE_KNOWN);
     z->queueTime = 0;
     PushRunList(z);
-    // The turn at the stop's end and the train's redraw join with the movement engine.
+    if (turn) TurnZug(z, 1, 0);
+    else RedrawZug(z, 0);
     return;
   }
   z->flags |= ZF_SOUND_WAIT;
   z->queueTime = (uint32_t)s / 1000;
-  // The sound is posted here once the train sounds are built.
+  RequestZugSound(z, z->preDepartSound);
   QueueInsert(&gQueue[Q_SOUND], z);
 }
 
@@ -509,16 +521,21 @@ int IsSelZugCell(int x, int y, int z) {
 
 //--- Ticks
 
-void ZugTick() { StepZugList(); }
+void ZugTick() { StepZugList(gRun); }
 
 void ServeZugBucket(int index) {
   if (index < 0 || index >= ZUG_BUCKETS) return;
-  ZugRec* t = gBucket[index];
-  while (t) {
-    ZugRec* n = t->stateNext;  // a step may move the train to another structure
+  RefreshZugPtrs();
+  // A step may move the train, or the one after it, to another structure: the unlinks keep the cursor
+  // valid. Trains that fail again may land in this same bucket; they wait for its next turn.
+  int n = 0;
+  for (ZugRec* t = gBucket[index]; t; t = t->stateNext) n++;
+  for (ZugRec* t = gBucket[index]; t && n > 0; n--) {
+    gWalkNext = t->stateNext;
     ZugCellStep(t);
-    t = n;
+    t = gWalkNext;
   }
+  gWalkNext = nullptr;
 }
 
 //--- Statistics and upkeep
@@ -714,7 +731,6 @@ int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int y
   return 1;
 }
 
-void ZugFreeAheadInBlock(int, int, int, int, int, int) {}  // no trains move yet: no reservations
 
 // Stand-ins until the train administration owns the depot upkeep: no train uses a depot track.
 uint32_t CountDepotUse(int, int, int, int, int, int, uint32_t* standing, uint32_t* departures, uint32_t* trips,

@@ -280,6 +280,13 @@ void SetFzgLibHooks(const FzgLibHooks* hooks);
 /** The cells of a redraw: (x, y, z, what). Set at start-up; null files nothing. */
 typedef void (*ZugRedrawFn)(int x, int y, int z, int what);
 void SetZugRedrawHook(ZugRedrawFn fn);
+/** Files a redraw through the hook (nothing without one). */
+void ZugRedraw(int x, int y, int z, int what);
 
-/** Releases the reservations of every train ahead inside the box (nothing until trains move). */
-void ZugFreeAheadInBlock(int x1, int y1, int z1, int x2, int y2, int z2);
+/**
+ * The cursor of a walk over a state chain: the train to step next. Unlinking that train from its chain
+ * moves the cursor on, so a walk survives steps that remove, split or couple trains.
+ */
+void SetZugWalkNext(ZugRec* z);
+ZugRec* GetZugWalkNext();
+

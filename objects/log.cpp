@@ -1,0 +1,7 @@
+/** @file log.cpp Log files. Stand-in until the log-file module replaces this file: no file is ever written. */
+#include "objects/log.h"
+
+int IsLogFileOpen() { return 0; }
+
+void LogZugMove(int, int, int, int, int, int, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}

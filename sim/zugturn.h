@@ -1,0 +1,13 @@
+/** @file zugturn.h Turning, splitting and coupling of trains: what the movement engine asks of them. */
+#pragma once
+#include <cstdint>
+
+struct ZugRec;
+
+/** Turns the train round (placeHead: the new head where the tail was); 0 turned, 1 not possible. */
+int TurnZug(ZugRec* t, int placeHead, int keepOrder);
+/** Splits the train as the action asks; the result code (0 split). */
+int SplitZug(ZugRec* t, uint32_t action, uint32_t newLine, int fromCommand, int turnWait, int parkWait, int rearWait,
+             int frontWait, int count, uint32_t number);
+/** Couples the arriving train to the parked one; 0 coupled, otherwise a reason code. */
+int CoupleZug(ZugRec* parked, ZugRec* arriving, int headToHead);
