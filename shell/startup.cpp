@@ -15,12 +15,14 @@
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
 #include "files/colours.h"
+#include "files/datafiles.h"
 #include "files/genl.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
 #include "sim/dispflags.h"
 #include "graphics/farben.h"
 #include "graphics/fzg.h"
+#include "graphics/symfile.h"
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/modules.h"
@@ -318,6 +320,9 @@ void InstallLayerHooks() {
   SetSoundViewHook(SoundViewOf);
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz};
   SetFzgLibHooks(&kFzg);
+  static const SymFileTableHooks kSymFiles = {GetGrSymFile,  GetUserSymFile,  GetUserElemFile,
+                                              FindGrSymFile, FindUserSymFile, FindUserElemFile};
+  SetSymFileTableHooks(&kSymFiles);
   UhrHooks h;
   SetUhrHooks(nullptr);
   GetUhrHooks(&h);
