@@ -15,6 +15,7 @@
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
 #include "files/colours.h"
+#include "files/datafiles.h"
 #include "files/genl.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
@@ -22,6 +23,7 @@
 #include "graphics/farben.h"
 #include "graphics/fonts.h"
 #include "graphics/fzg.h"
+#include "graphics/symfile.h"
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/modules.h"
@@ -362,6 +364,9 @@ void InstallLayerHooks() {
   SetSoundViewHook(SoundViewOf);
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz};
   SetFzgLibHooks(&kFzg);
+  static const SymFileTableHooks kSymFiles = {GetGrSymFile,  GetUserSymFile,  GetUserElemFile,
+                                              FindGrSymFile, FindUserSymFile, FindUserElemFile};
+  SetSymFileTableHooks(&kSymFiles);
   UhrHooks h;
   SetUhrHooks(nullptr);
   GetUhrHooks(&h);
