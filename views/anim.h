@@ -1,5 +1,6 @@
-/** @file anim.h Animated symbols: the animation setting (options key "Anima"). */
+/** @file anim.h Animated symbols: the animation setting (options key "Anima") and the phase of a cell. */
 #pragma once
+#include <cstdint>
 
 /** Animation setting bits; any set bit lets the animation and blink ticks run. */
 enum AnimSettingBit {
@@ -13,3 +14,9 @@ enum AnimSettingBit {
 /** The animation setting bits (all on by default). */
 int GetAnimSetting();
 void SetAnimSetting(int bits);
+
+/**
+ * The phase (variant) of the animated cell's current step, 0 when the cell is not animated, has no
+ * definition, or the code is 0xC000; counterOut (may be null) gets the cell's counter (0 when not animated).
+ */
+int AnimSymPhase(int x, int y, int z, uint32_t code, int* counterOut);
