@@ -12,6 +12,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
 #include "files/colours.h"
@@ -20,6 +21,7 @@
 #include "files/netpw.h"
 #include "sim/dispflags.h"
 #include "graphics/farben.h"
+#include "files/datafiles.h"
 #include "graphics/fzg.h"
 #include "network/lin.h"
 #include "network/lincond.h"
@@ -318,6 +320,8 @@ void InstallLayerHooks() {
   SetSoundViewHook(SoundViewOf);
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz};
   SetFzgLibHooks(&kFzg);
+  SetFzgSetFileHook(GetFzgSetFile);
+  SetFzgReportHook(ShowFzgReport);
   UhrHooks h;
   SetUhrHooks(nullptr);
   GetUhrHooks(&h);
