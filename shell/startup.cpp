@@ -12,6 +12,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
 #include "files/colours.h"
@@ -22,6 +23,7 @@
 #include "sim/dispflags.h"
 #include "graphics/farben.h"
 #include "graphics/fonts.h"
+#include "files/datafiles.h"
 #include "graphics/fzg.h"
 #include "graphics/symfile.h"
 #include "network/lin.h"
@@ -367,6 +369,8 @@ void InstallLayerHooks() {
   static const SymFileTableHooks kSymFiles = {GetGrSymFile,  GetUserSymFile,  GetUserElemFile,
                                               FindGrSymFile, FindUserSymFile, FindUserElemFile};
   SetSymFileTableHooks(&kSymFiles);
+  SetFzgSetFileHook(GetFzgSetFile);
+  SetFzgReportHook(ShowFzgReport);
   UhrHooks h;
   SetUhrHooks(nullptr);
   GetUhrHooks(&h);
