@@ -59,8 +59,10 @@
 #include "sim/edflags.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
+#include "views/dcdraw.h"
 #include "views/follow.h"
 #include "views/pixmap.h"
+#include "views/plancell.h"
 #include "views/redraw.h"
 #include "views/render.h"
 #include "views/viewrec.h"
@@ -313,6 +315,7 @@ void InstallLayerHooks() {
   SetZugRedrawHook(RedrawAt);
   SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
   InstallPixMapBodies();
+  InstallPlanBodies();
   SetLinCondDepGlTest(DepGlExists);
   SetSoundWndHook([] { return hMainWnd; });
   SetSoundViewHook(SoundViewOf);
@@ -353,6 +356,8 @@ int StartUp(HINSTANCE inst, int) {
   wchar_t caption[32];
   StartCaption(caption, 32);
   if (!CreateStatusWindow(inst, caption)) return 0;
+  // The pixel flag by the system; bitmaps stay on the memory-bitmap road until an option allows more.
+  InitDevCaps(0);
   StartLang = LangFromLangId(NuGetUserDefaultLangID());
   if (StartWorkers()) return 0;
   ToolTipWnd = NuCreateWindowEx(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,

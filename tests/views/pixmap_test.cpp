@@ -16,6 +16,7 @@
 #include "shell/wndslots.h"
 #include "support/test_util.h"
 #include "views/blockmark.h"
+#include "views/golden.h"
 #include "views/pixmap.h"
 #include "views/redraw.h"
 #include "views/render.h"
@@ -318,28 +319,7 @@ TEST_F(PixMap, ExportLeavesWindowZeroAsItWas) {
 
 //--- Golden pictures: the small layout at zooms 1, 2 and 16, tolerance zero.
 
-std::wstring GoldenPath(int zoom) {
-  const wchar_t* d = _wgetenv(L"ZORV_TEST_DATA");
-  std::wstring s = d ? d : L"";
-  if (!s.empty() && s.back() != L'\\' && s.back() != L'/') s += L'\\';
-  return s + L"views\\pixmap_z" + std::to_wstring(zoom) + L".ppm";
-}
-
-/** The window's picture as a binary PPM (top row first, red, green, blue). */
-std::vector<unsigned char> AsPpm(int w) {
-  EditWin* e = GetEditWin(w);
-  char head[40];
-  int n = snprintf(head, sizeof head, "P6\n%d %d\n255\n", e->clientW, e->clientH);
-  std::vector<unsigned char> out(head, head + n);
-  for (int y = 0; y < e->clientH; y++)
-    for (int x = 0; x < e->clientW; x++) {
-      uint32_t p = e->pixBuf[(e->clientH - 1 - y) * e->clientW + x];
-      out.push_back((unsigned char)(p >> 16));
-      out.push_back((unsigned char)(p >> 8));
-      out.push_back((unsigned char)p);
-    }
-  return out;
-}
+std::wstring GoldenPath(int zoom) { return ViewGoldenPath(L"pixmap_z" + std::to_wstring(zoom) + L".ppm"); }
 
 /** Tracks, elements, a train, symbols, a see-through cell, a grid and a block mark. */
 void SmallLayout() {
@@ -372,7 +352,7 @@ TEST_F(PixMap, GoldenPictures) {
   for (int zoom : {1, 2, 16}) {
     Make(w, zoom, 0, 0, 0, 140, 110);
     PixRedrawRect(w, 0, 0, 139, 109);
-    std::vector<unsigned char> got = AsPpm(w++);
+    std::vector<unsigned char> got = WindowPpm(w++);
     std::vector<unsigned char> want = ReadFileBytes(GoldenPath(zoom));
     if (want.empty()) {  // first run: the picture becomes the golden one, checked in from then on
       WriteFileBytes(GoldenPath(zoom), got);
