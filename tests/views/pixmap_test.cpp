@@ -16,7 +16,7 @@
 #include "shell/wndslots.h"
 #include "support/test_util.h"
 #include "views/blockmark.h"
-#include "views/golden.h"
+#include "views/testwin.h"
 #include "views/pixmap.h"
 #include "views/redraw.h"
 #include "views/render.h"
@@ -45,16 +45,7 @@ class PixMap : public ::testing::Test {
   }
   void TearDown() override {
     for (int w = 0; w < EDIT_SLOTS; w++) {
-      EditWin* e = GetEditWin(w);
-      if (e->hwnd) {
-        DestroyWindow(e->hwnd);
-        delete[] e->pixBuf;
-        NuDeleteLock(&e->lockA);
-        NuDeleteLock(&e->lockB);
-        EditView* v = e->view;
-        *e = EditWin{};
-        e->view = v;
-      }
+      CloseTestWin(w, saved_[w]);
       *GetEditView(w) = saved_[w];
     }
     NetzClear();
@@ -66,14 +57,7 @@ class PixMap : public ::testing::Test {
 
   /** A pixel-map window in slot w with a zeroed buffer. */
   EditWin* Make(int w, int zoom, int ox, int oy, int level, int width, int height) {
-    EditWin* e = GetEditWin(w);
-    e->hwnd = CreateWindowW(L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    NuInitLock(&e->lockA);
-    NuInitLock(&e->lockB);
-    e->clientW = width;
-    e->clientH = height;
-    e->pixCount = width * height;
-    e->pixBuf = new uint32_t[e->pixCount]();
+    EditWin* e = OpenTestWin(w, width, height);
     EditView& v = *e->view;
     v.viewMode = 3;
     v.zoom = zoom;
@@ -81,13 +65,9 @@ class PixMap : public ::testing::Test {
     v.originY = oy;
     v.level = level;
     v.symbolsShown = 1;
-    e->ready = 1;
     return e;
   }
-  static uint32_t Pix(int w, int x, int y) {
-    EditWin* e = GetEditWin(w);
-    return e->pixBuf[(e->clientH - 1 - y) * e->clientW + x];
-  }
+  static uint32_t Pix(int w, int x, int y) { return WinPixel(w, x, y); }
   static void Grid(int major, int minor) {
     RasterGrid g{0, 0, major, major, minor, minor, 1};
     ASSERT_EQ(0, SetRasterGrid(&g));

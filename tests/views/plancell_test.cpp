@@ -24,7 +24,7 @@
 #include "support/test_util.h"
 #include "views/blockmark.h"
 #include "views/dcdraw.h"
-#include "views/golden.h"
+#include "views/testwin.h"
 #include "views/pixcolor.h"
 #include "views/plancell.h"
 #include "views/render.h"
@@ -111,16 +111,7 @@ class Plan : public ::testing::Test {
   }
   void TearDown() override {
     for (int w = 0; w < EDIT_SLOTS; w++) {
-      EditWin* e = GetEditWin(w);
-      if (e->hwnd) {
-        DestroyWindow(e->hwnd);
-        delete[] e->pixBuf;
-        NuDeleteLock(&e->lockA);
-        NuDeleteLock(&e->lockB);
-        EditView* v = e->view;
-        *e = EditWin{};
-        e->view = v;
-      }
+      CloseTestWin(w, saved_[w]);
       *GetEditView(w) = saved_[w];
     }
     NetzClear();
@@ -132,14 +123,7 @@ class Plan : public ::testing::Test {
 
   /** A track-plan window in slot w with a zeroed buffer. */
   EditWin* Make(int w, int zoom, int width, int height) {
-    EditWin* e = GetEditWin(w);
-    e->hwnd = CreateWindowW(L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    NuInitLock(&e->lockA);
-    NuInitLock(&e->lockB);
-    e->clientW = width;
-    e->clientH = height;
-    e->pixCount = width * height;
-    e->pixBuf = new uint32_t[e->pixCount]();
+    EditWin* e = OpenTestWin(w, width, height);
     EditView& v = *e->view;
     v.viewMode = 2;
     v.zoom = zoom;
@@ -147,17 +131,13 @@ class Plan : public ::testing::Test {
     v.subX = v.subY = 0;
     v.level = 0;
     v.symbolsShown = 1;
-    e->ready = 1;
     return e;
   }
   /** The cell drawn alone at the window's top-left. */
   void Cell(int w, CellCode code, int sigState = 0) {
     DrawPlanCell(nullptr, w, 0, 0, code, sigState, kLine, PIX_TRANSPARENT, 5, 5, 0);
   }
-  static uint32_t Pix(int w, int x, int y) {
-    EditWin* e = GetEditWin(w);
-    return e->pixBuf[(e->clientH - 1 - y) * e->clientW + x];
-  }
+  static uint32_t Pix(int w, int x, int y) { return WinPixel(w, x, y); }
   /** The pixels of the cell's square, row by row. */
   static std::vector<uint32_t> Square(int w, int n) {
     std::vector<uint32_t> out;

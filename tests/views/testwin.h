@@ -1,0 +1,75 @@
+// Stand-in edit windows of the views tests, and golden pictures: where they live and a window's picture
+// in their form. A missing golden file is written by the test on its first run (delete it to refresh)
+// and compared from then on.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/nulock.h"
+#include "shell/wndslots.h"
+#include "views/viewrec.h"
+
+/** Gives slot w a window: a hidden static control, both locks and, when buffer is set, a zeroed buffer; ready. */
+inline EditWin* OpenTestWin(int w, int width, int height, bool buffer = true) {
+  EditWin* e = GetEditWin(w);
+  e->hwnd = CreateWindowW(L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  NuInitLock(&e->lockA);
+  NuInitLock(&e->lockB);
+  e->clientW = width;
+  e->clientH = height;
+  if (buffer) {
+    e->pixCount = width * height;
+    e->pixBuf = new uint32_t[e->pixCount]();
+  }
+  e->ready = 1;
+  return e;
+}
+
+/** Undoes `OpenTestWin` and gives the slot its view back; nothing for a slot without a window. */
+inline void CloseTestWin(int w, const EditView& saved) {
+  EditWin* e = GetEditWin(w);
+  if (!e->hwnd) return;
+  DestroyWindow(e->hwnd);
+  delete[] e->pixBuf;
+  NuDeleteLock(&e->lockA);
+  NuDeleteLock(&e->lockB);
+  EditView* v = e->view;
+  *v = saved;
+  *e = EditWin{};
+  e->view = v;
+}
+
+/** Pixel (x, y) of window w's buffer (rows stored bottom-up). */
+inline uint32_t WinPixel(int w, int x, int y) {
+  EditWin* e = GetEditWin(w);
+  return e->pixBuf[(e->clientH - 1 - y) * e->clientW + x];
+}
+
+/** tests/data/views/<name> under ZORV_TEST_DATA. */
+inline std::wstring ViewGoldenPath(const std::wstring& name) {
+  const wchar_t* d = _wgetenv(L"ZORV_TEST_DATA");
+  std::wstring s = d ? d : L"";
+  if (!s.empty() && s.back() != L'\\' && s.back() != L'/') s += L'\\';
+  return s + L"views\\" + name;
+}
+
+/** The window's picture as a binary PPM (top row first, red, green, blue). */
+inline std::vector<unsigned char> WindowPpm(int w) {
+  EditWin* e = GetEditWin(w);
+  char head[40];
+  int n = snprintf(head, sizeof head, "P6\n%d %d\n255\n", e->clientW, e->clientH);
+  std::vector<unsigned char> out(head, head + n);
+  for (int y = 0; y < e->clientH; y++)
+    for (int x = 0; x < e->clientW; x++) {
+      uint32_t p = e->pixBuf[(e->clientH - 1 - y) * e->clientW + x];
+      out.push_back((unsigned char)(p >> 16));
+      out.push_back((unsigned char)(p >> 8));
+      out.push_back((unsigned char)p);
+    }
+  return out;
+}
