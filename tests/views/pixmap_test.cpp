@@ -30,28 +30,13 @@ class PixMap : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(0, FileInit());
     ASSERT_EQ(0, NetzInit());
-    NetzClear();
-    GetRasterGrid(&grid_);
-    RasterGrid off = grid_;
-    off.shown = 0;
-    SetRasterGrid(&off);
-    GetBlockCorners(&b_[0], &b_[1], &b_[2], &b_[3], &b_[4], &b_[5]);
-    blockShown_ = BlockMode(3) == 1;
-    BlockMode(4);
+    kept_.Keep();
     active_ = GetActiveView();
     SetActiveView(-1);
-    for (int w = 0; w < EDIT_SLOTS; w++) saved_[w] = *GetEditView(w);
     InstallPixMapBodies();
   }
   void TearDown() override {
-    for (int w = 0; w < EDIT_SLOTS; w++) {
-      CloseTestWin(w, saved_[w]);
-      *GetEditView(w) = saved_[w];
-    }
-    NetzClear();
-    SetRasterGrid(&grid_);
-    SetBlock(b_[0], b_[1], b_[2], b_[3], b_[4], b_[5], 0);
-    BlockMode(blockShown_ ? 5 : 4);
+    kept_.Restore();
     SetActiveView(active_);
   }
 
@@ -73,10 +58,7 @@ class PixMap : public ::testing::Test {
     ASSERT_EQ(0, SetRasterGrid(&g));
   }
 
-  EditView saved_[EDIT_SLOTS];
-  RasterGrid grid_{};
-  int b_[6] = {};
-  bool blockShown_ = false;
+  KeptViews kept_;
   int active_ = -1;
 };
 

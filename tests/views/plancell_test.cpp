@@ -96,28 +96,13 @@ class Plan : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(0, NetzInit());
-    NetzClear();
-    GetRasterGrid(&grid_);
-    RasterGrid off = grid_;
-    off.shown = 0;
-    SetRasterGrid(&off);
-    GetBlockCorners(&b_[0], &b_[1], &b_[2], &b_[3], &b_[4], &b_[5]);
-    blockShown_ = BlockMode(3) == 1;
-    BlockMode(4);
+    kept_.Keep();
     sim_ = GetSimDisplay();
     SetSimDisplay(0);
-    for (int w = 0; w < EDIT_SLOTS; w++) saved_[w] = *GetEditView(w);
     InstallPlanBodies();
   }
   void TearDown() override {
-    for (int w = 0; w < EDIT_SLOTS; w++) {
-      CloseTestWin(w, saved_[w]);
-      *GetEditView(w) = saved_[w];
-    }
-    NetzClear();
-    SetRasterGrid(&grid_);
-    SetBlock(b_[0], b_[1], b_[2], b_[3], b_[4], b_[5], 0);
-    BlockMode(blockShown_ ? 5 : 4);
+    kept_.Restore();
     SetSimDisplay(sim_);
   }
 
@@ -147,10 +132,7 @@ class Plan : public ::testing::Test {
   }
 
   static constexpr uint32_t kLine = 0x123456;
-  EditView saved_[EDIT_SLOTS];
-  RasterGrid grid_{};
-  int b_[6] = {};
-  bool blockShown_ = false;
+  KeptViews kept_;
   int sim_ = 0;
 };
 

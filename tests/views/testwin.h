@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "network/netz.h"
 #include "platform/nulock.h"
 #include "shell/wndslots.h"
+#include "views/blockmark.h"
+#include "views/tiledraw.h"
 #include "views/viewrec.h"
 
 /** Gives slot w a window: a hidden static control, both locks and, when buffer is set, a zeroed buffer; ready. */
@@ -43,6 +46,41 @@ inline void CloseTestWin(int w, const EditView& saved) {
   *e = EditWin{};
   e->view = v;
 }
+
+/**
+ * What a views test changes, kept and given back: the raster grid (hidden meanwhile), the block mark
+ * (hidden), the views with their stand-in windows, and the raster (cleared at both ends).
+ */
+class KeptViews {
+ public:
+  void Keep() {
+    NetzClear();
+    GetRasterGrid(&grid_);
+    RasterGrid off = grid_;
+    off.shown = 0;
+    SetRasterGrid(&off);
+    GetBlockCorners(&b_[0], &b_[1], &b_[2], &b_[3], &b_[4], &b_[5]);
+    blockShown_ = BlockMode(3) == 1;
+    BlockMode(4);
+    for (int w = 0; w < EDIT_SLOTS; w++) saved_[w] = *GetEditView(w);
+  }
+  void Restore() {
+    for (int w = 0; w < EDIT_SLOTS; w++) {
+      CloseTestWin(w, saved_[w]);
+      *GetEditView(w) = saved_[w];
+    }
+    NetzClear();
+    SetRasterGrid(&grid_);
+    SetBlock(b_[0], b_[1], b_[2], b_[3], b_[4], b_[5], 0);
+    BlockMode(blockShown_ ? 5 : 4);
+  }
+
+ private:
+  EditView saved_[EDIT_SLOTS];
+  RasterGrid grid_{};
+  int b_[6] = {};
+  bool blockShown_ = false;
+};
 
 /** Pixel (x, y) of window w's buffer (rows stored bottom-up). */
 inline uint32_t WinPixel(int w, int x, int y) {
