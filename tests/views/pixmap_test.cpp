@@ -281,7 +281,6 @@ TEST_F(PixMap, ExportLeavesWindowZeroAsItWas) {
 
 //--- Golden pictures: the small layout at zooms 1, 2 and 16, tolerance zero.
 
-std::wstring GoldenPath(int zoom) { return ViewGoldenPath(L"pixmap_z" + std::to_wstring(zoom) + L".ppm"); }
 
 /** Tracks, elements, a train, symbols, a see-through cell, a grid and a block mark. */
 void SmallLayout() {
@@ -309,21 +308,12 @@ void SmallLayout() {
 TEST_F(PixMap, GoldenPictures) {
   ASSERT_NE(nullptr, _wgetenv(L"ZORV_TEST_DATA")) << "ZORV_TEST_DATA is not set";
   SmallLayout();
-  bool wrote = false;
   int w = 0;
   for (int zoom : {1, 2, 16}) {
     Make(w, zoom, 0, 0, 0, 140, 110);
     PixRedrawRect(w, 0, 0, 139, 109);
-    std::vector<unsigned char> got = WindowPpm(w++);
-    std::vector<unsigned char> want = ReadFileBytes(GoldenPath(zoom));
-    if (want.empty()) {  // first run: the picture becomes the golden one, checked in from then on
-      WriteFileBytes(GoldenPath(zoom), got);
-      wrote = true;
-      continue;
-    }
-    EXPECT_TRUE(want == got) << "zoom " << zoom << " differs from its golden picture";
+    EXPECT_TRUE(MatchesGolden(w++, L"pixmap_z" + std::to_wstring(zoom) + L".ppm")) << "zoom " << zoom;
   }
-  if (wrote) std::printf("golden pictures written\n");
 }
 
 }  // namespace

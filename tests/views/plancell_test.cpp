@@ -275,7 +275,6 @@ TEST_F(Dc, PutPixelOnVersion60FillsARectangle) {
 
 //--- Golden pictures: one small layout in a track-plan view at zooms 1, 2, 4 and 8, tolerance zero.
 
-std::wstring GoldenPath(int zoom) { return ViewGoldenPath(L"plan_z" + std::to_wstring(zoom) + L".ppm"); }
 
 /** Straight and curved track, a switch, a crossing, stops, marks, signals, a depot track, symbols, a grid and a block. */
 void PlanLayout() {
@@ -312,21 +311,12 @@ void PlanLayout() {
 TEST_F(Plan, GoldenPictures) {
   ASSERT_NE(nullptr, _wgetenv(L"ZORV_TEST_DATA")) << "ZORV_TEST_DATA is not set";
   PlanLayout();
-  bool wrote = false;
   int w = 0;
   for (int zoom : {1, 2, 4, 8}) {
     Make(w, zoom, 20 * 16 / zoom, 16 * 16 / zoom);
     RedrawArea(w, 0, 0, 20 * 16 / zoom - 1, 16 * 16 / zoom - 1);
-    std::vector<unsigned char> got = WindowPpm(w++);
-    std::vector<unsigned char> want = ReadFileBytes(GoldenPath(zoom));
-    if (want.empty()) {  // first run: the picture becomes the golden one, checked in from then on
-      WriteFileBytes(GoldenPath(zoom), got);
-      wrote = true;
-      continue;
-    }
-    EXPECT_TRUE(want == got) << "zoom " << zoom << " differs from its golden picture";
+    EXPECT_TRUE(MatchesGolden(w++, L"plan_z" + std::to_wstring(zoom) + L".ppm")) << "zoom " << zoom;
   }
-  if (wrote) std::printf("golden pictures written\n");
 }
 
 }  // namespace

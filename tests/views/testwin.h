@@ -13,6 +13,7 @@
 #include "network/netz.h"
 #include "platform/nulock.h"
 #include "shell/wndslots.h"
+#include "support/test_util.h"
 #include "views/blockmark.h"
 #include "views/tiledraw.h"
 #include "views/viewrec.h"
@@ -110,4 +111,17 @@ inline std::vector<unsigned char> WindowPpm(int w) {
       out.push_back((unsigned char)p);
     }
   return out;
+}
+
+/**
+ * Compares window w's picture with the golden file of that name; a missing file is written from the
+ * picture (first run) and counts as a match.
+ */
+inline bool MatchesGolden(int w, const std::wstring& name) {
+  std::vector<unsigned char> got = WindowPpm(w);
+  std::vector<unsigned char> want = ReadFileBytes(ViewGoldenPath(name));
+  if (!want.empty()) return want == got;
+  WriteFileBytes(ViewGoldenPath(name), got);
+  std::printf("golden picture written\n");
+  return true;
 }
