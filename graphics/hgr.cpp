@@ -7,3 +7,5 @@
 uint32_t PixBgSample(int, int) { return 0x80010000u; }
 
 int GetHgrShownRect(int*, int*, int*, int*) { return 0; }
+
+void PlanTileBgSample(int, int, int) {}

@@ -9,3 +9,5 @@ uint32_t PixBgSample(int x, int y);
  * 0 (outs unchanged) otherwise. Any out may be null.
  */
 int GetHgrShownRect(int* x, int* y, int* w, int* h);
+/** Lays the picture's pixels under cell (cx, cy) over the top-left plan square (16 / zoom pixels) of `CellTile2`. */
+void PlanTileBgSample(int cx, int cy, int zoom);

@@ -99,6 +99,14 @@ int FindSymAttr(uint32_t code, int mask, int in, int* kind) {
   return -1;
 }
 
+int GetSymAttrs(uint32_t code, uint8_t* in, uint8_t* out) {
+  const SymBlock* b = FirstBlock(Plain(code));
+  if (!b || !(b->flags & SYMF_ATTRS)) return 0;
+  const int n = b->attrCount < 8 ? b->attrCount : 8;
+  for (int i = 0; i < n; ++i) in[i] = b->attrIn[i], out[i] = b->attrOut[i];
+  return n;
+}
+
 void FreeSymZoom(int which) {
   if (!SymTab) return;
   for (int s = 0; s < SYMTAB_SLOTS; ++s) {

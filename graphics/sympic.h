@@ -23,5 +23,10 @@ uint32_t GetSymExtraColor(uint32_t code);
  * null); -1 when there is none or that entry has no out direction.
  */
 int FindSymAttr(uint32_t code, int mask, int in, int* kind);
+/**
+ * The attribute list of the first block of the code's slot read without a state: the in and out values
+ * (0xFF none) of up to 8 entries into in[8] and out[8]; the entry count, 0 when the block has no list.
+ */
+int GetSymAttrs(uint32_t code, uint8_t* in, uint8_t* out);
 /** Frees the zoom-2 (which & 2) and zoom-4 (which & 4) pictures of every symbol; part counts stay. */
 void FreeSymZoom(int which);

@@ -819,6 +819,12 @@ int NuFillRect(HDC dc, const RECT* r, HBRUSH b) { return FillRect(dc, r, b); }
 BOOL NuRectangle(HDC dc, int l, int t, int r, int b) { return Rectangle(dc, l, t, r, b); }
 BOOL NuRoundRect(HDC dc, int l, int t, int r, int b, int w, int h) { return RoundRect(dc, l, t, r, b, w, h); }
 BOOL NuEllipse(HDC dc, int l, int t, int r, int b) { return Ellipse(dc, l, t, r, b); }
+BOOL NuSetPixelV(HDC dc, int x, int y, COLORREF c) { return SetPixelV(dc, x, y, c); }
+COLORREF NuGetPixel(HDC dc, int x, int y) { return GetPixel(dc, x, y); }
+int NuScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect,
+                     UINT flags) {
+  return ScrollWindowEx(hwnd, dx, dy, scroll, clip, update, updateRect, flags);
+}
 BOOL NuTextOut(HDC dc, int x, int y, const wchar_t* text, int n) { return TextOutW(dc, x, y, text, n); }
 BOOL NuExtTextOut(HDC dc, int x, int y, UINT opts, const RECT* r, const wchar_t* text, UINT n) {
   return ExtTextOutW(dc, x, y, opts, r, text, n, nullptr);

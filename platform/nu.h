@@ -221,6 +221,10 @@ int NuFillRect(HDC dc, const RECT* r, HBRUSH b);
 BOOL NuRectangle(HDC dc, int l, int t, int r, int b);
 BOOL NuRoundRect(HDC dc, int l, int t, int r, int b, int w, int h);
 BOOL NuEllipse(HDC dc, int l, int t, int r, int b);
+BOOL NuSetPixelV(HDC dc, int x, int y, COLORREF c);
+COLORREF NuGetPixel(HDC dc, int x, int y);
+int NuScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect,
+                     UINT flags);
 /** Always the wide forms, which Windows 95 to Me offer too. */
 BOOL NuTextOut(HDC dc, int x, int y, const wchar_t* text, int n);
 BOOL NuExtTextOut(HDC dc, int x, int y, UINT opts, const RECT* r, const wchar_t* text, UINT n);

@@ -69,10 +69,12 @@
 #include "sim/zug.h"
 #include "views/anim.h"
 #include "views/blockmark.h"
+#include "views/dcdraw.h"
 #include "views/follow.h"
 #include "views/palette.h"
 #include "views/pixcolor.h"
 #include "views/pixmap.h"
+#include "views/plancell.h"
 #include "views/redraw.h"
 #include "views/render.h"
 #include "views/statusbar.h"
@@ -361,6 +363,7 @@ void InstallLayerHooks() {
   SetStatusHooks(&kStatus);
   DlgSetLook(GetFarbeTN, DlgFont);
   InstallPixMapBodies();
+  InstallPlanBodies();
   SetLinCondDepGlTest(DepGlExists);
   SetSoundWndHook([] { return hMainWnd; });
   SetSoundViewHook(SoundViewOf);
@@ -468,6 +471,8 @@ int StartUp(HINSTANCE inst, int) {
   wchar_t caption[32];
   StartCaption(caption, 32);
   if (!CreateStatusWindow(inst, caption)) return 0;
+  // The pixel flag by the system; bitmaps stay on the memory-bitmap road until an option allows more.
+  InitDevCaps(0);
   StartLang = LangFromLangId(NuGetUserDefaultLangID());
   if (StartWorkers()) return 0;
   ToolTipWnd = NuCreateWindowEx(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,

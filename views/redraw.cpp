@@ -131,20 +131,29 @@ void RedrawAt(int x, int y, int z, int flags) {
       int py = ((y - vw.originY) * 16 + vw.subY) / zoom;
       int px = ((x - vw.originX) * 16 + vw.subX) / zoom;
       CellCode code = c;
-      uint32_t colour = 0;
-      if (c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST) {
-        colour = GetFarbe(GetFollowMode() != 0 && IsSelZugCell(x, y, v) ? 57 : 49);
-        code = GetZugCellCode(x, y, v, c);
-      } else if (c < CC_FLAG_LIMIT) {
-        colour = PlanLineColour(&code);
-      }
-      int type = SigElemType(code);
-      int sig = type >= 1 && type <= 4 ? GetSigElemState(x, y, v, nullptr, 1) : 0;
+      int sig = 0;
+      uint32_t colour = PlanCellLook(x, y, v, &code, &sig, 0);
       body.planCell(w, px, py, v, x, y, PIX_TRANSPARENT, colour, sig, code);
     } else if (vw.viewMode == 3) {
       if (flags & RD_PIXMAP) body.pixCell(w, x, y, c, v);
     }
   }
+}
+
+uint32_t PlanCellLook(int x, int y, int v, CellCode* code, int* sigState, uint32_t prevColour) {
+  CellCode c = *code;
+  uint32_t colour = prevColour;
+  if (c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST) {
+    colour = GetFarbe(GetFollowMode() != 0 && IsSelZugCell(x, y, v) ? 57 : 49);
+    *code = GetZugCellCode(x, y, v, c);
+  } else if (c == CC_EMPTY) {
+    colour = GetFarbe(v == 0 ? 132 : 178);
+  } else if (c < CC_FLAG_LIMIT) {
+    colour = PlanLineColour(code);
+  }
+  int type = SigElemType(*code);
+  *sigState = type >= 1 && type <= 4 ? GetSigElemState(x, y, v, nullptr, 1) : 0;
+  return colour;
 }
 
 void RedrawAround(int x, int y, int z) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "network/netz.h"
+
 /** Converts a point of layout cells (in place) into client pixels of window w; -1 stays -1; (-1, -1) without the window. */
 void GridToPixel(int w, POINT* p);
 /** The level window w shows, 0 for a slot without a window (the raster's view-level hook). */
@@ -17,6 +19,12 @@ int EditWinLevel(int w);
 enum RedrawFlags { RD_CELLS = 1, RD_PLAN = 2, RD_PIXMAP = 8, RD_ALL = 11 };
 /** Redraws cell (x, y, z) in every ready window that shows it, in the modes that flags select. */
 void RedrawAt(int x, int y, int z, int flags);
+/**
+ * What a track-plan view draws for the code at (x, y) on level v: *code becomes the code to draw (the
+ * one under a train, element codes without their flag), *sigState the drawn state of a signal element
+ * of types 1..4 (else 0); the line colour comes back, prevColour for codes that choose their own.
+ */
+uint32_t PlanCellLook(int x, int y, int v, CellCode* code, int* sigState, uint32_t prevColour);
 /** The cell in every mode and, in cells views, the cells whose pictures can reach into it. */
 void RedrawAround(int x, int y, int z);
 /** 1 the main window; 2 every edit window; 4 the cells views; 8 the track-plan views (pixel maps only with 2). */

@@ -14,6 +14,7 @@
 #include "shell/wndslots.h"
 #include "sim/uhr.h"
 #include "views/blockmark.h"
+#include "views/linewalk.h"
 #include "views/redraw.h"
 #include "views/viewrec.h"
 
@@ -209,33 +210,7 @@ void TileHLine2(int u0, int t, int u1, PixColor colour, int step) { TileStroke(T
 void TileHLine4(int u0, int t, int u1, PixColor colour, int step) { TileStroke(TileOf(4), false, t, u0, u1, colour, step); }
 
 void TileLine(int u0, int t0, int u1, int t1, PixColor colour, int period, int s) {
-  if (u1 < u0) {
-    std::swap(u0, u1);
-    std::swap(t0, t1);
-  }
-  if (period < 1) period = 1;
-  int du = u1 - u0, dt = t1 - t0, st = dt < 0 ? -1 : dt > 0 ? 1 : 0;
-  dt = dt < 0 ? -dt : dt;
-  bool alongU = du > dt;
-  int count = alongU ? du : dt, minor = alongU ? dt : du;
-  int diagU = du ? 1 : 0;
-  int e = count / 2, u = u0, t = t0, counter = period;
-  TilePlot(u, t, colour, s);
-  for (int i = 0; i < count; i++) {
-    e -= minor;
-    if (e < 0) {
-      e += count;
-      u += diagU, t += st;
-    } else if (alongU) {
-      u++;
-    } else {
-      t += st;
-    }
-    if (--counter == 0) {
-      TilePlot(u, t, colour, s);
-      counter = period;
-    }
-  }
+  WalkLine(u0, t0, u1, t1, period, [&](int u, int t) { TilePlot(u, t, colour, s); });
 }
 
 void TileFillRows2(int u0, int t0, int u1, int t1, PixColor colour) {

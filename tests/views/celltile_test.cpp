@@ -11,6 +11,7 @@
 #include "platform/nulock.h"
 #include "shell/wndslots.h"
 #include "views/celltile.h"
+#include "views/testwin.h"
 #include "views/tiledraw.h"
 #include "views/viewrec.h"
 
@@ -46,17 +47,7 @@ class CellTile : public ::testing::Test {
   }
   void TearDown() override {
     SetTagNachtOpt(keptOpt_);
-    EditWin* e = GetEditWin(0);
-    if (e->hwnd) {
-      DestroyWindow(e->hwnd);
-      delete[] e->pixBuf;
-      NuDeleteLock(&e->lockA);
-      NuDeleteLock(&e->lockB);
-      EditView* v = e->view;
-      *v = savedView_;
-      *e = EditWin{};
-      e->view = v;
-    }
+    CloseTestWin(0, savedView_);
     if (dib_) {
       SelectObject(dc_, prev_);
       DeleteObject(dib_);
@@ -67,25 +58,14 @@ class CellTile : public ::testing::Test {
 
   /** Window 0 as a cells view of the zoom and level, its buffer filled with the sentinel. */
   void MakeWindow(int zoom, int level) {
-    EditWin* e = GetEditWin(0);
-    savedView_ = *e->view;
-    e->hwnd = CreateWindowW(L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    NuInitLock(&e->lockA);
-    NuInitLock(&e->lockB);
-    e->clientW = W;
-    e->clientH = H;
-    e->pixCount = W * H;
-    e->pixBuf = new uint32_t[W * H];
+    savedView_ = *GetEditView(0);
+    EditWin* e = OpenTestWin(0, W, H);
     std::fill(e->pixBuf, e->pixBuf + W * H, SENTINEL);
     e->view->viewMode = 1;
     e->view->zoom = zoom;
     e->view->level = level;
-    e->ready = 1;
   }
-  static uint32_t WinPix(int x, int y) {
-    EditWin* e = GetEditWin(0);
-    return e->pixBuf[(e->clientH - 1 - y) * e->clientW + x];
-  }
+  static uint32_t WinPix(int x, int y) { return WinPixel(0, x, y); }
 
   /** A 32-bit top-down DIB section of W x H in a memory DC, filled with the sentinel; the tile DCs made. */
   void MakeDC() {

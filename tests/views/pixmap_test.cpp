@@ -16,6 +16,7 @@
 #include "shell/wndslots.h"
 #include "support/test_util.h"
 #include "views/blockmark.h"
+#include "views/testwin.h"
 #include "views/pixmap.h"
 #include "views/redraw.h"
 #include "views/render.h"
@@ -29,50 +30,19 @@ class PixMap : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(0, FileInit());
     ASSERT_EQ(0, NetzInit());
-    NetzClear();
-    GetRasterGrid(&grid_);
-    RasterGrid off = grid_;
-    off.shown = 0;
-    SetRasterGrid(&off);
-    GetBlockCorners(&b_[0], &b_[1], &b_[2], &b_[3], &b_[4], &b_[5]);
-    blockShown_ = BlockMode(3) == 1;
-    BlockMode(4);
+    kept_.Keep();
     active_ = GetActiveView();
     SetActiveView(-1);
-    for (int w = 0; w < EDIT_SLOTS; w++) saved_[w] = *GetEditView(w);
     InstallPixMapBodies();
   }
   void TearDown() override {
-    for (int w = 0; w < EDIT_SLOTS; w++) {
-      EditWin* e = GetEditWin(w);
-      if (e->hwnd) {
-        DestroyWindow(e->hwnd);
-        delete[] e->pixBuf;
-        NuDeleteLock(&e->lockA);
-        NuDeleteLock(&e->lockB);
-        EditView* v = e->view;
-        *e = EditWin{};
-        e->view = v;
-      }
-      *GetEditView(w) = saved_[w];
-    }
-    NetzClear();
-    SetRasterGrid(&grid_);
-    SetBlock(b_[0], b_[1], b_[2], b_[3], b_[4], b_[5], 0);
-    BlockMode(blockShown_ ? 5 : 4);
+    kept_.Restore();
     SetActiveView(active_);
   }
 
   /** A pixel-map window in slot w with a zeroed buffer. */
   EditWin* Make(int w, int zoom, int ox, int oy, int level, int width, int height) {
-    EditWin* e = GetEditWin(w);
-    e->hwnd = CreateWindowW(L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    NuInitLock(&e->lockA);
-    NuInitLock(&e->lockB);
-    e->clientW = width;
-    e->clientH = height;
-    e->pixCount = width * height;
-    e->pixBuf = new uint32_t[e->pixCount]();
+    EditWin* e = OpenTestWin(w, width, height);
     EditView& v = *e->view;
     v.viewMode = 3;
     v.zoom = zoom;
@@ -80,22 +50,15 @@ class PixMap : public ::testing::Test {
     v.originY = oy;
     v.level = level;
     v.symbolsShown = 1;
-    e->ready = 1;
     return e;
   }
-  static uint32_t Pix(int w, int x, int y) {
-    EditWin* e = GetEditWin(w);
-    return e->pixBuf[(e->clientH - 1 - y) * e->clientW + x];
-  }
+  static uint32_t Pix(int w, int x, int y) { return WinPixel(w, x, y); }
   static void Grid(int major, int minor) {
     RasterGrid g{0, 0, major, major, minor, minor, 1};
     ASSERT_EQ(0, SetRasterGrid(&g));
   }
 
-  EditView saved_[EDIT_SLOTS];
-  RasterGrid grid_{};
-  int b_[6] = {};
-  bool blockShown_ = false;
+  KeptViews kept_;
   int active_ = -1;
 };
 
@@ -318,28 +281,6 @@ TEST_F(PixMap, ExportLeavesWindowZeroAsItWas) {
 
 //--- Golden pictures: the small layout at zooms 1, 2 and 16, tolerance zero.
 
-std::wstring GoldenPath(int zoom) {
-  const wchar_t* d = _wgetenv(L"ZORV_TEST_DATA");
-  std::wstring s = d ? d : L"";
-  if (!s.empty() && s.back() != L'\\' && s.back() != L'/') s += L'\\';
-  return s + L"views\\pixmap_z" + std::to_wstring(zoom) + L".ppm";
-}
-
-/** The window's picture as a binary PPM (top row first, red, green, blue). */
-std::vector<unsigned char> AsPpm(int w) {
-  EditWin* e = GetEditWin(w);
-  char head[40];
-  int n = snprintf(head, sizeof head, "P6\n%d %d\n255\n", e->clientW, e->clientH);
-  std::vector<unsigned char> out(head, head + n);
-  for (int y = 0; y < e->clientH; y++)
-    for (int x = 0; x < e->clientW; x++) {
-      uint32_t p = e->pixBuf[(e->clientH - 1 - y) * e->clientW + x];
-      out.push_back((unsigned char)(p >> 16));
-      out.push_back((unsigned char)(p >> 8));
-      out.push_back((unsigned char)p);
-    }
-  return out;
-}
 
 /** Tracks, elements, a train, symbols, a see-through cell, a grid and a block mark. */
 void SmallLayout() {
@@ -367,21 +308,12 @@ void SmallLayout() {
 TEST_F(PixMap, GoldenPictures) {
   ASSERT_NE(nullptr, _wgetenv(L"ZORV_TEST_DATA")) << "ZORV_TEST_DATA is not set";
   SmallLayout();
-  bool wrote = false;
   int w = 0;
   for (int zoom : {1, 2, 16}) {
     Make(w, zoom, 0, 0, 0, 140, 110);
     PixRedrawRect(w, 0, 0, 139, 109);
-    std::vector<unsigned char> got = AsPpm(w++);
-    std::vector<unsigned char> want = ReadFileBytes(GoldenPath(zoom));
-    if (want.empty()) {  // first run: the picture becomes the golden one, checked in from then on
-      WriteFileBytes(GoldenPath(zoom), got);
-      wrote = true;
-      continue;
-    }
-    EXPECT_TRUE(want == got) << "zoom " << zoom << " differs from its golden picture";
+    EXPECT_TRUE(MatchesGolden(w++, L"pixmap_z" + std::to_wstring(zoom) + L".ppm")) << "zoom " << zoom;
   }
-  if (wrote) std::printf("golden pictures written\n");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "views/blockmark.h"
 #include "views/redraw.h"
 #include "views/render.h"
+#include "views/testwin.h"
 #include "views/viewrec.h"
 
 namespace {
@@ -47,35 +48,15 @@ class Redraw : public ::testing::Test {
     SetRedrawBodies(&kRec);
   }
   void TearDown() override {
-    for (int w = 0; w < EDIT_SLOTS; w++) {
-      EditWin* e = GetEditWin(w);
-      if (!e->hwnd) continue;
-      DestroyWindow(e->hwnd);
-      delete[] e->pixBuf;
-      NuDeleteLock(&e->lockA);
-      NuDeleteLock(&e->lockB);
-      EditView* v = e->view;
-      *v = saved_[w];
-      *e = EditWin{};
-      e->view = v;
-    }
+    for (int w = 0; w < EDIT_SLOTS; w++) CloseTestWin(w, saved_[w]);
     NetzClear();
     SetRedrawBodies(nullptr);
   }
 
   /** A window in slot w: mode, zoom, origin, level; a zeroed buffer when width x height is small. */
   EditWin* Make(int w, int mode, int zoom, int ox, int oy, int level, int width, int height) {
-    EditWin* e = GetEditWin(w);
-    saved_[w] = *e->view;
-    e->hwnd = CreateWindowW(L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    NuInitLock(&e->lockA);
-    NuInitLock(&e->lockB);
-    e->clientW = width;
-    e->clientH = height;
-    if ((int64_t)width * height <= 65536) {
-      e->pixCount = width * height;
-      e->pixBuf = new uint32_t[e->pixCount]();
-    }
+    saved_[w] = *GetEditView(w);
+    EditWin* e = OpenTestWin(w, width, height, (int64_t)width * height <= 65536);
     EditView& v = *e->view;
     v.viewMode = mode;
     v.zoom = zoom;
@@ -84,17 +65,13 @@ class Redraw : public ::testing::Test {
     v.level = level;
     v.subX = v.subY = 0;
     v.cellsX = v.cellsY = 100;
-    e->ready = 1;
     e->dirty = 0;
     return e;
   }
   void Cell(int x, int y, int z, CellCode c) {
     ASSERT_EQ(1, SetNetz(x, y, z, c));
   }
-  static uint32_t Pix(int w, int x, int y) {
-    EditWin* e = GetEditWin(w);
-    return e->pixBuf[(e->clientH - 1 - y) * e->clientW + x];
-  }
+  static uint32_t Pix(int w, int x, int y) { return WinPixel(w, x, y); }
   /** The composed cells of column x, in request order. */
   static std::vector<int> Rows(int x) {
     std::vector<int> r;
