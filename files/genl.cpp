@@ -24,6 +24,7 @@
 #include "shell/wndslots.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
+#include "sim/zugstat.h"
 #include "sim/zugstep.h"
 #include "views/blockmark.h"
 #include "views/posmark.h"
@@ -269,6 +270,7 @@ int SetNetScale(int cellsPerKm) {
   gGenl.scale = cellsPerKm;
   gGenl.speedConst = SPEED_BASE / (uint32_t)cellsPerKm;
   SetZugSpeedConst(gGenl.speedConst);
+  ZugCalcPeriods();  // running trains keep their speed in the new scale
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "network/modules.h"
 #include "platform/chunkstream.h"
 #include "sim/zug.h"
+#include "sim/zugstat.h"
 
 #include "network/lin.h"
 #include "network/netz.h"
@@ -150,11 +151,24 @@ ModProcs TpRow() {
   return p;
 }
 
+// The trains' block steps report nothing.
+int MoveZugRow(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
+  MoveZugBlock(x1, y1, z1, x2, y2, z2, dx, dy, dz);
+  return 0;
+}
+int StretchZugRow(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+  StretchZugBlock(x1, y1, z1, x2, y2, z2, xNum, xDen, yNum, yDen);
+  return 0;
+}
+
 ModProcs ZugRow() {
   ModProcs p = {};
   // The train module's own init, chunk and sections join with the train administration.
   p.exit = FreeAllZug;
   p.clear = FreeAllZug;
+  p.moveBlock = MoveZugRow;
+  p.stretchBlock = StretchZugRow;
+  // The block commands ask TestZugBlock themselves (with or without trains in depot).
   p.renumDepGl = RenumberZugDepotTrack;
   return p;
 }

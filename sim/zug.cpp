@@ -223,6 +223,7 @@ void CalcZugSteps(ZugRec* z) {
 }
 
 void SetFzgLibHooks(const FzgLibHooks* hooks) { gFzg = hooks ? *hooks : FzgLibHooks{}; }
+uint32_t ZugFzgLen(uint32_t id) { return gFzg.getFzgLen ? gFzg.getFzgLen(id) : 0; }
 void SetZugRedrawHook(ZugRedrawFn fn) { gRedraw = fn; }
 void ZugRedraw(int x, int y, int z, int what) {
   if (gRedraw) gRedraw(x, y, z, what);
@@ -431,10 +432,6 @@ void ReleaseZugMarker(ZugRec* z) {
       return;
     }
 }
-
-// The running sounds are taken from the catalogue once the train administration assigns them; until
-// then a train keeps the sounds it was made with.
-void SetAllZugSounds(int) {}
 
 void FreeAllZug() {
   ZugRec* t = gList;
@@ -731,20 +728,6 @@ int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int y
   return 1;
 }
 
-
-// Stand-ins until the train administration owns the depot upkeep: no train uses a depot track.
-uint32_t CountDepotUse(int, int, int, int, int, int, uint32_t* standing, uint32_t* departures, uint32_t* trips,
-                       uint32_t* toDepot) {
-  if (standing) *standing = 0;
-  if (departures) *departures = 0;
-  if (trips) *trips = 0;
-  if (toDepot) *toDepot = 0;
-  return 0;
-}
-
-void MoveZugDepotPos(int, int, int, int, int, int) {}
-
-void RenumberZugDepotTrack(int, int, int) {}
 
 // Stand-in until the train administration releases trains from Tp points: no train stands there.
 int ReleaseStandingZug(int, int, int, uint32_t, uint32_t, int, int) { return 1; }

@@ -184,7 +184,7 @@ void ReleaseZugMarker(ZugRec* z);
 /** Frees every train and empties every structure (cursors keep cycling). */
 void FreeAllZug();
 /** Gives every train its running sounds again from the sound catalogue (after the catalogue is read). */
-void SetAllZugSounds(int flag);
+void SetAllZugSounds(int assign);
 
 //--- Cell queries (hint: the code read at the cell, CC_EMPTY none). GUI thread only, except `GetZugCellCode`.
 
@@ -223,14 +223,14 @@ void CountLinZug(uint32_t lin, uint32_t* homed, uint32_t* homedInDepot, uint32_t
 int CountLinZugBox(const int* lins, int n, int* counts, int x1, int y1, int z1, int x2, int y2, int z2);
 /**
  * Trains that use a depot track (track 0: any of the depot's; days: weekday mask of the timetable entries):
- * the number homed there, and the numbers standing on the cell, timed departures and trips naming it, and
- * trains on their way to it. Until the train administration lands: no trains.
+ * the number homed there, and the numbers standing on the cell, timed departures and trips naming it (an
+ * entry once per selected day it runs on), and trains on their way to it. A depot below 1: all 0.
  */
 uint32_t CountDepotUse(int depot, int track, int x, int y, int z, int days, uint32_t* standing,
                        uint32_t* departures, uint32_t* trips, uint32_t* toDepot);
-/** The trains standing on a moved depot track move with it. Until the train administration lands: none. */
+/** The trains standing on a moved depot track move with it; the cell pointers are refreshed before the next use. */
 void MoveZugDepotPos(int oldX, int oldY, int oldZ, int newX, int newY, int newZ);
-/** Homes, destinations and timetables naming the old track name the new one. Until it lands: none. */
+/** Homes, destinations and timetables naming the old track name the new one (bit 15 of a timetable track kept). */
 void RenumberZugDepotTrack(int depot, int oldTrack, int newTrack);
 /**
  * Releases the train standing at a Tp position (releaseBit: the Tp's turn flag, turn: mark the train);
@@ -276,6 +276,8 @@ struct FzgLibHooks {
 };
 /** Sets the vehicle-library answers; without them a vehicle is known only as a placeholder. */
 void SetFzgLibHooks(const FzgLibHooks* hooks);
+/** The vehicle library's length of an id (1/32 cell), 0 when it knows none or is not set. */
+uint32_t ZugFzgLen(uint32_t id);
 
 /** The cells of a redraw: (x, y, z, what). Set at start-up; null files nothing. */
 typedef void (*ZugRedrawFn)(int x, int y, int z, int what);

@@ -1,6 +1,254 @@
-/** @file zugstat.cpp Train statistics. Until they are built, no train uses a vehicle. */
+/** @file zugstat.cpp Train statistics and upkeep: counts for other modules, depot-track upkeep, sounds, periods and block steps. */
 #include "sim/zugstat.h"
 
-int CountFzgUse(uint32_t) { return 0; }
+#include "network/netz.h"
+#include "objects/sound.h"
+#include "sim/uhr.h"
+#include "sim/weekwin.h"
+#include "sim/zug.h"
+#include "sim/zugres.h"
+#include "sim/zugstep.h"
 
-int MarkFzgMissing(uint32_t) { return 0; }
+namespace {
+
+const uint32_t kPlaceholderId = 0x40000000u;
+const uint32_t kPlaceholderFlag = 0x1000;
+const uint16_t kTrackMask = 0x7FFF;  // bit 15 of a timetable track word is the entry's own flag
+
+bool InDepot(const ZugRec* t) { return (t->flags & ZF_IN_DEPOT) != 0; }
+bool Unstamped(const ZugRec* t) { return (t->flags & (ZF_IN_DEPOT | ZF_DEPARTING)) != 0; }
+
+bool HeadAt(const ZugRec* t, int x, int y, int z) {
+  const ZugCell& h = ZugCells(t)[0];
+  return (int)h.x == x && (int)h.y == y && h.z == z;
+}
+
+bool HeadInBox(const ZugRec* t, int x1, int y1, int z1, int x2, int y2, int z2) {
+  const ZugCell& h = ZugCells(t)[0];
+  return (int)h.x >= x1 && (int)h.x <= x2 && (int)h.y >= y1 && (int)h.y <= y2 && h.z >= z1 && h.z <= z2;
+}
+
+/** Timetable entries (times, depots, tracks) naming the depot (and the track when given) on the selected days. */
+uint32_t CountTimed(const WeekTime* times, const uint16_t* depots, const uint16_t* tracks, int depot, int track,
+                    int days) {
+  uint32_t n = 0;
+  for (int i = 0; i < 6; i++) {
+    if (!times[i] || depots[i] != depot || (track && (tracks[i] & kTrackMask) != track)) continue;
+    for (int d = 0; d < 7; d++)
+      if ((days >> d & 1) && (times[i] >> (24 + d) & 1)) n++;
+  }
+  return n;
+}
+
+void RenumberTimed(uint16_t* depots, uint16_t* tracks, int depot, int oldTrack, int newTrack) {
+  for (int i = 0; i < 6; i++)
+    if (depots[i] == depot && (tracks[i] & kTrackMask) == oldTrack)
+      tracks[i] = (uint16_t)((tracks[i] & ~kTrackMask) | (newTrack & kTrackMask));
+}
+
+}  // namespace
+
+//--- Counts
+
+int CountFzgUse(uint32_t id) {
+  if (id & kPlaceholderId) return CountFzgLenUse((int)(id & 0x3FFFFFFFu));
+  int n = 0;
+  for (const ZugRec* t = GetZugList(); t; t = t->next)
+    for (uint32_t i = 0; i < t->vehicleCount; i++)
+      if (t->vehicles[i].id == id && !(t->vehicles[i].flags & kPlaceholderFlag)) n++;
+  return n;
+}
+
+int CountFzgLenUse(int length) {
+  int n = 0;
+  for (const ZugRec* t = GetZugList(); t; t = t->next)
+    for (uint32_t i = 0; i < t->vehicleCount; i++) {
+      const ZugFzg& f = t->vehicles[i];
+      if (length != -1 && f.length != (uint32_t)length) continue;
+      if ((f.flags & kPlaceholderFlag) || ZugFzgLen(f.id) != f.length) n++;
+    }
+  return n;
+}
+
+int MarkFzgMissing(uint32_t id) {
+  if (id & kPlaceholderId) return 0;
+  int n = 0;
+  for (ZugRec* t = GetZugList(); t; t = t->next)
+    for (uint32_t i = 0; i < t->vehicleCount; i++) {
+      ZugFzg& f = t->vehicles[i];
+      if (f.id != id || (f.flags & kPlaceholderFlag)) continue;
+      f.flags |= kPlaceholderFlag;
+      n++;
+    }
+  return n;
+}
+
+uint32_t CountDepotUse(int depot, int track, int x, int y, int z, int days, uint32_t* standing,
+                       uint32_t* departures, uint32_t* trips, uint32_t* toDepot) {
+  // Callers read every count, so a depot that cannot exist answers zeros rather than leaving them unset.
+  uint32_t homed = 0, st = 0, dep = 0, tr = 0, to = 0;
+  if (depot >= 1) {
+    for (const ZugRec* t = GetZugList(); t; t = t->next) {
+      if (t->homeDepot == depot && (!track || t->homeTrack == track)) homed++;
+      if (InDepot(t) && HeadAt(t, x, y, z)) st++;
+      tr += CountTimed(t->tripTime, t->tripDepot, t->tripTrack, depot, track, days);
+      dep += CountTimed(t->depTime, t->depDepot, t->depTrack, depot, track, days);
+      if ((t->flags & ZF_TO_DEPOT) && t->destDepot == depot && (!track || t->destTrack == track)) to++;
+    }
+  }
+  if (standing) *standing = st;
+  if (departures) *departures = dep;
+  if (trips) *trips = tr;
+  if (toDepot) *toDepot = to;
+  return homed;
+}
+
+uint32_t CountZugStates(uint32_t* halted, uint32_t* waitingToCouple, uint32_t* dwelling, uint32_t* timedWait,
+                        uint32_t* standing, uint32_t* soundWait, uint32_t* polling) {
+  // The first class that applies wins, in this order; running trains fall through all of them.
+  const uint32_t kOrder[] = {ZF_HALTED,     ZF_IN_DEPOT,   ZF_DWELL,       ZF_TIMED_WAIT,
+                             ZF_SOUND_WAIT, ZF_STANDING,   ZF_COUPLE_WAIT, ZF_BLOCKED};
+  uint32_t n[8] = {};
+  for (const ZugRec* t = GetZugList(); t; t = t->next)
+    for (int k = 0; k < 8; k++)
+      if (t->flags & kOrder[k]) {
+        n[k]++;
+        break;
+      }
+  uint32_t* outs[8] = {halted, nullptr, dwelling, timedWait, soundWait, standing, waitingToCouple, polling};
+  for (int k = 0; k < 8; k++)
+    if (outs[k]) *outs[k] = n[k];
+  return n[1];
+}
+
+WeekTime NextTimedTime(const ZugRec* t, int departures) {
+  const WeekTime* times = departures ? t->depTime : t->tripTime;
+  WeekTime now = UhrWeekTime();
+  uint32_t dayBits = GetWeekdayFrozen() ? (now >> 24 & 0x7F) : 0x7F;
+  WeekTime best = 0;
+  for (int i = 0; i < 6; i++) {
+    if (!times[i]) continue;
+    for (int d = 0; d < 7; d++) {
+      uint32_t bit = 1u << d;
+      if (!(dayBits & bit) || !(times[i] >> 24 & bit)) continue;
+      WeekTime cand = (times[i] & 0x00FFFFFFu) | bit << 24;
+      if (!best || InTimeRange(cand, now, best)) best = cand;
+    }
+  }
+  return best;
+}
+
+//--- Depot tracks
+
+void RenumberZugDepotTrack(int depot, int oldTrack, int newTrack) {
+  if (depot < 1) return;
+  for (ZugRec* t = GetZugList(); t; t = t->next) {
+    if (t->homeDepot == depot && t->homeTrack == oldTrack) t->homeTrack = (uint16_t)newTrack;
+    if ((t->flags & ZF_TO_DEPOT) && t->destDepot == depot && t->destTrack == oldTrack)
+      t->destTrack = (uint16_t)newTrack;
+    RenumberTimed(t->tripDepot, t->tripTrack, depot, oldTrack, newTrack);
+    RenumberTimed(t->depDepot, t->depTrack, depot, oldTrack, newTrack);
+  }
+}
+
+void MoveZugDepotPos(int oldX, int oldY, int oldZ, int newX, int newY, int newZ) {
+  for (ZugRec* t = GetZugList(); t; t = t->next) {
+    if (!InDepot(t) || !HeadAt(t, oldX, oldY, oldZ)) continue;
+    ZugCell& h = ZugCells(t)[0];
+    h.x = (uint32_t)newX;
+    h.y = (uint32_t)newY;
+    h.z = newZ;
+  }
+  NetzTilesChanged = 1;  // the command loop refreshes every train's cell pointers
+  ZugCellsChanged();
+}
+
+//--- Upkeep
+
+void SetZugSounds(ZugRec* t, int assign) {
+  if (!assign || !t) return;
+  int point = -1, run = -1, start = -1, pre = -1, arrival = -1;
+  uint32_t id = t->vehicles[0].id;
+  // A placeholder belongs to no set: set 0 lies in no catalogue range, so it gets the defaults.
+  int set = (id & kPlaceholderId) ? 0 : (int)((id & 0x80000000u) | (id & 0x3FFFFFFFu) >> 4);
+  if (GetFzgSounds(set, (int)(id & 15), &point, &run, &start, &pre, &arrival) != 0)
+    point = run = start = pre = arrival = -1;
+  t->pointSound = point;
+  t->runSound = run;
+  t->startSound = start;
+  t->preDepartSound = pre;
+  t->arrivalSound = arrival;
+  if (run == -1) t->runSoundDue = -1;
+  if (point == -1) t->pointSoundTicks = 0;
+}
+
+void SetAllZugSounds(int assign) {
+  for (ZugRec* t = GetZugList(); t; t = t->next) SetZugSounds(t, assign);
+}
+
+void ZugCalcPeriods() {
+  uint32_t k = GetZugSpeedConst();
+  for (ZugRec* t = GetZugList(); t; t = t->next) t->stepPeriod = t->speed ? k / t->speed : 1;
+}
+
+void ZugCellInfoAll() {
+  for (ZugRec* t = GetZugList(); t; t = t->next) CalcZugCellData(t);
+}
+
+void RestoreZugReserveAll() {
+  for (ZugRec* t = GetZugList(); t; t = t->next)
+    if (t->flags & ZF_RESERVED) RestoreZugReserve(t);
+}
+
+//--- Block steps
+
+int TestZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int includeDepot, int* x, int* y, int* z) {
+  int result = 0;
+  for (const ZugRec* t = GetZugList(); t; t = t->next) {
+    int r = ZugInBox(t, x1, y1, z1, x2, y2, z2, includeDepot, x, y, z);
+    if (r == 2) return 2;
+    if (r == 1) result = 1;
+  }
+  return result;
+}
+
+void MoveZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
+  for (ZugRec* t = GetZugList(); t; t = t->next) {
+    if (!HeadInBox(t, x1, y1, z1, x2, y2, z2)) continue;
+    ZugCell* c = ZugCells(t);
+    uint32_t n = InDepot(t) ? 1 : t->cellCount + 1;
+    for (uint32_t i = 0; i < n; i++) {
+      c[i].x += (uint32_t)dx;
+      c[i].y += (uint32_t)dy;
+      c[i].z += dz;
+    }
+  }
+  NetzTilesChanged = 1;  // the raster's cells moved under the trains' pointers
+  ZugCellsChanged();
+}
+
+void StretchZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+  for (ZugRec* t = GetZugList(); t; t = t->next) {
+    if (!HeadInBox(t, x1, y1, z1, x2, y2, z2)) continue;
+    ZugCell* c = ZugCells(t);
+    uint32_t n = Unstamped(t) ? 1 : t->cellCount;
+    int nx[ZUG_CELLS_MAX + 1], ny[ZUG_CELLS_MAX + 1];
+    // Every position is mapped before any is written: the mapping finds the train by its old cells.
+    for (uint32_t i = 0; i < n; i++)
+      TransformZugPos(x1, y1, (int)c[i].x, &ny[i], &nx[i], yDen, yNum, xDen, xNum, c[i].z, (int)c[i].y);
+    ZugCell& after = c[n];
+    if (after.saved != CC_EMPTY) {
+      TransformZugPos(x1, y1, (int)after.x, &ny[n], &nx[n], yDen, yNum, xDen, xNum, after.z, (int)after.y);
+    } else {
+      // Nothing lies under it: it keeps its step behind the (new) tail.
+      nx[n] = nx[n - 1] + ((int)after.x - (int)c[n - 1].x);
+      ny[n] = ny[n - 1] + ((int)after.y - (int)c[n - 1].y);
+    }
+    for (uint32_t i = 0; i <= n; i++) {
+      c[i].x = (uint32_t)nx[i];
+      c[i].y = (uint32_t)ny[i];
+    }
+  }
+  NetzTilesChanged = 1;
+  ZugCellsChanged();
+}
