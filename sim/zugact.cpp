@@ -134,6 +134,23 @@ std::vector<char> UsedNumbers(uint32_t line, uint32_t limit) {
   return used;
 }
 
+/** One timetable entry from a point's values. */
+void SetTimedEntry(const ZugRec* t, WeekTime* time, uint16_t* depot, uint16_t* track, uint32_t newTime,
+                   uint32_t newDepot, uint32_t newTrack) {
+  *time = newTime;
+  if (!newTime) return;
+  if (newDepot > 0 && newDepot <= 0xFFFF) {
+    *depot = (uint16_t)newDepot;
+    *track = (uint16_t)newTrack;
+  } else if (t->homeDepot >= 1 && t->homeDepot <= 4000) {
+    *depot = t->homeDepot;
+    *track = (uint16_t)((t->homeTrack & 0x7FFF) | (newTrack & 0x8000));
+  } else {
+    *time = 0;
+    *depot = *track = 0;
+  }
+}
+
 }  // namespace
 
 //--- Cell entry
@@ -401,4 +418,13 @@ void ApplyZugChange(ZugRec* t, uint32_t line, uint32_t number, uint32_t destTrac
   // One rule wherever a change releases the reservation: look ahead again unless the train runs on sight.
   if (released && !(attrs & 8)) ZugLookAhead(t, 0);
   if (t->flags & ZF_FOLLOWED) MarkFollowUpdate();
+}
+
+void ApplyZugTimetable(ZugRec* t, const uint32_t* depTimes, const uint32_t* depDepots, const uint32_t* tripTracks,
+                       const uint32_t* tripDepots, const uint32_t* tripTimes, const uint32_t* depTracks) {
+  for (int i = 0; i < 6; i++) {
+    SetTimedEntry(t, &t->depTime[i], &t->depDepot[i], &t->depTrack[i], depTimes[i], depDepots[i], depTracks[i]);
+    SetTimedEntry(t, &t->tripTime[i], &t->tripDepot[i], &t->tripTrack[i], tripTimes[i], tripDepots[i],
+                  tripTracks[i]);
+  }
 }

@@ -42,3 +42,9 @@ uint32_t ResolveZugNumber(ZugRec* t, uint32_t n, int x, int raise, int z, int y)
 uint32_t HighestFreeZugNr(uint32_t line, uint32_t n);
 /** The lowest number from n free in the line; 0 for n outside 1..99999 or none up to 99999. */
 uint32_t LowestFreeZugNr(uint32_t line, uint32_t n);
+/**
+ * Sets the six timed departures and six timed trips: a set time takes the given depot and track, or without a
+ * depot the home track (with the given track's bit 0x8000); an entry without a valid depot is cleared.
+ */
+void ApplyZugTimetable(ZugRec* t, const uint32_t* depTimes, const uint32_t* depDepots, const uint32_t* tripTracks,
+                       const uint32_t* tripDepots, const uint32_t* tripTimes, const uint32_t* depTracks);

@@ -177,4 +177,28 @@ TEST_F(ActTest, ChangeRenumbersInTheSortedList) {
   EXPECT_EQ(b->curLine, 1u);
 }
 
+TEST_F(ActTest, TimetableFromAPointFallsBackToTheHomeTrack) {
+  Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+  ZugRec* t = Place(1, 1, 5, 5, 0, 1, 0);
+  t->homeDepot = 3;
+  t->homeTrack = 2;
+  const uint32_t times[6] = {0x01080000, 0x02090000, 0, 0, 0, 0x7F000000};
+  const uint32_t depots[6] = {4, 0, 0, 0, 0, 0};
+  const uint32_t tracks[6] = {5, 0x8000, 0, 0, 0, 1};
+  ApplyZugTimetable(t, times, depots, tracks, depots, times, tracks);
+  const struct { int i; uint32_t time; uint16_t dep, track; } kWant[] = {
+      {0, 0x01080000, 4, 5}, {1, 0x02090000, 3, 0x8002}, {5, 0x7F000000, 3, 2}};
+  for (const auto& w : kWant) {
+    EXPECT_EQ(t->depTime[w.i], w.time) << w.i;
+    EXPECT_EQ(t->depDepot[w.i], w.dep) << w.i;
+    EXPECT_EQ(t->depTrack[w.i], w.track) << w.i;
+    EXPECT_EQ(t->tripDepot[w.i], w.dep) << w.i;
+    EXPECT_EQ(t->tripTrack[w.i], w.track) << w.i;
+  }
+  t->homeDepot = 0;  // no home: an entry without a depot is cleared
+  ApplyZugTimetable(t, times, depots, tracks, depots, times, tracks);
+  EXPECT_EQ(t->depTime[1], 0u);
+  EXPECT_EQ(t->depTime[0], 0x01080000u);
+}
+
 }  // namespace
