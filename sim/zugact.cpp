@@ -1,15 +1,430 @@
 /**
- * @file zugact.cpp What the elements of the layout do to a passing train. Stand-in until that module
- * replaces this file: every element lets the train pass as plain track.
+ * @file zugact.cpp What the elements of the layout do to a passing train: the engine asks the owning
+ * module and acts on its answer (leg, limits, stop, dwell, depot entry, signal triggers). The rules
+ * inside the elements stay with their modules.
  */
 #include "sim/zugact.h"
 
-int ZugCellAction(ZugRec*, int, int, int, int, int*, uint8_t*) { return -1; }
+#include <vector>
 
-void ZugStopCheck(ZugRec*) {}
+#include "network/netz.h"
+#include "network/sig.h"
+#include "network/wei.h"
+#include "objects/dep.h"
+#include "objects/hst.h"
+#include "objects/lfst.h"
+#include "objects/prell.h"
+#include "objects/sound.h"
+#include "platform/numtime.h"
+#include "sim/zug.h"
+#include "sim/zugres.h"
+#include "sim/zugsound.h"
+#include "sim/zugstep.h"
+#include "sim/zugturn.h"
 
+namespace {
+
+const uint32_t ZUG_NR_MAX = 99999;
+const uint32_t NR_LOWEST = 0x40000000u, NR_HIGHEST = 0x20000000u;
+const uint32_t ZF_BEHIND = 0x4000;  // dwells behind another train at a shared platform
+const uint32_t ZF_SIDE_ALONG = 0x200000, ZF_SIDE_OTHER = 0x40000;
+
+/** The trigger mark of a signal element from its two flag bytes. */
+uint8_t MarkOf(uint32_t flags) {
+  if ((flags >> 8) & 1) return 4;
+  return (flags & 0x80) ? 2 : 1;
+}
+
+uint32_t HeadDirBit(const ZugRec* t) { return DirBit(t->dirX, t->dirY); }
+
+void SetPlaceLimit(ZugRec* t, uint32_t v) {
+  t->placeLimit = v;
+  CalcZugTarget(t);
+}
+
+/** The train leaves the polling bucket it is in, or the running list. */
+void LeaveMotion(ZugRec* t) {
+  if (t->flags & ZF_BLOCKED) UnlinkZugBucket(t);
+  else UnlinkRunList(t);
+}
+
+/** The destination word for signals: the depot and track the train heads for, else 0. */
+uint32_t DestWord(const ZugRec* t) {
+  return (t->flags & ZF_TO_DEPOT) ? (uint32_t)t->destTrack << 16 | t->destDepot : 0;
+}
+
+/** Behaviours 4 and 5: the leg a facing switch gives; -1 go on, else the step's result. */
+int FacingSwitch(ZugRec* t, int x, int y, int z, int b, int* dir) {
+  WeiTrain w;
+  ZugWeiTrain(t, &w);
+  uint32_t limit = 0;
+  uint32_t r = b == SB_FACING ? WeiRoute(&w, x, y, z, &limit) : DkwRoute(&w, x, y, z, &limit, HeadDirBit(t));
+  if (r & WEI_USER_STOP) return ADV_HANDLED;
+  uint32_t d = DirBitToIndex(r);
+  if ((d & 0x40000000u) && (d & 0xFF) == STEP_NONE) return ADV_WAIT;
+  *dir = (int)(d & 0xFF);
+  if (limit) SetPlaceLimit(t, limit);
+  return -1;
+}
+
+/** Behaviour 21: a signal facing the train; -1 go on, else the step's result. */
+int FacingSignal(ZugRec* t, int x, int y, int z, uint8_t* mark) {
+  SigZugIn in;
+  ZugSigIn(t, &in);
+  in.depGl = DestWord(t);
+  int32_t extra = 0;
+  uint32_t flags = 0;
+  int r = SigElemTrainCheck(x, y, z, &in, &extra, &flags);
+  if (r != 1) {
+    t->signalLimit = 0;
+    CalcZugTarget(t);
+  }
+  if (r != 1 && r != 2) return ADV_WAIT;
+  t->flags &= ~ZF_RESERVED;
+  *mark = MarkOf(flags);
+  if (r == 2) {
+    t->signalLimit2 = extra > 0 ? (uint32_t)extra : 0;
+    CalcZugTarget(t);
+  }
+  return -1;
+}
+
+/** Behaviour 14: turned in front of the buffer stop, the train waits there (or runs back at once). */
+int BufferStop(ZugRec* t, int x, int y, int z) {
+  TurnZug(t, 1, 0);
+  int w = GetPrellWait(x, y, z);
+  LeaveMotion(t);
+  if (w < 1) {
+    PushRunList(t);
+  } else {
+    t->flags |= ZF_TIMED_WAIT;
+    t->queueTime = (uint32_t)w;
+    QueueTimed(t);
+  }
+  return ADV_HANDLED;
+}
+
+/** Reverses the composition: a vehicle without a direction keeps its own. */
+void ReverseComposition(ZugRec* t) {
+  ZugFzg* f = t->vehicles;
+  for (uint32_t i = 0, j = t->vehicleCount - 1; i < j; i++, j--) {
+    ZugFzg s = f[i];
+    f[i] = f[j];
+    f[j] = s;
+  }
+  for (uint32_t i = 0; i < t->vehicleCount; i++)
+    if (!(f[i].flags & 1)) f[i].flags ^= 0x8000;
+  t->flags ^= ZF_REVERSED;
+}
+
+/** Whether the depot track is the train's home or named in its timetable. */
+bool InTimetable(const ZugRec* t, int dep, int track) {
+  auto is = [&](uint16_t d, uint16_t g) { return d == dep && (g & 0x7FFF) == track; };
+  if (is(t->homeDepot, t->homeTrack)) return true;
+  for (int i = 0; i < 6; i++)
+    if (is(t->tripDepot[i], t->tripTrack[i]) || is(t->depDepot[i], t->depTrack[i])) return true;
+  return false;
+}
+
+/** The numbers of the line's trains up to limit, as a used-flag table. */
+std::vector<char> UsedNumbers(uint32_t line, uint32_t limit) {
+  std::vector<char> used(limit + 1, 0);
+  for (ZugRec* t = GetZugList(); t; t = t->next)
+    if (t->homeLine == line && t->number <= limit) used[t->number] = 1;
+  return used;
+}
+
+/** One timetable entry from a point's values. */
+void SetTimedEntry(const ZugRec* t, WeekTime* time, uint16_t* depot, uint16_t* track, uint32_t newTime,
+                   uint32_t newDepot, uint32_t newTrack) {
+  *time = newTime;
+  if (!newTime) return;
+  if (newDepot > 0 && newDepot <= 0xFFFF) {
+    *depot = (uint16_t)newDepot;
+    *track = (uint16_t)newTrack;
+  } else if (t->homeDepot >= 1 && t->homeDepot <= 4000) {
+    *depot = t->homeDepot;
+    *track = (uint16_t)((t->homeTrack & 0x7FFF) | (newTrack & 0x8000));
+  } else {
+    *time = 0;
+    *depot = *track = 0;
+  }
+}
+
+}  // namespace
+
+//--- Cell entry
+
+int ZugCellAction(ZugRec* t, int x, int y, int z, int b, int* dir, uint8_t* mark) {
+  SigZugIn in;
+  uint32_t flags = 0;
+  switch (b) {
+    case SB_TRAIL: {
+      uint32_t v = GetWeiTrailLimit(x, y, z, HeadDirBit(t));
+      if (v) SetPlaceLimit(t, v);
+      return -1;
+    }
+    case SB_FACING:
+    case SB_DKW: return FacingSwitch(t, x, y, z, b, dir);
+    case SB_SIGNAL: {
+      ZugSigIn(t, &in);
+      in.depGl = DestWord(t);
+      int r = SigElemAppliesAt(x, y, z, &in, &flags);
+      if (r != 1) {
+        t->signalLimit = t->signalLimit2 = 0;
+        CalcZugTarget(t);
+        if (r != 11) *mark = MarkOf(flags);
+      }
+      t->flags &= ~ZF_RESERVED;
+      return -1;
+    }
+    case SB_DEPOT: return EnterDepot(t, x, y, z) == 1 ? ADV_DEPOT : -1;
+    case SB_SIGNAL_BACK: {
+      SigElemData d;
+      if (GetSigElemData(x, y, z, &d) != 0) *mark = MarkOf(d.flags);
+      return -1;
+    }
+    case SB_BUFFER: return BufferStop(t, x, y, z);
+    case SB_SLOW: {
+      LfstZug lz{t->curLine, t->number, t->flags, t->kind, t->category,
+                 t->attrs, t->vehicles[0].flags, t->length, t->vehicleCount};
+      int32_t v = CheckLfstForZug(x, y, z, HeadDirBit(t), &lz);
+      if (v >= 0) SetPlaceLimit(t, (uint32_t)v);
+      return -1;
+    }
+    case SB_SIGNAL_FACING: return FacingSignal(t, x, y, z, mark);
+    case SB_SIGNAL_END:
+    case SB_SIGNAL_START:
+    case SB_SIGNAL_SPEED: {
+      ZugSigIn(t, &in);
+      in.depGl = DestWord(t);
+      int32_t v = SigElemValueAt(x, y, z, &in, &flags);
+      if (b == SB_SIGNAL_SPEED) {
+        t->signalLimit2 = 0;
+        t->flags &= ~ZF_RESERVED;
+        *mark = MarkOf(flags);
+      }
+      if (v != -1) t->signalLimit = b == SB_SIGNAL_END ? 0 : (uint32_t)v;
+      CalcZugTarget(t);
+      return -1;
+    }
+    default: return -1;
+  }
+}
+
+//--- Stops and dwelling
+
+int CalcDwellTime(const ZugRec* t, int s) {
+  if (s <= 0) {
+    int range = (int)t->dwellMax - (int)t->dwellMin + 1;
+    s = t->dwellMin + (range > 0 ? RandomN(range) : 0);
+  }
+  int sound = t->preDepartSound >= 0 ? GetSoundLen(t->preDepartSound) : 0;
+  if (sound > 0) {
+    s -= sound / 1000;
+    if (s < 2) s = 1;
+  }
+  return s;
+}
+
+void StartDwell(ZugRec* t, int s, uint32_t platform) {
+  t->queueTime = (uint32_t)CalcDwellTime(t, s);
+  LeaveMotion(t);
+  t->flags |= ZF_DWELL;
+  t->flags &= ~(ZF_SIDE_OTHER | ZF_SIDE_ALONG);
+  if (platform & (ZF_SIDE_ALONG | ZF_SIDE_OTHER))
+    t->flags |= (platform & (ZF_SIDE_ALONG | ZF_SIDE_OTHER)) | ZF_SIDE_KNOWN;
+  QueueDwell(t);
+  RequestZugSound(t, t->arrivalSound);
+  if (t->flags & ZF_FOLLOWED) MarkFollowUpdate();
+  RedrawZug(t, 0);
+}
+
+void ZugStopCheck(ZugRec* t) {
+  const ZugCell& h = ZugCells(t)[0];
+  uint32_t platform = 0;
+  int32_t speed = -1;
+  int r = CheckHstForZug((int)h.x, (int)h.y, h.z, &platform, &speed, t->vehicles[0].flags, t->length,
+                         t->vehicleCount, t->flags, t->attrs, t->kind, t->category, t->number, t->curLine,
+                         HeadDirBit(t));
+  if (r == 0) return;
+  if (t->flags & ZF_BEHIND) {
+    t->flags &= ~ZF_BEHIND;
+    return;
+  }
+  StartDwell(t, r, platform);
+  if (speed >= 0) SetPlaceLimit(t, (uint32_t)speed);
+}
+
+// Tp points and shared platforms come with the Tp decision of the train engine; until then a Tp lets
+// every train pass and no train dwells behind another.
 int ZugTpCheck(ZugRec*) { return 0; }
 
 int JoinStopQueue(ZugRec*, ZugRec*, int) { return 0; }
 
-void FireZugSignalMarks(ZugRec*, int) {}
+//--- Depot entry
+
+int EnterDepot(ZugRec* t, int x, int y, int z) {
+  int track = 0;
+  int dep = FindDepAtPos(x, y, z, &track);
+  int dir = 0;
+  uint32_t gf = 0;
+  if (dep <= 0 || GetDepGlDat(dep, track, nullptr, nullptr, nullptr, &dir, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, &gf))
+    return 0;
+  if ((gf & DGF_BOUND) && !(t->flags & ZF_TO_DEPOT)) return 0;
+  if ((gf & DGF_OWN_DEST) && !((t->flags & ZF_TO_DEPOT) && t->destDepot == dep && t->destTrack == track)) return 0;
+  t->flags &= ~(ZF_TO_DEPOT | ZF_RESERVED | ZF_DEPART_START | 0x8000u);
+  if (!(gf & DGF_KEEP_LIN)) t->curLine = t->homeLine;
+  if (!(gf & DGF_KEEP_CAT)) t->category = t->homeCategory;
+  if (!(gf & DGF_KEEP_KIND)) t->kind = t->homeKind;
+  if (gf & DGF_NO_ENTRY) return 0;
+  if (!InTimetable(t, dep, track)) ZugEvent(10, x, y, z, t, 0);
+  const ZugCell& h0 = ZugCells(t)[0];
+  SigZugIn in;
+  ZugSigIn(t, &in);
+  in.depGl = (uint32_t)track << 16 | (uint32_t)dep;
+  TriggerSigAnl((int)h0.x, (int)h0.y, h0.z, &in, 0, (int32_t)t->vehicleCount, 0);  // the arrive list
+  LeaveMotion(t);
+  ZugRedraw(x, y, z, 11);
+  ReleaseZugMarker(t);
+  t->flags |= ZF_IN_DEPOT;
+  PushDepotList(t);
+  t->targetSpeed = t->placeLimit = t->signalLimit = t->signalLimit2 = 0;
+  ZugCell* c = ZugCells(t);
+  for (uint32_t i = 0; i <= t->cellCount; i++) {
+    if (c[i].saved != CC_EMPTY) {
+      if (c[i].cellPtr && *c[i].cellPtr == t->marker) *c[i].cellPtr = (CellCode)c[i].saved;
+      ZugRedraw((int)c[i].x, (int)c[i].y, c[i].z, 11);
+      if (c[i].y >= 1) ZugRedraw((int)c[i].x, (int)c[i].y - 1, c[i].z, 1);
+    }
+    c[i] = ZugCell{(uint32_t)x, (uint32_t)y, z, nullptr, CC_EMPTY, 0};
+  }
+  ZugCellsChanged();
+  if (dir && !(dir & HeadDirBit(t))) ReverseComposition(t);
+  t->subPos = 0;
+  if (t->flags & ZF_FOLLOWED) MarkFollowUpdate();
+  return 1;
+}
+
+//--- Signal triggers
+
+void FireZugSignalMarks(ZugRec* t, int tail) {
+  ZugCell* c = ZugCells(t);
+  SigZugIn in;
+  ZugSigIn(t, &in);
+  in.depGl = DestWord(t);
+  // The direction index of the train at entry i: the step from it to the entry ahead (the head: its own).
+  auto dirAt = [&](uint32_t i) {
+    return i == 0 ? DirIndex(t->dirX, t->dirY) : DirIndex((int)c[i - 1].x - (int)c[i].x, (int)c[i - 1].y - (int)c[i].y);
+  };
+  auto fire = [&](uint32_t i, int n, int extra) {
+    ZugCell& e = c[i];
+    CellCode code = e.saved != CC_EMPTY ? (CellCode)e.saved : GetNetz((int)e.x, (int)e.y, e.z);
+    if (code < CC_FLAG_LIMIT) code = (CellCode)(code & ~CC_FLAG);
+    int mode = (SigElemType(code) == 10 ? STM_ELEM10 : STM_ELEM) | extra;
+    if (dirAt(i) == (int)(code & 7)) mode |= STM_DIR_A;
+    TriggerSigAnl((int)e.x, (int)e.y, e.z, &in, 0, n, mode);
+  };
+  if (tail) {
+    ZugCell& e = c[t->cellCount];
+    if (e.mark != 2) return;
+    fire(t->cellCount, 0, STM_RESTRICTED);
+    e.mark = 0;
+    return;
+  }
+  for (uint32_t i = 0; i < t->cellCount; i++) {
+    ZugCell& e = c[i];
+    int n = t->cellVehicles ? t->cellVehicles[i] : 0;
+    if (e.mark != 1 && !(e.mark == 4 && n)) continue;
+    fire(i, n, 0);
+    if (e.mark == 1) e.mark = 0;
+  }
+}
+
+//--- Changes by points
+
+uint32_t HighestFreeZugNr(uint32_t line, uint32_t n) {
+  if (n < 1 || n > ZUG_NR_MAX) return 0;
+  std::vector<char> used = UsedNumbers(line, n);
+  for (uint32_t k = n; k >= 1; k--)
+    if (!used[k]) return k;
+  return 0;  // every number up to n is taken: none to give
+}
+
+uint32_t LowestFreeZugNr(uint32_t line, uint32_t n) {
+  if (n < 1 || n > ZUG_NR_MAX) return 0;
+  std::vector<char> used = UsedNumbers(line, ZUG_NR_MAX);
+  for (uint32_t k = n; k <= ZUG_NR_MAX; k++)
+    if (!used[k]) return k;
+  return 0;
+}
+
+uint32_t ResolveZugNumber(ZugRec* t, uint32_t n, int x, int raise, int z, int y) {
+  if (n == 0 || n == t->number) return t->number;
+  int fail = 0;
+  uint32_t r = 0;
+  if (n & (NR_LOWEST | NR_HIGHEST)) {
+    uint32_t base = n & ~(NR_LOWEST | NR_HIGHEST);
+    r = (n & NR_LOWEST) ? LowestFreeZugNr(t->homeLine, base) : HighestFreeZugNr(t->homeLine, base);
+    if (r == 0) fail = 28;
+  } else {
+    if (n > ZUG_NR_MAX) return t->number;
+    int found = 0;
+    FindZugPos(t->homeLine, n, &found);
+    if (found) fail = 29;
+    else r = n;
+  }
+  if (fail) {
+    if (raise) ZugEvent(fail, x, y, z, t, 0);
+    return t->number;
+  }
+  return r;
+}
+
+void ApplyZugChange(ZugRec* t, uint32_t line, uint32_t number, uint32_t destTrack, uint32_t destDepot,
+                    uint32_t system, uint32_t flags, uint32_t attrs, uint32_t kind, uint32_t category) {
+  if (line == 0) line = t->homeLine;
+  const uint32_t kCmp = ZF_DEPART_START | 0x8000u | ZF_TO_DEPOT;
+  bool sameDest = !(flags & ZF_TO_DEPOT) || (t->destDepot == destDepot && t->destTrack == destTrack);
+  if (line == t->curLine && number == t->number && category == t->category && kind == t->kind &&
+      system == t->trackSystems && attrs == t->attrs && (flags & kCmp) == (t->flags & kCmp) && sameDest)
+    return;
+  bool released = false;
+  if (t->flags & ZF_RESERVED) {
+    ZugFreeAhead(t, (int)t->reservedAhead);
+    t->flags &= ~ZF_RESERVED;
+    released = true;
+  }
+  t->curLine = line;
+  if (number != t->number) {
+    uint32_t old = t->number;
+    UnlinkZugSorted(t);
+    t->number = number;
+    if (LinkZugSorted(t)) {  // taken meanwhile: keep the old number rather than lose the train
+      t->number = old;
+      LinkZugSorted(t);
+    }
+  }
+  t->category = category ? category : t->homeCategory;
+  t->kind = kind ? kind : t->homeKind;
+  t->trackSystems = system;
+  t->attrs = attrs;
+  t->flags = flags & ~ZF_RESERVED;
+  if (flags & ZF_TO_DEPOT) {
+    t->destDepot = (uint16_t)destDepot;
+    t->destTrack = (uint16_t)destTrack;
+  }
+  // One rule wherever a change releases the reservation: look ahead again unless the train runs on sight.
+  if (released && !(attrs & 8)) ZugLookAhead(t, 0);
+  if (t->flags & ZF_FOLLOWED) MarkFollowUpdate();
+}
+
+void ApplyZugTimetable(ZugRec* t, const uint32_t* depTimes, const uint32_t* depDepots, const uint32_t* tripTracks,
+                       const uint32_t* tripDepots, const uint32_t* tripTimes, const uint32_t* depTracks) {
+  for (int i = 0; i < 6; i++) {
+    SetTimedEntry(t, &t->depTime[i], &t->depDepot[i], &t->depTrack[i], depTimes[i], depDepots[i], depTracks[i]);
+    SetTimedEntry(t, &t->tripTime[i], &t->tripDepot[i], &t->tripTrack[i], tripTimes[i], tripDepots[i],
+                  tripTracks[i]);
+  }
+}

@@ -1,0 +1,204 @@
+// What layout elements do to a train at cell entry: limits, buffer stops, depot entry, dwelling, numbers.
+#include <gtest/gtest.h>
+
+#include "objects/dep.h"
+#include "objects/prell.h"
+#include "platform/numtime.h"
+#include "sim/zugact.h"
+#include "zugwalk_fix.h"
+
+using namespace walkfix;
+
+namespace {
+
+class ActTest : public WalkTest {
+ protected:
+  void SetUp() override {
+    WalkTest::SetUp();
+    DepClear();
+    PrellClear();
+  }
+  void TearDown() override {
+    DepClear();
+    PrellClear();
+    WalkTest::TearDown();
+  }
+  /** A depot track at (x, 5, 0) of depot 1 with the given flags, trains leaving to the east. */
+  static void Depot(int x, int track, uint32_t flags) {
+    DepotGleisRec g{};
+    g.x = x;
+    g.y = 5;
+    g.track = track;
+    g.flags = flags;
+    g.dir = 8;
+    ASSERT_EQ(AddDepGl(1, L"Nord", L"N", g), 0);
+  }
+  static bool InList(ZugRec* head, const ZugRec* t) {
+    for (; head; head = head->stateNext)
+      if (head == t) return true;
+    return false;
+  }
+};
+
+TEST_F(ActTest, TrailingLegWithoutSpeedKeepsThePlaceLimit) {
+  Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+  ZugRec* t = Place(1, 2, 5, 5, 0, 1, 0);
+  t->placeLimit = 20000;
+  int d = STEP_KEEP;
+  uint8_t mark = 0;
+  EXPECT_EQ(ZugCellAction(t, 6, 5, 0, SB_TRAIL, &d, &mark), -1);
+  EXPECT_EQ(t->placeLimit, 20000u);
+  EXPECT_EQ(d, STEP_KEEP);
+}
+
+TEST_F(ActTest, BufferStopTurnsAndWaitsItsTime) {
+  const struct { int wait; bool timed; } kCases[] = {{0, false}, {30, true}};
+  for (const auto& c : kCases) {
+    FreeAllZug();
+    PrellClear();
+    Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+    ASSERT_EQ(AddPrell(6, 5, 0, 1, c.wait), 0);
+    ZugRec* t = Place(1, 2, 5, 5, 0, 1, 0);
+    int d = STEP_KEEP;
+    uint8_t mark = 0;
+    EXPECT_EQ(ZugCellAction(t, 6, 5, 0, SB_BUFFER, &d, &mark), ADV_HANDLED);
+    EXPECT_EQ(InList(GetRunList(), t), !c.timed) << c.wait;
+    EXPECT_EQ((t->flags & ZF_TIMED_WAIT) != 0, c.timed) << c.wait;
+    if (c.timed) {
+      EXPECT_EQ(TimedQueueTime(t), 30u);
+    }
+  }
+}
+
+TEST_F(ActTest, DepotEntryByTrackFlags) {
+  const struct {
+    uint32_t trackFlags, trainFlags;
+    int entered;
+  } kCases[] = {
+      {0, 0, 1},
+      {DGF_BOUND, 0, 0},                       // only trains bound for a depot
+      {DGF_BOUND, ZF_TO_DEPOT, 1},
+      {DGF_NO_ENTRY, ZF_TO_DEPOT, 0},          // pass-through: destination reached, runs on
+  };
+  for (const auto& c : kCases) {
+    FreeAllZug();
+    DepClear();
+    Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+    Depot(6, 1, c.trackFlags);
+    ZugRec* t = Place(1, 2, 5, 5, 0, 1, 0);
+    t->homeDepot = 1;
+    t->homeTrack = 1;
+    t->flags |= c.trainFlags;
+    t->destDepot = 1;
+    t->destTrack = 1;
+    EXPECT_EQ(EnterDepot(t, 6, 5, 0), c.entered) << c.trackFlags;
+    EXPECT_EQ(InList(GetDepotList(), t), c.entered == 1);
+    if (c.entered) {
+      EXPECT_TRUE(t->flags & ZF_IN_DEPOT);
+      EXPECT_EQ(GetNetz(5, 5, 0), Rail(K_WE));  // the cells given back
+      EXPECT_EQ(ZugCells(t)[0].x, 6u);
+    }
+    if (c.trackFlags == DGF_NO_ENTRY) {
+      EXPECT_FALSE(t->flags & ZF_TO_DEPOT);
+    }
+  }
+  EXPECT_TRUE(Events().empty());  // the home track is in the timetable
+}
+
+TEST_F(ActTest, DepotNotInTimetableRaisesEvent10AndTurnsTheComposition) {
+  Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+  Depot(4, 2, 0);  // leaves eastward; the train enters moving west
+  ZugRec* t = Place(1, 1, 5, 5, 0, -1, 0);
+  ASSERT_EQ(EnterDepot(t, 4, 5, 0), 1);
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].kind, 10);
+  EXPECT_TRUE(t->flags & ZF_REVERSED);
+  EXPECT_TRUE(t->vehicles[0].flags & 0x8000);
+}
+
+TEST_F(ActTest, DwellDrawsFromTheRangeOrTakesTheStopsTime) {
+  Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+  ZugRec* t = Place(1, 1, 5, 5, 0, 1, 0);
+  t->dwellMin = 20;
+  t->dwellMax = 25;
+  t->preDepartSound = -1;
+  SetRandomSeed(7);
+  for (int i = 0; i < 50; i++) {
+    int s = CalcDwellTime(t, -1);
+    EXPECT_GE(s, 20);
+    EXPECT_LE(s, 25);
+  }
+  EXPECT_EQ(CalcDwellTime(t, 45), 45);
+  SetRandomSeed(-1);
+  StartDwell(t, 60, 0x40000);
+  EXPECT_FALSE(InList(GetRunList(), t));
+  EXPECT_EQ(DwellQueueTime(t), 60u);
+  EXPECT_EQ(t->flags & (ZF_DWELL | 0x40000u | ZF_SIDE_KNOWN), ZF_DWELL | 0x40000u | ZF_SIDE_KNOWN);
+}
+
+TEST_F(ActTest, FreeNumbersAndResolving) {
+  Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
+  for (uint32_t n : {3u, 4u, 6u, 99998u, 99999u}) Place(n, 1, int(n % 20) + 2, 5, 0, 1, 0);
+  const struct { uint32_t n, high, low; } kCases[] = {
+      {0, 0, 0}, {100000, 0, 0}, {5, 5, 5}, {4, 2, 5}, {6, 5, 7}, {3, 2, 5}, {99999, 99997, 0},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(HighestFreeZugNr(1, c.n), c.high) << c.n;
+    EXPECT_EQ(LowestFreeZugNr(1, c.n), c.low) << c.n;
+  }
+  EXPECT_EQ(HighestFreeZugNr(2, 4), 4u);  // another line
+  ZugRec* t = Place(1, 1, 25, 5, 0, 1, 0);
+  EXPECT_EQ(HighestFreeZugNr(1, 1), 0u);  // 1 taken and nothing below: never a used number
+  Events().clear();
+  EXPECT_EQ(ResolveZugNumber(t, 99999, 9, 1, 0, 8), 1u);  // in use
+  EXPECT_EQ(ResolveZugNumber(t, 0x40000000u | 99998, 9, 1, 0, 8), 1u);  // none free from there
+  EXPECT_EQ(ResolveZugNumber(t, 0x40000000u | 99998, 9, 0, 0, 8), 1u);  // the same, silent
+  EXPECT_EQ(ResolveZugNumber(t, 0x20000000u | 99999, 9, 1, 0, 8), 99997u);
+  EXPECT_EQ(ResolveZugNumber(t, 100000, 9, 1, 0, 8), 1u);
+  EXPECT_EQ(ResolveZugNumber(t, 12, 9, 1, 0, 8), 12u);
+  ASSERT_EQ(Events().size(), 2u);
+  EXPECT_EQ(Events()[0].kind, 29);
+  EXPECT_EQ(Events()[1].kind, 28);
+  EXPECT_EQ(Events()[1].x, 9);
+  EXPECT_EQ(Events()[1].y, 8);
+}
+
+TEST_F(ActTest, ChangeRenumbersInTheSortedList) {
+  Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+  ZugRec* a = Place(5, 1, 3, 5, 0, 1, 0);
+  ZugRec* b = Place(7, 1, 6, 5, 0, 1, 0);
+  b->homeCategory = 2;
+  b->homeKind = 1;
+  ApplyZugChange(b, 0, 2, 0, 0, 1, b->flags, b->attrs, 0, 0);
+  EXPECT_EQ(b->number, 2u);
+  EXPECT_EQ(GetZugList(), b);
+  EXPECT_EQ(b->next, a);
+  EXPECT_EQ(b->category, 2u);
+  EXPECT_EQ(b->curLine, 1u);
+}
+
+TEST_F(ActTest, TimetableFromAPointFallsBackToTheHomeTrack) {
+  Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+  ZugRec* t = Place(1, 1, 5, 5, 0, 1, 0);
+  t->homeDepot = 3;
+  t->homeTrack = 2;
+  const uint32_t times[6] = {0x01080000, 0x02090000, 0, 0, 0, 0x7F000000};
+  const uint32_t depots[6] = {4, 0, 0, 0, 0, 0};
+  const uint32_t tracks[6] = {5, 0x8000, 0, 0, 0, 1};
+  ApplyZugTimetable(t, times, depots, tracks, depots, times, tracks);
+  const struct { int i; uint32_t time; uint16_t dep, track; } kWant[] = {
+      {0, 0x01080000, 4, 5}, {1, 0x02090000, 3, 0x8002}, {5, 0x7F000000, 3, 2}};
+  for (const auto& w : kWant) {
+    EXPECT_EQ(t->depTime[w.i], w.time) << w.i;
+    EXPECT_EQ(t->depDepot[w.i], w.dep) << w.i;
+    EXPECT_EQ(t->depTrack[w.i], w.track) << w.i;
+    EXPECT_EQ(t->tripDepot[w.i], w.dep) << w.i;
+    EXPECT_EQ(t->tripTrack[w.i], w.track) << w.i;
+  }
+  t->homeDepot = 0;  // no home: an entry without a depot is cleared
+  ApplyZugTimetable(t, times, depots, tracks, depots, times, tracks);
+  EXPECT_EQ(t->depTime[1], 0u);
+  EXPECT_EQ(t->depTime[0], 0x01080000u);
+}
+
+}  // namespace
