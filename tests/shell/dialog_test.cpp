@@ -351,7 +351,8 @@ struct Seen {
 };
 
 void Observe(HWND h, TestData& t, Seen& s) {
-  s.foreground = OursInForeground();
+  // Under load the dialog may not be activated yet when the script runs; focus is checked only once it is.
+  s.foreground = OursInForeground() && GetActiveWindow() == h;
   s.focusOn140 = GetFocus() == GetDlgItem(h, 140);
   wchar_t cap[64];
   GetWindowTextW(h, cap, 64);
