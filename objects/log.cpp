@@ -5,3 +5,6 @@ int IsLogFileOpen() { return 0; }
 
 void LogZugMove(int, int, int, int, int, int, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
                 uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+
+// No log points are kept until their module lands.
+int NextLogPunkt(int*, int*, int*, int) { return 0; }

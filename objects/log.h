@@ -8,3 +8,8 @@ int IsLogFileOpen();
 void LogZugMove(int x, int y, int z, int x2, int y2, int z2, uint32_t dir, uint32_t homeLine, uint32_t curLine,
                 uint32_t number, uint32_t state, uint32_t kind, uint32_t category, uint32_t speed, uint32_t slowLimit,
                 uint32_t fzgFlags, uint32_t length, uint32_t count, uint32_t attrs);
+/**
+ * The log point after (x, y, z) in position order: 1 and its position; with wrap the first of all when
+ * none follows; with exactly one point, that one. 0 when there is none.
+ */
+int NextLogPunkt(int* x, int* y, int* z, int wrap);

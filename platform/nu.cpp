@@ -699,6 +699,8 @@ BOOL NuDestroyMenu(HMENU menu) { return DestroyMenu(menu); }
 BOOL NuRemoveMenu(HMENU menu, UINT pos, UINT flags) { return RemoveMenu(menu, pos, flags); }
 HMENU NuGetMenu(HWND hwnd) { return GetMenu(hwnd); }
 HMENU NuGetSubMenu(HMENU menu, int pos) { return GetSubMenu(menu, pos); }
+int NuGetMenuItemCount(HMENU menu) { return GetMenuItemCount(menu); }
+UINT NuGetMenuItemID(HMENU menu, int pos) { return GetMenuItemID(menu, pos); }
 DWORD NuCheckMenuItem(HMENU menu, UINT id, UINT check) { return CheckMenuItem(menu, id, check); }
 BOOL NuEnableMenuItem(HMENU menu, UINT id, UINT enable) { return EnableMenuItem(menu, id, enable); }
 BOOL NuTrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND hwnd, TPMPARAMS* tpm) {

@@ -159,6 +159,8 @@ BOOL NuDestroyMenu(HMENU menu);
 BOOL NuRemoveMenu(HMENU menu, UINT pos, UINT flags);
 HMENU NuGetMenu(HWND hwnd);
 HMENU NuGetSubMenu(HMENU menu, int pos);
+int NuGetMenuItemCount(HMENU menu);
+UINT NuGetMenuItemID(HMENU menu, int pos);
 DWORD NuCheckMenuItem(HMENU menu, UINT id, UINT check);
 BOOL NuEnableMenuItem(HMENU menu, UINT id, UINT enable);
 BOOL NuTrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND hwnd, TPMPARAMS* tpm);

@@ -1,12 +1,29 @@
-/** @file command.cpp The command dispatcher's table and the special cursor mode. */
+/** @file command.cpp The command dispatcher's table, its built-in rows and the special cursor mode. */
 #include "shell/command.h"
-#include "shell/wndslots.h"
 
+#include "files/filecmd.h"
+#include "files/netpw.h"
 #include "network/netz.h"
+#include "objects/sound.h"
 #include "platform/cursors.h"
+#include "platform/help.h"
+#include "platform/nu.h"
+#include "shell/editwnd.h"
+#include "shell/menus.h"
+#include "shell/pump.h"
+#include "shell/statwnd.h"
+#include "shell/uhrwnd.h"
+#include "shell/viewcmd.h"
+#include "shell/wndslots.h"
+#include "sim/uhr.h"
 #include "sim/zug.h"
+#include "views/blockmark.h"
+#include "views/celledit.h"
+#include "views/follow.h"
 #include "views/palette.h"
 #include "views/statusbar.h"
+#include "views/viewnav.h"
+#include "views/viewrec.h"
 
 namespace {
 // One entry per 16-bit command id; the modules that own the commands fill it.
@@ -19,6 +36,125 @@ bool KeepsCursorMode(int id) {
   if (id == 341 || id == 342 || id == 336 || id == 337) return true;
   return (id >= 562 && id <= 574) || (id >= 578 && id <= 581);
 }
+
+/** The active edit window's view, null when none is active. */
+EditView* ActiveView(int* w) {
+  *w = GetActiveEditWnd();
+  return GetEditView(*w);
+}
+
+void ViewModeCmd(int w, EditView*, int id) {
+  if (id <= 348) {
+    static const int kZoom1[] = {8, 6, 4, 2, 1};
+    SetViewMode(w, 1, kZoom1[id - 344]);
+  } else if (id <= 352) {
+    SetViewMode(w, 2, 1 << (id - 349));
+  } else {
+    SetViewMode(w, 3, 1 << (id - 353));
+  }
+}
+
+void ScrollBarsCmd(int w, EditView*, int) {
+  EditWin* e = GetEditWin(w);
+  e->scrollBarsShown = !e->scrollBarsShown;
+  NuShowScrollBar(e->hwnd, SB_BOTH, e->scrollBarsShown);
+}
+
+void CursorCmd(int w, EditView*, int id) {
+  static void (*const kStep[])(int) = {CursorLeft, CursorRight, CursorUp, CursorDown};
+  static void (*const kPage[])(int, int) = {PageLeft, PageRight, PageUp, PageDown};
+  if (id <= 566)
+    kStep[id - 563](w);
+  else
+    kPage[(id - 567) % 4](w, id >= 571 ? 1 : 0);
+}
+
+void BlockCornerCmd(int, EditView* v, int id) {
+  int c[6];
+  GetBlockCorners(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
+  int* corner = id == 506 ? c : c + 3;
+  corner[0] = v->cursorX;
+  corner[1] = v->cursorY;
+  corner[2] = v->level;
+  SetBlock(c[0], c[1], c[2], c[3], c[4], c[5], 1);
+}
+
+void GotoCornerCmd(int w, EditView*, int id) {
+  int c[6];
+  GetBlockCorners(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
+  const int* corner = id == 512 ? c : c + 3;
+  GotoPos(w, corner[0], corner[1], corner[2]);
+}
+
+void SigElemCmd(int, EditView* v, int id) {
+  static const int kState[] = {2, 0, 1};
+  if (SetSigElemAtCursor(v->cursorX, v->cursorY, v->level, kState[id - 529]) > 0) PlayClick();
+}
+
+/** A command on the active edit window's view. */
+typedef void (*WndCommandFn)(int w, EditView* v, int id);
+
+struct Row {
+  int first, last;
+  CommandFn fn;
+  WndCommandFn onActive;  // instead of fn: nothing happens without an active edit window
+};
+
+// The rows whose actions exist; the other commands are entered by their owners.
+const Row kRows[] = {
+    {266, 266, [](int) {
+       if (AskSaveChanges() && hMainWnd) NuDestroyWindow(hMainWnd);
+     }},
+    {330, 330, {}, [](int, EditView*, int) { CentreOnNextInfo(); }},
+    {331, 331, {}, [](int, EditView*, int) { CentreOnNextLog(); }},
+    {336, 336, {}, [](int w, EditView*, int) { ZoomIn(w); }},
+    {337, 337, {}, [](int w, EditView*, int) { ZoomOut(w); }},
+    {338, 338, [](int) { ToggleSymbolsShown(); }},
+    {339, 339, {}, ScrollBarsCmd},
+    {341, 341, {}, [](int w, EditView*, int) { LevelUp(w); }},
+    {342, 342, {}, [](int w, EditView*, int) { LevelDown(w); }},
+    {344, 361, {}, ViewModeCmd},
+    {378, 378, [](int) {
+       // Choosing a train to follow belongs to the train commands; ending it is here.
+       if (GetFollowMode()) EndFollowZug();
+     }},
+    {400, 400, [](int) { CreateEditWnd(0); }},
+    {401, 401, [](int) {
+       if (EditWin* e = GetEditWin(GetActiveEditWnd())) NuSendMessage(e->hwnd, WM_CLOSE, 0, 0);
+     }},
+    {402, 402, [](int) { ActivateEditWnd(-2); }},
+    {403, 403, [](int) { ActivateEditWnd(-3); }},
+    {404, 404, [](int) { ArrangeWindows(0, 1); }},
+    {405, 405, [](int) {
+       FullWidthOpt = !FullWidthOpt;
+       ArrangeWindows(1, 1);
+     }},
+    {406, 406, [](int) { UhrWndCtl(4, nullptr, nullptr, nullptr, nullptr); }},
+    {408, 412, [](int id) { ActivateEditWnd(id - 409); }},
+    {414, 415, [](int id) { ActivateEditWnd(id - 410); }},
+    {418, 418, [](int) { ShowHilfe(40056); }},
+    {419, 419, [](int) { ShowHilfe(40050); }},
+    {420, 420, [](int) { ShowHilfe(1); }},
+    {496, 496, [](int) { EditObjAtCursor(2); }},
+    {501, 501, [](int) { EditObjAtCursor(1); }},
+    {506, 507, {}, BlockCornerCmd},
+    {512, 513, {}, GotoCornerCmd},
+    {529, 531, {}, SigElemCmd},
+    {563, 574, {}, CursorCmd},
+    {576, 577, {}, [](int, EditView*, int id) { EditObjAtCursor(id - 575); }},
+    {578, 579, [](int id) { SetFrameRate(id == 578 ? -4 : -3); }},
+    {580, 581, [](int id) { SetUhrSpeed(id == 580 ? -1 : -2); }},
+};
+
+void RunRow(int id) {
+  for (const Row& r : kRows) {
+    if (id < r.first || id > r.last) continue;
+    int w;
+    if (r.fn) r.fn(id);
+    else if (EditView* v = ActiveView(&w)) r.onActive(w, v, id);
+    return;
+  }
+}
 }  // namespace
 
 CommandFn SetCommandHandler(int id, CommandFn fn) {
@@ -28,15 +164,54 @@ CommandFn SetCommandHandler(int id, CommandFn fn) {
   return old;
 }
 
+void InstallMenuCommands() {
+  for (const Row& r : kRows)
+    for (int id = r.first; id <= r.last; id++) SetCommandHandler(id, RunRow);
+}
+
+void InstallFileCommands(int viewer) {
+  // The viewer stores no layout: save, save-as and the password only say so.
+  if (viewer) {
+    SetCommandHandler(258, [](int) { ViewerCmdSave(); });
+    SetCommandHandler(259, [](int) { ViewerCmdSaveAs(); });
+    SetCommandHandler(265, [](int) { ViewerCmdNetPassword(); });
+  } else {
+    SetCommandHandler(265, [](int) { CmdNetPassword(); });
+  }
+}
+
 void DoMenuCommand(int id) {
   KeepCursorMode(id);
+  if ((id == 312 || id == 582 || id == 430) && GetActiveEditWnd() < 0) ActivateEditWnd(-4);
   if (id >= 0 && id <= 65535 && gTable[id]) {
     gTable[id](id);
+  } else if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST) {
+    wchar_t name[RECENT_PATH];
+    if (!GetRecentFile(name, id)) CmdOpen(name);
   } else if (id >= 592 && id <= 656) {
     PaletteCmd(id);
   }
   ShowIndicators(0);
+  if (NetzTilesChanged) {
+    StampZugMarks(0);
+    NetzTilesChanged = 0;
+  }
   RefreshZugPtrs();
+}
+
+void RunCommand(INT_PTR id, int pos, int context) {
+  if (context)
+    ContextMenu(reinterpret_cast<HWND>(id), pos);
+  else
+    DoMenuCommand(static_cast<int>(id));
+}
+
+int MouseRoute(UINT msg, int x, int y, int mainWnd, int dragArea, WPARAM keys) {
+  if (mainWnd) {
+    StatusClick(msg, x, y);
+    return 0;
+  }
+  return EditMouse(msg, x, y, dragArea, keys);
 }
 
 void KeepCursorMode(int id) {

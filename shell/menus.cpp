@@ -293,11 +293,3 @@ void SetWndTitles(int which) {
   for (int k = 0; k < 6; k++)
     if (which == -1 || which == k + 1) SetEditWndTitle(st.editWnd[k], k, &st);
 }
-
-// Until the menu texts and the context menus are built, popups open as the resources give them.
-int MenuHelpId(HWND, HMENU, int* pos) {
-  if (pos) *pos = 0;
-  return 0;
-}
-void InitMenuItems(HWND, HMENU) {}
-void ContextMenu(HWND, int) {}

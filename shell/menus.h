@@ -100,3 +100,7 @@ int MenuHelpId(HWND hwnd, HMENU popup, int* pos);
 void InitMenuItems(HWND hwnd, HMENU popup);
 /** Shows the context menu of the active (else the last-active) edit window; -1 at the cursor cell. */
 void ContextMenu(HWND hwnd, int pos);
+/** Sets the context menu's texts and enabled states from the cell under window w's cursor. */
+void SetupContextMenu(HMENU popup, int w);
+/** Where the context menu of window w opens: the screen point pos (x low, y high word), or the cursor cell for -1; 1 no window. */
+int ContextMenuPoint(int w, int pos, POINT* pt);

@@ -426,6 +426,7 @@ void InstallIndicatorCommands() {
       {539, [] { BlockMode(2); }, 0},
       {540, [] { Flip(GetShowLwx, SetShowLwx); }, 4},
       {541, [] { Flip(GetShowTxte, SetShowTxte); }, 4},
+      {544, [] { SetZugTxte(ZUGTXTE_STEP, -1); }, 4 | 8},
       {545, [] { FlipZugTxte(1); }, 4 | 8},
       {546, [] { FlipZugTxte(2); }, 4 | 8},
       {547, [] { FlipZugTxte(32); }, 4 | 8},
@@ -450,11 +451,8 @@ void InstallIndicatorCommands() {
 }
 
 void InstallCommands() {
-  // The viewer stores no layout: its password command only says so.
-  if (IsViewer)
-    SetCommandHandler(265, [](int) { ViewerCmdNetPassword(); });
-  else
-    SetCommandHandler(265, [](int) { CmdNetPassword(); });
+  InstallFileCommands(IsViewer);
+  InstallMenuCommands();
   SetCommandHandler(384, [](int) { SetRunMode(0); });
   SetCommandHandler(556, [](int) { SoundOpt(SOUNDOPT_FLIP_ON, 0); });
   InstallIndicatorCommands();
