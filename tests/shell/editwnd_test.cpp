@@ -366,6 +366,8 @@ TEST_F(EditWindowInput, RightButtonNearTheBorderScrollsUntilReleased) {
   for (const Case& c : cases) {
     SendMessageW(e->hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(c.x, c.y));
     EXPECT_EQ(GetEdgeScroll(), c.bits) << c.x << "," << c.y;
+    // Released without border scrolling, the button opens the context menu, which waits for the user.
+    if (!c.bits) continue;
     SendMessageW(e->hwnd, WM_RBUTTONUP, 0, MAKELPARAM(c.x, c.y));
     EXPECT_EQ(GetEdgeScroll(), 0);
   }
