@@ -445,6 +445,18 @@ int LoadRecord(FzgFile& f, const FzgFile::Entry& e, std::vector<uint8_t>* out) {
   return 0;
 }
 
+/** Reads the record the index names by key, then closes the file: LoadRecord's results, 5 no such key. */
+int LoadKeyedRecord(FzgFile& f, uint32_t key, std::vector<uint8_t>* out) {
+  int rc = 5;
+  for (const auto& e : f.index)
+    if (e.key == key) {
+      rc = LoadRecord(f, e, out);
+      break;
+    }
+  FileCloseRead();
+  return rc;
+}
+
 /** True for the extension ".nfz" in any case. */
 bool IsNfz(const wchar_t* dot) {
   if (!dot) return false;
@@ -473,16 +485,8 @@ int ReadFzgSatz(uint32_t id, int atHead) {
   if (FzgFileName(user ? (int)(s / 10 + 1) : 0, name, &dir)) return 1;  // as the reader's open of no name
   FzgFile f;
   if (int rc = OpenFzgFile(name, dir, f)) return rc;
-  const uint32_t key = SetKey(id);
-  int rc = 5;
   std::vector<uint8_t> rec;
-  for (const auto& e : f.index)
-    if (e.key == key) {
-      rc = LoadRecord(f, e, &rec);
-      break;
-    }
-  FileCloseRead();
-  if (rc) return rc;
+  if (int rc = LoadKeyedRecord(f, SetKey(id), &rec)) return rc;
   FzgBytes in{rec.data(), 2, (int32_t)rec.size()};
   return ReadFzgSatzBody(id, atHead, f.version, &in);
 }
@@ -611,15 +615,8 @@ uint32_t MapOldFzgId(uint32_t id) {
   if (rc == 8 || (!rc && f.version < FV_RECORDS)) return 6;
   if (rc == 4 || rc == 6) return rc;
   if (rc) return 2;
-  const uint32_t key = setId >> 4;
-  rc = 5;
   std::vector<uint8_t> rec;
-  for (const auto& e : f.index)
-    if (e.key == key) {
-      rc = LoadRecord(f, e, &rec);
-      break;
-    }
-  FileCloseRead();
+  rc = LoadKeyedRecord(f, setId >> 4, &rec);
   if (rc) return rc == 5 || rc == 14 ? (uint32_t)rc : 2;
   FzgBytes in{rec.data(), 2, (int32_t)rec.size()};
   uint32_t count, zero, newId;
