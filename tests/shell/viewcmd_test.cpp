@@ -1,10 +1,15 @@
 // View modes and the zoom chain, the View menu's items, the dispatcher's tail and the context menu.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "network/netz.h"
+#include "platform/msgbox.h"
+#include "platform/text.h"
 #include "platform/nu.h"
 #include "shell/command.h"
 #include "shell/menus.h"
+#include "shell/startup.h"
 #include "shell/viewcmd.h"
 #include "views/redraw.h"
 #include "views/viewrec.h"
@@ -141,3 +146,25 @@ TEST_F(ViewCommands, MenuHelpIdsOfEveryPopup) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<int> gViewerBoxes;
+int RecordViewerBox(HWND, const wchar_t* text, const wchar_t*, uint16_t helpId, int) {
+  gViewerBoxes.push_back(helpId - 50000);
+  EXPECT_STREQ(text, GetText(8008));
+  return MSG_OK;
+}
+}  // namespace
+
+// The viewer stores nothing: save, save-as and the password command only say so, each with its note.
+TEST(ViewerCommands, SaveSaveAsAndPasswordOnlyShowTheirNotes) {
+  CommandFn old258 = SetCommandHandler(258, nullptr), old259 = SetCommandHandler(259, nullptr);
+  CommandFn old265 = SetCommandHandler(265, nullptr);
+  InstallFileCommands(1);
+  gViewerBoxes.clear();
+  SetMsgBoxHooks(RecordViewerBox, nullptr);
+  for (int id : {258, 259, 265}) DoMenuCommand(id);
+  InstallLayerHooks();
+  SetCommandHandler(258, old258), SetCommandHandler(259, old259), SetCommandHandler(265, old265);
+  EXPECT_EQ(gViewerBoxes, (std::vector<int>{233, 233, 235}));
+}
