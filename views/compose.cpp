@@ -129,25 +129,25 @@ void DrawDigits(int v, int count, int x, int y, PixColor colour) {
   for (int i = 0; i < count; i++, v /= 10) DrawTileGlyph(x - 5 * i, y, v % 10, colour);
 }
 
+/** A bank or set symbol's placeholder: its kind glyph, then "set.index" (90 symbols a set). */
+void DrawSetIndexGlyphs(uint32_t offset, int glyph, PixColor colour) {
+  int n = (int)(offset / 90), index = (int)(offset % 90);
+  DrawTileGlyph(1, 4, glyph, colour);
+  int x0 = n >= 100 ? 27 : 25;
+  DrawDigits(index, 2, x0, 4, 0xC8FAFA);
+  DrawTileGlyph(x0 - 7, 7, 46, 0x00E6E6);
+  DrawDigits(n, n >= 100 ? 3 : 2, x0 - 12, 4, 0xFAFAC8);
+}
+
 /** The placeholder's glyphs into `CellTile1`. */
 void DrawPlaceholderGlyphs(uint32_t code, int p1) {
   const uint32_t plain = code & ~0x4000u;
   if (code >= USER_FIRST && code <= USER_LAST) {
-    int n = (int)(code - USER_FIRST) / 90, index = (int)(code - USER_FIRST) % 90;
-    DrawTileGlyph(1, 4, 85, 0x00E6E6);
-    int x0 = n >= 100 ? 27 : 25;
-    DrawDigits(index, 2, x0, 4, 0xC8FAFA);
-    DrawTileGlyph(x0 - 7, 7, 46, 0x00E6E6);
-    DrawDigits(n, n >= 100 ? 3 : 2, x0 - 12, 4, 0xFAFAC8);
+    DrawSetIndexGlyphs(code - USER_FIRST, 85, 0x00E6E6);
     return;
   }
   if (plain >= FIRST_GRAPHIC && plain <= LAST_FLAGGED) {
-    int n = (int)(plain - FIRST_GRAPHIC) / 90, index = (int)(plain - FIRST_GRAPHIC) % 90;
-    DrawTileGlyph(1, 4, 35, 0xF0F00A);
-    int x0 = n >= 100 ? 27 : 25;
-    DrawDigits(index, 2, x0, 4, 0xC8FAFA);
-    DrawTileGlyph(x0 - 7, 7, 46, 0x00E6E6);
-    DrawDigits(n, n >= 100 ? 3 : 2, x0 - 12, 4, 0xFAFAC8);
+    DrawSetIndexGlyphs(plain - FIRST_GRAPHIC, 35, 0xF0F00A);
     return;
   }
   if (plain < FIRST_GRAPHIC) {
