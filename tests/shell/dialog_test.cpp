@@ -236,13 +236,21 @@ TEST(DlgColours, ByMessageAndControlRange) {
 
 const int kTestDialog = 9001;
 std::function<void(HWND)> g_script;
+const UINT_PTR kWatchdog = 0x5A5A;
+const int kWatchdogEnding = 9999;
 
 /** Runs the engine and, once the dialog is up, the test's script. */
 INT_PTR CALLBACK ScriptProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_INITDIALOG) {
     INT_PTR r = DlgF_Einfach(h, m, w, l);
     PostMessageW(h, WM_APP, 0, 0);
+    SetTimer(h, kWatchdog, 30000, nullptr);  // a script that fails to end its dialog fails, not hangs
     return r;
+  }
+  if (m == WM_TIMER && w == kWatchdog) {
+    KillTimer(h, kWatchdog);
+    EndDialog(h, kWatchdogEnding);
+    return TRUE;
   }
   if (m == WM_APP) {
     auto script = g_script;
@@ -473,7 +481,8 @@ TEST_P(DialogModes, CancelAndEscapeLeaveTheDataUntouched) {
       // Through the dialog's own loop, to the field that has the focus (the first one, should the
       // display's focus be elsewhere).
       HWND f = GetFocus();
-      if (how == 1) PostMessageW(f ? f : GetDlgItem(h, 140), WM_KEYDOWN, VK_ESCAPE, 0);
+      if (!f || (f != h && !IsChild(h, f))) f = GetDlgItem(h, 140);
+      if (how == 1) PostMessageW(f, WM_KEYDOWN, VK_ESCAPE, 0);
       if (how == 2) PostMessageW(h, WM_CLOSE, 0, 0);                     // the close box
     };
     int r = RunDialog(owner.get(), kTestDialog, ScriptProc, t.desc());
