@@ -7,14 +7,19 @@
 
 #include <vector>
 
+#include "network/lincond.h"
 #include "network/netz.h"
+#include "network/rp.h"
 #include "network/sig.h"
 #include "network/wei.h"
 #include "objects/dep.h"
+#include "objects/dwx.h"
 #include "objects/hst.h"
 #include "objects/lfst.h"
+#include "objects/log.h"
 #include "objects/prell.h"
 #include "objects/sound.h"
+#include "objects/tp.h"
 #include "platform/numtime.h"
 #include "sim/zug.h"
 #include "sim/zugres.h"
@@ -151,6 +156,139 @@ void SetTimedEntry(const ZugRec* t, WeekTime* time, uint16_t* depot, uint16_t* t
   }
 }
 
+/** The doors' side from a stop's or Tp's platform word. */
+void TakePlatformSide(ZugRec* t, uint32_t platform) {
+  t->flags &= ~(ZF_SIDE_OTHER | ZF_SIDE_ALONG);
+  if (platform & (ZF_SIDE_ALONG | ZF_SIDE_OTHER))
+    t->flags |= (platform & (ZF_SIDE_ALONG | ZF_SIDE_OTHER)) | ZF_SIDE_KNOWN;
+}
+
+/** A log-point entry of the train at its head cell while a log file is open. */
+void LogAtHead(const ZugRec* t, int kind, int32_t time = -1) {
+  if (!IsLogFileOpen()) return;
+  const ZugCell& h = ZugCells(t)[0];
+  LogZugEvent((int)h.x, (int)h.y, h.z, time, kind, t, (int)h.x, (int)h.y, h.z);
+}
+
+/** A speed a stop or Tp hands over (-1 none) becomes the place limit. */
+void TakeSpeed(ZugRec* t, int32_t speed) {
+  if (speed >= 0) SetPlaceLimit(t, (uint32_t)speed);
+}
+
+/** The values a Dwx point or a Tp may change, starting as the train's own. */
+struct PointVals {
+  uint32_t lin, number, flags, attrs, kind, category;
+  uint32_t dwellMin, dwellMax, setting, accel, brake, maxSpeed, maxWait;
+  int32_t split;
+  uint32_t depTime[6], depDepot[6], depTrack[6], tripTime[6], tripDepot[6], tripTrack[6];
+  uint32_t homeDepot, homeTrack, destDepot, destTrack;
+  uint32_t fzgFlags, length, count;
+  LinCondVals v;  // points into this record: never copied
+
+  PointVals(const PointVals&) = delete;
+  PointVals& operator=(const PointVals&) = delete;
+  explicit PointVals(const ZugRec* t)
+      : lin(t->curLine), number(t->number), flags(t->flags), attrs(t->attrs), kind(t->kind),
+        category(t->category), dwellMin(t->dwellMin), dwellMax(t->dwellMax), setting(2), accel(t->accel),
+        brake(t->brake), maxSpeed(t->maxSpeed), maxWait(t->maxWait), split(t->splitPos), homeDepot(t->homeDepot),
+        homeTrack(t->homeTrack), destDepot(t->destDepot), destTrack(t->destTrack), fzgFlags(t->vehicles[0].flags),
+        length(t->length), count(t->vehicleCount), v{} {
+    for (int i = 0; i < 6; i++) {
+      depTime[i] = t->depTime[i];
+      depDepot[i] = t->depDepot[i];
+      depTrack[i] = t->depTrack[i];
+      tripTime[i] = t->tripTime[i];
+      tripDepot[i] = t->tripDepot[i];
+      tripTrack[i] = t->tripTrack[i];
+    }
+    v = LinCondVals{&lin,      &number,   &flags,    &attrs,     &kind,      &category,  &fzgFlags,
+                    &length,   &count,    &dwellMin, &dwellMax,  &setting,   &accel,     &brake,
+                    &maxSpeed, &split,    &maxWait,  depTime,    depDepot,   depTrack,   tripTime,
+                    tripDepot, tripTrack, &homeDepot, &homeTrack, &destDepot, &destTrack, nullptr};
+  }
+};
+
+/** What a matching Dwx point (or a Tp) hands back, taken over by the train at (x, y, z); the destination with keepDest stays. */
+void TakePointVals(ZugRec* t, const PointVals& p, int x, int y, int z, bool keepDest) {
+  uint32_t number = ResolveZugNumber(t, p.number, x, 1, z, y);
+  uint32_t flags = p.flags;
+  uint32_t destTrack = p.destTrack, destDepot = p.destDepot;
+  if (keepDest) {
+    flags = (flags & ~ZF_TO_DEPOT) | (t->flags & ZF_TO_DEPOT);
+    destTrack = t->destTrack;
+    destDepot = t->destDepot;
+  }
+  ApplyZugChange(t, p.lin, number, destTrack, destDepot, t->trackSystems, flags, p.attrs, p.kind, p.category);
+  // A range read from a condition is bounded so that the draw never runs backwards.
+  t->dwellMin = (uint16_t)(p.dwellMin > 0xFFFF ? 0xFFFF : p.dwellMin);
+  t->dwellMax = (uint16_t)(p.dwellMax > 0xFFFF ? 0xFFFF : p.dwellMax);
+  if (t->dwellMax < t->dwellMin) t->dwellMax = t->dwellMin;
+  t->accel = p.accel;
+  t->brake = p.brake;
+  CalcZugSteps(t);
+  ApplyZugTimetable(t, p.depTime, p.depDepot, p.tripTrack, p.tripDepot, p.tripTime, p.depTrack);
+  t->maxSpeed = p.maxSpeed;
+  CalcZugTarget(t);
+  int32_t vc = (int32_t)t->vehicleCount;
+  if (p.split < 0 && -p.split < vc) t->splitPos = vc + p.split;
+  else if (p.split >= 0 && p.split < vc) t->splitPos = p.split;
+  t->maxWait = p.maxWait;
+  // The setting word: 1 sets the vehicles' state bit, 4 clears it, anything else leaves it.
+  if (p.setting == 1) SetFzgStateBit(t, 0);
+  else if (p.setting == 4) SetFzgStateBit(t, 1);
+}
+
+/** Behaviour 20: a Dwx point changes the train when one of its rules matches. */
+void DwxPoint(ZugRec* t, int x, int y, int z) {
+  PointVals p(t);
+  if (MatchDwx(x, y, z, HeadDirBit(t), &p.v) == 0) TakePointVals(t, p, x, y, z, false);
+}
+
+/** Behaviour 19: an Rp point turns, parks or splits the train; -1 go on, else the step's result. */
+int RpPoint(ZugRec* t, int x, int y, int z, int* dir) {
+  RpZug rz{t->flags,  t->attrs,    t->homeLine, t->curLine,      t->number,       t->kind,
+           t->category, t->vehicles[0].flags, t->length, t->vehicleCount, t->destDepot, t->destTrack};
+  uint32_t lin = 0, number = 0;
+  int32_t count = 0, time2 = 0, time3 = 0, time1 = 0, wait = 0;
+  uint32_t a = RpEval(&rz, x, y, HeadDirBit(t), z, &lin, &number, &count, &time2, &time3, &time1, &wait);
+  if (a == RP_USER_STOP) return ADV_HANDLED;
+  if (a == 0) {
+    *dir = STEP_KEEP;
+    return -1;
+  }
+  int r = SplitZug(t, a, lin, 0, wait, time1, time2, time3, count, number);
+  const ZugCell& h = ZugCells(t)[0];
+  auto fail = [&](int kind) {
+    ZugEvent(kind, (int)h.x, (int)h.y, h.z, t, 0);
+    return ADV_WAIT;
+  };
+  switch (r) {
+    case 0: return ADV_MERGED;
+    case 3: return fail(21);
+    case 5: return fail(24);
+    case 6: return fail(22);
+    case 7: return fail(23);
+    case 11:
+    case 13: return -1;
+    default: return ADV_HANDLED;
+  }
+}
+
+/** The train's direction at entry k: the step from entry k + 1 to entry k; (0, 0) for the extra entry. */
+void DirAtEntry(const ZugRec* t, int k, int* dx, int* dy) {
+  const ZugCell* c = ZugCells(t);
+  *dx = *dy = 0;
+  if (k < 0 || k >= (int)t->cellCount) return;
+  *dx = (int)c[k].x - (int)c[k + 1].x;
+  *dy = (int)c[k].y - (int)c[k + 1].y;
+}
+
+bool SameWayAt(const ZugRec* o, int k, const ZugRec* t) {
+  int dx, dy;
+  DirAtEntry(o, k, &dx, &dy);
+  return (dx || dy) && dx == t->dirX && dy == t->dirY;
+}
+
 }  // namespace
 
 //--- Cell entry
@@ -192,6 +330,8 @@ int ZugCellAction(ZugRec* t, int x, int y, int z, int b, int* dir, uint8_t* mark
       if (v >= 0) SetPlaceLimit(t, (uint32_t)v);
       return -1;
     }
+    case SB_RP: return RpPoint(t, x, y, z, dir);
+    case SB_DWX: DwxPoint(t, x, y, z); return -1;
     case SB_SIGNAL_FACING: return FacingSignal(t, x, y, z, mark);
     case SB_SIGNAL_END:
     case SB_SIGNAL_START:
@@ -231,9 +371,7 @@ void StartDwell(ZugRec* t, int s, uint32_t platform) {
   t->queueTime = (uint32_t)CalcDwellTime(t, s);
   LeaveMotion(t);
   t->flags |= ZF_DWELL;
-  t->flags &= ~(ZF_SIDE_OTHER | ZF_SIDE_ALONG);
-  if (platform & (ZF_SIDE_ALONG | ZF_SIDE_OTHER))
-    t->flags |= (platform & (ZF_SIDE_ALONG | ZF_SIDE_OTHER)) | ZF_SIDE_KNOWN;
+  TakePlatformSide(t, platform);
   QueueDwell(t);
   RequestZugSound(t, t->arrivalSound);
   if (t->flags & ZF_FOLLOWED) MarkFollowUpdate();
@@ -253,14 +391,146 @@ void ZugStopCheck(ZugRec* t) {
     return;
   }
   StartDwell(t, r, platform);
-  if (speed >= 0) SetPlaceLimit(t, (uint32_t)speed);
+  LogAtHead(t, 1);
+  TakeSpeed(t, speed);
 }
 
-// Tp points and shared platforms come with the Tp decision of the train engine; until then a Tp lets
-// every train pass and no train dwells behind another.
-int ZugTpCheck(ZugRec*) { return 0; }
+int ZugTpCheck(ZugRec* t) {
+  const ZugCell& h = ZugCells(t)[0];
+  const int x = (int)h.x, y = (int)h.y, z = h.z;
+  PointVals p(t);
+  TpZugIn in{HeadDirBit(t), &p.lin, &p.number, &p.flags, &p.attrs, &p.kind, &p.category, p.fzgFlags, p.length,
+             p.count};
+  uint32_t moment = 0, platform = 0;
+  int32_t speed = -1;
+  int code = CheckTpForZug(x, y, z, &moment, 0, &in, &platform, &speed);
+  int base = code & 0x0F;
+  if (base == 0) return 1;
+  if (code & 0x20) ZugEvent(26, x, y, z, t, moment);
+  t->tpTime = (code & 0x10) ? (int32_t)moment : -1;
+  bool turn = (code & 0x40) != 0;
+  auto turnIf = [&] {
+    if (turn) TurnZug(t, 1, 0);
+    return 0;
+  };
+  // A dwell at the Tp; with turn the train turns when it leaves.
+  auto dwell = [&] {
+    if (turn) t->flags |= ZF_TURN_AT_STOP;
+    StartDwell(t, -1, platform);
+    LogAtHead(t, 5);
+    TakeSpeed(t, speed);
+    return 0;
+  };
+  const uint32_t kHeld = ZF_DEPART_START | 0x8000u;
+  if (t->kind == 2 && base != 2 && !(code & 0x10)) return turnIf();
+  if (t->flags & ZF_TO_DEPOT) {
+    if (base == 1) return turnIf();
+    if (base == 2) {
+      // Registered as waiting: a train on its way to a depot gives the place back at once.
+      int r = ReleaseTpPos(x, y, z);
+      turn = r >= 0 && (r & 1);
+      if (t->flags & 0x8000u) return turnIf();
+    }
+    if (t->kind != 1) return turnIf();
+    if (t->flags & ZF_BEHIND) {
+      t->flags &= ~ZF_BEHIND;
+      return turnIf();
+    }
+    return dwell();
+  }
+  if (base == 1 && !(code & 0x10)) return turnIf();
+  TakePointVals(t, p, x, y, z, true);
+  if (code & 0x10) {
+    t->flags &= ~kHeld;
+    if (t->kind != 2 && base == 3) {
+      dwell();
+      turn = false;
+    }
+    return turnIf();
+  }
+  if (base == 2) {
+    UnlinkRunList(t);
+    t->flags |= ZF_STANDING;
+    TakePlatformSide(t, platform);
+    if (t->flags & ZF_DEPART_START) t->flags &= ~kHeld;
+    PushStandList(t);
+    if (code & 0x80) SetFzgStateBit(t, 0);
+    RedrawZug(t, 0);
+    LogAtHead(t, 3);
+    RequestZugSound(t, t->arrivalSound);
+    if (speed >= 0) SetPlaceLimit(t, (uint32_t)speed);
+    else if (t->flags & ZF_FOLLOWED) MarkFollowUpdate();
+    return 0;
+  }
+  if (base >= 3 && base <= 5) {
+    if ((t->flags & kHeld) == kHeld) return turnIf();
+    if (t->flags & ZF_BEHIND) {
+      t->flags &= ~ZF_BEHIND;
+      return turnIf();
+    }
+    return dwell();
+  }
+  return turnIf();
+}
 
-int JoinStopQueue(ZugRec*, ZugRec*, int) { return 0; }
+int JoinStopQueue(ZugRec* t, ZugRec* other, int k) {
+  if (!(other->flags & (ZF_DWELL | ZF_BLOCKED)) || (t->flags & ZF_BEHIND) || !SameWayAt(other, k, t)) return 0;
+  // Whom to search: the train ahead that the other one itself waits behind, else the other one, directly.
+  ZugRec* s = other;
+  int last = k;
+  bool direct = true;
+  if (other->flags & ZF_BEHIND) {
+    const ZugCell& oh = ZugCells(other)[0];
+    int ax = (int)oh.x + other->dirX, ay = (int)oh.y + other->dirY, az = oh.z, hit = 0;
+    ZugRec* third = ZugHoldingCell(ax, ay, az, (uint16_t)GetNetz(ax, ay, az), &hit);
+    if (!third || third == other || third == t || (third->flags & (ZF_HALTED | ZF_COUPLE_WAIT | ZF_BEHIND)) ||
+        !(third->flags & (ZF_DWELL | ZF_BLOCKED)) || !SameWayAt(third, hit, t))
+      return 0;
+    s = third;
+    last = hit;
+    direct = false;
+  }
+  if (last >= (int)s->cellCount) last = (int)s->cellCount - 1;
+  const uint32_t hstMask = direct ? (HSTF_CLASS1 | HSTF_CLASS2) : HSTF_CLASS1;
+  const uint32_t tpMask = direct ? (TPF_PASS4 | TPF_PASS5) : TPF_PASS5;
+  const ZugCell* c = ZugCells(s);
+  for (int i = 0; i <= last; i++) {
+    const int x = (int)c[i].x, y = (int)c[i].y, z = c[i].z;
+    uint32_t hf = 0, tf = 0;
+    HstOut ho{};
+    ho.flags = &hf;
+    bool stop = GetHst(x, y, z, &ho) >= 0 && (hf & hstMask);
+    bool tp = !stop && GetTp(x, y, z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, &tf, nullptr) != -1 &&
+              (tf & tpMask);
+    if (!stop && !tp) continue;
+    uint32_t platform = 0;
+    int32_t speed = -1;
+    int answer, logKind;
+    if (stop) {
+      answer = CheckHstForZug(x, y, z, &platform, &speed, t->vehicles[0].flags, t->length, t->vehicleCount, t->flags,
+                              t->attrs, t->kind, t->category, t->number, t->curLine, HeadDirBit(t));
+      if (answer == 0) return 0;
+      logKind = 1;
+    } else {
+      PointVals p(t);
+      TpZugIn in{HeadDirBit(t), &p.lin, &p.number, &p.flags, &p.attrs, &p.kind, &p.category, p.fzgFlags,
+                 p.length, p.count};
+      uint32_t moment = 0;
+      int base = CheckTpForZug(x, y, z, &moment, 1, &in, &platform, &speed) & 0x0F;
+      if (!(base == 5 || (direct && base == 4))) return 0;
+      if ((t->flags & (ZF_DEPART_START | 0x8000u)) == (ZF_DEPART_START | 0x8000u)) return 0;
+      answer = -1;
+      logKind = 5;
+    }
+    StartDwell(t, answer, platform);
+    t->flags |= ZF_BEHIND;
+    LogAtHead(t, logKind);
+    TakeSpeed(t, speed);
+    return 1;
+  }
+  return 0;
+}
 
 //--- Depot entry
 

@@ -11,3 +11,5 @@ int SplitZug(ZugRec* t, uint32_t action, uint32_t newLine, int fromCommand, int 
              int frontWait, int count, uint32_t number);
 /** Couples the arriving train to the parked one; 0 coupled, otherwise a reason code. */
 int CoupleZug(ZugRec* parked, ZugRec* arriving, int headToHead);
+/** Bit 0x10000 of every vehicle: clear 1 clears it, 0 sets it; -1 for no train, no vehicles or another value. */
+int SetFzgStateBit(ZugRec* t, int clear);

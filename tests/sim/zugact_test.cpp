@@ -3,6 +3,7 @@
 
 #include "objects/dep.h"
 #include "objects/prell.h"
+#include "objects/tp.h"
 #include "platform/numtime.h"
 #include "sim/zugact.h"
 #include "zugwalk_fix.h"
@@ -17,8 +18,10 @@ class ActTest : public WalkTest {
     WalkTest::SetUp();
     DepClear();
     PrellClear();
+    TpClear();
   }
   void TearDown() override {
+    TpClear();
     DepClear();
     PrellClear();
     WalkTest::TearDown();
@@ -199,6 +202,42 @@ TEST_F(ActTest, TimetableFromAPointFallsBackToTheHomeTrack) {
   ApplyZugTimetable(t, times, depots, tracks, depots, times, tracks);
   EXPECT_EQ(t->depTime[1], 0u);
   EXPECT_EQ(t->depTime[0], 0x01080000u);
+}
+
+TEST_F(ActTest, TpDecisionByTheTrainsState) {
+  // A Tp without a condition holds every train for a departure time (base 2).
+  const struct {
+    uint32_t flags, kind;
+    bool standing, dwelling, registered;
+  } kCases[] = {
+      {0, 1, true, false, true},                 // waits at the Tp for its departure
+      {ZF_TO_DEPOT, 1, false, true, false},      // bound for a depot: the place given back, dwells there
+      {ZF_TO_DEPOT, 2, false, false, false},     // ... and of another kind, runs on
+      {ZF_TO_DEPOT | 0x8000u, 1, false, false, false},
+  };
+  for (const auto& c : kCases) {
+    FreeAllZug();
+    TpClear();
+    Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+    SetNetz(5, 5, 0, Rail(154));
+    TpDat d{};
+    d.name = L"Halt";
+    d.dirs = 0xFF;
+    ASSERT_EQ(SetTpDat(5, 5, 0, &d), 0);
+    ZugRec* t = Place(1, 1, 5, 5, 0, 1, 0, 0, c.flags);
+    t->kind = c.kind;
+    t->dwellMin = t->dwellMax = 30;
+    EXPECT_EQ(ZugTpCheck(t), 0);
+    EXPECT_EQ((t->flags & ZF_STANDING) != 0, c.standing) << c.flags << " " << c.kind;
+    EXPECT_EQ(InList(GetStandList(), t), c.standing);
+    EXPECT_EQ((t->flags & ZF_DWELL) != 0, c.dwelling) << c.flags << " " << c.kind;
+    EXPECT_EQ(InList(GetRunList(), t), !c.standing && !c.dwelling);
+    EXPECT_EQ(GetTpPosRec(5, 5, 0)->zug.line != 0, c.registered);
+  }
+  FreeAllZug();
+  Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+  ZugRec* t = Place(1, 1, 7, 5, 0, 1, 0);
+  EXPECT_EQ(ZugTpCheck(t), 1);  // no Tp here: the sub-step ends without its redraw
 }
 
 }  // namespace
