@@ -8,6 +8,7 @@
 #include "sim/uhr.h"
 #include "sim/weekwin.h"
 #include "sim/zug.h"
+#include "sim/zugdep.h"
 
 using namespace tpint;
 

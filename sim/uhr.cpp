@@ -2,6 +2,7 @@
 #include "sim/uhr.h"
 
 #include "sim/zug.h"
+#include "sim/zugdep.h"
 #include "sim/zugsound.h"
 
 namespace {
@@ -15,6 +16,11 @@ const uint16_t kPaceTable[21] = {0, 0, 570, 480, 400, 330, 270, 220, 180, 145, 1
 
 const UhrHooks kDefaultHooks = [] {
   UhrHooks h = {};
+  h.soundQueueTick = SoundQueueTick;
+  h.dwellQueueTick = DwellQueueTick;
+  h.timedQueueTick = TimedQueueTick;
+  h.depotDepartures = DepotDepartures;
+  h.timedZugStarts = TimedZugStarts;
   h.serveZugBucket = ServeZugBucket;
   h.zugSoundTick = ZugSoundTick;
   h.zugTick = ZugTick;

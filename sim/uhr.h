@@ -97,5 +97,5 @@ struct UhrHooks {
 };
 /** The hooks in force. */
 void GetUhrHooks(UhrHooks* out);
-/** Replaces the hooks (null: the clock's own defaults, the train steps only). */
+/** Replaces the hooks (null: the clock's own defaults, the trains' steps, queues, departures and trips). */
 void SetUhrHooks(const UhrHooks* in);

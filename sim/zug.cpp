@@ -728,6 +728,3 @@ int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int y
   return 1;
 }
 
-
-// Stand-in until the train administration releases trains from Tp points: no train stands there.
-int ReleaseStandingZug(int, int, int, uint32_t, uint32_t, int, int) { return 1; }

@@ -232,11 +232,6 @@ uint32_t CountDepotUse(int depot, int track, int x, int y, int z, int days, uint
 void MoveZugDepotPos(int oldX, int oldY, int oldZ, int newX, int newY, int newZ);
 /** Homes, destinations and timetables naming the old track name the new one (bit 15 of a timetable track kept). */
 void RenumberZugDepotTrack(int depot, int oldTrack, int newTrack);
-/**
- * Releases the train standing at a Tp position (releaseBit: the Tp's turn flag, turn: mark the train);
- * 0 when a train stood there and was released. Until the train administration lands: no trains (1).
- */
-int ReleaseStandingZug(int x, int y, int z, uint32_t element, uint32_t arrival, int releaseBit, int turn);
 /** 0 no considered cell in the box, 1 all, 2 some; the position of the last cell inside or of the mix. */
 int ZugInBox(const ZugRec* z, int x1, int y1, int z1, int x2, int y2, int z2, int includeDepot, int* x, int* y,
              int* zz);

@@ -1,0 +1,208 @@
+// Timed departures, the dwell queue held by a signal, and releases from Tp waiting places.
+#include <gtest/gtest.h>
+
+#include "network/sig.h"
+#include "objects/dep.h"
+#include "objects/hst.h"
+#include "sim/uhr.h"
+#include "sim/zugact.h"
+#include "sim/zugdep.h"
+#include "zugwalk_fix.h"
+
+using namespace walkfix;
+
+namespace {
+
+const CellCode kDepotWE = Rail(136);          // a depot-track cell passable west and east
+const CellCode kMainProceedW = 55 * 8 + 2;     // a main signal for trains moving west, showing proceed
+const WeekTime kEveryDay = 127u << 24;
+
+class DepTest : public WalkTest {
+ protected:
+  void SetUp() override {
+    WalkTest::SetUp();
+    DepClear();
+    HstClear();
+    ASSERT_EQ(SigInit(), 0);
+    GetUhrState(&saved_);
+  }
+  void TearDown() override {
+    SetUhrState(&saved_);
+    SigClear();
+    HstClear();
+    DepClear();
+    WalkTest::TearDown();
+  }
+  static void Clock(int day, int h, int m, int s) {
+    UhrState u;
+    GetUhrState(&u);
+    u.weekday = (uint8_t)day, u.hour = (uint8_t)h, u.minute = (uint8_t)m, u.second = (uint8_t)s;
+    SetUhrState(&u);
+  }
+  /** Depot 1 "Nord" gets track n at (x, 5), trains leaving east. */
+  static void Track(int n, int x) {
+    SetNetz(x, 5, 0, kDepotWE);
+    DepotGleisRec g{};
+    g.x = x, g.y = 5, g.track = n, g.dir = 8, g.exitSpeed = 20000;
+    ASSERT_EQ(AddDepGl(1, L"Nord", L"N", g), 0);
+  }
+  static bool InChain(ZugRec* head, const ZugRec* t) {
+    for (; head; head = head->stateNext)
+      if (head == t) return true;
+    return false;
+  }
+  UhrState saved_;
+};
+
+TEST_F(DepTest, TwoDeparturesInOneMinuteTheFirstEntryWins) {
+  Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
+  Track(1, 6);
+  Track(2, 9);
+  ZugRec* t = Place(1, 2, 6, 5, 0, 1, 0, 0, ZF_IN_DEPOT);
+  t->depTime[0] = t->depTime[1] = kEveryDay | 8u << 16;
+  t->depDepot[0] = t->depDepot[1] = 1;
+  t->depTrack[0] = 2 | 0x8000;  // the start flag rides on the track word
+  t->depTrack[1] = 1;
+  // A running train with a departure due now is not in its depot: event 15.
+  ZugRec* away = Place(2, 1, 15, 5, 0, 1, 0);
+  away->depTime[3] = kEveryDay | 8u << 16;
+  away->depDepot[3] = 1;
+  away->depTrack[3] = 1;
+  Clock(3, 8, 0, 0);
+  DepotDepartures();
+  EXPECT_EQ(HeadX(t), 9);
+  EXPECT_EQ(ZugCells(t)[1].x, 8u);  // lies virtually behind the track's cell
+  EXPECT_EQ(ZugCells(t)[0].saved, (uint32_t)CC_EMPTY);
+  EXPECT_EQ(t->flags & (ZF_IN_DEPOT | ZF_DEPARTING | ZF_DEPART_START | 0x8000u),
+            ZF_DEPARTING | ZF_DEPART_START | 0x8000u);
+  EXPECT_FALSE(InChain(GetDepotList(), t));
+  EXPECT_TRUE(InChain(GetZugBucket(t->bucket), t));
+  EXPECT_EQ(t->placeLimit, 20000u);
+  EXPECT_EQ(t->dirX, 1);
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].kind, 15);
+  EXPECT_EQ(Events()[0].t, away);
+  // Its first cell step stamps the track's cell and runs.
+  ZugCellStep(t);
+  EXPECT_EQ(GetNetz(9, 5, 0), t->marker);
+  EXPECT_TRUE(InChain(GetRunList(), t));
+}
+
+TEST_F(DepTest, DepartureRefusedOnATrackOfAnotherSystem) {
+  Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
+  Track(1, 6);
+  ZugRec* t = Place(1, 1, 6, 5, 0, 1, 0, 0, ZF_IN_DEPOT);
+  t->trackSystems = 4;  // a bus
+  EXPECT_EQ(DepartFromDepot(t, 1, 1, 0), 1);
+  EXPECT_TRUE(t->flags & ZF_IN_DEPOT);
+  EXPECT_TRUE(InChain(GetDepotList(), t));
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].kind, 6);
+  EXPECT_EQ(Events()[0].x, 6);
+}
+
+TEST_F(DepTest, HeldAtAStopByARedSignalIsCheckedEveryTenSeconds) {
+  Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
+  SigAnlData a{};
+  a.name = L"Block";
+  a.max = a.threshold = 1;
+  uint32_t anl = 0;
+  ASSERT_EQ(SetSigAnl(0, &a, &anl), 0);
+  SetNetz(25, 8, 0, kMainProceedW);
+  ASSERT_EQ(NewSigElem(25, 8, 0, 0, kMainProceedW), 0);
+  SigElemData d{};
+  d.name = L"Exit";
+  d.type = 1;
+  d.tokenCount = 1, d.tokens = &anl;
+  ASSERT_EQ(SetSigElemData(25, 8, 0, &d), 0);
+  uint32_t elem = FindSigElemAt(25, 8, 0)->nr;
+  ForceSigAnl(FindSigAnl(anl), 1);  // occupied: the signal shows stop
+  ASSERT_EQ(SetHst(20, 5, 0, 0, nullptr, 0, nullptr, 0, elem, -1, 0xFF, HSTF_CLASS1, 0x3FFu), 0);
+
+  ZugRec* t = Place(1, 2, 20, 5, 0, 1, 0);
+  t->maxWait = 30;
+  StartDwell(t, 5, 0);
+  std::vector<int> checks, events;
+  for (int s = 1; s <= 60; s++) {
+    uint32_t before = DwellQueueTime(t);
+    DwellQueueTick();
+    if (before == 0) checks.push_back(s);
+    for (const Ev& e : Events()) events.push_back(e.kind * 1000 + s);
+    Events().clear();
+  }
+  EXPECT_EQ(checks, (std::vector<int>{6, 16, 26, 36, 46, 56}));
+  EXPECT_EQ(events, (std::vector<int>{17036}));  // once, when the wait reaches the longest wait
+  EXPECT_TRUE(t->flags & ZF_DWELL);
+  ForceSigAnl(FindSigAnl(anl), 0);
+  int s = 0;
+  while ((t->flags & ZF_DWELL) && s < 20) {
+    DwellQueueTick();
+    s++;
+  }
+  EXPECT_EQ(s, 6);  // the next check, ten seconds after the last one
+  EXPECT_TRUE(InChain(GetRunList(), t));
+  EXPECT_EQ(t->waited, 0u);
+}
+
+TEST_F(DepTest, TpReleaseTwentySecondsAfterArrivalDwellsTheRest) {
+  Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
+  ZugRec* t = Place(1, 2, 12, 5, 0, 1, 0);
+  t->dwellMin = t->dwellMax = 60;
+  UnlinkRunList(t);
+  t->flags |= ZF_STANDING;
+  PushStandList(t);
+  Clock(2, 8, 0, 20);
+  const uint32_t arrival = 2u << 24 | 8u << 16;
+  EXPECT_EQ(ReleaseStandingZug(11, 5, 0, 0, arrival, 0, 1), 1);  // nobody stands there
+  EXPECT_EQ(ReleaseStandingZug(12, 5, 0, 0, arrival, 0, 1), 0);
+  EXPECT_EQ(DwellQueueTime(t), 40u);
+  EXPECT_EQ(t->flags & (ZF_STANDING | ZF_DWELL | ZF_TURN_AT_STOP), ZF_DWELL | ZF_TURN_AT_STOP);
+  EXPECT_FALSE(InChain(GetStandList(), t));
+}
+
+TEST_F(DepTest, ATimedTripReleasesAStandingTrainAtOnce) {
+  Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
+  Track(1, 3);
+  ZugRec* t = Place(1, 2, 12, 5, 0, 1, 0);
+  UnlinkRunList(t);
+  t->flags |= ZF_STANDING | ZF_DEPART_START;
+  PushStandList(t);
+  t->tripTime[2] = kEveryDay | 9u << 16 | 30u << 8;
+  t->tripDepot[2] = 1;
+  t->tripTrack[2] = 1;
+  Clock(5, 9, 30, 0);
+  TimedZugStarts();
+  EXPECT_EQ(t->flags & (ZF_STANDING | ZF_TO_DEPOT | ZF_DEPART_START), ZF_TO_DEPOT);
+  EXPECT_EQ(ZugDestWord(t), 1u << 16 | 1u);
+  EXPECT_TRUE(InChain(GetRunList(), t));
+  // Already heading for a depot: the next trip due only raises event 14.
+  TimedZugStarts();
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].kind, 14);
+  EXPECT_EQ(CancelZugDest(t), 0);
+  EXPECT_EQ(CancelZugDest(t), 1);
+  EXPECT_EQ(ZugDestWord(t), 0u);
+}
+
+TEST_F(DepTest, DelayQueuesReleaseOneSecondAfterTheDelay) {
+  Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
+  const struct { uint32_t delay; int after; } kCases[] = {{0, 1}, {1, 2}, {30, 31}};
+  for (const auto& c : kCases) {
+    FreeAllZug();
+    Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
+    ZugRec* t = Place(1, 1, 12, 5, 0, 1, 0);
+    UnlinkRunList(t);
+    t->flags |= ZF_TIMED_WAIT;
+    t->queueTime = c.delay;
+    QueueTimed(t);
+    int s = 0;
+    while ((t->flags & ZF_TIMED_WAIT) && s < 100) {
+      TimedQueueTick();
+      s++;
+    }
+    EXPECT_EQ(s, c.after) << c.delay;
+    EXPECT_TRUE(InChain(GetRunList(), t));
+  }
+}
+
+}  // namespace
