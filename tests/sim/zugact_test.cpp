@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "objects/dep.h"
+#include "objects/dwx.h"
+#include "objects/hst.h"
 #include "objects/prell.h"
 #include "objects/tp.h"
+#include "network/lincond.h"
 #include "platform/numtime.h"
 #include "sim/zugact.h"
 #include "zugwalk_fix.h"
@@ -19,8 +22,12 @@ class ActTest : public WalkTest {
     DepClear();
     PrellClear();
     TpClear();
+    HstClear();
+    DwxClear();
   }
   void TearDown() override {
+    DwxClear();
+    HstClear();
     TpClear();
     DepClear();
     PrellClear();
@@ -238,6 +245,57 @@ TEST_F(ActTest, TpDecisionByTheTrainsState) {
   Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
   ZugRec* t = Place(1, 1, 7, 5, 0, 1, 0);
   EXPECT_EQ(ZugTpCheck(t), 1);  // no Tp here: the sub-step ends without its redraw
+}
+
+TEST_F(ActTest, DwellingBehindAnotherTrainAtALongPlatformOnlyOnce) {
+  Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
+  ASSERT_EQ(SetHst(10, 5, 0, 0, nullptr, 0, nullptr, 0, 0, -1, 0xFF, HSTF_CLASS1, 0x3FFu), 0);
+  ZugRec* a = Place(1, 2, 10, 5, 0, 1, 0);  // dwells at the stop
+  StartDwell(a, 30, 0);
+  ZugRec* b = Place(2, 1, 7, 5, 0, 1, 0);
+  b->dwellMin = b->dwellMax = 25;
+  ZugRec* c = Place(3, 1, 3, 5, 0, -1, 0);  // runs the other way
+  EXPECT_EQ(JoinStopQueue(c, a, 1), 0);
+  ASSERT_EQ(JoinStopQueue(b, a, 1), 1);
+  EXPECT_EQ(b->flags & (ZF_DWELL | 0x4000u), ZF_DWELL | 0x4000u);
+  EXPECT_EQ(DwellQueueTime(b), 25u);
+  EXPECT_EQ(JoinStopQueue(b, a, 1), 0);  // already waits behind one
+  // Reaching the stop itself later, it only drops the mark.
+  UnqueueDwell(b);
+  b->flags &= ~ZF_DWELL;
+  PushRunList(b);
+  ZugCells(b)[0].x = 10;
+  ZugStopCheck(b);
+  EXPECT_EQ(b->flags & (ZF_DWELL | 0x4000u), 0u);
+  // A running train ahead gives nothing to wait behind.
+  ZugRec* d = Place(4, 2, 16, 5, 0, 1, 0);
+  ZugRec* e = Place(5, 1, 13, 5, 0, 1, 0);
+  EXPECT_EQ(JoinStopQueue(e, d, 1), 0);
+}
+
+TEST_F(ActTest, DwxRuleChangesTheTrainButNotToANumberInUse) {
+  Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
+  ASSERT_EQ(DwxCreate(6, 5, 0, 0, 0xFF, L"Change"), 0);
+  // Any line: number 3, maximum speed 30000, dwell range 10..15.
+  const uint32_t rule[] = {1, 0, LCF_NUMBER | LCF_VMAX | LCF_LEN_RANGE, 15u << 16 | 10u, 3, 30000};
+  ASSERT_EQ(DwxSetItems(6, 5, 0, rule, 6), 0);
+  ZugRec* other = Place(3, 1, 15, 5, 0, 1, 0);
+  ZugRec* t = Place(1, 1, 5, 5, 0, 1, 0);
+  int d = STEP_KEEP;
+  uint8_t mark = 0;
+  EXPECT_EQ(ZugCellAction(t, 6, 5, 0, SB_DWX, &d, &mark), -1);
+  EXPECT_EQ(t->number, 1u);
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].kind, 29);
+  EXPECT_EQ(t->maxSpeed, 30000u);
+  EXPECT_EQ(t->dwellMin, 10u);
+  EXPECT_EQ(t->dwellMax, 15u);
+  // Once the number is free the rule takes it.
+  other->number = 4;
+  UnlinkZugSorted(other);
+  LinkZugSorted(other);
+  EXPECT_EQ(ZugCellAction(t, 6, 5, 0, SB_DWX, &d, &mark), -1);
+  EXPECT_EQ(t->number, 3u);
 }
 
 }  // namespace
