@@ -338,6 +338,37 @@ TEST_F(HotKeys, PrefixesAndBuiltinKeys) {
   EXPECT_EQ(GetKeyPrefix(), 0);
 }
 
+TEST(KeyFilter, WhatTheHookForwardsAndConsumes) {
+  ASSERT_NE(TestMainWindow(), nullptr);
+  ASSERT_EQ(GetActiveDlg(), nullptr);
+  struct Case {
+    int code;
+    UINT msg;
+    WPARAM key;
+    int capture;
+    LRESULT want;
+  } const kCases[] = {
+      {MSGF_DIALOGBOX, WM_KEYDOWN, 'A', 0, 0},        // to the dialog, which still sees it
+      {MSGF_DIALOGBOX, WM_KEYDOWN, VK_UP, 0, 0},      // no dialog to take the spin key
+      {MSGF_MENU, WM_KEYDOWN, VK_DELETE, 0, 0},       // other keys of a menu are its own
+      {MSGF_DIALOGBOX, WM_KEYDOWN, VK_TAB, 0, 0},     // not forwarded
+      {MSGF_DIALOGBOX, WM_KEYDOWN, VK_TAB, 1, 1},     // captured: consumed
+      {MSGF_DIALOGBOX, WM_SYSKEYDOWN, VK_F4, 1, 1},
+      {MSGF_DIALOGBOX, WM_SYSKEYDOWN, VK_F4, 0, 0},
+      {MSGF_MENU, WM_KEYDOWN, 'Z', 1, 1},
+      {MSGF_DIALOGBOX, WM_CHAR, 'a', 1, 0},
+      {-1, WM_KEYDOWN, VK_F1, 1, 0},                  // negative codes only pass on
+  };
+  for (const Case& c : kCases) {
+    SetKeyCapture(c.capture);
+    MSG m = {};
+    m.message = c.msg;
+    m.wParam = c.key;
+    EXPECT_EQ(FilterFunc(c.code, 0, reinterpret_cast<LPARAM>(&m)), c.want) << c.code << " " << c.msg << " " << c.key;
+  }
+  SetKeyCapture(0);
+}
+
 /** Runs a dialog of the engine and, once it is up, the test's script; a watchdog ends a stuck one. */
 std::function<void(HWND)> gScript;
 int gCommand99 = 0;
