@@ -387,16 +387,13 @@ int BuiltinKey(int vk, int mods, int editWnd) {
   int active = GetActiveEditWnd();
   TouchActiveWnd();
   if (!KeyWindowOk(editWnd, active)) return 0;
-  int follow = GetFollowMode();
-  if (follow) {
+  if (GetFollowMode()) {
     // The zoom keys leave the view following; any other key holds it until Esc.
     static const int kKeep[] = {43, 45, 61, 42, 47, 107, 109, 187, 189, 106, 111, VK_SHIFT, VK_CONTROL, VK_MENU};
     bool keep = false;
     for (int k : kKeep) keep = keep || vk == k;
-    if (vk == VK_ESCAPE && follow == 2)
-      SetFollowState(1);
-    else if (!keep && follow == 1)
-      SetFollowState(2);
+    if (!keep && GetFollowMode() == 1) SetFollowState(2);
+    if (vk == VK_ESCAPE && GetFollowMode() == 2) SetFollowState(1);
   }
   int used = 0;
   if (mods & HK_SHIFT) {

@@ -12,6 +12,7 @@
 #include "shell/dialog.h"
 #include "shell/hotkeys.h"
 #include "views/blockmark.h"
+#include "views/follow.h"
 #include "views/posmark.h"
 #include "views/viewrec.h"
 #include "wnd_setup.h"
@@ -330,6 +331,17 @@ TEST_F(HotKeys, PrefixesAndBuiltinKeys) {
   EXPECT_EQ(HotKey('7', N, 1), 1);
   EXPECT_EQ(gRan, 1);
   SetCommandHandler(256, old);
+
+  // A followed train: the zoom keys keep following, any other key holds the view, Esc follows again.
+  SetFollowState(1);
+  struct Follow {
+    int vk, after;
+  } const kFollow[] = {{VK_ADD, 1}, {187, 1}, {VK_SHIFT, 1}, {VK_ESCAPE, 1}, {VK_LEFT, 2}, {VK_MULTIPLY, 2}, {VK_ESCAPE, 1}};
+  for (const Follow& f : kFollow) {
+    BuiltinKey(f.vk, N, 1);
+    EXPECT_EQ(GetFollowMode(), f.after) << f.vk;
+  }
+  EndFollowZug();
 
   // From the main window no built-in key works while an edit window is active.
   EXPECT_EQ(BuiltinKey('8', N, 0), 0);
