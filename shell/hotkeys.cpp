@@ -213,7 +213,7 @@ void TouchActiveWnd() {
   if (EditWin* e = GetEditWin(GetActiveEditWnd())) InterlockedExchange(&e->dirty, 1);
 }
 
-/** The window rules of the built-in and second keys: the edit window that takes the key, -1 none. */
+/** The window rules of the built-in and second keys: an edit window's key needs an active one, the main window's none. */
 bool KeyWindowOk(int editWnd, int active) { return editWnd ? active >= 0 : active < 0; }
 
 /** A default binding with its language text resolved; {0, 0} when the text gives none. */
@@ -388,7 +388,7 @@ int BuiltinKey(int vk, int mods, int editWnd) {
   TouchActiveWnd();
   if (!KeyWindowOk(editWnd, active)) return 0;
   if (GetFollowMode()) {
-    // The zoom keys leave the view following; any other key holds it until Esc.
+    // The zoom and modifier keys keep the train in view; any other key holds the view until Esc.
     static const int kKeep[] = {43, 45, 61, 42, 47, 107, 109, 187, 189, 106, 111, VK_SHIFT, VK_CONTROL, VK_MENU};
     bool keep = false;
     for (int k : kKeep) keep = keep || vk == k;
