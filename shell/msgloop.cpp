@@ -3,7 +3,18 @@
 
 #include "platform/help.h"
 #include "platform/nu.h"
+#include "shell/editwnd.h"
+#include "shell/hotkeys.h"
 #include "shell/pump.h"
+
+namespace {
+
+/** An Alt combination offered to the hot-key routing; non-zero when it took the key. */
+int AltHotKey(int vk) {
+  return HotKey(vk, HK_ALT | HeldModifiers(), GetActiveEditWnd() >= 0 ? 1 : 0);
+}
+
+}  // namespace
 
 int RunMessageLoop() {
   MSG m;
@@ -18,7 +29,8 @@ int RunMessageLoop() {
     if (r == -1) return 0;
     // The help windows' own keys go to the help control first.
     if (HilfePreTranslate(&m)) continue;
-    // The Alt-key routing of the hot keys comes here once the keyboard module is part of the program.
+    // Alt combinations reach the hot keys before any window sees them.
+    if (m.message == WM_SYSKEYDOWN && (m.lParam & (1 << 29)) && AltHotKey((int)m.wParam)) continue;
     TranslateMessage(&m);
     NuDispatchMessage(&m);
   }

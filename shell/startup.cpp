@@ -55,6 +55,7 @@
 #include "shell/command.h"
 #include "shell/dialog.h"
 #include "shell/editwnd.h"
+#include "shell/hotkeys.h"
 #include "shell/infobox.h"
 #include "shell/menus.h"
 #include "shell/msgloop.h"
@@ -148,6 +149,16 @@ int NoMouseNote() {
   return 0;
 }
 
+/**
+ * The hot keys: every entry unset, then the defaults for what stayed unset (the options file's
+ * stored bindings are set in between once it is read here).
+ */
+int StartHotKeys() {
+  HotKeyClear();
+  ApplyHotKeyDefaults();
+  return 0;
+}
+
 /** The character equivalences: a missing or broken file has shown its note and is no start error. */
 int StartCharTable() {
   LoadCharTable();
@@ -211,6 +222,7 @@ const StartStep kStartSteps[] = {
     StartEditSlots,
     StartHilfe,
     StartCursor,
+    StartHotKeys,
     StartCharTable,
     StartLayoutDefaults,
     NoMouseNote,
@@ -234,7 +246,7 @@ void ExitMod() {
 
 typedef void (*ExitStep)();
 const ExitStep kExitSteps[] = {
-    ExitMod<MOD_SOUNDP>, ExitMod<MOD_PRELL>, ExitMod<MOD_LOG>, ExitMod<MOD_NETZ>, FileExit,
+    [] { HotKeyExit(); }, ExitMod<MOD_SOUNDP>, ExitMod<MOD_PRELL>, ExitMod<MOD_LOG>, ExitMod<MOD_NETZ>, FileExit,
     ExitMod<MOD_ZUG>,    ExitMod<MOD_STRING>, ExitMod<MOD_DEP>, ExitMod<MOD_WEI>,  ExitMod<MOD_RP>,
     ExitMod<MOD_SIG>,    ExitMod<MOD_TP>,     ExitMod<MOD_DWX>, ExitHilfe,         ExitCursor,
     CopyExit,            ExitMod<MOD_HST>,    ExitMod<MOD_LFST>,
@@ -390,6 +402,7 @@ void InstallLayerHooks() {
   SetHilfeHooks(&kHilfe);
   static const CursorHooks kCursor = {IsModal, CurrentEditWnd, BlockPixelRect, [] { DrawPaletteBar(nullptr); }};
   SetCursorHooks(&kCursor);
+  SetMenuHotKeySource(MenuHotKeyText);
 }
 
 namespace {
@@ -472,6 +485,7 @@ int StartUp(HINSTANCE inst, int) {
   // The pixel flag by the system; bitmaps stay on the memory-bitmap road until an option allows more.
   InitDevCaps(0);
   StartLang = LangFromLangId(NuGetUserDefaultLangID());
+  if (InstallKeyFilter()) return 0;
   if (StartWorkers()) return 0;
   ToolTipWnd = NuCreateWindowEx(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, inst, nullptr);
@@ -560,6 +574,7 @@ void ShutDown() {
   for (int i = 0; i < 6; i++) CloseEditWnd(i);
   if (ToolTipWnd) NuDestroyWindow(ToolTipWnd);
   ToolTipWnd = nullptr;
+  RemoveKeyFilter();
   ShowHilfe(6);  // every help window closes
   StopWorkers();
   ShowClosingMessage();

@@ -64,27 +64,6 @@ TEST(InfoBox, NothingOpen) {
   EXPECT_EQ(PollAbortKey(), 0);
 }
 
-/** A real edit window, active, for the box to centre on and give the focus back to. */
-class TestEditWnd {
- public:
-  TestEditWnd() {
-    TestMainWindow();
-    if (CreateEditWnd(0) == 0) {
-      for (int w = 0; w < EDIT_SLOTS && !wnd_; w++)
-        if (GetEditWin(w)->hwnd) slot_ = w, wnd_ = GetEditWin(w)->hwnd;
-      SetForegroundWindow(wnd_);
-      ActivateEditWnd(slot_);
-    }
-  }
-  ~TestEditWnd() { CloseAllEditWindows(); }
-  HWND get() const { return wnd_; }
-  int slot() const { return slot_; }
-
- private:
-  HWND wnd_ = nullptr;
-  int slot_ = -1;
-};
-
 int InkInProgressField(HWND box, int textLen, int hint) {
   HDC dc = GetDC(box);
   COLORREF ink = DlgColour(8);

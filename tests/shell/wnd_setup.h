@@ -41,6 +41,27 @@ inline void CloseAllEditWindows() {
   PumpMessages(20);
 }
 
+/** A real edit window, active (when the display lets it be), closed with every other one at the end. */
+class TestEditWnd {
+ public:
+  TestEditWnd() {
+    TestMainWindow();
+    if (CreateEditWnd(0) == 0) {
+      for (int w = 0; w < EDIT_SLOTS && !wnd_; w++)
+        if (GetEditWin(w)->hwnd) slot_ = w, wnd_ = GetEditWin(w)->hwnd;
+      SetForegroundWindow(wnd_);
+      ActivateEditWnd(slot_);
+    }
+  }
+  ~TestEditWnd() { CloseAllEditWindows(); }
+  HWND get() const { return wnd_; }
+  int slot() const { return slot_; }
+
+ private:
+  HWND wnd_ = nullptr;
+  int slot_ = -1;
+};
+
 /** A rectangle relative to the main window's client area. */
 inline RECT ClientRectOf(HWND child) {
   RECT r;
