@@ -347,21 +347,7 @@ TEST(HelpPages, EveryNumberTheProgramOpensHasItsPage) {
   ASSERT_FALSE(root.empty()) << "ZORV_TEST_DATA is not set";
   root += L"..\\..\\";
 
-  std::vector<std::pair<std::string, std::string>> sources;
-  for (const wchar_t* folder : kFolders) {
-    for (const wchar_t* ext : {L"*.cpp", L"*.h", L"*.inc"}) {
-      std::wstring dir = root + folder + L"\\";
-      WIN32_FIND_DATAW fd;
-      HANDLE h = FindFirstFileW((dir + ext).c_str(), &fd);
-      if (h == INVALID_HANDLE_VALUE) continue;
-      do {
-        std::wstring name = std::wstring(folder) + L"/" + fd.cFileName;
-        sources.push_back({std::string(name.begin(), name.end()), ReadSourceFile(dir + fd.cFileName)});
-      } while (FindNextFileW(h, &fd));
-      FindClose(h);
-    }
-  }
-  Scan scan = ScanSources(sources);
+  Scan scan = ScanSources(ReadSources(root, kFolders));
   for (int n : kWindowPages) scan.found[n].insert("the windows' F1 key");
   // The scan must see the menus' pages and the message box's own forwarding, or it looks in the wrong place.
   ASSERT_TRUE(scan.found.count(40001) && scan.found.count(40030)) << "no menu pages found under the sources";

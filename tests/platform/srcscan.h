@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -16,6 +17,26 @@ inline std::string ReadSourceFile(const std::wstring& path) {
   while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
   fclose(f);
   return s;
+}
+
+/** The sources (*.cpp, *.h, *.inc) of the folders below root (with trailing backslash): ("folder/name", text). */
+template <class Folders>
+std::vector<std::pair<std::string, std::string>> ReadSources(const std::wstring& root, const Folders& folders) {
+  std::vector<std::pair<std::string, std::string>> sources;
+  for (const wchar_t* folder : folders) {
+    for (const wchar_t* ext : {L"*.cpp", L"*.h", L"*.inc"}) {
+      std::wstring dir = root + folder + L"\\";
+      WIN32_FIND_DATAW fd;
+      HANDLE h = FindFirstFileW((dir + ext).c_str(), &fd);
+      if (h == INVALID_HANDLE_VALUE) continue;
+      do {
+        std::wstring name = std::wstring(folder) + L"/" + fd.cFileName;
+        sources.push_back({std::string(name.begin(), name.end()), ReadSourceFile(dir + fd.cFileName)});
+      } while (FindNextFileW(h, &fd));
+      FindClose(h);
+    }
+  }
+  return sources;
 }
 
 /** Source text with comments and string and character literals blanked out (lengths kept). */

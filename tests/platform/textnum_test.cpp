@@ -94,19 +94,8 @@ TEST(TextNumbers, EveryNumberTheCodeAsksForIsShipped) {
   root += L"..\\..\\";
 
   std::map<unsigned long, std::set<std::wstring>> used;  // number -> files asking for it
-  for (const wchar_t* folder : kFolders) {
-    for (const wchar_t* ext : {L"*.cpp", L"*.h", L"*.inc"}) {
-      std::wstring dir = root + folder + L"\\";
-      WIN32_FIND_DATAW fd;
-      HANDLE h = FindFirstFileW((dir + ext).c_str(), &fd);
-      if (h == INVALID_HANDLE_VALUE) continue;
-      do {
-        for (unsigned long v : TextNumbersIn(ReadSourceFile(dir + fd.cFileName)))
-          used[v].insert(std::wstring(folder) + L"/" + fd.cFileName);
-      } while (FindNextFileW(h, &fd));
-      FindClose(h);
-    }
-  }
+  for (const auto& [name, text] : ReadSources(root, kFolders))
+    for (unsigned long v : TextNumbersIn(text)) used[v].insert(std::wstring(name.begin(), name.end()));
   // The scan must see the loader's own numbers, or it is looking in the wrong place.
   ASSERT_TRUE(used.count(3601) && used[3601].count(L"platform/text.cpp"))
       << "the source scan found nothing under " << ::testing::PrintToString(root);
