@@ -1,4 +1,4 @@
-// What the source scans of the tests share: reading a file and blanking its comments and literals.
+// Reading whole files, and what the source scans of the tests share: the sources and their code alone.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -8,7 +8,7 @@
 #include <windows.h>
 
 /** The whole file, empty when it cannot be read. */
-inline std::string ReadSourceFile(const std::wstring& path) {
+inline std::string ReadWholeFile(const std::wstring& path) {
   std::string s;
   FILE* f = _wfopen(path.c_str(), L"rb");
   if (!f) return s;
@@ -31,7 +31,7 @@ std::vector<std::pair<std::string, std::string>> ReadSources(const std::wstring&
       if (h == INVALID_HANDLE_VALUE) continue;
       do {
         std::wstring name = std::wstring(folder) + L"/" + fd.cFileName;
-        sources.push_back({std::string(name.begin(), name.end()), ReadSourceFile(dir + fd.cFileName)});
+        sources.push_back({std::string(name.begin(), name.end()), ReadWholeFile(dir + fd.cFileName)});
       } while (FindNextFileW(h, &fd));
       FindClose(h);
     }
@@ -72,7 +72,7 @@ inline std::vector<std::string> HelpTextHeads(const std::wstring& dir) {
   HANDLE h = FindFirstFileW((dir + L"*.txt").c_str(), &fd);
   if (h == INVALID_HANDLE_VALUE) return heads;
   do {
-    std::string text = ReadSourceFile(dir + fd.cFileName);
+    std::string text = ReadWholeFile(dir + fd.cFileName);
     for (size_t p = 0, e; p < text.size(); p = e + 1) {
       e = text.find('\n', p);
       if (e == std::string::npos) e = text.size();
