@@ -29,25 +29,25 @@ HWND Passing(HWND hwnd, const wchar_t* file, UINT command, DWORD_PTR data) {
 }
 
 /** Visible top-level windows of this process other than skip; with their classes. */
+struct OthersCtx {
+  HWND skip;
+  std::vector<std::wstring> found;
+};
+BOOL CALLBACK CollectOther(HWND w, LPARAM lp) {
+  OthersCtx* c = (OthersCtx*)lp;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (w != c->skip && pid == GetCurrentProcessId() && IsWindowVisible(w)) {
+    wchar_t cls[64] = L"", title[128] = L"";
+    GetClassNameW(w, cls, 64);
+    GetWindowTextW(w, title, 128);
+    c->found.push_back(std::wstring(cls) + L" \"" + title + L"\"");
+  }
+  return TRUE;
+}
 std::vector<std::wstring> OtherWindows(HWND skip) {
-  struct Ctx {
-    HWND skip;
-    std::vector<std::wstring> found;
-  } ctx = {skip, {}};
-  EnumWindows(
-      [](HWND w, LPARAM lp) -> BOOL {
-        Ctx* c = (Ctx*)lp;
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (w != c->skip && pid == GetCurrentProcessId() && IsWindowVisible(w)) {
-          wchar_t cls[64] = L"", title[128] = L"";
-          GetClassNameW(w, cls, 64);
-          GetWindowTextW(w, title, 128);
-          c->found.push_back(std::wstring(cls) + L" \"" + title + L"\"");
-        }
-        return TRUE;
-      },
-      (LPARAM)&ctx);
+  OthersCtx ctx = {skip, {}};
+  EnumWindows(CollectOther, (LPARAM)&ctx);
   return ctx.found;
 }
 
@@ -80,22 +80,21 @@ bool SaveWindowPicture(HWND hwnd, const std::wstring& path) {
 }
 
 /** The first child window of a class, or null. */
+struct ChildCtx {
+  const wchar_t* cls;
+  HWND found;
+};
+BOOL CALLBACK MatchChild(HWND w, LPARAM lp) {
+  ChildCtx* c = (ChildCtx*)lp;
+  wchar_t name[64] = L"";
+  GetClassNameW(w, name, 64);
+  if (wcscmp(name, c->cls) != 0) return TRUE;
+  c->found = w;
+  return FALSE;
+}
 HWND FindChild(HWND parent, const wchar_t* cls) {
-  struct Ctx {
-    const wchar_t* cls;
-    HWND found;
-  } ctx = {cls, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND w, LPARAM lp) -> BOOL {
-        Ctx* c = (Ctx*)lp;
-        wchar_t name[64] = L"";
-        GetClassNameW(w, name, 64);
-        if (wcscmp(name, c->cls) != 0) return TRUE;
-        c->found = w;
-        return FALSE;
-      },
-      (LPARAM)&ctx);
+  ChildCtx ctx = {cls, nullptr};
+  EnumChildWindows(parent, MatchChild, (LPARAM)&ctx);
   return ctx.found;
 }
 
