@@ -11,6 +11,7 @@
 #include "platform/trace.h"
 #include "shell/wndslots.h"
 #include "support/boxprobe.h"
+#include "srcscan.h"
 #include "support/test_util.h"
 
 namespace {
@@ -103,16 +104,6 @@ TEST_F(MsgBoxTest, TraceBoxIsAPlainBox) {
   EXPECT_FALSE(seen[0].help);
 }
 
-std::string ReadAll(const wchar_t* name) {
-  std::string s;
-  FILE* f = _wfopen(name, L"rb");
-  if (!f) return s;
-  char buf[256];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  fclose(f);
-  return s;
-}
 
 std::string Utf16(const char* ascii) {
   std::string b;
@@ -130,13 +121,13 @@ TEST(TraceFile, RestartWritesMarkAndHeaderThenLinesAppend) {
   EXPECT_EQ(TraceLevel(-1), 2);
   ASSERT_EQ(Trace(nullptr), 0);
   std::string expect = std::string("\xFF\xFE", 2) + Utf16("QK ZORV Trace=2") + std::string("\r\0\n\0", 4);
-  EXPECT_EQ(ReadAll(TRACE_FILE_NAME), expect);
+  EXPECT_EQ(ReadWholeFile(TRACE_FILE_NAME), expect);
   ASSERT_EQ(Trace(L"LoadWei fv=3853h"), 0);
   ASSERT_EQ(Trace(L"\u00e9\u20ac"), 0);
   expect += Utf16("LoadWei fv=3853h") + std::string("\r\0\n\0", 4) + std::string("\xE9\x00\xAC\x20\r\0\n\0", 8);
-  EXPECT_EQ(ReadAll(TRACE_FILE_NAME), expect);
+  EXPECT_EQ(ReadWholeFile(TRACE_FILE_NAME), expect);
   ASSERT_EQ(Trace(nullptr), 0);  // restarts: the old lines are gone
-  EXPECT_EQ(ReadAll(TRACE_FILE_NAME).size(), 2u + 2 * 15 + 4);
+  EXPECT_EQ(ReadWholeFile(TRACE_FILE_NAME).size(), 2u + 2 * 15 + 4);
   TraceLevel(saved);
   DeleteFileW(TRACE_FILE_NAME);
 }

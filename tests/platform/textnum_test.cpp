@@ -17,6 +17,7 @@
 #include "support/boxprobe.h"
 #include "platform/chunkstream.h"
 #include "platform/text.h"
+#include "srcscan.h"
 #include "textfix.h"
 
 namespace {
@@ -24,44 +25,7 @@ namespace {
 const wchar_t* const kFolders[] = {L"platform", L"shell", L"network", L"objects", L"sim",
                                    L"graphics", L"views", L"files", L"dialogs"};
 
-std::string ReadFile(const std::wstring& path) {
-  std::string s;
-  FILE* f = _wfopen(path.c_str(), L"rb");
-  if (!f) return s;
-  char buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  fclose(f);
-  return s;
-}
-
 bool IsIdent(char c) { return isalnum((unsigned char)c) || c == '_'; }
-
-/** Source text with comments and string and character literals blanked out (lengths kept). */
-std::string CodeOnly(const std::string& s) {
-  std::string o = s;
-  size_t i = 0, n = s.size();
-  while (i < n) {
-    if (s[i] == '/' && i + 1 < n && s[i + 1] == '/') {
-      while (i < n && s[i] != '\n') o[i++] = ' ';
-    } else if (s[i] == '/' && i + 1 < n && s[i + 1] == '*') {
-      o[i++] = ' ';
-      o[i++] = ' ';
-      while (i < n && !(s[i] == '*' && i + 1 < n && s[i + 1] == '/')) o[i++] = ' ';
-      for (int k = 0; k < 2 && i < n; k++) o[i++] = ' ';
-    } else if (s[i] == '"' || s[i] == '\'') {
-      char q = s[i++];
-      while (i < n && s[i] != q && s[i] != '\n') {
-        if (s[i] == '\\' && i + 1 < n) o[i++] = ' ';
-        o[i++] = ' ';
-      }
-      i++;
-    } else {
-      i++;
-    }
-  }
-  return o;
-}
 
 void SkipBlanks(const std::string& s, size_t* i) {
   while (*i < s.size() && isspace((unsigned char)s[*i])) ++*i;
@@ -130,19 +94,8 @@ TEST(TextNumbers, EveryNumberTheCodeAsksForIsShipped) {
   root += L"..\\..\\";
 
   std::map<unsigned long, std::set<std::wstring>> used;  // number -> files asking for it
-  for (const wchar_t* folder : kFolders) {
-    for (const wchar_t* ext : {L"*.cpp", L"*.h", L"*.inc"}) {
-      std::wstring dir = root + folder + L"\\";
-      WIN32_FIND_DATAW fd;
-      HANDLE h = FindFirstFileW((dir + ext).c_str(), &fd);
-      if (h == INVALID_HANDLE_VALUE) continue;
-      do {
-        for (unsigned long v : TextNumbersIn(ReadFile(dir + fd.cFileName)))
-          used[v].insert(std::wstring(folder) + L"/" + fd.cFileName);
-      } while (FindNextFileW(h, &fd));
-      FindClose(h);
-    }
-  }
+  for (const auto& [name, text] : ReadSources(root, kFolders))
+    for (unsigned long v : TextNumbersIn(text)) used[v].insert(std::wstring(name.begin(), name.end()));
   // The scan must see the loader's own numbers, or it is looking in the wrong place.
   ASSERT_TRUE(used.count(3601) && used[3601].count(L"platform/text.cpp"))
       << "the source scan found nothing under " << ::testing::PrintToString(root);
