@@ -70,12 +70,13 @@
 #include "views/anim.h"
 #include "views/blockmark.h"
 #include "views/dcdraw.h"
-#include "views/follow.h"
+#include "sim/zugadmin.h"
 #include "views/palette.h"
 #include "views/pixcolor.h"
 #include "views/pixmap.h"
 #include "views/plancell.h"
 #include "views/redraw.h"
+#include "views/viewnav.h"
 #include "views/render.h"
 #include "views/statusbar.h"
 #include "views/tiledraw.h"
@@ -333,7 +334,7 @@ static int SoundViewOf(int w, SoundView* out) {
 }
 
 static void OnRunModeChanged(int running) {
-  if (running && GetFollowMode() == 2) SetFollowState(1);
+  if (running && GetFollowState() == 2) SetFollowState(1);
   PaintUhrAll(nullptr);
 }
 
@@ -358,6 +359,10 @@ void InstallLayerHooks() {
   SetSigHooks(&sig);
   SetZugRedrawHook(RedrawAt);
   SetZugInfoHook(AskInfoStep);
+  static const ZugFollowHooks kFollow = {
+      GetActiveEditWnd, [](int w) { return GetEditWin(w) && GetEditWin(w)->hwnd ? 1 : 0; }, EditWinLevel, GotoPos,
+      SetFollowWnd, SetWndTitles};
+  SetZugFollowHooks(&kFollow);
   SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
   static const StatusHooks kStatus = {PaintUhrAll, nullptr, PaintFrameRate, nullptr, GetHgrShown};
   SetStatusHooks(&kStatus);
