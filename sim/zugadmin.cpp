@@ -134,6 +134,19 @@ void StateText(const ZugRec* t, wchar_t* buf, size_t cap) {
   }
 }
 
+/** Nothing followed any more; the windows' captions are left to the caller. */
+void EndFollowState() {
+  ZugRec* t = GetFollowZug();
+  if (t) {
+    t->flags &= ~(ZF_FOLLOWED | ZF_MANUAL);
+    RedrawZug(t, 0);
+  }
+  SetFollowZug(nullptr);
+  gFollowState = 0;
+  gFollowWnd = -1;
+  if (gHooks.followWnd) gHooks.followWnd(-1);
+}
+
 }  // namespace
 
 //--- Module steps
@@ -141,7 +154,7 @@ void StateText(const ZugRec* t, wchar_t* buf, size_t cap) {
 int ZugInit() { return 0; }
 
 void ZugExit() {
-  EndFollowZug();
+  EndFollowState();
   FreeAllZug();
 }
 
@@ -466,6 +479,7 @@ int SetZugDat(int index, const ZugRec* rec, const wchar_t* note) {
   if (!t || !rec) return 1;
   bool renamed = rec->homeLine != t->homeLine || rec->number != t->number;
   if (renamed) {
+    if (rec->number < 1 || rec->number > ZUG_NR_MAX) return 3;
     ZugRec* other = Find(rec->homeLine, rec->number);
     if (other && other != t) return 3;  // two trains of one number would make both unreachable by name
   }
@@ -561,16 +575,8 @@ int FollowZug(uint32_t line, uint32_t number, int manual, int reset, int window)
 }
 
 void EndFollowZug() {
-  ZugRec* t = GetFollowZug();
-  if (t) {
-    t->flags &= ~(ZF_FOLLOWED | ZF_MANUAL);
-    RedrawZug(t, 0);
-  }
-  SetFollowZug(nullptr);
-  gFollowState = 0;
   int w = gFollowWnd;
-  gFollowWnd = -1;
-  if (gHooks.followWnd) gHooks.followWnd(-1);
+  EndFollowState();
   if (w >= 0 && gHooks.titles) gHooks.titles(w + 1);
 }
 

@@ -88,7 +88,7 @@ int GetZugDat(int index, int* x, int* y, int* z, uint32_t* dirBit, uint32_t* pai
 /**
  * Writes the record's settings over the train at index; the train keeps its links, marker, bucket, cell and
  * vehicle counts, flags, queue time and position. 0 written, 1 no such index, 2 no memory, 3 the new (home
- * line, number) belongs to another train (nothing written).
+ * line, number) belongs to another train or the number lies outside 1..99999 (nothing written).
  */
 int SetZugDat(int index, const ZugRec* rec, const wchar_t* note);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "network/lin.h"
+#include "platform/text.h"
 #include "sim/edflags.h"
 #include "sim/zugadmin.h"
 #include "sim/zugstep.h"
@@ -314,6 +315,8 @@ TEST_F(ZugAdminTest, SetZugDatNoteNumberIdentity) {
   GetZugDat(index, nullptr, nullptr, nullptr, nullptr, nullptr, &rec, 0, 1);
   rec.number = 1;
   EXPECT_EQ(SetZugDat(index, &rec, nullptr), 3);
+  rec.number = 0;
+  EXPECT_EQ(SetZugDat(index, &rec, nullptr), 3);
   EXPECT_EQ(t->number, 2u);
   EXPECT_EQ(SetZugDat(7, &rec, nullptr), 1);
 }
@@ -371,6 +374,30 @@ TEST_F(ZugAdminTest, FollowAndEndFollow) {
   EXPECT_EQ(FollowDistance(), -1);
   ZugInfoLine(line, 256);
   EXPECT_EQ(line[0], 0);
+}
+
+TEST(ZugStatusChars, LettersOfTheFlags) {
+  struct Case {
+    uint32_t flags;
+    TextId first;
+    int firstIndex;
+    TextId second;  // 0: a blank
+    int secondIndex;
+    int colour1;
+  } cases[] = {
+      {0, 19011, 0, 0, 0, 58},           {0x10 | 0x100, 19011, 0, 0, 0, 58},
+      {ZF_IN_DEPOT, 19012, 0, 0, 0, 60}, {ZF_HALTED | ZF_IN_DEPOT, 19015, 0, 19012, 0, 64},
+      {ZF_TO_DEPOT, 19011, 0, 19010, 0, 58}, {ZF_TO_DEPOT | 0x8000, 19011, 0, 19010, 1, 58},
+      {ZF_DEPARTING | ZF_DEPART_START, 19018, 0, 19010, 2, 63}, {ZF_DWELL | ZF_STANDING, 19017, 0, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    wchar_t l1 = 0, l2 = 0;
+    int c1 = 0;
+    GetZugStatusChars(c.flags, &l1, &c1, &l2, nullptr);
+    EXPECT_EQ(l1, GetText(c.first)[c.firstIndex]) << std::hex << c.flags;
+    EXPECT_EQ(l2, c.second ? GetText(c.second)[c.secondIndex] : L' ') << std::hex << c.flags;
+    EXPECT_EQ(c1, c.colour1) << std::hex << c.flags;
+  }
 }
 
 }  // namespace
