@@ -165,7 +165,12 @@ HFONT DlgFont(int which) {
 }
 
 /** What the captions show of the modules: the layout's name (the log file and the followed train join). */
-void TitleSource(WndTitleState* st) { st->layoutPath = GetCurNetFileName(); }
+void TitleSource(WndTitleState* st) {
+  st->layoutPath = GetCurNetFileName();
+  static wchar_t follow[256];
+  ZugInfoLine(follow, 256);
+  st->followText = follow[0] ? follow : nullptr;
+}
 
 /** The layout in hand at start: a new layout's general settings. */
 int StartLayoutDefaults() {

@@ -315,7 +315,7 @@ int StartZug(uint32_t line, uint32_t number, int startFlag) {
   bool all = true;
   bool found = ForNamed(line, number, [&](ZugRec* t) {
     if (t->flags & ZF_HALTED) rc = 3;
-    else if (t->flags & ZF_IN_DEPOT) rc = DepartFromDepot(t, -1, 0, startFlag) ? 2 : 0;
+    else if (t->flags & ZF_IN_DEPOT) rc = DepartFromDepot(t, -1, 0, startFlag);
     else rc = 2;
     if (rc) all = false;
   });
@@ -610,7 +610,6 @@ void SetFollowState(int state) {
 }
 int GetFollowOpt() { return gFollowOpt; }
 void SetFollowOpt(int bits) { gFollowOpt = bits; }
-int GetFollowZugWnd() { return GetFollowZug() ? gFollowWnd : -1; }
 
 int FollowDistance() {
   if (!GetFollowZug()) return -1;

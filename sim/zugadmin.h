@@ -42,7 +42,10 @@ void DelZugRestore(ZugRec* t);
 int SendZugHome(uint32_t line, uint32_t number, int startFlag);
 /** 0, 1 no train (or line or number 0), 2 not on the way to a depot. */
 int CancelZugHome(uint32_t line, uint32_t number);
-/** 0, 1 no train, 2 not in a depot, 3 halted by the user, 4 (whole line) some train was not started. */
+/**
+ * 0, 1 no train or its departure was refused, 2 not in a depot, 3 halted by the user, 4 (whole line) some
+ * train was not started.
+ */
 int StartZug(uint32_t line, uint32_t number, int startFlag);
 /** Ends a standing, dwell or timed wait at once. */
 void ContinueZug(uint32_t line, uint32_t number);
@@ -122,8 +125,6 @@ void SetFollowState(int state);
 /** The follow options: 1 info texts, 2 smooth scroll, 4 keep the window's level when a follow starts. */
 int GetFollowOpt();
 void SetFollowOpt(int bits);
-/** The edit window that follows, -1 none. */
-int GetFollowZugWnd();
 /** The information line of the followed train, empty when none. */
 void ZugInfoLine(wchar_t* buf, size_t cap);
 /** Distance run by the followed train in metres x 1000 / scale; -1 when none is followed. */

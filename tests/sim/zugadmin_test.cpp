@@ -135,6 +135,11 @@ TEST_F(ZugAdminTest, DeleteKeepsRunningTrainsUnlessForced) {
   InDepot(lineA_, 1);
   ZugRec* r = Running(lineA_, 2, 20, 2);
   InDepot(lineB_, 1);
+  int reserved = 0;
+  ASSERT_EQ(ReserveAhead(r, 2, &reserved), 1);
+  r->flags |= ZF_RESERVED;
+  r->reservedAhead = (uint32_t)reserved;
+  ASSERT_TRUE(Reserved(21, 10));
   ClearModified();
   EXPECT_EQ(DelZug(lineA_, 0, 0), 2);
   EXPECT_EQ(Numbers(), (std::vector<uint32_t>{2, 1}));
@@ -145,6 +150,7 @@ TEST_F(ZugAdminTest, DeleteKeepsRunningTrainsUnlessForced) {
   // The layout under the deleted train is back.
   EXPECT_EQ(GetNetz(20, 10, 0), Rail(walkfix::K_WE));
   EXPECT_EQ(GetNetz(19, 10, 0), Rail(walkfix::K_WE));
+  EXPECT_FALSE(Reserved(21, 10));
   EXPECT_EQ(DelZug(lineA_, 0, 0), 1);
   EXPECT_EQ(DelZug(0, 1, 0), 0);  // line 0: every train with that number
   EXPECT_EQ(GetZugCount(), 0);
