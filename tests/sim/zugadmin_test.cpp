@@ -238,6 +238,31 @@ TEST_F(ZugAdminTest, HaltAndResumeMoveBetweenStructures) {
   EXPECT_FALSE(InAnyBucket(leaving));
 }
 
+// A train stopped for coupling or halted while it dwells is in no structure afterwards, whatever ending its
+// wait did with it.
+TEST_F(ZugAdminTest, StopAndHaltEndAWait) {
+  ZugRec* a = Running(lineA_, 1, 20);
+  ZugRec* b = Running(lineA_, 2, 40);
+  for (ZugRec* t : {a, b}) {
+    UnlinkRunList(t);
+    t->flags |= ZF_DWELL;
+    t->queueTime = 30;
+    QueueDwell(t);
+  }
+  EXPECT_EQ(StopZugManual(lineA_, 1), 0);
+  HaltZug(lineA_, 2);
+  for (ZugRec* t : {a, b}) {
+    EXPECT_FALSE(InChain(GetZugQueue(0), t));
+    EXPECT_FALSE(InChain(GetZugQueue(1), t));
+    EXPECT_FALSE(InChain(GetRunList(), t));
+    EXPECT_FALSE(t->flags & ZF_DWELL);
+  }
+  EXPECT_TRUE(a->flags & ZF_COUPLE_WAIT);
+  EXPECT_TRUE(b->flags & ZF_HALTED);
+  ResumeZug(lineA_, 2);
+  EXPECT_TRUE(InChain(GetRunList(), b));
+}
+
 TEST_F(ZugAdminTest, GetZugDatGivesTheCompositionTailFirst) {
   ZugRec* t = InDepot(lineA_, 1, 3);
   t->vehicles[0] = ZugFzg{0x111, 0x8000, 16};
