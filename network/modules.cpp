@@ -2,6 +2,7 @@
 #include "network/modules.h"
 #include "platform/chunkstream.h"
 #include "sim/zug.h"
+#include "sim/zugadmin.h"
 #include "sim/zugstat.h"
 
 #include "network/lin.h"
@@ -163,9 +164,10 @@ int StretchZugRow(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int 
 
 ModProcs ZugRow() {
   ModProcs p = {};
-  // The train module's own init, chunk and sections join with the train administration.
-  p.exit = FreeAllZug;
-  p.clear = FreeAllZug;
+  // The train chunk and text section join with their own module.
+  p.init = ZugInit;
+  p.exit = ZugExit;
+  p.clear = ZugClear;
   p.moveBlock = MoveZugRow;
   p.stretchBlock = StretchZugRow;
   // The block commands ask TestZugBlock themselves (with or without trains in depot).

@@ -19,7 +19,7 @@
 #include "sim/zug.h"
 #include "views/blockmark.h"
 #include "views/celledit.h"
-#include "views/follow.h"
+#include "sim/zugadmin.h"
 #include "views/palette.h"
 #include "views/statusbar.h"
 #include "views/viewnav.h"

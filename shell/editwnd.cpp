@@ -23,7 +23,7 @@
 #include "sim/zugsnap.h"
 #include "views/blockmark.h"
 #include "views/celledit.h"
-#include "views/follow.h"
+#include "sim/zugadmin.h"
 #include "views/pixmap.h"
 #include "views/place.h"
 #include "views/render.h"
@@ -703,7 +703,7 @@ int EditMouse(UINT msg, int px, int py, int dragArea, WPARAM keys) {
   if (msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK) setCursor = true;
   POINT cell = {-1, -1};
   if (setCursor || drag) {
-    if (GetFollowMode() == 1 && GetFollowWnd() == w) SetFollowState(2);
+    if (GetFollowState() == 1 && GetFollowWnd() == w) SetFollowState(2);
     cell = CellAt(e, px, py);
   }
   if (drag) {

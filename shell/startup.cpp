@@ -71,12 +71,13 @@
 #include "views/anim.h"
 #include "views/blockmark.h"
 #include "views/dcdraw.h"
-#include "views/follow.h"
+#include "sim/zugadmin.h"
 #include "views/palette.h"
 #include "views/pixcolor.h"
 #include "views/pixmap.h"
 #include "views/plancell.h"
 #include "views/redraw.h"
+#include "views/viewnav.h"
 #include "views/render.h"
 #include "views/statusbar.h"
 #include "views/tiledraw.h"
@@ -175,7 +176,12 @@ HFONT DlgFont(int which) {
 }
 
 /** What the captions show of the modules: the layout's name (the log file and the followed train join). */
-void TitleSource(WndTitleState* st) { st->layoutPath = GetCurNetFileName(); }
+void TitleSource(WndTitleState* st) {
+  st->layoutPath = GetCurNetFileName();
+  static wchar_t follow[256];
+  ZugInfoLine(follow, 256);
+  st->followText = follow[0] ? follow : nullptr;
+}
 
 /** The layout in hand at start: a new layout's general settings. */
 int StartLayoutDefaults() {
@@ -345,7 +351,7 @@ static int SoundViewOf(int w, SoundView* out) {
 }
 
 static void OnRunModeChanged(int running) {
-  if (running && GetFollowMode() == 2) SetFollowState(1);
+  if (running && GetFollowState() == 2) SetFollowState(1);
   PaintUhrAll(nullptr);
 }
 
@@ -370,6 +376,10 @@ void InstallLayerHooks() {
   SetSigHooks(&sig);
   SetZugRedrawHook(RedrawAt);
   SetZugInfoHook(AskInfoStep);
+  static const ZugFollowHooks kFollow = {
+      GetActiveEditWnd, [](int w) { return GetEditWin(w) && GetEditWin(w)->hwnd ? 1 : 0; }, EditWinLevel, GotoPos,
+      SetFollowWnd, SetWndTitles};
+  SetZugFollowHooks(&kFollow);
   SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
   static const StatusHooks kStatus = {PaintUhrAll, nullptr, PaintFrameRate, nullptr, GetHgrShown};
   SetStatusHooks(&kStatus);

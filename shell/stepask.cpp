@@ -10,7 +10,7 @@
 #include "platform/nu.h"
 #include "shell/dialog.h"
 #include "shell/pump.h"
-#include "views/follow.h"
+#include "sim/zugadmin.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ int AskRpStep(const RpAskInfo* info) {
   d.end.type = DLG_END;
   int rc = RunStepQuestion(RunAskTemplate, &d);
   if (rc == RP_ASK_UNFOLLOW) EndFollowZug();
-  if (rc == RP_ASK_PLAIN_FOLLOW && GetFollowMode()) SetFollowState(1);
+  if (rc == RP_ASK_PLAIN_FOLLOW) SetFollowMode(1);
   return rc >= RP_ASK_NONE && rc <= RP_ASK_STOP ? rc : 0;
 }
 

@@ -330,14 +330,33 @@ void AddZugState(ZugRec* z) {
   ZugCellsChanged();
 }
 
-void RemoveZug(ZugRec* z) {
-  UnlinkZugSorted(z);
-  if (!Unstamped(z)) ReleaseZugMarker(z);
+void UnlinkZugState(ZugRec* z) {
   StateKind k = StateOf(z->flags);
   if (k == SK_SOUND || k == SK_DWELL || k == SK_TIMED) Unqueue(HeadOf(k, z), z);
   else if (k != SK_NONE) UnlinkChain(HeadOf(k, z), z);
+}
+
+void RemoveZug(ZugRec* z) {
+  UnlinkZugSorted(z);
+  if (!Unstamped(z)) ReleaseZugMarker(z);
+  UnlinkZugState(z);
   if (gFollow == z) gFollow = nullptr;
   ZugCellsChanged();
+}
+
+void ResumeZugLists(ZugRec* z) {
+  if (!(z->flags & ZF_HALTED)) return;
+  z->flags &= ~ZF_HALTED;
+  if (z->flags & ZF_IN_DEPOT) PushDepotList(z);
+  // A train halted on its depot track kept its departing flag: it goes back to polling for the exit.
+  else if (z->flags & ZF_DEPARTING) AddZugBucket(z);
+  else PushRunList(z);
+}
+
+ZugRec* NextZugOfLine(const ZugRec* z) {
+  ZugRec* n = z->next;
+  if (!n) return nullptr;
+  return (n->homeLine == z->homeLine || CompareLin(n->homeLine, z->homeLine) == 0) ? n : nullptr;
 }
 
 void PushDepotList(ZugRec* z) { PushChain(&gDepot, z); }
@@ -375,6 +394,8 @@ void AddZugBucket(ZugRec* z) {
   z->speed = 0;
   z->stepPeriod = 0;
   if (z->flags & ZF_FOLLOWED) MarkFollowUpdate();
+  // A train halted by the user is in no structure: polling would move it. Its resume puts it here.
+  if (z->flags & ZF_HALTED) return;
   gBucketCursor = gBucketCursor >= ZUG_BUCKETS - 1 ? 0 : gBucketCursor + 1;
   z->bucket = gBucketCursor;
   AppendChain(&gBucket[gBucketCursor], z);
@@ -654,6 +675,45 @@ wchar_t ZugArtChar(uint32_t kind) {
   if (kind > 3) return L'?';
   wchar_t c = GetText(19614 + kind)[0];
   return c ? c : L'?';
+}
+
+void GetZugStatusChars(uint32_t flags, wchar_t* letter1, int* colour1, wchar_t* letter2, int* colour2) {
+  auto at = [](TextId id, int i) {
+    const wchar_t* t = GetText(id);
+    for (int k = 0; k < i; k++)
+      if (!t[k]) return L' ';
+    return t[i] ? t[i] : L' ';
+  };
+  wchar_t l2 = L' ';
+  int c2 = 152;
+  if (flags & ZF_TO_DEPOT) {
+    c2 = 59;
+    l2 = at(19010, (flags & 0x8000) ? 1 : 0);
+  } else if (flags & ZF_DEPART_START) {
+    l2 = at(19010, (flags & 0x8000) ? 3 : 2);
+  }
+  TextId id;
+  int c1;
+  switch (flags & ~0x3CC731u) {
+    case 0: id = 19011, c1 = 58; break;
+    case 0x2: id = 19012, c1 = 60; break;
+    case 0x4: id = 19013, c1 = 62; break;
+    case 0x8: id = 19014, c1 = 61; break;
+    case 0x80: id = 19015, c1 = 64; break;
+    case 0x82:
+      id = 19015, c1 = 64;
+      l2 = at(19012, 0), c2 = 60;
+      break;
+    case 0x800: id = 19016, c1 = 65; break;
+    case 0x1000: case 0x2000: case 0x3000: id = 19018, c1 = 63; break;
+    case 0x10000: id = 19011, c1 = 58; break;
+    case 0x20000: id = 19019, c1 = 184; break;
+    default: id = 19017, c1 = -1; break;
+  }
+  if (letter1) *letter1 = at(id, 0);
+  if (colour1) *colour1 = c1;
+  if (letter2) *letter2 = l2;
+  if (colour2) *colour2 = c2;
 }
 
 wchar_t ZugKatChar(uint32_t category) {

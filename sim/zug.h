@@ -157,6 +157,15 @@ int InsertZug(ZugRec* z);
 void AddZugState(ZugRec* z);
 /** Unlinks from the sorted list, its marker chain and its state structure. */
 void RemoveZug(ZugRec* z);
+/** Unlinks from the state structure its flags select (the flags stay). */
+void UnlinkZugState(ZugRec* z);
+/**
+ * Ends a halt by the user: clears 0x80 and links the train into the depot list (in depot), a polling bucket
+ * (still on its depot track) or the running list. Nothing for a train that is not halted.
+ */
+void ResumeZugLists(ZugRec* z);
+/** The next train of the sorted list when it has the same home line, else null. */
+ZugRec* NextZugOfLine(const ZugRec* z);
 void PushDepotList(ZugRec* z);
 void PushStandList(ZugRec* z);
 void UnlinkDepotList(ZugRec* z);
@@ -164,6 +173,7 @@ void UnlinkStandList(ZugRec* z);
 void PushRunList(ZugRec* z);
 void AppendRunList(ZugRec* z);
 void UnlinkRunList(ZugRec* z);
+/** Appends to the next polling bucket; a train halted by the user enters none (its resume adds it). */
 void AddZugBucket(ZugRec* z);
 void UnlinkZugBucket(ZugRec* z);
 /** Queue insertion by due time; the train's queueTime holds the wanted delay in seconds. */
@@ -244,6 +254,11 @@ void OldKindBits(uint32_t bits, uint32_t* category, uint32_t* kind);
 
 /** The letter of a train kind 1..3 (first character of its language text); '*' for 0, '?' for any other value. */
 wchar_t ZugArtChar(uint32_t kind);
+/**
+ * The two status letters of a train's state flags with their colours (numbers of the colour table; -1 for
+ * palette colour 0). Every out may be null.
+ */
+void GetZugStatusChars(uint32_t flags, wchar_t* letter1, int* colour1, wchar_t* letter2, int* colour2);
 /** The letter of a train category 1..10 (first character of its language text); '*' for 0, '?' for any other value. */
 wchar_t ZugKatChar(uint32_t category);
 

@@ -685,8 +685,7 @@ void ApplyZugChange(ZugRec* t, uint32_t line, uint32_t number, uint32_t destTrac
     t->destDepot = (uint16_t)destDepot;
     t->destTrack = (uint16_t)destTrack;
   }
-  // One rule wherever a change releases the reservation: look ahead again unless the train runs on sight.
-  if (released && !(attrs & 8)) ZugLookAhead(t, 0);
+  if (released) RenewZugAhead(t);
   if (t->flags & ZF_FOLLOWED) MarkFollowUpdate();
 }
 

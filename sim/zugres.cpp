@@ -406,6 +406,10 @@ void ZugDropReserve(ZugRec* t) {
   t->flags &= ~ZF_RESERVED;
 }
 
+void RenewZugAhead(ZugRec* t) {
+  if (!(t->attrs & 8)) ZugLookAhead(t, 0);
+}
+
 int DiagCrossBlocked(int px, int ny, int nx, ZugRec* t, int dz, int dy, int dx, int z, int py) {
   if (!dx || !dy || dz) return 0;
   uint32_t ca = GetNetzChecked(px, ny, z), cb = GetNetzChecked(nx, py, z);

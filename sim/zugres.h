@@ -36,5 +36,10 @@ ZugRec* FindReservingZug(int x1, int y1, int z1, int z2, int y2, int x2);
 ZugRec* ZugReservingCell(int x, int y, int z);
 /** Releases the train's whole reservation. */
 void ZugDropReserve(ZugRec* t);
+/**
+ * After a change of the train's line, number, kind, category, attributes or track systems released its
+ * reservation: it looks ahead again by its new rules, unless it runs on sight (attribute 8).
+ */
+void RenewZugAhead(ZugRec* t);
 /** 1 when a diagonal step from (px, py) to (nx, ny) at level z would cut through another train or its way. */
 int DiagCrossBlocked(int px, int ny, int nx, ZugRec* t, int dz, int dy, int dx, int z, int py);

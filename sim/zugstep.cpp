@@ -60,14 +60,9 @@ void RedrawCell(int x, int y, int z) {
 
 /** Gives the cell of entry e back to the layout. */
 void GiveBackCell(ZugRec* t, ZugCell& e) {
-  // A reservation ends under the passing train: the code goes back without it.
-  CellCode code = (CellCode)(e.saved < CC_FLAG_LIMIT ? e.saved & ~CC_FLAG : e.saved);
-  if (e.cellPtr && *e.cellPtr == t->marker) *e.cellPtr = code;
-  if (gAnimOff) gAnimOff((int)e.x, (int)e.y, e.z);
-  e.saved = CC_EMPTY;
-  e.cellPtr = nullptr;
-  ZugCellsChanged();
-  RedrawCell((int)e.x, (int)e.y, e.z);
+  int x = (int)e.x, y = (int)e.y, z = e.z;
+  ZugRestoreCell(t, &e);
+  RedrawCell(x, y, z);
   FireZugSignalMarks(t, 1);
 }
 
@@ -204,6 +199,17 @@ ZugEventFn SetZugEventHook(ZugEventFn fn) {
 
 void ZugEvent(int kind, int x, int y, int z, const ZugRec* t, uint32_t ref) {
   (gEvent ? gEvent : DefaultEvent)(kind, x, y, z, t, ref);
+}
+
+void ZugRestoreCell(ZugRec* t, ZugCell* e) {
+  if (e->saved == CC_EMPTY) return;
+  // A reservation ends under the passing train: the code goes back without it.
+  CellCode code = (CellCode)(e->saved < CC_FLAG_LIMIT ? e->saved & ~CC_FLAG : e->saved);
+  if (e->cellPtr && *e->cellPtr == t->marker) *e->cellPtr = code;
+  if (gAnimOff) gAnimOff((int)e->x, (int)e->y, e->z);
+  e->saved = CC_EMPTY;
+  e->cellPtr = nullptr;
+  ZugCellsChanged();
 }
 
 void SetZugInfoHook(ZugInfoFn fn) { gInfo = fn; }

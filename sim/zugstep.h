@@ -70,6 +70,11 @@ void ZugCellStep(ZugRec* t);
 int AdvanceZugHead(ZugRec* t, ZugCell* out);
 /** One sub-step inside the head cell (the caller has lowered the sub-position by 4). */
 void ZugSubStep(ZugRec* t);
+/**
+ * Gives the cell of the entry back to the layout: the saved code (without a reservation flag) goes back
+ * where the train's marker still stands, its animated symbol ends; the entry then holds no cell. No redraw.
+ */
+void ZugRestoreCell(ZugRec* t, ZugCell* e);
 /** Files the redraw of every cell the train holds (full: with what lies under it). */
 void RedrawZug(ZugRec* t, int full);
 /** The sum of the train's vehicle lengths. */

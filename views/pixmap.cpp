@@ -11,7 +11,7 @@
 #include "shell/wndslots.h"
 #include "sim/zug.h"
 #include "views/blockmark.h"
-#include "views/follow.h"
+#include "sim/zugadmin.h"
 #include "views/pixcolor.h"
 #include "views/redraw.h"
 #include "views/render.h"

@@ -13,7 +13,7 @@
 #include "platform/nulock.h"
 #include "shell/wndslots.h"
 #include "sim/zug.h"
-#include "views/follow.h"
+#include "sim/zugadmin.h"
 #include "views/pixcolor.h"
 #include "views/render.h"
 #include "views/viewrec.h"

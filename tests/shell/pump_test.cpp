@@ -6,7 +6,7 @@
 #include "sim/edflags.h"
 #include "sim/uhr.h"
 #include "support/test_util.h"
-#include "views/follow.h"
+#include "sim/zugadmin.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST(Pump, StepsTheClockOnlyWhileRunning) {
   SetFollowState(2);
   DoMenuCommand(384);
   EXPECT_EQ(GetRunMode(), 1);
-  EXPECT_EQ(GetFollowMode(), 1);
+  EXPECT_EQ(GetFollowState(), 1);
   EXPECT_EQ(PumpIdleStepping(), 1);  // speed 20 runs from the message loop
   PumpStep();
   GetUhrState(&u);
