@@ -22,7 +22,7 @@
 #include "shell/wndslots.h"
 #include "sim/zug.h"
 #include "views/blockmark.h"
-#include "views/follow.h"
+#include "sim/zugadmin.h"
 #include "views/place.h"
 #include "views/posmark.h"
 #include "views/viewnav.h"
@@ -387,13 +387,13 @@ int BuiltinKey(int vk, int mods, int editWnd) {
   int active = GetActiveEditWnd();
   TouchActiveWnd();
   if (!KeyWindowOk(editWnd, active)) return 0;
-  if (GetFollowMode()) {
+  if (GetFollowState()) {
     // The zoom and modifier keys keep the train in view; any other key holds the view until Esc.
     static const int kKeep[] = {43, 45, 61, 42, 47, 107, 109, 187, 189, 106, 111, VK_SHIFT, VK_CONTROL, VK_MENU};
     bool keep = false;
     for (int k : kKeep) keep = keep || vk == k;
-    if (!keep && GetFollowMode() == 1) SetFollowState(2);
-    if (vk == VK_ESCAPE && GetFollowMode() == 2) SetFollowState(1);
+    if (!keep && GetFollowState() == 1) SetFollowState(2);
+    if (vk == VK_ESCAPE && GetFollowState() == 2) SetFollowState(1);
   }
   int used = 0;
   if (mods & HK_SHIFT) {

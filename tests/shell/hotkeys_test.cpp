@@ -12,7 +12,7 @@
 #include "shell/dialog.h"
 #include "shell/hotkeys.h"
 #include "views/blockmark.h"
-#include "views/follow.h"
+#include "sim/zugadmin.h"
 #include "views/posmark.h"
 #include "views/viewrec.h"
 #include "wnd_setup.h"
@@ -339,7 +339,7 @@ TEST_F(HotKeys, PrefixesAndBuiltinKeys) {
   } const kFollow[] = {{VK_ADD, 1}, {187, 1}, {VK_SHIFT, 1}, {VK_ESCAPE, 1}, {VK_LEFT, 2}, {VK_MULTIPLY, 2}, {VK_ESCAPE, 1}};
   for (const Follow& f : kFollow) {
     BuiltinKey(f.vk, N, 1);
-    EXPECT_EQ(GetFollowMode(), f.after) << f.vk;
+    EXPECT_EQ(GetFollowState(), f.after) << f.vk;
   }
   EndFollowZug();
 
