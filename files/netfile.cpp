@@ -652,7 +652,8 @@ int CheckNetSave() {
     if (AskBox(241, GetText(11480), 0) != MSG_YES) return 1;
     gLoadedVer = NV_CURRENT;  // asked once per layout
   }
-  // The question about changed train vehicles (243, text 11485) joins with the trains.
+  // Vehicles that stand in for missing or changed ones are saved as placeholders: ask first.
+  if (CountFzgLenUse(-1) >= 1 && AskBox(243, GetText(11485), 0) != MSG_YES) return 1;
   return 0;
 }
 

@@ -499,6 +499,20 @@ TEST_F(NetFile, QuestionsBeforeASave) {
     EXPECT_EQ(boxes.Seen().size(), 1u);
   }
   EXPECT_EQ(GetLoadedNetVer(), 0x3862u);
+  // A train whose vehicle stands in for a missing one: asked each time, a no stops the save.
+  ZugRec* t = AllocZug(1, 1, 5, 5, 0);
+  t->homeLine = t->curLine = GetLinId(0);
+  t->number = 1;
+  t->vehicles[0] = ZugFzg{0x40000000u | 32, 0x1000, 32};
+  ASSERT_EQ(InsertZug(t), 0);
+  SetZugCount(1);
+  for (int answer : {IDNO, IDYES}) {
+    BoxWatcher boxes(answer);
+    EXPECT_EQ(CheckNetSave(), answer == IDYES ? 0 : 1);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_NE(boxes.Seen()[0].title.find(L"243"), std::wstring::npos);
+  }
+  FreeAllZug();
   // A password not yet entered for this layout stops the save when its question is cancelled.
   SetNetPwFlag(1);
   SetNetPwByte(0, 'A');
