@@ -54,9 +54,10 @@ int PutTrain(const ZugRec* t) {
   wchar_t home[16], cur[16], dep[kDepNameMax + 8];
   GetLinName(t->homeLine, home, 0);
   GetLinName(t->curLine, cur, 0);
+  const int noteLen = t->note ? (int)t->noteLen : 0;  // the count of note lines that follow
   int rc = PutF(L"\"%ls\",\"%ls\",%d,%d,%d,%d,%x,%d,%d,%d,%x,%x,%d,%d,%d,%d", home, cur, (int)t->number,
                 (int)t->cellCount, (int)t->vehicleCount, (int)t->splitPos, (unsigned)(t->flags & ~kNotCopied),
-                (int)t->noteLen, (int)t->destDepot, (int)t->destTrack, (unsigned)t->attrs, (unsigned)t->trackSystems,
+                noteLen, (int)t->destDepot, (int)t->destTrack, (unsigned)t->attrs, (unsigned)t->trackSystems,
                 (int)t->homeCategory, (int)t->category, (int)t->homeKind, (int)t->kind);
   DepName(t->homeDepot, dep);
   if (!rc)
@@ -91,7 +92,7 @@ int PutTrain(const ZugRec* t) {
     rc = PutF(L"%02d-%05d-%02d,%04x,%d,\"%ls\"", bankLess1, set, (int)(f.id & 15), (unsigned)f.flags, (int)f.length,
               name);
   }
-  if (!rc && t->noteLen > 0 && t->note) rc = EscapeText(t->note, (int)t->noteLen);
+  if (!rc && noteLen > 0) rc = EscapeText(t->note, noteLen);
   return rc;
 }
 

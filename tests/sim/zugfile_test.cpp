@@ -544,12 +544,21 @@ TEST_F(ZugText, PlacementOnTheCellTheHomeTrackOrNowhere) {
   EXPECT_EQ(Paste(train(4, L"", 0, L"5,5,0")), 1);
   EXPECT_EQ(Paste(train(5, L"Nowhere", 1, L"5,5,0")), 1);
   EXPECT_EQ(Paste(train(1, L"Zoo", 1, L"78,64,0")), 1);  // the number exists
-  ASSERT_EQ(GetZugCount(), 3);
+  // A train out on the layout brings a line for each cell and the one behind it; only the first counts.
+  const std::wstring running = L"\"S1\",\"S1\",6,1,1,0,0,0,0,0,0,1,1,1,1,1\r\n"
+                               L"\"Zoo\",1,80000,0,0,0,0,50,60,10,40,0,0,0,0,0\r\n"
+                               L"5,5,0\r\n4,5,0\r\n-1-00291-00,0000,64,\"\"\r\n";
+  EXPECT_EQ(Paste(running), 0);
+  EXPECT_EQ(Paste(L"\"S1\",\"S1\",7,1,1,0,0,0,0,0,0,1,1,1,1,1\r\n"
+                  L"\"Zoo\",1,80000,0,0,0,0,50,60,10,40,0,0,0,0,0\r\n5,5,0\r\n-1-00291-00,0000,64,\"\"\r\n"),
+            3);  // one cell line short: the vehicle line is no cell
+  ASSERT_EQ(GetZugCount(), 4);
   int found;
   const struct {
     uint32_t number, x;
     uint16_t depot, track;
-  } kWant[] = {{1, 120, (uint16_t)zoo_, 1}, {2, 110, (uint16_t)dep_, 3}, {3, 100, (uint16_t)dep_, 2}};
+  } kWant[] = {{1, 120, (uint16_t)zoo_, 1}, {2, 110, (uint16_t)dep_, 3}, {3, 100, (uint16_t)dep_, 2},
+               {6, 120, (uint16_t)zoo_, 1}};
   for (const auto& w : kWant) {
     ZugRec* t = FindZugPos(s1_, w.number, &found);
     ASSERT_EQ(found, 1) << w.number;
