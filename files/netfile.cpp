@@ -37,6 +37,9 @@
 #include "shell/infobox.h"
 #include "shell/wndslots.h"
 #include "sim/edflags.h"
+#include "sim/zug.h"
+#include "sim/zugfile.h"
+#include "sim/zugstat.h"
 #include "viewer/viewer.h"
 #include "views/posmark.h"
 #include "views/viewrec.h"
@@ -399,11 +402,22 @@ void PutViewBack(const KeptView& v) {
 
 /** The steps after a load, in their fixed order; 0, or the failure's result. Warnings set *warnings. */
 int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
-  (void)name, (void)warnings;
-  // They join here as their modules land: LoadNetDataFiles (16), ZugCalcPeriods, UpdAllZugSigStrg,
-  // LoadHgrBitmap, LoadGrafikFzgSaetze (13; warnings), UpdFzgEig (15; warnings), SetAllZugSounds,
-  // LoadFzgZoom for zoom 2 and 4, StampZugMarks; KorrZugResStr between the slow-speed and the stop
-  // conversion.
+  (void)name;
+  // They join here as their modules land: LoadNetDataFiles (16) first, LoadHgrBitmap and
+  // LoadGrafikFzgSaetze (13; warnings) before UpdFzgEig, LoadFzgZoom for zoom 2 and 4 before
+  // StampZugMarks; KorrZugResStr between the slow-speed and the stop conversion.
+  T(trace, L"ZvaktD");
+  ZugCalcPeriods();
+  T(trace, L"ZSigStrg");
+  ZugCellInfoAll();
+  const int fzg = UpdFzgEig(fv);
+  Tn(trace, L"UpdFzgEig=%d", fzg);
+  if (fzg == 1) return 15;
+  if (fzg == 2) *warnings = 1;
+  T(trace, L"UpdFzgSnd");
+  SetAllZugSounds(1);
+  T(trace, L"KorrZugVAdr");
+  StampZugMarks(1);
   if (fv < NV_OBJ_FORMS) {
     // Old slow-speed symbols become spots, old stop symbols stops.
     int rc = ReplLafa();
@@ -532,6 +546,7 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   const KeptView keptView = KeepView();
   const uint32_t keptVer = gLoadedVer;
   const int keptModified = IsModified();
+  const int keptDamaged = IsNetDamaged();
 
   gLoadedVer = fv;
   Tn(trace, L"fversion=%0xh", fv);
@@ -561,6 +576,7 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
     }
     PutViewBack(keptView);
     gLoadedVer = keptVer;
+    SetNetDamaged(keptDamaged);  // the layout back in hand is the one that was there
     if (keptModified) SetModified();
     else ClearModified();
   }
@@ -636,7 +652,8 @@ int CheckNetSave() {
     if (AskBox(241, GetText(11480), 0) != MSG_YES) return 1;
     gLoadedVer = NV_CURRENT;  // asked once per layout
   }
-  // The question about changed train vehicles (243, text 11485) joins with the trains.
+  // Vehicles that stand in for missing or changed ones are saved as placeholders: ask first.
+  if (CountFzgLenUse(-1) >= 1 && AskBox(243, GetText(11485), 0) != MSG_YES) return 1;
   return 0;
 }
 

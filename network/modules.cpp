@@ -3,6 +3,7 @@
 #include "platform/chunkstream.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
+#include "sim/zugfile.h"
 #include "sim/zugstat.h"
 
 #include "network/lin.h"
@@ -162,12 +163,21 @@ int StretchZugRow(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int 
   return 0;
 }
 
+// A format error of the train section ends a paste as a read error does: the paste knows one fatal code.
+int ImportZugRow(int dx, int dy, int dz) {
+  int rc = ImportZug(dx, dy, dz);
+  return rc == 3 ? 2 : rc;
+}
+
 ModProcs ZugRow() {
   ModProcs p = {};
-  // The train chunk and text section join with their own module.
   p.init = ZugInit;
   p.exit = ZugExit;
   p.clear = ZugClear;
+  p.save = SaveZug;
+  p.load = LoadZug;
+  p.exportBox = ExportZug;
+  p.import = ImportZugRow;
   p.moveBlock = MoveZugRow;
   p.stretchBlock = StretchZugRow;
   // The block commands ask TestZugBlock themselves (with or without trains in depot).

@@ -68,6 +68,7 @@
 #include "sim/uhr.h"
 #include "sim/zugstep.h"
 #include "sim/zug.h"
+#include "sim/zugfile.h"
 #include "views/anim.h"
 #include "views/blockmark.h"
 #include "views/dcdraw.h"
@@ -391,6 +392,8 @@ void InstallLayerHooks() {
   SetSoundViewHook(SoundViewOf);
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz};
   SetFzgLibHooks(&kFzg);
+  static const ZugSetFileHooks kZugSetFiles = {GetFzgSetFile, FindFzgSetFile};
+  SetZugSetFileHooks(&kZugSetFiles);
   static const SymFileTableHooks kSymFiles = {GetGrSymFile,  GetUserSymFile,  GetUserElemFile,
                                               FindGrSymFile, FindUserSymFile, FindUserElemFile};
   SetSymFileTableHooks(&kSymFiles);

@@ -7,6 +7,7 @@ int gModified = 0;
 int gRunning = 0;
 int gSymCatMode = 0;
 int gConfirm = 1;
+int gDamaged = 0;
 ModifiedChangedFn gOnModifiedChanged = nullptr;
 RunModeChangedFn gOnRunModeChanged = nullptr;
 
@@ -29,6 +30,8 @@ RunModeChangedFn SetRunModeChangedHook(RunModeChangedFn fn) {
 }
 
 int IsModified() { return gModified; }
+int IsNetDamaged() { return gDamaged; }
+void SetNetDamaged(int on) { gDamaged = on ? 1 : 0; }
 
 // The main window's caption shows the modified mark: its owner refreshes it when the flag changes.
 void SetModified() {

@@ -7,6 +7,9 @@ int IsModified();
 void SetModified();
 /** Marks the layout as saved (or freshly loaded). */
 void ClearModified();
+/** The layout-damaged flag: set when a load met inconsistent data; cleared by a new layout. */
+int IsNetDamaged();
+void SetNetDamaged(int on);
 /** 0 toggle, 1 stop, 2 run; stopping a stopped or running a running simulation does nothing. */
 void SetRunMode(int mode);
 /** 1 while the simulation runs, 0 in the STOP state. */

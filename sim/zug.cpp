@@ -224,6 +224,11 @@ void CalcZugSteps(ZugRec* z) {
 
 void SetFzgLibHooks(const FzgLibHooks* hooks) { gFzg = hooks ? *hooks : FzgLibHooks{}; }
 uint32_t ZugFzgLen(uint32_t id) { return gFzg.getFzgLen ? gFzg.getFzgLen(id) : 0; }
+uint32_t ZugFzgFlags(uint32_t id) {
+  if (gFzg.getFzgFlags) return gFzg.getFzgFlags(id);
+  return (id & 0x40000000u) ? 4096 : 0xFFFFFFFFu;
+}
+int ZugLoadFzgSatz(uint32_t id) { return gFzg.loadFzgSatz ? gFzg.loadFzgSatz(id, 0) : 1; }
 void SetZugRedrawHook(ZugRedrawFn fn) { gRedraw = fn; }
 void ZugRedraw(int x, int y, int z, int what) {
   if (gRedraw) gRedraw(x, y, z, what);

@@ -288,6 +288,10 @@ struct FzgLibHooks {
 void SetFzgLibHooks(const FzgLibHooks* hooks);
 /** The vehicle library's length of an id (1/32 cell), 0 when it knows none or is not set. */
 uint32_t ZugFzgLen(uint32_t id);
+/** The vehicle library's type flags of an id; not set: 4096 for a placeholder id, else 0xFFFFFFFF (not loaded). */
+uint32_t ZugFzgFlags(uint32_t id);
+/** Loads the set of a vehicle id through the library: 0 loaded or already there; not set: 1 (failed). */
+int ZugLoadFzgSatz(uint32_t id);
 
 /** The cells of a redraw: (x, y, z, what). Set at start-up; null files nothing. */
 typedef void (*ZugRedrawFn)(int x, int y, int z, int what);

@@ -15,6 +15,7 @@
 #include "graphics/farben.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
+#include "graphics/fzg.h"
 #include "network/lin.h"
 #include "network/modules.h"
 #include "network/netz.h"
@@ -39,6 +40,9 @@
 #include "shell/editwnd.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
+#include "sim/zug.h"
+#include "sim/zugfile.h"
+#include "sim/zugstep.h"
 #include "support/test_util.h"
 #include "views/blockmark.h"
 #include "views/posmark.h"
@@ -81,6 +85,18 @@ class LayoutsFolder {
   wchar_t saved_[FILE_PATH_MAX];
 };
 
+/** The vehicle of the layouts' trains: set 0x1230, one vehicle 64 long, in the loaded-set list as the library puts it. */
+const uint32_t kRichFzg = 0x1230;
+inline void LoadRichFzgSet() {
+  if (FindFzgSatz(kRichFzg)) return;
+  FzgSetRec* s = static_cast<FzgSetRec*>(MemAlloc(sizeof(FzgSetRec)));
+  memset(s, 0, sizeof *s);
+  s->id = kRichFzg;
+  s->count = 1;
+  s->fzg[0].length = 64;
+  InsertFzgSatz(s, 0);
+}
+
 /** Starts what a layout file needs once, and empties the layout: a new layout. */
 inline void NewLayout() {
   static bool started = false;
@@ -88,6 +104,7 @@ inline void NewLayout() {
     MemInit();
     NetzInit();
     LinInit();
+    LoadRichFzgSet();  // once for the program: no load ever finds the trains' vehicle missing
     started = true;
   }
   ModClearAll();
@@ -324,6 +341,44 @@ inline void BuildRichSoundPoints() {
   SetSoundP(30571, 31000, -2, 0, nullptr, 5, 0xFF, SPF_SECOND);
 }
 
+/** A running train dwelling with 17 s left, a reservation and a note, and a train in the depot Lindenhof. */
+inline void BuildRichTrains() {
+  for (int i = 0; i < 3; i++) SetNetz(30800 + i, 31000, 0, (CellCode)0x1000);
+  ZugRec* t = AllocZug(2, 2, 30802, 31000, 0);
+  t->homeLine = t->curLine = GetLinId(1);
+  t->number = 17;
+  t->homeDepot = (uint16_t)FindDepAtPos(30300, 31000, 0, nullptr), t->homeTrack = 3;
+  t->flags = ZF_DWELL | ZF_RESERVED;
+  t->queueTime = 17;
+  t->reservedAhead = 3;
+  t->maxSpeed = 80000, t->speed = 0, t->accel = 40, t->brake = 50, t->dwellMin = 10, t->dwellMax = 30;
+  t->category = t->homeCategory = 2, t->kind = t->homeKind = 1, t->trackSystems = 1;
+  t->depTime[0] = MakeWeekTime(127, 6, 0, 0), t->depDepot[0] = t->homeDepot, t->depTrack[0] = 0x8003;
+  t->subPos = 4, t->dirX = 1;
+  ZugCell* c = ZugCells(t);
+  for (int i = 0; i <= 2; i++) c[i].x = (uint32_t)(30802 - i);
+  c[0].saved = c[1].saved = 0x1000;
+  for (int i = 0; i < 2; i++) t->vehicles[i] = ZugFzg{kRichFzg, 0x10000, 64};
+  t->length = 128;
+  t->noteLen = 6;
+  t->note = static_cast<wchar_t*>(MemAlloc(6 * sizeof(wchar_t)));
+  wmemcpy(t->note, L"Zug 1", 6);
+  CalcZugSteps(t);
+  CalcZugTarget(t);  // as a load computes it
+  InsertZug(t);
+  ZugRec* d = AllocZug(1, 1, 30300, 31000, 0);
+  d->homeLine = d->curLine = GetLinId(2);
+  d->number = 4;
+  d->homeDepot = t->homeDepot, d->homeTrack = 3;
+  d->maxSpeed = 50000, d->dwellMin = d->dwellMax = 20, d->trackSystems = 2;
+  d->category = d->homeCategory = 1, d->kind = d->homeKind = 1;
+  d->vehicles[0] = ZugFzg{kRichFzg, 0x8000, 64};
+  d->length = 64;
+  CalcZugTarget(d);
+  InsertZug(d);
+  SetZugCount(2);
+}
+
 inline void BuildRichLayout() {
   NewLayout();
   for (int i = 0; i < 40; i++) SetNetz(30000 + i, 31000 + (i % 3), -(i % 5), (CellCode)(0x0100 + i));
@@ -349,6 +404,7 @@ inline void BuildRichLayout() {
   BuildRichStops();
   BuildRichRuleObjects();
   BuildRichSoundPoints();
+  BuildRichTrains();
 
   SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
   SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);

@@ -121,7 +121,7 @@ struct PwSplit {
   int pwBefore;
   int (*save)();
 };
-const PwSplit kBetween[] = {{7, SaveWei},  {7, SaveRp},       {11, SaveDep}, {14, SaveTp},
+const PwSplit kBetween[] = {{3, SaveZug},  {7, SaveWei},  {7, SaveRp},       {11, SaveDep}, {14, SaveTp},
                             {14, SaveDwx}, {18, SaveSig},      {23, SaveStrings}, {27, SaveHst},
                             {29, SaveLfst}};
 
@@ -499,6 +499,20 @@ TEST_F(NetFile, QuestionsBeforeASave) {
     EXPECT_EQ(boxes.Seen().size(), 1u);
   }
   EXPECT_EQ(GetLoadedNetVer(), 0x3862u);
+  // A train whose vehicle stands in for a missing one: asked each time, a no stops the save.
+  ZugRec* t = AllocZug(1, 1, 5, 5, 0);
+  t->homeLine = t->curLine = GetLinId(0);
+  t->number = 1;
+  t->vehicles[0] = ZugFzg{0x40000000u | 32, 0x1000, 32};
+  ASSERT_EQ(InsertZug(t), 0);
+  SetZugCount(1);
+  for (int answer : {IDNO, IDYES}) {
+    BoxWatcher boxes(answer);
+    EXPECT_EQ(CheckNetSave(), answer == IDYES ? 0 : 1);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_NE(boxes.Seen()[0].title.find(L"243"), std::wstring::npos);
+  }
+  FreeAllZug();
   // A password not yet entered for this layout stops the save when its question is cancelled.
   SetNetPwFlag(1);
   SetNetPwByte(0, 'A');
@@ -650,4 +664,42 @@ TEST_F(NetFile, EveryTruncationOfASmallFileKeepsThePreviousLayout) {
   ExpectPrevious("after the sweep");
   folder_.Put(L"cut.nt3", whole);
   EXPECT_EQ(DoLoadNetFile(L"cut.nt3", 0, nullptr, nullptr), 0);
+}
+
+TEST_F(NetFile, ADamagedTrainChunkKeepsThePreviousLayout) {
+  BuildRichLayout();
+  ASSERT_EQ(SaveAs(L"good.nt3"), 0);
+  const NetBytes good = DecodeNetFile(folder_.Path(L"good.nt3"));
+  const unsigned char tag[] = {'Z', 'U', 'G', 'D'};
+  const auto at = std::search(good.body.begin(), good.body.end(), std::begin(tag), std::end(tag));
+  ASSERT_NE(at, good.body.end());
+  const size_t chunk = (size_t)(at - good.body.begin());
+  EXPECT_EQ(GetU32(good.body, chunk + 4), 2u);  // both trains of the rich layout
+  // Offsets in the chunk: the first train's cell count and vehicle count, and the second train's index.
+  static const struct { const char* what; size_t off; uint32_t value; } kCases[] = {
+      {"cell count 0", 24, 0}, {"cell count 201", 24, 201}, {"a huge vehicle count", 32, 0xFFFFFFF0u},
+      {"a count of trains the chunk does not hold", 4, 3},
+  };
+  MakePrevious();
+  int32_t bytes0, blocks0, bytes1, blocks1;
+  MemStatus(nullptr, nullptr, nullptr, &bytes0, &blocks0, nullptr);
+  for (const auto& c : kCases) {
+    NetBytes bad = good;
+    PutU32(bad.body, chunk + c.off, c.value);
+    EncodeNetFile(folder_.Path(L"bad.nt3"), bad);
+    EXPECT_GT(DoLoadNetFile(L"bad.nt3", 0, nullptr, nullptr), 40) << c.what;
+    ExpectPrevious(c.what);
+    EXPECT_EQ(GetZugCount(), 0) << c.what;
+    MemStatus(nullptr, nullptr, nullptr, &bytes1, &blocks1, nullptr);
+    EXPECT_EQ(blocks1, blocks0) << c.what;
+    EXPECT_EQ(bytes1, bytes0) << c.what;
+  }
+  // Loaded whole, the trains stand on their cells with 17 s of dwell left.
+  ASSERT_EQ(DoLoadNetFile(L"good.nt3", 0, nullptr, nullptr), 0);
+  ASSERT_EQ(GetZugCount(), 2);
+  ZugRec* t = GetZugQueue(0);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(DwellQueueTime(t), 17u);
+  EXPECT_EQ(GetNetz(30802, 31000, 0), t->marker);
+  EXPECT_EQ(GetCellCode(30802, 31000, 0), 0x1000);
 }

@@ -1,0 +1,42 @@
+/**
+ * @file zugfile.h Trains in the layout file (the chunk "ZUGD"), the vehicle check after a load, and the
+ * trains' section "ZUG_A".."ZUG_E" of the block text.
+ */
+#pragma once
+#include <cstdint>
+
+/** Most trains a chunk may announce; a larger count is taken as damage. */
+const uint32_t ZUG_FILE_MAX = 1000000;
+/** Longest note of a train, its terminating 0 included. */
+const uint32_t ZUG_NOTE_MAX = 10001;
+
+/** Writes the chunk "ZUGD" in the newest form, trains in list order; 0 or the first stream error. */
+int SaveZug();
+/**
+ * Frees every train and reads the chunk "ZUGD". Every count and value is checked before it is used, and a
+ * train is linked only once it is read whole: 0; 1 short note; 3 bad tag, index or a damaged value (older
+ * forms than the newest are not read yet: 3 unless they hold no train); 4 no memory; or the stream error.
+ * On any result the train count equals the trains linked.
+ */
+int LoadZug(uint16_t fileVersion, int traceLevel);
+/**
+ * The vehicle check after a load: a vehicle whose set cannot be loaded or whose length differs becomes a
+ * placeholder (2); an impossible stored length marks the layout damaged and ends with 1; else 0.
+ */
+int UpdFzgEig(uint16_t fileVersion);
+
+/** Writes the section "ZUG_A".."ZUG_E" of every train wholly inside the box; 0 or the line error. */
+int ExportZug(int x1, int y1, int z1, int x2, int y2, int z2);
+/**
+ * Reads the section (its first line is skipped) with every position moved by the offset: 0 every train
+ * created; 1 a train skipped or no memory; 2 read error; 3 format error (trains created so far stay).
+ */
+int ImportZug(int dx, int dy, int dz);
+
+/** The layout's vehicle-set file table, as the model reaches it (set at start-up). */
+struct ZugSetFileHooks {
+  int (*getFzgSetFile)(int n, wchar_t* buf);    // name of file n (1..100) into 260 characters: 0, else none
+  int (*findFzgSetFile)(const wchar_t* name);   // number 1..100 of the file of that name (case ignored), -1 none
+};
+/** Sets the table's answers; without them no vehicle-set file has a name. */
+void SetZugSetFileHooks(const ZugSetFileHooks* hooks);
