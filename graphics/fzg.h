@@ -149,6 +149,8 @@ uint32_t MapOldFzgId(uint32_t id);
 typedef int (*FzgSetFileFn)(int f, wchar_t* buf);
 /** Default: no set-directory file has a name. */
 void SetFzgSetFileHook(FzgSetFileFn fn);
+/** The name of set-directory file f (1..100) through the hook; 0, or nonzero when it has none. */
+int GetFzgSetFileName(int f, wchar_t* buf);
 
 /** What the report of a set that could not be loaded shows. */
 struct FzgReport {

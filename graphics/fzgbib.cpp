@@ -119,6 +119,11 @@ int ReadPackedPicture(uint32_t* dst, int n, FzgBytes* in) {
 }  // namespace
 
 void SetFzgSetFileHook(FzgSetFileFn fn) { gSetFile = fn ? fn : NoSetFile; }
+int GetFzgSetFileName(int f, wchar_t* buf) {
+  buf[0] = 0;
+  if (f < 1 || f > kSetFiles) return 1;
+  return gSetFile(f, buf) || !buf[0] ? 1 : 0;
+}
 void SetFzgReportHook(FzgReportFn fn) { gReport = fn ? fn : ReportBox; }
 void ResetFzgReports() {
   gReportsOn = true;

@@ -13,6 +13,7 @@
 #include "files/datafiles.h"
 #include "files/genl.h"
 #include "graphics/farben.h"
+#include "graphics/hgr.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
 #include "network/lin.h"
@@ -350,6 +351,8 @@ inline void BuildRichLayout() {
   BuildRichRuleObjects();
   BuildRichSoundPoints();
 
+  SetHgrName(L"plan.bmp");
+  SetHgrPos(30000, 31000, 40, 20);
   SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
   SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);
   SetPosMark(199, 1, 2, 0, L"Last", 0x01000000);
