@@ -112,6 +112,11 @@ struct FzgBytes {
   int32_t len;
 };
 
+/** Bounded little-endian reads: false (nothing taken) when the bytes left are too few. */
+bool FzgGetU8(FzgBytes* in, uint32_t* v);
+bool FzgGetU16(FzgBytes* in, uint32_t* v);
+bool FzgGetU32(FzgBytes* in, uint32_t* v);
+
 /** Picture-section results beyond 0 and 3. */
 enum FzgPicResult {
   FZP_OK = 0,

@@ -166,27 +166,10 @@ int ReadFromBundle(const wchar_t* bundle, int dir, uint64_t key, int zoom, std::
 
 //--- Decoding an image
 
-bool GetU8(FzgBytes* in, uint32_t* v) {
-  if (in->len - in->pos < 1) return false;
-  *v = in->data[in->pos++];
-  return true;
-}
 bool GetU16BE(FzgBytes* in, uint32_t* v) {
   if (in->len - in->pos < 2) return false;
   *v = (uint32_t)in->data[in->pos] << 8 | in->data[in->pos + 1];
   in->pos += 2;
-  return true;
-}
-bool GetU16(FzgBytes* in, uint32_t* v) {
-  if (in->len - in->pos < 2) return false;
-  *v = (uint32_t)in->data[in->pos] | (uint32_t)in->data[in->pos + 1] << 8;
-  in->pos += 2;
-  return true;
-}
-bool GetU32(FzgBytes* in, uint32_t* v) {
-  if (in->len - in->pos < 4) return false;
-  memcpy(v, in->data + in->pos, 4);
-  in->pos += 4;
   return true;
 }
 
@@ -198,15 +181,15 @@ int ReadDescription(FzgBytes* in, wchar_t* text, bool* has) {
   *has = false;
   text[0] = 0;
   uint32_t a, b;
-  if (!GetU8(in, &a)) return FZZ_READ;
+  if (!FzgGetU8(in, &a)) return FZZ_READ;
   if (a == 0) return 0;
-  if (!GetU8(in, &b)) return FZZ_READ;
+  if (!FzgGetU8(in, &b)) return FZZ_READ;
   *has = true;
   if ((a == 0xFE && b == 0xFF) || (a == 0xFF && b == 0xFE)) {
     const bool little = a == 0xFE;
     for (int n = 0;; n++) {
       uint32_t c;
-      if (!(little ? GetU16(in, &c) : GetU16BE(in, &c))) return FZZ_READ;
+      if (!(little ? FzgGetU16(in, &c) : GetU16BE(in, &c))) return FZZ_READ;
       if (c == 0) {
         text[n] = 0;
         return 0;
@@ -222,7 +205,7 @@ int ReadDescription(FzgBytes* in, wchar_t* text, bool* has) {
   while (c != 0) {
     if (n == kTextMaxAnsi) return FZZ_TEXT_LONG;
     ansi[n++] = (char)c;
-    if (!GetU8(in, &c)) return FZZ_READ;
+    if (!FzgGetU8(in, &c)) return FZZ_READ;
   }
   ansi[n] = 0;
   if (AnsiToWide(ansi, text, kTextMaxWide + 1) <= 0) {
@@ -256,11 +239,11 @@ int DecodeImage(FzgRec* f, int zoom, FzgBytes* in, bool bundle) {
   if (magic[3] != '0' + zoom) return FZZ_ZOOM;
   uint32_t version, sub, flags = 0, len, h, w, d;
   if (!GetU16BE(in, &version)) return FZZ_READ;
-  if (version == 901 ? !GetU16BE(in, &sub) : !GetU8(in, &sub)) return FZZ_READ;
+  if (version == 901 ? !GetU16BE(in, &sub) : !FzgGetU8(in, &sub)) return FZZ_READ;
   if (int rc = CheckVersion(version, sub, zoom)) return rc;
-  if (version == 901 && !GetU32(in, &flags)) return FZZ_READ;
-  if (!GetU16(in, &len) || !GetU16(in, &h) || !GetU16(in, &w) || !GetU16(in, &d)) return FZZ_READ;
-  if (version == 899 && !GetU16(in, &flags)) return FZZ_READ;
+  if (version == 901 && !FzgGetU32(in, &flags)) return FZZ_READ;
+  if (!FzgGetU16(in, &len) || !FzgGetU16(in, &h) || !FzgGetU16(in, &w) || !FzgGetU16(in, &d)) return FZZ_READ;
+  if (version == 899 && !FzgGetU16(in, &flags)) return FZZ_READ;
   if (!(flags & ZF_REQUIRED)) return FZZ_NO_FLAG200;
   const uint32_t z = (uint32_t)zoom;
   if (len != (uint32_t)f->length * z) return FZZ_LENGTH;
