@@ -21,6 +21,8 @@
 #include "files/genl.h"
 #include "files/netpw.h"
 #include "graphics/farben.h"
+#include "graphics/fzgzoom.h"
+#include "graphics/grafik.h"
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
@@ -70,6 +72,7 @@ enum StepKind {
 
 int LoadGenlRow(uint16_t fv, int) { return LoadGenl(fv); }
 int LoadNetMaRow(uint16_t, int) { return LoadNetMa(); }
+int LoadGrafikRow(uint16_t fv, int) { return LoadGrafik(fv); }
 
 /** One row of the file's fixed sequence. */
 struct NetStep {
@@ -84,8 +87,7 @@ struct NetStep {
 };
 
 // The fixed order of the layout file; never sort. Rows with null hooks join as their modules land:
-// the graphics block (SaveGrafik / LoadGrafik), the conversion of old tunnels (ConvertOldTunnels) and
-// the embedded data files (SaveAddf / LoadAddf).
+// the conversion of old tunnels (ConvertOldTunnels) and the embedded data files (SaveAddf / LoadAddf).
 constexpr NetStep kSteps[] = {
     // kind        module      save      load          pw       base  before   after
     {ST_CHUNK,   -1,         SaveGenl, LoadGenlRow,  0, 0,    20,   nullptr, L"Gen=%d"},
@@ -110,7 +112,7 @@ constexpr NetStep kSteps[] = {
     {ST_PW,      -1,         nullptr,  nullptr,      15, 16,  180,  nullptr, nullptr},
     {ST_MOD,     MOD_LFST,   nullptr,  nullptr,      0, 0,    110,  L"LAFA", L"LAFA=%d"},
     {ST_MOD,     MOD_LIN,    nullptr,  nullptr,      0, 0,    120,  nullptr, L"LIN=%d"},
-    {ST_CHUNK,   -1,         nullptr,  nullptr,      0, 0,    130,  nullptr, L"ZGEN=%d"},  // graphics block
+    {ST_CHUNK,   -1,         SaveGrafik, LoadGrafikRow, 0, 0, 130,  nullptr, L"ZGEN=%d"},  // graphics block
     {ST_CHUNK,   -1,         SaveNetMa, LoadNetMaRow, 0, 0,   140,  nullptr, L"MAC=%d"},
     {ST_MOD,     MOD_LOG,    nullptr,  nullptr,      0, 0,    150,  nullptr, L"LOG=%d"},
     {ST_MOD,     MOD_PRELL,  nullptr,  nullptr,      0, 0,    170,  nullptr, L"PRELL=%d"},
@@ -403,19 +405,30 @@ void PutViewBack(const KeptView& v) {
 /** The steps after a load, in their fixed order; 0, or the failure's result. Warnings set *warnings. */
 int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
   (void)name;
-  // They join here as their modules land: LoadNetDataFiles (16) first, LoadHgrBitmap and
-  // LoadGrafikFzgSaetze (13; warnings) before UpdFzgEig, LoadFzgZoom for zoom 2 and 4 before
-  // StampZugMarks; KorrZugResStr between the slow-speed and the stop conversion.
+  // They join here as their modules land: LoadNetDataFiles (16) first, LoadHgrBitmap before the
+  // vehicle sets; KorrZugResStr between the slow-speed and the stop conversion.
   T(trace, L"ZvaktD");
   ZugCalcPeriods();
   T(trace, L"ZSigStrg");
   ZugCellInfoAll();
+  const int sets = LoadGrafikFzgSaetze(fv);
+  Tn(trace, L"UpdFzgGfx=%d", sets);
+  if (sets == 3) return 13;
+  if (sets) *warnings = 1;
   const int fzg = UpdFzgEig(fv);
   Tn(trace, L"UpdFzgEig=%d", fzg);
   if (fzg == 1) return 15;
   if (fzg == 2) *warnings = 1;
   T(trace, L"UpdFzgSnd");
   SetAllZugSounds(1);
+  if (GetMaxZoom() >= 2) {
+    T(trace, L"FZG-Z2");
+    LoadFzgZoom(2, 0, 1);
+  }
+  if (GetMaxZoom() >= 4) {
+    T(trace, L"FZG-Z4");
+    LoadFzgZoom(4, 0, 1);
+  }
   T(trace, L"KorrZugVAdr");
   StampZugMarks(1);
   if (fv < NV_OBJ_FORMS) {
@@ -543,6 +556,8 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
     ErrorBox(MSG_NO_SAFETY_COPY, TEXT_NO_SAFETY_COPY);
     return LOAD_NOT_SAFE;
   }
+  // The vehicle sets and background in hand stay aside in memory, pictures of every zoom included.
+  GrafikKeepAside();
   const KeptView keptView = KeepView();
   const uint32_t keptVer = gLoadedVer;
   const int keptModified = IsModified();
@@ -561,6 +576,7 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   if (!rc) rc = AfterLoad(name, fv, trace, &warnings);
   if (rc) {
     int back = RestoreSafetyCopy(copy);
+    GrafikPutBack();
     Tn(trace, L"RESTORE=%d", back);
     if (failedTunnels) *failedTunnels = 0;
     if (adjustedTrains) *adjustedTrains = 0;
@@ -582,6 +598,7 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   }
   DropSafetyCopy(copy);
   if (rc) return rc;
+  GrafikDropAside();
 
   ClearModified();
   ClearNetPwEntered();

@@ -112,6 +112,11 @@ struct FzgBytes {
   int32_t len;
 };
 
+/** Bounded little-endian reads: false (nothing taken) when the bytes left are too few. */
+bool FzgGetU8(FzgBytes* in, uint32_t* v);
+bool FzgGetU16(FzgBytes* in, uint32_t* v);
+bool FzgGetU32(FzgBytes* in, uint32_t* v);
+
 /** Picture-section results beyond 0 and 3. */
 enum FzgPicResult {
   FZP_OK = 0,
@@ -149,6 +154,8 @@ uint32_t MapOldFzgId(uint32_t id);
 typedef int (*FzgSetFileFn)(int f, wchar_t* buf);
 /** Default: no set-directory file has a name. */
 void SetFzgSetFileHook(FzgSetFileFn fn);
+/** The name of set-directory file f (1..100) through the hook; 0, or nonzero when it has none. */
+int GetFzgSetFileName(int f, wchar_t* buf);
 
 /** What the report of a set that could not be loaded shows. */
 struct FzgReport {

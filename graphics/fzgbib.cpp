@@ -18,6 +18,24 @@
 #include "platform/str.h"
 #include "platform/text.h"
 
+bool FzgGetU8(FzgBytes* in, uint32_t* v) {
+  if (in->len - in->pos < 1) return false;
+  *v = in->data[in->pos++];
+  return true;
+}
+bool FzgGetU16(FzgBytes* in, uint32_t* v) {
+  if (in->len - in->pos < 2) return false;
+  *v = (uint32_t)in->data[in->pos] | (uint32_t)in->data[in->pos + 1] << 8;
+  in->pos += 2;
+  return true;
+}
+bool FzgGetU32(FzgBytes* in, uint32_t* v) {
+  if (in->len - in->pos < 4) return false;
+  memcpy(v, in->data + in->pos, 4);
+  in->pos += 4;
+  return true;
+}
+
 namespace {
 
 /** File versions of the vehicle files. */
@@ -55,29 +73,10 @@ FzgReportFn gReport = ReportBox;
 bool gReportsOn = true;
 int gLastReported = -1;  // file of the last report, -1 none
 
-//--- Bounded reads from memory
-bool GetU8(FzgBytes* in, uint32_t* v) {
-  if (in->len - in->pos < 1) return false;
-  *v = in->data[in->pos++];
-  return true;
-}
-bool GetU16(FzgBytes* in, uint32_t* v) {
-  if (in->len - in->pos < 2) return false;
-  *v = (uint32_t)in->data[in->pos] | (uint32_t)in->data[in->pos + 1] << 8;
-  in->pos += 2;
-  return true;
-}
-bool GetU32(FzgBytes* in, uint32_t* v) {
-  if (in->len - in->pos < 4) return false;
-  memcpy(v, in->data + in->pos, 4);
-  in->pos += 4;
-  return true;
-}
-
 /** A text number of the file: u32 from 0x3850, else u16 with 1..39999 standing for number + 65536. */
 bool GetTextNr(FzgBytes* in, int version, uint32_t* v) {
-  if (version >= FV_WIDE) return GetU32(in, v);
-  if (!GetU16(in, v)) return false;
+  if (version >= FV_WIDE) return FzgGetU32(in, v);
+  if (!FzgGetU16(in, v)) return false;
   if (*v >= 1 && *v <= 39999) *v += 65536;
   return true;
 }
@@ -108,7 +107,7 @@ int ReadRunPicture(uint32_t* dst, int n, FzgBytes* in) {
 /** One packed section of n pixels: its word count is bounded by the bytes left. */
 int ReadPackedPicture(uint32_t* dst, int n, FzgBytes* in) {
   uint32_t words;
-  if (!GetU32(in, &words)) return FZP_SHORT;
+  if (!FzgGetU32(in, &words)) return FZP_SHORT;
   if (words > (uint32_t)(in->len - in->pos) / 4) return FZP_COUNT_LONG;
   std::vector<uint32_t> w(words);
   if (words) memcpy(w.data(), in->data + in->pos, (size_t)words * 4);
@@ -119,6 +118,11 @@ int ReadPackedPicture(uint32_t* dst, int n, FzgBytes* in) {
 }  // namespace
 
 void SetFzgSetFileHook(FzgSetFileFn fn) { gSetFile = fn ? fn : NoSetFile; }
+int GetFzgSetFileName(int f, wchar_t* buf) {
+  buf[0] = 0;
+  if (f < 1 || f > kSetFiles) return 1;
+  return gSetFile(f, buf) || !buf[0] ? 1 : 0;
+}
 void SetFzgReportHook(FzgReportFn fn) { gReport = fn ? fn : ReportBox; }
 void ResetFzgReports() {
   gReportsOn = true;
@@ -225,28 +229,28 @@ int ReadVehicle(FzgSetRec* s, int k, int version, FzgBytes* in, uint32_t* seen) 
   FzgRec& f = s->fzg[k];
   const bool lib = !(s->id & FZG_USER_SET);
   uint32_t idx, len, h, w, d, vflags, pv = 901, psv = 3, marks;
-  if (!GetU8(in, &idx)) return 2;
+  if (!FzgGetU8(in, &idx)) return 2;
   if (idx >= 16) return 34;
   if (*seen & (1u << idx)) return 35;
   *seen |= 1u << idx;
   f.index = (uint8_t)idx;
-  if (!GetU16(in, &len) || !GetU16(in, &h) || !GetU16(in, &w) || !GetU16(in, &d)) return 2;
+  if (!FzgGetU16(in, &len) || !FzgGetU16(in, &h) || !FzgGetU16(in, &w) || !FzgGetU16(in, &d)) return 2;
   if (len < 8 || len > 256) return 25;
   if (h < 2 || h > 14) return 26;
   if (w < 4 || w > 16) return 27;
   if (d < 2 || d > 14) return 28;
   f.length = (int32_t)len;
   f.geom[0] = FzgGeom{(int32_t)h, (int32_t)w, (int32_t)d};
-  if (!GetU32(in, &vflags)) return 2;
+  if (!FzgGetU32(in, &vflags)) return 2;
   for (const auto& m : kFlagMap)
     if (vflags & m.fileBit) f.flags |= m.flag;
-  if (version >= FV_PICVER && (!GetU16(in, &pv) || !GetU16(in, &psv))) return 2;
-  if (!GetU8(in, &marks)) return 2;
+  if (version >= FV_PICVER && (!FzgGetU16(in, &pv) || !FzgGetU16(in, &psv))) return 2;
+  if (!FzgGetU8(in, &marks)) return 2;
   if (marks > 3) return 29;
   for (int m = 0; m < 3; m++) f.markStart[m] = 0xFFFF, f.markKind[m] = 0xFF, f.markLen[m] = 0xFFFF;
   for (uint32_t m = 0; m < marks; m++) {
     uint32_t start, kind, mlen;
-    if (!GetU16(in, &start) || !GetU16(in, &kind) || !GetU16(in, &mlen)) return 2;
+    if (!FzgGetU16(in, &start) || !FzgGetU16(in, &kind) || !FzgGetU16(in, &mlen)) return 2;
     if (start >= len) return 30;
     if (kind < 4 || kind > 13) return 31;
     if (mlen < 1) return 32;
@@ -287,7 +291,7 @@ int ReadVehicle(FzgSetRec* s, int k, int version, FzgBytes* in, uint32_t* seen) 
 int ReadFzgSatzBody(uint32_t id, int atHead, int version, FzgBytes* in) {
   const bool lib = !(id & FZG_USER_SET);
   uint32_t count, flags;
-  if (!GetU16(in, &count) || !GetU32(in, &flags)) return 2;
+  if (!FzgGetU16(in, &count) || !FzgGetU32(in, &flags)) return 2;
   if (count < 1 || count > 16) return 20;
   if (flags == 0) return 21;
   if (flags & FZGS_OLDEST) {
@@ -300,7 +304,7 @@ int ReadFzgSatzBody(uint32_t id, int atHead, int version, FzgBytes* in) {
     if (!GetTextNr(in, version, &textNr)) return 2;
   } else {
     uint32_t len;
-    if (!GetU32(in, &len)) return 2;
+    if (!FzgGetU32(in, &len)) return 2;
     if (len < 1 || len > (uint32_t)kMaxTextLen) return 23;
     if (int rc = ReadUserTexts(in, version, len, 5 * (int)count + 1, &texts)) return rc;
   }
@@ -558,7 +562,7 @@ int EnumFzgBib(uint32_t* id, wchar_t name[33], uint32_t kindMask, int withHidden
     }
     FzgBytes in{rec.data(), 2, (int32_t)rec.size()};
     uint32_t count, flags;
-    if (!GetU16(&in, &count) || !GetU32(&in, &flags)) {
+    if (!FzgGetU16(&in, &count) || !FzgGetU32(&in, &flags)) {
       rc = 2;
       break;
     }
@@ -567,10 +571,10 @@ int EnumFzgBib(uint32_t* id, wchar_t name[33], uint32_t kindMask, int withHidden
     int n = 0;
     if (file > 0) {
       uint32_t len, c = 1;
-      if (!GetU32(&in, &len)) rc = 2;
+      if (!FzgGetU32(&in, &len)) rc = 2;
       const bool wide = f.version >= FV_WIDE;
       while (rc == 4 && c) {
-        if (!(wide ? GetU16(&in, &c) : GetU8(&in, &c)) || (c && n == 32)) {
+        if (!(wide ? FzgGetU16(&in, &c) : FzgGetU8(&in, &c)) || (c && n == 32)) {
           rc = 2;  // cut off, or longer than 32 characters
         } else if (wide || c == 0) {
           nm[n++] = (wchar_t)c;
@@ -620,9 +624,9 @@ uint32_t MapOldFzgId(uint32_t id) {
   if (rc) return rc == 5 || rc == 14 ? (uint32_t)rc : 2;
   FzgBytes in{rec.data(), 2, (int32_t)rec.size()};
   uint32_t count, zero, newId;
-  if (!GetU16(&in, &count) || !GetU32(&in, &zero)) return 2;
+  if (!FzgGetU16(&in, &count) || !FzgGetU32(&in, &zero)) return 2;
   if (zero != 0 || (id & FZG_INDEX_MASK) >= count) return 6;
   in.pos += (int32_t)(id & FZG_INDEX_MASK) * 4;
-  if (!GetU32(&in, &newId)) return 2;
+  if (!FzgGetU32(&in, &newId)) return 2;
   return newId;
 }

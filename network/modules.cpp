@@ -525,12 +525,23 @@ int ModLoad(int id, uint16_t fv, int trace) {
   return P(id).load(fv, trace);
 }
 
+namespace {
+void NoGraphicsClear() {}
+void (*gGraphicsClear)() = NoGraphicsClear;
+}  // namespace
+
+void ModSetGraphicsClearHook(void (*fn)()) { gGraphicsClear = fn ? fn : NoGraphicsClear; }
+
 void ModClearAll() {
-  for (ModId id : kClearOrder) ModClear(id);
+  for (ModId id : kClearOrder) {
+    ModClear(id);
+    if (id == MOD_LIN) gGraphicsClear();  // the layout's graphics clear between lines and log points
+  }
 }
 
 void ModClearForLoad() {
   for (ModId id : kLoadClearOrder) ModClear(id);
+  gGraphicsClear();
 }
 
 int ModSectionCount() { return kSectionCount; }

@@ -96,6 +96,11 @@ int ModSave(int id);
  */
 int ModLoad(int id, uint16_t fv, int trace);
 
+/**
+ * Sets the clear of the layout's graphics (vehicle sets and background), which the two clears below run
+ * at its place; set at start-up (the graphics sit above this layer). Null: nothing.
+ */
+void ModSetGraphicsClearHook(void (*fn)());
 /** Clears every module in the order of the new-layout command. */
 void ModClearAll();
 /** Clears the modules that a layout load clears, in the loader's order (depots and sound points clear in their own load). */

@@ -60,6 +60,7 @@ enum NetVer : uint16_t {
   NV_SIG_U32 = 0x380A,         // signals: counts and installation numbers are u32; embedded elements
                                // carry their state and delays
   NV_SIG_CELLS_OK = 0x380B,    // signal cells need no repair after the load
+  NV_GRAFIK_U32 = 0x3821,      // graphics block: u32 set count and ids (were u16); its sets are loaded
   NV_CODES_3822 = 0x3822,      // (no change of cell codes)
   NV_TP_FORMS_NOW = 0x3822,    // Tp points: forms as now (forms from 1 were one lower)
   NV_HST_FORM1 = 0x3822,       // stops: forms from 1 stored as they are (were one lower)
@@ -74,6 +75,7 @@ enum NetVer : uint16_t {
   NV_SIG_DELAY_B = 0x3838,     // signals: separate delay B and pending B
   NV_TP_FLAGS32 = 0x3838,      // Tp points: u32 flags
   NV_LIN_TEXT = 0x3839,        // line descriptions; one special symbol renumbered
+  NV_GRAFIK_HGR = 0x3839,      // graphics block: background records follow the set ids
   NV_SIG_NO_PAD = 0x383B,      // signals: the dropped byte before the installation flags is gone
   NV_QUAD_U32 = 0x383C,        // raster "QUAD" sub-tag and a level count, positions carry z; tunnels
                                // stored as they are (no conversion after the raster)

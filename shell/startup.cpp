@@ -25,6 +25,7 @@
 #include "graphics/fonts.h"
 #include "files/datafiles.h"
 #include "graphics/fzg.h"
+#include "graphics/grafik.h"
 #include "graphics/symfile.h"
 #include "network/lin.h"
 #include "network/lincond.h"
@@ -140,6 +141,21 @@ int StartEditSlots() {
 
 int StartHilfe() { return InitHilfe() ? 0 : SE_HELP; }
 
+/**
+ * The graphics: only running out of memory stops the start (25). A default vehicle set that cannot be
+ * read has shown its report; the program goes on with the sets loaded so far. A display of too few
+ * colours is noted once the language files are read.
+ */
+int gGrafikStart = 0;
+int StartGrafik() {
+  gGrafikStart = GrafikInit();
+  return gGrafikStart == GI_FATAL ? 20 + GI_FATAL : 0;
+}
+int LowColorNote() {
+  if (gGrafikStart == GI_LOW_COLOR) NoteBox(96, 1520);
+  return 0;
+}
+
 /** The pointers: no mouse is no start error, only a note once the language files are read. */
 int gCursorStart = 0;
 int StartCursor() {
@@ -218,6 +234,7 @@ const StartStep kStartSteps[] = {
     StartLng,
     StartLnv,
     StartMod<MOD_NETZ>,
+    StartGrafik,
     StartMod<MOD_ZUG>,
     StartMod<MOD_STRING>,
     StartMod<MOD_DEP>,
@@ -232,6 +249,7 @@ const StartStep kStartSteps[] = {
     StartHotKeys,
     StartCharTable,
     StartLayoutDefaults,
+    LowColorNote,
     NoMouseNote,
     StartClipboard,
     StartMod<MOD_HST>,
@@ -254,10 +272,11 @@ void ExitMod() {
 typedef void (*ExitStep)();
 const ExitStep kExitSteps[] = {
     [] { HotKeyExit(); }, ExitMod<MOD_SOUNDP>, ExitMod<MOD_PRELL>, ExitMod<MOD_LOG>, ExitMod<MOD_NETZ>, FileExit,
+    GrafikExit,  // the font handles go with the graphics
     ExitMod<MOD_ZUG>,    ExitMod<MOD_STRING>, ExitMod<MOD_DEP>, ExitMod<MOD_WEI>,  ExitMod<MOD_RP>,
     ExitMod<MOD_SIG>,    ExitMod<MOD_TP>,     ExitMod<MOD_DWX>, ExitHilfe,         ExitCursor,
     CopyExit,            ExitMod<MOD_HST>,    ExitMod<MOD_LFST>,
-    ExitMod<MOD_LIN>,    ExitMod<MOD_INFO>,   ExitMod<MOD_EVENT>, FontsExit,       TextExit,
+    ExitMod<MOD_LIN>,    ExitMod<MOD_INFO>,   ExitMod<MOD_EVENT>, TextExit,
     MemExit,
 };
 
@@ -399,6 +418,7 @@ void InstallLayerHooks() {
   SetSymFileTableHooks(&kSymFiles);
   SetFzgSetFileHook(GetFzgSetFile);
   SetFzgReportHook(ShowFzgReport);
+  ModSetGraphicsClearHook(GrafikClear);
   UhrHooks h;
   SetUhrHooks(nullptr);
   GetUhrHooks(&h);

@@ -13,9 +13,11 @@
 #include "files/datafiles.h"
 #include "files/genl.h"
 #include "graphics/farben.h"
+#include "graphics/hgr.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
 #include "graphics/fzg.h"
+#include "graphics/fzg_fix.h"
 #include "network/lin.h"
 #include "network/modules.h"
 #include "network/netz.h"
@@ -85,16 +87,17 @@ class LayoutsFolder {
   wchar_t saved_[FILE_PATH_MAX];
 };
 
-/** The vehicle of the layouts' trains: set 0x1230, one vehicle 64 long, in the loaded-set list as the library puts it. */
+/** The vehicle of the layouts' trains: set 0x1230, one vehicle 64 long, in a vehicle library of the
+ * tests' own program folder, so that every load of a layout finds it as the program would. */
 const uint32_t kRichFzg = 0x1230;
 inline void LoadRichFzgSet() {
-  if (FindFzgSatz(kRichFzg)) return;
-  FzgSetRec* s = static_cast<FzgSetRec*>(MemAlloc(sizeof(FzgSetRec)));
-  memset(s, 0, sizeof *s);
-  s->id = kRichFzg;
-  s->count = 1;
-  s->fzg[0].length = 64;
-  InsertFzgSatz(s, 0);
+  const std::wstring dir = ProgramDir() + L"fileslib\\";
+  CreateDirectoryW(dir.c_str(), nullptr);
+  SetSpec set{kRichFzg >> 4};
+  set.vehs[0].len = 64;
+  WriteFileBytes(dir + L"zorv.fzg", FzgFileBytes({SetRecord(set)}));
+  SetDirPath(DIR_PROGRAM, dir.c_str());
+  LoadFzgSatz(kRichFzg, 0);
 }
 
 /** Starts what a layout file needs once, and empties the layout: a new layout. */
@@ -104,7 +107,7 @@ inline void NewLayout() {
     MemInit();
     NetzInit();
     LinInit();
-    LoadRichFzgSet();  // once for the program: no load ever finds the trains' vehicle missing
+    LoadRichFzgSet();
     started = true;
   }
   ModClearAll();
@@ -381,6 +384,7 @@ inline void BuildRichTrains() {
 
 inline void BuildRichLayout() {
   NewLayout();
+  LoadFzgSatz(kRichFzg, 0);  // the trains' vehicle, loaded as the program loads a set
   for (int i = 0; i < 40; i++) SetNetz(30000 + i, 31000 + (i % 3), -(i % 5), (CellCode)(0x0100 + i));
   SetNetz(0, 0, 0, 0x1234);
   SetNetz(65535, 65535, -4, 0xD901);
@@ -406,6 +410,8 @@ inline void BuildRichLayout() {
   BuildRichSoundPoints();
   BuildRichTrains();
 
+  SetHgrName(L"plan.bmp");
+  SetHgrPos(30000, 31000, 40, 20);
   SetPosMark(0, 100, 200, -1, L"Depot", 0x7F081E00);
   SetPosMark(7, 65535, 0, -4, L"0123456789012345678901234567890123456789012345678901234567890123", 0);
   SetPosMark(199, 1, 2, 0, L"Last", 0x01000000);

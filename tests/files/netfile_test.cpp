@@ -5,6 +5,10 @@
 #include <functional>
 
 #include "files/netfile_fix.h"
+#include "graphics/fzg.h"
+#include "graphics/fzg_fix.h"
+#include "graphics/grafik.h"
+#include "graphics/hgr.h"
 #include "network/lincond.h"
 #include "shell/infobox.h"
 #include "shell/menus.h"
@@ -141,6 +145,8 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     }
     for (; done < pwBytes; done++) b.push_back(0xEE);
     more = Written(SaveLin);
+    Append(b, more.begin(), more.end());
+    more = Written(SaveGrafik);
     Append(b, more.begin(), more.end());
     Append(b, std::begin(ma), std::end(ma));
     more = Written(SavePrell);
@@ -386,6 +392,43 @@ TEST_F(NetFile, EachModuleJoinsAtItsRowWithItsStepBase) {
   EXPECT_EQ(DoLoadNetFile(L"z.nt3", 0, &tunnels, &trains), 0);
   EXPECT_EQ(tunnels, 0);
   EXPECT_EQ(trains, 3);
+}
+
+TEST_F(NetFile, FailedLoadPutsThePreviousSetsAndBackgroundBack) {
+  wchar_t savedProg[FILE_PATH_MAX];
+  GetDirPath(DIR_PROGRAM, savedProg, FILE_PATH_MAX);
+  SetDirPath(DIR_PROGRAM, folder_.Path(L"").c_str());
+  folder_.Put(L"zorv.fzg", FzgFileBytes({SetRecord(SetSpec{100}), SetRecord(SetSpec{200})}));
+  NewLayout();
+  ASSERT_EQ(LoadFzgSatz(200 << 4, 0), 0);
+  SetHgrName(L"next.bmp");
+  SetHgrPos(1, 2, 3, 4);
+  ASSERT_EQ(SaveAs(L"next.nt3"), 0);
+  NetBytes next = DecodeNetFile(folder_.Path(L"next.nt3"));
+  // Cut in the trailer: the graphics block has been read when the load fails.
+  EncodeNetFile(folder_.Path(L"cut.nt3"), NetBytes{next.head, Bytes(next.body.begin(), next.body.end() - 5)});
+
+  NewLayout();
+  EXPECT_EQ(GetFzgSatzList(), nullptr);  // a new layout has no sets
+  ASSERT_EQ(LoadFzgSatz(100 << 4, 0), 0);
+  SetHgrName(L"prev.bmp");
+  SetHgrPos(5, 6, 7, 8);
+  FzgSetRec* prev = FindFzgSatz(100 << 4);
+  EXPECT_EQ(DoLoadNetFile(L"cut.nt3", 0, nullptr, nullptr), 11);
+  EXPECT_EQ(GetFzgSatzList(), prev);  // the very sets, with their pictures
+  EXPECT_EQ(prev->next, nullptr);
+  int x, y, w, h;
+  EXPECT_STREQ(GetHgrInfo(&x, &y, &w, &h, nullptr, nullptr, nullptr), L"prev.bmp");
+  EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({5, 6, 7, 8}));
+
+  EXPECT_EQ(DoLoadNetFile(L"next.nt3", 0, nullptr, nullptr), 0);
+  ASSERT_NE(GetFzgSatzList(), nullptr);
+  EXPECT_EQ(GetFzgSatzList()->id, 200u << 4);
+  EXPECT_EQ(GetFzgSatzList()->next, nullptr);
+  EXPECT_STREQ(GetHgrInfo(&x, &y, &w, &h, nullptr, nullptr, nullptr), L"next.bmp");
+  EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({1, 2, 3, 4}));
+  NewLayout();
+  SetDirPath(DIR_PROGRAM, savedProg);
 }
 
 TEST_F(NetFile, RoundTripOfARichLayout) {

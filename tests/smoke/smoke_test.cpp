@@ -82,10 +82,24 @@ DWORD AnswerBoxesAndWait(PROCESS_INFORMATION& pi, int* boxes = nullptr) {
   return code;
 }
 
+/**
+ * The visible main window of process pid, waiting up to ms, while answering with OK the boxes the
+ * start shows: until the default vehicle sets are installed beside the program, the report of the
+ * first one that is missing. 0 when no main window shows.
+ */
+HWND MainWindowAnsweringBoxes(DWORD pid, int ms) {
+  for (int waited = 0; waited < ms; waited += 100) {
+    if (HWND main = FindWindowOf(pid, ZORV_CLASS_STATUS, 0, true)) return main;
+    if (HWND box = FindWindowOf(pid, L"#32770", 0, true)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    Sleep(100);
+  }
+  return nullptr;
+}
+
 void StartFindClose(const wchar_t* exe) {
   PROCESS_INFORMATION pi = Start(exe, L"/N /Q");
   if (!pi.hProcess) return;
-  HWND main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 30000, true);
+  HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
   EXPECT_NE(main, nullptr) << "no main window of class QK_ZORVW32_3871_Status";
   if (main) {
     RECT r;
