@@ -35,6 +35,7 @@
 #include "objects/dep.h"
 #include "objects/dwx.h"
 #include "objects/lfst.h"
+#include "objects/log.h"
 #include "objects/sound.h"
 #include "objects/soundp.h"
 #include "objects/tp.h"
@@ -163,8 +164,11 @@ HFONT DlgFont(int which) {
   }
 }
 
-/** What the captions show of the modules: the layout's name (the log file and the followed train join). */
-void TitleSource(WndTitleState* st) { st->layoutPath = GetCurNetFileName(); }
+/** What the captions show of the modules: the layout's name and the log file (the followed train joins). */
+void TitleSource(WndTitleState* st) {
+  st->layoutPath = GetCurNetFileName();
+  st->logFile = GetLogFileName();
+}
 
 /** The layout in hand at start: a new layout's general settings. */
 int StartLayoutDefaults() {
@@ -332,6 +336,24 @@ static int SoundViewOf(int w, SoundView* out) {
   return 1;
 }
 
+/** A log-file error may come from a simulation step: it is shown through the step-question function. */
+static int LogErrorBox(MsgNo number, const wchar_t* text) {
+  struct Box {
+    MsgNo number;
+    const wchar_t* text;
+  } box = {number, text};
+  return RunStepQuestion([](void* c) { return ErrorBoxText(((Box*)c)->number, ((Box*)c)->text); }, &box);
+}
+
+/** The followed train's distance in metres: its steps through the layout's scale; -1 when none is followed. */
+static int FollowDistance() {
+  if (!GetFollowZug()) return -1;
+  int diagonal = 0, straight = 0;
+  ZugFollowSteps(&diagonal, &straight, 0);
+  const int scale = GetNetScale();
+  return scale > 0 ? (int)(((int64_t)straight * 1000 + (int64_t)diagonal * 1414) / scale) : -1;
+}
+
 static void OnRunModeChanged(int running) {
   if (running && GetFollowMode() == 2) SetFollowState(1);
   PaintUhrAll(nullptr);
@@ -351,6 +373,8 @@ void InstallLayerHooks() {
   SetSigAnlCreateAskHook(AskSigAnlCreate);
   SetTraceBoxRunHook(SwapRunFlag);
   SetRunModeChangedHook(OnRunModeChanged);
+  static const LogHooks kLog = {[] { SetWndTitles(-1); }, GetCurNetFileName, LogErrorBox, FollowDistance};
+  SetLogHooks(&kLog);
   NetzSetZugCellHook(GetZugCellCode);
   NetzSetWinLevelHook(EditWinLevel);
   SigHooks sig = {};

@@ -27,6 +27,7 @@
 #include "objects/hst.h"
 #include "objects/info.h"
 #include "objects/lfst.h"
+#include "objects/log.h"
 #include "objects/prell.h"
 #include "objects/strings.h"
 #include "objects/soundp.h"
@@ -324,6 +325,14 @@ inline void BuildRichSoundPoints() {
   SetSoundP(30571, 31000, -2, 0, nullptr, 5, 0xFF, SPF_SECOND);
 }
 
+inline void BuildRichLogPoints() {
+  const uint32_t cond[] = {1, (uint32_t)GetLinId(2), 0};
+  wchar_t name[] = L"  Gate \u00e9";
+  SetLogPunkt(30800, 31002, -1, 3, cond, 0x03, name, LOGF_ENTER | LOGF_EV_EVEN | LOGF_EXEMPT);
+  wchar_t other[] = L"abcdefghijklmnopqrstuvwxyz012345";
+  SetLogPunkt(30800, 31001, 0, 0, nullptr, 255, other, LOGF_LEAVE | LOGF_INACTIVE);
+}
+
 inline void BuildRichLayout() {
   NewLayout();
   for (int i = 0; i < 40; i++) SetNetz(30000 + i, 31000 + (i % 3), -(i % 5), (CellCode)(0x0100 + i));
@@ -338,6 +347,7 @@ inline void BuildRichLayout() {
   PutInfoText(30001, 31001, -1, L"Info\ttext \\1");
   SetInfo(2, 2, 0, 3);
   PutInfoText(2, 2, 0, L"ab");
+  BuildRichLogPoints();
   StringCell cell = {{L'T', L'e', L'x', L't', 0}, 0x80000001, 0x00FF00, 0x80000100, 0, 4};
   SetStringCell(30010, 31000, 0, &cell);
   cell.ch[2] = 0;

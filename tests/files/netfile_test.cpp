@@ -143,6 +143,8 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     more = Written(SaveLin);
     Append(b, more.begin(), more.end());
     Append(b, std::begin(ma), std::end(ma));
+    more = Written(SaveLog);
+    Append(b, more.begin(), more.end());
     more = Written(SavePrell);
     Append(b, more.begin(), more.end());
     more = Written(SaveInfo);
