@@ -241,7 +241,7 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   ASSERT_EQ(SaveAs(L"good.nt3"), 0);
   // The buffer stops, the info texts and the sound points stand between "MA" and the trailer.
   const size_t infoSize = Written(SaveInfo).size() + Written(SaveSoundP).size();
-  const size_t prellSize = Written(SavePrell).size();
+  const size_t prellSize = Written(SavePrell).size() + Written(SaveLog).size();  // log points, buffer stops
   {
     LinSaveHook bad(BadLinChunk);
     ASSERT_EQ(SaveAs(L"badlin.nt3"), 0);
