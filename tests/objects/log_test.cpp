@@ -419,4 +419,30 @@ TEST_F(LogTest, WriteErrorAndNewOptionsEndTheFile) {
   EXPECT_EQ(gBoxes[0].text, std::wstring(GetText(6004)) + L" zorv_01.log");
 }
 
+std::wstring WideText(const Bytes& b) {
+  std::wstring s;
+  for (size_t i = 0; i + 1 < b.size(); i += 2) s += wchar_t(b[i] | b[i + 1] << 8);
+  return s;
+}
+
+TEST_F(LogTest, ListShowsEveryPointInOrder) {
+  ASSERT_EQ(AddLin(L"S1", 0, 0), 0);
+  uint32_t s1 = 0;
+  ParseLinName(L"S1", &s1);
+  const uint32_t cond[] = {1, s1, 0};
+  ASSERT_EQ(Put(3, 2, -1, L"B", LOGF_INACTIVE), 0);
+  ASSERT_EQ(Put(1, 2, 0, L"A", LOGF_ENTER | LOGF_SELECT, 255, 3, cond), 0);
+  int rc = -1;
+  const std::wstring text = WideText(WriteWith([] { return ListLog(0); }, &rc));
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(text.find(GetText(6400)), 0u);
+  const size_t a = text.find(GetText(6440) + std::wstring(L" A\r\n") + GetText(6441) + L"     1,    2,+0\r\n" +
+                             GetText(6445));
+  const size_t b = text.find(GetText(6440) + std::wstring(L" B\r\n") + GetText(6441) + L"     3,    2,-1\r\n" +
+                             GetText(6447) + GetText(6451));
+  EXPECT_NE(a, std::wstring::npos);
+  EXPECT_NE(b, std::wstring::npos);
+  EXPECT_LT(a, b);
+}
+
 }  // namespace
