@@ -16,6 +16,7 @@
 #include "objects/hst.h"
 #include "objects/info.h"
 #include "objects/lfst.h"
+#include "objects/log.h"
 #include "objects/prell.h"
 #include "objects/soundp.h"
 #include "objects/strings.h"
@@ -349,6 +350,33 @@ ModProcs LfstRow() {
   return p;
 }
 
+int LoadLogRow(uint16_t fv, int) { return LoadLog(fv); }
+// The module answers its extent with the maxima in reverse order.
+int LogExtentRow(int* minX, int* minY, int* minZ, int* maxX, int* maxY, int* maxZ) {
+  return GetLogExtent(minX, minY, minZ, maxZ, maxY, maxX);
+}
+
+ModProcs LogRow() {
+  ModProcs p{};
+  p.init = LogInit;
+  p.exit = LogExit;
+  p.clear = LogClear;
+  p.save = SaveLog;
+  p.load = LoadLogRow;
+  p.exportBox = ExportLog;
+  p.import = ImportLog;
+  p.moveBlock = MoveLogBlock;
+  p.stretchBlock = StretchLogBlock;
+  p.delBlock = DelLogBlock;
+  p.testBlock = TestLogBlock;
+  p.extent = LogExtentRow;
+  p.findNextByLin = FindNextLogByLin;
+  p.countLinRefs = CountLogLinRefs;
+  p.copyLin = CopyLogLin;
+  p.delLins = DelLogLins;
+  return p;
+}
+
 // The Rp module answers a found row with 2; the protocol's found is 1.
 int FindNextRpRow(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y, int* z) {
   return FindNextRpByLin(lin, x1, y1, z1, x2, y2, z2, name, x, y, z) == 2 ? 1 : 0;
@@ -407,7 +435,7 @@ const ModProcs kBuiltIn[MOD_COUNT] = {
     HstRow(),   // MOD_HST
     InfoRow(),  // MOD_INFO
     LfstRow(),  // MOD_LFST
-    {},         // MOD_LOG
+    LogRow(),   // MOD_LOG
     PrellRow(), // MOD_PRELL
     RpRow(),    // MOD_RP
     StringRow(),  // MOD_STRING

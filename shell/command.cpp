@@ -4,6 +4,7 @@
 #include "files/filecmd.h"
 #include "files/netpw.h"
 #include "network/netz.h"
+#include "objects/log.h"
 #include "objects/sound.h"
 #include "platform/cursors.h"
 #include "platform/help.h"
@@ -139,6 +140,7 @@ const Row kRows[] = {
     {501, 501, [](int) { EditObjAtCursor(1); }},
     {506, 507, {}, BlockCornerCmd},
     {512, 513, {}, GotoCornerCmd},
+    {528, 528, [](int) { IsLogFileOpen() ? StopLogFile() : StartLogFile(); }},
     {529, 531, {}, SigElemCmd},
     {563, 574, {}, CursorCmd},
     {576, 577, {}, [](int, EditView*, int id) { EditObjAtCursor(id - 575); }},

@@ -1,6 +1,8 @@
 /** @file menuinit.cpp The edit windows' popups set up when they open, their help pages, and the context menu. */
 #include <windowsx.h>
 
+#include <cwchar>
+
 #include "network/netz.h"
 #include "network/rp.h"
 #include "network/sig.h"
@@ -185,7 +187,14 @@ void SetupContextMenu(HMENU popup, int w) {
   EnableMenu(popup, 497, code != CC_EMPTY);
   SetMenuText(popup, 498, IsStringAt(x, y, z) ? 1263 : 1262);
   SetMenuText(popup, 499, GetInfoLen(x, y, z) > 0 ? 1265 : 1264);
-  SetMenuText(popup, 500, 1266);  // log points are not kept yet: there is never one to name
+  if (const LogRec* log = FindLog(x, y, z)) {
+    wchar_t item[LOG_NAME_MAX + 128];
+    _snwprintf(item, LOG_NAME_MAX + 127, L"%ls \"%ls\"...", GetText(1267), log->name);
+    item[LOG_NAME_MAX + 127] = 0;
+    NuModifyMenu(popup, 500, MF_BYCOMMAND | MF_STRING | MF_ENABLED | MF_UNCHECKED, 500, item);
+  } else {
+    SetMenuText(popup, 500, 1266);
+  }
 
   uint32_t flags = 0;
   bool train = code >= 0xBF00 && code <= 0xBFFF && !ZugAtCell(x, y, z, &flags, nullptr, nullptr, code);

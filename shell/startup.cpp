@@ -36,6 +36,7 @@
 #include "objects/dep.h"
 #include "objects/dwx.h"
 #include "objects/lfst.h"
+#include "objects/log.h"
 #include "objects/sound.h"
 #include "objects/soundp.h"
 #include "objects/tp.h"
@@ -192,9 +193,10 @@ HFONT DlgFont(int which) {
   }
 }
 
-/** What the captions show of the modules: the layout's name (the log file and the followed train join). */
+/** What the captions show of the modules: the layout's name, the log file and the followed train. */
 void TitleSource(WndTitleState* st) {
   st->layoutPath = GetCurNetFileName();
+  st->logFile = GetLogFileName();
   static wchar_t follow[256];
   ZugInfoLine(follow, 256);
   st->followText = follow[0] ? follow : nullptr;
@@ -370,6 +372,15 @@ static int SoundViewOf(int w, SoundView* out) {
   return 1;
 }
 
+/** A log-file error may come from a simulation step: it is shown through the step-question function. */
+static int LogErrorBox(MsgNo number, const wchar_t* text) {
+  struct Box {
+    MsgNo number;
+    const wchar_t* text;
+  } box = {number, text};
+  return RunStepQuestion([](void* c) { return ErrorBoxText(((Box*)c)->number, ((Box*)c)->text); }, &box);
+}
+
 static void OnRunModeChanged(int running) {
   if (running && GetFollowState() == 2) SetFollowState(1);
   PaintUhrAll(nullptr);
@@ -389,6 +400,8 @@ void InstallLayerHooks() {
   SetSigAnlCreateAskHook(AskSigAnlCreate);
   SetTraceBoxRunHook(SwapRunFlag);
   SetRunModeChangedHook(OnRunModeChanged);
+  static const LogHooks kLog = {[] { SetWndTitles(-1); }, GetCurNetFileName, LogErrorBox, FollowDistance};
+  SetLogHooks(&kLog);
   NetzSetZugCellHook(GetZugCellCode);
   NetzSetWinLevelHook(EditWinLevel);
   SigHooks sig = {};

@@ -30,6 +30,7 @@
 #include "objects/hst.h"
 #include "objects/info.h"
 #include "objects/lfst.h"
+#include "objects/log.h"
 #include "objects/prell.h"
 #include "objects/strings.h"
 #include "objects/soundp.h"
@@ -382,6 +383,14 @@ inline void BuildRichTrains() {
   SetZugCount(2);
 }
 
+inline void BuildRichLogPoints() {
+  const uint32_t cond[] = {1, (uint32_t)GetLinId(2), 0};
+  wchar_t name[] = L"  Gate \u00e9";
+  SetLogPunkt(30800, 31002, -1, 3, cond, 0x03, name, LOGF_ENTER | LOGF_EV_EVEN | LOGF_EXEMPT);
+  wchar_t other[] = L"abcdefghijklmnopqrstuvwxyz012345";
+  SetLogPunkt(30800, 31001, 0, 0, nullptr, 255, other, LOGF_LEAVE | LOGF_INACTIVE);
+}
+
 inline void BuildRichLayout() {
   NewLayout();
   LoadFzgSatz(kRichFzg, 0);  // the trains' vehicle, loaded as the program loads a set
@@ -397,6 +406,7 @@ inline void BuildRichLayout() {
   PutInfoText(30001, 31001, -1, L"Info\ttext \\1");
   SetInfo(2, 2, 0, 3);
   PutInfoText(2, 2, 0, L"ab");
+  BuildRichLogPoints();
   StringCell cell = {{L'T', L'e', L'x', L't', 0}, 0x80000001, 0x00FF00, 0x80000100, 0, 4};
   SetStringCell(30010, 31000, 0, &cell);
   cell.ch[2] = 0;

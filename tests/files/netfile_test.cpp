@@ -149,6 +149,8 @@ TEST_F(NetFile, BodyHoldsTheBuiltRowsInOrder) {
     more = Written(SaveGrafik);
     Append(b, more.begin(), more.end());
     Append(b, std::begin(ma), std::end(ma));
+    more = Written(SaveLog);
+    Append(b, more.begin(), more.end());
     more = Written(SavePrell);
     Append(b, more.begin(), more.end());
     more = Written(SaveInfo);
@@ -245,7 +247,7 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   ASSERT_EQ(SaveAs(L"good.nt3"), 0);
   // The buffer stops, the info texts and the sound points stand between "MA" and the trailer.
   const size_t infoSize = Written(SaveInfo).size() + Written(SaveSoundP).size();
-  const size_t prellSize = Written(SavePrell).size();
+  const size_t prellSize = Written(SavePrell).size() + Written(SaveLog).size();  // log points, buffer stops
   {
     LinSaveHook bad(BadLinChunk);
     ASSERT_EQ(SaveAs(L"badlin.nt3"), 0);
