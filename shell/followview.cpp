@@ -8,6 +8,7 @@
 #include "shell/wndslots.h"
 #include "sim/zug.h"
 #include "sim/zugdraw.h"
+#include "sim/zugstep.h"
 #include "views/follow.h"
 #include "views/pixmap.h"
 #include "views/statusbar.h"
@@ -66,6 +67,9 @@ const FollowNav* SetFollowNav(const FollowNav* nav) {
 
 int FollowZugView() {
   const ZugRec* t = GetFollowZug();
+  const EditView* fv = GetEditView(GetFollowWnd());
+  // Smooth following in a cells view needs the train's every sub-step, not only its cell steps.
+  SetZugFollowSmooth(t && fv && fv->viewMode == 1 && (GetFollowOpt() & FOLLOW_SMOOTH));
   // Held by user input: the flag stays, so the window catches up when following resumes.
   if (!t || GetFollowMode() == 2 || !TakeFollowUpdate()) return 0;
   RefreshWndTitles(-1);

@@ -7,6 +7,7 @@
 #include "shell/pump.h"
 #include "sim/zug.h"
 #include "sim/zugdraw.h"
+#include "sim/zugstep.h"
 #include "views/follow.h"
 #include "views/viewrec.h"
 
@@ -97,6 +98,7 @@ TEST_F(FollowViewTest, SmoothOneCellRightOfTheCentre) {
   EXPECT_EQ(gCalls, (std::vector<Call>{{'s', 4, 0, 0}}));
   EXPECT_EQ(GetEditView(0)->cursorX, 111);
   EXPECT_EQ(FollowZugView(), 0);  // the flag was taken
+  EXPECT_EQ(ZugFollowSmooth(), 1);  // so every sub-step of the train updates the view
 }
 
 TEST_F(FollowViewTest, ByOptions) {
