@@ -6,10 +6,13 @@
 
 #include "network/lin.h"
 #include "network/netz.h"
+#include "objects/info.h"
+#include "shell/stepask.h"
 #include "sim/dispflags.h"
 #include "sim/zug.h"
 #include "sim/zugdraw.h"
 #include "sim/zugsnap.h"
+#include "sim/zugwalk_fix.h"
 
 namespace {
 
@@ -312,6 +315,40 @@ TEST_F(ZugLabelTest, SnapshotCarriesPiecesAndLabels) {
   EXPECT_EQ(ZugSnapLabel(&s, 9, 10, 0, &l), 0);
   EXPECT_EQ(l.xOffset, LABEL_NONE);
   ZugSnapFree(&s);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace walkfix;
+
+std::vector<int>& InfoShown() {
+  static std::vector<int> v;
+  return v;
+}
+
+/** The info text of a cell the followed train enters shows only with follow option 1. */
+TEST_F(WalkTest, InfoTextOfTheFollowedTrainByFollowOption) {
+  uint32_t oldOpt = GetFollowOpt();
+  SetZugInfoHook([](int x, int, int) { InfoShown().push_back(x); });
+  for (uint32_t opt : {0u, uint32_t(FOLLOW_INFO)}) {
+    NetzClear();
+    FreeAllZug();
+    InfoClear();
+    InfoShown().clear();
+    SetFollowOpt(opt);
+    Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
+    ASSERT_EQ(SetInfo(6, 5, 0, 4), 0);
+    ASSERT_EQ(PutInfoText(6, 5, 0, L"abc"), 0);
+    ZugRec* t = Place(1, 2, 5, 5, 0, 1, 0, 0, ZF_FOLLOWED);
+    ZugCellStep(t);
+    EXPECT_EQ(HeadX(t), 6);
+    EXPECT_EQ(InfoShown(), opt ? std::vector<int>{6} : std::vector<int>{}) << opt;
+  }
+  SetZugInfoHook(AskInfoStep);  // as start-up set it
+  SetFollowOpt(oldOpt);
+  InfoClear();
 }
 
 }  // namespace
