@@ -17,6 +17,7 @@
 #include "network/sig.h"
 #include "platform/nu.h"
 #include "shell/editwnd.h"
+#include "shell/followview.h"
 #include "shell/statwnd.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
@@ -231,6 +232,8 @@ void PumpStep() {
   }
   TakeAnimFlag();
   if (TakeBlinkCount()) SigBlinkTick();
+  // The followed window renders at once when it moved, not at its next paced frame.
+  if (GetFollowZug() && FollowZugView()) WantFrame();
   // The render threads draw trains only from their window's snapshot, renewed here after trains changed.
   PublishEditZugSnaps();
 }

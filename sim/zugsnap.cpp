@@ -16,25 +16,36 @@ bool Less(const ZugSnapCell& a, const ZugSnapCell& b) {
   return a.x < b.x;
 }
 
-int Push(ZugSnap* s, const ZugSnapCell& c) {
-  if (s->count == s->cap) {
-    int32_t cap = s->cap ? s->cap * 2 : 64;
-    int32_t bytes = cap * (int32_t)sizeof(ZugSnapCell);
-    void* p = s->cells ? MemReAlloc(s->cells, bytes) : MemAlloc(bytes);
-    if (!p) return 1;
-    s->cells = static_cast<ZugSnapCell*>(p);
-    s->cap = cap;
-  }
-  s->cells[s->count++] = c;
+/** Room for one more element in a growing array; 1 out of memory. */
+template <typename T>
+int Grow(T** items, int32_t count, int32_t* cap, int32_t first) {
+  if (count < *cap) return 0;
+  int32_t n = *cap ? *cap * 2 : first;
+  int32_t bytes = n * (int32_t)sizeof(T);
+  void* p = *items ? MemReAlloc(*items, bytes) : MemAlloc(bytes);
+  if (!p) return 1;
+  *items = static_cast<T*>(p);
+  *cap = n;
   return 0;
+}
+
+const ZugSnapCell* Find(const ZugSnap* s, int x, int y, int z) {
+  if (!s || !s->count) return nullptr;
+  ZugSnapCell key{x, y, z, 0, 0, -1, {}};
+  const ZugSnapCell* e = s->cells + s->count;
+  const ZugSnapCell* b = s->cells;
+  const ZugSnapCell* p = std::lower_bound(b, e, key, Less);
+  return (p != e && p->x == x && p->y == y && p->z == z) ? p : nullptr;
 }
 
 }  // namespace
 
 int ZugSnapBuild(ZugSnap* s, int x1, int y1, int x2, int y2) {
   s->count = 0;
+  s->labelCount = 0;
   s->valid = 0;
   s->gen = ZugCellGen();
+  s->stamp = ZugLabelStamp();
   s->x1 = x1, s->y1 = y1, s->x2 = x2, s->y2 = y2;
   if (GetSimDisplay()) {
     for (const ZugRec* t = GetZugList(); t; t = t->next) {
@@ -43,10 +54,23 @@ int ZugSnapBuild(ZugSnap* s, int x1, int y1, int x2, int y2) {
       for (uint32_t i = 0; i <= t->cellCount; i++) {
         const ZugCell& e = c[i];
         if (e.saved == CC_EMPTY || (int)e.x < x1 || (int)e.x > x2 || (int)e.y < y1 || (int)e.y > y2) continue;
-        if (Push(s, ZugSnapCell{(int32_t)e.x, (int32_t)e.y, e.z, t->marker, (uint16_t)e.saved})) {
-          s->count = 0;
+        // What the renderer draws of the train is copied here, so that a render thread never reads trains.
+        if (Grow(&s->cells, s->count, &s->cap, 64)) {
+          s->count = s->labelCount = 0;
           return 1;
         }
+        ZugSnapCell& sc = s->cells[s->count++];
+        sc = ZugSnapCell{(int32_t)e.x, (int32_t)e.y, e.z, t->marker, (uint16_t)e.saved, -1, {}};
+        ZugDrawEntry(t, (int)i, &sc.draw);
+        if (i != 0) continue;
+        LabelRec lab;
+        if (!ZugLabelOf(t, &lab)) continue;
+        if (Grow(&s->labels, s->labelCount, &s->labelCap, 16)) {
+          s->count = s->labelCount = 0;
+          return 1;
+        }
+        s->labels[s->labelCount] = lab;
+        sc.label = s->labelCount++;
       }
     }
   }
@@ -57,23 +81,43 @@ int ZugSnapBuild(ZugSnap* s, int x1, int y1, int x2, int y2) {
 }
 
 CellCode ZugSnapCode(const ZugSnap* s, int x, int y, int z) {
-  if (!s || !s->count) return CC_EMPTY;
-  ZugSnapCell key{x, y, z, 0, 0};
-  const ZugSnapCell* e = s->cells + s->count;
-  const ZugSnapCell* b = s->cells;
-  const ZugSnapCell* p = std::lower_bound(b, e, key, Less);
-  return (p != e && p->x == x && p->y == y && p->z == z) ? (CellCode)p->code : (CellCode)CC_EMPTY;
+  const ZugSnapCell* p = Find(s, x, y, z);
+  return p ? (CellCode)p->code : (CellCode)CC_EMPTY;
+}
+
+CellCode ZugSnapDraw(const ZugSnap* s, int x, int y, int z, ZugDrawInfo* out) {
+  const ZugSnapCell* p = Find(s, x, y, z);
+  if (!p) {
+    *out = ZugDrawInfo{};
+    out->flagA = 1;
+    return CC_EMPTY;
+  }
+  *out = p->draw;
+  return (CellCode)p->code;
+}
+
+int ZugSnapLabel(const ZugSnap* s, int x, int y, int z, LabelRec* out) {
+  const ZugSnapCell* p = Find(s, x, y, z);
+  if (!p || p->label < 0 || p->label >= s->labelCount) {
+    *out = LabelRec{};
+    out->xOffset = LABEL_NONE;
+    return 0;
+  }
+  *out = s->labels[p->label];
+  return 1;
 }
 
 void ZugSnapFree(ZugSnap* s) {
   MemFree(s->cells);
+  MemFree(s->labels);
   *s = ZugSnap{};
 }
 
 int PublishZugSnap(ZugSnapPair* p, NuLock* lockA, int x1, int y1, int x2, int y2) {
   uint32_t gen = ZugCellGen();
+  uint32_t stamp = ZugLabelStamp();
   auto current = [&](const ZugSnap& s) {
-    return s.valid && s.gen == gen && s.x1 == x1 && s.y1 == y1 && s.x2 == x2 && s.y2 == y2;
+    return s.valid && s.gen == gen && s.stamp == stamp && s.x1 == x1 && s.y1 == y1 && s.x2 == x2 && s.y2 == y2;
   };
   if (current(p->buf[p->front & 1])) return 0;
   ZugSnap& back = p->buf[(p->front & 1) ^ 1];
@@ -96,3 +140,5 @@ void FreeZugSnapPair(ZugSnapPair* p) {
 void BindZugSnap(const ZugSnap* s) { tBound = s; }
 
 CellCode ZugSnapCodeBound(int x, int y, int z) { return ZugSnapCode(tBound, x, y, z); }
+CellCode ZugSnapDrawBound(int x, int y, int z, ZugDrawInfo* out) { return ZugSnapDraw(tBound, x, y, z, out); }
+int ZugSnapLabelBound(int x, int y, int z, LabelRec* out) { return ZugSnapLabel(tBound, x, y, z, out); }

@@ -14,6 +14,7 @@
 #include "sim/steptab.h"
 #include "sim/zug.h"
 #include "sim/zugact.h"
+#include "sim/zugdraw.h"
 #include "sim/zugres.h"
 #include "sim/zugsound.h"
 #include "sim/zugturn.h"
@@ -474,7 +475,8 @@ int AdvanceZugHead(ZugRec* t, ZugCell* out) {
   }
   out->saved = cc & ~(uint32_t)CC_FLAG;
 
-  if (Followed(t) && beh != SB_SIGNAL_FACING && gInfo && GetInfoLen(x, y, z) > 0) gInfo(x, y, z);
+  if (Followed(t) && (GetFollowOpt() & FOLLOW_INFO) && beh != SB_SIGNAL_FACING && gInfo && GetInfoLen(x, y, z) > 0)
+    gInfo(x, y, z);
   if (DiagCrossBlocked(hx, y, x, t, z - hz, y - hy, x - hx, hz, hy)) return ADV_WAIT;
   if (flag && !(t->flags & (ZF_RESERVED | ZF_MANUAL)) && !(t->attrs & 8) && !ZugLookAhead(t, 1)) return ADV_WAIT;
   t->dirZ = 0;

@@ -1,0 +1,17 @@
+/** @file followview.h The edit window that follows a train keeps the train in view. */
+#pragma once
+
+/** The navigation calls the follow view makes; tests put recorders here. */
+struct FollowNav {
+  int (*gotoPos)(int w, int x, int y, int z);
+  int (*scrollSubCell)(int w, int dx, int dy);
+  void (*setCursorXY)(int w, int x, int y);
+};
+/** Sets the navigation calls (null: the view navigation's own); returns the former ones. */
+const FollowNav* SetFollowNav(const FollowNav* nav);
+
+/**
+ * At every simulation step while a train is followed: when the train moved, brings the following window
+ * to it by the follow options. 1 when the window was scrolled or repositioned, else 0.
+ */
+int FollowZugView();
