@@ -9,7 +9,7 @@
 #include "sim/zug.h"
 #include "sim/zugdraw.h"
 #include "sim/zugstep.h"
-#include "views/follow.h"
+#include "sim/zugadmin.h"
 #include "views/pixmap.h"
 #include "views/statusbar.h"
 #include "views/viewnav.h"
@@ -71,7 +71,7 @@ int FollowZugView() {
   // Smooth following in a cells view needs the train's every sub-step, not only its cell steps.
   SetZugFollowSmooth(t && fv && fv->viewMode == 1 && (GetFollowOpt() & FOLLOW_SMOOTH));
   // Held by user input: the flag stays, so the window catches up when following resumes.
-  if (!t || GetFollowMode() == 2 || !TakeFollowUpdate()) return 0;
+  if (!t || GetFollowState() == 2 || !TakeFollowUpdate()) return 0;
   RefreshWndTitles(-1);
   int w = GetFollowWnd();
   EditView* v = GetEditView(w);

@@ -3,6 +3,7 @@
  * movement engine carries out what they request; the lists belong to sim/zug.
  */
 #include "sim/zugadmin.h"
+#include "sim/zugdraw.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,7 +35,6 @@ const uint32_t SPLIT_SEPARATE = 106;
 ZugFollowHooks gHooks = {};
 int gFollowState = 0;  // 0 none, 1 following, 2 suspended by user input in the followed window
 int gFollowWnd = -1;
-int gFollowOpt = 0;  // 1 info texts, 2 smooth scroll, 4 keep the window's level
 
 bool SameLine(uint32_t a, uint32_t b) { return a == b || CompareLin(a, b) == 0; }
 
@@ -567,7 +567,7 @@ int FollowZug(uint32_t line, uint32_t number, int manual, int reset, int window)
   gFollowWnd = window;
   if (gHooks.followWnd) gHooks.followWnd(window);
   const ZugCell& h = ZugCells(t)[0];
-  int level = FollowLevel(window, t, !reset && (GetFollowOpt() & 4));
+  int level = FollowLevel(window, t, !reset && (GetFollowOpt() & FOLLOW_KEEP_LEVEL));
   if (gHooks.gotoPos) gHooks.gotoPos(window, (int)h.x, (int)h.y, level);
   RedrawZug(t, 0);
   MarkFollowUpdate();
@@ -608,8 +608,6 @@ int GetFollowState() { return gFollowState; }
 void SetFollowState(int state) {
   if (state >= 0 && state <= 2) gFollowState = state;
 }
-int GetFollowOpt() { return gFollowOpt; }
-void SetFollowOpt(int bits) { gFollowOpt = bits; }
 
 int FollowDistance() {
   if (!GetFollowZug()) return -1;

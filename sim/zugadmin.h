@@ -122,9 +122,6 @@ uint32_t GetFollowZugId(uint32_t* number);
 /** The follow flag: 0 nothing followed, 1 following, 2 suspended while the user moves the followed view. */
 int GetFollowState();
 void SetFollowState(int state);
-/** The follow options: 1 info texts, 2 smooth scroll, 4 keep the window's level when a follow starts. */
-int GetFollowOpt();
-void SetFollowOpt(int bits);
 /** The information line of the followed train, empty when none. */
 void ZugInfoLine(wchar_t* buf, size_t cap);
 /** Distance run by the followed train in metres x 1000 / scale; -1 when none is followed. */

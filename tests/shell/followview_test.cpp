@@ -8,7 +8,7 @@
 #include "sim/zug.h"
 #include "sim/zugdraw.h"
 #include "sim/zugstep.h"
-#include "views/follow.h"
+#include "sim/zugadmin.h"
 #include "views/viewrec.h"
 
 namespace {

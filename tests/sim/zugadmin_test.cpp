@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "sim/edflags.h"
 #include "sim/zugadmin.h"
+#include "sim/zugdraw.h"
 #include "sim/zugstep.h"
 #include "zugwalk_fix.h"
 
