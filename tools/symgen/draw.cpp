@@ -158,7 +158,7 @@ Part Cropped(const Part& p) {
  * Splits a part into a silhouette in its most common colour, drawn first, and what differs from it,
  * drawn over it: long runs of one colour pack into a few words. False when that packs no smaller.
  */
-bool SplitOnce(const Part& p, Part* under, Part* over) {
+bool SplitOnce(const Part& p, int words, Part* under, Part* over, int* saved) {
   std::map<uint32_t, int> count;
   for (uint32_t v : p.pixels)
     if ((v & 0x80000000u) == 0) count[v]++;
@@ -175,26 +175,35 @@ bool SplitOnce(const Part& p, Part* under, Part* over) {
   }
   *under = Cropped(*under), *over = Cropped(*over);
   if (over->pixels.empty()) return false;
-  return PackedWords(*under) + PackedWords(*over) + 6 < PackedWords(p);
+  *saved = words - PackedWords(*under) - PackedWords(*over) - 6;
+  return *saved > 0;
 }
 
 }  // namespace
 
 std::vector<Part> Canvas::PackedParts() const {
   std::vector<Part> parts = Parts();
+  std::vector<int> words, gain;  // gain: what splitting the part saves, -1 not yet worked out
+  for (const Part& p : parts) words.push_back(PackedWords(p)), gain.push_back(-1);
+  std::vector<Part> unders(parts.size()), overs(parts.size());
   // Split the part whose split saves most, while there is room for another part.
   while (parts.size() < 4) {
-    int best = -1, saved = 0;
-    Part bu, bo;
+    int best = -1;
     for (size_t i = 0; i < parts.size(); i++) {
-      Part u, o;
-      if (!SplitOnce(parts[i], &u, &o)) continue;
-      const int s = PackedWords(parts[i]) - PackedWords(u) - PackedWords(o);
-      if (s > saved) best = (int)i, saved = s, bu = u, bo = o;
+      if (gain[i] < 0) {
+        int s = 0;
+        gain[i] = SplitOnce(parts[i], words[i], &unders[i], &overs[i], &s) ? s : 0;
+      }
+      if (gain[i] > 0 && (best < 0 || gain[i] > gain[(size_t)best])) best = (int)i;
     }
     if (best < 0) break;
-    parts[(size_t)best] = bu;
-    parts.insert(parts.begin() + best + 1, bo);
+    const size_t b = (size_t)best;
+    const Part under = unders[b], over = overs[b];
+    parts[b] = under, words[b] = PackedWords(under), gain[b] = -1;
+    parts.insert(parts.begin() + best + 1, over);
+    words.insert(words.begin() + best + 1, PackedWords(over));
+    gain.insert(gain.begin() + best + 1, -1);
+    unders.insert(unders.begin() + best + 1, Part()), overs.insert(overs.begin() + best + 1, Part());
   }
   return parts;
 }
