@@ -1,0 +1,15 @@
+// Writes the program's symbol picture bundles: symgen <data folder> [<review folder>]. Run through
+// scripts/gen-data; the review sheets go to the second folder when one is given.
+#include <cstdio>
+
+#include "tools/genfiles.h"
+#include "tools/symgen/symgen.h"
+
+int main(int argc, char** argv) {
+  if (argc == 3) {
+    char* review[2] = {argv[0], argv[2]};
+    if (int r = WriteGenerated("symgen", 2, review, GenerateReviewSheets())) return r;
+    argc = 2;
+  }
+  return WriteGenerated("symgen", argc, argv, GenerateSymBundles());
+}

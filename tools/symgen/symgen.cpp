@@ -1,0 +1,154 @@
+// The symbol picture bundles and the review sheets (see symgen.h).
+#include "tools/symgen/symgen.h"
+
+#include <cstdio>
+
+#include "graphics/gzg.h"
+#include "tools/genfiles.h"
+#include "tools/symgen/tracks.h"
+
+using namespace symgen;
+
+namespace {
+
+const int kZooms[3] = {1, 2, 4};
+
+std::vector<Part> Draw(const SymEntry& e, int zoom) {
+  Canvas c(zoom);
+  e.draw(&c, e.code, e.state);
+  return c.PackedParts();
+}
+
+/** A bundle of the images of one kind of entry at one zoom. */
+std::vector<unsigned char> BundleBytes(const std::vector<SymEntry>& entries, Bundle which, int zoom) {
+  static const char kText[] = "ZORV symbol pictures\r\n\x1A";
+  std::vector<unsigned char> head(kText, kText + sizeof kText - 1), body;
+  head.push_back('G'), head.push_back('Z'), head.push_back('X'), head.push_back((unsigned char)('0' + zoom));
+  std::vector<const SymEntry*> mine;
+  for (const SymEntry& e : entries)
+    if (e.bundle == which) mine.push_back(&e);
+  const size_t indexEnd = head.size() + 24 * (mine.size() + 1);
+  for (size_t i = 0; i < mine.size(); i++) {
+    const SymEntry& e = *mine[i];
+    const std::vector<unsigned char> image = GzgImage(Draw(e, zoom), zoom);
+    const uint32_t words[5] = {e.code, (uint32_t)e.state, 0, (uint32_t)e.variant, 1};
+    // The entry: the five words, then how far its section lies behind the entry's end.
+    for (uint32_t w : words) Put32(&head, w);
+    Put32(&head, (uint32_t)(indexEnd + body.size() - (head.size() + 4)));
+    for (uint32_t w : words) Put32(&body, w);
+    Put32(&body, (uint32_t)image.size());
+    Put32(&body, 0);
+    body.insert(body.end(), image.begin(), image.end());
+  }
+  Put32(&head, 0xFFFFFFFF);
+  for (int i = 0; i < 5; i++) Put32(&head, 0);
+  head.insert(head.end(), body.begin(), body.end());
+  return head;
+}
+
+//--- Review sheets
+
+const uint32_t kGround = 0x6E8C46, kAboveBelow = 0x8AA064, kFrame = 0x303030;
+
+/** The colour a picture value shows by day with the colour marks off, over a background. */
+uint32_t Shown(uint32_t v, uint32_t under, int x, int y) {
+  if (v == kClear) return under;
+  if (v == kShade) return Darker(under, 50) & 0xFFFFFF;
+  if (v >= 0x80000100 && v <= 0x80000116) {
+    const int n = (int)(v - 0x80000100);
+    if (n == 0) return kGround;
+    if (n == 19) return Hash(x, y, 19, 2) ? 0x148014 : 0x007000;
+    return under;  // colour marks and random colours that are off
+  }
+  return v & 0xFFFFFF;
+}
+
+std::vector<unsigned char> Bmp(int w, int h, const std::vector<uint32_t>& px) {
+  const int stride = (w * 3 + 3) & ~3;
+  std::vector<unsigned char> b;
+  b.push_back('B'), b.push_back('M');
+  Put32(&b, (uint32_t)(54 + stride * h));
+  Put32(&b, 0);
+  Put32(&b, 54);
+  Put32(&b, 40);
+  Put32(&b, (uint32_t)w);
+  Put32(&b, (uint32_t)h);
+  Put16(&b, 1);
+  Put16(&b, 24);
+  for (int i = 0; i < 6; i++) Put32(&b, 0);
+  for (int y = h - 1; y >= 0; y--) {
+    for (int x = 0; x < w; x++) {
+      const uint32_t c = px[(size_t)y * w + x];
+      b.push_back((unsigned char)(c & 0xFF)), b.push_back((unsigned char)(c >> 8 & 0xFF)),
+          b.push_back((unsigned char)(c >> 16 & 0xFF));
+    }
+    for (int i = w * 3; i < stride; i++) b.push_back(0);
+  }
+  return b;
+}
+
+std::vector<unsigned char> ReviewSheet(const std::vector<SymEntry>& entries, int zoom) {
+  // Zoom 1 shows a track bed of every class, zoom 2 the rail and road ones, zoom 4 the first style only.
+  std::vector<const SymEntry*> shown;
+  for (const SymEntry& e : entries) {
+    if (e.bundle == BUNDLE_ALTERNATIVE) {
+      const int v = e.variant;
+      if (!(v == 0 || (zoom <= 2 && v == 16) || (zoom == 1 && (v == 8 || v == 14)))) continue;
+    }
+    shown.push_back(&e);
+  }
+  const int cols = 24, tw = 32 * zoom + 4, th = 48 * zoom + 4;
+  const int rows = (int)(shown.size() + cols - 1) / cols, w = cols * tw, h = rows * th;
+  std::vector<uint32_t> px((size_t)w * h, kFrame);
+  for (size_t i = 0; i < shown.size(); i++) {
+    Canvas c(zoom);
+    shown[i]->draw(&c, shown[i]->code, shown[i]->state);
+    const int ox = (int)(i % cols) * tw + 2, oy = (int)(i / cols) * th + 2;
+    for (int y = c.Bottom(); y < c.Top(); y++)
+      for (int x = 0; x < c.Width(); x++) {
+        uint32_t col = y >= 0 && y < 16 * zoom ? kGround : kAboveBelow;
+        for (int plane = 1; plane <= kPlaneCount; plane++) col = Shown(c.Get(plane, x, y), col, x, y);
+        px[(size_t)(oy + (c.Top() - 1 - y)) * w + ox + x] = col;
+      }
+  }
+  return Bmp(w, h, px);
+}
+
+}  // namespace
+
+std::vector<unsigned char> GzgImage(const std::vector<Part>& parts, int zoom) {
+  std::vector<unsigned char> o;
+  o.push_back(0x1A);
+  o.push_back('G'), o.push_back('Z'), o.push_back('G'), o.push_back((unsigned char)('0' + zoom));
+  o.push_back(0x03), o.push_back(0x84), o.push_back(0), o.push_back(7);  // version 900, subversion 7
+  Put32(&o, 0x200);
+  Put16(&o, (uint32_t)parts.size());
+  o.push_back(0);  // no name
+  for (const Part& p : parts) {
+    for (int v : {p.plane, p.x, p.y, p.w, p.h}) Put16(&o, (uint32_t)(uint16_t)v);
+    std::vector<uint32_t> words(p.pixels.size() + 1);
+    const int n = PackPixels(words.data(), p.pixels.data(), (int)p.pixels.size());
+    Put32(&o, (uint32_t)n);
+    for (int i = 0; i < n; i++) Put32(&o, words[(size_t)i]);
+  }
+  return o;
+}
+
+std::vector<SymGenFile> GenerateSymBundles() {
+  const std::vector<SymEntry> entries = TrackEntries();
+  std::vector<SymGenFile> files;
+  const struct {
+    Bundle which;
+    const char* name;
+  } kBundles[] = {{BUNDLE_SPECIAL, "zorv.fx"}, {BUNDLE_ELEMENT, "zorv.fw"}, {BUNDLE_ALTERNATIVE, "zorv.fm"}};
+  for (const auto& b : kBundles)
+    for (int zoom : kZooms) files.push_back({std::string(b.name) + (char)('0' + zoom), BundleBytes(entries, b.which, zoom)});
+  return files;
+}
+
+std::vector<SymGenFile> GenerateReviewSheets() {
+  const std::vector<SymEntry> entries = TrackEntries();
+  std::vector<SymGenFile> files;
+  for (int zoom : kZooms) files.push_back({"tracks" + std::to_string(zoom) + ".bmp", ReviewSheet(entries, zoom)});
+  return files;
+}
