@@ -60,17 +60,19 @@ class WalkTest : public ::testing::Test {
 
   /**
    * A running rail train of n cells with its head at (x, y, z) moving (dx, dy), its cells laid back from the
-   * head and stamped over the raster; length n * 32 unless given.
+   * head and stamped over the raster; length n * 32 unless given, shared evenly by its vehicles.
    */
-  ZugRec* Place(uint32_t number, int n, int x, int y, int z, int dx, int dy, uint32_t len = 0, uint32_t flags = 0) {
-    ZugRec* t = AllocZug(n, 1, x, y, z);
+  ZugRec* Place(uint32_t number, int n, int x, int y, int z, int dx, int dy, uint32_t len = 0, uint32_t flags = 0,
+                int vehicles = 1) {
+    ZugRec* t = AllocZug(n, vehicles, x, y, z);
     EXPECT_NE(t, nullptr);
     t->homeLine = t->curLine = 1;
     t->number = number;
     t->flags = flags;
     t->trackSystems = 1;
-    t->vehicles[0].length = len ? len : uint32_t(32 * n);
-    t->length = t->vehicles[0].length;
+    t->length = len ? len : uint32_t(32 * n);
+    for (int v = 0; v < vehicles; v++)
+      t->vehicles[v].length = t->length / uint32_t(vehicles) + (v == vehicles - 1 ? t->length % uint32_t(vehicles) : 0);
     t->maxSpeed = t->targetSpeed = 50000;
     t->dirX = dx;
     t->dirY = dy;
