@@ -217,3 +217,46 @@ TEST_F(ZugSplitTest, NoteKeptByTheOldNumberAndCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+class ZugTurnActionTest : public WalkTest {
+ protected:
+  static bool InList(ZugRec* head, const ZugRec* t) {
+    for (; head; head = head->stateNext)
+      if (head == t) return true;
+    return false;
+  }
+};
+
+TEST_F(ZugTurnActionTest, TurnParkAndUnsplittableTrains) {
+  const struct {
+    const char* name;
+    uint32_t action;
+    int vehicles, result;
+    bool turned, parked;
+  } cases[] = {
+      {"turn", 0x00, 2, 9, true, false},
+      {"park", 0x80, 2, 10, false, true},
+      {"turn, then park", 0x180, 2, 10, true, true},
+      {"one vehicle: turned instead", 0x40, 1, 12, true, false},
+      {"one vehicle: left alone", 0x60, 1, 11, false, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    FreeAllZug();
+    SetZugCount(0);
+    Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+    ZugRec* t = Place(1, 2, 8, 5, 0, 1, 0, 0, 0, k.vehicles);
+    EXPECT_EQ(SplitZug(t, k.action, 0, 0, 0, 0, 0, 0, 0, 0), k.result);
+    EXPECT_EQ(GetZugCount(), 1);
+    EXPECT_EQ(t->dirX, k.turned ? -1 : 1);
+    EXPECT_EQ(HeadX(t), k.turned ? 7 : 8);
+    EXPECT_EQ((t->flags & ZF_COUPLE_WAIT) != 0, k.parked);
+    EXPECT_EQ(InList(GetRunList(), t), !k.parked);
+    EXPECT_EQ(GetNetz(7, 5, 0), t->marker);
+    EXPECT_EQ(GetNetz(8, 5, 0), t->marker);
+  }
+}
+
+}  // namespace
