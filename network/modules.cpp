@@ -1,6 +1,7 @@
 /** @file modules.cpp Element-module protocol: the module table and the fan-outs over it. */
 #include "network/modules.h"
 #include "platform/chunkstream.h"
+#include "sim/event.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "sim/zugfile.h"
@@ -183,6 +184,17 @@ ModProcs ZugRow() {
   p.stretchBlock = StretchZugRow;
   // The block commands ask TestZugBlock themselves (with or without trains in depot).
   p.renumDepGl = RenumberZugDepotTrack;
+  return p;
+}
+
+// The event list lives only in memory: a new layout, a load and the exit empty it; its entries follow blocks.
+ModProcs EventRow() {
+  ModProcs p{};
+  p.exit = ClearEventList;
+  p.clear = ClearEventList;
+  p.moveBlock = MoveEventBlock;
+  p.stretchBlock = StretchEventBlock;
+  p.delBlock = DelEventBlock;
   return p;
 }
 
@@ -441,7 +453,7 @@ const ModProcs kBuiltIn[MOD_COUNT] = {
     StringRow(),  // MOD_STRING
     SoundPRow(),  // MOD_SOUNDP
     ZugRow(),   // MOD_ZUG
-    {},         // MOD_EVENT
+    EventRow(), // MOD_EVENT
 };
 
 const ModProcs* gProcs = kBuiltIn;
