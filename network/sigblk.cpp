@@ -4,7 +4,6 @@
  * elements of one installation.
  */
 #include <algorithm>
-#include <cstdarg>
 #include <cwchar>
 #include <new>
 #include <vector>
@@ -46,16 +45,6 @@ bool InBox(const SigElemRec* e, const int* b) { return InBox3D(e->x, e->y, e->z,
 
 uint32_t Abs(int32_t v) { return v < 0 ? uint32_t(-(int64_t)v) : uint32_t(v); }
 
-int PutFmt(const wchar_t* fmt, ...) {
-  wchar_t buf[kLine + 1];
-  va_list ap;
-  va_start(ap, fmt);
-  _vsnwprintf(buf, kLine, fmt, ap);
-  va_end(ap);
-  buf[kLine] = 0;
-  return PutCopyLine(buf);
-}
-
 // The next line of the section into buf of max characters; false for a cut line or none.
 bool NextLine(wchar_t* buf, int max) { return GetPasteLine(max, buf) == 0; }
 
@@ -79,10 +68,10 @@ bool ReadName(const wchar_t* text, int* pos, wchar_t* name) {
 int ExportAnlLines(const SigAnlRec* a) {
   // The length counts the final 0 that the escaped text carries.
   const int descLen = a->desc && a->descLen > 0 ? std::min<int>(a->descLen, INFO_TEXT_MAX - 1) + 1 : 0;
-  int rc = PutFmt(L"\"%ls\",%x,%d,%d,%d", a->name, unsigned(a->flags), int(a->max), int(a->threshold), descLen);
+  int rc = PutCopyLineF(kLine, L"\"%ls\",%x,%d,%d,%d", a->name, unsigned(a->flags), int(a->max), int(a->threshold), descLen);
   if (!rc && (a->flags & 1) && a->sched) {
     const SigAnlSched* s = a->sched;
-    rc = PutFmt(L"%x,%d,%d", unsigned(s->flags), int(s->length), int(s->hold));
+    rc = PutCopyLineF(kLine, L"%x,%d,%d", unsigned(s->flags), int(s->length), int(s->hold));
     for (uint32_t i = 0; i < s->length && !rc; i += kSchedPerLine) {
       wchar_t line[kSchedPerLine * 3 + 1];
       int n = 0;
@@ -126,7 +115,7 @@ bool ReadSchedBytes(std::vector<uint8_t>& out, int32_t n) {
 
 int ExportElemLines(const SigElemRec* e, std::vector<wchar_t>& text) {
   const SigElemRec* l = e->link ? FindSigElem(e->link) : nullptr;
-  int rc = PutFmt(L"\"%ls\",\"%ls\",%x,%x,%i,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x", e->name, l ? l->name : L"",
+  int rc = PutCopyLineF(kLine, L"\"%ls\",\"%ls\",%x,%x,%i,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x", e->name, l ? l->name : L"",
                   unsigned(e->x), unsigned(e->y), int(e->z), unsigned(e->flags), unsigned(e->state),
                   unsigned(e->delayA), unsigned(e->delayB), unsigned(e->tokenCount), unsigned(e->value),
                   unsigned(e->extraValue), unsigned(e->listACount), unsigned(e->listBCount), unsigned(e->nr),

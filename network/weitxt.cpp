@@ -1,5 +1,4 @@
 /** @file weitxt.cpp Switches: the "WEI_A" section of the block text, the block hooks, the counts and the report. */
-#include <cstdarg>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -40,37 +39,27 @@ bool InBox(const WeiRec* r, const int* b) { return InBox3D(r->x, r->y, r->z, b[0
 
 //--- Export
 
-int PutFmt(const wchar_t* fmt, ...) {
-  wchar_t buf[kLine + 1];
-  va_list ap;
-  va_start(ap, fmt);
-  _vsnwprintf(buf, kLine, fmt, ap);
-  va_end(ap);
-  buf[kLine] = 0;
-  return PutCopyLine(buf);
-}
-
 int ExportTypeLines(const WeiRec* r, std::vector<wchar_t>& text) {
   int rc = 0;
   switch (r->typ) {
     case 11: {
       const WeiTyp11* d = WeiT11(r);
-      return PutFmt(L"%u,%u,%u,%x,%x,%x,%x,%x,%x", unsigned(d->count[0]), unsigned(d->count[1]),
+      return PutCopyLineF(kLine, L"%u,%u,%u,%x,%x,%x,%x,%x,%x", unsigned(d->count[0]), unsigned(d->count[1]),
                     unsigned(d->count[2]), d->resetTime[0], unsigned(d->resetVal[0]), d->resetTime[1],
                     unsigned(d->resetVal[1]), d->resetTime[2], unsigned(d->resetVal[2]));
     }
     case 12: {
       const WeiTyp12* d = WeiT12(r);
-      return PutFmt(L"%u,%u,%u", unsigned(d->weight[0]), unsigned(d->weight[1]), unsigned(d->weight[2]));
+      return PutCopyLineF(kLine, L"%u,%u,%u", unsigned(d->weight[0]), unsigned(d->weight[1]), unsigned(d->weight[2]));
     }
     case 14: {
       const uint32_t* w = WeiT14(r)->w;
-      return PutFmt(L"%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,", w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8],
+      return PutCopyLineF(kLine, L"%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,", w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8],
                     w[9], w[10], w[11]);
     }
     case 15: {
       const WeiTyp15* d = WeiT15(r);
-      rc = PutFmt(L"%u,%u,%u,%x", unsigned(d->cond[0].len), unsigned(d->cond[1].len), unsigned(d->cond[2].len),
+      rc = PutCopyLineF(kLine, L"%u,%u,%u,%x", unsigned(d->cond[0].len), unsigned(d->cond[1].len), unsigned(d->cond[2].len),
                   d->option);
       for (int i = 0; i < 3 && !rc; i++) {
         if (d->cond[i].len < 1) continue;
@@ -81,7 +70,7 @@ int ExportTypeLines(const WeiRec* r, std::vector<wchar_t>& text) {
     }
     case 21: case 22: case 23: {
       const WeiTypLin* h = WeiTLin(r);
-      rc = PutFmt(L"%u,%u,%u,%u,%u,%u", unsigned(h->len[0]), unsigned(h->len[1]), unsigned(h->len[2]),
+      rc = PutCopyLineF(kLine, L"%u,%u,%u,%u,%u,%u", unsigned(h->len[0]), unsigned(h->len[1]), unsigned(h->len[2]),
                   unsigned(h->len[3]), unsigned(h->len[4]), unsigned(h->len[5]));
       const uint32_t* w = WeiLinWords(r);
       for (int i = 0; i < 6 && !rc; w += h->len[i], i++) {
@@ -298,7 +287,7 @@ int ExportWei(int x1, int y1, int z1, int x2, int y2, int z2) {
   for (WeiRec* r = gList; r && !rc; r = r->next) {
     if (!InBox(r, box)) continue;
     // The switch number stays behind: the paste gives every switch a new one.
-    rc = PutFmt(L"%x,%x,%i,%i,%u,%x,%x,%x,%x,%x,%i,%i,%i,%i,%i,%i", unsigned(r->x), unsigned(r->y), int(r->z),
+    rc = PutCopyLineF(kLine, L"%x,%x,%i,%i,%u,%x,%x,%x,%x,%x,%i,%i,%i,%i,%i,%i", unsigned(r->x), unsigned(r->y), int(r->z),
                 int(r->part), unsigned(r->typ), r->Ri0, r->Ri1, r->Ri2, r->Ri3, r->pos, int(r->limit[0]),
                 int(r->limit[1]), int(r->limit[2]), int(r->limit[3]), int(r->limit[4]), int(r->limit[5]));
     if (!rc) rc = ExportTypeLines(r, text);

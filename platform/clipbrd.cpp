@@ -1,6 +1,7 @@
 /** @file clipbrd.cpp Clipboard transport: copy and paste buffers, header line, clipboard text and bitmap. */
 #include "platform/clipbrd.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -290,6 +291,18 @@ int PutCopyLine(const wchar_t* text) {
   if (AppendLine(text ? text : L"") == 0) return 0;
   ErrorBox(610, 8601);
   return 1;
+}
+
+int PutCopyLineF(int cap, const wchar_t* fmt, ...) {
+  wchar_t line[COPY_FMT_MAX + 1];
+  if (cap < 0) cap = 0;
+  if (cap > COPY_FMT_MAX) cap = COPY_FMT_MAX;
+  va_list ap;
+  va_start(ap, fmt);
+  _vsnwprintf(line, (size_t)cap, fmt, ap);
+  va_end(ap);
+  line[cap] = 0;
+  return PutCopyLine(line);
 }
 
 int EndCopy() {

@@ -30,6 +30,9 @@ int ClearCopy(int emptyClipboard);
 int StartCopy(int type);
 /** Appends one line; 0, or 1 out of memory (message 610; what was appended before stays). */
 int PutCopyLine(const wchar_t* text);
+/** Appends one formatted line, cut to cap characters (at most COPY_FMT_MAX); as `PutCopyLine`. */
+int PutCopyLineF(int cap, const wchar_t* fmt, ...);
+enum { COPY_FMT_MAX = 1024 };
 /**
  * Hands the copy buffer to the clipboard (CF_UNICODETEXT, or CF_TEXT converted to the ANSI code page
  * in ANSI mode) and frees it: 0 done or nothing to copy, 1 no memory (611), 2 the clipboard can't be

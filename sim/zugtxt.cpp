@@ -1,5 +1,4 @@
 /** @file zugtxt.cpp Trains: the section "ZUG_A".."ZUG_E" of the block text. */
-#include <cstdarg>
 #include <cstdio>
 #include <cwchar>
 
@@ -41,44 +40,34 @@ void DepName(int dep, wchar_t* name) {
   if (dep < 1 || GetDepName(dep, 0, name, shortName) != 0) name[0] = 0;
 }
 
-int PutF(const wchar_t* fmt, ...) {
-  wchar_t line[kLine + 1];
-  va_list a;
-  va_start(a, fmt);
-  _vsnwprintf(line, kLine, fmt, a);
-  va_end(a);
-  line[kLine] = 0;
-  return PutCopyLine(line);
-}
-
 int PutTrain(const ZugRec* t) {
   wchar_t home[16], cur[16], dep[kDepNameMax + 8];
   GetLinName(t->homeLine, home, 0);
   GetLinName(t->curLine, cur, 0);
   const int noteLen = t->note ? (int)t->noteLen : 0;  // the count of note lines that follow
-  int rc = PutF(L"\"%ls\",\"%ls\",%d,%d,%d,%d,%x,%d,%d,%d,%x,%x,%d,%d,%d,%d", home, cur, (int)t->number,
+  int rc = PutCopyLineF(kLine, L"\"%ls\",\"%ls\",%d,%d,%d,%d,%x,%d,%d,%d,%x,%x,%d,%d,%d,%d", home, cur, (int)t->number,
                 (int)t->cellCount, (int)t->vehicleCount, (int)t->splitPos, (unsigned)(t->flags & ~kNotCopied),
                 noteLen, (int)t->destDepot, (int)t->destTrack, (unsigned)t->attrs, (unsigned)t->trackSystems,
                 (int)t->homeCategory, (int)t->category, (int)t->homeKind, (int)t->kind);
   DepName(t->homeDepot, dep);
   if (!rc)
-    rc = PutF(L"\"%ls\",%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", dep, (int)t->homeTrack, (int)t->maxSpeed,
+    rc = PutCopyLineF(kLine, L"\"%ls\",%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", dep, (int)t->homeTrack, (int)t->maxSpeed,
               (int)t->speed, (int)t->placeLimit, (int)t->signalLimit, (int)t->signalLimit2, (int)t->accel,
               (int)t->brake, (int)t->dwellMin, (int)t->dwellMax, (int)t->maxWait, (int)t->waited, t->dirX, t->dirY,
               t->dirZ);
   for (int i = 0; i < 6 && !rc; i++) {
     DepName(t->depDepot[i], dep);
     if (t->depTime[i] && dep[0])
-      rc = PutF(L"x%d:%x,%ls,%d,\"%ls\"", i, (unsigned)t->depTime[i], (t->depTrack[i] & 0x8000) ? L"d" : L"f",
+      rc = PutCopyLineF(kLine, L"x%d:%x,%ls,%d,\"%ls\"", i, (unsigned)t->depTime[i], (t->depTrack[i] & 0x8000) ? L"d" : L"f",
                 t->depTrack[i] & 0x7FFF, dep);
     DepName(t->tripDepot[i], dep);
     if (!rc && t->tripTime[i] && dep[0])
-      rc = PutF(L"o%d:%x,%ls,%d,\"%ls\"", i, (unsigned)t->tripTime[i], (t->tripTrack[i] & 0x8000) ? L"d" : L"f",
+      rc = PutCopyLineF(kLine, L"o%d:%x,%ls,%d,\"%ls\"", i, (unsigned)t->tripTime[i], (t->tripTrack[i] & 0x8000) ? L"d" : L"f",
                 t->tripTrack[i] & 0x7FFF, dep);
   }
   const ZugCell* c = ZugCells(t);
   const uint32_t cellLines = (t->flags & ZF_IN_DEPOT) ? 1 : t->cellCount + 1;
-  for (uint32_t i = 0; i < cellLines && !rc; i++) rc = PutF(L"%x,%x,%x", (unsigned)c[i].x, (unsigned)c[i].y, (unsigned)c[i].z);
+  for (uint32_t i = 0; i < cellLines && !rc; i++) rc = PutCopyLineF(kLine, L"%x,%x,%x", (unsigned)c[i].x, (unsigned)c[i].y, (unsigned)c[i].z);
   for (uint32_t i = 0; i < t->vehicleCount && !rc; i++) {
     const ZugFzg& f = t->vehicles[i];
     wchar_t name[kSetNameMax + 1] = L"";
@@ -90,7 +79,7 @@ int PutTrain(const ZugRec* t) {
       set = s - bankLess1 * 10;
       SetFileName(bank, name);
     }
-    rc = PutF(L"%02d-%05d-%02d,%04x,%d,\"%ls\"", bankLess1, set, (int)(f.id & 15), (unsigned)f.flags, (int)f.length,
+    rc = PutCopyLineF(kLine, L"%02d-%05d-%02d,%04x,%d,\"%ls\"", bankLess1, set, (int)(f.id & 15), (unsigned)f.flags, (int)f.length,
               name);
   }
   if (!rc && noteLen > 0) rc = EscapeText(t->note, noteLen);
