@@ -257,13 +257,14 @@ int RpPoint(ZugRec* t, int x, int y, int z, int* dir) {
     return -1;
   }
   int r = SplitZug(t, a, lin, 0, wait, time1, time2, time3, count, number);
+  // A split frees the train: nothing of it is read any more.
+  if (r == 0) return ADV_MERGED;
   const ZugCell& h = ZugCells(t)[0];
   auto fail = [&](int kind) {
     ZugEvent(kind, (int)h.x, (int)h.y, h.z, t, 0);
     return ADV_WAIT;
   };
   switch (r) {
-    case 0: return ADV_MERGED;
     case 3: return fail(21);
     case 5: return fail(24);
     case 6: return fail(22);

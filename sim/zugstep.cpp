@@ -218,6 +218,9 @@ void SetZugAnimHooks(ZugAnimFn trigger, ZugAnimFn drop) {
   gAnimOn = trigger;
   gAnimOff = drop;
 }
+void ZugTriggerAnim(int x, int y, int z) {
+  if (gAnimOn) gAnimOn(x, y, z);
+}
 void SetZugElevHook(ZugElevFn fn) { gElev = fn; }
 int ZugElevClass(int x, int y, int z) { return gElev ? gElev(x, y, z) : 0; }
 
@@ -370,8 +373,8 @@ int ZugCoupleHit(const ZugRec* o, int k, int dx, int dy) {
   int n = (int)o->cellCount;
   if (k == 0) return (dx + o->dirX == 0 && dy + o->dirY == 0) ? 1 : 0;
   if (k == n - 1) {
-    // The way that entry leads back: from the entry before it towards it.
-    int bx = (int)oc[k].x - (int)oc[k - 1].x, by = (int)oc[k].y - (int)oc[k - 1].y;
+    // The way from that entry back towards the head: a train running that way meets the tail from behind.
+    int bx = (int)oc[k - 1].x - (int)oc[k].x, by = (int)oc[k - 1].y - (int)oc[k].y;
     return (bx == dx && by == dy && oc[n].saved == CC_EMPTY) ? 2 : 0;
   }
   if (k == n) return oc[n].saved != CC_EMPTY ? 3 : 0;

@@ -145,6 +145,8 @@ void SetZugInfoHook(ZugInfoFn fn);
 /** Animated symbols under a train: started when a head enters a cell, dropped when the tail leaves it. */
 typedef void (*ZugAnimFn)(int x, int y, int z);
 void SetZugAnimHooks(ZugAnimFn trigger, ZugAnimFn drop);
+/** Starts the animated symbol of a cell a train's head has just taken. */
+void ZugTriggerAnim(int x, int y, int z);
 /** The elevation class of a cell's symbol (bridges), 0 none. Null: none. */
 typedef int (*ZugElevFn)(int x, int y, int z);
 void SetZugElevHook(ZugElevFn fn);
