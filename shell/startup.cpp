@@ -75,6 +75,7 @@
 #include "views/blockmark.h"
 #include "views/dcdraw.h"
 #include "sim/zugadmin.h"
+#include "sim/zugturn.h"
 #include "views/palette.h"
 #include "views/pixcolor.h"
 #include "views/pixmap.h"
@@ -409,6 +410,7 @@ void InstallLayerHooks() {
   SetSigHooks(&sig);
   SetZugRedrawHook(RedrawAt);
   SetZugInfoHook(AskInfoStep);
+  SetZugHandTrennenHook(AskZugHandStep);
   static const ZugFollowHooks kFollow = {
       GetActiveEditWnd, [](int w) { return GetEditWin(w) && GetEditWin(w)->hwnd ? 1 : 0; }, EditWinLevel, GotoPos,
       SetFollowWnd, SetWndTitles};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/dlg_info.h"
+#include "dialogs/zugtrenn.h"
 #include "platform/help.h"
 #include "platform/nu.h"
 #include "shell/dialog.h"
@@ -162,4 +163,19 @@ int AskInfo(void* ctx) {
 void AskInfoStep(int x, int y, int z) {
   InfoAt at{x, y, z};
   RunStepQuestion(AskInfo, &at);
+}
+
+namespace {
+struct HandAsk {
+  uint32_t followed, numberA, numberB, vehicleA, vehicleB;
+};
+int AskHand(void* ctx) {
+  auto* p = static_cast<HandAsk*>(ctx);
+  return (int)AskZugHandTrennen(p->followed, p->numberA, p->numberB, p->vehicleA, p->vehicleB);
+}
+}  // namespace
+
+uint32_t AskZugHandStep(uint32_t followed, uint32_t numberA, uint32_t numberB, uint32_t vehicleA, uint32_t vehicleB) {
+  HandAsk a{followed, numberA, numberB, vehicleA, vehicleB};
+  return (uint32_t)RunStepQuestion(AskHand, &a);
 }

@@ -3,6 +3,8 @@
  * it, so that while it is open nothing can change the layout or the trains under the step.
  */
 #pragma once
+#include <cstdint>
+
 #include "network/rp.h"
 #include "network/wei.h"
 
@@ -25,6 +27,12 @@ int AskWeiStep(const WeiAskInfo* info);
  * turns it into plain following.
  */
 int AskRpStep(const RpAskInfo* info);
+
+/**
+ * The question which part of a split followed train stays followed (`AskZugHandTrennen`), through the
+ * step-question function: that part's number, 0 none.
+ */
+uint32_t AskZugHandStep(uint32_t followed, uint32_t numberA, uint32_t numberB, uint32_t vehicleA, uint32_t vehicleB);
 
 /** The info text of a cell that the followed train enters, shown through the step-question function. */
 void AskInfoStep(int x, int y, int z);

@@ -574,6 +574,8 @@ int FollowZug(uint32_t line, uint32_t number, int manual, int reset, int window)
   return (t->flags & ZF_IN_DEPOT) ? 2 : 0;
 }
 
+int GetZugFollowWnd() { return gFollowWnd; }
+
 void EndFollowZug() {
   int w = gFollowWnd;
   EndFollowState();

@@ -111,6 +111,8 @@ ZugFollowHooks SetZugFollowHooks(const ZugFollowHooks* hooks);
 
 /** 0, 1 no train, 2 following a train in its depot, 3 no such window (window -1: the active one). */
 int FollowZug(uint32_t line, uint32_t number, int manual, int reset, int window);
+/** The edit window that follows a train, -1 none. */
+int GetZugFollowWnd();
 /** Ends following and refreshes the caption of the window that followed. */
 void EndFollowZug();
 /** 1 follow only, else follow under manual control (only while a train is followed). */

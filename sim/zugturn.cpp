@@ -1,14 +1,13 @@
-/**
- * @file zugturn.cpp Turning, splitting and coupling of trains. Coupling is a stand-in still: each ask is
- * answered "not possible".
- */
+/** @file zugturn.cpp Turning, splitting and coupling of trains. */
 #include "sim/zugturn.h"
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "network/sig.h"
 #include "network/wei.h"
+#include "objects/log.h"
 #include "platform/mem.h"
 #include "sim/zug.h"
 #include "sim/zugact.h"
@@ -19,6 +18,15 @@
 #include "sim/zugstep.h"
 
 namespace {
+
+/** Vehicle flags read here. */
+enum : uint32_t { FZ_KEEPS_SIDE = 1, FZ_NO_FRONT_COUPLER = 2, FZ_NO_REAR_COUPLER = 4, FZ_LEADS = 0x10,
+                  FZ_REVERSED = 0x8000 };
+
+ZugHandTrennenFn gAskHand = nullptr;
+
+/** Without the question the view stays with the number it followed. */
+uint32_t KeepFollowed(uint32_t followed, uint32_t, uint32_t, uint32_t, uint32_t) { return followed; }
 
 /** Cells covered by a train of length len with its head at sub-position s. */
 uint32_t CellsCovered(uint32_t len, int32_t s) { return (len + (uint32_t)(s < 0 ? 0 : s) + 31) / 32; }
@@ -56,12 +64,12 @@ void TurnFzg(ZugRec* t, int keepOrder) {
     // Only vehicles that keep their reversed bit on a reversing turn change it here.
     if (n > 1)
       for (uint32_t i = 0; i < n; i++)
-        if (f[i].flags & 2) f[i].flags ^= 0x8000u;
+        if (f[i].flags & FZ_KEEPS_SIDE) f[i].flags ^= FZ_REVERSED;
     return;
   }
   for (uint32_t i = 0; i < n / 2; i++) std::swap(f[i], f[n - 1 - i]);
   for (uint32_t i = 0; i < n; i++)
-    if (!(f[i].flags & 2)) f[i].flags ^= 0x8000u;
+    if (!(f[i].flags & FZ_KEEPS_SIDE)) f[i].flags ^= FZ_REVERSED;
 }
 
 }  // namespace
@@ -73,7 +81,10 @@ int TurnZug(ZugRec* t, int placeHead, int keepOrder) {
   FreeTailCell(t);
   if (c[n - 1].saved == CC_EMPTY) return 1;
   ReleaseAhead(t);
-  if (t->flags & ZF_STANDING) LeaveStanding(t, 1, 0);
+  if (t->flags & ZF_STANDING) {
+    LeaveStanding(t, 1, 0);
+    if (IsLogFileOpen()) LogZugEvent((int)c[0].x, (int)c[0].y, c[0].z, -1, 4, t, (int)c[0].x, (int)c[0].y, c[0].z);
+  }
 
   t->flags ^= ZF_REVERSED;
   const int oldDx = t->dirX, oldDy = t->dirY, oldDz = t->dirZ;
@@ -317,6 +328,7 @@ int SplitParts(ZugRec* t, uint32_t action, uint32_t newLine, int fromCommand, in
   nh.cellPtr = GetNetzPtr((int)nh.x, (int)nh.y, nh.z);
   nh.saved = *nh.cellPtr;
   nh.mark = 0;
+  ZugTriggerAnim((int)nh.x, (int)nh.y, nh.z);
   for (int i = 1; i <= fc; i++) fcells[i] = oc[i - 1];
   fcells[fc].saved = CC_EMPTY;
   fcells[fc].cellPtr = nullptr;
@@ -352,6 +364,8 @@ int SplitParts(ZugRec* t, uint32_t action, uint32_t newLine, int fromCommand, in
   SetZugCount(GetZugCount() + 1);
 
   const bool followed = (oldFlags & (ZF_FOLLOWED | ZF_MANUAL)) != 0;
+  const int manual = (oldFlags & ZF_MANUAL) ? 1 : 0;
+  const int window = followed ? GetZugFollowWnd() : -1;
   if (followed) EndFollowZug();
   ZugRec* keeper = newFront ? rear : front;
   ZugRec* other = newFront ? front : rear;
@@ -385,9 +399,13 @@ int SplitParts(ZugRec* t, uint32_t action, uint32_t newLine, int fromCommand, in
   SetZugSounds(front, 1);
   SetZugSounds(rear, 1);
   ZugCellsChanged();
-  (void)fromCommand;
-  // Until the question which part stays under control is built, the part with the old number is followed.
-  if (followed) FollowZug(keeper->homeLine, keeper->number, (oldFlags & ZF_MANUAL) ? 1 : 0, 0, -1);
+  if (followed) {
+    uint32_t keep = oldNumber;
+    if (manual || fromCommand)
+      keep = (gAskHand ? gAskHand : KeepFollowed)(oldNumber, front->number, rear->number, front->vehicles[0].id,
+                                                  rear->vehicles[0].id);
+    if (keep && (keep == front->number || keep == rear->number)) FollowZug(front->homeLine, keep, manual, 0, window);
+  }
   return 0;
 }
 
@@ -419,8 +437,152 @@ int SplitZug(ZugRec* t, uint32_t action, uint32_t newLine, int fromCommand, int 
   return 10;
 }
 
-// 20: coupling failed for another reason.
-int CoupleZug(ZugRec*, ZugRec*, int) { return 20; }
+namespace {
+
+/** Whether the vehicle lacks a coupler at its front along the train (front) or at its rear. */
+bool NoCoupler(const ZugFzg& f, bool front) {
+  // A reversed vehicle's front is its rear.
+  const bool ownFront = front != ((f.flags & FZ_REVERSED) != 0);
+  return (f.flags & (ownFront ? FZ_NO_FRONT_COUPLER : FZ_NO_REAR_COUPLER)) != 0;
+}
+
+/** The checks before coupling, in their order: 0 or the reason code. */
+int CoupleCheck(const ZugRec* p, const ZugRec* a, int headToHead) {
+  if ((p->flags | a->flags) & ZF_IN_DEPOT) return 1;
+  if (!(p->flags & ZF_COUPLE_WAIT)) return 5;
+  if (p->trackSystems != a->trackSystems) return 10;
+  if (CheckZugPlaced(p)) return 6;
+  if (CheckZugPlaced(a)) return 7;
+  if (NoCoupler(a->vehicles[0], true)) return 8;
+  if (headToHead ? NoCoupler(p->vehicles[0], true) : NoCoupler(p->vehicles[p->vehicleCount - 1], false)) return 9;
+  if (p->vehicleCount + a->vehicleCount > (uint32_t)ZUG_FZG_MAX || p->length + a->length + 31 >= 32u * 201) return 4;
+  return 0;
+}
+
+/** Appends entries from .. to of the train to the joint train's cells. */
+void TakeCells(std::vector<ZugCell>& out, const ZugRec* t, int from, int to) {
+  const ZugCell* c = ZugCells(t);
+  for (int i = from; i <= to; i++) out.push_back(c[i]);
+}
+
+/** Gives back every cell of the train that the joint train does not hold (its first held entries aside). */
+void GiveBackRest(ZugRec* t, const std::vector<ZugCell>& joint, size_t held) {
+  ZugCell* c = ZugCells(t);
+  for (uint32_t i = 0; i <= t->cellCount; i++) {
+    if (c[i].saved == CC_EMPTY) continue;
+    bool kept = false;
+    for (size_t k = 0; k < held && !kept; k++)
+      kept = joint[k].cellPtr == c[i].cellPtr && joint[k].x == c[i].x && joint[k].y == c[i].y && joint[k].z == c[i].z;
+    if (kept) continue;
+    ZugCell e = c[i];
+    ZugRestoreCell(t, &c[i]);
+    RedrawOne(e);
+  }
+}
+
+}  // namespace
+
+int CoupleZug(ZugRec* parked, ZugRec* arriving, int headToHead) {
+  if (!parked || !arriving || parked == arriving) return 5;
+  int r = CoupleCheck(parked, arriving, headToHead);
+  if (r) return r;
+  const int p = (int)parked->cellCount;
+  const int pv = (int)parked->vehicleCount, av = (int)arriving->vehicleCount;
+  const uint32_t len = parked->length + arriving->length;
+  const int c = (int)((len + 31) / 32);
+  // The joint train needs as many cells as both or one fewer; records whose cells do not fit their lengths
+  // (a damaged file) are not joined.
+  if (c != p + (int)arriving->cellCount && c != p + (int)arriving->cellCount - 1) return 20;
+  ZugRec* j = AllocZug(c, pv + av, 0, 0, 0);
+  if (!j) return 3;
+  if (headToHead && TurnZug(arriving, 1, 0)) {
+    FreeZugRec(j);
+    return 2;
+  }
+  const int a = (int)arriving->cellCount;
+  const bool oneFewer = c == p + a - 1;
+
+  const bool followed = ((parked->flags | arriving->flags) & (ZF_FOLLOWED | ZF_MANUAL)) != 0 ||
+                        GetFollowZug() == parked || GetFollowZug() == arriving;
+  const int manual = ((parked->flags | arriving->flags) & ZF_MANUAL) ? 1 : 0;
+  const int window = followed ? GetZugFollowWnd() : -1;
+  if (followed) EndFollowZug();
+
+  ZugRec* base = parked->number <= arriving->number ? parked : arriving;
+  CopyFixed(j, base);
+  j->flags = base->flags & ~(ZF_REVERSED | ZF_COUPLE_WAIT | ZF_BLOCKED | ZF_RESERVED | ZF_FOLLOWED | ZF_MANUAL |
+                             ZF_TIMED_WAIT | ZF_SOUND_WAIT | ZF_DWELL | ZF_STANDING);
+  j->note = base->note;
+  j->noteLen = base->noteLen;
+  base->note = nullptr;
+  base->noteLen = 0;
+  j->splitPos = av;
+  if (parked->queueTime > 0) {
+    j->flags |= ZF_TIMED_WAIT;
+    j->queueTime = parked->queueTime;
+  }
+
+  std::vector<ZugCell> cells;
+  cells.reserve((size_t)c + 1);
+  const ZugRec* lead = headToHead ? arriving : parked;
+  j->dirX = lead->dirX;
+  j->dirY = lead->dirY;
+  j->dirZ = lead->dirZ;
+  const ZugCell* ac = ZugCells(arriving);
+  const ZugCell* pc = ZugCells(parked);
+  if (headToHead) {
+    // The arriving train runs on away from the parked one and draws it behind.
+    memcpy(j->vehicles, arriving->vehicles, sizeof(ZugFzg) * (size_t)av);
+    memcpy(j->vehicles + av, parked->vehicles, sizeof(ZugFzg) * (size_t)pv);
+    TakeCells(cells, arriving, oneFewer ? 1 : 0, a - 1);
+    TakeCells(cells, parked, 0, p);
+    if (oneFewer) {
+      const ZugCell& to = ac[0];
+      const ZugCell& from = a >= 2 ? ac[1] : pc[0];
+      j->dirX = (int)to.x - (int)from.x;
+      j->dirY = (int)to.y - (int)from.y;
+      j->dirZ = to.z < from.z ? -1 : 0;
+    }
+  } else {
+    memcpy(j->vehicles, parked->vehicles, sizeof(ZugFzg) * (size_t)pv);
+    memcpy(j->vehicles + pv, arriving->vehicles, sizeof(ZugFzg) * (size_t)av);
+    if (pc[p].saved != CC_EMPTY) {
+      // The parked train's tail still lies in its extra cell: that cell stays with the joint train.
+      TakeCells(cells, parked, 0, p);
+      TakeCells(cells, arriving, 0, oneFewer ? a - 2 : a - 1);
+    } else {
+      TakeCells(cells, parked, 0, p - 1);
+      TakeCells(cells, arriving, 0, oneFewer ? a - 1 : a);
+    }
+  }
+  if (!(j->vehicles[0].flags & FZ_LEADS)) j->flags |= ZF_REVERSED;
+
+  // The joint train stands with its head at the cell edge: it holds c cells, anything else goes back.
+  GiveBackRest(parked, cells, (size_t)c);
+  GiveBackRest(arriving, cells, (size_t)c);
+  ZugCell* jc = ZugCells(j);
+  for (int i = 0; i <= c; i++) jc[i] = cells[(size_t)i];
+  jc[c].saved = CC_EMPTY;
+  jc[c].cellPtr = nullptr;
+  jc[c].mark = 0;
+
+  RemoveZug(parked);
+  RemoveZug(arriving);
+  InsertZug(j);
+  StampPart(j);
+  SetZugCount(GetZugCount() - 1);
+  if (followed) FollowZug(j->homeLine, j->number, manual, 0, window);
+  FreeZugRec(parked);
+  FreeZugRec(arriving);
+  j->length = CalcZugLen(j);
+  CalcZugCellData(j);
+  SetZugSounds(j, 1);
+  ZugCellsChanged();
+  RedrawZug(j, 1);
+  return 0;
+}
+
+void SetZugHandTrennenHook(ZugHandTrennenFn fn) { gAskHand = fn; }
 
 int SetFzgStateBit(ZugRec* t, int clear) {
   if (!t || t->vehicleCount == 0 || (clear != 0 && clear != 1)) return -1;

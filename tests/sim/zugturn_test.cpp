@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "network/rp.h"
 #include "platform/mem.h"
+#include "sim/zugadmin.h"
 #include "sim/zugturn.h"
 #include "tests/sim/zugwalk_fix.h"
 
@@ -55,7 +60,8 @@ TEST_F(ZugTurnTest, TurnWithACellMissingIsRefused) {
 }
 
 TEST_F(ZugTurnTest, ThreeVehiclesTurnWithAndWithoutTheirOrder) {
-  const uint32_t R = 0x8000, K = 2;
+  // K: vehicle flag 1, which keeps the reversed bit; flag 2 (no front coupler) plays no part in turning.
+  const uint32_t R = 0x8000, K = 1, C = 2;
   struct Case {
     const char* name;
     int keepOrder;
@@ -67,6 +73,7 @@ TEST_F(ZugTurnTest, ThreeVehiclesTurnWithAndWithoutTheirOrder) {
       {"reversed, bit 1 keeps", 0, {K, 0, K | R}, {3, 2, 1}, {K | R, R, K}},
       {"order kept", 1, {0, R, 0}, {1, 2, 3}, {0, R, 0}},
       {"order kept, bit 1 toggles", 1, {K, 0, K | R}, {1, 2, 3}, {K | R, 0, K}},
+      {"coupler flags turn as any vehicle", 0, {C, 0, C | R}, {3, 2, 1}, {C, R, C | R}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -100,11 +107,14 @@ class ZugSplitTest : public WalkTest {
    * Every cell of row y from x0 to x1 either holds the marker of a train that holds it there, exactly once,
    * or its rail code back; every stamped entry's cell carries its train's marker; no reservation is left.
    */
-  static void CheckRow(int y, int x0, int x1) {
+  static void CheckRow(int y, int x0, int x1, std::initializer_list<std::pair<int, CellCode>> other = {}) {
     for (int x = x0; x <= x1; x++) {
       CellCode code = GetNetz(x, y, 0);
+      CellCode laid = Rail(K_WE);
+      for (const auto& o : other)
+        if (o.first == x) laid = o.second;
       if (!IsMarkerCode(code)) {
-        EXPECT_EQ(code, Rail(K_WE)) << "x " << x;
+        EXPECT_EQ(code, laid) << "x " << x;
         continue;
       }
       int holders = 0;
@@ -114,7 +124,7 @@ class ZugSplitTest : public WalkTest {
           if (c[i].saved != CC_EMPTY && int(c[i].x) == x && int(c[i].y) == y) {
             holders++;
             EXPECT_EQ(code, t->marker) << "x " << x;
-            EXPECT_EQ(c[i].saved, uint32_t(Rail(K_WE))) << "x " << x;
+            EXPECT_EQ(c[i].saved, uint32_t(laid)) << "x " << x;
           }
       }
       EXPECT_EQ(holders, 1) << "x " << x;
@@ -257,6 +267,294 @@ TEST_F(ZugTurnActionTest, TurnParkAndUnsplittableTrains) {
     EXPECT_EQ(GetNetz(7, 5, 0), t->marker);
     EXPECT_EQ(GetNetz(8, 5, 0), t->marker);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class ZugCoupleTest : public ZugSplitTest {
+ protected:
+  void TearDown() override {
+    SetZugHandTrennenHook(nullptr);
+    RpClear();
+    ZugSplitTest::TearDown();
+  }
+
+  /** The tail still lies in the cell behind the train: its extra entry holds that cell. */
+  static void StampExtra(ZugRec* t, int subPos) {
+    t->subPos = subPos;
+    ZugCell& e = ZugCells(t)[t->cellCount];
+    e.cellPtr = GetNetzPtr(int(e.x), int(e.y), e.z);
+    e.saved = *e.cellPtr;
+    *e.cellPtr = t->marker;
+  }
+  static void NumberVehicles(ZugRec* t, uint32_t first) {
+    for (uint32_t v = 0; v < t->vehicleCount; v++) t->vehicles[v].id = first + v;
+  }
+  static std::vector<uint32_t> Ids(const ZugRec* t) {
+    std::vector<uint32_t> ids;
+    for (uint32_t v = 0; v < t->vehicleCount; v++) ids.push_back(t->vehicles[v].id);
+    return ids;
+  }
+  /** The x of every entry that holds a cell, head first. */
+  static std::vector<int> HeldX(const ZugRec* t) {
+    std::vector<int> xs;
+    const ZugCell* c = ZugCells(t);
+    for (uint32_t i = 0; i <= t->cellCount; i++)
+      if (c[i].saved != CC_EMPTY) xs.push_back(int(c[i].x));
+    return xs;
+  }
+  static int32_t LiveBytes() {
+    int32_t bytes = 0, blocks = 0;
+    MemStatus(nullptr, nullptr, nullptr, &bytes, &blocks, nullptr);
+    return bytes;
+  }
+  static int Count(ZugRec* head, const ZugRec* t) {
+    int n = 0;
+    for (; head; head = head->stateNext) n += head == t;
+    return n;
+  }
+  /** No trains; the markers they left on the raster stay until the row is laid again. */
+  static void Clear() {
+    FreeAllZug();
+    SetZugCount(0);
+  }
+};
+
+TEST_F(ZugCoupleTest, EachLayoutHoldsItsCellsOnce) {
+  const std::vector<uint32_t> onto = {101, 102, 201, 202, 203}, facing = {203, 202, 201, 101, 102};
+  const struct {
+    const char* name;
+    bool headToHead;
+    uint32_t parkedLen, arrivingLen;
+    int parkedSubPos;  // above 0: the parked train's tail still lies in its extra cell
+    std::vector<int> held;
+    int dirX;
+    const std::vector<uint32_t>& ids;
+  } cases[] = {
+      {"onto the tail, p + a", false, 64, 64, 0, {10, 9, 8, 7}, 1, onto},
+      {"onto the tail, p + a - 1", false, 48, 48, 0, {10, 9, 8}, 1, onto},
+      {"onto a tail in its extra cell, p + a", false, 64, 64, 8, {10, 9, 8, 7}, 1, onto},
+      {"onto a tail in its extra cell, p + a - 1", false, 48, 48, 20, {10, 9, 8}, 1, onto},
+      {"head to head, p + a", true, 64, 64, 0, {7, 8, 9, 10}, -1, facing},
+      {"head to head, p + a - 1", true, 48, 48, 0, {8, 9, 10}, -1, facing},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+    const int32_t bytes0 = LiveBytes();
+    ZugRec* p = k.headToHead ? Place(4, 2, 9, 5, 0, -1, 0, k.parkedLen, ZF_COUPLE_WAIT, 2)
+                             : Place(4, 2, 10, 5, 0, 1, 0, k.parkedLen, ZF_COUPLE_WAIT, 2);
+    if (k.parkedSubPos) StampExtra(p, k.parkedSubPos);
+    ZugRec* a = Place(6, 2, k.parkedSubPos ? 7 : 8, 5, 0, 1, 0, k.arrivingLen, 0, 3);
+    NumberVehicles(p, 101);
+    NumberVehicles(a, 201);
+    // The engine's cell step comes this way too: the arriving train runs onto the parked one.
+    StepCell(a);
+    ASSERT_EQ(GetZugCount(), 1);
+    ZugRec* j = GetZugList();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->next, nullptr);
+    EXPECT_EQ(j->number, 4u);  // the lower number
+    EXPECT_EQ(HeldX(j), k.held);
+    EXPECT_EQ(j->cellCount, uint32_t(k.held.size()));
+    EXPECT_EQ(CheckZugPlaced(j), 0);
+    EXPECT_EQ(j->dirX, k.dirX);
+    EXPECT_EQ(Ids(j), k.ids);
+    EXPECT_EQ(j->splitPos, 3);
+    EXPECT_EQ(j->length, k.parkedLen + k.arrivingLen);
+    EXPECT_EQ(j->subPos, 0);
+    EXPECT_EQ(j->flags & (ZF_COUPLE_WAIT | ZF_BLOCKED), 0u);
+    EXPECT_EQ(Count(GetRunList(), j), 1);
+    CheckRow(5, 0, 15);
+    Clear();
+    EXPECT_EQ(LiveBytes(), bytes0);
+  }
+}
+
+TEST_F(ZugCoupleTest, RefusedCouplingsChangeNothing) {
+  enum Fault { TOO_MANY, TOO_LONG, ARRIVING_FRONT, ARRIVING_REVERSED, PARKED_TAIL, PARKED_HEAD, SYSTEMS, NOT_PARKED };
+  const struct {
+    const char* name;
+    Fault fault;
+    int result, event;  // event -1: the cell step raises none
+  } cases[] = {
+      {"150 + 60 vehicles", TOO_MANY, 4, 19},
+      {"a joint length over 200 cells", TOO_LONG, 4, 19},
+      {"arriving head without a front coupler", ARRIVING_FRONT, 8, 25},
+      {"arriving head reversed, without a rear coupler", ARRIVING_REVERSED, 8, 25},
+      {"parked tail without a rear coupler", PARKED_TAIL, 9, 25},
+      {"parked head without a front coupler", PARKED_HEAD, 9, 25},
+      {"other track systems", SYSTEMS, 10, 25},
+      {"not waiting to be coupled", NOT_PARKED, 5, -1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Clear();
+    Lay(0, 5, 0, 1, 0, 260, Rail(K_WE));
+    Events().clear();
+    const bool facing = k.fault == PARKED_HEAD;
+    const int pCells = k.fault == TOO_LONG ? 100 : 2, aCells = k.fault == TOO_LONG ? 101 : k.fault == TOO_MANY ? 5 : 2;
+    const int pVehicles = k.fault == TOO_MANY ? 60 : k.fault == TOO_LONG ? 16 : 2;
+    const int aVehicles = k.fault == TOO_MANY ? 150 : k.fault == TOO_LONG ? 16 : 3;
+    const uint32_t pFlags = k.fault == NOT_PARKED ? 0 : ZF_COUPLE_WAIT;
+    ZugRec* p = facing ? Place(4, pCells, 239, 5, 0, -1, 0, 0, pFlags, pVehicles)
+                       : Place(4, pCells, 240, 5, 0, 1, 0, 0, pFlags, pVehicles);
+    ZugRec* a = Place(6, aCells, 240 - pCells, 5, 0, 1, 0, 0, 0, aVehicles);
+    if (k.fault == ARRIVING_FRONT) a->vehicles[0].flags = 2;
+    if (k.fault == ARRIVING_REVERSED) a->vehicles[0].flags = 4 | 0x8000;
+    if (k.fault == PARKED_TAIL) p->vehicles[pVehicles - 1].flags = 4;
+    if (k.fault == PARKED_HEAD) p->vehicles[0].flags = 2;
+    if (k.fault == SYSTEMS) a->trackSystems = 4;
+    // Flags that only matter at the other end change nothing.
+    if (k.fault != ARRIVING_FRONT && k.fault != ARRIVING_REVERSED) a->vehicles[0].flags |= 4;
+    if (k.fault != PARKED_TAIL && !facing) p->vehicles[0].flags |= 2;
+
+    EXPECT_EQ(CoupleZug(p, a, facing ? 1 : 0), k.result);
+    if (k.event >= 0) {
+      StepCell(a);
+      ASSERT_EQ(Events().size(), 1u);
+      EXPECT_EQ(Events()[0].kind, k.event);
+    }
+    EXPECT_EQ(GetZugCount(), 2);
+    EXPECT_EQ(HeadX(p), facing ? 239 : 240);
+    EXPECT_EQ(HeadX(a), 240 - pCells);
+    EXPECT_EQ(a->dirX, 1);
+    EXPECT_EQ(p->vehicleCount, uint32_t(pVehicles));
+    EXPECT_EQ(a->vehicleCount, uint32_t(aVehicles));
+    CheckRow(5, 0, 259);
+  }
+}
+
+/** The answer the test gives to the question which part stays followed, and what it was asked. */
+struct HandAnswer {
+  char part;  // 'A', 'B' or 0
+  int asked;
+  uint32_t args[5];
+};
+HandAnswer gHand;
+uint32_t AnswerHand(uint32_t followed, uint32_t numberA, uint32_t numberB, uint32_t vehicleA, uint32_t vehicleB) {
+  gHand.asked++;
+  const uint32_t args[5] = {followed, numberA, numberB, vehicleA, vehicleB};
+  memcpy(gHand.args, args, sizeof args);
+  return gHand.part == 'A' ? numberA : gHand.part == 'B' ? numberB : 0;
+}
+
+TEST_F(ZugCoupleTest, FollowingAfterASplitAndACoupling) {
+  static const ZugFollowHooks kHooks = {[] { return 0; }, [](int) { return 1; }, nullptr, nullptr, nullptr, nullptr};
+  const ZugFollowHooks old = SetZugFollowHooks(&kHooks);
+  SetZugHandTrennenHook(AnswerHand);
+  const struct {
+    const char* name;
+    int manual, fromCommand;
+    char answer;
+    bool asked;
+    uint32_t followed;  // 0 none
+  } cases[] = {
+      {"manual, the rear part chosen", 1, 0, 'B', true, 99999},
+      {"manual, neither part", 1, 0, 0, true, 0},
+      {"separation command, the front part", 0, 1, 'A', true, 5},
+      {"plain following stays with the old number", 0, 0, 'B', false, 5},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Clear();
+    Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+    gHand = HandAnswer{k.answer, 0, {}};
+    ZugRec* t = Place(5, 4, 8, 5, 0, 1, 0, 0, 0, 4);
+    NumberVehicles(t, 1);
+    ASSERT_EQ(FollowZug(1, 5, k.manual, 0, 0), 0);
+    ASSERT_EQ(SplitZug(t, 0x40, 0, k.fromCommand, 0, 0, 0, 0, 1, 0), 0);
+    EXPECT_EQ(gHand.asked, k.asked ? 1 : 0);
+    if (k.asked) {
+      const uint32_t want[5] = {5, 5, 99999, 1, 2};
+      for (int i = 0; i < 5; i++) EXPECT_EQ(gHand.args[i], want[i]) << i;
+    }
+    ZugRec* f = GetFollowZug();
+    EXPECT_EQ(f ? f->number : 0u, k.followed);
+    if (f) {
+      EXPECT_EQ((f->flags & ZF_MANUAL) != 0, k.manual != 0);
+    }
+    for (ZugRec* z = GetZugList(); z; z = z->next)
+      EXPECT_EQ(z->flags & (ZF_FOLLOWED | ZF_MANUAL), z == f ? f->flags & (ZF_FOLLOWED | ZF_MANUAL) : 0u) << z->number;
+  }
+
+  // Coupling keeps the manual control of the parked train for the joint train.
+  Clear();
+  Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+  ZugRec* p = Place(4, 2, 10, 5, 0, 1, 0, 0, ZF_COUPLE_WAIT, 2);
+  ZugRec* a = Place(6, 2, 8, 5, 0, 1, 0, 0, 0, 2);
+  ASSERT_EQ(FollowZug(1, 4, 1, 0, 0), 0);
+  ASSERT_EQ(CoupleZug(p, a, 0), 0);
+  ZugRec* j = GetFollowZug();
+  ASSERT_NE(j, nullptr);
+  EXPECT_EQ(j, GetZugList());
+  EXPECT_TRUE(j->flags & ZF_MANUAL);
+  EXPECT_EQ(GetZugFollowWnd(), 0);
+  EndFollowZug();
+  SetZugFollowHooks(&old);
+}
+
+TEST_F(ZugCoupleTest, SplitAndCouplingInOneTickAmongRunningTrains) {
+  // A rail code with an Rp point that is not a reservation point, for a train moving east.
+  int rp = -1;
+  for (int k = 0; k < 0x400 && rp < 0; k++) {
+    int b = 0, flag = 0;
+    LookupStep(3, Rail(k), 1, &flag, &b);
+    if (b == SB_RP && !flag) rp = k;
+  }
+  ASSERT_GE(rp, 0);
+  for (int y : {3, 5, 7, 9, 11}) Lay(0, y, 0, 1, 0, 16, Rail(K_WE));
+  SetNetz(10, 5, 0, Rail(rp));
+  ASSERT_EQ(SetRp(10, 5, 0, 1, 0x08, RP_ALL), 0);
+  // Split the last vehicle off, at once.
+  ASSERT_EQ(SetRpData(10, 5, 0, nullptr, 0, 0, 0, 0, 0, -1, 0x40, 0, 0, 0, 0), 0);
+  const int32_t bytes0 = LiveBytes();
+
+  ZugRec* o1 = Place(11, 2, 5, 3, 0, 1, 0);
+  ZugRec* s = Place(12, 3, 9, 5, 0, 1, 0, 0, 0, 3);
+  ZugRec* o2 = Place(13, 2, 5, 9, 0, 1, 0);
+  Place(14, 2, 10, 7, 0, 1, 0, 0, ZF_COUPLE_WAIT, 2);
+  ZugRec* a = Place(15, 2, 8, 7, 0, 1, 0, 0, 0, 2);
+  ZugRec* o3 = Place(16, 2, 5, 11, 0, 1, 0);
+  for (ZugRec* t : {o1, s, o2, a, o3}) {
+    t->speed = t->targetSpeed;
+    t->stepPeriod = 140;
+    t->stepCountdown = 1;  // every running train makes a cell step in this tick
+  }
+  ZugTick();
+
+  EXPECT_EQ(GetZugCount(), 6);
+  for (ZugRec* t : {o1, o2, o3}) EXPECT_EQ(HeadX(t), 6) << t->number;
+  ZugRec* front = Find(12);
+  ZugRec* rear = Find(99999);
+  ZugRec* joint = Find(14);
+  ASSERT_NE(front, nullptr);
+  ASSERT_NE(rear, nullptr);
+  ASSERT_NE(joint, nullptr);
+  EXPECT_EQ(Find(15), nullptr);
+  EXPECT_EQ(HeldX(front), (std::vector<int>{10, 9}));
+  EXPECT_EQ(HeldX(rear), (std::vector<int>{8}));
+  EXPECT_EQ(HeldX(joint), (std::vector<int>{10, 9, 8, 7}));
+  CheckRow(3, 0, 15);
+  CheckRow(5, 0, 15, {{10, Rail(rp)}});
+  CheckRow(7, 0, 15);
+  CheckRow(9, 0, 15);
+  CheckRow(11, 0, 15);
+  // Only live trains are in the running list, each once; nothing waits elsewhere.
+  int running = 0;
+  for (ZugRec* t = GetRunList(); t; t = t->stateNext, running++) {
+    bool live = false;
+    for (ZugRec* z = GetZugList(); z; z = z->next) live = live || z == t;
+    EXPECT_TRUE(live);
+    EXPECT_EQ(Count(GetRunList(), t), 1);
+  }
+  EXPECT_EQ(running, 6);
+  for (int b = 0; b < ZUG_BUCKETS; b++) EXPECT_EQ(GetZugBucket(b), nullptr) << b;
+  for (int q = 0; q < 3; q++) EXPECT_EQ(GetZugQueue(q), nullptr) << q;
+  Clear();
+  EXPECT_EQ(LiveBytes(), bytes0);
 }
 
 }  // namespace
