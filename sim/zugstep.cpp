@@ -371,10 +371,11 @@ int LeaveDepotTrack(ZugRec* t) {
 int ZugCoupleHit(const ZugRec* o, int k, int dx, int dy) {
   const ZugCell* oc = ZugCells(o);
   int n = (int)o->cellCount;
-  if (k == 0) return (dx + o->dirX == 0 && dy + o->dirY == 0) ? 1 : 0;
+  if (k == 0 && dx + o->dirX == 0 && dy + o->dirY == 0) return 1;
   if (k == n - 1) {
-    // The way from that entry back towards the head: a train running that way meets the tail from behind.
-    int bx = (int)oc[k - 1].x - (int)oc[k].x, by = (int)oc[k - 1].y - (int)oc[k].y;
+    // The way from that entry back towards the head (a one-cell train's own way): a train running that way
+    // meets the tail from behind.
+    int bx = k ? (int)oc[k - 1].x - (int)oc[k].x : o->dirX, by = k ? (int)oc[k - 1].y - (int)oc[k].y : o->dirY;
     return (bx == dx && by == dy && oc[n].saved == CC_EMPTY) ? 2 : 0;
   }
   if (k == n) return oc[n].saved != CC_EMPTY ? 3 : 0;

@@ -337,6 +337,7 @@ TEST_F(ZugCoupleTest, EachLayoutHoldsItsCellsOnce) {
       {"onto the tail, p + a - 1", false, 48, 48, 0, {10, 9, 8}, 1, onto},
       {"onto a tail in its extra cell, p + a", false, 64, 64, 8, {10, 9, 8, 7}, 1, onto},
       {"onto a tail in its extra cell, p + a - 1", false, 48, 48, 20, {10, 9, 8}, 1, onto},
+      {"onto the tail of a one-cell train", false, 32, 64, 0, {10, 9, 8}, 1, onto},
       {"head to head, p + a", true, 64, 64, 0, {7, 8, 9, 10}, -1, facing},
       {"head to head, p + a - 1", true, 48, 48, 0, {8, 9, 10}, -1, facing},
   };
@@ -344,10 +345,11 @@ TEST_F(ZugCoupleTest, EachLayoutHoldsItsCellsOnce) {
     SCOPED_TRACE(k.name);
     Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
     const int32_t bytes0 = LiveBytes();
-    ZugRec* p = k.headToHead ? Place(4, 2, 9, 5, 0, -1, 0, k.parkedLen, ZF_COUPLE_WAIT, 2)
-                             : Place(4, 2, 10, 5, 0, 1, 0, k.parkedLen, ZF_COUPLE_WAIT, 2);
+    const int pCells = int(k.parkedLen + 31) / 32;
+    ZugRec* p = k.headToHead ? Place(4, pCells, 9, 5, 0, -1, 0, k.parkedLen, ZF_COUPLE_WAIT, 2)
+                             : Place(4, pCells, 10, 5, 0, 1, 0, k.parkedLen, ZF_COUPLE_WAIT, 2);
     if (k.parkedSubPos) StampExtra(p, k.parkedSubPos);
-    ZugRec* a = Place(6, 2, k.parkedSubPos ? 7 : 8, 5, 0, 1, 0, k.arrivingLen, 0, 3);
+    ZugRec* a = Place(6, 2, 10 - pCells - (k.parkedSubPos ? 1 : 0), 5, 0, 1, 0, k.arrivingLen, 0, 3);
     NumberVehicles(p, 101);
     NumberVehicles(a, 201);
     // The engine's cell step comes this way too: the arriving train runs onto the parked one.
