@@ -99,9 +99,10 @@ bool Tram(uint32_t code) { return GetSymKlasse(code) == 2; }
 /**
  * A signal element: a mast with its head. Types 1..3 show their lamps by whether the state group is a
  * stop or a proceed group, type 4 (level crossings) two red lamps side by side under a crossed sign,
- * type 10 a small marker post; a plate of small lamps beside the head numbers the state group.
+ * type 10 a small marker post; a plate of small lamps beside the head numbers the state group. A closed
+ * level crossing blinks: block 1 lights its left lamp, block 4 its right one.
  */
-void DrawSignal(Canvas* c, uint32_t code, int state) {
+void DrawSignal(Canvas* c, uint32_t code, int state, int block) {
   const int z = c->zoom(), u = z, d = (int)(code & 7);
   int lo = 0, hi = 0;
   const int type = SigElemType((CellCode)code, &lo, &hi);
@@ -120,8 +121,9 @@ void DrawSignal(Canvas* c, uint32_t code, int state) {
     // Two lamps side by side that are lit while the crossing is closed, and a crossed sign above them.
     Mast(c, foot, 11 * z);
     c->FillRect(2, left - u, foot.y + 5 * z, left + 4 * u - 1, foot.y + 7 * z - 1, Solid(kHead));
-    Lamp(c, left - u + (z >= 2 ? 1 : 0), foot.y + 7 * z - 1 - (z >= 2 ? 1 : 0), u, 0xD02010, LAMP_RED, !proceed);
-    Lamp(c, left + 3 * u - 1 - (z >= 2 ? 1 : 0) - u + 1, foot.y + 7 * z - 1 - (z >= 2 ? 1 : 0), u, 0xD02010, LAMP_RED, !proceed);
+    const int inset = z >= 2 ? 1 : 0, lampTop = foot.y + 7 * z - 1 - inset;
+    Lamp(c, left - u + inset, lampTop, u, 0xD02010, LAMP_RED, !proceed && block != 4);
+    Lamp(c, left + 2 * u - inset, lampTop, u, 0xD02010, LAMP_RED, !proceed && block == 4);
     const int cx = foot.x, cy = foot.y + 9 * z, a = 2 * z;
     for (int t = -a; t <= a; t++)
       for (int w = 0; w < std::max(1, z / 2); w++) {
@@ -309,6 +311,8 @@ bool ElementStates(uint32_t code, int* lo, int* hi) {
          IsRpSym(code, lo, hi) || IsDwxSym(code, lo, hi) || IsDepGlSym(code);
 }
 
+void DrawBlinkPhase(Canvas* c, uint32_t code, int state) { DrawSignal(c, code, state, 4); }
+
 uint32_t ElementBedCode(uint32_t code) {
   static const uint32_t kStraight[4] = {1, 0, 2, 3};  // by axis: up-down, left-right and the two diagonals
   return (code & ~0x1FFu) | kStraight[(code & 6) >> 1];
@@ -316,7 +320,7 @@ uint32_t ElementBedCode(uint32_t code) {
 
 void DrawElement(Canvas* c, uint32_t code, int state) {
   const int kind = (int)(code & 0x1FF);
-  if (kind >= 392 && kind <= 471) DrawSignal(c, code, state);
+  if (kind >= 392 && kind <= 471) DrawSignal(c, code, state, 1);
   else if (kind >= 128 && kind <= 135) DrawSoundPoint(c, code, state);
   else if (kind >= 136 && kind <= 151) DrawDepotTrack(c, code, state);
   else if (kind >= 152 && kind <= 159) DrawTpPoint(c, code, state);
@@ -339,12 +343,16 @@ std::vector<SymEntry> ElementEntries() {
         for (int state = lo; state <= hi; state++) {
           int norm = state;
           const int variant = GetSymVariant(code, state, &norm);
-          if (norm == state) out.push_back({BUNDLE_ELEMENT, code, state, variant, DrawElement});
+          if (norm != state) continue;
+          out.push_back({BUNDLE_ELEMENT, code, state, variant, DrawElement});
+          // A closed level crossing has a second phase, so that it blinks (and rings).
+          if (SigElemType((CellCode)code) == 4 && !(SigAspect(4, state) & 2))
+            out.push_back({BUNDLE_ELEMENT, code, state, variant, DrawBlinkPhase, 4});
         }
       }
     }
   std::sort(out.begin(), out.end(), [](const SymEntry& a, const SymEntry& b) {
-    return a.code != b.code ? a.code < b.code : a.state < b.state;
+    return a.code != b.code ? a.code < b.code : a.state != b.state ? a.state < b.state : a.block < b.block;
   });
   return out;
 }

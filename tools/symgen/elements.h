@@ -15,6 +15,8 @@ std::vector<SymEntry> ElementEntries();
 
 /** The picture of an element code in a state. */
 void DrawElement(Canvas* c, uint32_t code, int state);
+/** The second blink phase (block 4) of an element code in a state. */
+void DrawBlinkPhase(Canvas* c, uint32_t code, int state);
 
 /**
  * The states an element code's pictures cover: the module's range for the code, for signal elements of

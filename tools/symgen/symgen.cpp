@@ -33,7 +33,7 @@ std::vector<unsigned char> BundleBytes(const std::vector<SymEntry>& entries, Bun
   for (size_t i = 0; i < mine.size(); i++) {
     const SymEntry& e = *mine[i];
     const std::vector<unsigned char> image = GzgImage(Draw(e, zoom), zoom);
-    const uint32_t words[5] = {e.code, (uint32_t)e.state, 0, (uint32_t)e.variant, 1};
+    const uint32_t words[5] = {e.code, (uint32_t)e.state, 0, (uint32_t)e.variant, (uint32_t)e.block};
     // The entry: the five words, then how far its section lies behind the entry's end.
     for (uint32_t w : words) Put32(&head, w);
     Put32(&head, (uint32_t)(indexEnd + body.size() - (head.size() + 4)));
