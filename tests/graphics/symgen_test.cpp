@@ -259,8 +259,9 @@ TEST_F(ShippedSymbols, EveryElementCodeOfThePaletteHasItsPictures) {
           EXPECT_EQ(SymCodeToIndex(code, norm), slot);
           EXPECT_EQ(GetSymVariant(code, norm, nullptr), variant) << std::hex << code << std::dec << " state " << state;
           // A closed level crossing blinks, which is what makes it ring: its picture has a block 4.
-          if (SigElemType((CellCode)code) == 4 && !(SigAspect(4, state) & 2))
+          if (SigElemType((CellCode)code) == 4 && !(SigAspect(4, state) & 2)) {
             EXPECT_EQ(GetSymPartMask(code, state), 9u) << std::hex << code << std::dec << " state " << state;
+          }
           const uint32_t over = GetOverlayCode(code, state);
           if (over != 0xC000) {
             const int os = over >= 14600 ? GrSymCodeToIndex(over) : SymCodeToIndex(over, 0);

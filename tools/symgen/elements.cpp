@@ -60,7 +60,7 @@ void Band(Canvas* c, int d, int lo, int hi, int half, F colour) {
     }
 }
 
-/** A lamp of u x u pixels with its top left at (x, y): lit, a light of its index; dark, an unlit glass. */
+/** A lamp of u x u pixels with its top left at (x, y): lit, a light of its index; else unlit glass. */
 void Lamp(Canvas* c, int x, int y, int u, uint32_t rgb, int index, bool lit) {
   const uint32_t v = lit ? Light(rgb, index) : kOff;
   c->FillRect(2, x, y - u + 1, x + u - 1, y, Solid(v));
@@ -78,7 +78,7 @@ void Mast(Canvas* c, Spot foot, int height, uint32_t colour = kMast) {
 }
 
 /**
- * A plate of small lamps below a head that tells the state groups of one picture apart: bit i of `bits`
+ * A plate of small lamps beside a head that tells the state groups of one kind apart: bit i of `bits`
  * lights dot i (rows of three from the top left), `count` dots in all.
  */
 void GroupDots(Canvas* c, int x, int top, int bits, int count) {
@@ -91,7 +91,7 @@ void GroupDots(Canvas* c, int x, int top, int bits, int count) {
   }
 }
 
-/** The code class of the symbol table: 2 for tram codes, else 0 (the classes 1 and 3 share class 0's pictures). */
+/** Whether a code has the tram pictures (symbol-table class 2); classes 1 and 3 share those of class 0. */
 bool Tram(uint32_t code) { return GetSymKlasse(code) == 2; }
 
 //--- Signal elements
