@@ -2,6 +2,7 @@
 // and hold every picture that a track symbol of the palette can ask for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,24 @@
 #include "graphics/symcode.h"
 #include "graphics/symfile.h"
 #include "graphics/symtab.h"
+#include "network/rp.h"
+#include "network/sig.h"
 #include "network/wei.h"
+#include "objects/dep.h"
+#include "objects/dwx.h"
+#include "objects/hst.h"
+#include "objects/lfst.h"
 #include "objects/prell.h"
+#include "objects/soundp.h"
+#include "objects/tp.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "sim/dispflags.h"
 #include "support/test_util.h"
 #include "tools/symgen/draw.h"
+#include "tools/symgen/elements.h"
 #include "tools/symgen/symgen.h"
+#include "views/compose.h"
 #include "views/paltab.h"
 
 namespace {
@@ -84,6 +96,35 @@ TEST(SymGen, CanvasSpillGoesToTheNeighboursPlanes) {
   EXPECT_EQ(parts[1].y, 0);
   EXPECT_EQ(parts[2].plane, 3);
   EXPECT_EQ(parts[2].y, -1);
+}
+
+TEST(SymGen, ElementPicturesAreStoredUnderTheFirstStateOfTheirVariant) {
+  // The loader accepts an element picture of any other state and stores nothing.
+  const std::vector<symgen::SymEntry> entries = symgen::ElementEntries();
+  ASSERT_FALSE(entries.empty());
+  for (const symgen::SymEntry& e : entries) {
+    int norm = -1;
+    EXPECT_EQ(GetSymVariant(e.code, e.state, &norm), e.variant) << std::hex << e.code << std::dec << " state " << e.state;
+    EXPECT_EQ(norm, e.state) << std::hex << e.code << std::dec << " state " << e.state;
+  }
+}
+
+TEST(SymGen, ElementLampsLightAtNight) {
+  // Every element picture carries a light pixel (class 5), at zoom 1 in every state, at 2 and 4 in one.
+  uint32_t lastCode = 0xFFFFFFFF;
+  for (const symgen::SymEntry& e : symgen::ElementEntries()) {
+    for (int zoom : {1, 2, 4}) {
+      if (zoom > 1 && e.code == lastCode) continue;
+      symgen::Canvas c(zoom);
+      e.draw(&c, e.code, e.state);
+      bool light = false;
+      for (int plane = 1; plane <= symgen::kPlaneCount && !light; plane++)
+        for (int y = c.Bottom(); y < c.Top() && !light; y++)
+          for (int x = 0; x < c.Width() && !light; x++) light = (c.Get(plane, x, y) >> 28) == 5;
+      EXPECT_TRUE(light) << std::hex << e.code << std::dec << " state " << e.state << " zoom " << zoom;
+    }
+    lastCode = e.code;
+  }
 }
 
 //--- What the program loads
@@ -174,6 +215,66 @@ TEST_F(ShippedSymbols, EveryTrackCodeOfThePaletteHasItsPictures) {
     }
   }
   EXPECT_GT(checked, 1000);
+}
+
+/**
+ * The states an element module can report for a code, by the modules' own ranges; signal elements of
+ * types 1..3 without the states of a layout's user element graphics (72, 66, 54 on), whose pictures come
+ * with the layout. False for codes that are no element of these kinds.
+ */
+bool ModuleStates(uint32_t code, int* lo, int* hi) {
+  *lo = *hi = 0;
+  if (const int type = SigElemType((CellCode)code, lo, hi)) {
+    if (type == 1) *hi = std::min(*hi, 71);
+    if (type == 2) *hi = std::min(*hi, 65);
+    if (type == 3) *hi = std::min(*hi, 53);
+    return true;
+  }
+  return IsHstSym(code, lo, hi) || IsTpSym(code, lo, hi) || IsRpSym(code, lo, hi) || IsDwxSym(code, lo, hi) ||
+         IsLfstSym(code, lo, hi) || IsSoundPSym(code, lo, hi) || IsDepGlSym(code);
+}
+
+TEST_F(ShippedSymbols, EveryElementCodeOfThePaletteHasItsPictures) {
+  // The rows of group 0 that place elements: stops, Tp points, signal elements, level crossings, depot
+  // tracks, slow-speed spots, Rp and Dwx points, sound points.
+  static const int kElementRows[] = {18, 19, 24, 25, 26, 27, 28, 29, 30, 34, 35, 36, 37};
+  const int savedK = GetShowSigElemK(), savedLwx = GetShowLwx();
+  SetShowSigElemK(1), SetShowLwx(1);  // type-10 and Dwx symbols have a slot only with these on
+  int checked = 0;
+  for (int r : kElementRows) {
+    const PaletteRow* row = BuiltinPaletteRow(0, r);
+    for (int k = 0; k < PAL_KEYS; k++) {
+      const uint32_t raw = row->codes[k];
+      if (raw >= 0x3200) continue;
+      for (int style = 1; style <= 23; style++) {
+        if (!(row->styleMask >> (style - 1) & 1)) continue;
+        const uint32_t code = StyledCode(raw, style, 0);
+        int lo = 0, hi = 0;
+        ASSERT_TRUE(ModuleStates(code, &lo, &hi)) << "row " << r << " code " << std::hex << code;
+        for (int state = lo; state <= hi; state++) {
+          int norm = -1;
+          const int slot = SymCodeToIndex(code, state), variant = GetSymVariant(code, state, &norm);
+          EXPECT_TRUE(HasAllZooms(slot, variant)) << std::hex << code << std::dec << " state " << state;
+          // A state that shares its variant shows the picture of the group's first state.
+          EXPECT_EQ(SymCodeToIndex(code, norm), slot);
+          EXPECT_EQ(GetSymVariant(code, norm, nullptr), variant) << std::hex << code << std::dec << " state " << state;
+          // A closed level crossing blinks, which is what makes it ring: its picture has a block 4.
+          if (SigElemType((CellCode)code) == 4 && !(SigAspect(4, state) & 2)) {
+            EXPECT_EQ(GetSymPartMask(code, state), 9u) << std::hex << code << std::dec << " state " << state;
+          }
+          const uint32_t over = GetOverlayCode(code, state);
+          if (over != 0xC000) {
+            const int os = over >= 14600 ? GrSymCodeToIndex(over) : SymCodeToIndex(over, 0);
+            EXPECT_TRUE(HasAllZooms(os, over >= 14600 ? 0 : GetSymVariant(over, 0, nullptr)))
+                << "overlay " << std::hex << over << " of " << code << std::dec << " state " << state;
+          }
+          checked++;
+        }
+      }
+    }
+  }
+  SetShowSigElemK(savedK), SetShowLwx(savedLwx);
+  EXPECT_GT(checked, 10000);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "graphics/gzg.h"
 #include "tools/genfiles.h"
+#include "tools/symgen/elements.h"
 #include "tools/symgen/tracks.h"
+#include "views/pixcolor.h"
 
 using namespace symgen;
 
@@ -31,7 +33,7 @@ std::vector<unsigned char> BundleBytes(const std::vector<SymEntry>& entries, Bun
   for (size_t i = 0; i < mine.size(); i++) {
     const SymEntry& e = *mine[i];
     const std::vector<unsigned char> image = GzgImage(Draw(e, zoom), zoom);
-    const uint32_t words[5] = {e.code, (uint32_t)e.state, 0, (uint32_t)e.variant, 1};
+    const uint32_t words[5] = {e.code, (uint32_t)e.state, 0, (uint32_t)e.variant, (uint32_t)e.block};
     // The entry: the five words, then how far its section lies behind the entry's end.
     for (uint32_t w : words) Put32(&head, w);
     Put32(&head, (uint32_t)(indexEnd + body.size() - (head.size() + 4)));
@@ -50,17 +52,20 @@ std::vector<unsigned char> BundleBytes(const std::vector<SymEntry>& entries, Bun
 
 const uint32_t kGround = 0x6E8C46, kAboveBelow = 0x8AA064, kFrame = 0x303030;
 
-/** The colour a picture value shows by day with the colour marks off, over a background. */
-uint32_t Shown(uint32_t v, uint32_t under, int x, int y) {
+/** Night as the lit layout shows it: colours grey and dark, lights in their light colours. */
+uint32_t AtNight(uint32_t v) { return DayNightColor(v, 1 | 8, 0, 1) & 0xFFFFFF; }
+
+/** The colour a picture value shows with the colour marks off, over a background, by day or at night. */
+uint32_t Shown(uint32_t v, uint32_t under, int x, int y, bool night) {
   if (v == kClear) return under;
   if (v == kShade) return Darker(under, 50) & 0xFFFFFF;
   if (v >= 0x80000100 && v <= 0x80000116) {
     const int n = (int)(v - 0x80000100);
-    if (n == 0) return kGround;
+    if (n == 0) return night ? AtNight(kGround) : kGround;
     if (n == 19) return Hash(x, y, 19, 2) ? 0x148014 : 0x007000;
     return under;  // colour marks and random colours that are off
   }
-  return v & 0xFFFFFF;
+  return night ? AtNight(v) : v & 0xFFFFFF;
 }
 
 std::vector<unsigned char> Bmp(int w, int h, const std::vector<uint32_t>& px) {
@@ -87,34 +92,40 @@ std::vector<unsigned char> Bmp(int w, int h, const std::vector<uint32_t>& px) {
   return b;
 }
 
-std::vector<unsigned char> ReviewSheet(const std::vector<SymEntry>& entries, int zoom) {
-  // Zoom 1 shows a track bed of every class, zoom 2 the rail and road ones, zoom 4 the first style only.
-  std::vector<const SymEntry*> shown;
-  for (const SymEntry& e : entries) {
-    if (e.bundle == BUNDLE_ALTERNATIVE) {
-      const int v = e.variant;
-      if (!(v == 0 || (zoom <= 2 && v == 16) || (zoom == 1 && (v == 8 || v == 14)))) continue;
-    }
-    shown.push_back(&e);
-  }
+/** One picture of a sheet: what is drawn, bottom layer first. */
+typedef std::vector<const SymEntry*> Tile;
+
+std::vector<unsigned char> ReviewSheet(const std::vector<Tile>& tiles, int zoom, bool night) {
   const int cols = 24, tw = 32 * zoom + 4, th = 48 * zoom + 4;
-  const int rows = (int)(shown.size() + cols - 1) / cols, w = cols * tw, h = rows * th;
+  const int rows = (int)(tiles.size() + cols - 1) / cols, w = cols * tw, h = rows * th;
   std::vector<uint32_t> px((size_t)w * h, kFrame);
-  for (size_t i = 0; i < shown.size(); i++) {
-    Canvas c(zoom);
-    shown[i]->draw(&c, shown[i]->code, shown[i]->state);
+  for (size_t i = 0; i < tiles.size(); i++) {
     const int ox = (int)(i % cols) * tw + 2, oy = (int)(i / cols) * th + 2;
-    for (int y = c.Bottom(); y < c.Top(); y++)
-      for (int x = 0; x < c.Width(); x++) {
-        uint32_t col = y >= 0 && y < 16 * zoom ? kGround : kAboveBelow;
-        for (int plane = 1; plane <= kPlaneCount; plane++) col = Shown(c.Get(plane, x, y), col, x, y);
-        px[(size_t)(oy + (c.Top() - 1 - y)) * w + ox + x] = col;
-      }
+    for (const SymEntry* e : tiles[i]) {
+      Canvas c(zoom);
+      e->draw(&c, e->code, e->state);
+      for (int y = c.Bottom(); y < c.Top(); y++)
+        for (int x = 0; x < c.Width(); x++) {
+          uint32_t& col = px[(size_t)(oy + (c.Top() - 1 - y)) * w + ox + x];
+          if (e == tiles[i].front()) {
+            col = y >= 0 && y < 16 * zoom ? kGround : kAboveBelow;
+            if (night) col = AtNight(col);
+          }
+          for (int plane = 1; plane <= kPlaneCount; plane++) col = Shown(c.Get(plane, x, y), col, x, y, night);
+        }
+    }
   }
   return Bmp(w, h, px);
 }
 
 }  // namespace
+
+std::vector<SymEntry> AllEntries() {
+  std::vector<SymEntry> all = TrackEntries();
+  const std::vector<SymEntry> elements = ElementEntries();
+  all.insert(all.end(), elements.begin(), elements.end());
+  return all;
+}
 
 std::vector<unsigned char> GzgImage(const std::vector<Part>& parts, int zoom) {
   std::vector<unsigned char> o;
@@ -135,7 +146,7 @@ std::vector<unsigned char> GzgImage(const std::vector<Part>& parts, int zoom) {
 }
 
 std::vector<SymGenFile> GenerateSymBundles() {
-  const std::vector<SymEntry> entries = TrackEntries();
+  const std::vector<SymEntry> entries = AllEntries();
   std::vector<SymGenFile> files;
   const struct {
     Bundle which;
@@ -147,8 +158,26 @@ std::vector<SymGenFile> GenerateSymBundles() {
 }
 
 std::vector<SymGenFile> GenerateReviewSheets() {
-  const std::vector<SymEntry> entries = TrackEntries();
+  const std::vector<SymEntry> tracks = TrackEntries(), elements = ElementEntries();
   std::vector<SymGenFile> files;
-  for (int zoom : kZooms) files.push_back({"tracks" + std::to_string(zoom) + ".bmp", ReviewSheet(entries, zoom)});
+  for (int zoom : kZooms) {
+    // Zoom 1 shows a track bed of every class, zoom 2 the rail and road ones, zoom 4 the first style only.
+    std::vector<Tile> shown;
+    for (const SymEntry& e : tracks) {
+      const int v = e.variant;
+      if (e.bundle != BUNDLE_ALTERNATIVE || v == 0 || (zoom <= 2 && v == 16) || (zoom == 1 && (v == 8 || v == 14)))
+        shown.push_back({&e});
+    }
+    files.push_back({"tracks" + std::to_string(zoom) + ".bmp", ReviewSheet(shown, zoom, false)});
+  }
+  // Every element picture over the track bed it stands on, by day and at night.
+  std::vector<SymEntry> beds;
+  beds.reserve(elements.size());
+  for (const SymEntry& e : elements) beds.push_back({BUNDLE_ALTERNATIVE, ElementBedCode(e.code), 0, 0, DrawTrackBed});
+  std::vector<Tile> shown;
+  for (size_t i = 0; i < elements.size(); i++) shown.push_back({&beds[i], &elements[i]});
+  for (int zoom : kZooms)
+    for (bool night : {false, true})
+      files.push_back({"elements" + std::to_string(zoom) + (night ? "-night" : "") + ".bmp", ReviewSheet(shown, zoom, night)});
   return files;
 }
