@@ -16,7 +16,7 @@ namespace {
 
 const uint32_t kMarkerByte = 0x80;
 const int kPerLine = 50;       // pixel values per clipboard line
-const int kPasteLineMax = 450; // characters of a clipboard line, with room for its 0
+const int kPasteLineMax = 451;  // a clipboard line of 50 values (450 characters) and its 0
 const int kButtonUndo = 123, kButtonRedo = 124, kButtonCopy = 104, kButtonMirror = 125;
 
 /** One undo record: a pixel rectangle of a view or the six plane rectangles. */
