@@ -159,6 +159,11 @@ TEST_F(EditWrite, SymbolPlanesRoundTripAtEveryZoom) {
     ASSERT_EQ(LoadEditSym(nullptr, kCode, 0, 0, zoom, 0, 1), 0) << zoom;
     EXPECT_TRUE(SymSnapshot() == want) << zoom;
     EXPECT_STREQ(GrafEdit.desc, L"Round trip");
+    if (zoom == 2) {  // no zoom-4 picture yet: the zoom-2 one stands in, and says so
+      ASSERT_EQ(LoadEditSym(nullptr, kCode, 0, 0, 4, 0, 1), 0);
+      EXPECT_TRUE(SymSnapshot() == want);
+      EXPECT_STREQ(GrafEdit.desc, GetText(13002));
+    }
     FreeEditBuffer();
   }
   EXPECT_TRUE(gBoxes.empty());
@@ -272,6 +277,42 @@ TEST_F(EditWrite, VehiclesRoundTripAtZoomOneAndTwo) {
     for (const auto& n : FolderNames(tmp_.Path(L"zoom1\\"))) DeleteFileW(tmp_.Path(L"zoom1\\" + n).c_str());
   }
   EXPECT_TRUE(gBoxes.empty());
+}
+
+TEST_F(EditWrite, ZoomOneFileOfAnotherLengthGivesWayToThePictureInMemory) {
+  LoadVehicle(12, kRev);
+  ASSERT_EQ(AllocEditBuffer(1), 0);
+  GrafEdit.halfPixel = 8;
+  ASSERT_EQ(LoadEditFzg(nullptr, kVeh, 1), 0);
+  ASSERT_EQ(SaveEditFzg(kVeh, 1), 0);
+  FreeAllFzgSaetze();
+  LoadVehicle(13, kRev);
+  EXPECT_EQ(ReadEditFz1(nullptr, kVeh), 4);
+  ASSERT_EQ(LoadEditFzg(nullptr, kVeh, 1), 0);
+  EXPECT_EQ(GrafEdit.length, 52);
+  EXPECT_STREQ(GrafEdit.desc, L"");
+}
+
+TEST_F(EditWrite, ReversedPicturesCopyAndEmptyTheSecondHalves) {
+  LoadVehicle(12, 0);
+  ASSERT_EQ(AllocEditBuffer(1), 0);
+  GrafEdit.halfPixel = 8;
+  ASSERT_EQ(LoadEditFzg(nullptr, kVeh, 1), 0);
+  ASSERT_EQ(GrafEdit.reversed, 0);
+  const uint32_t side = GetEditPixel(EV_SIDE1, 5, 50, 0), end = GetEditPixel(EV_HALF2, 3, 21, 0);
+  ASSERT_NE(side, EDIT_EMPTY);
+  ASSERT_EQ(SetFzgReversed(kVeh, 1), 0);
+  EXPECT_EQ(GetEditPixel(EV_SIDE1, 48 + 5, 50, 0), side);  // length 48 grid pixels
+  EXPECT_EQ(GetEditPixel(EV_HALF2, 3, 24 + 21, 0), end);   // half the length: 24
+  EXPECT_EQ(GetEditPixel(EV_SIDE1, 96, 50, 0), EDIT_EMPTY);
+  ASSERT_EQ(SetFzgReversed(kVeh, 0), 0);
+  ASSERT_EQ(SetFzgReversed(kVeh, 1), 0);  // on again: copied anew from the first half
+  GetEditPixelPtr(EV_SIDE1, 48 + 5, 50, 0)[0] = 7;
+  ASSERT_EQ(SetFzgReversed(kVeh, 0), 0);
+  GrafEdit.reversed = 1;
+  EXPECT_EQ(GetEditPixel(EV_SIDE1, 48 + 5, 50, 0), EDIT_EMPTY);
+  EXPECT_EQ(GetEditPixel(EV_HALF2, 3, 24 + 21, 0), EDIT_EMPTY);
+  EXPECT_EQ(SetFzgReversed(kVeh + 1, 1), 1);  // not loaded
 }
 
 }  // namespace
