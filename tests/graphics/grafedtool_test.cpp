@@ -5,28 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "boxrec.h"
 #include "graphics/grafedit.h"
 #include "platform/clipbrd.h"
-#include "platform/msgbox.h"
 #include "support/test_util.h"
 
 namespace {
 
 const HWND kWin = (HWND)(intptr_t)0x10;  // a window without hooks: the modified flag follows the pixels
 
-std::vector<int> gBoxes;  // message numbers shown
-int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
-  gBoxes.push_back(helpId - 50000);
-  return MSG_OK;
-}
-
 /** A vehicle editor at zoom 2 on a picture 40 grid pixels long, no vehicle loaded. */
 class EditTool : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(LoadShippedTexts());
-    SetMsgBoxHooks(RecordBox, nullptr);
-    gBoxes.clear();
     ResetGrafEditState();
     ASSERT_EQ(AllocEditBuffer(1), 0);
     GrafEdit.length = 40, GrafEdit.height = 16, GrafEdit.width = 16, GrafEdit.depth = 8;
@@ -38,7 +30,6 @@ class EditTool : public ::testing::Test {
     FreeEditBuffer();
     ClearCopy(0);
     ResetGrafEditState();
-    SetMsgBoxHooks(nullptr, nullptr);
   }
   static void Select(int view, int x1, int y1, int x2, int y2) {
     GrafEdit.selStart = GrafEdit.selEnd = view;
@@ -51,6 +42,7 @@ class EditTool : public ::testing::Test {
     GrafEdit.leftRgb = value & 0xFFFFFF;
     EditPointerAction(kWin, EV_SIDE1, x, y, x, y, 0, 0);
   }
+  BoxNumbers boxes_;
 };
 
 TEST_F(EditTool, CopiesASelectionAsTextAndPastesItBack) {
@@ -59,7 +51,7 @@ TEST_F(EditTool, CopiesASelectionAsTextAndPastesItBack) {
   Put(EV_SIDE1, 5, 51, EDIT_EMPTY);
   // Without a clipboard owner the hand-over fails (message 614) and the text stays in the copy buffer.
   EXPECT_EQ(CopyEditBlock(), 2);
-  EXPECT_EQ(gBoxes, std::vector<int>{614});
+  EXPECT_EQ(boxes_.Seen(), std::vector<int>{614});
   const std::wstring text = GetCopyText();
   EXPECT_EQ(text, L"QKZORV_COPY v=3871-0000 dtyp=G\r\nxd=3 yd=2\r\n"
                   L"00a0b0c0,00a0b0c1,00a0b0c2,00a0b0c3,80000001,00a0b0c5");

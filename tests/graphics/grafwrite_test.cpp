@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../platform/file_fixture.h"
+#include "boxrec.h"
 #include "fzg_fix.h"
 #include "graphics/fzg.h"
 #include "graphics/grafedit.h"
@@ -17,19 +18,12 @@
 #include "graphics/symfile.h"
 #include "graphics/symtab.h"
 #include "platform/files.h"
-#include "platform/msgbox.h"
 #include "platform/text.h"
 
 namespace {
 
 const uint32_t kCode = 0xC100;  // a special symbol: per-symbol files in "zoomNg\"
 const uint32_t kSet = 0x1230, kVeh = kSet;
-
-std::vector<int> gBoxes;  // message numbers shown
-int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
-  gBoxes.push_back(helpId - 50000);
-  return MSG_OK;
-}
 
 class EditWrite : public ::testing::Test {
  protected:
@@ -40,8 +34,6 @@ class EditWrite : public ::testing::Test {
     for (const wchar_t* d : {L"zoom1", L"zoom2", L"zoom4", L"zoom1g", L"zoom2g", L"zoom4g"})
       CreateDirectoryW(tmp_.Path(d).c_str(), nullptr);
     ASSERT_EQ(AllocSymTab(), 0);
-    SetMsgBoxHooks(RecordBox, nullptr);
-    gBoxes.clear();
     ResetGrafEditState();
   }
   void TearDown() override {
@@ -50,7 +42,6 @@ class EditWrite : public ::testing::Test {
     ResetGrafEditState();
     FreeAllFzgSaetze();
     FreeSymTab();
-    SetMsgBoxHooks(nullptr, nullptr);
     SetDirPath(DIR_PROGRAM, savedProg_);
   }
 
@@ -114,6 +105,7 @@ class EditWrite : public ::testing::Test {
 
   TempFolder tmp_;
   wchar_t savedProg_[FILE_PATH_MAX];
+  BoxNumbers boxes_;
 };
 
 /** Pixels coded by the packed words of one section. */
@@ -166,7 +158,7 @@ TEST_F(EditWrite, SymbolPlanesRoundTripAtEveryZoom) {
     }
     FreeEditBuffer();
   }
-  EXPECT_TRUE(gBoxes.empty());
+  EXPECT_TRUE(boxes_.Seen().empty());
 }
 
 TEST_F(EditWrite, SubversionFollowsThePlaneHeight) {
@@ -189,7 +181,7 @@ TEST_F(EditWrite, PlaneCountLimitsShowTheirMessages) {
   EXPECT_EQ(SaveEditSym(kCode, 0, 1, 2, 0), 1);
   for (int p = 0; p < 5; ++p) FillPlane(p, 0, 0, 8, 8, 0x1000 * (uint32_t)(p + 1));
   EXPECT_EQ(SaveEditSym(kCode, 0, 1, 2, 0), 1);
-  EXPECT_EQ(gBoxes, (std::vector<int>{591, 592}));
+  EXPECT_EQ(boxes_.Seen(), (std::vector<int>{591, 592}));
   EXPECT_TRUE(ReadFileBytes(SymFile(2)).empty());
   EXPECT_EQ(tmp_.Names().size(), 6u);  // the folders only: no file, no temporary file
 }
@@ -218,7 +210,7 @@ TEST_F(EditWrite, FailedCloseLeavesTheOldFile) {
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   EXPECT_EQ(SaveEditSym(kCode, 0, 1, 2, 0), 1);
   CloseHandle(h);
-  EXPECT_EQ(gBoxes, std::vector<int>{594});
+  EXPECT_EQ(boxes_.Seen(), std::vector<int>{594});
   EXPECT_TRUE(ReadFileBytes(path) == before);
   EXPECT_EQ(FolderNames(tmp_.Path(L"zoom2g\\")).size(), 1u);
 }
@@ -276,7 +268,7 @@ TEST_F(EditWrite, VehiclesRoundTripAtZoomOneAndTwo) {
     FreeAllFzgSaetze();
     for (const auto& n : FolderNames(tmp_.Path(L"zoom1\\"))) DeleteFileW(tmp_.Path(L"zoom1\\" + n).c_str());
   }
-  EXPECT_TRUE(gBoxes.empty());
+  EXPECT_TRUE(boxes_.Seen().empty());
 }
 
 TEST_F(EditWrite, ZoomOneFileOfAnotherLengthGivesWayToThePictureInMemory) {
