@@ -63,30 +63,6 @@ uint32_t Shown(uint32_t v, uint32_t under, int x, int y) {
   return v & 0xFFFFFF;
 }
 
-std::vector<unsigned char> Bmp(int w, int h, const std::vector<uint32_t>& px) {
-  const int stride = (w * 3 + 3) & ~3;
-  std::vector<unsigned char> b;
-  b.push_back('B'), b.push_back('M');
-  Put32(&b, (uint32_t)(54 + stride * h));
-  Put32(&b, 0);
-  Put32(&b, 54);
-  Put32(&b, 40);
-  Put32(&b, (uint32_t)w);
-  Put32(&b, (uint32_t)h);
-  Put16(&b, 1);
-  Put16(&b, 24);
-  for (int i = 0; i < 6; i++) Put32(&b, 0);
-  for (int y = h - 1; y >= 0; y--) {
-    for (int x = 0; x < w; x++) {
-      const uint32_t c = px[(size_t)y * w + x];
-      b.push_back((unsigned char)(c & 0xFF)), b.push_back((unsigned char)(c >> 8 & 0xFF)),
-          b.push_back((unsigned char)(c >> 16 & 0xFF));
-    }
-    for (int i = w * 3; i < stride; i++) b.push_back(0);
-  }
-  return b;
-}
-
 std::vector<unsigned char> ReviewSheet(const std::vector<SymEntry>& entries, int zoom) {
   // Zoom 1 shows a track bed of every class, zoom 2 the rail and road ones, zoom 4 the first style only.
   std::vector<const SymEntry*> shown;
@@ -111,7 +87,7 @@ std::vector<unsigned char> ReviewSheet(const std::vector<SymEntry>& entries, int
         px[(size_t)(oy + (c.Top() - 1 - y)) * w + ox + x] = col;
       }
   }
-  return Bmp(w, h, px);
+  return BmpBytes(w, h, px);
 }
 
 }  // namespace
