@@ -183,7 +183,9 @@ TEST_F(ShippedVehicles, EveryVehicleHasEveryPictureItsFlagsPromiseAtEveryZoom) {
       EXPECT_EQ(f->length, v.length);
       EXPECT_EQ((f->flags & 32) != 0, (v.fileFlags & FZV_SAME_ENDS) != 0);
       EXPECT_EQ(f->markKind[0], v.markKind ? v.markKind : 0xFF);
-      if (v.markKind) EXPECT_EQ(f->markStart[0] + f->markLen[0], v.markStart + v.markLen);
+      if (v.markKind) {
+        EXPECT_EQ(f->markStart[0] + f->markLen[0], v.markStart + v.markLen);
+      }
       EXPECT_EQ(std::wstring(GetFzgZoomInfo(v.id, 2)), v.texts[0]);
       EXPECT_EQ(f->flags & (FZGF_BUNDLE2 | FZGF_BUNDLE4), FZGF_BUNDLE2 | FZGF_BUNDLE4);
       for (int zi = 0; zi < 3; zi++) {
