@@ -84,8 +84,8 @@ DWORD AnswerBoxesAndWait(PROCESS_INFORMATION& pi, int* boxes = nullptr) {
 
 /**
  * The visible main window of process pid, waiting up to ms, while answering with OK the boxes the
- * start shows: until the default vehicle sets are installed beside the program, the report of the
- * first one that is missing. 0 when no main window shows.
+ * start may show (the notes of a machine without a mouse or with too few colours). 0 when no main
+ * window shows.
  */
 HWND MainWindowAnsweringBoxes(DWORD pid, int ms) {
   for (int waited = 0; waited < ms; waited += 100) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "graphics/gzg.h"
+#include "tools/genfiles.h"
 
 namespace symgen {
 
@@ -233,6 +234,30 @@ int Hash(int x, int y, int salt, int n) {
   h *= 0x2C1B3C6Du;
   h ^= h >> 12;
   return (int)(h % (uint32_t)n);
+}
+
+std::vector<unsigned char> BmpBytes(int w, int h, const std::vector<uint32_t>& px) {
+  const int stride = (w * 3 + 3) & ~3;
+  std::vector<unsigned char> b;
+  b.push_back('B'), b.push_back('M');
+  Put32(&b, (uint32_t)(54 + stride * h));
+  Put32(&b, 0);
+  Put32(&b, 54);
+  Put32(&b, 40);
+  Put32(&b, (uint32_t)w);
+  Put32(&b, (uint32_t)h);
+  Put16(&b, 1);
+  Put16(&b, 24);
+  for (int i = 0; i < 6; i++) Put32(&b, 0);
+  for (int y = h - 1; y >= 0; y--) {
+    for (int x = 0; x < w; x++) {
+      const uint32_t c = px[(size_t)y * w + x];
+      b.push_back((unsigned char)(c & 0xFF)), b.push_back((unsigned char)(c >> 8 & 0xFF)),
+          b.push_back((unsigned char)(c >> 16 & 0xFF));
+    }
+    for (int i = w * 3; i < stride; i++) b.push_back(0);
+  }
+  return b;
 }
 
 }  // namespace symgen

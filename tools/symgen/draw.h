@@ -103,4 +103,7 @@ inline int64_t Mod(int64_t v, int64_t m) { return ((v % m) + m) % m; }
 /** A stable pseudo-random value 0..n-1 of a position and a salt. */
 int Hash(int x, int y, int salt, int n);
 
+/** A 24-bit BMP file of w x h colours 0xRRGGBB, the top row first (for the review sheets). */
+std::vector<unsigned char> BmpBytes(int w, int h, const std::vector<uint32_t>& px);
+
 }  // namespace symgen

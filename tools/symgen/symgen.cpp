@@ -68,30 +68,6 @@ uint32_t Shown(uint32_t v, uint32_t under, int x, int y, bool night) {
   return night ? AtNight(v) : v & 0xFFFFFF;
 }
 
-std::vector<unsigned char> Bmp(int w, int h, const std::vector<uint32_t>& px) {
-  const int stride = (w * 3 + 3) & ~3;
-  std::vector<unsigned char> b;
-  b.push_back('B'), b.push_back('M');
-  Put32(&b, (uint32_t)(54 + stride * h));
-  Put32(&b, 0);
-  Put32(&b, 54);
-  Put32(&b, 40);
-  Put32(&b, (uint32_t)w);
-  Put32(&b, (uint32_t)h);
-  Put16(&b, 1);
-  Put16(&b, 24);
-  for (int i = 0; i < 6; i++) Put32(&b, 0);
-  for (int y = h - 1; y >= 0; y--) {
-    for (int x = 0; x < w; x++) {
-      const uint32_t c = px[(size_t)y * w + x];
-      b.push_back((unsigned char)(c & 0xFF)), b.push_back((unsigned char)(c >> 8 & 0xFF)),
-          b.push_back((unsigned char)(c >> 16 & 0xFF));
-    }
-    for (int i = w * 3; i < stride; i++) b.push_back(0);
-  }
-  return b;
-}
-
 /** One picture of a sheet: what is drawn, bottom layer first. */
 typedef std::vector<const SymEntry*> Tile;
 
@@ -115,7 +91,7 @@ std::vector<unsigned char> ReviewSheet(const std::vector<Tile>& tiles, int zoom,
         }
     }
   }
-  return Bmp(w, h, px);
+  return BmpBytes(w, h, px);
 }
 
 }  // namespace
