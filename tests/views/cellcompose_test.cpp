@@ -9,6 +9,8 @@
 #include "graphics/symcode.h"
 #include "graphics/symtab.h"
 #include "network/netz.h"
+#include "objects/info.h"
+#include "objects/log.h"
 #include "platform/blocks.h"
 #include "sim/edflags.h"
 #include "sim/zug.h"
@@ -227,6 +229,38 @@ TEST_F(CellCompose, AreaWithASubCellOffsetTakesTheColumnAndRowBefore) {
   RedrawArea(0, 0, 0, 63, 31);
   EXPECT_EQ(WinPixel(0, 7, 3), kOwn);
   EXPECT_NE(WinPixel(0, 8, 4), kOwn);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CellMarkers, InfoAndLogFlagsEachWhileTheirMarkersAreOn) {
+  const int info = GetInfoMarkersOn(), log = GetLogMarkersOn();
+  InfoClear();
+  LogClear();
+  ASSERT_EQ(SetInfo(1, 1, 0, 8), 0);
+  ASSERT_EQ(PutInfoText(1, 1, 0, L"a note"), 0);
+  wchar_t a[] = L"A", b[] = L"B";
+  ASSERT_EQ(SetLogPunkt(2, 1, 0, 0, nullptr, 255, a, 0), 0);
+  ASSERT_EQ(SetLogPunkt(3, 1, 0, 0, nullptr, 255, b, 0x10), 0);
+  ASSERT_EQ(SetInfo(3, 1, 0, 8), 0);
+  ASSERT_EQ(PutInfoText(3, 1, 0, L"both"), 0);
+  const struct {
+    int infoOn, logOn, x, want;
+  } cases[] = {
+      {1, 1, 0, 0}, {1, 1, 1, 1}, {1, 1, 2, 2}, {1, 1, 3, 1 | 4},
+      {0, 1, 1, 0}, {0, 1, 3, 4},  {1, 0, 2, 0}, {1, 0, 3, 1},
+  };
+  for (const auto& k : cases) {
+    SetInfoMarkersOn(k.infoOn);
+    SetLogMarkersOn(k.logOn);
+    EXPECT_EQ(CellMarkerFlags(k.x, 1, 0), k.want) << "x " << k.x << " on " << k.infoOn << k.logOn;
+  }
+  InfoClear();
+  LogClear();
+  SetInfoMarkersOn(info);
+  SetLogMarkersOn(log);
 }
 
 }  // namespace
