@@ -36,14 +36,7 @@ class CellCompose : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(0, NetzInit());
     kept_.Keep();
-    if (!SymTab) {
-      ASSERT_EQ(AllocSymTab(), 0);
-      ownTab_ = true;
-    }
-    if (!GetSymScratch()) {
-      InitTileDCs();
-      ownScratch_ = true;
-    }
+    ASSERT_TRUE(held_.ok());
     sim_ = GetSimDisplay();
     dayNight_ = GetTagNachtOpt();
     SetTagNachtOpt(0);
@@ -57,8 +50,6 @@ class CellCompose : public ::testing::Test {
     kept_.Restore();
     SetSimDisplay(sim_);
     SetTagNachtOpt(dayNight_);
-    if (ownScratch_) FreeTileDCs();
-    if (ownTab_) FreeSymTab();
   }
 
   /** A cells view in slot 0 at zoom 1 on level `level`, cols x rows cells from (ox, oy). */
@@ -77,8 +68,8 @@ class CellCompose : public ::testing::Test {
   /** The window's pixel at the middle of the cell in column c, row r of the window. */
   static uint32_t Mid(int c, int r) { return WinPixel(0, 32 * c + 16, 16 * r + 8); }
 
+  SymTabHeld held_;
   KeptViews kept_;
-  bool ownTab_ = false, ownScratch_ = false;
   int sim_ = 0, dayNight_ = 0;
 };
 

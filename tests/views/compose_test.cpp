@@ -30,22 +30,10 @@ TileRef Tile(int s) {
 class Compose : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!SymTab) {
-      ASSERT_EQ(AllocSymTab(), 0);
-      ownTab_ = true;
-    }
-    if (!GetSymScratch()) {
-      InitTileDCs();
-      ownScratch_ = true;
-    }
-    ASSERT_NE(GetSymScratch(), nullptr);
+    ASSERT_TRUE(held_.ok());
     for (int s : {1, 2, 4}) FillTile(PIX_TRANSPARENT, s);
   }
-  void TearDown() override {
-    if (ownScratch_) FreeTileDCs();
-    if (ownTab_) FreeSymTab();
-  }
-  bool ownTab_ = false, ownScratch_ = false;
+  SymTabHeld held_;
 };
 
 const uint32_t USER0 = 0xD900;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/symtab.h"
+#include "views/celltile.h"
 #include "views/pixcolor.h"
 
 /** A part of a synthetic picture: position in its zoom's pixels, pixels by (column, row upward). */
@@ -56,4 +57,24 @@ class SlotCleared {
  private:
   int slot_;
   SymRec* kept_;
+};
+
+/** The symbol table and the tiles' scratch buffer, each made for the holder's time when missing. */
+class SymTabHeld {
+ public:
+  SymTabHeld() {
+    if (!SymTab && AllocSymTab() == 0) ownTab_ = true;
+    if (!GetSymScratch()) {
+      InitTileDCs();
+      ownScratch_ = true;
+    }
+  }
+  ~SymTabHeld() {
+    if (ownScratch_) FreeTileDCs();
+    if (ownTab_) FreeSymTab();
+  }
+  bool ok() const { return SymTab && GetSymScratch(); }
+
+ private:
+  bool ownTab_ = false, ownScratch_ = false;
 };
