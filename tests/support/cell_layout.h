@@ -13,6 +13,7 @@
 #include "network/netz.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "shell/dialog.h"
 #include "support/test_util.h"
 #include "views/celltile.h"
 
@@ -70,7 +71,7 @@ class ShippedPictures {
     if (ownTab_) FreeSymTab();
     if (ownTiles_) FreeTileDCs();
     SetDirPath(DIR_PROGRAM, saved_);
-    SetMsgBoxHooks(nullptr, nullptr);
+    DlgInstallMsgBox();  // the boxes as start-up has them
   }
   bool ok() const { return ok_; }
 
