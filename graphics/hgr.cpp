@@ -52,4 +52,6 @@ uint32_t PixBgSample(int, int) { return 0x80010000u; }
 
 int GetHgrShownRect(int*, int*, int*, int*) { return 0; }
 
+void TileBgSample(int, int, int) {}
+
 void PlanTileBgSample(int, int, int) {}

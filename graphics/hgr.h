@@ -20,5 +20,7 @@ uint32_t PixBgSample(int x, int y);
  * 0 (outs unchanged) otherwise. Any out may be null.
  */
 int GetHgrShownRect(int* x, int* y, int* w, int* h);
+/** Lays the picture's pixels under cell (cx, cy) over the cell tile of the zoom (`CellTile1` below zoom 2, `CellTile2` at 2, else `CellTile4`). */
+void TileBgSample(int cx, int cy, int zoom);
 /** Lays the picture's pixels under cell (cx, cy) over the top-left plan square (16 / zoom pixels) of `CellTile2`. */
 void PlanTileBgSample(int cx, int cy, int zoom);

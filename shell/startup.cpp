@@ -421,6 +421,7 @@ void InstallLayerHooks() {
   DlgSetLook(GetFarbeTN, DlgFont);
   InstallPixMapBodies();
   InstallPlanBodies();
+  InstallCellBodies();
   SetLinCondDepGlTest(DepGlExists);
   SetSoundWndHook([] { return hMainWnd; });
   SetSoundViewHook(SoundViewOf);

@@ -7,7 +7,10 @@
 #include <algorithm>
 
 #include "graphics/farben.h"
+#include "graphics/grafik.h"
+#include "graphics/hgr.h"
 #include "graphics/symcode.h"
+#include "graphics/sympic.h"
 #include "graphics/symtab.h"
 #include "network/rp.h"
 #include "network/sig.h"
@@ -20,9 +23,12 @@
 #include "objects/tp.h"
 #include "platform/blocks.h"
 #include "platform/numtime.h"
+#include "sim/zugdraw.h"
 #include "views/anim.h"
 #include "views/celltile.h"
 #include "views/tiledraw.h"
+#include "views/vehras.h"
+#include "views/viewrec.h"
 
 namespace {
 
@@ -33,6 +39,8 @@ const uint32_t FIRST_GRAPHIC = 12800, LAST_FLAGGED = 30983;
 const uint32_t USER_FIRST = 0xD900, USER_LAST = 0xFFAB;
 
 PixColor gScratch1[SYM_SCRATCH1_PIXELS];  // unpacked zoom-1 parts
+int gMissingCount = 0;                      // placeholders drawn since the last reset
+TileBgFn gTileBg = TileBgSample;
 
 /** A part's picture into a tile of cols x rows, rows counted upward. */
 void PutPart(PixColor* tile, int cols, int rows, PixColor* buf, int cap, const uint32_t* pic, int x, int y,
@@ -334,6 +342,7 @@ void DrawCellMarkers(int flags, int s) {
 
 void DrawMissingSym(uint32_t code, int p1, int dx, int dy, int plane, int s) {
   if (plane != 2 || dx < 0 || dx >= 32 || dy < 0 || dy >= 16 || (s != 1 && s != 2 && s != 4)) return;
+  gMissingCount++;
   if (s > 1) ClearTile1();
   DrawPlaceholderGlyphs(code, p1);
   if (s == 1) return;
@@ -357,3 +366,302 @@ void DrawTileGlyph(int x, int y, int glyph, PixColor colour) {
     return;
   }
 }
+
+//--- A whole cell: the planes of its levels in their fixed order
+
+namespace {
+
+const uint32_t LAST_ELEM_CODE = 12799;
+const int PLANE4_BRIDGE_BELOW = 0x2000, PLANE4_ROOF_ABOVE = 0x1000;  // plane 4 asks for the other order
+const uint32_t SYM_NO_ZUG_ABOVE = 0x4000;  // vehicles of a train on this code do not rise into the cell above
+const int RISE_ROWS = 12;                   // a picture rises at most this many rows above its cell
+
+bool IsZugMarker(uint32_t c) { return c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST; }
+
+/** The look of the cell (x, y, z) whose drawn code is `code`. */
+CellLook LookAt(int x, int y, int z, uint32_t code) {
+  CellLook l{code, 0, 0, CODE_EMPTY};
+  l.p1 = GetElemState(x, y, z, code, &l.p2);
+  l.ov = GetOverlayCode(code, l.p1);
+  return l;
+}
+
+/** The drawn look of a cell: through `GetDrawCode`, so a train shows the code under it. */
+CellLook DrawnLookAt(int x, int y, int z) { return LookAt(x, y, z, GetDrawCode(x, y, z)); }
+
+/** Index 0, 1, 2 of the member of scale 1, 2, 4 in the families below. */
+int Member(int s) { return s == 1 ? 0 : s == 2 ? 1 : 2; }
+
+typedef void (*VehFn)(uint32_t, uint32_t, int, int, int, int, int);
+typedef void (*VehEndFn)(uint32_t, uint32_t, int, int, int, int);
+const VehFn kSide[] = {DrawVehSide1, DrawVehSide2, DrawVehSide4};
+const VehFn kDiagA[] = {DrawVehDiagA1, DrawVehDiagA2, DrawVehDiagA4};
+const VehFn kDiagB[] = {DrawVehDiagB1, DrawVehDiagB2, DrawVehDiagB4};
+const VehEndFn kEnd[] = {DrawVehEnd1, DrawVehEnd2, DrawVehEnd4};
+const VehFn kSideUp[] = {DrawVehSideUp1, DrawVehSideUp2, DrawVehSideUp4};
+const VehFn kDiagAUp[] = {DrawVehDiagAUp1, DrawVehDiagAUp2, DrawVehDiagAUp4};
+const VehFn kDiagBUp[] = {DrawVehDiagBUp1, DrawVehDiagBUp2, DrawVehDiagBUp4};
+const VehEndFn kEndUp[] = {DrawVehEndUp1, DrawVehEndUp2, DrawVehEndUp4};
+
+/** The pieces of a cell, at most ZUG_DRAW_PIECES. */
+int PieceCount(const ZugDrawInfo& p) { return std::max(0, std::min<int>(p.count, ZUG_DRAW_PIECES)); }
+int Plain(const ZugDrawInfo& p, int k) { return (p.flags[k] & 0x10000) ? 1 : 0; }
+
+/** One level of the cell (x, y) being composed, with the looks of the cell and of the cells above and below. */
+struct Level {
+  const CellLook& cell;
+  const CellLook& above;
+  const CellLook& below;
+  int hide, x, y, z, s;
+
+  const CellLook& Look(int j) const { return j == 0 ? cell : j < 0 ? above : below; }
+  /** Plane n of the cell i columns right and j rows below; the cell and the rows just above and below with their states. */
+  int Plane(int i, int j, int n, uint32_t* flags = nullptr) const {
+    if (i == 0 && j >= -1 && j <= 1) {
+      const CellLook& l = Look(j);
+      return DrawSymPlane(l.code, l.p1, l.p2, 0, 16 * j, n, hide, x, y + j, z, s, flags);
+    }
+    return DrawSymPlane(GetDrawCode(x + i, y + j, z), 0, 0, -32 * i, 16 * j, n, hide, x + i, y + j, z, s, flags);
+  }
+  /** Plane n of a code of row j with state 0 (the stateless look of a cell). */
+  int PlaneOf(uint32_t code, int j, int n) const {
+    return DrawSymPlane(code, 0, 0, 0, 16 * j, n, hide, x, y + j, z, s, nullptr);
+  }
+  /** Plane n of the overlay of row j's cell, when it has one. */
+  void Overlay(int j, int n) const {
+    const CellLook& l = Look(j);
+    if (l.ov != CODE_EMPTY) PlaneOf(l.ov, j, n);
+  }
+  /**
+   * Base plane n of row j's cell: the element's alternative picture, drawn as on the ground level and
+   * with symbols shown. atOrigin passes the position (0, 0), which only seeds the generator.
+   */
+  void Base(int j, int n, bool atOrigin = false) const {
+    const CellLook& l = Look(j);
+    if (l.code > LAST_GRSET_CODE) return;
+    DrawSymPlane(l.code, j < 0 ? l.p1 : 0, 0, 0, 16 * j, n, 0, atOrigin ? 0 : x, atOrigin ? 0 : y + j, 0, -s, nullptr);
+  }
+  /** The level's empty fill and the background under the cell. */
+  void Fill(bool keepLower) const {
+    if (!keepLower) FillTile(GetFarbe(z == 0 ? 131 : 177), s);
+    gTileBg(x, y, s);
+  }
+  /** What a plane-4 reorder left out: t 1 the cell above's planes 3 and 2 now, t 2 the cell below's planes 1 and 2. */
+  void Reordered(int t) const {
+    if (t & 2) Base(1, 1), Overlay(1, 1), Plane(0, 1, 1);
+    if (t & 1) Base(-1, 3), Overlay(-1, 3), Plane(0, -1, 3);
+    if (t & 2) Base(1, 2);
+    if (t & 1) Base(-1, 2);
+  }
+};
+
+/** The end views of the pieces: those running N first to last, then those running S last to first. */
+void EndPieces(const ZugDrawInfo& p, int s) {
+  const int n = PieceCount(p), m = Member(s);
+  for (int k = 0; k < n; k++)
+    if (p.dirs[k] & 0x01) kEnd[m](p.codes[k], p.dirs[k], p.pos[k].first, p.pos[k].last, p.pos[k].start, Plain(p, k));
+  for (int k = n - 1; k >= 0; k--)
+    if (p.dirs[k] & 0x02) kEnd[m](p.codes[k], p.dirs[k], p.pos[k].first, p.pos[k].last, p.pos[k].start, Plain(p, k));
+}
+
+/** The vehicles of the train on the cell below where they rise into this cell, with their speckles. */
+void RisingPieces(const ZugDrawInfo& p, int s, int counter) {
+  const int n = PieceCount(p), m = Member(s);
+  for (int k = 0; k < n; k++) {
+    const uint32_t d = p.dirs[k];
+    const int x0 = p.pos[k].first, x1 = p.pos[k].last, dx = p.pos[k].start, plain = Plain(p, k);
+    if (d & 0x20) kDiagAUp[m](p.codes[k], d, x0, x1, dx, plain, p.flagB);
+    else if (d & 0x80) kDiagBUp[m](p.codes[k], d, x0, x1, dx, plain, p.flagB);
+    else if (d & 0x0C) kSideUp[m](p.codes[k], d, x0, x1, dx, plain, p.flagB);
+    else if (d & 0x01) kEndUp[m](p.codes[k], d, x0, x1, dx, plain);
+  }
+  for (int k = n - 1; k >= 0; k--) {
+    const uint32_t d = p.dirs[k];
+    const int x0 = p.pos[k].first, x1 = p.pos[k].last, dx = p.pos[k].start, plain = Plain(p, k);
+    if (d & 0x02) kEndUp[m](p.codes[k], d, x0, x1, dx, plain);
+    else if (d & 0x10) kDiagAUp[m](p.codes[k], d, x0, x1, dx, plain, p.flagB);
+    else if (d & 0x40) kDiagBUp[m](p.codes[k], d, x0, x1, dx, plain, p.flagB);
+  }
+  if (p.flagA)
+    for (int k = 0; k < n; k++)
+      DrawVehSpeckle(p.codes[k], p.dirs[k], p.pos[k].first, p.pos[k].last, p.pos[k].start, 1, s, counter);
+}
+
+}  // namespace
+
+void ComposeElemBase(const CellLook& cell, const CellLook& above, const CellLook& below, int hide, int x, int y, int z,
+                     int s) {
+  const Level L{cell, above, below, hide, x, y, z, s};
+  L.Fill(false);
+  L.Base(1, 1);
+  if (below.code != CODE_EMPTY) L.Plane(0, 1, 1);
+  L.Overlay(1, 1);
+  L.Base(-1, 3);
+  L.Overlay(-1, 3);
+  L.Plane(0, -1, 3);
+  DrawSymPlane(cell.code, 0, 0, 0, 0, 3, hide, x, y, z, -s, nullptr);
+  DrawSymPlane(cell.code, 0, 0, 0, 0, 2, hide, x, y, z, -s, nullptr);
+}
+
+int ComposeCellBase(const CellLook& cell, const CellLook& above, const CellLook& below, int hide, int x, int y, int z,
+                    int s) {
+  const Level L{cell, above, below, hide, x, y, z, s};
+  if (cell.code <= LAST_ELEM_CODE) {
+    if (SlotRec(SymCodeToIndexAlt(cell.code & CC_KIND_MASK)))
+      ComposeElemBase(cell, above, below, hide, x, y, z, s);
+    else
+      L.Fill(false);  // else the tile would still show the cell composed before
+  } else {
+    const bool seeThrough = (cell.code == CC_SEE1 || cell.code == CC_SEE2) && z > NETZ_Z_MIN;
+    L.Fill(seeThrough);
+    L.Base(1, 1);
+    L.Overlay(1, 1);
+    L.Plane(0, 1, 1);
+    L.PlaneOf(below.code, 1, 4);
+    L.Base(-1, 3);
+    L.Overlay(-1, 3);
+    L.Plane(0, -1, 3);
+  }
+  L.Overlay(0, 3);
+  L.Plane(0, 0, 3);
+  uint32_t flags = 0;
+  if (L.Plane(0, 0, 4, &flags) > 0) {
+    if (flags & PLANE4_ROOF_ABOVE) return 1;
+    if (flags & PLANE4_BRIDGE_BELOW) return 2;
+  }
+  L.Base(1, 2, true);
+  L.Base(-1, 2, true);
+  L.Overlay(-1, 2);
+  L.Plane(0, -1, 2);
+  L.Plane(1, -1, 2);
+  L.Plane(-1, -1, 2);
+  L.Plane(1, 0, 3);
+  L.Plane(-1, 0, 3);
+  L.Overlay(0, 2);
+  L.Plane(0, 0, 2);
+  return 0;
+}
+
+void ComposeTrainCell(const CellLook& cell, const CellLook& above, const CellLook& below, const ZugDrawInfo& p,
+                      int counter, int hide, int x, int y, int z, int s) {
+  const Level L{cell, above, below, hide, x, y, z, s};
+  const int t = ComposeCellBase(cell, above, below, hide, x, y, z, s);
+  const int n = PieceCount(p), m = Member(s);
+  const bool endsFirst = n > 0 && ((p.dirs[0] & 0x01) || (p.dirs[n - 1] & 0x02));
+  if (endsFirst) EndPieces(p, s);
+  for (int k = 0; k < n; k++) {
+    const uint32_t d = p.dirs[k];
+    const int x0 = p.pos[k].first, x1 = p.pos[k].last, dx = p.pos[k].start, plain = Plain(p, k);
+    if (d & 0x0C) {
+      if (cell.code != CODE_EMPTY) kSide[m](p.codes[k], d, x0, x1, dx, plain, p.flagB);
+      else if (s == 1) DrawVehSideLow1(p.codes[k], d, x0, x1, dx);
+      else DrawVehSideLow2(p.codes[k], d, x0, x1, dx);  // no scale-4 member: drawn into the scale-2 tile
+    } else if (d & 0x30) {
+      kDiagA[m](p.codes[k], d, x0, x1, dx, plain, p.flagB);
+    } else if (d & 0xC0) {
+      kDiagB[m](p.codes[k], d, x0, x1, dx, plain, p.flagB);
+    }
+  }
+  if (!endsFirst) EndPieces(p, s);
+  if (p.flagA)
+    for (int k = 0; k < n; k++)
+      DrawVehSpeckle(p.codes[k], p.dirs[k], p.pos[k].first, p.pos[k].last, p.pos[k].start, 0, s, counter);
+  if (t) {
+    L.Plane(0, 0, 4);
+    L.Reordered(t);
+  }
+}
+
+void ComposeCell(HDC dc, int px, int py, int x, int y, int zTo, int zFrom, int markerFlags, int w) {
+  const EditView* v = GetEditView(w);
+  if (!v) return;
+  const int hide = v->symbolsShown ? 0 : 1;
+  const int zs = std::min(v->zoom, GetMaxZoom());
+  const int s = zs >= 4 ? 4 : zs >= 2 ? 2 : 1;
+  if (zFrom < zTo) markerFlags |= 16;  // seen through cells above: the blit shows the night lights
+
+  for (int z = zFrom; z <= zTo; z++) {
+    CellLook below = DrawnLookAt(x, y + 1, z);
+    const CellLook above = DrawnLookAt(x, y - 1, z);
+    CellLook cell{CODE_EMPTY, 0, 0, CODE_EMPTY};
+    const Level L{cell, above, below, hide, x, y, z, s};
+    uint32_t c = GetNetz(x, y, z);
+    if (!IsZugMarker(c)) {
+      if (c <= LAST_FLAGGED) c &= ~0x4000u;
+      cell = LookAt(x, y, z, c);
+      const int t = ComposeCellBase(cell, above, below, hide, x, y, z, s);
+      if (t) {
+        L.Reordered(t);
+        L.Overlay(-1, 2);
+        L.Plane(0, -1, 2);
+        L.Plane(1, -1, 2);
+        L.Plane(-1, -1, 2);
+      }
+    } else {
+      ZugDrawInfo pieces;
+      c = GetZugDrawRec(x, y, z, &pieces, (CellCode)c);
+      int counter = 0;
+      AnimSymPhase(x, y, z, c, &counter);
+      cell = LookAt(x, y, z, c);
+      ComposeTrainCell(cell, above, below, pieces, counter, hide, x, y, z, s);
+    }
+    L.Plane(0, 0, 2);
+    L.Plane(1, 0, 2);
+    L.Plane(-1, 0, 2);
+    L.Plane(1, 1, 3);
+    L.Plane(-1, 1, 3);
+    L.Overlay(1, 3);
+    L.Plane(0, 1, 3);
+
+    if (y < NETZ_XY_MAX && IsZugMarker(GetNetz(x, y + 1, z))) {
+      ZugDrawInfo pieces;
+      const CellCode under = GetZugDrawRec(x, y + 1, z, &pieces, GetNetz(x, y + 1, z));
+      if (!(GetSymFlags(under) & SYM_NO_ZUG_ABOVE)) {
+        int counter = 0;  // the speckles of that train go with its own cell's counter
+        AnimSymPhase(x, y + 1, z, under, &counter);
+        RisingPieces(pieces, s, counter);
+      }
+      if (L.PlaneOf(under, 1, 4) > 0) {
+        L.Base(-1, 3);
+        L.Overlay(-1, 3);
+        L.Plane(0, -1, 3);
+        L.Plane(0, 0, 3);
+        L.Plane(0, 0, 2);
+        L.Plane(1, 0, 2);
+        L.Plane(-1, 0, 2);
+        L.Base(-1, 2);
+      }
+    }
+
+    L.Plane(1, -1, 5);
+    L.Plane(-1, -1, 5);
+    L.Plane(0, -1, 5);
+    L.Plane(1, 0, 5);
+    L.Plane(-1, 0, 5);
+    L.Plane(0, 0, 5);
+
+    below = DrawnLookAt(x, y + 1, z);
+    L.Plane(1, 1, 2);
+    L.Plane(-1, 1, 2);
+    L.Plane(0, 1, 2);
+
+    for (int j = 2; j <= RISE_ROWS && y + j <= NETZ_XY_MAX; j++) {
+      const CellLook low = DrawnLookAt(x, y + j, z);
+      for (int n : {3, 2}) {
+        L.Plane(1, j, n);
+        L.Plane(-1, j, n);
+        DrawSymPlane(low.code, low.p1, low.p2, 0, 16 * j, n, hide, x, y + j, z, s, nullptr);
+      }
+    }
+  }
+
+  const int bits = GridMarkBits(x, y, zFrom);
+  if (s == 1) BlitTile1(dc, px, py, w, markerFlags, bits);
+  else if (s == 2) BlitTile2(dc, px, py, w, markerFlags, bits);
+  else BlitTile4(dc, px, py, w, markerFlags, bits);
+}
+
+void SetTileBgHook(TileBgFn fn) { gTileBg = fn ? fn : TileBgSample; }
+
+int GetMissingSymCount() { return gMissingCount; }
+void ResetMissingSymCount() { gMissingCount = 0; }

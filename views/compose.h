@@ -7,6 +7,8 @@
  * pixels (dx = -32 i, dy = 16 j for the cell i columns right and j rows below).
  */
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 #include "views/pixcolor.h"
@@ -70,3 +72,41 @@ void DrawMissingSym(uint32_t code, int p1, int dx, int dy, int plane, int s);
  * unknown glyphs are skipped.
  */
 void DrawTileGlyph(int x, int y, int glyph, PixColor colour);
+
+/** How one cell of a level is drawn: its code, its element state and block, and its overlay code. */
+struct CellLook {
+  uint32_t code;
+  int p1, p2;
+  uint32_t ov;  // 0xC000: no overlay
+};
+
+/**
+ * Composes cell (x, y) of window w (0..5) for the levels zFrom (the visible level) up to zTo (the
+ * window's level) at the window's scale, and blits it at pixel (px, py) of the window's buffer (dc
+ * null) with its marker flags (1 info text, 2 / 4 log point; 16 is added when seen through cells above).
+ */
+void ComposeCell(HDC dc, int px, int py, int x, int y, int zTo, int zFrom, int markerFlags, int w);
+/**
+ * One level up to the cell's plane 4: fills the tile (a see-through cell above level -4 keeps what the
+ * level below left), then the planes of the cell and of the cells below, above and beside it. 0, or 1
+ * / 2 when the cell's plane 4 drew and asks for the other order (flag 0x1000 / 0x2000); the caller then
+ * draws what this left out.
+ */
+int ComposeCellBase(const CellLook& cell, const CellLook& above, const CellLook& below, int hide, int x, int y, int z,
+                    int s);
+/** The start of a level whose cell holds an element code: the fill and the alternative pictures. */
+void ComposeElemBase(const CellLook& cell, const CellLook& above, const CellLook& below, int hide, int x, int y, int z,
+                     int s);
+/** A level whose cell holds a train: `ComposeCellBase`, then the vehicles of the pieces over it. */
+struct ZugDrawInfo;
+void ComposeTrainCell(const CellLook& cell, const CellLook& above, const CellLook& below, const ZugDrawInfo& pieces,
+                      int counter, int hide, int x, int y, int z, int s);
+
+/** Lays the background picture under cell (x, y) over the tile of scale s; the background module's by default. */
+typedef void (*TileBgFn)(int x, int y, int s);
+/** Replaces the background sampler (null: the background module's). */
+void SetTileBgHook(TileBgFn fn);
+
+/** Placeholders drawn since the last reset: a layout whose pictures are all shipped draws none. */
+int GetMissingSymCount();
+void ResetMissingSymCount();

@@ -9,6 +9,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "objects/info.h"
+#include "objects/log.h"
 #include "platform/nu.h"
 #include "platform/nulock.h"
 #include "shell/wndslots.h"
@@ -21,7 +22,7 @@
 namespace {
 
 int gInfoMarkers = 1;
-int gLogMarkers = 1;  // read by the cell markers once log points draw theirs
+int gLogMarkers = 1;
 uint32_t gElemLabelFlags = 0;
 
 /** The window's state when the slot holds a window; null otherwise. */
@@ -29,9 +30,6 @@ EditWin* Win(int w) {
   EditWin* e = GetEditWin(w);
   return e && e->hwnd && e->view ? e : nullptr;
 }
-
-/** Marker flags of a cell: 1 info text (log points join with their module). */
-int MarkerFlags(int x, int y, int z) { return gInfoMarkers && GetInfoLen(x, y, z) ? 1 : 0; }
 
 bool IsSeeThrough(CellCode c) { return c == CC_SEE1 || c == CC_SEE2; }
 
@@ -77,6 +75,15 @@ void SetLogMarkersOn(int on) { gLogMarkers = on ? 1 : 0; }
 uint32_t GetElemLabelFlags() { return gElemLabelFlags; }
 void SetElemLabelFlags(uint32_t flags) { gElemLabelFlags = flags; }
 
+int CellMarkerFlags(int x, int y, int z) {
+  int flags = gInfoMarkers && GetInfoLen(x, y, z) ? 1 : 0;
+  if (gLogMarkers) {
+    const LogRec* log = FindLog(x, y, z);
+    if (log) flags |= (log->flags & 0x10) ? 4 : 2;
+  }
+  return flags;
+}
+
 void GridToPixel(int w, POINT* p) {
   EditWin* e = Win(w);
   if (!e) {
@@ -121,7 +128,7 @@ void RedrawAt(int x, int y, int z, int flags) {
       if (!(flags & RD_CELLS)) continue;
       if (x < vw.originX - 1 || x >= vw.originX + vw.cellsX || y < vw.originY - 1 || y >= vw.originY + vw.cellsY)
         continue;
-      if (markers < 0) markers = MarkerFlags(x, y, v);
+      if (markers < 0) markers = CellMarkerFlags(x, y, v);
       int py = ((y - vw.originY) * 16 + vw.subY) * zoom;
       int px = ((x - vw.originX) * 32 + vw.subX) * zoom;
       if (py <= e->clientH) body.composeCell(w, px, py, x, y, level, v, markers);

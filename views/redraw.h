@@ -15,6 +15,12 @@ void GridToPixel(int w, POINT* p);
 /** The level window w shows, 0 for a slot without a window (the raster's view-level hook). */
 int EditWinLevel(int w);
 
+/**
+ * The marker flags of a cell as the cells view draws them: 1 an info text, 2 a log point, 4 instead a
+ * log point whose flags have 0x10; each only while its markers are on.
+ */
+int CellMarkerFlags(int x, int y, int z);
+
 /** Redraw selections of `RedrawAt`: cells views, track-plan views, pixel maps. */
 enum RedrawFlags { RD_CELLS = 1, RD_PLAN = 2, RD_PIXMAP = 8, RD_ALL = 11 };
 /** Redraws cell (x, y, z) in every ready window that shows it, in the modes that flags select. */

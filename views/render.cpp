@@ -8,9 +8,13 @@
 #include <algorithm>
 
 #include "graphics/farben.h"
+#include "network/netz.h"
 #include "platform/nu.h"
 #include "platform/nulock.h"
 #include "shell/wndslots.h"
+#include "sim/edflags.h"
+#include "views/compose.h"
+#include "views/pixcolor.h"
 #include "views/redraw.h"
 #include "views/viewrec.h"
 
@@ -177,6 +181,44 @@ void BlitToWinScaledFrac(int w, int n, int d, int px, int py, int cols, int rows
   // into a destination pixel is put number j * d + d - 1, which belongs to source pixel (j * d + d - 1) / n.
   BlitMapped(w, px, py, (int64_t)n * cols / d, (int64_t)n * rows / d, src, srcX, srcY, srcStride, srcHeight,
              [n, d](int64_t j) { return (j * d + d - 1) / n; });
+}
+
+void RedrawCellsArea(int w, int left, int top, int right, int bottom) {
+  const EditView* v = GetEditView(w);
+  if (!v || w < 0 || w >= EDIT_SLOTS) return;
+  const int z = v->zoom > 0 ? v->zoom : 1, level = v->level;
+  if (IsNetDamaged()) {
+    // Nothing of a damaged layout is composed; the whole rectangle (inclusive) gets the empty colour.
+    TagNachtRec tn;
+    GetTagNacht(&tn);
+    BufFillRect(w, left, top, right, bottom,
+                DayNightColor(GetFarbe(level == 0 ? 131 : 177), (int)tn.state, tn.minutes, tn.length));
+    return;
+  }
+  const int ox = v->originX, oy = v->originY;
+  int c1 = left / 32 / z + ox, r1 = top / 16 / z + oy;
+  if (v->subX && c1 > 0) c1--;  // a part of the column left of the origin shows
+  if (v->subY && r1 > 0) r1--;
+  const int c2 = std::min(right / 32 / z + ox, NETZ_XY_MAX), r2 = std::min(bottom / 16 / z + oy, NETZ_XY_MAX);
+  int py = ((r1 - oy) * 16 + v->subY) * z;
+  for (int r = r1; r <= r2; r++, py += 16 * z) {
+    int px = ((c1 - ox) * 32 + v->subX) * z;
+    for (int c = c1; c <= c2; c++, px += 32 * z) {
+      int lv = level;
+      while (lv > NETZ_Z_MIN && (GetNetz(c, r, lv) == CC_SEE1 || GetNetz(c, r, lv) == CC_SEE2)) lv--;
+      ComposeCell(nullptr, px, py, c, r, level, lv, CellMarkerFlags(c, r, lv), w);
+    }
+  }
+}
+
+void InstallCellBodies() {
+  RedrawBodies b;
+  GetRedrawBodies(&b);
+  b.cellsArea = RedrawCellsArea;
+  b.composeCell = [](int w, int px, int py, int x, int y, int zTo, int zFrom, int markers) {
+    ComposeCell(nullptr, px, py, x, y, zTo, zFrom, markers, w);
+  };
+  SetRedrawBodies(&b);
 }
 
 // The glyphs come from the pictures of graphic symbol 0xC007; until the symbol pictures are loaded

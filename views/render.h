@@ -17,6 +17,14 @@ void RedrawWinArea(int w, int left, int top, int right, int bottom);
  * window is not ready while drawing; ready and dirty are set after.
  */
 void RedrawArea(int w, int left, int top, int right, int bottom);
+/**
+ * The cells-view body of `RedrawArea`: every cell whose picture meets the rectangle (one more column and
+ * row where the view is scrolled by a part of a cell) composed from its visible level up to the window's.
+ * While the layout is marked damaged the rectangle only gets the empty colour.
+ */
+void RedrawCellsArea(int w, int left, int top, int right, int bottom);
+/** Makes `RedrawCellsArea` and `ComposeCell` the cells-view bodies of the redraw requests. */
+void InstallCellBodies();
 /** Answers WM_PAINT of an edit window: validates it and asks for a frame; nothing is drawn here. */
 void PaintEditWnd(int w);
 
