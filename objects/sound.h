@@ -62,9 +62,9 @@ struct SoundRange {
 /** Sound option bits. */
 enum : int {
   SOUNDOPT_CLICK = 0x01,    // 'H' the click of user actions
-  SOUNDOPT_T = 0x02,        // 'T'
+  SOUNDOPT_T = 0x02,        // 'T' the event log's sound
   SOUNDOPT_ALL_ZUG = 0x04,  // 'Z' every train sounds
-  SOUNDOPT_A = 0x08,        // 'A'
+  SOUNDOPT_A = 0x08,        // 'A' animated symbols' sounds
   SOUNDOPT_SIGNAL = 0x10,   // 'B' signal sounds
   SOUNDOPT_ALARM = 0x20,    // 'S' the alarm
   SOUNDOPT_FOLLOWED = 0x40, // 'V' the followed train sounds

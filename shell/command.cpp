@@ -1,6 +1,7 @@
 /** @file command.cpp The command dispatcher's table, its built-in rows and the special cursor mode. */
 #include "shell/command.h"
 
+#include "dialogs/eventdlg.h"
 #include "files/filecmd.h"
 #include "files/netpw.h"
 #include "network/netz.h"
@@ -136,6 +137,11 @@ const Row kRows[] = {
     {418, 418, [](int) { ShowHilfe(40056); }},
     {419, 419, [](int) { ShowHilfe(40050); }},
     {420, 420, [](int) { ShowHilfe(1); }},
+    {430, 430, [](int) { ShowEventList(); }},
+    {448, 448, EventDlgA},
+    {449, 449, EventDlgB},
+    {450, 450, EventDlgC},
+    {451, 451, EventDlgD},
     {496, 496, [](int) { EditObjAtCursor(2); }},
     {501, 501, [](int) { EditObjAtCursor(1); }},
     {506, 507, {}, BlockCornerCmd},

@@ -67,6 +67,7 @@
 #include "shell/uhrwnd.h"
 #include "shell/wndslots.h"
 #include "sim/edflags.h"
+#include "sim/event.h"
 #include "sim/uhr.h"
 #include "sim/zugstep.h"
 #include "sim/zug.h"
@@ -74,6 +75,7 @@
 #include "views/anim.h"
 #include "views/blockmark.h"
 #include "views/dcdraw.h"
+#include "views/eventlamp.h"
 #include "sim/zugadmin.h"
 #include "sim/zugturn.h"
 #include "views/palette.h"
@@ -416,8 +418,9 @@ void InstallLayerHooks() {
       SetFollowWnd, SetWndTitles};
   SetZugFollowHooks(&kFollow);
   SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
-  static const StatusHooks kStatus = {PaintUhrAll, nullptr, PaintFrameRate, nullptr, GetHgrShown};
+  static const StatusHooks kStatus = {PaintUhrAll, nullptr, PaintFrameRate, PaintEventLamp, GetHgrShown};
   SetStatusHooks(&kStatus);
+  SetEventIndicatorHook([] { PaintEventLamp(nullptr); });
   DlgSetLook(GetFarbeTN, DlgFont);
   InstallPixMapBodies();
   InstallPlanBodies();

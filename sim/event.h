@@ -14,8 +14,8 @@ enum EventReaction { EVR_IGNORE = 0, EVR_LOG = 1, EVR_STOP = 2 };
 enum EventFlag { EVF_STOP_ALL = 1, EVF_STOP_REACTION = 2, EVF_STOP_FULL = 4 };
 /** Results of `AddEvent`. */
 enum EventAddResult { EVA_STORED = 0, EVA_IGNORED = 1, EVA_DUPLICATE = 2, EVA_FULL = 3 };
-/** The option bit (of the sound options) that lets a stored event ring. */
-const int EVENT_SOUND_BIT = 0x08;
+/** The option bit (of the sound options, letter 'T') that lets a stored event ring. */
+const int EVENT_SOUND_BIT = 0x02;
 
 /** One entry of the list. */
 struct EventRec {

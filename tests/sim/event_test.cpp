@@ -1,13 +1,18 @@
 // The event log: storing, duplicates, the full list, kind 26 replacing kind 13, the stop rule, the texts and blocks.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 
+#include "objects/log.h"
 #include "objects/tp.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "sim/edflags.h"
 #include "sim/event.h"
 #include "sim/uhr.h"
+#include "support/test_util.h"
 
 namespace {
 
@@ -87,6 +92,44 @@ TEST_F(EventTest, TheFullListStopsOnceAndThenOnlyLogs) {
   ClearEventList();
   EXPECT_EQ(GetEventCount(), 0);
   EXPECT_EQ(IsEventListNew(), 0);
+}
+
+/** How often the text occurs in the file, read as UTF-16 with its byte-order mark, else as UTF-8. */
+size_t CountInFile(const std::wstring& path, const std::wstring& text) {
+  std::vector<unsigned char> b = ReadFileBytes(path);
+  std::wstring w;
+  if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+    for (size_t i = 2; i + 1 < b.size(); i += 2) w.push_back((wchar_t)(b[i] | b[i + 1] << 8));
+  } else {
+    int n = MultiByteToWideChar(CP_UTF8, 0, (const char*)b.data(), (int)b.size(), nullptr, 0);
+    w.resize(n);
+    MultiByteToWideChar(CP_UTF8, 0, (const char*)b.data(), (int)b.size(), &w[0], n);
+  }
+  size_t count = 0;
+  for (size_t at = w.find(text); at != std::wstring::npos; at = w.find(text, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(EventTest, TheEventBeyondAFullListStillReachesTheLogFile) {
+  wchar_t saved[FILE_PATH_MAX], tmp[MAX_PATH];
+  GetDirPath(DIR_LOGS, saved, FILE_PATH_MAX);
+  GetTempPathW(MAX_PATH, tmp);
+  const std::wstring dir = std::wstring(tmp) + L"zorvevlog" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  CreateDirectoryW(dir.c_str(), nullptr);
+  ASSERT_EQ(SetDirPath(DIR_LOGS, dir.c_str()), 0);
+  ASSERT_EQ(SetLogOpt(2, L',', L';'), 0);  // event lines only
+  StartLogFile();
+  ASSERT_EQ(IsLogFileOpen(), 1);
+  const std::wstring name = dir + GetLogFileName();
+  for (int i = 0; i < EVENT_LIST_MAX; ++i) ASSERT_EQ(Add(13), EVA_STORED);
+  EXPECT_EQ(Add(7), EVA_FULL);
+  StopLogFile();
+  EXPECT_EQ(CountInFile(name, K(13)), (size_t)EVENT_LIST_MAX);
+  EXPECT_EQ(CountInFile(name, K(7)), 1u) << "the 501st event is logged though not stored";
+  SetLogOpt(3, L',', L';');
+  SetDirPath(DIR_LOGS, saved);
+  DeleteFileW(name.c_str());
+  RemoveDirectoryW(dir.c_str());
 }
 
 TEST_F(EventTest, Kind26ReplacesTheKind13EntryOfItsDepartureTime) {
