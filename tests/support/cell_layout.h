@@ -31,7 +31,7 @@ inline void BuildCellLayout() {
   SetNetz(X + 3, Y + 1, 0, 48);                                    // a switch
   SetNetz(X + 5, Y + 1, 0, 266);                                   // a stop
   for (int y = Y + 2; y < Y + 5; y++) SetNetz(X + 1, y, 0, 0x0001 + 14 * 512);  // tram, vertical
-  SetNetz(X + 1, Y + 3, 0, 440);                                   // a signal element
+  SetNetz(X + 1, Y + 3, 0, 432 + 14 * 512);                        // a signal element
   SetNetz(X, Y + 3, 0, 136);                                       // a depot track
   SetNetz(X + 4, Y + 2, 0, 0x0002);                                // diagonals
   SetNetz(X + 5, Y + 3, 0, 0x0002);
