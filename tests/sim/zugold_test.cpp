@@ -444,6 +444,22 @@ TEST_F(ZugOld, TrainsOnTunnelsAtGroundLevelArePlacedOrListed) {
   EXPECT_EQ(ZugCells(GetZugList())[1].z, 0);
 }
 
+TEST_F(ZugOld, TheOldReservationFormReleasesTheCellsBeyondItsTarget) {
+  // Reserved ahead of the head at (20, 10): five cells, of which the old target (23, 10) covers three.
+  for (int x = 21; x <= 25; x++) SetNetz(x, 10, 0, (CellCode)(Rail(K_WE) | CC_FLAG));
+  OTrain t = Running(1, 20, 10);
+  t.flags = 0x40 | ZF_RESERVED;
+  t.reservedAhead = 5;
+  t.targetX = 23, t.targetY = 10;
+  ASSERT_EQ(Load(0x3800, {t}), 0);
+  const ZugRec* z = GetZugList();
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z->flags & (0x40u | ZF_RESERVED), 0u);
+  EXPECT_EQ(z->reservedAhead, 0u);
+  EXPECT_EQ(ZugCells(z)[0].x, 20u);  // the head is back in its place
+  for (int x = 21; x <= 25; x++) EXPECT_EQ(GetNetz(x, 10, 0) & CC_FLAG, x <= 23 ? CC_FLAG : 0) << x;
+}
+
 TEST_F(ZugOld, DamagedCountsAreRefusedBeforeAnythingIsKept) {
   struct Case {
     const char* what;
