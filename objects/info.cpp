@@ -381,7 +381,7 @@ int SaveInfo() {
 namespace {
 
 const uint16_t kOldTag = 0x4649;      // "IF", files before u32 tags
-const uint32_t kOldLenMax = 10000;    // single-byte texts of older files
+const uint32_t kOldLenMax = 10001;    // single-byte texts of older files: 10,000 characters and the 0
 
 /** The text of a record in the newest form, length characters with the 0: 0, or 1 a short read. */
 int ReadWideText(uint32_t len, std::wstring* text) {
@@ -405,7 +405,8 @@ int ReadByteText(uint32_t len, uint16_t fv, std::wstring* text) {
   if (FileReadBytes(a.data(), int32_t(len)) != int32_t(len)) return 1;
   a[len - 1] = 0;
   std::vector<wchar_t> w(len + 1);
-  const int n = fv < NV_CODES_3752 ? OemToWide(a.data(), w.data(), int(len) + 1) : AnsiToWide(a.data(), w.data(), int(len) + 1);
+  const int cap = int(len) + 1;
+  const int n = fv < NV_CODES_3752 ? OemToWide(a.data(), w.data(), cap) : AnsiToWide(a.data(), w.data(), cap);
   text->assign(w.data(), n > 0 ? size_t(n) : 1);
   if (n <= 0) (*text)[0] = 0;
   return 0;

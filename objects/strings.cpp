@@ -430,7 +430,8 @@ int LoadByteStrings(uint16_t fv, uint32_t count) {
       n = v;
     }
     if (rc || (rc = FileReadU16(&skip))) return rc;
-    if (n < 1 || n > uint32_t(STRING_CHARS_MAX) || uint32_t(x) + (n - 1) / 4 > uint32_t(NETZ_XY_MAX)) return 3;
+    if (n == 0) continue;  // an empty text places nothing
+    if (n > uint32_t(STRING_CHARS_MAX) || uint32_t(x) + (n - 1) / 4 > uint32_t(NETZ_XY_MAX)) return 3;
     for (uint32_t o = 0; o < n; o += 4) {
       const int k = n - o < 4 ? int(n - o) : 4;
       char bytes[4];

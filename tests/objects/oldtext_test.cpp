@@ -80,7 +80,7 @@ TEST_F(OldText, InfoTextsOfSingleBytes) {
   struct Case {
     uint16_t tag, len;
     int bytes, want;
-  } const kCases[] = {{0x4650, 8, 8, 3}, {0x4649, 1, 1, 4}, {0x4649, 10001, 10001, 3}, {0x4649, 8, 5, 1}};
+  } const kCases[] = {{0x4650, 8, 8, 3}, {0x4649, 1, 1, 4}, {0x4649, 10002, 10002, 3}, {0x4649, 8, 5, 1}};
   for (const Case& c : kCases) {
     ByteBuilder b;
     b.U16(c.tag).U16(1).U16(5).U16(6).U16(c.len);
