@@ -406,7 +406,7 @@ void PutViewBack(const KeptView& v) {
 int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
   (void)name;
   // They join here as their modules land: LoadNetDataFiles (16) first, LoadHgrBitmap before the
-  // vehicle sets; KorrZugResStr between the slow-speed and the stop conversion.
+  // vehicle sets.
   T(trace, L"ZvaktD");
   ZugCalcPeriods();
   T(trace, L"ZSigStrg");
@@ -439,7 +439,12 @@ int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
       ClearModified();
       return 18;
     }
-    rc = ConvHstCells();
+  }
+  // Files before 0x3752 stored no reservation counts: the trains take theirs from the raster.
+  T(trace, L"KorrZugResStr");
+  if (fv < NV_CODES_3752) RestoreZugReserveAll();
+  if (fv < NV_OBJ_FORMS) {
+    int rc = ConvHstCells();
     Tn(trace, L"TestHst=%d", rc);
     if (rc < 0) {
       ClearModified();

@@ -215,6 +215,11 @@ int UpgCellCode(uint16_t* word, uint16_t fv) {
   int rc = FileReadU16(&c);
   if (rc) return rc;
   if (fv < NV_LIN_NAME12 && c == 0) c = 0x8000;  // old files: 0 skips one cell
+  *word = UpgOldCode(c, fv);
+  return 0;
+}
+
+uint16_t UpgOldCode(uint16_t c, uint16_t fv) {
   if (fv < NV_LIN_NAME12) c = UpgCode3505(c);
   if (fv < NV_CODES_3750) c = UpgCode3750(c);
   if (fv < NV_CODES_3752) c = UpgCode3752(c);
@@ -223,6 +228,5 @@ int UpgCellCode(uint16_t* word, uint16_t fv) {
   if (fv < NV_LIN_TEXT) c = UpgCode3839(c);
   if (fv < NV_CODES_383F) c = UpgCode383F(c, fv);
   if (fv < NV_USER90) c = UpgCode3845(c, fv);
-  *word = c;
-  return 0;
+  return c;
 }

@@ -8,6 +8,8 @@
  * 0x3853 on (they store current codes).
  */
 int UpgCellCode(uint16_t* word, uint16_t fv);
+/** A cell code of the numbering of file version fv (below 0x3853) in the current numbering. */
+uint16_t UpgOldCode(uint16_t code, uint16_t fv);
 
 /** Converts a code from the numbering before 0x3505. */
 uint16_t UpgCode3505(uint16_t code);

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
+#include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/mem.h"
@@ -376,38 +378,82 @@ int SaveInfo() {
   return rc;
 }
 
+namespace {
+
+const uint16_t kOldTag = 0x4649;      // "IF", files before u32 tags
+const uint32_t kOldLenMax = 10001;    // single-byte texts of older files: 10,000 characters and the 0
+
+/** The text of a record in the newest form, length characters with the 0: 0, or 1 a short read. */
+int ReadWideText(uint32_t len, std::wstring* text) {
+  // Memory grows with the characters really read, never with the length the file claims.
+  text->clear();
+  wchar_t part[2048];
+  for (uint32_t left = len; left > 0;) {
+    int want = left < 2048 ? int(left) : 2048;
+    int got = FileReadBytes(part, want * int(sizeof(wchar_t)));
+    if (got != want * int(sizeof(wchar_t))) return 1;
+    text->append(part, size_t(want));
+    left -= uint32_t(want);
+  }
+  return 0;
+}
+
+/** A single-byte text of older files (OEM before 0x3752, else ANSI), converted: 0, 1 a short read, 3 too long. */
+int ReadByteText(uint32_t len, uint16_t fv, std::wstring* text) {
+  if (len > kOldLenMax) return 3;
+  std::vector<char> a(len + 1, 0);
+  if (FileReadBytes(a.data(), int32_t(len)) != int32_t(len)) return 1;
+  a[len - 1] = 0;
+  std::vector<wchar_t> w(len + 1);
+  const int cap = int(len) + 1;
+  const int n = fv < NV_CODES_3752 ? OemToWide(a.data(), w.data(), cap) : AnsiToWide(a.data(), w.data(), cap);
+  text->assign(w.data(), n > 0 ? size_t(n) : 1);
+  if (n <= 0) (*text)[0] = 0;
+  return 0;
+}
+
+}  // namespace
+
 int LoadInfo(uint16_t fv) {
   InfoClear();
-  // The two-letter chunk of older files is read by the loader of older layouts.
-  if (fv < NV_U32_TAGS) return 3;
-  uint32_t tag = 0, count = 0;
-  int rc = FileReadU32(&tag);
-  if (rc) return rc;
-  if (tag != kTag) return 3;
-  rc = FileReadU32(&count);
-  if (rc) return rc;
+  const bool wide = fv >= NV_U32_TAGS;
+  uint32_t count = 0;
+  int rc;
+  if (wide) {
+    uint32_t tag = 0;
+    if ((rc = FileReadU32(&tag))) return rc;
+    if (tag != kTag) return 3;
+    if ((rc = FileReadU32(&count))) return rc;
+  } else {
+    uint16_t tag = 0, n = 0;
+    if ((rc = FileReadU16(&tag))) return rc;
+    if (tag != kOldTag) return 3;
+    if ((rc = FileReadU16(&n))) return rc;
+    count = n;
+  }
   std::wstring text;
   for (uint32_t i = 0; i < count; i++) {
     int x, y, z;
     uint32_t len = 0;
     rc = ReadXYZ(&x, &y, &z, fv);
-    if (!rc) rc = FileReadU32(&len);
+    if (rc) return rc;
+    if (wide) {
+      rc = FileReadU32(&len);
+    } else {
+      uint16_t n = 0;
+      rc = FileReadU16(&n);
+      len = n;
+    }
     if (rc) return rc;
     if (len < 2 || len > uint32_t(kLenMax)) return 4;
-    // Memory grows with the characters really read, never with the length the file claims.
-    text.clear();
-    wchar_t part[2048];
-    for (uint32_t left = len; left > 0;) {
-      int want = left < 2048 ? int(left) : 2048;
-      int got = FileReadBytes(part, want * int(sizeof(wchar_t)));
-      if (got != want * int(sizeof(wchar_t))) return 1;
-      text.append(part, size_t(want));
-      left -= uint32_t(want);
-    }
-    InfoRec* r = NewRec(x, y, z, int32_t(len));
+    if ((rc = wide ? ReadWideText(len, &text) : ReadByteText(len, fv, &text))) return rc;
+    // A single-byte text may become shorter in UTF-16; the record holds what it became.
+    const int32_t have = int32_t(text.size()) < 2 ? 2 : int32_t(text.size());
+    InfoRec* r = NewRec(x, y, z, have);
     if (!r) return 4;
-    wmemcpy(r->text, text.data(), len - 1);
-    r->text[len - 1] = 0;
+    wmemset(r->text, 0, size_t(have));
+    wmemcpy(r->text, text.data(), text.size() - 1);
+    r->text[have - 1] = 0;
     if (InfoRec* old = Find(x, y, z)) {
       Unlink(old);
       MemFree(old);

@@ -20,6 +20,7 @@
 #include "network/netz.h"
 #include "network/cellhash.h"
 #include "objects/info.h"
+#include "platform/charconv.h"
 #include "platform/clipbrd.h"
 #include "platform/mem.h"
 #include "platform/str.h"
@@ -257,26 +258,72 @@ int SaveLog() {
   return rc;
 }
 
+namespace {
+
+const uint16_t kOldTag = 0x415A;       // "ZA", files before u32 tags
+const uint16_t kVerOldPoints = 0x3754;  // older files hold no log point
+const uint16_t kVerDirs16 = 0x380B;     // the direction mask stored (was every direction)
+const int kOldNameBytes = 33;
+
+/** The chunk's tag and count in the form of the version: 0, 3 another tag, or the stream error. */
+int ReadLogHead(uint16_t fv, uint32_t* count) {
+  if (fv >= NV_U32_TAGS) return ReadChunkHead(kTag, UINT32_MAX, count);
+  uint16_t tag, n;
+  int rc;
+  if ((rc = FileReadU16(&tag))) return rc;
+  if (tag != kOldTag) return 3;
+  if ((rc = FileReadU16(&n))) return rc;
+  *count = n;
+  return 0;
+}
+
+/** The name of older files: 33 single bytes, without the blanks and control characters in front. */
+int ReadOldLogName(wchar_t* name) {
+  char a[kOldNameBytes + 1] = {};
+  if (FileReadBytes(a, kOldNameBytes) != kOldNameBytes) return 1;
+  wchar_t w[kOldNameBytes + 1];
+  AnsiToWide(a, w, kOldNameBytes + 1);
+  const wchar_t* p = w;
+  while (*p >= 1 && *p <= 32) p++;
+  wcsncpy(name, p, LOG_NAME_MAX);
+  name[LOG_NAME_MAX] = 0;
+  return 0;
+}
+
+}  // namespace
+
 int LoadLog(uint16_t fv) {
   LogClear();
-  // The two-letter chunk of older files is read by the loader of older layouts.
-  if (fv < NV_U32_TAGS) return 3;
   uint32_t count, reserved;
-  int rc = ReadChunkHead(kTag, UINT32_MAX, &count);
+  int rc = ReadLogHead(fv, &count);
   if (rc) return rc;
+  if (fv < kVerOldPoints) return count ? 3 : 0;
   if ((rc = FileReadU32(&reserved))) return rc;
   if (reserved != 0) return 3;
   static uint32_t cond[LINCOND_MAX];
   for (uint32_t k = 0; k < count; k++) {
     LogRec t{};
-    if ((rc = ReadXYZ(&t.x, &t.y, &t.z, fv)) || (rc = FileReadU32(&t.dirs)) || (rc = FileReadU32(&t.flags)))
-      return rc;
-    for (int i = 0;; i++) {
-      uint16_t c;
-      if ((rc = FileReadU16(&c))) return rc;
-      if (i == LOG_NAME_MAX + 1) return 3;  // a 34th character: no name ends in its room
-      t.name[i] = c;
-      if (!c) break;
+    if ((rc = ReadXYZ(&t.x, &t.y, &t.z, fv))) return rc;
+    if (fv >= NV_U32_TAGS) {
+      rc = FileReadU32(&t.dirs);
+    } else if (fv >= kVerDirs16) {
+      uint16_t d = 0;
+      rc = FileReadU16(&d);
+      t.dirs = d;
+    } else {
+      t.dirs = 255;
+    }
+    if (rc || (rc = FileReadU32(&t.flags))) return rc;
+    if (fv < NV_U32_TAGS) {
+      if ((rc = ReadOldLogName(t.name))) return rc;
+    } else {
+      for (int i = 0;; i++) {
+        uint16_t c;
+        if ((rc = FileReadU16(&c))) return rc;
+        if (i == LOG_NAME_MAX + 1) return 3;  // a 34th character: no name ends in its room
+        t.name[i] = c;
+        if (!c) break;
+      }
     }
     if (t.flags & kCondFlags) {
       uint32_t n;

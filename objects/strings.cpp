@@ -4,10 +4,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <cwchar>
+#include <utility>
+#include <vector>
 
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
+#include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/mem.h"
@@ -389,12 +392,118 @@ int SaveStrings() {
   return rc;
 }
 
+namespace {
+
+const uint16_t kOldTag = 0x4B5A;         // "ZK", files before u32 tags
+const uint32_t kOldTableMax = 4000;      // the text table of the oldest files
+
+/** Up to four single bytes of older files (OEM before 0x3752) as the characters of one cell. */
+void OldCellText(const char* bytes, int k, uint16_t fv, StringCell* c) {
+  char a[5] = {};
+  for (int j = 0; j < k; j++) a[j] = bytes[j];
+  wchar_t w[5] = {};
+  if (fv < NV_CODES_3752) OemToWide(a, w, 5);
+  else AnsiToWide(a, w, 5);
+  for (int j = 0; j < 5; j++) c->ch[j] = j < 4 ? w[j] : 0;
+}
+
+StringCell DefaultCell() {
+  StringCell c{};
+  c.style1 = c.style2 = STRING_STYLE_DEFAULT;
+  c.style3 = STRING_NO_FRAME;
+  return c;
+}
+
+/** From 0x3509 to the u32 form: single-byte texts placed cell by cell with the default style. */
+int LoadByteStrings(uint16_t fv, uint32_t count) {
+  uint16_t skip;
+  int rc = FileReadU16(&skip);
+  for (uint32_t i = 0; i < count && !rc; i++) {
+    int x, y, z;
+    uint32_t n = 0;
+    if ((rc = ReadXYZ(&x, &y, &z, fv))) return rc;
+    if (fv >= NV_CODES_3752) {
+      rc = FileReadU32(&n);
+    } else {
+      uint16_t v = 0;
+      rc = FileReadU16(&v);
+      n = v;
+    }
+    if (rc || (rc = FileReadU16(&skip))) return rc;
+    if (n == 0) continue;  // an empty text places nothing
+    if (n > uint32_t(STRING_CHARS_MAX) || uint32_t(x) + (n - 1) / 4 > uint32_t(NETZ_XY_MAX)) return 3;
+    for (uint32_t o = 0; o < n; o += 4) {
+      const int k = n - o < 4 ? int(n - o) : 4;
+      char bytes[4];
+      if (FileReadBytes(bytes, k) != k) return 1;
+      StringCell c = DefaultCell();
+      OldCellText(bytes, k, fv, &c);
+      if (SetStringCell(x + int(o / 4), y, z, &c) == SSET_NOMEM) return 4;
+    }
+  }
+  return rc;
+}
+
+/**
+ * The oldest files kept texts in the raster: each cell of code 0xF000 and above becomes a text cell holding
+ * the mark 0xDC and the code's table number; the chunk's table then gives the characters of the first cell
+ * of each number.
+ */
+int LoadRasterStrings(uint16_t fv, uint32_t count) {
+  if (count > kOldTableMax) return 3;
+  std::vector<std::pair<int, int>> first(0x1000, {-1, -1});  // by table number
+  int x0, y0, z0, x1, y1, z1;
+  if (!GetLayoutExtent(&x0, &y0, &z0, &x1, &y1, &z1, 0)) {
+    for (int y = y0; y <= y1; y++) {
+      wchar_t progress[32];
+      swprintf(progress, 32, L"Text-y %d", y);
+      FileProgressText(progress);
+      for (int x = x0; x <= x1; x++) {
+        const CellCode code = GetNetz(x, y, 0);
+        if (code < 0xF000) continue;
+        ClrNetz(x, y, 0);
+        const unsigned nr = code & 0xFFF;
+        StringCell c = DefaultCell();
+        swprintf(c.ch, 5, L"\x00DC%3x", nr);
+        if (SetStringCell(x, y, 0, &c) == SSET_NOMEM) return 4;
+        if (first[nr].first < 0) first[nr] = {x, y};
+      }
+    }
+  }
+  for (uint32_t i = 0; i < count; i++) {
+    uint8_t b[4] = {};
+    int rc = FileReadByte(&b[0]);
+    if (!rc) rc = FileReadByte(&b[0]);
+    for (int j = 1; j < 4 && !rc && b[0]; j++) rc = FileReadByte(&b[j]);
+    if (rc) return rc;
+    if (!b[0] || first[i].first < 0) continue;
+    StringCell c = DefaultCell();
+    OldCellText(reinterpret_cast<const char*>(b), 4, fv, &c);
+    if (SetStringCell(first[i].first, first[i].second, 0, &c) == SSET_NOMEM) return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int LoadStrings(uint16_t fv) {
   StringClear();
-  // The two-letter chunk of older files is read by the loader of older layouts.
-  if (fv < NV_U32_TAGS) return 3;
   uint32_t tag = 0, count = 0;
-  int rc = FileReadU32(&tag);
+  int rc;
+  if (fv < NV_U32_TAGS) {
+    uint16_t t16 = 0, n = 0;
+    if ((rc = FileReadU16(&t16))) return rc;
+    if (t16 != kOldTag) return 3;
+    if (fv >= NV_CODES_3752) {
+      rc = FileReadU32(&count);
+    } else {
+      rc = FileReadU16(&n);
+      count = n;
+    }
+    if (rc) return rc;
+    return fv >= NV_USER72 ? LoadByteStrings(fv, count) : LoadRasterStrings(fv, count);
+  }
+  rc = FileReadU32(&tag);
   if (rc) return rc;
   if (tag != kTag) return 3;
   rc = FileReadU32(&count);

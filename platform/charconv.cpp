@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <cwchar>
+#include <string>
 
 int CP_AnsiUni = -1;
 int CP_UniAnsi = -1;
@@ -69,6 +70,14 @@ int AnsiToWide(const char* a, wchar_t* w, int cap) {
   if (got < 0) got = 0;
   w[got] = 0;
   return got + 1;
+}
+
+int OemToWide(const char* o, wchar_t* w, int cap) {
+  if (!o || !w || cap < 1) return 0;
+  const size_t n = strlen(o);
+  std::string a(n + 1, '\0');
+  if (n) OemToCharBuffA(o, &a[0], (DWORD)n);
+  return AnsiToWide(a.c_str(), w, cap);
 }
 
 int WideToUtf8(const wchar_t* w, char* out, int cap) {

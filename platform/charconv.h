@@ -18,6 +18,8 @@ int WideToAnsi(const wchar_t* w, char* a, int cap);
 int WideToAnsiSize(const wchar_t* w);
 /** ANSI to UTF-16 with `CP_AnsiUni` into w of cap characters, terminated; returns the characters written with the terminator. */
 int AnsiToWide(const char* a, wchar_t* w, int cap);
+/** Text of the OEM code page (the oldest files) to ANSI and on to UTF-16, as `AnsiToWide`. */
+int OemToWide(const char* o, wchar_t* w, int cap);
 /** UTF-16 to UTF-8 into out of cap bytes; out null and cap 0 asks for the size. 0 on failure or when it does not fit. */
 int WideToUtf8(const wchar_t* w, char* out, int cap);
 /** UTF-8 to UTF-16 into out of cap characters; out null and cap 0 asks for the size. 0 on failure or when it does not fit. */

@@ -428,7 +428,7 @@ void InstallLayerHooks() {
   SetLinCondDepGlTest(DepGlExists);
   SetSoundWndHook([] { return hMainWnd; });
   SetSoundViewHook(SoundViewOf);
-  static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz};
+  static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz, MapOldFzgId};
   SetFzgLibHooks(&kFzg);
   static const ZugSetFileHooks kZugSetFiles = {GetFzgSetFile, FindFzgSetFile};
   SetZugSetFileHooks(&kZugSetFiles);

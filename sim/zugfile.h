@@ -13,14 +13,26 @@ const uint32_t ZUG_NOTE_MAX = 10001;
 /** Writes the chunk "ZUGD" in the newest form, trains in list order; 0 or the first stream error. */
 int SaveZug();
 /**
- * Frees every train and reads the chunk "ZUGD". Every count and value is checked before it is used, and a
- * train is linked only once it is read whole: 0; 1 short note; 3 bad tag, index or a damaged value (older
- * forms than the newest are not read yet: 3 unless they hold no train); 4 no memory; or the stream error.
- * On any result the train count equals the trains linked.
+ * Frees every train and reads the chunk "ZUGD" in any form from 0x3400 on, older ones converted. Every count
+ * and value is checked before it is used, and a train is linked only once it is read whole: 0, or minus the
+ * trains of older files standing on a tunnel they cannot be placed in; 1 short note; 3 bad tag, index or a
+ * damaged value; 4 no memory; or the stream error. On any result the train count equals the trains linked.
  */
 int LoadZug(uint16_t fileVersion, int traceLevel);
 /**
- * The vehicle check after a load: a vehicle whose set cannot be loaded or whose length differs becomes a
+ * Older files: category, kind and attributes from the train's two old kind words (a current, b home); a
+ * marks the depot ends of departures (0x4000) and trips (0x80) in the timetable's tracks.
+ */
+struct ZugRec;
+void ConvertOldKinds(ZugRec* t, uint32_t a, uint32_t b);
+/**
+ * Older files drew tunnels at ground level: the train's cells follow the raster down to the level they lie
+ * at. 1 a train in depot or departing (nothing done); 0 placed; 2 it cannot be placed (its head cell's
+ * position is put on the copy buffer as "x,y,z"). With the old reservation form the walk starts at its target.
+ */
+int CheckZugLevels(ZugRec* t, int oldForm, int targetX, int targetY);
+/**
+ * The vehicle check after a load (old vehicle ids of older files translated first): a vehicle whose set cannot be loaded or whose length differs becomes a
  * placeholder (2); an impossible stored length marks the layout damaged and ends with 1; else 0.
  */
 int UpdFzgEig(uint16_t fileVersion);

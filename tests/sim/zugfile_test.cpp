@@ -14,7 +14,10 @@
 #include "sim/zug.h"
 #include "sim/zugfile.h"
 #include "sim/zugstep.h"
+#include "zugfile_fix.h"
 #include "zugwalk_fix.h"
+
+using zugfix::ExpectSame;
 
 namespace {
 
@@ -105,16 +108,8 @@ class ZugFile : public walkfix::WalkTest {
   }
 
   /** The chunk SaveZug writes, as bytes. */
-  static Bytes Saved() {
-    int rc = -1;
-    Bytes b = WriteWith(SaveZug, &rc);
-    EXPECT_EQ(rc, 0);
-    return b;
-  }
-
-  static int Load(const Bytes& b) {
-    return ReadWith(b, [] { return LoadZug(NV_CURRENT_FOR_TEST, 0); });
-  }
+  static Bytes Saved() { return zugfix::SavedZugs(); }
+  static int Load(const Bytes& b) { return zugfix::LoadZugs(b, NV_CURRENT_FOR_TEST); }
 
   static int Linked() {
     int n = 0;
@@ -125,84 +120,6 @@ class ZugFile : public walkfix::WalkTest {
   static const uint16_t NV_CURRENT_FOR_TEST = 0x3862;
   uint32_t s1_ = 0, bus_ = 0;
 };
-
-/** What the file carries of a train, field by field. */
-void ExpectSame(const ZugRec* a, const ZugRec* b, const char* what) {
-  SCOPED_TRACE(what);
-  ASSERT_NE(b, nullptr);
-  EXPECT_EQ(a->homeLine, b->homeLine);
-  EXPECT_EQ(a->curLine, b->curLine);
-  EXPECT_EQ(a->number, b->number);
-  EXPECT_EQ(a->cellCount, b->cellCount);
-  EXPECT_EQ(a->splitPos, b->splitPos);
-  EXPECT_EQ(a->vehicleCount, b->vehicleCount);
-  EXPECT_EQ(a->homeDepot, b->homeDepot);
-  EXPECT_EQ(a->homeTrack, b->homeTrack);
-  EXPECT_EQ(a->flags & ~0x300u, b->flags);
-  if (a->flags & ZF_TO_DEPOT) {
-    EXPECT_EQ(a->destDepot, b->destDepot);
-    EXPECT_EQ(a->destTrack, b->destTrack);
-  }
-  for (int i = 0; i < 6; i++) {
-    EXPECT_EQ(a->tripTime[i], b->tripTime[i]);
-    EXPECT_EQ(a->tripDepot[i], b->tripDepot[i]);
-    EXPECT_EQ(a->tripTrack[i], b->tripTrack[i]);
-    EXPECT_EQ(a->depTime[i], b->depTime[i]);
-    EXPECT_EQ(a->depDepot[i], b->depDepot[i]);
-    EXPECT_EQ(a->depTrack[i], b->depTrack[i]);
-  }
-  EXPECT_EQ(a->maxSpeed, b->maxSpeed);
-  EXPECT_EQ(a->speed, b->speed);
-  EXPECT_EQ(a->targetSpeed, b->targetSpeed);
-  EXPECT_EQ(a->placeLimit, b->placeLimit);
-  EXPECT_EQ(a->signalLimit, b->signalLimit);
-  EXPECT_EQ(a->signalLimit2, b->signalLimit2);
-  EXPECT_EQ(a->stepCountdown, b->stepCountdown);
-  EXPECT_EQ(a->tickDecrement, b->tickDecrement);
-  EXPECT_EQ(a->accel, b->accel);
-  EXPECT_EQ(a->brake, b->brake);
-  EXPECT_EQ(a->accelStep, b->accelStep);
-  EXPECT_EQ(a->brakeStep, b->brakeStep);
-  EXPECT_EQ(a->dwellMin, b->dwellMin);
-  EXPECT_EQ(a->dwellMax, b->dwellMax);
-  EXPECT_EQ(a->tpTime, b->tpTime);
-  EXPECT_EQ(a->category, b->category);
-  EXPECT_EQ(a->homeCategory, b->homeCategory);
-  EXPECT_EQ(a->kind, b->kind);
-  EXPECT_EQ(a->homeKind, b->homeKind);
-  EXPECT_EQ(a->attrs, b->attrs);
-  EXPECT_EQ(a->trackSystems, b->trackSystems);
-  if (a->flags & ZF_RESERVED) {
-    EXPECT_EQ(a->reservedAhead, b->reservedAhead);
-  }
-  EXPECT_EQ(a->subPos, b->subPos);
-  EXPECT_EQ(a->length, b->length);
-  EXPECT_EQ(a->dirX, b->dirX);
-  EXPECT_EQ(a->dirY, b->dirY);
-  EXPECT_EQ(a->dirZ, b->dirZ);
-  EXPECT_EQ(a->noteLen, b->noteLen);
-  if (a->noteLen && b->note) {
-    EXPECT_EQ(std::wstring(a->note), std::wstring(b->note));
-  }
-  EXPECT_EQ(a->maxWait, b->maxWait);
-  EXPECT_EQ(a->pointSoundTicks, b->pointSoundTicks);
-  EXPECT_EQ(a->runSoundDue, b->runSoundDue);
-  const ZugCell* ca = ZugCells(a);
-  const ZugCell* cb = ZugCells(b);
-  for (uint32_t i = 0; i <= a->cellCount && i <= b->cellCount; i++) {
-    // A train in its depot stands on its first cell with all of them.
-    const ZugCell& want = (a->flags & ZF_IN_DEPOT) ? ca[0] : ca[i];
-    EXPECT_EQ(want.x, cb[i].x) << i;
-    EXPECT_EQ(want.y, cb[i].y) << i;
-    EXPECT_EQ(want.z, cb[i].z) << i;
-    EXPECT_EQ(ca[i].saved == CC_EMPTY, cb[i].saved == CC_EMPTY) << i;
-  }
-  for (uint32_t i = 0; i < a->vehicleCount && i < b->vehicleCount; i++) {
-    EXPECT_EQ(a->vehicles[i].id, b->vehicles[i].id) << i;
-    EXPECT_EQ(a->vehicles[i].flags, b->vehicles[i].flags) << i;
-    EXPECT_EQ(a->vehicles[i].length, b->vehicles[i].length) << i;
-  }
-}
 
 /** The fields of the one-train chunk, in the order of the file; a damage case changes one of them. */
 struct ChunkFields {
@@ -272,7 +189,7 @@ TEST_F(ZugFile, TrainsInEveryStateLoadAsSaved) {
   ZugRec* before = GetZugList();
   const int count = GetZugCount();
   std::vector<uint32_t> queued;
-  for (ZugRec* t = before; t; t = t->next) queued.push_back(DwellQueueTime(t) + TimedQueueTime(t) + SoundQueueTime(t));
+  for (ZugRec* t = before; t; t = t->next) queued.push_back(zugfix::QueuedSeconds(t));
   SetZugList(nullptr);
   FreeAllZug();
   ASSERT_EQ(Load(b), 0);
@@ -284,7 +201,7 @@ TEST_F(ZugFile, TrainsInEveryStateLoadAsSaved) {
     std::string what = i < sizeof kStates / sizeof kStates[0] ? kStates[i].what : "train " + std::to_string(i + 1);
     ExpectSame(a, l, what.c_str());
     if (l) {
-      EXPECT_EQ(DwellQueueTime(l) + TimedQueueTime(l) + SoundQueueTime(l), queued[i]) << what;
+      EXPECT_EQ(zugfix::QueuedSeconds(l), queued[i]) << what;
     }
   }
   EXPECT_EQ(ZugCells(GetZugList())[0].saved, 1u);  // a code is saved there: the stamping reads it again
@@ -360,14 +277,17 @@ TEST_F(ZugFile, DamagedValuesAreRefusedBeforeAnythingIsKept) {
   EXPECT_EQ(GetZugCount(), 0);
 }
 
-TEST_F(ZugFile, OlderFormsAreReadOnlyWithoutTrains) {
+TEST_F(ZugFile, OlderFormsWithoutTrainsAndCutShort) {
   ByteBuilder none, some, old;
   none.Tag("ZUGD").U32(0);
   some.Tag("ZUGD").U32(1);
   old.U16(0x555A).U16(0);
   EXPECT_EQ(ReadWith(none.b, [] { return LoadZug(0x3850, 0); }), 0);
-  EXPECT_EQ(ReadWith(some.b, [] { return LoadZug(0x3850, 0); }), 3);
+  EXPECT_NE(ReadWith(some.b, [] { return LoadZug(0x3850, 0); }), 0);  // a train announced, none there
+  EXPECT_EQ(GetZugCount(), 0);
   EXPECT_EQ(ReadWith(old.b, [] { return LoadZug(0x3600, 0); }), 0);
+  old.b[0] = 0x5B;
+  EXPECT_EQ(ReadWith(old.b, [] { return LoadZug(0x3600, 0); }), 3);  // another tag
 }
 
 TEST_F(ZugFile, VehicleCheckMakesPlaceholdersAndMarksImpossibleLengths) {

@@ -12,6 +12,7 @@
 #include "platform/numtime.h"
 #include "sim/uhr.h"
 #include "sim/zugdep.h"
+#include "zugfile_fix.h"
 #include "zugwalk_fix.h"
 
 using namespace walkfix;
@@ -128,8 +129,8 @@ class ScenTest : public WalkTest {
     return t;
   }
 
-  /** Builds everything anew and runs two simulated hours from 07:59; the recorded sequence. */
-  std::vector<Rec> Run(int seed) {
+  /** Builds everything anew and runs two simulated hours (or the ticks given) from 07:59; the recorded sequence. */
+  std::vector<Rec> Run(int seed, int ticks = 2 * 3600 * 100) {
     FreeAllZug();
     NetzClear();
     SigClear();
@@ -163,7 +164,7 @@ class ScenTest : public WalkTest {
       snprintf(b, sizeof b, "%02d:%02d:%02d.%02d", c.hour, c.minute, c.second, c.hundredths);
       return std::string(b);
     };
-    for (int tick = 0; tick < 2 * 3600 * 100; tick++) {
+    for (int tick = 0; tick < ticks; tick++) {
       UhrTick();
       for (int i = 0; i < 2; i++) {
         uint32_t f = z[i]->flags, changed = f ^ was[i];
@@ -266,6 +267,36 @@ TEST_F(ScenTest, TwoHoursByTimetableAndTheSameAgainWithOneSeed) {
   bool differs = c.size() != a.size();
   for (size_t i = 0; !differs && i < a.size(); i++) differs = a[i].time != c[i].time;
   EXPECT_TRUE(differs);
+}
+
+TEST_F(ScenTest, SavedDuringTheRunEveryTrainLoadsAsItWas) {
+  // After one hour both trains stand in their depot; at 09:13 one runs and the other leaves its track.
+  for (int minutes : {60, 74}) {
+    SCOPED_TRACE(minutes);
+    Run(4711, minutes * 60 * 100);
+    const Bytes b = zugfix::SavedZugs();
+    ZugRec* before = GetZugList();
+    const int count = GetZugCount();
+    std::vector<uint32_t> queued;
+    for (ZugRec* t = before; t; t = t->next) queued.push_back(zugfix::QueuedSeconds(t));
+    // The trains in hand stay aside for the comparison.
+    SetZugList(nullptr);
+    FreeAllZug();
+    ASSERT_EQ(zugfix::LoadZugs(b), 0);
+    EXPECT_EQ(GetZugCount(), count);
+    size_t i = 0;
+    for (ZugRec *a = before, *l = GetZugList(); a; a = a->next, l = l ? l->next : nullptr, i++) {
+      zugfix::ExpectSame(a, l, ("train " + std::to_string(a->number)).c_str());
+      if (l) {
+        EXPECT_EQ(zugfix::QueuedSeconds(l), queued[i]) << a->number;
+      }
+    }
+    while (before) {
+      ZugRec* nx = before->next;
+      FreeZugRec(before);
+      before = nx;
+    }
+  }
 }
 
 }  // namespace
