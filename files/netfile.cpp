@@ -43,6 +43,7 @@
 #include "sim/zugfile.h"
 #include "sim/zugstat.h"
 #include "viewer/viewer.h"
+#include "views/anim.h"
 #include "views/posmark.h"
 #include "views/viewrec.h"
 
@@ -572,6 +573,7 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   Tn(trace, L"fversion=%0xh", fv);
   int warnings = 0;
   int cursorX = ViewWin()->cursorX;
+  ResetAnim();  // the user-symbol sets' animations go with the layout in hand
   rc = ReadLayout(LoadCtx{fv, trace, failedTunnels, adjustedTrains, &cursorX});
   int closeRc = FileCloseRead();
   if (!rc && closeRc) {
@@ -596,6 +598,8 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
       return rc;
     }
     PutViewBack(keptView);
+    LoadAnim(1);  // the sets of the layout back in hand
+    RebuildAnim(6, -1, 0, 0, 0);
     gLoadedVer = keptVer;
     SetNetDamaged(keptDamaged);  // the layout back in hand is the one that was there
     if (keptModified) SetModified();
@@ -613,7 +617,8 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   wchar_t path[FILE_PATH_MAX];
   if (BuildFilePath(DIR_LAYOUTS, name, path, FILE_PATH_MAX) == 0) if (gRecentFileHook) gRecentFileHook(path);
   T(trace, L"StoreFN");
-  // The animated-symbol definitions of the user-symbol sets load here once they exist.
+  LoadAnim(1);
+  RebuildAnim(6, -1, 0, 0, 0);
   T(trace, L"LoadAni");
   ViewWin()->cursorX = cursorX;
   // All windows are redrawn here once the redraw requests exist.

@@ -23,6 +23,7 @@
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "viewer/viewer.h"
+#include "views/anim.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ void PumpStep() {
     RefreshZugPtrs();  // no train may write through a pointer into a tile the raster freed
     UhrTick();
   }
-  TakeAnimFlag();
+  if (TakeAnimFlag()) AnimTick();
   if (TakeBlinkCount()) SigBlinkTick();
   // The followed window renders at once when it moved, not at its next paced frame.
   if (GetFollowZug() && FollowZugView()) WantFrame();

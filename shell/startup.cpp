@@ -263,6 +263,7 @@ const StartStep kStartSteps[] = {
     StartMod<MOD_INFO>,
     StartMod<MOD_LOG>,
     StartMod<MOD_PRELL>,
+    AnimInit,
     StartMod<MOD_SOUNDP>,
     StartSkf,
 };
@@ -281,7 +282,7 @@ const ExitStep kExitSteps[] = {
     ExitMod<MOD_ZUG>,    ExitMod<MOD_STRING>, ExitMod<MOD_DEP>, ExitMod<MOD_WEI>,  ExitMod<MOD_RP>,
     ExitMod<MOD_SIG>,    ExitMod<MOD_TP>,     ExitMod<MOD_DWX>, ExitHilfe,         ExitCursor,
     CopyExit,            ExitMod<MOD_HST>,    ExitMod<MOD_LFST>,
-    ExitMod<MOD_LIN>,    ExitMod<MOD_INFO>,   ExitMod<MOD_EVENT>, TextExit,
+    ExitMod<MOD_LIN>,    ExitMod<MOD_INFO>,   ExitMod<MOD_EVENT>, AnimExit, TextExit,
     MemExit,
 };
 
@@ -331,6 +332,15 @@ void SetFolders(const wchar_t* cmdProgram, const wchar_t* ini) {
   if (GetDirPath(DIR_PROGRAM, progFolder, FILE_PATH_MAX)) progFolder[0] = 0;
   SplitOptionsPath(ini, progFolder, DefaultOptionsName(), iniFolder, OptionsFile);
   SetDirPath(DIR_OPTIONS, iniFolder);
+}
+
+/** A train's head entered a cell: its speckled vehicles animate there (animation under trains on). */
+void ZugEntersCell(int x, int y, int z) {
+  if (GetAnimSetting() & ANIM_UNDER_ZUG) TriggerAnimCell(-1, 0, 0, x, y, z);
+}
+/** A train's tail left a cell. */
+void ZugLeavesCell(int x, int y, int z) {
+  if (GetAnimSetting() & ANIM_UNDER_ZUG) DelAnimCell(x, y, z);
 }
 
 }  // namespace
@@ -449,7 +459,11 @@ void InstallLayerHooks() {
   h.calcTagNacht = CalcTagNacht;
   h.redrawWindows = RedrawWindows;
   h.weiSaZeitTick = WeiMinuteTick;
+  h.clockSymsShown = [] { return GetAnimSetting() & ANIM_CLOCKS ? 1 : 0; };
+  h.redrawClockSyms = RedrawClockSyms;
   SetUhrHooks(&h);
+  SetAnimSetFileHook(GetUserSymFile);
+  SetZugAnimHooks(ZugEntersCell, ZugLeavesCell);
   static const HilfeHooks kHilfe = {[] { return hMainWnd; }, GetMenuHelpId};
   SetHilfeHooks(&kHilfe);
   static const CursorHooks kCursor = {IsModal, CurrentEditWnd, BlockPixelRect, [] { DrawPaletteBar(nullptr); }};
@@ -472,7 +486,12 @@ void InstallIndicatorCommands() {
     int redraw;  // `RedrawWindows` flags afterwards
   };
   static const Row kRows[] = {
-      {534, [] { SetAnimSetting(GetAnimSetting() ? 0 : ANIM_ALL); }, 4},
+      {534,
+       [] {
+         SetAnimSetting(GetAnimSetting() ? 0 : ANIM_ALL);
+         RebuildAnim(6, -1, 0, 0, 0);
+       },
+       4},
       {535, [] {
          RasterGrid g;
          GetRasterGrid(&g);

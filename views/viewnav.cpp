@@ -4,6 +4,7 @@
  */
 #include "views/viewnav.h"
 
+#include "views/anim.h"
 #include "views/viewrec.h"
 
 int GotoPos(int w, int x, int y, int z) {
@@ -12,6 +13,7 @@ int GotoPos(int w, int x, int y, int z) {
   v->cursorX = x;
   v->cursorY = y;
   v->level = z;
+  RebuildAnim(w, -1, 0, 0, 0);
   return 1;
 }
 
@@ -39,6 +41,7 @@ int LevelUp(int w) {
   EditView* v = GetEditView(w);
   if (!v || v->level >= 0) return 1;
   v->level++;
+  RebuildAnim(w, -1, 0, 0, 0);
   return 0;
 }
 
@@ -46,5 +49,6 @@ int LevelDown(int w) {
   EditView* v = GetEditView(w);
   if (!v || v->level <= -4) return 1;
   v->level--;
+  RebuildAnim(w, -1, 0, 0, 0);
   return 0;
 }
