@@ -55,8 +55,8 @@ std::vector<unsigned char> BundleBytes(const std::vector<SymEntry>& entries, Bun
 
 const uint32_t kGround = 0x6E8C46, kAboveBelow = 0x8AA064, kFrame = 0x303030;
 
-/** Night as the lit layout shows it: colours grey and dark, lights in their light colours. */
-uint32_t AtNight(uint32_t v) { return DayNightColor(v, 1 | 8, 0, 1) & 0xFFFFFF; }
+/** Night as the lit layout shows it: colours grey and dark, lamps and the windows of all groups lit. */
+uint32_t AtNight(uint32_t v) { return DayNightColor(v, 1 | 8 | 16 | 32 | 64, 0, 1) & 0xFFFFFF; }
 
 /** The colour a picture value shows with the colour marks off, over a background, by day or at night. */
 uint32_t Shown(uint32_t v, uint32_t under, int x, int y, bool night) {
@@ -66,6 +66,7 @@ uint32_t Shown(uint32_t v, uint32_t under, int x, int y, bool night) {
     const int n = (int)(v - 0x80000100);
     if (n == 0) return night ? AtNight(kGround) : kGround;
     if (n == 19) return Hash(x, y, 19, 2) ? 0x148014 : 0x007000;
+    if (n == 4) return night ? 0xE0E0E0 : 0x202020;  // the glyphs' ink
     return under;  // colour marks and random colours that are off
   }
   return night ? AtNight(v) : v & 0xFFFFFF;
