@@ -321,7 +321,8 @@ TEST_F(ShippedSymbols, SpecialSymbolsCarryTheirPlumesAndClocks) {
     EXPECT_EQ(b.flags & 7, k.flags) << std::hex << k.code;
     if (k.flags & 1) {
       EXPECT_GT(b.particleLen, 0) << std::hex << k.code;
-      EXPECT_GT(b.particleY, 16) << std::hex << k.code;  // the plume rises from a chimney top above the cell
+      // The plume starts inside the cell: the composition draws it into the cell's own tile only.
+      EXPECT_TRUE(b.particleY >= 0 && b.particleY < 16) << std::hex << k.code;
     }
     if (k.flags & 4) {
       EXPECT_EQ(b.clockStyle & 1, k.digital) << std::hex << k.code;

@@ -228,7 +228,10 @@ void DrawFence(Canvas* c, uint32_t code, int) {
   Finish(c);
 }
 
-/** A chimney of a width and height with its top at (x .. x + w - 1, top); the plume rises from it. */
+/**
+ * A chimney of a width with its top at (x .. x + w - 1, top); the plume rises from it. The composition
+ * draws a plume only into its own cell's tile, so the top stays inside the cell.
+ */
 void Chimney(Canvas* c, int x, int w, int top) {
   Box(c, 2, x, 2, x + w - 1, top, Rgb(0x8A4A38));
   Box(c, 2, x, top, x + w - 1, top, Rgb(0x303030));
@@ -238,12 +241,12 @@ void Chimney(Canvas* c, int x, int w, int top) {
 void DrawFactory(Canvas* c, uint32_t code, int) {
   Building(c, code, 2, 21, 2, 2, 5, 0, 7);
   for (int x = 2; x < 22; x += 5) Poly(c, 2, {x, 12, x + 5, 12, x + 5, 15}, Roof(code));  // the saw-tooth roof
-  Chimney(c, 25, 3, 24);
+  Chimney(c, 25, 3, 11);
   Finish(c);
 }
 
 void DrawChimney(Canvas* c, uint32_t, int) {
-  Chimney(c, 14, 4, 26);
+  Chimney(c, 14, 4, 10);
   Finish(c);
 }
 
