@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "graphics/gzg.h"
 #include "graphics/symcode.h"
 #include "graphics/symfile.h"
+#include "graphics/sympic.h"
 #include "graphics/symtab.h"
 #include "network/rp.h"
 #include "network/sig.h"
@@ -26,9 +30,11 @@
 #include "support/test_util.h"
 #include "tools/symgen/draw.h"
 #include "tools/symgen/elements.h"
+#include "tools/symgen/scenery.h"
 #include "tools/symgen/symgen.h"
 #include "views/compose.h"
 #include "views/paltab.h"
+#include "views/pixcolor.h"
 
 namespace {
 
@@ -275,6 +281,152 @@ TEST_F(ShippedSymbols, EveryElementCodeOfThePaletteHasItsPictures) {
   }
   SetShowSigElemK(savedK), SetShowLwx(savedLwx);
   EXPECT_GT(checked, 10000);
+}
+
+
+//--- Special symbols and animation definitions
+
+TEST(SymGen, ShippedAnimDefinitionsAreTheGeneratorsOutput) {
+  const std::wstring dir = ShippedDataDir();
+  ASSERT_FALSE(dir.empty()) << "ZORV_TEST_DATA is not set";
+  const std::string made = symgen::AnimDefinitions();
+  EXPECT_TRUE(ReadFileBytes(dir + L"zorv.znm") == std::vector<uint8_t>(made.begin(), made.end()));
+}
+
+int SpecialSlot(uint32_t code) { return GrSymCodeToIndex(code); }
+
+TEST_F(ShippedSymbols, EverySpecialSymbolOfThePaletteHasItsPictures) {
+  // Every code of the special rows in the four style groups (styles 1-2, 3-4, 5-6, 7-8), and the markers.
+  std::set<uint32_t> codes = {0xC003, 0xC004, 0xC005, 0xC007};
+  for (int r = 0; r < PAL_ROWS_SPECIAL; r++)
+    for (uint32_t raw : BuiltinPaletteRow(1, r)->codes)
+      if (raw != 0xC000)
+        for (uint32_t add : {0u, 256u, 512u, 768u}) codes.insert(raw + add);
+  EXPECT_EQ(codes.size(), 4u + 34 * 4);  // 34 distinct codes in the rows
+  for (uint32_t code : codes) EXPECT_TRUE(HasAllZooms(SpecialSlot(code), 0)) << std::hex << code;
+}
+
+TEST_F(ShippedSymbols, SpecialSymbolsCarryTheirPlumesAndClocks) {
+  // Chimneys have a particle area (flag 1); the station and the clocks a clock record (flag 4) whose
+  // width the loader derives for the larger zooms, digital or with hands by the style.
+  const struct {
+    uint32_t code;
+    uint32_t flags;
+    uint32_t digital;
+  } kCases[] = {{0xC140, 1, 0}, {0xC241, 1, 0}, {0xC105, 4, 0}, {0xC342, 4, 1}, {0xC443, 4, 0}};
+  for (const auto& k : kCases) {
+    const int slot = SpecialSlot(k.code);
+    ASSERT_TRUE(HasAllZooms(slot, 0)) << std::hex << k.code;
+    const SymBlock& b = SymTab[slot]->variants[0].blocks[0];
+    EXPECT_EQ(b.flags & 7, k.flags) << std::hex << k.code;
+    if (k.flags & 1) {
+      EXPECT_GT(b.particleLen, 0) << std::hex << k.code;
+      // The plume starts inside the cell: the composition draws it into the cell's own tile only.
+      EXPECT_TRUE(b.particleY >= 0 && b.particleY < 16) << std::hex << k.code;
+    }
+    if (k.flags & 4) {
+      EXPECT_EQ(b.clockStyle & 1, k.digital) << std::hex << k.code;
+      for (int z = 0; z < SYM_ZOOMS; z++) EXPECT_GT(b.clockGeom[z][2], 0) << std::hex << k.code << " zoom " << z;
+    }
+  }
+}
+
+TEST_F(ShippedSymbols, GlyphSymbolHoldsFourGlyphsPerBlock) {
+  // Characters 24..27 in block 2, 28..31 in the first block: one part, 8 pixels (times the zoom) per glyph.
+  const int slot = SpecialSlot(0xC007);
+  ASSERT_TRUE(HasAllZooms(slot, 0));
+  const SymVariant& v = SymTab[slot]->variants[0];
+  ASSERT_EQ(v.blockCount, 2);
+  const int zooms[SYM_ZOOMS] = {1, 2, 4};
+  for (int block : {0, 1})
+    for (int z = 0; z < SYM_ZOOMS; z++) {
+      const SymBlock& b = v.blocks[block];
+      ASSERT_EQ(b.partCount[z], 1);
+      const SymPartPos& pos = b.pos[0][z];
+      EXPECT_EQ(pos.width, 32 * zooms[z]);
+      EXPECT_EQ(pos.height, 8 * zooms[z]);
+      std::vector<PixColor> px((size_t)pos.width * pos.height);
+      UnpackPixels(px.data(), (int)px.size(), b.pic[0][z]);
+      for (int g = 0; g < 4; g++) {
+        int ink = 0;
+        for (int y = 0; y < pos.height; y++)
+          for (int x = 8 * zooms[z] * g; x < 8 * zooms[z] * (g + 1); x++) ink += px[(size_t)y * pos.width + x] == 0x80000104u;
+        EXPECT_GE(ink, 10 * zooms[z] * zooms[z]) << "block " << block << " glyph " << g << " zoom " << zooms[z];
+      }
+    }
+}
+
+/** The sound numbers the shipped catalogue holds (its "nr=" lines). */
+std::set<int> CatalogueSounds() {
+  const std::vector<uint8_t> b = ReadFileBytes(ShippedDataDir() + L"sound\\zorv.skf");
+  std::istringstream in(std::string(b.begin(), b.end()));
+  std::set<int> nrs;
+  std::string line;
+  while (std::getline(in, line)) {
+    int n = 0;
+    if (std::sscanf(line.c_str(), "nr=%d,", &n) == 1 && n > 0) nrs.insert(n);
+  }
+  return nrs;
+}
+
+TEST_F(ShippedSymbols, AnimDefinitionsFollowTheFormatAndShowLoadedPhases) {
+  // Read as the animation module reads zorv.znm: definition lines, then st step lines, then END; every
+  // phase a loaded variant of its symbol, every sound one the catalogue holds.
+  const std::set<int> sounds = CatalogueSounds();
+  ASSERT_TRUE(sounds.count(11));
+  const std::vector<uint8_t> bytes = ReadFileBytes(ShippedDataDir() + L"zorv.znm");
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  std::string line;
+  int definitions = 0, lineNo = 0;
+  bool ended = false;
+  while (!ended && std::getline(in, line)) {
+    lineNo++;
+    std::string packed;
+    for (char ch : line)
+      if ((unsigned char)ch > 32) packed += ch;
+    if (packed.empty() || packed[0] == ';') continue;
+    if (packed == "END") {
+      ended = true;
+      break;
+    }
+    int xd, b, yd, h, st, sym;
+    char letter = 0;
+    const int n = std::sscanf(packed.c_str(), "xd=%d,b=%d,yd=%d,h=%d,st=%d,sym=%d%c", &xd, &b, &yd, &h, &st, &sym, &letter);
+    ASSERT_EQ(n, 6) << "line " << lineNo;
+    EXPECT_TRUE(b >= 1 && h >= 1 && st >= 1 && xd >= -1 && xd + b < 3 && yd >= -1 && yd + h < 13) << "line " << lineNo;
+    ASSERT_TRUE(sym >= 0xC000 && sym <= 0xFFFF) << "line " << lineNo;
+    for (int i = 0; i < st; i++) {
+      ASSERT_TRUE((bool)std::getline(in, line)) << "steps of line " << lineNo;
+      lineNo++;
+      int phase, lo, hi, sound;
+      ASSERT_EQ(std::sscanf(line.c_str(), "%d,%d,%d,%d", &phase, &lo, &hi, &sound), 4) << "line " << lineNo;
+      EXPECT_TRUE(phase >= 0 && phase <= 99 && lo >= 1 && hi >= lo) << "line " << lineNo;
+      EXPECT_TRUE(sound == -1 || sounds.count(sound)) << "line " << lineNo;
+      EXPECT_TRUE(HasAllZooms(SpecialSlot((uint32_t)sym), phase)) << std::hex << sym << std::dec << " phase " << phase;
+    }
+    definitions++;
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(definitions, (int)symgen::AnimatedSymbols().size());
+}
+
+TEST(SymGen, BuildingsLightTheirWindowsInGroups) {
+  // The houses of every style group carry window lights (class 6) of more than one group, and the tower lamps.
+  for (uint32_t code : {0xC100u, 0xC202u, 0xC303u, 0xC404u}) {
+    for (const symgen::SymEntry& e : symgen::SceneryEntries()) {
+      if (e.code != code) continue;
+      symgen::Canvas c(1, e.rows);
+      e.draw(&c, e.code, e.state);
+      std::set<int> groups;
+      for (int plane = 1; plane <= symgen::kPlaneCount; plane++)
+        for (int y = c.Bottom(); y < c.Top(); y++)
+          for (int x = 0; x < c.Width(); x++) {
+            const uint32_t v = c.Get(plane, x, y);
+            if ((v >> 28) == 6) groups.insert((int)(v >> 24 & 3));
+          }
+      EXPECT_GE(groups.size(), 2u) << std::hex << code;
+    }
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ Pattern Solid(uint32_t v) {
   return p;
 }
 
-Canvas::Canvas(int zoom) : z_(zoom), w_(32 * zoom), h_(48 * zoom) {
+Canvas::Canvas(int zoom, int rowsAbove) : z_(zoom), w_(32 * zoom), h_((32 + 16 * rowsAbove) * zoom) {
   for (auto& p : planes_) p.assign((size_t)w_ * h_, kClear);
 }
 

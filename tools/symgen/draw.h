@@ -43,6 +43,15 @@ Pattern Solid(uint32_t v);
 
 const int kPlaneCount = 5;  // composition planes 1..5
 
+/** The optional records of a picture: a particle area (plume) and a clock, in zoom-1 pixels. */
+struct SymAttrs {
+  uint32_t flags = 0;          // 1 or 2: particle area; 4: clock
+  int plumeX = 0, plumeY = 0, plumeLength = 0;
+  int clockStyle = 0;          // bit 0 digital, bit 1 24-hour, bit 3 with seconds
+  int clockX = 0, clockY = 0, clockW = 0, clockH = 0, clockPlane = 2;
+  uint32_t clockColor1 = 0, clockColor2 = 0;
+};
+
 /** One part of a picture as the GZG image stores it: placed at (x, y) from the cell's bottom left, rows bottom first. */
 struct Part {
   int plane, x, y, w, h;
@@ -56,11 +65,16 @@ struct Part {
  */
 class Canvas {
  public:
-  explicit Canvas(int zoom);
+  /** rowsAbove: how many cell rows above the cell the picture may rise into. */
+  explicit Canvas(int zoom, int rowsAbove = 1);
+  int variant = 0;  // the symbol variant being drawn (the phase of an animated symbol)
+  int block = 1;    // the block being drawn (1..4)
+  bool exactParts = false;  // stored plane by plane as drawn, never split (pictures read by column)
+  SymAttrs attrs;   // the records the picture's image carries besides its parts
   int zoom() const { return z_; }
   int Width() const { return w_; }
   int Bottom() const { return -16 * z_; }  // lowest row
-  int Top() const { return 32 * z_; }      // one past the highest row
+  int Top() const { return Bottom() + h_; }  // one past the highest row
   uint32_t Get(int plane, int x, int y) const;
   /** Stores v (whatever it is) at a pixel. */
   void Set(int plane, int x, int y, uint32_t v);

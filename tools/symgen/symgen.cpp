@@ -1,11 +1,13 @@
 // The symbol picture bundles and the review sheets (see symgen.h).
 #include "tools/symgen/symgen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "graphics/gzg.h"
 #include "tools/genfiles.h"
 #include "tools/symgen/elements.h"
+#include "tools/symgen/scenery.h"
 #include "tools/symgen/tracks.h"
 #include "views/pixcolor.h"
 
@@ -15,10 +17,11 @@ namespace {
 
 const int kZooms[3] = {1, 2, 4};
 
-std::vector<Part> Draw(const SymEntry& e, int zoom) {
-  Canvas c(zoom);
+std::vector<unsigned char> DrawImage(const SymEntry& e, int zoom) {
+  Canvas c(zoom, e.rows);
+  c.variant = e.variant, c.block = e.block;
   e.draw(&c, e.code, e.state);
-  return c.PackedParts();
+  return GzgImage(c.exactParts ? c.Parts() : c.PackedParts(), zoom, &c.attrs);
 }
 
 /** A bundle of the images of one kind of entry at one zoom. */
@@ -32,7 +35,7 @@ std::vector<unsigned char> BundleBytes(const std::vector<SymEntry>& entries, Bun
   const size_t indexEnd = head.size() + 24 * (mine.size() + 1);
   for (size_t i = 0; i < mine.size(); i++) {
     const SymEntry& e = *mine[i];
-    const std::vector<unsigned char> image = GzgImage(Draw(e, zoom), zoom);
+    const std::vector<unsigned char> image = DrawImage(e, zoom);
     const uint32_t words[5] = {e.code, (uint32_t)e.state, 0, (uint32_t)e.variant, (uint32_t)e.block};
     // The entry: the five words, then how far its section lies behind the entry's end.
     for (uint32_t w : words) Put32(&head, w);
@@ -52,8 +55,8 @@ std::vector<unsigned char> BundleBytes(const std::vector<SymEntry>& entries, Bun
 
 const uint32_t kGround = 0x6E8C46, kAboveBelow = 0x8AA064, kFrame = 0x303030;
 
-/** Night as the lit layout shows it: colours grey and dark, lights in their light colours. */
-uint32_t AtNight(uint32_t v) { return DayNightColor(v, 1 | 8, 0, 1) & 0xFFFFFF; }
+/** Night as the lit layout shows it: colours grey and dark, lamps and the windows of all groups lit. */
+uint32_t AtNight(uint32_t v) { return DayNightColor(v, 1 | 8 | 16 | 32 | 64, 0, 1) & 0xFFFFFF; }
 
 /** The colour a picture value shows with the colour marks off, over a background, by day or at night. */
 uint32_t Shown(uint32_t v, uint32_t under, int x, int y, bool night) {
@@ -63,6 +66,7 @@ uint32_t Shown(uint32_t v, uint32_t under, int x, int y, bool night) {
     const int n = (int)(v - 0x80000100);
     if (n == 0) return night ? AtNight(kGround) : kGround;
     if (n == 19) return Hash(x, y, 19, 2) ? 0x148014 : 0x007000;
+    if (n == 4) return night ? 0xE0E0E0 : 0x202020;  // the glyphs' ink
     return under;  // colour marks and random colours that are off
   }
   return night ? AtNight(v) : v & 0xFFFFFF;
@@ -72,17 +76,22 @@ uint32_t Shown(uint32_t v, uint32_t under, int x, int y, bool night) {
 typedef std::vector<const SymEntry*> Tile;
 
 std::vector<unsigned char> ReviewSheet(const std::vector<Tile>& tiles, int zoom, bool night) {
-  const int cols = 24, tw = 32 * zoom + 4, th = 48 * zoom + 4;
+  int above = 1;  // the most cell rows a picture rises above its cell
+  for (const Tile& t : tiles)
+    for (const SymEntry* e : t) above = std::max(above, e->rows);
+  const int cols = 24, tw = 32 * zoom + 4, th = (32 + 16 * above) * zoom + 4;
   const int rows = (int)(tiles.size() + cols - 1) / cols, w = cols * tw, h = rows * th;
   std::vector<uint32_t> px((size_t)w * h, kFrame);
   for (size_t i = 0; i < tiles.size(); i++) {
     const int ox = (int)(i % cols) * tw + 2, oy = (int)(i / cols) * th + 2;
     for (const SymEntry* e : tiles[i]) {
-      Canvas c(zoom);
+      Canvas c(zoom, e->rows);
+      c.variant = e->variant, c.block = e->block;
       e->draw(&c, e->code, e->state);
+      const int top = (16 + 16 * above) * zoom;  // the tile's top row in canvas rows
       for (int y = c.Bottom(); y < c.Top(); y++)
         for (int x = 0; x < c.Width(); x++) {
-          uint32_t& col = px[(size_t)(oy + (c.Top() - 1 - y)) * w + ox + x];
+          uint32_t& col = px[(size_t)(oy + (top - 1 - y)) * w + ox + x];
           if (e == tiles[i].front()) {
             col = y >= 0 && y < 16 * zoom ? kGround : kAboveBelow;
             if (night) col = AtNight(col);
@@ -98,17 +107,35 @@ std::vector<unsigned char> ReviewSheet(const std::vector<Tile>& tiles, int zoom,
 
 std::vector<SymEntry> AllEntries() {
   std::vector<SymEntry> all = TrackEntries();
-  const std::vector<SymEntry> elements = ElementEntries();
+  const std::vector<SymEntry> elements = ElementEntries(), scenery = SceneryEntries();
   all.insert(all.end(), elements.begin(), elements.end());
+  all.insert(all.end(), scenery.begin(), scenery.end());
   return all;
 }
 
-std::vector<unsigned char> GzgImage(const std::vector<Part>& parts, int zoom) {
+std::vector<unsigned char> GzgImage(const std::vector<Part>& parts, int zoom, const SymAttrs* attrs) {
   std::vector<unsigned char> o;
   o.push_back(0x1A);
   o.push_back('G'), o.push_back('Z'), o.push_back('G'), o.push_back((unsigned char)('0' + zoom));
   o.push_back(0x03), o.push_back(0x84), o.push_back(0), o.push_back(7);  // version 900, subversion 7
-  Put32(&o, 0x200);
+  const uint32_t flags = attrs ? attrs->flags & 7 : 0;
+  Put32(&o, 0x200 | flags);
+  // The records hold pixels of the image's zoom; the loader turns them back into zoom-1 pixels.
+  if (flags & 3)
+    for (int v : {attrs->plumeX, attrs->plumeY, attrs->plumeLength}) Put32(&o, (uint32_t)(v * zoom));
+  if (flags & 4) {
+    const int words[10] = {0,
+                           attrs->clockStyle,
+                           attrs->clockX * zoom,
+                           attrs->clockY * zoom,
+                           attrs->clockPlane,
+                           attrs->clockW * zoom,
+                           attrs->clockH * zoom,
+                           (int)attrs->clockColor1,
+                           (int)attrs->clockColor2,
+                           0};
+    for (int v : words) Put32(&o, (uint32_t)v);
+  }
   Put16(&o, (uint32_t)parts.size());
   o.push_back(0);  // no name
   for (const Part& p : parts) {
@@ -155,5 +182,12 @@ std::vector<SymGenFile> GenerateReviewSheets() {
   for (int zoom : kZooms)
     for (bool night : {false, true})
       files.push_back({"elements" + std::to_string(zoom) + (night ? "-night" : "") + ".bmp", ReviewSheet(shown, zoom, night)});
+  // Every special symbol and animation phase, by day and at night.
+  const std::vector<SymEntry> scenery = SceneryEntries();
+  std::vector<Tile> specials;
+  for (const SymEntry& e : scenery) specials.push_back({&e});
+  for (int zoom : kZooms)
+    for (bool night : {false, true})
+      files.push_back({"special" + std::to_string(zoom) + (night ? "-night" : "") + ".bmp", ReviewSheet(specials, zoom, night)});
   return files;
 }

@@ -23,5 +23,5 @@ std::vector<SymGenFile> GenerateSymBundles();
 std::vector<SymGenFile> GenerateReviewSheets();
 /** Every picture of the bundles: the track pictures, then the element pictures. */
 std::vector<symgen::SymEntry> AllEntries();
-/** A GZG picture image of the parts at a zoom (no name, no optional records). */
-std::vector<unsigned char> GzgImage(const std::vector<symgen::Part>& parts, int zoom);
+/** A GZG picture image of the parts at a zoom (no name; the particle area and clock records of attrs when given). */
+std::vector<unsigned char> GzgImage(const std::vector<symgen::Part>& parts, int zoom, const symgen::SymAttrs* attrs = nullptr);

@@ -20,6 +20,7 @@ struct SymEntry {
   int variant;
   void (*draw)(Canvas* c, uint32_t code, int state);
   int block = 1;  // the picture's block: 1, or 4 for the second phase of a blinking element
+  int rows = 1;   // cell rows above the cell the picture rises into
 };
 
 /** Every track picture, in bundle order and, within a bundle, by code, state and variant. */
