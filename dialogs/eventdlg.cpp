@@ -352,11 +352,14 @@ void ShowEventList() {
     d.cancel.type = DLG_CANCEL;
     d.help.type = DLG_HELP;
     d.end.type = DLG_END;
+    // The window to go to is the one active when the list opened: closing the dialog may hand the
+    // activation to the main window before the choice is acted on.
+    const int view = GetActiveView();
     int rc = RunDialog(nullptr, EVDLG_LIST, DlgF_Disp, reinterpret_cast<DlgDesc*>(&d));
     int sel = d.list.selection < 0 ? 0 : d.list.selection;
     if (rc != 1) gSelection = sel;
     if (rc == 2 || rc == kList) {
-      int w = GetActiveView();
+      int w = GetActiveView() >= 0 ? GetActiveView() : view;
       if (const EventRec* e = GetEvent(sel))
         if (w >= 0) GotoPos(w, (int)e->x, (int)e->y, e->z);
     } else if (rc == 121) {

@@ -324,3 +324,16 @@ TEST_F(Anim, ClockCellExtent) {
 }
 
 }  // namespace
+
+TEST_F(Anim, TheShippedDefinitionsLoadWithoutANote) {
+  // The program folder's own zorv.znm: every definition read, none noted as bad, each with its steps.
+  SetDirPath(DIR_PROGRAM, program_);
+  gBoxes.clear();
+  AnimInit();
+  EXPECT_TRUE(gBoxes.empty()) << (gBoxes.empty() ? 0 : gBoxes[0].number);
+  EXPECT_EQ(DefCount(), 12);
+  for (const AnimDef* d = FirstAnimDef(); d; d = d->next) {
+    EXPECT_GE(d->stepCount, 2) << std::hex << d->code;
+    for (int i = 0; i < d->stepCount; i++) EXPECT_TRUE(d->steps[i].phase >= 0 && d->steps[i].phase <= 99);
+  }
+}
