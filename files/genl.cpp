@@ -57,7 +57,6 @@ struct GenlState {
   int startX = 32768, startY = 32768, startZ = 0;
   int scale = 64;
   uint32_t speedConst = SPEED_BASE / 64;
-  int hgrShown = 0;
   uint32_t allgInfoLen = 1;
 } gGenl;
 
@@ -276,8 +275,6 @@ int SetNetScale(int cellsPerKm) {
 
 uint32_t GetSpeedConst() { return gGenl.speedConst; }
 
-int GetHgrShown() { return gGenl.hgrShown; }
-void SetHgrShown(int shown) { gGenl.hgrShown = shown ? 1 : 0; }
 uint32_t GetAllgInfoLen() { return gGenl.allgInfoLen; }
 void SetAllgInfoLen(uint32_t len) { gGenl.allgInfoLen = len; }
 
@@ -330,7 +327,7 @@ int SaveGenl() {
   if (GetTagNachtOpt() & TN_DAYNIGHT) flags |= GF_DAYNIGHT;
   if (GetNetPwFlag()) flags |= GF_PASSWORD;
   if (uhr.weekdayFrozen) flags |= GF_FROZEN;
-  if (gGenl.hgrShown) flags |= GF_HGR_SHOWN;
+  if (GetHgrShown()) flags |= GF_HGR_SHOWN;
   if (seed >= 0) flags |= GF_SEED;
   if (GetTagNachtOpt() & TN_DARK_BELOW) flags |= GF_DARK_BELOW;
   if (NetEmbedFiles(0)) flags |= GF_EMBED;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "graphics/hgr.h"     // the background-shown flag, which the chunk stores
 #include "views/tiledraw.h"  // the raster grid, which the chunk stores
 
 /** Lowest and highest cells per kilometre of the scale. */
@@ -34,9 +35,6 @@ int GetNetScale();
 int SetNetScale(int cellsPerKm);
 /** 450000000 / cells per kilometre: the trains' step periods derive from it. */
 uint32_t GetSpeedConst();
-/** 1 while the background picture is shown. */
-int GetHgrShown();
-void SetHgrShown(int shown);
 /** Length of info text 2 in characters, terminator included. */
 uint32_t GetAllgInfoLen();
 void SetAllgInfoLen(uint32_t len);

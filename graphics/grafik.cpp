@@ -43,12 +43,10 @@ bool gLowColor = false;
 uint32_t* gWaiting = nullptr;
 uint32_t gWaitingCount = 0;
 
-// The sets and background of the layout in hand while a load runs.
+// The sets of the layout in hand while a load runs (the background keeps its own).
 struct Aside {
   bool held = false;
   FzgSetRec* sets = nullptr;
-  wchar_t name[FILE_PATH_MAX] = L"";
-  int x = 0, y = 0, w = 1, h = 1;
 } gAside;
 
 void FreeWaiting() {
@@ -133,6 +131,7 @@ void GrafikExit() {
 
 void GrafikClear() {
   SetHgrName(L"");
+  FreeHgrStores();
   FreeAllFzgSaetze();
   ResetFzgSatzCache();
   FreeWaiting();
@@ -255,9 +254,7 @@ void GrafikKeepAside() {
   FreeWaiting();
   gAside.sets = GetFzgSatzList();
   SetFzgSatzList(nullptr);
-  const wchar_t* name = GetHgrInfo(&gAside.x, &gAside.y, &gAside.w, &gAside.h, nullptr, nullptr, nullptr);
-  wcscpy(gAside.name, name);
-  SetHgrName(L"");
+  HgrKeepAside();
   gAside.held = true;
 }
 
@@ -265,13 +262,13 @@ void GrafikPutBack() {
   if (!gAside.held) return;
   GrafikClear();
   SetFzgSatzList(gAside.sets);
-  SetHgrName(gAside.name);
-  if (gAside.name[0]) SetHgrPos(gAside.x, gAside.y, gAside.w, gAside.h);
+  HgrPutBack();
   gAside = Aside();
 }
 
 void GrafikDropAside() {
   if (!gAside.held) return;
   FreeSetChain(gAside.sets);
+  HgrDropAside();
   gAside = Aside();
 }
