@@ -7,6 +7,7 @@
 #include "network/weiint.h"
 #include "platform/mem.h"
 #include "platform/numtime.h"
+#include "platform/text.h"
 #include "sim/edflags.h"
 
 namespace weiint {
@@ -550,4 +551,20 @@ int GetWeiLinList(int x, int y, int z, int part, int which, const uint32_t** lis
   if (h->len[which - 1] < 1) return 0;
   if (list) *list = WeiLinWords(r) + at;
   return h->len[which - 1];
+}
+
+// One letter per switch type, in the order of the index below.
+static const TextId kWeiTypLettersText = 21165;
+
+wchar_t WeiTypChar(int typ) {
+  int k = typ == 1 ? 0
+          : (typ >= 2 && typ <= 4) ? 1
+          : (typ >= 21 && typ <= 23) ? 2
+          : typ == 11 ? 3
+          : typ == 12 ? 4
+          : typ == 14 ? 5
+          : typ == 15 ? 6
+                      : 7;
+  // A missing text answers a marker, not letters.
+  return GetTextLen(kWeiTypLettersText) - 1 > k ? GetText(kWeiTypLettersText)[k] : L'?';
 }

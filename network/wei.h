@@ -123,6 +123,8 @@ void WeiResort(WeiRec* r);
 
 /** Switch class of a cell code: 0 none, 1..5; range gets the positions (lo, hi) when given. */
 int WeiCodeKind(CellCode code, int* rangeLo = nullptr, int* rangeHi = nullptr);
+/** The letter of a switch type, from text 21165; '?' when that text is too short. */
+wchar_t WeiTypChar(int typ);
 /** The four directions of a switch symbol; 0 decoded, 1 not. */
 int WeiCodeDirs(CellCode code, uint32_t* ri0, uint32_t* ri1, uint32_t* ri2, uint32_t* ri3);
 

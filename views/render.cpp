@@ -6,8 +6,11 @@
 #include "views/render.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "graphics/farben.h"
+#include "graphics/symcode.h"
+#include "graphics/symtab.h"
 #include "network/netz.h"
 #include "platform/nu.h"
 #include "platform/nulock.h"
@@ -221,8 +224,40 @@ void InstallCellBodies() {
   SetRedrawBodies(&b);
 }
 
-// The glyphs come from the pictures of graphic symbol 0xC007; until the symbol pictures are loaded
-// they draw nothing.
 void DrawSpecialGlyph(HDC dc, int x, int y, int ch, COLORREF colour, int zoom) {
-  (void)dc, (void)x, (void)y, (void)ch, (void)colour, (void)zoom;
+  if (!dc || ch < 24 || ch > 31 || zoom < 1 || !SymTab) return;
+  const int slot = GrSymCodeToIndex(0xC007);
+  if (slot < 0 || slot >= SYMTAB_SLOTS || !SymTab[slot] || !SymTab[slot]->variants) return;
+  const SymVariant& var = SymTab[slot]->variants[0];
+  const SymBlock& b = var.blocks[ch <= 27 && var.blockCount >= 2 ? 1 : 0];
+  const int g = ch <= 27 ? ch - 24 : ch - 28;
+  // The larger pictures are enlarged by a whole factor; without them the zoom-1 picture is.
+  int zi = 0, f = zoom, unit = 8;
+  if ((zoom == 4 || zoom > 7) && b.pic[0][2])
+    zi = 2, f = zoom / 4, unit = 32;
+  else if (zoom >= 2 && zoom != 4 && zoom <= 7 && b.pic[0][1])
+    zi = 1, f = zoom / 2, unit = 16;
+  const uint32_t* pic = b.pic[0][zi];
+  const int width = b.pos[0][zi].width, height = b.pos[0][zi].height;
+  if (!pic || width <= 0 || height <= 0) return;
+  // The glyphs are small; a larger picture keeps only its first rows.
+  static const int kMaxPixels = 8192;
+  const int rows = std::min(height, kMaxPixels / width);
+  if (rows <= 0) return;
+  std::vector<PixColor> px((size_t)rows * width);
+  if (UnpackPixels(px.data(), rows * width, pic) < 0) return;
+  const int left = x - 4 * zoom, top = y + (16 * zoom - height * f) / 2;
+  HBRUSH brush = f > 1 ? CreateSolidBrush(colour) : nullptr;
+  for (int r = 0; r < rows; r++)
+    for (int c = 0; c < unit && unit * g + c < width; c++) {
+      if (px[(size_t)r * width + unit * g + c] != PIX_SYMBOLIC + 4) continue;
+      const int dx = left + c * f, dy = top + r * f;
+      if (f == 1) {
+        SetPixel(dc, dx, dy, colour);
+      } else {
+        RECT rc = {dx, dy, dx + f, dy + f};
+        FillRect(dc, &rc, brush);
+      }
+    }
+  if (brush) DeleteObject(brush);
 }
