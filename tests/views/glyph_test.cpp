@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <vector>
+
 #include "graphics/symcode.h"
+#include "support/cell_layout.h"
 #include "views/fakesym.h"
 #include "views/render.h"
 
@@ -82,6 +85,36 @@ TEST_F(Glyph, OtherCharactersAndMissingSymbolDrawNothing) {
   SlotCleared none(GrSymCodeToIndex(0xC007));
   DrawSpecialGlyph(dc_, 20, 8, 28, kInk, 1);
   EXPECT_EQ(Inked(), 0);
+}
+
+TEST_F(Glyph, ShippedGlyphsAreDistinctAndTheirZoomTwoPictureIsTheDoubledOne) {
+  // The program's own 0xC007: every special character inks a glyph of its own, and the zoom-2 picture
+  // shows each pixel of the zoom-1 one as a 2 x 2 square.
+  ShippedPictures shipped;
+  ASSERT_TRUE(shipped.ok());
+  RECT all = {0, 0, 64, 64};
+  std::vector<std::vector<bool>> seen;
+  for (int ch = 24; ch <= 31; ch++) {
+    SCOPED_TRACE(ch);
+    std::vector<bool> one(64 * 64), two(64 * 64);
+    FillRect(dc_, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    DrawSpecialGlyph(dc_, 16, 4, ch, kInk, 1);
+    for (int y = 0; y < 64; y++)
+      for (int x = 0; x < 64; x++) one[y * 64 + x] = GetPixel(dc_, x, y) == kInk;
+    FillRect(dc_, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    DrawSpecialGlyph(dc_, 32, 8, ch, kInk, 2);
+    for (int y = 0; y < 64; y++)
+      for (int x = 0; x < 64; x++) two[y * 64 + x] = GetPixel(dc_, x, y) == kInk;
+    int inked = 0;
+    for (int y = 0; y < 32; y++)
+      for (int x = 0; x < 32; x++) {
+        inked += one[y * 64 + x];
+        for (int d = 0; d < 4; d++) ASSERT_EQ(two[(2 * y + d / 2) * 64 + 2 * x + d % 2], one[y * 64 + x]) << x << "," << y;
+      }
+    EXPECT_GT(inked, 0);
+    for (const auto& other : seen) EXPECT_NE(other, one);
+    seen.push_back(one);
+  }
 }
 
 }  // namespace
