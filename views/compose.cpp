@@ -555,7 +555,8 @@ void ComposeTrainCell(const CellLook& cell, const CellLook& above, const CellLoo
     if (d & 0x0C) {
       if (cell.code != CODE_EMPTY) kSide[m](p.codes[k], d, x0, x1, dx, plain, p.flagB);
       else if (s == 1) DrawVehSideLow1(p.codes[k], d, x0, x1, dx);
-      else DrawVehSideLow2(p.codes[k], d, x0, x1, dx);  // no scale-4 member: drawn into the scale-2 tile
+      else if (s == 2) DrawVehSideLow2(p.codes[k], d, x0, x1, dx);
+      else DrawVehSideLow4(p.codes[k], d, x0, x1, dx);
     } else if (d & 0x30) {
       kDiagA[m](p.codes[k], d, x0, x1, dx, plain, p.flagB);
     } else if (d & 0xC0) {

@@ -9,12 +9,29 @@
 #pragma once
 #include <cstdint>
 
+struct FzgRec;
+
+/** The doors option: with off set the door pictures are never drawn (options key "Tueren" 'z'). Default 0. */
+void SetVehDoorsOff(int off);
+int GetVehDoorsOff();
+
+/**
+ * The side-view picture of scale s (1, 2, 4) for a piece, or null; record gets the vehicle (null when not
+ * loaded). dx, x0 and x1 are turned into scale s and, for E, SE and NE, counted from the other end of the
+ * vehicle and placed from the other side of the tile (also without a picture). Picture row r, column c
+ * is at r x stride + c.
+ */
+const uint32_t* GetVehPicture(uint32_t id, uint32_t drawWord, int* dx, int* x0, int* x1, int* stride,
+                              FzgRec** record, int s, int doors);
+
 // Side views in the own cell (W and E): track under the train, and none (the low family).
 void DrawVehSide1(uint32_t id, uint32_t dir, int x0, int x1, int dx, int plain, int doors);
 void DrawVehSide2(uint32_t id, uint32_t dir, int x0, int x1, int dx, int plain, int doors);
 void DrawVehSide4(uint32_t id, uint32_t dir, int x0, int x1, int dx, int plain, int doors);
 void DrawVehSideLow1(uint32_t id, uint32_t dir, int x0, int x1, int dx);
 void DrawVehSideLow2(uint32_t id, uint32_t dir, int x0, int x1, int dx);
+/** The scale-2 drawing enlarged into the scale-4 tile, so the vehicle stays visible at every zoom. */
+void DrawVehSideLow4(uint32_t id, uint32_t dir, int x0, int x1, int dx);
 // Diagonals in the own cell: A the SE-NW diagonal, B the SW-NE one.
 void DrawVehDiagA1(uint32_t id, uint32_t dir, int x0, int x1, int dx, int plain, int doors);
 void DrawVehDiagA2(uint32_t id, uint32_t dir, int x0, int x1, int dx, int plain, int doors);
@@ -42,3 +59,5 @@ void DrawVehEndUp4(uint32_t id, uint32_t dir, int x0, int x1, int dx, int plain)
 
 /** Random dots over the vehicle's marked ranges; fromBelow for a vehicle of the cell below. */
 void DrawVehSpeckle(uint32_t id, uint32_t dir, int x0, int x1, int dx, int fromBelow, int s, int seed);
+/** The speckle of an end view (N, S); `DrawVehSpeckle` hands those on. */
+void DrawVehSpeckleEnd(uint32_t id, uint32_t dir, int x0, int x1, int dx, int fromBelow, int s, int seed);
