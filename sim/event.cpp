@@ -265,7 +265,7 @@ int FormatEventText(int kind, int x, int y, int z, int hour, int minute, int sec
       if (timeText)
         wcscpy(timeText, L"??:??:??");
       else
-        wcscpy(suffix, L" (??:??)");
+        wcscpy(suffix, L" (\?\?:\?\?)");
     } else {
       // The remainder is taken into 0..86399 so a departure after the clock time (across midnight) reads right.
       int delay = ((hour * 3600 + minute * 60 + second - ref) % kDaySeconds + kDaySeconds) % kDaySeconds;
