@@ -23,6 +23,7 @@
 #include "graphics/farben.h"
 #include "graphics/fzgzoom.h"
 #include "graphics/grafik.h"
+#include "graphics/hgr.h"
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
@@ -406,12 +407,14 @@ void PutViewBack(const KeptView& v) {
 /** The steps after a load, in their fixed order; 0, or the failure's result. Warnings set *warnings. */
 int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
   (void)name;
-  // They join here as their modules land: LoadNetDataFiles (16) first, LoadHgrBitmap before the
-  // vehicle sets.
+  // They join here as their modules land: LoadNetDataFiles (16) first.
   T(trace, L"ZvaktD");
   ZugCalcPeriods();
   T(trace, L"ZSigStrg");
   ZugCellInfoAll();
+  // A background that cannot be read is reported and left out; the layout loads all the same.
+  const int hgr = LoadHgrBitmap();
+  Tn(trace, L"LoadHgrBitmap=%d", hgr);
   const int sets = LoadGrafikFzgSaetze(fv);
   Tn(trace, L"UpdFzgGfx=%d", sets);
   if (sets == 3) return 13;

@@ -16,6 +16,7 @@
 #include "graphics/hgr.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
+#include "graphics/bmp_fix.h"
 #include "graphics/fzg.h"
 #include "graphics/fzg_fix.h"
 #include "network/lin.h"
@@ -87,6 +88,14 @@ class LayoutsFolder {
   std::wstring dir_;
   wchar_t saved_[FILE_PATH_MAX];
 };
+
+/** A small background picture (2 x 1 pixels) under a name, so that a layout naming it loads it without a message. */
+inline void PutBackground(const LayoutsFolder& f, const std::wstring& name) {
+  BmpSpec s;
+  s.width = 2, s.pixels = {0xFF0000, 0x0000FF};
+  f.Put(name, MakeBmp(s));
+}
+
 
 /** The vehicle of the layouts' trains: set 0x1230, one vehicle 64 long, in a vehicle library of the
  * tests' own program folder, so that every load of a layout finds it as the program would. */

@@ -12,6 +12,7 @@
 #include "network/lincond.h"
 #include "shell/infobox.h"
 #include "shell/menus.h"
+#include "shell/startup.h"
 #include "views/viewrec.h"
 #include "support/boxprobe.h"
 
@@ -64,7 +65,9 @@ class ModHooks {
 
 class NetFile : public ::testing::Test {
  protected:
-  void SetUp() override { NewLayout(); }
+  void SetUp() override {
+    NewLayout();
+  }
   void TearDown() override { NewLayout(); }
 
   /** Saves the layout in hand as name in the layouts folder; the save's result. */
@@ -244,6 +247,7 @@ TEST_F(NetFile, HeaderTableKeepsThePreviousLayout) {
 
 TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
   BuildRichLayout();
+  PutBackground(folder_, L"plan.bmp");  // its background, so its loads show no box
   ASSERT_EQ(SaveAs(L"good.nt3"), 0);
   // The buffer stops, the info texts and the sound points stand between "MA" and the trailer.
   const size_t infoSize = Written(SaveInfo).size() + Written(SaveSoundP).size();
@@ -423,18 +427,62 @@ TEST_F(NetFile, FailedLoadPutsThePreviousSetsAndBackgroundBack) {
   EXPECT_STREQ(GetHgrInfo(&x, &y, &w, &h, nullptr, nullptr, nullptr), L"prev.bmp");
   EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({5, 6, 7, 8}));
 
+  PutBackground(folder_, L"next.bmp");
   EXPECT_EQ(DoLoadNetFile(L"next.nt3", 0, nullptr, nullptr), 0);
   ASSERT_NE(GetFzgSatzList(), nullptr);
   EXPECT_EQ(GetFzgSatzList()->id, 200u << 4);
   EXPECT_EQ(GetFzgSatzList()->next, nullptr);
-  EXPECT_STREQ(GetHgrInfo(&x, &y, &w, &h, nullptr, nullptr, nullptr), L"next.bmp");
-  EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({1, 2, 3, 4}));
+  int pw;
+  EXPECT_STREQ(GetHgrInfo(&x, &y, &w, &h, &pw, nullptr, nullptr), L"next.bmp");
+  EXPECT_EQ(std::vector<int>({x, y, w, h, pw}), std::vector<int>({1, 2, 3, 4, 2}));  // the picture read after the file
   NewLayout();
   SetDirPath(DIR_PROGRAM, savedProg);
 }
 
+std::vector<int> gHgrBoxes;
+int RecordHgrBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
+  gHgrBoxes.push_back(helpId - 50000);
+  return MSG_OK;
+}
+
+TEST_F(NetFile, LoadReadsTheBackgroundBesideTheLayout) {
+  struct Case {
+    const char* what;
+    bool present;
+    std::vector<int> boxes;
+  };
+  const std::vector<Case> cases = {{"picture beside the layout", true, {}},
+                                   {"picture missing", false, {625}}};
+  for (const Case& c : cases) {
+    NewLayout();
+    SetHgrName(L"bg.bmp");
+    SetHgrPos(3, 4, 5, 6);
+    SetHgrShown(1);
+    ASSERT_EQ(SaveAs(L"bg.nt3"), 0) << c.what;
+    DeleteFileW(folder_.Path(L"bg.bmp").c_str());
+    if (c.present) PutBackground(folder_, L"bg.bmp");
+    NewLayout();
+    gHgrBoxes.clear();
+    SetMsgBoxHooks(RecordHgrBox, nullptr);
+    const int rc = DoLoadNetFile(L"bg.nt3", 0, nullptr, nullptr);
+    InstallLayerHooks();
+    EXPECT_EQ(rc, 0) << c.what;  // the layout is kept either way
+    EXPECT_EQ(gHgrBoxes, c.boxes) << c.what;
+    int x = 0, y = 0, w = 0, h = 0, pw = 0, ph = 0;
+    EXPECT_STREQ(GetHgrInfo(&x, &y, &w, &h, &pw, &ph, nullptr), L"bg.bmp") << c.what;
+    EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({3, 4, 5, 6})) << c.what;
+    if (c.present) {
+      EXPECT_EQ(std::vector<int>({pw, ph}), std::vector<int>({2, 1})) << c.what;
+      EXPECT_EQ(GetHgrShownRect(nullptr, nullptr, nullptr, nullptr), 1) << c.what;
+    } else {
+      EXPECT_EQ(GetHgrShownRect(nullptr, nullptr, nullptr, nullptr), 0) << c.what;
+    }
+  }
+}
+
 TEST_F(NetFile, RoundTripOfARichLayout) {
   BuildRichLayout();
+  PutBackground(folder_, L"plan.bmp");  // its background, so its loads show no box
   ASSERT_EQ(SaveAs(L"rich.nt3"), 0);
   const Bytes first = folder_.Get(L"rich.nt3");
   MakePrevious();
@@ -455,6 +503,7 @@ TEST_F(NetFile, RoundTripOfARichLayout) {
   EXPECT_EQ(GetLoadedNetVer(), 0x3862u);
   EXPECT_EQ(IsModified(), 0);
   EXPECT_EQ(InfoBoxLevel(), -1);
+  EXPECT_EQ(GetHgrShownRect(nullptr, nullptr, nullptr, nullptr), 1);
   EXPECT_EQ(std::wstring(GetRecentEntry(0)), folder_.Path(L"rich.nt3"));
   WndTitleState st = {};
   GetWndTitleState(&st);
@@ -517,6 +566,7 @@ TEST_F(NetFile, ANumberedBackupBeforeTheSave) {
 TEST_F(NetFile, LoadAndSafetyCopyInAnsiMode) {
   ModeScope ansi(0);
   BuildRichLayout();
+  PutBackground(folder_, L"plan.bmp");  // its background, so its loads show no box
   ASSERT_EQ(SaveAs(L"ansi.nt3"), 0);
   const Bytes whole = folder_.Get(L"ansi.nt3");
   folder_.Put(L"cut.nt3", Bytes(whole.begin(), whole.end() - 30));
@@ -638,6 +688,7 @@ TEST_F(NetFile, DamageFoundByFuzzingKeepsThePreviousLayout) {
 
 TEST_F(NetFile, NoLoadWithoutASafetyCopy) {
   BuildRichLayout();
+  PutBackground(folder_, L"plan.bmp");  // its background, so its loads show no box
   ASSERT_EQ(SaveAs(L"good.nt3"), 0);
   MakePrevious();
   wchar_t tmp[MAX_PATH], temp[MAX_PATH];
@@ -664,6 +715,7 @@ TEST_F(NetFile, NoLoadWithoutASafetyCopy) {
 
 TEST_F(NetFile, AFailedLoadGivesTheViewBackAsItWas) {
   BuildRichLayout();
+  PutBackground(folder_, L"plan.bmp");  // its background, so its loads show no box
   ASSERT_EQ(SaveAs(L"good.nt3"), 0);
   const Bytes whole = folder_.Get(L"good.nt3");
   folder_.Put(L"cut.nt3", Bytes(whole.begin(), whole.end() - 5));
@@ -713,6 +765,7 @@ TEST_F(NetFile, EveryTruncationOfASmallFileKeepsThePreviousLayout) {
 
 TEST_F(NetFile, ADamagedTrainChunkKeepsThePreviousLayout) {
   BuildRichLayout();
+  PutBackground(folder_, L"plan.bmp");  // its background, so its loads show no box
   ASSERT_EQ(SaveAs(L"good.nt3"), 0);
   const NetBytes good = DecodeNetFile(folder_.Path(L"good.nt3"));
   const unsigned char tag[] = {'Z', 'U', 'G', 'D'};

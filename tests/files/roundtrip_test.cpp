@@ -35,6 +35,7 @@ uint16_t FileVersion(const Bytes& file) {
 TEST(LayoutFixtures, EachLoadsAndSavesAgain) {
   NewLayout();
   LayoutsFolder folder;
+  PutBackground(folder, L"plan.bmp");
   std::vector<std::wstring> names = Fixtures();
   ASSERT_FALSE(names.empty()) << "no fixtures in " << std::string(FixtureDir().begin(), FixtureDir().end());
   for (const std::wstring& name : names) {
@@ -74,6 +75,7 @@ TEST(LayoutFixtures, AcrossBuilds) {
   const std::wstring out = EnvDir(L"ZORV_CROSS_OUT"), in = EnvDir(L"ZORV_CROSS_IN");
   if (out.empty() && in.empty()) GTEST_SKIP() << "run by the test script with both builds";
   LayoutsFolder folder;
+  PutBackground(folder, L"plan.bmp");
   auto save = [&](const std::wstring& name) {
     SetCurNetFileName(name.c_str());
     ASSERT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
