@@ -267,7 +267,9 @@ TEST_F(Demo, TrainLeavesTheDepotAndRunsRoundTheLoop) {
   size_t at = 0;
   int laps = 0;
   for (const auto& h : a.heads) {
-    if (at > 0) EXPECT_NE(h.first, 32763) << "back in the siding at " << h.second;
+    if (at > 0) {
+      EXPECT_NE(h.first, 32763) << "back in the siding at " << h.second;
+    }
     if (h == kCorners[at % 4]) {
       at++;
       if (at % 4 == 0) laps++;
