@@ -280,3 +280,38 @@ TEST_F(Demo, TrainLeavesTheDepotAndRunsRoundTheLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Demo, FullRedrawOfTheDemoAreaDrawsNoPlaceholder) {
+  KeptViews kept;
+  kept.Keep();
+  ASSERT_EQ(BuildDemoLayout(), 0);
+  {
+    ShippedPictures pictures;
+    ASSERT_TRUE(pictures.ok());
+    InstallCellBodies();
+    const int cols = DEMO_X1 - DEMO_X0 + 3, rows = DEMO_Y1 - DEMO_Y0 + 3;
+    for (int zoom : {1, 2, 4}) {
+      SCOPED_TRACE(zoom);
+      CloseTestWin(0, *GetEditView(0));
+      EditWin* e = OpenTestWin(0, 32 * zoom * cols, 16 * zoom * rows);
+      EditView& v = *e->view;
+      v.viewMode = 1;
+      v.zoom = zoom;
+      v.originX = DEMO_X0 - 1, v.originY = DEMO_Y0 - 1;
+      v.subX = v.subY = 0;
+      v.cellsX = cols, v.cellsY = rows;
+      v.level = 0;
+      v.symbolsShown = 1;
+      ResetMissingSymCount();
+      RedrawWinArea(0, 0, 0, e->clientW - 1, e->clientH - 1);
+      EXPECT_EQ(GetMissingSymCount(), 0);
+      // Something was drawn: the loop's cells differ from the empty corner outside it.
+      EXPECT_NE(WinPixel(0, 32 * zoom + 16 * zoom, 16 * zoom * 10 + 8 * zoom), WinPixel(0, 1, 1));
+    }
+  }
+  kept.Restore();
+}
+
+}  // namespace
