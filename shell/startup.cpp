@@ -12,10 +12,14 @@
 #include <ctime>
 #include <initializer_list>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
 #include "files/colours.h"
+#include "files/filecmd.h"
 #include "files/datafiles.h"
 #include "files/genl.h"
 #include "files/netfile.h"
@@ -30,6 +34,7 @@
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/modules.h"
+#include "network/netz.h"
 #include "network/sig.h"
 #include "network/sigtxt.h"
 #include "network/wei.h"
@@ -54,6 +59,7 @@
 #include "platform/winver.h"
 #include "shell/classes.h"
 #include "shell/cmdline.h"
+#include "shell/demo.h"
 #include "shell/command.h"
 #include "shell/dialog.h"
 #include "shell/editwnd.h"
@@ -105,6 +111,50 @@ int EndeF = 1;
 int ShutDownBegun = 0;
 
 const wchar_t* DefaultOptionsName() { return IsViewer ? L"zorvview.ini" : L"zorv.ini"; }
+
+//--- The step log: when the environment names a file (ZORV_STEPLOG), every start-up and shut-down step
+//--- appends its name there, so that a run of the program shows its order from outside.
+
+FILE* gStepLog = nullptr;
+int gStepLogOpened = 0;
+
+FILE* StepLog() {
+  if (!gStepLogOpened) {
+    gStepLogOpened = 1;
+    const wchar_t* name = _wgetenv(L"ZORV_STEPLOG");
+    if (name && name[0]) gStepLog = NuFOpen(name, L"ab");
+  }
+  return gStepLog;
+}
+
+void StepMark(const char* name) {
+  if (FILE* f = StepLog()) {
+    fprintf(f, "%s\n", name);
+    fflush(f);
+  }
+}
+
+/** A state line: run mode, trains and those out of their depots, the simulated clock, the layout's name. */
+void StepState(const char* when) {
+  FILE* f = StepLog();
+  if (!f) return;
+  int trains = 0, out = 0;
+  for (ZugRec* t = GetZugList(); t; t = t->next, trains++)
+    if (!(t->flags & ZF_IN_DEPOT)) out++;
+  UhrState u;
+  GetUhrState(&u);
+  fprintf(f, "state %s run=%d trains=%d out=%d clock=%d:%02d:%02d:%02d.%02d layout=", when, GetRunMode(), trains, out,
+          u.weekday, u.hour, u.minute, u.second, u.hundredths);
+  // Names in the log are plain: other characters show as '?'.
+  for (const wchar_t* c = GetCurNetFileName(); c && *c; c++) fputc(*c < 128 ? (char)*c : '?', f);
+  fputc('\n', f);
+  fflush(f);
+}
+
+void StepLogClose() {
+  if (gStepLog) fclose(gStepLog);
+  gStepLog = nullptr;
+}
 
 //--- Module start, in the fixed order. Each step answers 0 or its start error.
 
@@ -267,6 +317,15 @@ const StartStep kStartSteps[] = {
     StartMod<MOD_SOUNDP>,
     StartSkf,
 };
+// The steps' names for the step log, row by row.
+const char* const kStartStepNames[] = {
+    "colours", "fonts", "cpu", "start time", "memory", "file", "text", "zorv.lng", "zorv.lnv", "netz", "grafik",
+    "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "hot keys",
+    "char table", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
+    "log", "prell", "anim", "soundp", "skf",
+};
+static_assert(sizeof kStartStepNames / sizeof kStartStepNames[0] == sizeof kStartSteps / sizeof kStartSteps[0],
+              "a name for every start step");
 
 //--- Module exit, in the fixed order.
 
@@ -285,6 +344,12 @@ const ExitStep kExitSteps[] = {
     ExitMod<MOD_LIN>,    ExitMod<MOD_INFO>,   ExitMod<MOD_EVENT>, AnimExit, TextExit,
     MemExit,
 };
+const char* const kExitStepNames[] = {
+    "hot keys", "soundp", "prell", "log", "netz", "file", "grafik", "zug", "string", "dep", "wei", "rp", "sig",
+    "tp", "dwx", "hilfe", "cursor", "copy", "hst", "lfst", "lin", "info", "event", "anim", "text", "memory",
+};
+static_assert(sizeof kExitStepNames / sizeof kExitStepNames[0] == sizeof kExitSteps / sizeof kExitSteps[0],
+              "a name for every exit step");
 
 /** Copies src into dst of cap characters, cut to fit. */
 void CopyCut(wchar_t* dst, const wchar_t* src, int cap) {
@@ -544,30 +609,41 @@ void InstallCommands() {
 
 int StartUp(HINSTANCE inst, int) {
   AppInstance = inst;
+  StepMark("hooks");
   InstallLayerHooks();
   InstallCommands();
   // The mutex lives as long as the process: its existence marks every later start a second instance.
+  StepMark("mutex");
   HANDLE mutex = NuCreateMutex(FALSE, ZORV_MUTEX_NAME);
   SecondInstance = (mutex && NuGetLastError() == ERROR_ALREADY_EXISTS) ? 1 : 0;
+  StepMark("common controls");
   NuInitCommonControls();
+  StepMark("main window");
   wchar_t caption[32];
   StartCaption(caption, 32);
   if (!CreateStatusWindow(inst, caption)) return 0;
   // The pixel flag by the system; bitmaps stay on the memory-bitmap road until an option allows more.
   InitDevCaps(0);
+  StepMark("language");
   StartLang = LangFromLangId(NuGetUserDefaultLangID());
+  StepMark("key filter");
   if (InstallKeyFilter()) return 0;
+  StepMark("workers");
   if (StartWorkers()) return 0;
+  StepMark("tooltip");
   ToolTipWnd = NuCreateWindowEx(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, inst, nullptr);
 
   wchar_t program[CMDLINE_NAME_MAX + 1], layout[CMDLINE_NAME_MAX + 1], ini[CMDLINE_NAME_MAX + 1];
   int view = 0;
+  StepMark("command line");
   int flags = ParseCommandLine(program, layout, ini, &view, &TitlePicture);
   if (flags & CL_ERROR) return 0;
   FirstWndView = (flags & CL_VIEW) ? view : 0;
+  StepMark("folders");
   SetFolders(program, (flags & CL_INI) ? ini : nullptr);
 
+  StepMark("modules");
   int err = InitModules();
   if (err) {
     ShowStartError(err);
@@ -575,9 +651,33 @@ int StartUp(HINSTANCE inst, int) {
   }
   // From here on every module stands: the pump may step the simulation.
   SetPumpOpen(1);
+  StepMark("show main window");
   NuShowWindow(hMainWnd, SW_SHOWNORMAL);
   NuUpdateWindow(hMainWnd);
+  if (!(flags & CL_NODEMO)) {
+    StepMark("demo layout");
+    BuildDemoLayout();
+    StepMark("demo train");
+    BuildDemoTrain();
+    ClearModified();
+  }
+  if (flags & CL_FILE) {
+    StepMark("open layout");
+    wchar_t cwd[FILE_PATH_MAX];
+    if (NuGetCwd(cwd, FILE_PATH_MAX)) SetDirPath(DIR_LAYOUTS, cwd);
+    CmdOpen(layout);  // shows its own messages
+    // The loaded trains point into the new tiles.
+    NetzTilesChanged = 0;
+    StampZugMarks(0);
+  }
+  if (flags & CL_STOP) {
+    StepMark("stop");
+    SetRunMode(1);
+  }
+  StepMark("edit window");
   CreateEditWnd(FirstWndView);
+  // The title screen is not built yet: every start goes on as with switch Q.
+  StepState("started");
   return 1;
 }
 
@@ -595,15 +695,19 @@ int ParseCommandLine(wchar_t* program, wchar_t* layout, wchar_t* ini, int* view,
 }
 
 int InitModules() {
-  for (StartStep step : kStartSteps) {
-    int err = step();
+  for (size_t i = 0; i < sizeof kStartSteps / sizeof kStartSteps[0]; i++) {
+    StepMark(kStartStepNames[i]);
+    int err = kStartSteps[i]();
     if (err) return err;
   }
   return 0;
 }
 
 void FreeModules() {
-  for (ExitStep step : kExitSteps) step();
+  for (size_t i = 0; i < sizeof kExitSteps / sizeof kExitSteps[0]; i++) {
+    StepMark(kExitStepNames[i]);
+    kExitSteps[i]();
+  }
 }
 
 void StartErrorText(int code, int lang, wchar_t* caption, wchar_t* text, int cap) {
@@ -637,21 +741,34 @@ int ShowStartError(int code) {
 void ShutDown() {
   if (ShutDownBegun) return;
   ShutDownBegun = 1;
+  StepState("closing");
   // No worker may step the simulation once the shut-down has begun.
   SetPumpOpen(0);
+  StepMark("suspend workers");
   SuspendWorkers(0);
+  StepMark("clock window");
   int x, y, h, w;
   UhrWndCtl(2, &x, &y, &h, &w);  // closed, its open state kept for the next start
+  StepMark("edit windows");
   for (int i = 0; i < 6; i++) CloseEditWnd(i);
+  StepMark("tooltip");
   if (ToolTipWnd) NuDestroyWindow(ToolTipWnd);
   ToolTipWnd = nullptr;
+  StepMark("key filter");
   RemoveKeyFilter();
+  StepMark("help windows");
   ShowHilfe(6);  // every help window closes
+  StepMark("stop workers");
   StopWorkers();
+  StepMark("closing message");
   ShowClosingMessage();
+  StepMark("free modules");
   FreeModules();
+  StepMark("nu exit");
   NuExit();
   hMainWnd = nullptr;
+  StepMark("quit");
+  StepLogClose();
   NuPostQuitMessage(0);
 }
 

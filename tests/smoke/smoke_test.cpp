@@ -1,8 +1,11 @@
 // Starts both programs, finds each one's main window by its class, closes it and sees a clean exit;
-// a second instance marks its caption; a wrong command line ends with the usage box.
+// a second instance marks its caption; a wrong command line ends with the usage box; runs with a step
+// log show the start-up and shut-down order and what each start switch does.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "shell/classes.h"
 #include "support/test_util.h"
@@ -168,6 +171,145 @@ TEST(Smoke, MissingLanguageFileIsAStartError) {
   EXPECT_EQ(boxes, 1);
   DeleteFileW(exe.c_str());
   RemoveDirectoryW(dir.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+/** The lines of a step log. */
+std::vector<std::string> LogLines(const std::wstring& path) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (unsigned char c : ReadFileBytes(path)) {
+    if (c == '\n') {
+      out.push_back(cur);
+      cur.clear();
+    } else if (c != '\r') {
+      cur += (char)c;
+    }
+  }
+  return out;
+}
+
+/** The value of key in a state line ("state <when> key=value ..."), empty when absent. */
+std::string StateValue(const std::vector<std::string>& log, const std::string& when, const std::string& key) {
+  for (const std::string& l : log) {
+    if (l.rfind("state " + when + " ", 0) != 0) continue;
+    size_t at = l.find(" " + key + "=");
+    if (at == std::string::npos) return "";
+    at += key.size() + 2;
+    size_t end = key == "layout" ? l.size() : l.find(' ', at);
+    return l.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+  return "";
+}
+
+/**
+ * Runs the main program with args and its step log, leaves it running for ms, closes it and gives the
+ * log: every start-up step, the state after the start, the state at closing, every shut-down step.
+ */
+std::vector<std::string> RunLogged(const wchar_t* args, int ms) {
+  const std::wstring log = ProgramDir() + L"steplog69.txt";
+  DeleteFileW(log.c_str());
+  SetEnvironmentVariableW(L"ZORV_STEPLOG", log.c_str());
+  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", args);
+  SetEnvironmentVariableW(L"ZORV_STEPLOG", nullptr);
+  if (!pi.hProcess) return {};
+  HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
+  EXPECT_NE(main, nullptr);
+  if (main) {
+    Sleep((DWORD)ms);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+  }
+  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
+  std::vector<std::string> lines = LogLines(log);
+  DeleteFileW(log.c_str());
+  return lines;
+}
+
+std::vector<std::string> Steps(const std::vector<std::string>& log) {
+  std::vector<std::string> s;
+  for (const std::string& l : log)
+    if (l.rfind("state ", 0) != 0) s.push_back(l);
+  return s;
+}
+
+bool Has(const std::vector<std::string>& log, const char* step) {
+  for (const std::string& l : log)
+    if (l == step) return true;
+  return false;
+}
+
+TEST(StartRun, WithoutSwitchesTheDemoRunsAndEveryStepComesInItsOrder) {
+  const std::vector<std::string> log = RunLogged(L"", 4000);
+  const std::vector<std::string> want = {
+      // start-up
+      "hooks", "mutex", "common controls", "main window", "language", "key filter", "workers", "tooltip",
+      "command line", "folders", "modules",
+      // the modules' start
+      "colours", "fonts", "cpu", "start time", "memory", "file", "text", "zorv.lng", "zorv.lnv", "netz", "grafik",
+      "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "hot keys",
+      "char table", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
+      "log", "prell", "anim", "soundp", "skf",
+      "show main window", "demo layout", "demo train", "edit window",
+      // shut-down
+      "suspend workers", "clock window", "edit windows", "tooltip", "key filter", "help windows", "stop workers",
+      "closing message", "free modules",
+      // the modules' exit
+      "hot keys", "soundp", "prell", "log", "netz", "file", "grafik", "zug", "string", "dep", "wei", "rp", "sig",
+      "tp", "dwx", "hilfe", "cursor", "copy", "hst", "lfst", "lin", "info", "event", "anim", "text", "memory",
+      "nu exit", "quit"};
+  EXPECT_EQ(Steps(log), want);
+  EXPECT_EQ(StateValue(log, "started", "run"), "1");
+  EXPECT_EQ(StateValue(log, "started", "trains"), "1");
+  EXPECT_EQ(StateValue(log, "closing", "run"), "1");
+  EXPECT_EQ(StateValue(log, "closing", "out"), "1");  // the demo train has left its depot
+  EXPECT_NE(StateValue(log, "started", "clock"), StateValue(log, "closing", "clock"));
+}
+
+TEST(StartRun, SwitchesNQLayoutAndStop) {
+  // A layout beside the program, named on the command line.
+  const wchar_t* d = _wgetenv(L"ZORV_TEST_DATA");
+  std::wstring data = d ? d : L"";
+  if (!data.empty() && data.back() != L'\\' && data.back() != L'/') data += L'\\';
+  const std::vector<unsigned char> file = ReadFileBytes(data + L"files\\new_3862.nt3");
+  ASSERT_FALSE(file.empty());
+  WriteFileBytes(ProgramDir() + L"start69.nt3", file);
+
+  const struct {
+    const wchar_t* args;
+    bool demo, open, stop;
+    const char* run;
+    const char* trains;
+  } kCases[] = {
+      {L"/N", false, false, false, "1", "0"},
+      {L"-Q", true, false, false, "1", "1"},
+      {L"/N /Q", false, false, false, "1", "0"},
+      {L"start69.nt3", false, true, false, "1", "0"},
+      {L"/STOP", true, false, true, "0", "1"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.args, c.args + wcslen(c.args)));
+    const std::vector<std::string> log = RunLogged(c.args, 1500);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(Has(log, "demo layout"), c.demo);
+    EXPECT_EQ(Has(log, "demo train"), c.demo);
+    EXPECT_EQ(Has(log, "open layout"), c.open);
+    EXPECT_EQ(Has(log, "stop"), c.stop);
+    EXPECT_TRUE(Has(log, "edit window"));
+    EXPECT_EQ(StateValue(log, "started", "run"), c.run);
+    EXPECT_EQ(StateValue(log, "started", "trains"), c.trains);
+    if (c.open) {
+      EXPECT_EQ(StateValue(log, "started", "layout"), "start69.nt3");
+    }
+    if (c.stop) {
+      // The clock stands: it shows at closing what it showed after the start.
+      EXPECT_EQ(StateValue(log, "closing", "run"), "0");
+      EXPECT_EQ(StateValue(log, "started", "clock"), StateValue(log, "closing", "clock"));
+    }
+  }
+  DeleteFileW((ProgramDir() + L"start69.nt3").c_str());
 }
 
 }  // namespace

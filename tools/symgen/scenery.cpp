@@ -445,6 +445,16 @@ const Scenery kScenery[] = {
     {0x4D, DrawWarehouse, 1, 1},     {0x4E, DrawWaterTower, 2, 1},  {0x4F, DrawChurch, 2, 1},
 };
 
+/** The scenery of the demo layout a fresh start shows, by code: trees, two houses, a pond, bushes. */
+struct DemoScenery {
+  uint32_t code;
+  void (*draw)(Canvas*, uint32_t, int);
+};
+const DemoScenery kDemoScenery[] = {
+    {0xC80A, DrawTree}, {0xC80C, DrawHouse}, {0xC810, DrawTwoFloors},
+    {0xC816, DrawPond}, {0xD200, DrawBushes}, {0xD304, DrawConifer},
+};
+
 }  // namespace
 
 std::vector<SymEntry> SceneryEntries() {
@@ -458,6 +468,7 @@ std::vector<SymEntry> SceneryEntries() {
     for (const Scenery& s : kScenery)
       for (int v = 0; v < s.phases; v++)
         out.push_back({BUNDLE_SPECIAL, 0xC100u + 0x100u * (uint32_t)g + (uint32_t)s.offset, 0, v, s.draw, 1, s.rows});
+  for (const DemoScenery& d : kDemoScenery) out.push_back({BUNDLE_SPECIAL, d.code, 0, 0, d.draw});
   return out;
 }
 
