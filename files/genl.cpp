@@ -18,6 +18,7 @@
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
+#include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
@@ -34,6 +35,10 @@ namespace {
 
 
 const uint32_t TAG_GENL = ChunkTag('G', 'E', 'N', 'L');
+const uint16_t TAG_GN = 0x4E47;  // the bytes "GN": the tag before NV_U32_TAGS
+const uint32_t OLD_MARKS = 10;   // marks of the files before NV_GENL_MARKS
+const uint32_t OLD_BANKS = 4;    // user-symbol banks of the files before NV_GENL_SECONDS, when any
+const uint32_t EVERY_DAY = 127;  // weekday mask of an old mark alarm
 
 // Flags of field 15.
 enum GenlFlags : uint32_t {
@@ -141,6 +146,22 @@ int WriteInfo2() {
 
 int ReadU8(uint8_t* v) { return FileReadByte(v); }
 
+/** A field that is a u32 from NV_U32_TAGS on and a u16 before. */
+int ReadWordFv(uint32_t* v, uint16_t fv) {
+  if (fv >= NV_U32_TAGS) return FileReadU32(v);
+  uint16_t w;
+  int rc = FileReadU16(&w);
+  if (!rc) *v = w;
+  return rc;
+}
+
+/** 8-bit text of a file to UTF-16, cut at cap characters: OEM code page when oem is set, else ANSI. */
+void Text8ToWide(const char* a, wchar_t* w, int cap, bool oem) {
+  w[0] = 0;
+  if (oem) OemToWide(a, w, cap);
+  else AnsiToWide(a, w, cap);
+}
+
 /** A table name: UTF-16 up to its 0, which must come within DF_NAME_MAX + 1 characters; 0, 1, 2 or 3. */
 int ReadName(wchar_t* out) {
   for (int i = 0;; i++) {
@@ -153,6 +174,30 @@ int ReadName(wchar_t* out) {
   }
 }
 
+/** An 8-bit table name with the same limit, converted into out (may be null: read and dropped). */
+int ReadName8(wchar_t* out, bool oem) {
+  char a[DF_NAME_MAX + 1];
+  for (int i = 0;; i++) {
+    uint8_t c;
+    int rc = FileReadByte(&c);
+    if (rc) return rc;
+    if (i > DF_NAME_MAX) return 3;
+    a[i] = (char)c;
+    if (!c) break;
+  }
+  if (out) Text8ToWide(a, out, DF_NAME_MAX + 1, oem);
+  return 0;
+}
+
+/** A table name in the form of version fv, with its reserved word from NV_GENL_NAME_RESERVED on. */
+int ReadTableName(wchar_t* out, uint16_t fv) {
+  if (fv < NV_U32_TAGS) return ReadName8(out, fv < NV_GENL_SECONDS);
+  int rc = ReadName(out);
+  uint32_t reserved;
+  if (!rc && fv >= NV_GENL_NAME_RESERVED) rc = FileReadU32(&reserved);
+  return rc;
+}
+
 /** A count; above max it is refused. */
 int ReadCount(uint32_t* count, uint32_t max) {
   int rc = FileReadU32(count);
@@ -161,21 +206,79 @@ int ReadCount(uint32_t* count, uint32_t max) {
 }
 
 /** A list of names; the first keep of them go to set(first..), the rest are read and dropped. */
-int ReadTable(uint32_t count, int (*set)(int, const wchar_t*), int first, int keep) {
+int ReadTable(uint32_t count, int (*set)(int, const wchar_t*), int first, int keep, uint16_t fv) {
   wchar_t name[DF_NAME_MAX + 1];
   for (uint32_t i = 0; i < count; i++) {
-    int rc = ReadName(name);
-    uint32_t reserved;
-    if (!rc) rc = FileReadU32(&reserved);
+    int rc = ReadTableName(name, fv);
     if (rc) return rc;
     if (set && (int)i < keep) set(first + (int)i, name);
   }
   return 0;
 }
 
-/** Info text 0 or 1: unshifted up to the character that unshifts to 0; longer than the slot is 3. */
-int ReadScrambled(int slot) {
+// More names than a 16-bit count could give (the older forms' counts) is no list this chunk holds:
+// without a bound a damaged count would have the reader go through billions of empty names.
+const uint32_t NAME_LIST_MAX = 0xFFFF;
+
+/** The four data-file tables, from NV_GENL_TABLES on (the caller has cleared them). */
+int ReadTables(uint16_t fv) {
+  int rc;
+  uint32_t count;
+  if ((rc = ReadWordFv(&count, fv))) return rc;
+  // The first banks came four at a time, or none.
+  if (fv >= NV_GENL_SECONDS ? count > DF_USERSYM_COUNT : (count != 0 && count != OLD_BANKS)) return 3;
+  if ((rc = ReadTable(count, SetUserSymFile, 1, DF_USERSYM_COUNT, fv))) return rc;
+  if (fv >= NV_GENL_ELEM_LISTS) {
+    for (int list = 0; list < 5; list++) {  // three groups of user element graphics, two dropped lists
+      if ((rc = ReadCount(&count, NAME_LIST_MAX))) return rc;
+      bool kept = list < 3;
+      if ((rc = ReadTable(count, kept ? SetUserElemFile : nullptr, 1 + list * USERELEM_GROUP, USERELEM_GROUP, fv)))
+        return rc;
+    }
+  }
+  if (fv >= NV_GENL_GRSYM &&
+      ((rc = ReadCount(&count, NAME_LIST_MAX)) || (rc = ReadTable(count, SetGrSymFile, 1, DF_GRSYM_COUNT, fv))))
+    return rc;
+  if (fv >= NV_GENL_FZGSETS) {
+    if ((rc = ReadWordFv(&count, fv))) return rc;
+    if (count > DF_FZGSET_COUNT) return 3;
+    return ReadTable(count, SetFzgSetFile, 1, DF_FZGSET_COUNT, fv);
+  }
+  // One vehicle set behind a flag word: two names, of which the second is the set's file.
+  uint16_t one;
+  if ((rc = FileReadU16(&one))) return rc;
+  if (one > 1) return 3;
+  if (one == 1) {
+    wchar_t name[DF_NAME_MAX + 1];
+    const bool oem = fv < NV_GENL_SECONDS;
+    if ((rc = ReadName8(nullptr, oem)) || (rc = ReadName8(name, oem))) return rc;
+    SetFzgSetFile(1, name);
+  }
+  return 0;
+}
+
+/**
+ * Info text 0 or 1: unshifted up to the character that unshifts to 0. UTF-16 longer than the slot is 3;
+ * the 8-bit text of an older file is cut at the slot, as its conversion may change its length anyway.
+ */
+int ReadScrambled(int slot, uint16_t fv) {
   wchar_t text[ALLG_SHORT_LEN + 1];
+  if (fv < NV_U32_TAGS) {
+    char a[2 * ALLG_SHORT_LEN + 1];  // room for double-byte characters; the rest is read and dropped
+    int n = 0;
+    for (int i = 0;; i++) {
+      uint8_t c;
+      int rc = FileReadByte(&c);
+      if (rc) return rc;
+      c = (uint8_t)(c - InfoShift(i));
+      if (!c) break;
+      if (n < (int)sizeof a - 1) a[n++] = (char)c;
+    }
+    a[n] = 0;
+    Text8ToWide(a, text, ALLG_SHORT_LEN + 1, fv < NV_GENL_MINUTES);
+    SetAllgInfo(slot, text);
+    return 0;
+  }
   for (int i = 0;; i++) {
     uint16_t c;
     int rc = FileReadU16(&c);
@@ -192,9 +295,11 @@ int ReadScrambled(int slot) {
   return 0;
 }
 
-int ReadInfo2() {
+char gInfo8[ALLG2_CAP + 1];  // info text 2 of an older file in transit
+
+int ReadInfo2(uint16_t fv) {
   uint32_t count;
-  int rc = FileReadU32(&count);
+  int rc = ReadWordFv(&count, fv);
   if (rc) return rc;
   if (count < 1) {
     SetAllgInfo(2, GetText(11061));
@@ -202,12 +307,18 @@ int ReadInfo2() {
     return 0;
   }
   if (count > ALLG2_CAP) return 3;
-  for (uint32_t i = 0; i < count; i++) {
-    uint16_t c;
-    if (FileReadU16(&c)) return 2;  // fewer characters than counted
-    gInfoBuf[i] = (wchar_t)c;
+  if (fv < NV_U32_TAGS) {
+    if (FileReadBytes(gInfo8, (int)count) != (int)count) return 2;  // fewer bytes than counted
+    gInfo8[count] = 0;
+    Text8ToWide(gInfo8, gInfoBuf, ALLG2_CAP, fv < NV_GENL_MINUTES);
+  } else {
+    for (uint32_t i = 0; i < count; i++) {
+      uint16_t c;
+      if (FileReadU16(&c)) return 2;  // fewer characters than counted
+      gInfoBuf[i] = (wchar_t)c;
+    }
+    gInfoBuf[count < ALLG2_CAP ? count : ALLG2_CAP - 1] = 0;
   }
-  gInfoBuf[count < ALLG2_CAP ? count : ALLG2_CAP - 1] = 0;
   SetAllgInfo(2, gInfoBuf);
   gGenl.allgInfoLen = count;
   return 0;
@@ -242,9 +353,94 @@ struct MarkRec {
 };
 MarkRec gMarkBuf[POSMARK_COUNT];  // the GUI thread is the only caller
 
-// More names than a 16-bit count could give (the older forms' counts) is no list this chunk holds:
-// without a bound a damaged count would have the reader go through billions of empty names.
-const uint32_t NAME_LIST_MAX = 0xFFFF;
+/** Mark number index in the form of version fv: its index word, position, alarm and name as that form has them. */
+int ReadMark(MarkRec* m, uint32_t index, uint16_t fv) {
+  int rc;
+  if (fv >= NV_GENL_MARKS && fv < NV_U32_TAGS) {
+    uint16_t at;
+    if ((rc = FileReadU16(&at))) return rc;
+    if (at != index) return 3;
+  }
+  if ((rc = ReadXYZ(&m->x, &m->y, &m->z, fv))) return rc;
+  if (!InRaster(m->x, m->y, m->z)) return 3;
+  m->alarm = 0;
+  m->name[0] = 0;
+  if (fv < NV_GENL_MARKS) return 0;
+  if (fv < NV_GENL_MARK_ALARM32) {
+    // Hour and minute, every day; the hour 255 is no alarm.
+    uint16_t a;
+    if ((rc = FileReadU16(&a))) return rc;
+    m->alarm = (a >> 8) == 255 ? 0 : EVERY_DAY << 24 | (uint32_t)a << 8;
+  } else {
+    if ((rc = FileReadU32(&m->alarm))) return rc;
+    if (fv == NV_GENL_MARK_ALARM32 && m->alarm == 65535) m->alarm = 0;
+  }
+  if (fv < NV_U32_TAGS) {
+    // Up to its 0 or 65 bytes; converted, it is cut at the slot.
+    char a[POSMARK_NAME_MAX + 2];
+    int n = 0;
+    for (; n <= POSMARK_NAME_MAX; n++) {
+      uint8_t c;
+      if ((rc = FileReadByte(&c))) return rc;
+      a[n] = (char)c;
+      if (!c) break;
+    }
+    a[n < POSMARK_NAME_MAX + 1 ? n : POSMARK_NAME_MAX + 1] = 0;
+    Text8ToWide(a, m->name, POSMARK_NAME_MAX + 1, false);
+    return 0;
+  }
+  for (int k = 0;; k++) {
+    uint16_t c;
+    if ((rc = FileReadU16(&c))) return rc;
+    if (!c) {
+      m->name[k] = 0;
+      return 0;
+    }
+    if (k >= POSMARK_NAME_MAX) return 3;  // no terminator within 65 characters
+    m->name[k] = (wchar_t)c;
+  }
+}
+
+/** Clock, minute count and alarm in the form of version fv into u (speed included), checked. */
+int ReadClock(UhrState* u, uint16_t fv) {
+  int rc;
+  uint8_t speed, weekday, hour, minute, second;
+  uint32_t hundredths10, minuteCount = 0, repeat = 0;
+  if ((rc = ReadU8(&speed)) || (rc = ReadU8(&weekday)) || (rc = ReadU8(&hour)) || (rc = ReadU8(&minute))) return rc;
+  if (fv >= NV_GENL_SECONDS) {
+    if ((rc = ReadU8(&second)) || (rc = ReadWordFv(&hundredths10, fv))) return rc;
+  } else {
+    uint16_t tenths;  // tenths of seconds
+    if ((rc = FileReadU16(&tenths))) return rc;
+    if (tenths >= 600) return 3;
+    second = (uint8_t)(tenths / 10);
+    hundredths10 = (uint32_t)(tenths % 10) * 100;
+  }
+  if (fv >= NV_GENL_MINUTES && (rc = FileReadU32(&minuteCount))) return rc;
+  uint8_t aMin = 255, aHour = 255, aDay = 0;  // before NV_GENL_BLOCK: off
+  if (fv >= NV_GENL_BLOCK) {
+    if (fv >= NV_U32_TAGS) {
+      if ((rc = ReadU8(&aMin)) || (rc = ReadU8(&aHour)) || (rc = ReadU8(&aDay))) return rc;
+    } else {
+      uint16_t a;
+      if ((rc = FileReadU16(&a))) return rc;
+      aHour = (uint8_t)(a >> 8), aMin = (uint8_t)a;
+    }
+    if (fv >= NV_GENL_ALARM_COUNT && (rc = FileReadU32(&repeat))) return rc;
+    uint16_t zero;
+    if (fv < NV_U32_TAGS && ((rc = FileReadU16(&zero)) || (rc = zero ? 3 : 0))) return rc;
+  }
+  if ((int32_t)repeat < 0 || hundredths10 >= 1000) return 3;
+  u->weekday = (weekday == 0 || weekday >= 8) ? 1 : weekday;
+  u->hour = hour, u->minute = minute, u->second = second;
+  u->hundredths = (uint8_t)(hundredths10 / 10);
+  u->minuteCount = minuteCount;
+  u->alarmMinute = aMin, u->alarmHour = aHour, u->alarmDay = aDay, u->alarmRepeat = (int32_t)repeat;
+  // The speed is part of the record the clock's own setter checks: a level it would refuse is damage,
+  // not a value to ignore (the level of the layout in hand would stay and the file would not read back).
+  u->speed = speed;
+  return UhrStateValid(u) ? 0 : 3;
+}
 
 }  // namespace
 
@@ -358,14 +554,19 @@ int SaveGenl() {
 }
 
 int LoadGenl(uint16_t fv) {
-  // The forms before NV_GENL_NAME_RESERVED (16-bit fields, "GN" tag, fewer tables) come with the
-  // conversion of older layouts.
-  if (fv < NV_GENL_NAME_RESERVED) return 3;
+  const bool wide = fv >= NV_U32_TAGS;  // u32 fields and UTF-16 texts (u16 fields and 8-bit texts before)
   int rc;
-  uint32_t tag, sx, sy;
-  if ((rc = FileReadU32(&tag))) return rc;
-  if (tag != TAG_GENL) return 3;
-  if ((rc = FileReadU32(&sx)) || (rc = FileReadU32(&sy))) return rc;
+  uint32_t sx, sy;
+  if (wide) {
+    uint32_t tag;
+    if ((rc = FileReadU32(&tag))) return rc;
+    if (tag != TAG_GENL) return 3;
+  } else {
+    uint16_t tag;
+    if ((rc = FileReadU16(&tag))) return rc;
+    if (tag != TAG_GN) return 3;
+  }
+  if ((rc = ReadWordFv(&sx, fv)) || (rc = ReadWordFv(&sy, fv))) return rc;
   ViewRec view;
   GetActiveView(&view);
   int cx, cy, cz;
@@ -376,56 +577,44 @@ int LoadGenl(uint16_t fv) {
   view.cursorX = cx, view.cursorY = cy, view.cursorZ = cz;
   ClampView(view);
 
-  uint32_t marks;
-  if ((rc = ReadCount(&marks, POSMARK_COUNT))) return rc;
-  for (uint32_t i = 0; i < marks; i++) {
-    MarkRec& m = gMarkBuf[i];
-    if ((rc = ReadXYZ(&m.x, &m.y, &m.z, fv)) || (rc = FileReadU32(&m.alarm))) return rc;
-    if (!InRaster(m.x, m.y, m.z)) return 3;
-    for (int k = 0;; k++) {
-      uint16_t c;
-      if ((rc = FileReadU16(&c))) return rc;
-      if (!c) {
-        m.name[k] = 0;
-        break;
-      }
-      if (k >= POSMARK_NAME_MAX) return 3;  // no terminator within 65 characters
-      m.name[k] = (wchar_t)c;
-    }
+  uint32_t marks = OLD_MARKS;  // before NV_GENL_MARKS: ten marks without alarm or name
+  if (fv >= NV_GENL_MARKS && (rc = ReadCount(&marks, POSMARK_COUNT))) return rc;
+  for (uint32_t i = 0; i < marks; i++)
+    if ((rc = ReadMark(&gMarkBuf[i], i, fv))) return rc;
+
+  int x = 1024, y = 1024, z = 0;  // before NV_GENL_START
+  if (fv >= NV_GENL_START) {
+    if ((rc = ReadXYZ(&x, &y, &z, fv))) return rc;
+    if (!InRaster(x, y, z)) return 3;
   }
 
-  int x, y, z;
-  if ((rc = ReadXYZ(&x, &y, &z, fv))) return rc;
-  if (!InRaster(x, y, z)) return 3;
-
-  uint32_t b[6];  // x1, y1, x2, y2, z1, z2
-  for (uint32_t& v : b)
-    if ((rc = FileReadU32(&v))) return rc;
+  uint32_t b[6] = {32768, 32768, 32768, 32768, 0, 0};  // x1, y1, x2, y2, z1, z2; before NV_GENL_BLOCK
+  if (fv >= NV_GENL_BLOCK) {
+    for (int i = 0; i < 4; i++)
+      if ((rc = ReadWordFv(&b[i], fv))) return rc;
+    if (fv >= NV_QUAD_U32 && (rc = FileReadU32(&b[4]))) return rc;
+  }
+  b[5] = b[4];
+  if (fv >= NV_GENL_Z2 && (rc = FileReadU32(&b[5]))) return rc;
   if (!InRaster((int)b[0], (int)b[1], (int)b[4]) || !InRaster((int)b[2], (int)b[3], (int)b[5])) return 3;
 
   uint32_t lx, ly;
-  if ((rc = FileReadU32(&lx)) || (rc = FileReadU32(&ly))) return rc;
+  if (fv >= NV_GENL_LINE_END) {
+    if ((rc = ReadWordFv(&lx, fv)) || (rc = ReadWordFv(&ly, fv))) return rc;
+  } else {
+    // Before NV_GENL_LINE_END the line-drawing command kept its end point in mark 0.
+    int mx, my;
+    if (marks > 0) mx = gMarkBuf[0].x, my = gMarkBuf[0].y;
+    else GetPosMark(0, &mx, &my, nullptr, nullptr, nullptr);
+    lx = (uint32_t)mx, ly = (uint32_t)my;
+  }
   auto linePart = [](int32_t v) { return (v >= 0 && v <= NETZ_XY_MAX) || v == -1 || v == -2; };
   if (!linePart((int32_t)lx) || !linePart((int32_t)ly)) return 3;
 
   UhrState uhr;
   GetUhrState(&uhr);
-  uint8_t speed, weekday, hour, minute, second, aMin, aHour, aDay;
-  uint32_t hundredths10, minuteCount, repeat;
-  if ((rc = ReadU8(&speed)) || (rc = ReadU8(&weekday)) || (rc = ReadU8(&hour)) || (rc = ReadU8(&minute)) ||
-      (rc = ReadU8(&second)) || (rc = FileReadU32(&hundredths10)) || (rc = FileReadU32(&minuteCount)) ||
-      (rc = ReadU8(&aMin)) || (rc = ReadU8(&aHour)) || (rc = ReadU8(&aDay)) || (rc = FileReadU32(&repeat)))
-    return rc;
-  if ((int32_t)repeat < 0 || hundredths10 >= 1000) return 3;
-  uhr.weekday = (weekday == 0 || weekday >= 8) ? 1 : weekday;
-  uhr.hour = hour, uhr.minute = minute, uhr.second = second;
-  uhr.hundredths = (uint8_t)(hundredths10 / 10);
-  uhr.minuteCount = minuteCount;
-  uhr.alarmMinute = aMin, uhr.alarmHour = aHour, uhr.alarmDay = aDay, uhr.alarmRepeat = (int32_t)repeat;
-  // The speed is part of the record the clock's own setter checks: a level it would refuse is damage,
-  // not a value to ignore (the level of the layout in hand would stay and the file would not read back).
-  uhr.speed = speed;
-  if (!UhrStateValid(&uhr)) return 3;
+  if ((rc = ReadClock(&uhr, fv))) return rc;
+  const uint8_t speed = (uint8_t)uhr.speed;
 
   // The layout extent: written for other readers, not needed here, so not checked either.
   for (int corner = 0; corner < 2; corner++) {
@@ -433,25 +622,40 @@ int LoadGenl(uint16_t fv) {
     rc = ReadXYZ(&ex, &ey, &ez, fv);
     if (rc && rc != 3) return rc;
   }
+  uint32_t dropped;
+  if (!wide) {
+    for (int i = 0; i < 2; i++)
+      if ((rc = ReadWordFv(&dropped, fv))) return rc;
+  } else if (fv < NV_QUAD_U32 && (rc = FileReadU32(&dropped))) {
+    return rc;
+  }
 
   uint32_t flags, seed = 0, scale;
-  if ((rc = FileReadU32(&flags))) return rc;
-  if ((flags & GF_SEED) && (rc = FileReadU32(&seed))) return rc;
-  if ((rc = FileReadU32(&scale))) return rc;
+  if ((rc = ReadWordFv(&flags, fv))) return rc;
+  const bool hasSeed = fv >= NV_GENL_SEED && (flags & GF_SEED);
+  if (hasSeed && (rc = FileReadU32(&seed))) return rc;
+  if ((rc = ReadWordFv(&scale, fv))) return rc;
   // The scale divides the speed constant: a file's 0 or any value the scale dialog cannot give is refused.
   if (scale < NET_SCALE_MIN || scale > NET_SCALE_MAX) return 3;
 
   RasterGrid g;
-  uint32_t gv[6];
-  uint8_t shown;
-  for (uint32_t& v : gv)
-    if ((rc = FileReadU32(&v))) return rc;
-  if ((rc = ReadU8(&shown))) return rc;
-  if (shown != 'G' && shown != 'g') return 3;
-  g = {(int32_t)gv[0], (int32_t)gv[1], (int32_t)gv[2], (int32_t)gv[3], (int32_t)gv[4], (int32_t)gv[5], shown == 'G'};
+  GetRasterGrid(&g);  // before NV_GENL_GRID the grid keeps its values
+  if (fv >= NV_GENL_GRID) {
+    uint32_t gv[6];
+    for (uint32_t& v : gv)
+      if ((rc = ReadWordFv(&v, fv))) return rc;
+    uint8_t shown = 'g';  // hidden until the letter came
+    if (fv >= NV_GENL_START) {
+      if ((rc = ReadU8(&shown))) return rc;
+      if (shown != 'G' && shown != 'g') return 3;
+    }
+    g = {(int32_t)gv[0], (int32_t)gv[1], (int32_t)gv[2], (int32_t)gv[3], (int32_t)gv[4], (int32_t)gv[5], shown == 'G'};
+  }
   uint16_t dn[4];
-  for (uint16_t& t : dn)
-    if ((rc = FileReadU16(&t))) return rc;
+  for (int i = 0; i < 4; i++) dn[i] = uhr.dayPhaseTimes[i];  // before NV_GENL_DAYNIGHT they keep their values
+  if (fv >= NV_GENL_DAYNIGHT)
+    for (uint16_t& t : dn)
+      if ((rc = FileReadU16(&t))) return rc;
 
   // The grid's own setter is its check: tried, then the grid in hand put back until all is known good.
   RasterGrid keptGrid;
@@ -479,24 +683,13 @@ int LoadGenl(uint16_t fv) {
   SetNetPwFlag((flags & GF_PASSWORD) ? 1 : 0);
   SetHgrShown((flags & GF_HGR_SHOWN) ? 1 : 0);
   NetEmbedFiles((flags & GF_EMBED) ? 1 : 2);
-  SetRandomSeed((flags & GF_SEED) && (int32_t)seed >= 1 ? (int)seed : -1);
+  SetRandomSeed(hasSeed && (int32_t)seed >= 1 ? (int)seed : -1);
 
   ClearDataFileTables();
-  uint32_t count;
-  if ((rc = ReadCount(&count, DF_USERSYM_COUNT)) || (rc = ReadTable(count, SetUserSymFile, 1, DF_USERSYM_COUNT)))
-    return rc;
-  for (int list = 0; list < 5; list++) {  // three groups of user element graphics, two dropped lists
-    if ((rc = ReadCount(&count, NAME_LIST_MAX))) return rc;
-    bool kept = list < 3;
-    if ((rc = ReadTable(count, kept ? SetUserElemFile : nullptr, 1 + list * USERELEM_GROUP, USERELEM_GROUP)))
-      return rc;
-  }
-  if ((rc = ReadCount(&count, NAME_LIST_MAX)) || (rc = ReadTable(count, SetGrSymFile, 1, DF_GRSYM_COUNT))) return rc;
-  if ((rc = ReadCount(&count, DF_FZGSET_COUNT)) || (rc = ReadTable(count, SetFzgSetFile, 1, DF_FZGSET_COUNT)))
-    return rc;
+  if (fv >= NV_GENL_TABLES && (rc = ReadTables(fv))) return rc;
 
-  if ((rc = ReadScrambled(0)) || (rc = ReadScrambled(1))) return rc;
-  return ReadInfo2();
+  if ((rc = ReadScrambled(0, fv)) || (rc = ReadScrambled(1, fv))) return rc;
+  return ReadInfo2(fv);
 }
 
 void NewLayoutDefaults() {

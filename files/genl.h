@@ -18,8 +18,8 @@ const int NET_SCALE_MAX = 90;
 int SaveGenl();
 /**
  * Reads the chunk of file version fv into its owners: 0; 1 end of file; 2 read error or info text 2
- * shorter than its count; 3 bad tag or a value out of range (also a form older than 0x3855, whose
- * readers come later). The fields read before a failure keep their new values.
+ * shorter than its count; 3 bad tag or a value out of range. Every form from 0x3400 on; what an older
+ * form lacks gets its default. The fields read before a failure keep their new values.
  */
 int LoadGenl(uint16_t fv);
 /** Gives every field of the chunk its value for a new layout (start-up and the new-layout command). */

@@ -20,6 +20,7 @@
 #include "files/addf.h"
 #include "files/genl.h"
 #include "files/netpw.h"
+#include "files/tunconv.h"
 #include "graphics/farben.h"
 #include "graphics/fzgzoom.h"
 #include "graphics/grafik.h"
@@ -75,6 +76,7 @@ enum StepKind {
 int LoadGenlRow(uint16_t fv, int) { return LoadGenl(fv); }
 int LoadNetMaRow(uint16_t, int) { return LoadNetMa(); }
 int LoadGrafikRow(uint16_t fv, int) { return LoadGrafik(fv); }
+int ConvertRow(uint16_t, int) { return ConvertOldTunnels(); }
 
 /** One row of the file's fixed sequence. */
 struct NetStep {
@@ -89,12 +91,12 @@ struct NetStep {
 };
 
 // The fixed order of the layout file; never sort. Rows with null hooks join as their modules land:
-// the conversion of old tunnels (ConvertOldTunnels) and the embedded data files (SaveAddf / LoadAddf).
+// the embedded data files (SaveAddf / LoadAddf).
 constexpr NetStep kSteps[] = {
     // kind        module      save      load          pw       base  before   after
     {ST_CHUNK,   -1,         SaveGenl, LoadGenlRow,  0, 0,    20,   nullptr, L"Gen=%d"},
     {ST_MOD,     MOD_NETZ,   nullptr,  nullptr,      0, 0,    30,   nullptr, L"Net=%d"},
-    {ST_CONVERT, -1,         nullptr,  nullptr,      0, 0,    14,   nullptr, L"Tun=%d"},
+    {ST_CONVERT, -1,         nullptr,  ConvertRow,   0, 0,    14,   nullptr, L"Tun=%d"},
     {ST_PW,      -1,         nullptr,  nullptr,      0, 2,    180,  nullptr, nullptr},
     {ST_MOD,     MOD_ZUG,    nullptr,  nullptr,      0, 0,    40,   L"LZ",   L"Zug=%d"},
     {ST_PW,      -1,         nullptr,  nullptr,      2, 5,    180,  nullptr, nullptr},
@@ -276,9 +278,19 @@ int ReadBody(const LoadCtx& c) {
           Tn(c.trace, s.after, 0);
           continue;
         }
-        // Files before NV_QUAD_U32 need their tunnels rebuilt; without the conversion they cannot load.
-        if (!s.load) rc = CONVERT_FAILED;
-        break;
+        {
+          // Files before NV_QUAD_U32 have their tunnels on the ground level: rebuilt below ground.
+          const int failed = s.load(c.fv, c.trace);
+          InfoBoxClose();  // the conversion's own box
+          if (failed < 0) {
+            rc = CONVERT_FAILED;
+            break;
+          }
+          if (c.failedTunnels) *c.failedTunnels = failed;
+          UpdNetzExtent(0, 65535, 65535, 0);
+          Tn(c.trace, s.after, failed);
+          continue;
+        }
       case ST_PW:
         if (GetNetPwFlag()) {
           rc = LoadNetPwBytes(s.pwFrom, s.pwTo);

@@ -107,6 +107,19 @@ int GetSymAttrs(uint32_t code, uint8_t* in, uint8_t* out) {
   return n;
 }
 
+int GetSymAttrEntries(uint32_t code, uint8_t* dirs, uint8_t* kind, uint8_t* out, uint8_t* in) {
+  const SymBlock* b = FirstBlock(Plain(code));
+  if (!b || !(b->flags & SYMF_ATTRS)) return -1;
+  const int n = b->attrCount < 8 ? b->attrCount : 8;
+  for (int i = 0; i < n; ++i) {
+    if (dirs) dirs[i] = b->attrDirs[i];
+    if (kind) kind[i] = b->attrKind[i];
+    if (out) out[i] = b->attrOut[i];
+    if (in) in[i] = b->attrIn[i];
+  }
+  return n;
+}
+
 void FreeSymZoom(int which) {
   if (!SymTab) return;
   for (int s = 0; s < SYMTAB_SLOTS; ++s) {

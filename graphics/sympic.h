@@ -28,5 +28,10 @@ int FindSymAttr(uint32_t code, int mask, int in, int* kind);
  * (0xFF none) of up to 8 entries into in[8] and out[8]; the entry count, 0 when the block has no list.
  */
 int GetSymAttrs(uint32_t code, uint8_t* in, uint8_t* out);
+/**
+ * As `GetSymAttrs`, every field of the entries: direction masks, kind bytes (bit 7 included), out and in
+ * values, each array of 8 or null; the entry count, -1 when the block has no attribute list.
+ */
+int GetSymAttrEntries(uint32_t code, uint8_t* dirs, uint8_t* kind, uint8_t* out, uint8_t* in);
 /** Frees the zoom-2 (which & 2) and zoom-4 (which & 4) pictures of every symbol; part counts stay. */
 void FreeSymZoom(int which);

@@ -221,7 +221,11 @@ void SetZugAnimHooks(ZugAnimFn trigger, ZugAnimFn drop) {
 void ZugTriggerAnim(int x, int y, int z) {
   if (gAnimOn) gAnimOn(x, y, z);
 }
-void SetZugElevHook(ZugElevFn fn) { gElev = fn; }
+ZugElevFn SetZugElevHook(ZugElevFn fn) {
+  ZugElevFn old = gElev;
+  gElev = fn;
+  return old;
+}
 int ZugElevClass(int x, int y, int z) { return gElev ? gElev(x, y, z) : 0; }
 
 ZugRec* ZugHoldingCell(int x, int y, int z, uint16_t hint, int* index) {

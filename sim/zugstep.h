@@ -149,7 +149,8 @@ void SetZugAnimHooks(ZugAnimFn trigger, ZugAnimFn drop);
 void ZugTriggerAnim(int x, int y, int z);
 /** The elevation class of a cell's symbol (bridges), 0 none. Null: none. */
 typedef int (*ZugElevFn)(int x, int y, int z);
-void SetZugElevHook(ZugElevFn fn);
+/** Sets the elevation-class hook (null: none); returns the former one. */
+ZugElevFn SetZugElevHook(ZugElevFn fn);
 int ZugElevClass(int x, int y, int z);
 
 /**

@@ -367,7 +367,8 @@ TEST_F(Genl, PositionsWithoutHighBytesBefore3862) {
   EXPECT_EQ(WriteWith(SaveGenl), newest);
 }
 
-TEST_F(Genl, OlderFormsAreNotReadYet) {
+TEST_F(Genl, NewestChunkIsNoOlderForm) {
+  // Read as a 0x3854 chunk, the newest one's positions and tables do not fit: refused, not misread.
   Bytes b = WriteWith(SaveGenl);
   EXPECT_EQ(ReadWith(b, [] { return LoadGenl(0x3854); }), 3);
 }
