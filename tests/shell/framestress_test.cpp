@@ -3,6 +3,7 @@
 // With ZORV_SHOT_HOLD set, the labelled layout stays on screen that many seconds at the end (for a screenshot).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -186,9 +187,18 @@ TEST(FrameStress, SixWindowsAt60WhileTrainsTextsAndLabelsChange) {
   }
 
   if (const char* hold = getenv("ZORV_SHOT_HOLD")) {
+    // One cells view at zoom 2 in front, with the switch's label, a train's label, texts and the cursor.
+    for (int w = 1; w < EDIT_SLOTS; w++) CloseEditWnd(w);
+    EditWin* e = GetEditWin(0);
+    e->view->zoom = 2;
+    MoveWindow(e->hwnd, 0, 120, 720, 460, TRUE);
+    ActivateEditWnd(0);
     SetObjTxte(0x101 | 0x40 | 0x80, 0);
+    SetZugTxte(1 | 8 | 16, 0);
     PutTrain(next++, X + 4, Y + 5);
     RedrawWindows(2);
+    std::printf("holding the windows for a screenshot\n");
+    std::fflush(stdout);
     const DWORD until = GetTickCount() + 1000u * (DWORD)atoi(hold);
     while ((int)(until - GetTickCount()) > 0) {
       PublishEditZugSnaps();
