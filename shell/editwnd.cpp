@@ -23,6 +23,7 @@
 #include "sim/zugsnap.h"
 #include "views/blockmark.h"
 #include "views/celledit.h"
+#include "views/frame.h"
 #include "sim/zugadmin.h"
 #include "views/pixmap.h"
 #include "views/place.h"
@@ -75,43 +76,18 @@ void DefaultSlot(EditWin& e) {
 // One frame in three steps, as the frame threads call them: asked for, copied under both locks,
 // shown under lock A. None of them sends a message or waits for the GUI thread.
 
-/** 1 when the window wants a frame: shown, not minimised, its buffer complete and changed. */
-int FrameWanted(void* ctx) {
-  const EditWin& e = *static_cast<EditWin*>(ctx);
-  return e.hwnd && e.showState != 2 && e.pixBuf && e.dirty && e.ready;
-}
+int FrameWanted(void* ctx) { return EditFrameWanted(static_cast<EditWin*>(ctx)); }
 
-/** Under lock A and lock B: the pixel buffer into the DIB copy. */
-void FrameCopy(void* ctx) {
-  EditWin& e = *static_cast<EditWin*>(ctx);
-  if (!e.pixBuf || !e.dibCopy || e.pixCount < 1) return;  // detached while the locks were awaited
-  memcpy(e.dibCopy, e.pixBuf, (size_t)e.pixCount * 4);
-  e.dirty = 0;
-}
+void FrameCopy(void* ctx) { EditFrameCopy(static_cast<EditWin*>(ctx)); }
 
-void PresentFrame(EditWin& e);
-
-/** Under lock A: the DIB copy into the bitmap and the bitmap onto the window. */
+/** Under lock A: the DIB copy into the bitmap, the passes and the bitmap onto the window. */
 void FramePresent(void* ctx) {
   EditWin& e = *static_cast<EditWin*>(ctx);
-  if (!e.bitmap || !e.dibCopy) return;
   // Marker codes met on this thread resolve from the window's snapshot while lock A is held.
   int w = EditWinIndex(&e);
   BindZugSnap(w >= 0 ? FrontZugSnap(&gZugSnaps[w]) : nullptr);
-  PresentFrame(e);
+  EditFramePresent(&e);
   BindZugSnap(nullptr);
-}
-
-/** The DIB copy into the bitmap and the bitmap onto the window. */
-void PresentFrame(EditWin& e) {
-  int rows = SetDIBits(e.wndDC, e.bitmap, 0, (UINT)e.clientH, e.dibCopy, reinterpret_cast<BITMAPINFO*>(&e.bmi),
-                       DIB_RGB_COLORS);
-  if (rows < e.clientH) {
-    e.dirty = 1;  // shown at the next frame
-    return;
-  }
-  // The overlay passes (texts, labels, cursor) belong to the renderer.
-  if (!BitBlt(e.wndDC, 0, 0, e.clientW, e.clientH, e.memDC, 0, 0, SRCCOPY)) e.dirty = 1;
 }
 
 const FrameHooks kFrameHooks = {FrameWanted, FrameCopy, FramePresent};
@@ -311,6 +287,7 @@ void OnDestroy(HWND hwnd) {
   e.memDC = nullptr;
   e.prevBitmap = nullptr;
   FreeZugSnapPair(&gZugSnaps[w]);  // its render thread has ended
+  FreeFrameSnaps(w);
   NuDeleteLock(&e.lockA);
   NuLeaveLock(&e.lockB);
   NuDeleteLock(&e.lockB);
@@ -362,6 +339,8 @@ void PublishEditZugSnaps() {
     PublishZugSnap(&gZugSnaps[w], &e.lockA, v.originX - 1, v.originY - 1, v.originX + v.cellsX + 1,
                    v.originY + v.cellsY + 2);
   }
+  // What the frames draw over the pixels (texts, labels, cursor) is gathered here as well.
+  PublishFrameSnaps();
 }
 
 int GetActiveEditWnd() { return gActive; }

@@ -45,7 +45,8 @@ void StopEditWinThreads(EditWin* win);
 int GetActiveEditWnd();
 /**
  * After a simulation step: each edit window in cell mode gets a snapshot of the train cells in its
- * view when trains or the view changed, swapped in under its lock A when that is free (else next step).
+ * view when trains or the view changed, swapped in under its lock A when that is free (else next step);
+ * every window gets the texts, labels and cursor its frames draw the same way (views/frame.h).
  */
 void PublishEditZugSnaps();
 /** The edit window that was active before, -1 none. */

@@ -105,17 +105,7 @@ unsigned __stdcall RenderThread(void* arg) {
   for (;;) {
     DWORD r = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
     if (r != WAIT_OBJECT_0 + 1 || ft->ending) break;
-    if (ft->hooks.wanted && !ft->hooks.wanted(ft->ctx)) continue;
-    // Only try the locks: the GUI thread never waits for a render thread, and a busy lock skips the frame.
-    if (!NuTryEnterLock(ft->lockA)) continue;
-    if (!NuTryEnterLock(ft->lockB)) {
-      NuLeaveLock(ft->lockA);
-      continue;
-    }
-    ft->hooks.copy(ft->ctx);
-    NuLeaveLock(ft->lockB);
-    ft->hooks.present(ft->ctx);
-    NuLeaveLock(ft->lockA);
+    RunFrame(&ft->hooks, ft->ctx, ft->lockA, ft->lockB, nullptr);
   }
   return 0;
 }
@@ -329,6 +319,24 @@ void SetFollowWnd(int index) { InterlockedExchange(&FollowWnd, (index >= 0 && in
 int GetFollowWnd() { return (int)FollowWnd; }
 
 //--- Frame threads
+
+int RunFrame(const FrameHooks* hooks, void* ctx, NuLock* lockA, NuLock* lockB, const FrameLockOps* ops) {
+  static const FrameLockOps kReal = {NuTryEnterLock, NuLeaveLock};
+  if (!ops) ops = &kReal;
+  if (hooks->wanted && !hooks->wanted(ctx)) return FRAME_NOT_WANTED;
+  // Only try the locks: the GUI thread never waits for a render thread, and a busy lock skips the frame
+  // with dirty left set, so the next frame tries again.
+  if (!ops->tryEnter(lockA)) return FRAME_A_BUSY;
+  if (!ops->tryEnter(lockB)) {
+    ops->leave(lockA);
+    return FRAME_B_BUSY;
+  }
+  hooks->copy(ctx);
+  ops->leave(lockB);
+  hooks->present(ctx);
+  ops->leave(lockA);
+  return FRAME_RAN;
+}
 
 int StartFrameThreads(FrameThreads* ft, int index, NuLock* lockA, NuLock* lockB, const FrameHooks* hooks, void* ctx) {
   if (!ft || index < 0 || index >= FRAME_SLOTS || !lockA || !lockB || !hooks || !hooks->copy || !hooks->present)

@@ -98,6 +98,20 @@ int GetFollowWnd();
 
 // `FrameHooks` and `FrameThreads` are kept with the window slots (shell/wndslots.h).
 
+/** How a frame takes and leaves the window's locks (the `Nu` calls; tests put fakes in). */
+struct FrameLockOps {
+  int (*tryEnter)(NuLock* lock);
+  void (*leave)(NuLock* lock);
+};
+/** Results of `RunFrame`. */
+enum FrameResult { FRAME_RAN = 0, FRAME_NOT_WANTED = 1, FRAME_A_BUSY = 2, FRAME_B_BUSY = 3 };
+/**
+ * One frame of a render thread: skipped unless wanted; lock A and then lock B only tried (a busy one skips,
+ * lock A is left again when B is busy); the copy under both, the present under lock A alone. ops null: the
+ * real locks. A `FrameResult`.
+ */
+int RunFrame(const FrameHooks* hooks, void* ctx, NuLock* lockA, NuLock* lockB, const FrameLockOps* ops);
+
 /**
  * Starts the pacing and render threads of edit window index (0..5) at normal priority. The
  * locks must be initialised and outlive the threads. While `SuspendWorkers` holds the

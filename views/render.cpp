@@ -224,33 +224,51 @@ void InstallCellBodies() {
   SetRedrawBodies(&b);
 }
 
-void DrawSpecialGlyph(HDC dc, int x, int y, int ch, COLORREF colour, int zoom) {
-  if (!dc || ch < 24 || ch > 31 || zoom < 1 || !SymTab) return;
+void GetSpecialGlyphs(int zoom, SpecialGlyphs* out) {
+  *out = SpecialGlyphs{};
+  out->zoom = zoom;
+  if (zoom < 1 || !SymTab) return;
   const int slot = GrSymCodeToIndex(0xC007);
   if (slot < 0 || slot >= SYMTAB_SLOTS || !SymTab[slot] || !SymTab[slot]->variants) return;
   const SymVariant& var = SymTab[slot]->variants[0];
-  const SymBlock& b = var.blocks[ch <= 27 && var.blockCount >= 2 ? 1 : 0];
-  const int g = ch <= 27 ? ch - 24 : ch - 28;
-  // The larger pictures are enlarged by a whole factor; without them the zoom-1 picture is.
-  int zi = 0, f = zoom, unit = 8;
-  if ((zoom == 4 || zoom > 7) && b.pic[0][2])
-    zi = 2, f = zoom / 4, unit = 32;
-  else if (zoom >= 2 && zoom != 4 && zoom <= 7 && b.pic[0][1])
-    zi = 1, f = zoom / 2, unit = 16;
-  const uint32_t* pic = b.pic[0][zi];
-  const int width = b.pos[0][zi].width, height = b.pos[0][zi].height;
-  if (!pic || width <= 0 || height <= 0) return;
-  // The glyphs are small; a larger picture keeps only its first rows.
-  static const int kMaxPixels = 8192;
-  const int rows = std::min(height, kMaxPixels / width);
-  if (rows <= 0) return;
-  std::vector<PixColor> px((size_t)rows * width);
-  if (UnpackPixels(px.data(), rows * width, pic) < 0) return;
-  const int left = x - 4 * zoom, top = y + (16 * zoom - height * f) / 2;
+  std::vector<PixColor> px;
+  for (int ch = 24; ch <= 31; ch++) {
+    const SymBlock& b = var.blocks[ch <= 27 && var.blockCount >= 2 ? 1 : 0];
+    const int g = ch <= 27 ? ch - 24 : ch - 28;
+    // The larger pictures are enlarged by a whole factor; without them the zoom-1 picture is.
+    int zi = 0, f = zoom, unit = 8;
+    if ((zoom == 4 || zoom > 7) && b.pic[0][2])
+      zi = 2, f = zoom / 4, unit = 32;
+    else if (zoom >= 2 && zoom != 4 && zoom <= 7 && b.pic[0][1])
+      zi = 1, f = zoom / 2, unit = 16;
+    const uint32_t* pic = b.pic[0][zi];
+    const int width = b.pos[0][zi].width, height = b.pos[0][zi].height;
+    if (!pic || width <= 0 || height <= 0) continue;
+    // The glyphs are small; a larger picture keeps only its first rows.
+    static const int kMaxPixels = 8192;
+    const int rows = std::min({height, kMaxPixels / width, GLYPH_ROWS_MAX});
+    if (rows <= 0) continue;
+    px.assign((size_t)rows * width, 0);
+    if (UnpackPixels(px.data(), rows * width, pic) < 0) continue;
+    GlyphInk& k = out->ink[ch - 24];
+    k.f = f, k.height = height, k.rows = rows;
+    k.cols = std::max(0, std::min(unit, width - unit * g));
+    for (int r = 0; r < rows; r++)
+      for (int c = 0; c < k.cols; c++)
+        if (px[(size_t)r * width + unit * g + c] == PIX_SYMBOLIC + 4) k.mask[r] |= 1u << c;
+  }
+}
+
+void DrawSpecialGlyphFrom(HDC dc, int x, int y, int ch, COLORREF colour, const SpecialGlyphs* glyphs) {
+  if (!dc || !glyphs || ch < 24 || ch > 31) return;
+  const GlyphInk& k = glyphs->ink[ch - 24];
+  const int zoom = glyphs->zoom, f = k.f;
+  if (k.rows <= 0 || f < 1) return;
+  const int left = x - 4 * zoom, top = y + (16 * zoom - k.height * f) / 2;
   HBRUSH brush = f > 1 ? CreateSolidBrush(colour) : nullptr;
-  for (int r = 0; r < rows; r++)
-    for (int c = 0; c < unit && unit * g + c < width; c++) {
-      if (px[(size_t)r * width + unit * g + c] != PIX_SYMBOLIC + 4) continue;
+  for (int r = 0; r < k.rows; r++)
+    for (int c = 0; c < k.cols; c++) {
+      if (!(k.mask[r] >> c & 1)) continue;
       const int dx = left + c * f, dy = top + r * f;
       if (f == 1) {
         SetPixel(dc, dx, dy, colour);
@@ -260,4 +278,11 @@ void DrawSpecialGlyph(HDC dc, int x, int y, int ch, COLORREF colour, int zoom) {
       }
     }
   if (brush) DeleteObject(brush);
+}
+
+void DrawSpecialGlyph(HDC dc, int x, int y, int ch, COLORREF colour, int zoom) {
+  if (!dc || ch < 24 || ch > 31 || zoom < 1) return;
+  SpecialGlyphs g;
+  GetSpecialGlyphs(zoom, &g);
+  DrawSpecialGlyphFrom(dc, x, y, ch, colour, &g);
 }

@@ -69,6 +69,24 @@ typedef void (*UhrRepaintFn)();
 /** Sets the repaint hook (null: nothing); start-up sets it. */
 void SetUhrRepaintHook(UhrRepaintFn fn);
 
+/** Most picture rows of a special glyph kept. */
+const int GLYPH_ROWS_MAX = 128;
+/** The inked pixels of one special glyph: bit c of mask[r] for picture row r, column c. */
+struct GlyphInk {
+  int32_t f;       // each picture pixel covers f x f pixels
+  int32_t height;  // the picture's height (the glyph is centred by it)
+  int32_t rows, cols;
+  uint32_t mask[GLYPH_ROWS_MAX];
+};
+/** Special characters 24..31 at one zoom, taken from the symbol table. */
+struct SpecialGlyphs {
+  int32_t zoom;
+  GlyphInk ink[8];
+};
+/** GUI thread: the glyphs of the characters 24..31 at zoom, as `DrawSpecialGlyph` draws them. */
+void GetSpecialGlyphs(int zoom, SpecialGlyphs* out);
+/** `DrawSpecialGlyph` from glyphs taken before; reads no symbol picture, so any thread may call it. */
+void DrawSpecialGlyphFrom(HDC dc, int x, int y, int ch, COLORREF colour, const SpecialGlyphs* glyphs);
 /**
  * Special character ch (24..31) of coded text centred on x, its top at y, in colour (GDI order) at
  * zoom; other characters draw nothing.

@@ -16,35 +16,6 @@
 
 namespace {
 
-/** Ends the whole test program when a step hangs, instead of waiting for the test runner's time-out. */
-class Watchdog {
- public:
-  Watchdog(DWORD ms, const char* what) : ms_(ms), what_(what) {
-    done_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    thread_ = (HANDLE)_beginthreadex(nullptr, 0, Run, this, 0, nullptr);
-  }
-  ~Watchdog() {
-    SetEvent(done_);
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    CloseHandle(done_);
-  }
-
- private:
-  static unsigned __stdcall Run(void* p) {
-    auto* w = static_cast<Watchdog*>(p);
-    if (WaitForSingleObject(w->done_, w->ms_) == WAIT_TIMEOUT) {
-      fprintf(stderr, "HANG: %s\n", w->what_);
-      fflush(stderr);
-      TerminateProcess(GetCurrentProcess(), 3);
-    }
-    return 0;
-  }
-  DWORD ms_;
-  const char* what_;
-  HANDLE done_, thread_;
-};
-
 class EditWindows : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,10 +1,11 @@
 // The pacing and render threads of edit windows: start and stop without hangs, the lock rules,
-// and SuspendWorkers holding every window.
+// SuspendWorkers holding every window, and one frame's skip and dirty rules.
 #include <gtest/gtest.h>
 
 #include "shell/pump.h"
 #include "shell/wndslots.h"
 #include "support/test_util.h"
+#include "views/frame.h"
 
 namespace {
 
@@ -137,5 +138,79 @@ TEST_P(FrameThreadsBothModes, SuspendWorkersHoldsEveryWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FrameThreadsBothModes, ::testing::Values(1, 0));
+
+}  // namespace
+
+// One frame's state machine with fake locks and fake screen steps: what a busy lock, a failed bitmap
+// update and a failed screen copy leave of the dirty flag and the locks.
+namespace {
+
+struct FakeLocks {
+  NuLock* busy = nullptr;  // this one is held elsewhere
+  int entered = 0, left = 0;
+  bool leftB = false;
+};
+FakeLocks gLocks;
+int FakeTry(NuLock* l) {
+  if (l == gLocks.busy) return 0;
+  gLocks.entered++;
+  return 1;
+}
+void FakeLeave(NuLock*) { gLocks.left++; }
+const FrameLockOps kFakeLocks = {FakeTry, FakeLeave};
+
+int gRows = 0, gBlitOk = 1, gBlits = 0;
+int FakeBits(EditWin*) { return gRows; }
+int FakeBlit(EditWin*) {
+  gBlits++;
+  return gBlitOk;
+}
+
+int WinWanted(void* c) { return EditFrameWanted(static_cast<EditWin*>(c)); }
+void WinCopy(void* c) { EditFrameCopy(static_cast<EditWin*>(c)); }
+void WinPresent(void* c) { EditFramePresent(static_cast<EditWin*>(c)); }
+const FrameHooks kWinHooks = {WinWanted, WinCopy, WinPresent};
+
+TEST(FrameSteps, SkipsLocksAndDirtyFlag) {
+  struct Case {
+    const char* what;
+    int showState, dirty, busy;  // busy: 0 none, 1 lock A, 2 lock B
+    int rows, blitOk;
+    int result, dirtyAfter, copied, blits;
+  };
+  const Case cases[] = {
+      {"shown", 1, 1, 0, 4, 1, FRAME_RAN, 0, 1, 1},
+      {"nothing changed", 1, 0, 0, 4, 1, FRAME_NOT_WANTED, 0, 0, 0},
+      {"minimised keeps dirty", 2, 1, 0, 4, 1, FRAME_NOT_WANTED, 1, 0, 0},
+      {"lock A busy", 1, 1, 1, 4, 1, FRAME_A_BUSY, 1, 0, 0},
+      {"lock B busy releases A and keeps dirty", 1, 1, 2, 4, 1, FRAME_B_BUSY, 1, 0, 0},
+      {"bitmap update short: dirty again", 1, 1, 0, 3, 1, FRAME_RAN, 1, 1, 0},
+      {"screen copy failed: dirty again", 1, 1, 0, 4, 0, FRAME_RAN, 1, 1, 1},
+  };
+  uint32_t pix[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  const FrameGdi fake = {FakeBits, FakeBlit};
+  SetFrameGdi(&fake);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t copy[8] = {};
+    EditWin e = {};
+    NuLock a, b;  // only compared, never entered
+    e.hwnd = reinterpret_cast<HWND>(1);
+    e.bitmap = reinterpret_cast<HBITMAP>(1);
+    e.showState = c.showState;
+    e.pixBuf = pix, e.dibCopy = copy, e.pixCount = 8;
+    e.clientW = 2, e.clientH = 4;
+    e.ready = 1, e.dirty = c.dirty;
+    gLocks = FakeLocks{};
+    gLocks.busy = c.busy == 1 ? &a : c.busy == 2 ? &b : nullptr;
+    gRows = c.rows, gBlitOk = c.blitOk, gBlits = 0;
+    EXPECT_EQ(RunFrame(&kWinHooks, &e, &a, &b, &kFakeLocks), c.result);
+    EXPECT_EQ(e.dirty, c.dirtyAfter);
+    EXPECT_EQ(copy[7] == 8, c.copied == 1);
+    EXPECT_EQ(gBlits, c.blits);
+    EXPECT_EQ(gLocks.entered, gLocks.left) << "a lock is left held";
+  }
+  SetFrameGdi(nullptr);
+}
 
 }  // namespace
