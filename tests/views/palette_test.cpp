@@ -100,7 +100,9 @@ void RunSteps(const Step* steps, size_t n) {
   ResetPalette();
   for (size_t i = 0; i < n; ++i) {
     const Step& st = steps[i];
-    if (st.g >= 0) ASSERT_EQ(SetPaletteRow(st.g, st.r, Style(st.style), 0), 0) << st.what;
+    if (st.g >= 0) {
+      ASSERT_EQ(SetPaletteRow(st.g, st.r, Style(st.style), 0), 0) << st.what;
+    }
     PaletteCmd(st.cmd);
     ExpectState(st.g1, st.r1, st.style1, st.what);
   }
