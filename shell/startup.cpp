@@ -408,6 +408,17 @@ void ZugLeavesCell(int x, int y, int z) {
   if (GetAnimSetting() & ANIM_UNDER_ZUG) DelAnimCell(x, y, z);
 }
 
+/** The palette bar's key of a command: -1 without a hot-key entry, text 2099 when the entry has no key. */
+int PaletteKeyText(int cmd, wchar_t* buf, int cap) {
+  int m1 = 0, k1 = 0;
+  if (GetHotKey(FindHotKeyCmd(cmd), &m1, &k1, nullptr, nullptr) < 0) return -1;
+  if (k1 <= 0) {
+    swprintf(buf, cap, L"%ls", GetText(2099));
+    return 0;
+  }
+  return HotKeyText(m1, k1, buf, 0, cap) == 0 ? 0 : -1;
+}
+
 }  // namespace
 
 //--- Program entry
@@ -533,6 +544,8 @@ void InstallLayerHooks() {
   SetHilfeHooks(&kHilfe);
   static const CursorHooks kCursor = {IsModal, CurrentEditWnd, BlockPixelRect, [] { DrawPaletteBar(nullptr); }};
   SetCursorHooks(&kCursor);
+  static const PaletteHooks kPalette = {PaletteKeyText, GetUserSymFile, GetGrSymFile};
+  SetPaletteHooks(&kPalette);
   SetMenuHotKeySource(MenuHotKeyText);
 }
 

@@ -264,7 +264,7 @@ void StatusClick(UINT msg, int x, int y) {
   if (cmd == 592) StartCursorMode();
   else KeepCursorMode(cmd);
   if (cmd == 592) {
-    SelectPaletteKey((x - GetStatusField(field, nullptr, nullptr, nullptr)) / 36);
+    SelectPaletteSlot((x - GetStatusField(field, nullptr, nullptr, nullptr)) / 36);
   } else if (cmd >= 599 && cmd <= 604) {
     int row = 0, style = 0, variant = 0;
     GetPaletteRow(&row, &style, &variant);

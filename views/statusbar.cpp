@@ -91,21 +91,6 @@ CodedEntry NextEntry(const wchar_t* text, int i, bool hilite) {
 
 uint32_t Word32(const wchar_t* t) { return (uint32_t)(uint16_t)t[0] | (uint32_t)(uint16_t)t[1] << 16; }
 
-/** The device context to draw into: the given one, else the main window's own (released by the caller). */
-HDC MainDC(HDC dc, HDC* own) {
-  *own = nullptr;
-  if (dc) return dc;
-  if (!hMainWnd) return nullptr;
-  *own = NuGetDC(hMainWnd);
-  return *own;
-}
-
-/** Field f's rectangle. */
-RECT FieldBox(int f) {
-  int y = 0, w = 0, h = 0;
-  int x = GetStatusField(f, &y, &w, &h);
-  return {x, y, x + w, y + h};
-}
 
 void FillField(HDC dc, const RECT& r) {
   HBRUSH b = NuCreateSolidBrush(GetFarbeTN(32));
@@ -158,6 +143,20 @@ HGDIOBJ FieldSetup(HDC dc, UINT align) {
 
 void SetStatusHooks(const StatusHooks* hooks) { gHooks = hooks ? *hooks : StatusHooks{}; }
 
+HDC StatusDC(HDC dc, HDC* own) {
+  *own = nullptr;
+  if (dc) return dc;
+  if (!hMainWnd) return nullptr;
+  *own = NuGetDC(hMainWnd);
+  return *own;
+}
+
+RECT StatusFieldRect(int f) {
+  int y = 0, w = 0, h = 0;
+  int x = GetStatusField(f, &y, &w, &h);
+  return {x, y, x + w, y + h};
+}
+
 int GetStatusField(int n, int* y, int* w, int* h) {
   if (n < 0 || n >= STATUS_FIELDS) return -1;
   const FieldRect& f = kFields[n];
@@ -186,7 +185,7 @@ void PaintStatusBar() {
     NuSetTextColor(dc, GetFarbeTN(33));
     static const int kLabels[][2] = {{22, 5100}, {24, 5101}, {25, 5103}, {26, 5104}};
     for (const auto& l : kLabels) {
-      RECT f = FieldBox(l[0]);
+      RECT f = StatusFieldRect(l[0]);
       int n = GetTextLen(l[1]) - 1;
       const wchar_t* t = GetText(l[1]);
       if (t && n > 0) NuExtTextOut(dc, f.left, f.top, ETO_CLIPPED, &f, t, (UINT)n);
@@ -194,10 +193,10 @@ void PaintStatusBar() {
     if (oldFont) NuSelectObject(dc, oldFont);
     static const uint32_t kSamples[] = {1, 0x1001, 0x2001, 0x1C01, 0xC820};
     for (int i = 0; i < 5; i++) {
-      RECT f = FieldBox(29 + i);
+      RECT f = StatusFieldRect(29 + i);
       DrawSymIcon(dc, f.left, f.top, 32, kSamples[i], 0, 1, 0);
     }
-    RECT u = FieldBox(34);
+    RECT u = StatusFieldRect(34);
     DrawSymTile(dc, u.left, u.top, 0xD900, 0, 0, 0, 0, 0xC000, 0, 0, PSEUDO_WND_FIRST);
     DrawPaletteBar(dc);
     ShowCursorPos(dc);
@@ -326,13 +325,13 @@ void CursorPosText(int w, wchar_t* buf, int cap) {
 
 void ShowCursorPos(HDC dc) {
   HDC own;
-  HDC d = MainDC(dc, &own);
+  HDC d = StatusDC(dc, &own);
   if (!d) return;
   int w = GetActiveView();
   EditWin* e = GetEditWin(w);
   wchar_t text[48];
   CursorPosText(e && e->hwnd ? w : -1, text, 48);
-  RECT r = FieldBox(23);
+  RECT r = StatusFieldRect(23);
   FillField(d, r);
   HGDIOBJ oldFont = FieldSetup(d, TA_LEFT | TA_TOP);
   NuExtTextOut(d, r.left, r.top, ETO_CLIPPED, &r, text, (UINT)wcslen(text));
@@ -355,13 +354,13 @@ int GetIndicator(int r, int* field, int* textId, int* on) {
 
 void ShowIndicators(HDC dc) {
   HDC own;
-  HDC d = MainDC(dc, &own);
+  HDC d = StatusDC(dc, &own);
   if (!d) return;
   HGDIOBJ oldFont = FieldSetup(d, TA_CENTER | TA_TOP);
   for (int i = 0; i < INDICATOR_COUNT; i++) {
     int field;
     wchar_t ch = (wchar_t)GetIndicator(i, &field, nullptr, nullptr);
-    RECT r = FieldBox(field);
+    RECT r = StatusFieldRect(field);
     FillField(d, r);
     if (ch) NuExtTextOut(d, r.left + (r.right - r.left) / 2, r.top, ETO_CLIPPED, &r, &ch, 1);
   }

@@ -12,6 +12,10 @@ const int STATUS_FIELDS = 44;
  */
 int GetStatusField(int n, int* y, int* w, int* h);
 
+/** Status field f's rectangle (as `GetStatusField`). */
+RECT StatusFieldRect(int f);
+/** The context to draw the strip into: dc, else the main window's own into *own for the caller to release; null without either. */
+HDC StatusDC(HDC dc, HDC* own);
 /** Paints the main window's strip (answers its WM_PAINT): labels, sample symbols, then every module's fields. */
 void PaintStatusBar();
 

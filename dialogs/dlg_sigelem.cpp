@@ -1,0 +1,30 @@
+/** @file dlg_sigelem.cpp The signal element dialogs. Until the dialog is built, only its remembered variant for new elements is kept here. */
+#include "dialogs/dlg_sigelem.h"
+
+#include "network/sig.h"
+
+namespace {
+int gVar1 = 0, gVar2 = 0, gVar3 = 0, gVar4 = 0, gVar10 = 0;
+
+int Store(int* to, int v, int hi) {
+  if (v < 0 || v > hi) return 1;
+  *to = v;
+  return 0;
+}
+}  // namespace
+
+int GetSigElemDefVar(uint32_t code) {
+  switch (SigElemType(code)) {
+    case 1: return gVar1;
+    case 2: return gVar2;
+    case 3: return gVar3;
+    case 4: return gVar4;
+    case 10: return gVar10;
+    default: return 0;
+  }
+}
+int SetSigElemDefVar1(int v) { return Store(&gVar1, v, 191); }
+int SetSigElemDefVar2(int v) { return Store(&gVar2, v, 185); }
+int SetSigElemDefVar3(int v) { return Store(&gVar3, v, 173); }
+int SetSigElemDefVar4(int v) { return Store(&gVar4, v, 23); }
+int SetSigElemDefVar10(int v) { return Store(&gVar10, v, 11); }
