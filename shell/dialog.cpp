@@ -20,6 +20,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "shell/classes.h"
+#include "shell/dlgitems.h"
 #include "shell/wndslots.h"
 
 namespace {
@@ -45,9 +46,6 @@ const StdButton kStdButton[8] = {{1, 8100, false}, {1, 8107, false}, {1, 8107, t
 /** Message and text of the note that refuses a text longer than its field. */
 const int kMsgTooLong = 778;
 const uint32_t kTextTooLong = 8141;
-/** Note box and text when a list box refuses an entry. */
-const int kMsgListFull = 770;
-const uint32_t kTextListFull = 8140;
 
 /** One value read from a control, waiting to be written into the descriptor or the caller's buffer. */
 struct Pending {
@@ -76,18 +74,7 @@ DlgHelpFn g_helpFn = nullptr;
 DlgColourFn g_colourFn = nullptr;
 DlgFontFn g_fontFn = nullptr;
 
-//--- Reading and writing items through their structures (items sit at any byte address)
-
-template <class T>
-T ItemAs(const uint8_t* p) {
-  T t;
-  memcpy(&t, p, sizeof t);
-  return t;
-}
-template <class V>
-void PutField(uint8_t* p, size_t offset, V v) {
-  memcpy(p + offset, &v, sizeof v);
-}
+//--- Items
 
 bool HasControl(int type) { return (type >= 2 && type <= 5) || (type >= 14 && type <= 16) || (type >= 18 && type <= 22); }
 
@@ -98,7 +85,7 @@ static_assert(offsetof(DlgTextIdItem, control) == 2 && offsetof(DlgTextStrItem, 
                   offsetof(DlgEditItem, control) == 2 && offsetof(DlgComboItem, control) == 2 &&
                   offsetof(DlgButtonItem, control) == 2,
               "one control field for all item types");
-int ItemControl(const uint8_t* item) { return ItemAs<DlgTextIdItem>(item).control; }
+int ItemControl(const uint8_t* item) { return DlgItemAs<DlgTextIdItem>(item).control; }
 
 //--- Texts
 
@@ -238,40 +225,8 @@ BOOL CALLBACK ReplaceChildPlaceholder(HWND hwnd, LPARAM) {
 
 //--- Filling
 
-void FillList(HWND dlg, uint8_t* item) {
-  const DlgListItem it = ItemAs<DlgListItem>(item);
-  HWND ctl = NuGetDlgItem(dlg, it.control);
-  uint8_t flags = it.flags;
-  if (!ctl) return;
-  NuSendMessage(ctl, LB_RESETCONTENT, 0, 0);
-  wchar_t* p = it.list;
-  int rows = 0;
-  while (p) {
-    wchar_t* entry = p;
-    uint16_t height = 0;
-    if (flags & DLG_LIST_HEIGHTS) {
-      height = (uint16_t)*p;
-      if (!height) break;
-      p++;
-    }
-    if (!*p) break;  // an empty entry ends the list
-    LRESULT row = NuSendMessage(ctl, LB_ADDSTRING, 0, (LPARAM)L"");
-    if (row < 0) {
-      NoteBox(kMsgListFull, kTextListFull);
-      break;
-    }
-    NuSendMessage(ctl, LB_SETITEMDATA, (WPARAM)row, (LPARAM)entry);
-    if (flags & DLG_LIST_HEIGHTS) NuSendMessage(ctl, LB_SETITEMHEIGHT, (WPARAM)row, height);
-    rows++;
-    p += wcslen(p) + 1;
-  }
-  int32_t sel = it.selection;
-  if (sel >= rows && rows > 0) sel = 0;
-  if (sel >= 0 && sel < rows) NuSendMessage(ctl, LB_SETCURSEL, (WPARAM)sel, 0);
-}
-
 void FillEdit(HWND dlg, uint8_t* item) {
-  const DlgEditItem it = ItemAs<DlgEditItem>(item);
+  const DlgEditItem it = DlgItemAs<DlgEditItem>(item);
   HWND ctl = NuGetDlgItem(dlg, it.control);
   uint8_t flags = it.flags;
   wchar_t* buf = it.buffer;
@@ -292,7 +247,7 @@ void FillEdit(HWND dlg, uint8_t* item) {
 }
 
 void FillCombo(HWND dlg, uint8_t* item) {
-  const DlgComboItem it = ItemAs<DlgComboItem>(item);
+  const DlgComboItem it = DlgItemAs<DlgComboItem>(item);
   HWND ctl = NuGetDlgItem(dlg, it.control);
   uint8_t flags = it.flags;
   wchar_t* buf = it.buffer;
@@ -322,7 +277,7 @@ void FillCombo(HWND dlg, uint8_t* item) {
 }
 
 void FillButton(HWND dlg, uint8_t* item) {
-  const DlgButtonItem it = ItemAs<DlgButtonItem>(item);
+  const DlgButtonItem it = DlgItemAs<DlgButtonItem>(item);
   HWND ctl = NuGetDlgItem(dlg, it.control);
   uint16_t text = it.textId;
   uint8_t flags = it.flags;
@@ -337,25 +292,6 @@ void FillButton(HWND dlg, uint8_t* item) {
   if (flags & DLG_BTN_OFF) NuEnableWindow(ctl, FALSE);
 }
 
-/** Range of the spin bar of an edit item; false when the bar gets an empty range. */
-bool SpinRange(const uint8_t* item, int* lo, int* hi) {
-  if (!item || item[0] != DLG_EDIT) return false;
-  const DlgEditItem it = ItemAs<DlgEditItem>(item);
-  if (!(it.flags & DLG_EDIT_SPIN)) {
-    *lo = 0;
-    *hi = 100;
-    return true;
-  }
-  *lo = it.lowest;
-  *hi = it.highest;
-  // Equal ends name a range kind whose extent the spin functions give; until then 0..100.
-  if (*lo == *hi) {
-    *lo = 0;
-    *hi = 100;
-  }
-  return *hi > *lo;
-}
-
 bool IsScrollBar(HWND hwnd) {
   wchar_t cls[32];
   return hwnd && NuGetClassName(hwnd, cls, 32) && _wcsicmp(cls, L"ScrollBar") == 0;
@@ -367,7 +303,7 @@ void SetSpinBars(HWND dlg, DlgDesc* desc) {
     HWND hb = NuGetDlgItem(dlg, bar);
     if (!IsScrollBar(hb)) continue;
     int lo = 0, hi = -1;
-    if (SpinRange(DlgFindItem(desc, bar - 150), &lo, &hi))
+    if (DlgSpinRange(DlgFindItem(desc, bar - 150), &lo, &hi))
       NuSetScrollRange(hb, SB_CTL, lo, hi, TRUE);
     else
       NuEnableWindow(hb, FALSE);
@@ -383,12 +319,12 @@ void SetPreviewBar(HWND dlg, DlgDesc* desc) {
   si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
   si.nPage = 1;
   if (item[0] == DLG_PREVIEW_SEL) {
-    const DlgPreviewSelItem it = ItemAs<DlgPreviewSelItem>(item);
+    const DlgPreviewSelItem it = DlgItemAs<DlgPreviewSelItem>(item);
     si.nMin = 0;
     si.nMax = it.count - 1;
     si.nPos = it.index;
   } else {
-    const DlgPreviewValItem it = ItemAs<DlgPreviewValItem>(item);
+    const DlgPreviewValItem it = DlgItemAs<DlgPreviewValItem>(item);
     si.nMin = it.lowest;
     si.nMax = it.highest;
     si.nPos = it.value;
@@ -429,14 +365,14 @@ void Capture(HWND dlg, DlgDesc* desc, std::vector<Pending>* out) {
         break;
       }
       case DLG_EDIT: {
-        const DlgEditItem it = ItemAs<DlgEditItem>(item);
+        const DlgEditItem it = DlgItemAs<DlgEditItem>(item);
         if (!it.buffer || it.capacity < 1) continue;
         p.text = StoredText(ctl, it.flags, true);
         p.hasText = true;
         break;
       }
       case DLG_COMBO: {
-        const DlgComboItem it = ItemAs<DlgComboItem>(item);
+        const DlgComboItem it = DlgItemAs<DlgComboItem>(item);
         if (it.buffer && it.capacity > 0) {
           p.text = ControlText(ctl);
           p.hasText = true;
@@ -459,21 +395,21 @@ void Commit(const std::vector<Pending>& values) {
     uint8_t* item = p.item;
     switch (item[0]) {
       case DLG_LIST:
-        PutField(item, offsetof(DlgListItem, selection), p.selection);
+        DlgPutField(item, offsetof(DlgListItem, selection), p.selection);
         break;
       case DLG_EDIT: {
-        const DlgEditItem it = ItemAs<DlgEditItem>(item);
+        const DlgEditItem it = DlgItemAs<DlgEditItem>(item);
         CopyOut(it.buffer, it.capacity, p.text);
         break;
       }
       case DLG_COMBO: {
-        const DlgComboItem it = ItemAs<DlgComboItem>(item);
+        const DlgComboItem it = DlgItemAs<DlgComboItem>(item);
         if (p.hasText) CopyOut(it.buffer, it.capacity, p.text);
-        PutField(item, offsetof(DlgComboItem, selection), p.selection);
+        DlgPutField(item, offsetof(DlgComboItem, selection), p.selection);
         break;
       }
       default:
-        PutField(item, offsetof(DlgButtonItem, flags), p.flags);
+        DlgPutField(item, offsetof(DlgButtonItem, flags), p.flags);
         break;
     }
   }
@@ -482,8 +418,8 @@ void Commit(const std::vector<Pending>& values) {
 /** Cuts an edit field's text to its capacity on screen when something put a longer text there. */
 void KeepWithinCapacity(HWND dlg, DlgDesc* desc, int control) {
   uint8_t* item = DlgFindItem(desc, control);
-  if (!item || item[0] != DLG_EDIT || (ItemAs<DlgEditItem>(item).flags & DLG_EDIT_ESC)) return;
-  int32_t cap = ItemAs<DlgEditItem>(item).capacity;
+  if (!item || item[0] != DLG_EDIT || (DlgItemAs<DlgEditItem>(item).flags & DLG_EDIT_ESC)) return;
+  int32_t cap = DlgItemAs<DlgEditItem>(item).capacity;
   HWND ctl = NuGetDlgItem(dlg, control);
   if (!ctl || cap < 1) return;
   std::wstring s = ControlText(ctl);
@@ -503,10 +439,10 @@ bool TextsFit(HWND dlg, DlgDesc* desc) {
     const wchar_t* buf;
     uint8_t flags;
     if (edit) {
-      const DlgEditItem it = ItemAs<DlgEditItem>(item);
+      const DlgEditItem it = DlgItemAs<DlgEditItem>(item);
       cap = it.capacity, buf = it.buffer, flags = it.flags;
     } else {
-      const DlgComboItem it = ItemAs<DlgComboItem>(item);
+      const DlgComboItem it = DlgItemAs<DlgComboItem>(item);
       cap = it.capacity, buf = it.buffer, flags = it.flags;
     }
     HWND ctl = NuGetDlgItem(dlg, ItemControl(item));
@@ -529,7 +465,7 @@ bool EndsDialog(int id) {
 /** Help number of the dialog: that of the first item when it is a caption item. */
 int HelpNumber(const DlgDesc* desc) {
   if (!desc || desc[0] > DLG_CAPTION_STR) return 0;
-  return ItemAs<DlgCaptionItem>(desc).help;
+  return DlgItemAs<DlgCaptionItem>(desc).help;
 }
 
 }  // namespace
@@ -642,7 +578,7 @@ int DlgInit(HWND hwnd, DlgDesc* desc) {
     switch (type) {
       case DLG_CAPTION_ID:
       case DLG_CAPTION_STR: {
-        const DlgCaptionItem it = ItemAs<DlgCaptionItem>(item);
+        const DlgCaptionItem it = DlgItemAs<DlgCaptionItem>(item);
         const wchar_t* t = type == DLG_CAPTION_ID ? GetText(it.textId) : it.text;
         NuSetWindowText(hwnd, t ? t : L"");
         focus = it.focus;
@@ -657,9 +593,9 @@ int DlgInit(HWND hwnd, DlgDesc* desc) {
         if (!ctl) break;
         const wchar_t* t;
         if (type == DLG_STATIC_STR) {
-          t = ItemAs<DlgTextStrItem>(item).text;
+          t = DlgItemAs<DlgTextStrItem>(item).text;
         } else {
-          uint16_t id = ItemAs<DlgTextIdItem>(item).textId;
+          uint16_t id = DlgItemAs<DlgTextIdItem>(item).textId;
           t = id || type != DLG_STATIC_ID ? GetText(id) : nullptr;
         }
         NuSetWindowText(ctl, t ? t : L"");
@@ -668,23 +604,24 @@ int DlgInit(HWND hwnd, DlgDesc* desc) {
         break;
       }
       case DLG_PREVIEW_SEL: {
-        const DlgPreviewSelItem it = ItemAs<DlgPreviewSelItem>(item);
+        const DlgPreviewSelItem it = DlgItemAs<DlgPreviewSelItem>(item);
         int32_t count = it.count, index = it.index, page = it.page;
         if (index > count - 1) index = count - 1;
         if (index < 0) index = 0;
         if (page < 1 || page >= count) page = 1;
-        PutField(item, offsetof(DlgPreviewSelItem, index), index);
-        PutField(item, offsetof(DlgPreviewSelItem, page), page);
+        DlgPutField(item, offsetof(DlgPreviewSelItem, index), index);
+        DlgPutField(item, offsetof(DlgPreviewSelItem, page), page);
         break;
       }
       case DLG_LIST: {
-        const DlgListItem it = ItemAs<DlgListItem>(item);
+        const DlgListItem it = DlgItemAs<DlgListItem>(item);
         HWND ctl = NuGetDlgItem(hwnd, it.control);
         SetFont(ctl, dlgFont);
         if (!ctl) break;
         if (it.flags & DLG_LIST_OFF) NuEnableWindow(ctl, FALSE);
-        // Sorting (flag 1) is the list functions' part; the engine fills the rows as they stand.
-        if (!(it.flags & DLG_LIST_OWNFILL)) FillList(hwnd, item);
+        if (it.flags & DLG_LIST_OWNFILL) break;  // the font only: the dialog procedure fills it
+        if (it.flags & DLG_LIST_SORT) DlgListSort(item);
+        DlgListFill(hwnd, item);
         break;
       }
       case DLG_EDIT:
@@ -733,17 +670,35 @@ INT_PTR CALLBACK DlgF_Einfach(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Level* lv = LevelOf(hwnd);
   if (!lv || !lv->desc) return 0;
   DlgDesc* desc = lv->desc;
-  // WM_PAINT (previews), WM_DRAWITEM (owner-drawn combo rows), WM_VSCROLL (spin and preview bars)
-  // and WM_USER+3 (spin keys) belong to the item functions of spin fields, lists and previews.
   switch (msg) {
+    case WM_PAINT:
+      DlgPaint(hwnd, desc);
+      return 1;
+    case WM_VSCROLL:
+      DlgSpinScroll(hwnd, desc, (HWND)lp, LOWORD(wp), (short)HIWORD(wp));
+      return 0;
+    case WM_USER + 3: {
+      // The keyboard hook eats the key only when it stepped a field: lists and combos keep their arrows.
+      const int stepped = DlgSpinKey(desc, (int)wp);
+      SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, stepped);
+      return 1;
+    }
     case WM_DESTROY:
       DlgReadBack(hwnd, desc);
       return 0;
+    case WM_DRAWITEM: {
+      auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+      if (!di || di->CtlID < 600 || di->CtlID > 639) return 0;
+      uint8_t* item = DlgFindItem(desc, (int)di->CtlID);
+      if (!item || item[0] != DLG_COMBO || !(DlgItemAs<DlgComboItem>(item).flags & DLG_COMBO_VALUES)) return 0;
+      DrawTrackRow(di, item);
+      return 1;
+    }
     case WM_MEASUREITEM: {
       auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
       if (!mi || mi->CtlID < 600 || mi->CtlID > 639) return 0;
       uint8_t* item = DlgFindItem(desc, (int)mi->CtlID);
-      if (!item || item[0] != DLG_COMBO || !(ItemAs<DlgComboItem>(item).flags & DLG_COMBO_VALUES)) return 0;
+      if (!item || item[0] != DLG_COMBO || !(DlgItemAs<DlgComboItem>(item).flags & DLG_COMBO_VALUES)) return 0;
       mi->itemWidth = 16;
       mi->itemHeight = 16;
       return 1;

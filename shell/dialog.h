@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 
 /**
  * A descriptor: items packed byte by byte, each starting with its type byte, multi-byte fields
@@ -184,6 +185,19 @@ struct DlgButtonItem {
   uint8_t pad1;
 };
 #pragma pack(pop)
+
+/** An item's structure read from its bytes (items sit at any byte address). */
+template <class T>
+T DlgItemAs(const uint8_t* p) {
+  T t;
+  memcpy(&t, p, sizeof t);
+  return t;
+}
+/** One field of an item written at its offset. */
+template <class V>
+void DlgPutField(uint8_t* p, size_t offset, V v) {
+  memcpy(p + offset, &v, sizeof v);
+}
 
 /** Maximum nesting depth of descriptor dialogs. */
 const int DLG_MAX_LEVELS = 10;
