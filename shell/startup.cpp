@@ -432,6 +432,7 @@ void InstallLayerHooks() {
   SetStatusHooks(&kStatus);
   SetEventIndicatorHook([] { PaintEventLamp(nullptr); });
   DlgSetLook(GetFarbeTN, DlgFont);
+  SetStartPosHook(GetStartPos);
   InstallPixMapBodies();
   InstallPlanBodies();
   InstallCellBodies();
