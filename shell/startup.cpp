@@ -12,6 +12,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "dialogs/dlg_pos.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
@@ -83,6 +84,7 @@
 #include "views/pixmap.h"
 #include "views/plancell.h"
 #include "views/redraw.h"
+#include "views/posmark.h"
 #include "views/viewnav.h"
 #include "views/render.h"
 #include "views/statusbar.h"
@@ -433,6 +435,8 @@ void InstallLayerHooks() {
   SetEventIndicatorHook([] { PaintEventLamp(nullptr); });
   DlgSetLook(GetFarbeTN, DlgFont);
   SetStartPosHook(GetStartPos);
+  static const PosMarkAlarmHooks kPosAlarm = {[] { ActivateEditWnd(-4); }, [] { VerwaltePosCmd(); }};
+  SetPosMarkAlarmHooks(&kPosAlarm);
   InstallPixMapBodies();
   InstallPlanBodies();
   InstallCellBodies();
@@ -462,6 +466,7 @@ void InstallLayerHooks() {
   h.weiSaZeitTick = WeiMinuteTick;
   h.clockSymsShown = [] { return GetAnimSetting() & ANIM_CLOCKS ? 1 : 0; };
   h.redrawClockSyms = RedrawClockSyms;
+  h.posMarkAlarmTick = PosMarkAlarmTick;
   SetUhrHooks(&h);
   SetAnimSetFileHook(GetUserSymFile);
   SetZugAnimHooks(ZugEntersCell, ZugLeavesCell);
