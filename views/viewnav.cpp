@@ -149,18 +149,18 @@ struct PageAxis {
 void PageCells(int w, EditView& v, const PageAxis& a, int step, int d, bool x) {
   ClearReady(w);
   int shift = v.viewMode == 2 ? (16 / Zoom(v)) * step : 0;
-  if (d > 0) {
-    *a.cursor += step;
-    *a.origin += step;
-    if (*a.cursor > 65535) *a.cursor = 65535, shift = 0;
-    if (*a.origin > MaxOrigin(a.cells)) *a.origin = MaxOrigin(a.cells), shift = 0;
-  } else {
-    *a.cursor -= step;
-    *a.origin -= step;
-    if (*a.cursor < 0) *a.cursor = 0, shift = 0;
-    if (*a.origin < 0) *a.origin = 0, shift = 0;
-    if (*a.origin == 0) *a.sub = 0;
-  }
+  // A clamp at either end moves the view by less than the step: then everything is drawn anew.
+  auto clamp = [&shift](int* c, int lo, int hi) {
+    if (*c < lo || *c > hi) {
+      *c = std::clamp(*c, lo, hi);
+      shift = 0;
+    }
+  };
+  *a.cursor += d * step;
+  *a.origin += d * step;
+  clamp(a.cursor, 0, 65535);
+  clamp(a.origin, 0, MaxOrigin(a.cells));
+  if (d < 0 && *a.origin == 0) *a.sub = 0;
   AfterMove(w);
   if (shift > a.client - 8) shift = 0;
   RebuildAnim(w, -1, 0, 0, 0);
