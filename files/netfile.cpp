@@ -46,6 +46,7 @@
 #include "sim/zugstat.h"
 #include "viewer/viewer.h"
 #include "views/anim.h"
+#include "views/poshist.h"
 #include "views/posmark.h"
 #include "views/viewrec.h"
 
@@ -315,7 +316,7 @@ int ReadBody(const LoadCtx& c) {
 
 /** Clears what a layout file fills, in the loader's order. */
 void ResetForLoad(int trace) {
-  // The edit windows' position history is emptied here once it exists.
+  PosHistClear();
   SetNetPwFlag(0);
   ClearNetPwForm();
   ClearNetPwEntered();

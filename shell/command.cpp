@@ -23,6 +23,7 @@
 #include "views/celledit.h"
 #include "sim/zugadmin.h"
 #include "views/palette.h"
+#include "views/poshist.h"
 #include "views/statusbar.h"
 #include "views/viewnav.h"
 #include "views/viewrec.h"
@@ -63,7 +64,7 @@ void ScrollBarsCmd(int w, EditView*, int) {
 }
 
 void CursorCmd(int w, EditView*, int id) {
-  static void (*const kStep[])(int) = {CursorLeft, CursorRight, CursorUp, CursorDown};
+  static int (*const kStep[])(int) = {CursorLeft, CursorRight, CursorUp, CursorDown};
   static void (*const kPage[])(int, int) = {PageLeft, PageRight, PageUp, PageDown};
   if (id <= 566)
     kStep[id - 563](w);
@@ -111,6 +112,8 @@ const Row kRows[] = {
     {331, 331, {}, [](int, EditView*, int) { CentreOnNextLog(); }},
     {336, 336, {}, [](int w, EditView*, int) { ZoomIn(w); }},
     {337, 337, {}, [](int w, EditView*, int) { ZoomOut(w); }},
+    {313, 313, {}, [](int, EditView*, int) { HistBack(); }},
+    {314, 314, {}, [](int, EditView*, int) { HistForward(); }},
     {338, 338, [](int) { ToggleSymbolsShown(); }},
     {339, 339, {}, ScrollBarsCmd},
     {341, 341, {}, [](int w, EditView*, int) { LevelUp(w); }},
@@ -148,6 +151,7 @@ const Row kRows[] = {
     {512, 513, {}, GotoCornerCmd},
     {528, 528, [](int) { IsLogFileOpen() ? StopLogFile() : StartLogFile(); }},
     {529, 531, {}, SigElemCmd},
+    {562, 562, {}, [](int w, EditView*, int) { GotoStartPos(w); }},
     {563, 574, {}, CursorCmd},
     {576, 577, {}, [](int, EditView*, int id) { EditObjAtCursor(id - 575); }},
     {578, 579, [](int id) { SetFrameRate(id == 578 ? -4 : -3); }},

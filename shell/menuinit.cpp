@@ -26,6 +26,7 @@
 #include "sim/edflags.h"
 #include "sim/zug.h"
 #include "views/blockmark.h"
+#include "views/poshist.h"
 #include "views/redraw.h"
 #include "views/viewrec.h"
 
@@ -99,9 +100,9 @@ int ItemEnabled(int id, const EditWin* e) {
   const EditView* v = e->view;
   switch (id) {
     case 313:
-      return v->histIndex > 0;
+      return HistCanBack(EditWinIndex(e));
     case 314:
-      return v->histIndex < v->histEnd;
+      return HistCanForward(EditWinIndex(e));
     case 321:
     case 322:
     case 324:

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogs/dlg_pos.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
@@ -89,6 +90,7 @@
 #include "views/pixmap.h"
 #include "views/plancell.h"
 #include "views/redraw.h"
+#include "views/posmark.h"
 #include "views/viewnav.h"
 #include "views/render.h"
 #include "views/statusbar.h"
@@ -508,6 +510,9 @@ void InstallLayerHooks() {
   SetStatusHooks(&kStatus);
   SetEventIndicatorHook([] { PaintEventLamp(nullptr); });
   DlgSetLook(GetFarbeTN, DlgFont);
+  SetStartPosHook(GetStartPos);
+  static const PosMarkAlarmHooks kPosAlarm = {[] { ActivateEditWnd(-4); }, [] { VerwaltePosCmd(); }};
+  SetPosMarkAlarmHooks(&kPosAlarm);
   InstallPixMapBodies();
   InstallPlanBodies();
   InstallCellBodies();
@@ -537,6 +542,7 @@ void InstallLayerHooks() {
   h.weiSaZeitTick = WeiMinuteTick;
   h.clockSymsShown = [] { return GetAnimSetting() & ANIM_CLOCKS ? 1 : 0; };
   h.redrawClockSyms = RedrawClockSyms;
+  h.posMarkAlarmTick = PosMarkAlarmTick;
   SetUhrHooks(&h);
   SetAnimSetFileHook(GetUserSymFile);
   SetZugAnimHooks(ZugEntersCell, ZugLeavesCell);

@@ -6,6 +6,7 @@
 namespace {
 EditView gView[VIEW_SLOTS];
 int gActive = -1;
+int gPrev = -1;
 }  // namespace
 
 EditView* GetEditView(int w) { return (w >= 0 && w < VIEW_SLOTS) ? &gView[w] : nullptr; }
@@ -19,6 +20,11 @@ void DefaultEditView(EditView* v) {
 }
 
 int GetActiveView() { return gActive; }
-void SetActiveView(int w) { gActive = (w >= 0 && w < VIEW_SLOTS) ? w : -1; }
+void SetActiveView(int w) {
+  w = (w >= 0 && w < VIEW_SLOTS) ? w : -1;
+  if (gActive >= 0 && w != gActive) gPrev = gActive;
+  gActive = w;
+}
+int GetPrevActiveView() { return gPrev; }
 
 int FileViewIndex() { return gActive < 0 ? 0 : gActive; }

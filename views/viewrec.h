@@ -31,5 +31,7 @@ void DefaultEditView(EditView* v);
 /** The slot of the edit window that has the focus, -1 none (the edit windows keep it current). */
 int GetActiveView();
 void SetActiveView(int w);
+/** The slot that was active before the active one (or before none was), -1 while no other ever was. */
+int GetPrevActiveView();
 /** The slot whose view the layout file reads and writes: the active one, else slot 0. */
 int FileViewIndex();

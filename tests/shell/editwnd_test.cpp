@@ -8,9 +8,11 @@
 
 #include "platform/cursors.h"
 #include "platform/nulock.h"
+#include "shell/hotkeys.h"
 #include "shell/pump.h"
 #include "shell/wndslots.h"
 #include "views/render.h"
+#include "views/viewnav.h"
 #include "views/viewrec.h"
 #include "wnd_setup.h"
 
@@ -387,6 +389,23 @@ TEST_F(EditWindowInput, ToggleSymbolsShownActsOnTheActiveWindow) {
   ActivateEditWnd(-1);
   ToggleSymbolsShown();  // none active: nothing
   EXPECT_EQ(e->view->symbolsShown, !shown);
+}
+
+TEST_F(EditWindowInput, CursorKeysMoveTheCursorAndTheScrollBarsFollow) {
+  ASSERT_EQ(HotKeyClear(), 0);
+  ASSERT_EQ(ApplyHotKeyDefaults(), 0);
+  ASSERT_EQ(GotoPos(0, 1000, 2000, 0), 1);
+  struct Case {
+    int vk, x, y;
+  } cases[] = {{VK_RIGHT, 1001, 2000}, {VK_DOWN, 1001, 2001}, {VK_LEFT, 1000, 2001}, {VK_UP, 1000, 2000}};
+  for (const Case& c : cases) {
+    SendMessageW(e->hwnd, WM_KEYDOWN, c.vk, 0);
+    EXPECT_EQ(e->view->cursorX, c.x) << "key " << c.vk;
+    EXPECT_EQ(e->view->cursorY, c.y) << "key " << c.vk;
+    EXPECT_EQ(GetScrollPos(e->hwnd, SB_HORZ), c.x) << "key " << c.vk;
+    EXPECT_EQ(GetScrollPos(e->hwnd, SB_VERT), c.y) << "key " << c.vk;
+  }
+  HotKeyClear();
 }
 
 }  // namespace

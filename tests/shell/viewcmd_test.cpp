@@ -57,22 +57,22 @@ TEST_F(ViewCommands, ZoomChain) {
 }
 
 TEST_F(ViewCommands, ZoomOutKeepsTheCursorAtItsRelativePlace) {
+  // Within the track plan: a jump to the pixel map centres its view on the cursor instead.
   e->view->viewMode = 2;
-  e->view->zoom = 8;
+  e->view->zoom = 2;
   ResizeEditBuffers(0, e->clientW, e->clientH, 0);
-  int w0 = e->view->cellsX;
+  int w0 = e->view->cellsX, h0 = e->view->cellsY;
   e->view->originX = 1000;
   e->view->originY = 1000;
   e->view->cursorX = 1000 + (w0 - 1) / 2;
-  e->view->cursorY = 1000;
+  e->view->cursorY = 1000 + (h0 - 1) / 2;
   ASSERT_EQ(ZoomOut(0), 0);
-  EXPECT_EQ(e->view->viewMode, 3);
-  EXPECT_EQ(e->view->zoom, 1);
+  EXPECT_EQ(e->view->viewMode, 2);
+  EXPECT_EQ(e->view->zoom, 4);
   // Half way across before, half way across after (the new view is wider in cells).
-  int rel = e->view->cursorX - e->view->originX;
-  EXPECT_EQ(rel, (int)((int64_t)((w0 - 1) / 2) * e->view->cellsX / (w0 - 1)));
+  EXPECT_EQ(e->view->cursorX - e->view->originX, (int)((int64_t)((w0 - 1) / 2) * e->view->cellsX / (w0 - 1)));
+  EXPECT_EQ(e->view->cursorY - e->view->originY, (int)((int64_t)((h0 - 1) / 2) * e->view->cellsY / (h0 - 1)));
   EXPECT_GT(e->view->cellsX, w0);
-  EXPECT_EQ(e->view->originY, 1000);
 }
 
 TEST(ViewModeMenu, EveryView) {
