@@ -18,6 +18,7 @@
 #include "files/colours.h"
 #include "files/datafiles.h"
 #include "files/genl.h"
+#include "files/inifile.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
 #include "sim/dispflags.h"
@@ -181,6 +182,25 @@ int StartHotKeys() {
   return 0;
 }
 
+/** The options file, read before the language files it names are loaded. */
+int StartOptions() {
+  FileModInit();
+  return 0;
+}
+/** The language files the options name; a name that fails to load returns to the default. */
+int StartOptionLangs() {
+  const struct {
+    int main;
+    const wchar_t* def;
+  } kLangs[] = {{1, L"zorv.lng"}, {0, L"zorv.lnv"}};
+  for (const auto& l : kLangs) {
+    wchar_t name[FILE_PATH_MAX] = L"";
+    wcsncat(name, GetTextFileName(l.main), FILE_PATH_MAX - 1);
+    if (_wcsicmp(name, l.def) != 0 && LoadTextFile(name, l.main)) SetTextFileName(l.main, l.def);
+  }
+  return 0;
+}
+
 /** The character equivalences: a missing or broken file has shown its note and is no start error. */
 int StartCharTable() {
   LoadCharTable();
@@ -252,6 +272,8 @@ const StartStep kStartSteps[] = {
     StartHilfe,
     StartCursor,
     StartHotKeys,
+    StartOptions,
+    StartOptionLangs,
     StartCharTable,
     StartLayoutDefaults,
     LowColorNote,
@@ -332,6 +354,7 @@ void SetFolders(const wchar_t* cmdProgram, const wchar_t* ini) {
   if (GetDirPath(DIR_PROGRAM, progFolder, FILE_PATH_MAX)) progFolder[0] = 0;
   SplitOptionsPath(ini, progFolder, DefaultOptionsName(), iniFolder, OptionsFile);
   SetDirPath(DIR_OPTIONS, iniFolder);
+  SetIniFileName(OptionsFile);
 }
 
 /** A train's head entered a cell: its speckled vehicles animate there (animation under trains on). */
@@ -436,6 +459,19 @@ void InstallLayerHooks() {
   InstallPlanBodies();
   InstallCellBodies();
   SetLinCondDepGlTest(DepGlExists);
+  static const IniAppHooks kIni = {SetFrameRate,
+                                   GetEndeF,
+                                   SetEndeF,
+                                   SetAutoSaveCountdown,
+                                   AddRecentFile,
+                                   GetRecentEntry,
+                                   SetRecentFileCount,
+                                   [] { ApplyHotKeyDefaults(); },
+                                   [](int zoom) {
+                                     if (zoom) SetMaxZoom(zoom, 0);
+                                     return GetMaxZoom();
+                                   }};
+  SetIniAppHooks(&kIni);
   SetSoundWndHook([] { return hMainWnd; });
   SetSoundViewHook(SoundViewOf);
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz, MapOldFzgId};
@@ -539,6 +575,7 @@ void InstallCommands() {
   InstallMenuCommands();
   SetCommandHandler(384, [](int) { SetRunMode(0); });
   SetCommandHandler(556, [](int) { SoundOpt(SOUNDOPT_FLIP_ON, 0); });
+  SetCommandHandler(399, [](int) { SaveIniNow(); });
   InstallIndicatorCommands();
 }
 
@@ -549,6 +586,7 @@ int StartUp(HINSTANCE inst, int) {
   // The mutex lives as long as the process: its existence marks every later start a second instance.
   HANDLE mutex = NuCreateMutex(FALSE, ZORV_MUTEX_NAME);
   SecondInstance = (mutex && NuGetLastError() == ERROR_ALREADY_EXISTS) ? 1 : 0;
+  SetIniSecondInstance(SecondInstance);
   NuInitCommonControls();
   wchar_t caption[32];
   StartCaption(caption, 32);
@@ -637,6 +675,7 @@ int ShowStartError(int code) {
 void ShutDown() {
   if (ShutDownBegun) return;
   ShutDownBegun = 1;
+  if (GetIniOnExit()) SaveIniNow();  // a second instance writes nothing
   // No worker may step the simulation once the shut-down has begun.
   SetPumpOpen(0);
   SuspendWorkers(0);

@@ -51,7 +51,19 @@ void GetBlockCorners(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2) {
     if (out[i]) *out[i] = gBlock.c[i];
 }
 
-// Only level mode 0 exists until the block-level option joins.
+// The level mode is kept for the options; only mode 0 is drawn until the block-level dialogs join.
+int gBlockLevels = 0;
+
+int GetBlockLevels() { return gBlockLevels; }
+
+int SetBlockLevels(int mode, int show) {
+  if (mode < 0 || mode > 2) return 2;
+  int rc = mode == gBlockLevels ? 1 : 0;
+  gBlockLevels = mode;
+  if (show) BlockMode(1);
+  return rc;
+}
+
 int GetBlock(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2) {
   const int* c = gBlock.c;
   int v[6] = {std::min(c[0], c[3]), std::min(c[1], c[4]), std::min(c[2], c[5]),

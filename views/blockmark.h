@@ -15,6 +15,10 @@ int BlockMode(int op);
 int SetBlock(int x1, int y1, int z1, int x2, int y2, int z2, int show);
 /** The corners as last stored, unsorted; any out may be null. */
 void GetBlockCorners(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2);
+/** The block level mode 0..2 (options key "MarkZOpt"). */
+int GetBlockLevels();
+/** Sets the level mode (with show the mark is shown): 0 set, 1 already this mode, 2 mode outside 0..2. */
+int SetBlockLevels(int mode, int show);
 /**
  * The marked box with x and y sorted, and its levels: the level of the active edit window for both
  * (the stored range without one). Returns the level mode (0). Any out may be null.
