@@ -19,3 +19,10 @@ int GetSoundPDlgVar() { return gSoundP; }
 int SetSoundPDlgVar(int v) { return Store(&gSoundP, v, 13); }
 int GetPrellDlgVar() { return gPrell; }
 int SetPrellDlgVar(int v) { return Store(&gPrell, v, 11); }
+
+namespace {
+int gStoreHst = 0;
+}
+
+int GetStoreHst() { return gStoreHst; }
+void SetStoreHst(int on) { gStoreHst = on ? 1 : 0; }

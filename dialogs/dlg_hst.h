@@ -10,3 +10,7 @@ int GetSoundPDlgVar();
 int SetSoundPDlgVar(int v);
 int GetPrellDlgVar();
 int SetPrellDlgVar(int v);
+
+/** On: a new stop starts with the last confirmed values (options key "Store_Hst"). */
+int GetStoreHst();
+void SetStoreHst(int on);

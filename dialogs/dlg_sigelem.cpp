@@ -28,3 +28,10 @@ int SetSigElemDefVar2(int v) { return Store(&gVar2, v, 185); }
 int SetSigElemDefVar3(int v) { return Store(&gVar3, v, 173); }
 int SetSigElemDefVar4(int v) { return Store(&gVar4, v, 23); }
 int SetSigElemDefVar10(int v) { return Store(&gVar10, v, 11); }
+
+namespace {
+int gStoreSigA = 0;
+}
+
+int GetStoreSigA() { return gStoreSigA; }
+void SetStoreSigA(int on) { gStoreSigA = on ? 1 : 0; }

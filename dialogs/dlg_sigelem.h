@@ -10,3 +10,7 @@ int SetSigElemDefVar2(int v);
 int SetSigElemDefVar3(int v);
 int SetSigElemDefVar4(int v);
 int SetSigElemDefVar10(int v);
+
+/** On: new installations take the remembered maximum and threshold (options key "Store_SigA"). */
+int GetStoreSigA();
+void SetStoreSigA(int on);

@@ -20,3 +20,14 @@ int CmdOpen(const wchar_t* name) {
 
 int ViewerCmdSave() { return NoteBox(233, 8008); }
 int ViewerCmdSaveAs() { return NoteBox(233, 8008); }
+
+namespace {
+int gBackupCount = 10;
+}
+
+int GetBackupCount() { return gBackupCount; }
+int SetBackupCount(int n) {
+  if (n < 0 || n > 1000) return 1;
+  gBackupCount = n;
+  return 0;
+}

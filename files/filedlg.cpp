@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <string>
 
+#include "files/inifile.h"
 #include "files/netfile.h"
 #include "platform/files.h"
 #include "platform/nu.h"
@@ -353,11 +354,4 @@ int SetFileDlgStyle(int c) {
 void SetFileDlgSeams(FileDlgRunFn run, FileDlgMissingFn missing) {
   g_run = run ? run : NuGetFileName;
   g_missing = missing ? missing : FileIsMissing;
-}
-
-// stand-in until the options module lands
-static int s_warnBlank = 1;
-int OptWarnBlank(int mode) {
-  if (mode == 1 || mode == 2) s_warnBlank = mode;
-  return s_warnBlank;
 }

@@ -62,6 +62,3 @@ typedef int (*FileDlgMissingFn)(const wchar_t* folder);
 /** Replaces the two system steps (null: the defaults again). */
 void SetFileDlgSeams(FileDlgRunFn run, FileDlgMissingFn missing);
 
-// stand-in until the options module lands
-/** Option "WarnDatN": mode 1 sets it on, 2 off, other values only read; 1 on, 2 off. */
-int OptWarnBlank(int mode);

@@ -965,6 +965,13 @@ int NuAccess(const wchar_t* name, int mode) {
   return _access(n.get(), mode);
 }
 
+int NuMkdir(const wchar_t* name) {
+  if (!PathOk(name)) return -1;
+  if (UnicodeMode) return _wmkdir(name);
+  AText<NU_NAME_MAX> n(name);
+  return _mkdir(n.get());
+}
+
 int NuRename(const wchar_t* from, const wchar_t* to) {
   if (!PathOk(from) || !PathOk(to)) return -1;
   if (UnicodeMode) return _wrename(from, to);

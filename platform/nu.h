@@ -267,6 +267,8 @@ int NuFClose(FILE* f);
 int NuRemove(const wchar_t* name);
 int NuAccess(const wchar_t* name, int mode);
 int NuRename(const wchar_t* from, const wchar_t* to);
+/** Makes one folder (`_wmkdir`); 0 made, -1 failed (also when it exists). */
+int NuMkdir(const wchar_t* name);
 int NuOpen(const wchar_t* name, int flags, int pmode);
 int NuCreat(const wchar_t* name, int pmode);
 int NuClose(int fd);

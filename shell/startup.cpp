@@ -23,6 +23,7 @@
 #include "files/filecmd.h"
 #include "files/datafiles.h"
 #include "files/genl.h"
+#include "files/inifile.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
 #include "sim/dispflags.h"
@@ -233,6 +234,25 @@ int StartHotKeys() {
   return 0;
 }
 
+/** The options file, read before the language files it names are loaded. */
+int StartOptions() {
+  FileModInit();
+  return 0;
+}
+/** The language files the options name; a name that fails to load returns to the default. */
+int StartOptionLangs() {
+  const struct {
+    int main;
+    const wchar_t* def;
+  } kLangs[] = {{1, L"zorv.lng"}, {0, L"zorv.lnv"}};
+  for (const auto& l : kLangs) {
+    wchar_t name[FILE_PATH_MAX] = L"";
+    wcsncat(name, GetTextFileName(l.main), FILE_PATH_MAX - 1);
+    if (_wcsicmp(name, l.def) != 0 && LoadTextFile(name, l.main)) SetTextFileName(l.main, l.def);
+  }
+  return 0;
+}
+
 /** The character equivalences: a missing or broken file has shown its note and is no start error. */
 int StartCharTable() {
   LoadCharTable();
@@ -304,6 +324,8 @@ const StartStep kStartSteps[] = {
     StartHilfe,
     StartCursor,
     StartHotKeys,
+    StartOptions,
+    StartOptionLangs,
     StartCharTable,
     StartLayoutDefaults,
     LowColorNote,
@@ -322,7 +344,8 @@ const StartStep kStartSteps[] = {
 // The steps' names for the step log, row by row.
 const char* const kStartStepNames[] = {
     "colours", "fonts", "cpu", "start time", "memory", "file", "text", "zorv.lng", "zorv.lnv", "netz", "grafik",
-    "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "hot keys",
+    "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "hot keys", "options",
+    "option languages",
     "char table", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
     "log", "prell", "anim", "soundp", "skf",
 };
@@ -399,6 +422,7 @@ void SetFolders(const wchar_t* cmdProgram, const wchar_t* ini) {
   if (GetDirPath(DIR_PROGRAM, progFolder, FILE_PATH_MAX)) progFolder[0] = 0;
   SplitOptionsPath(ini, progFolder, DefaultOptionsName(), iniFolder, OptionsFile);
   SetDirPath(DIR_OPTIONS, iniFolder);
+  SetIniFileName(OptionsFile);
 }
 
 /** A train's head entered a cell: its speckled vehicles animate there (animation under trains on). */
@@ -517,6 +541,19 @@ void InstallLayerHooks() {
   InstallPlanBodies();
   InstallCellBodies();
   SetLinCondDepGlTest(DepGlExists);
+  static const IniAppHooks kIni = {SetFrameRate,
+                                   GetEndeF,
+                                   SetEndeF,
+                                   SetAutoSaveCountdown,
+                                   AddRecentFile,
+                                   GetRecentEntry,
+                                   SetRecentFileCount,
+                                   [] { ApplyHotKeyDefaults(); },
+                                   [](int zoom) {
+                                     if (zoom) SetMaxZoom(zoom, 0);
+                                     return GetMaxZoom();
+                                   }};
+  SetIniAppHooks(&kIni);
   SetSoundWndHook([] { return hMainWnd; });
   SetSoundViewHook(SoundViewOf);
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz, MapOldFzgId};
@@ -623,6 +660,7 @@ void InstallCommands() {
   InstallMenuCommands();
   SetCommandHandler(384, [](int) { SetRunMode(0); });
   SetCommandHandler(556, [](int) { SoundOpt(SOUNDOPT_FLIP_ON, 0); });
+  SetCommandHandler(399, [](int) { SaveIniNow(); });
   InstallIndicatorCommands();
 }
 
@@ -636,6 +674,7 @@ int StartUp(HINSTANCE inst, int) {
   HANDLE mutex = NuCreateMutex(FALSE, ZORV_MUTEX_NAME);
   SecondInstance = (mutex && NuGetLastError() == ERROR_ALREADY_EXISTS) ? 1 : 0;
   StepMark("common controls");
+  SetIniSecondInstance(SecondInstance);
   NuInitCommonControls();
   StepMark("main window");
   wchar_t caption[32];
@@ -761,6 +800,7 @@ void ShutDown() {
   if (ShutDownBegun) return;
   ShutDownBegun = 1;
   StepState("closing");
+  if (GetIniOnExit()) SaveIniNow();  // a second instance writes nothing
   // No worker may step the simulation once the shut-down has begun.
   SetPumpOpen(0);
   StepMark("suspend workers");

@@ -14,6 +14,9 @@ uint32_t gZugTxte = 24;
 int gZugTxteLines = 0;
 uint32_t gObjTxte = 192;
 int gObjTxteLines = 0;
+int gSchotter = 1;
+int gFwH2O = 1;
+int gFwBus = 1;
 
 void StoreLines(int* slot, int lines) {
   if (lines >= 0 && lines <= (int)TXTE_LINES_MAX) *slot = lines;
@@ -46,6 +49,12 @@ int GetShowLwx() { return gShowLwx; }
 void SetShowLwx(int on) { gShowLwx = on ? 1 : 0; }
 int GetShowLfst() { return gShowLfst; }
 void SetShowLfst(int on) { gShowLfst = on ? 1 : 0; }
+int GetSchotter() { return gSchotter; }
+void SetSchotter(int on) { gSchotter = on ? 1 : 0; }
+int GetFwH2O() { return gFwH2O; }
+void SetFwH2O(int on) { gFwH2O = on ? 1 : 0; }
+int GetFwBus() { return gFwBus; }
+void SetFwBus(int on) { gFwBus = on ? 1 : 0; }
 int GetShowTxte() { return gShowTxte; }
 void SetShowTxte(int on) { gShowTxte = on ? 1 : 0; }
 

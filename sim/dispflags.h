@@ -24,6 +24,16 @@ void SetShowLfst(int on);
 int GetShowTxte();
 void SetShowTxte(int on);
 
+/** On: random ballast colours (key Schotter). */
+int GetSchotter();
+void SetSchotter(int on);
+/** On: the first colour-mark switch, symbolic colour 16 (key FwH2O). */
+int GetFwH2O();
+void SetFwH2O(int on);
+/** On: the second colour-mark switch, symbolic colours 12..15 (key FwBus). */
+int GetFwBus();
+void SetFwBus(int on);
+
 enum : uint32_t {
   ZUGTXTE_STEP = 4096,  // flags value that steps the label contents to the next mode
   TXTE_LINES_MAX = 60,

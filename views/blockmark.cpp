@@ -137,6 +137,8 @@ void GetBlockCorners(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2) {
     if (out[i]) *out[i] = gBlock.c[i];
 }
 
+int GetBlockLevels() { return gBlock.levelMode; }
+
 int GetBlock(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2) {
   int v[6];
   std::copy(gBlock.n, gBlock.n + 6, v);

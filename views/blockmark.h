@@ -28,6 +28,8 @@ int SetBlock(int x1, int y1, int z1, int x2, int y2, int z2, int show);
 int SetBlockLevels(int mode, int show);
 /** The corners as last stored, unsorted; any out may be null. */
 void GetBlockCorners(int* x1, int* y1, int* z1, int* x2, int* y2, int* z2);
+/** The block level mode 0..2 (options key "MarkZOpt"). */
+int GetBlockLevels();
 /**
  * The marked box that every block operation uses, x and y sorted, the levels by the level mode: 1
  * gives -4 and 0, 2 the stored range, 0 the level of the active edit window for both (else of the

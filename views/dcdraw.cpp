@@ -13,6 +13,7 @@ namespace {
 
 // Until the options set them: bitmaps pass through a memory bitmap, which every display supports.
 int gDibToDev = 0;
+int gDevCapsAllow = 0;
 int gSetPixelV = 1;
 
 const int kRasterDibToDev = 0x200;  // RC_DIBTODEV of the raster capabilities
@@ -77,11 +78,13 @@ void ScrollWinRect(HWND hwnd, int left, int top, int right, int bottom, int dx, 
 void InitDevCaps(int allow) { InitDevCapsFor(allow, GetWinVersion(nullptr, nullptr)); }
 
 void InitDevCapsFor(int allow, int winVersion) {
+  gDevCapsAllow = allow ? 1 : 0;
   HDC dc = allow ? GetMainDC() : nullptr;
   gDibToDev = dc && (NuGetDeviceCaps(dc, RASTERCAPS) & kRasterDibToDev) ? 1 : 0;
   gSetPixelV = winVersion != kVersion60 ? 1 : 0;
 }
 
 int GetDibToDev() { return gDibToDev; }
+int GetDevCapsAllow() { return gDevCapsAllow; }
 
 HDC GetMainDC() { return hMainWnd ? NuGetDC(hMainWnd) : nullptr; }

@@ -31,5 +31,7 @@ void InitDevCaps(int allow);
 void InitDevCapsFor(int allow, int winVersion);
 /** 1 when device-independent bitmaps may go straight to a device context. */
 int GetDibToDev();
+/** The allow value of the last `InitDevCaps` (options key "Gfx_Eig"). */
+int GetDevCapsAllow();
 /** The main window's device context (its own, kept by its class); null without a main window. */
 HDC GetMainDC();

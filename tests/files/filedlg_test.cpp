@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/filedlg.h"
+#include "files/inifile.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/dialog.h"

@@ -250,7 +250,7 @@ TEST(StartRun, WithoutSwitchesTheDemoRunsAndEveryStepComesInItsOrder) {
       // the modules' start
       "colours", "fonts", "cpu", "start time", "memory", "file", "text", "zorv.lng", "zorv.lnv", "netz", "grafik",
       "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "hot keys",
-      "char table", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
+      "options", "option languages", "char table", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
       "log", "prell", "anim", "soundp", "skf",
       "show main window", "demo layout", "demo train", "edit window",
       // shut-down
