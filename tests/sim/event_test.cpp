@@ -181,7 +181,7 @@ TEST_F(EventTest, FormatEventText) {
   std::wstring t;
   EXPECT_EQ(Text(26, 1, 0, 0, -1, &t), L"??:??:?? " + K(26));
   EXPECT_EQ(t, L"??:??:??");
-  EXPECT_EQ(Text(26, 1, 0, 0, -1), L"??:??:?? " + K(26) + L" (??:??)");
+  EXPECT_EQ(Text(26, 1, 0, 0, -1), L"?\?:?\?:?\? " + K(26) + L" (?\?:?\?)");
   // A departure before midnight seen just after it: the delay is never negative.
   EXPECT_EQ(Text(26, 0, 5, 0, 86100, &t), L" 0:10:00 " + K(26));
   EXPECT_EQ(t, L"23:55:00");
