@@ -4,9 +4,15 @@
  */
 #include "views/place.h"
 
+#include <initializer_list>
+
 #include "graphics/sympic.h"
 #include "network/netz.h"
+#include "platform/cursors.h"
 #include "shell/wndslots.h"
+#include "sim/edflags.h"
+#include "views/anim.h"
+#include "views/redraw.h"
 
 void PlaceSelectedSymbol() { SwallowNextClick(0); }
 void PlaceFromPalette(int, int) {}
@@ -121,4 +127,95 @@ uint32_t ElevCompanionCode(uint32_t code) {
     case 3: return GraphicCompanion(c);
     default: return CC_EMPTY;
   }
+}
+
+int SetCellSym(int x, int y, int z, int redraw, uint32_t code) {
+  if (code == CC_EMPTY) return 1;
+  if (!SetNetz(x, y, z, (CellCode)code)) return 0;
+  if (redraw) RedrawAround(x, y, z);
+  SetModified();
+  UpdNetzExtent(NETZ_EXT_GROW, x, y, z);
+  return 1;
+}
+
+void ClearCellSym(int x, int y, int z, int redraw) {
+  if (NetzIsEmpty()) return;
+  int minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
+  const bool hadExtent = GetLayoutExtent(&minX, &minY, &minZ, &maxX, &maxY, &maxZ, 0) == 0;
+  DelAnimCell(x, y, z);
+  const int cleared = ClrNetz(x, y, z);
+  // A cell inside the extent cannot shrink it; only a border cell (or a freed tile on a border level)
+  // is worth the full scan.
+  const bool onXY = x <= minX || x >= maxX || y <= minY || y >= maxY;
+  const bool onZ = cleared == 0 && (z <= minZ || z >= maxZ);
+  if (!hadExtent || onXY || onZ) {
+    SetCursorMode(CUR_BUSY_BEGIN);
+    UpdNetzExtent(0, 0, 0, 0);
+    SetCursorMode(CUR_BUSY_END);
+  }
+  if (redraw) RedrawAround(x, y, z);
+  SetModified();
+}
+
+namespace {
+/** Codes that place in one direction (the low 9 bits of track codes, special codes by 0xC100 + low 8 bits). */
+struct DirList {
+  std::initializer_list<uint16_t> codes;
+  int dir0, dir1;  // the direction in scheme 0 and in scheme 1; -1: the list is not used in that scheme
+};
+
+// Scheme 1 only, searched first in this order.
+const DirList kScheme1Lists[] = {
+    {{0xb, 0xc105, 0xc10f}, -1, 1},
+    {{0xa, 0x19, 0x1a, 0x1f9, 0x1fa, 0x1f1, 0x1f2, 0xc106, 0xc110}, -1, 0},
+    {{0x8, 0x9, 0x1c, 0x1d, 0x1fc, 0x1fd, 0x1f4, 0x1f5, 0xc104, 0xc107, 0xc10e, 0xc111}, -1, 2},
+    {{0x18, 0x1e, 0x1f8, 0x1fe, 0x1f0, 0x1f6}, -1, 5},
+    {{0x1f, 0x1ff, 0x1f7}, -1, 6},
+    {{0x1b, 0x1fb, 0x1f3}, -1, 7},
+};
+
+// Both schemes, after the scheme-1 lists.
+const DirList kBothLists[] = {
+    {{0x89,  0x8d,  0x91,  0x95,  0x1,   0x8,   0x18,  0x1b,  0x34,  0x35,  0x36,  0x37,  0x1f8, 0x1fb, 0x1f0,
+      0x1f3, 0x108, 0x109, 0xa0,  0xa1,  0x101, 0x104, 0x105, 0x106, 0x107, 0xd0,  0xd1,  0xd2,  0xd8,  0xd9,
+      0xe0,  0xe1,  0xe8,  0xe9,  0xf0,  0xf1,  0xf8,  0xf9,  0x98,  0x99,  0x114, 0x115, 0x116, 0x117, 0x1c0,
+      0x1c1, 0x1b0, 0x1b1, 0x198, 0x199, 0x1d0, 0x1d1, 0x188, 0x189, 0xa8,  0xa9,  0xb8,  0xb9,  0xb0,  0xb1,
+      0xc0,  0xc1,  0xc8,  0xc9,  0xc102, 0xc104, 0xc10b, 0xc10c, 0xc10e, 0xc144, 0xc145},
+     1, 0},
+    {{0x9, 0xc103, 0xc107, 0xc111}, 0, 1},
+    {{0x2,   0x1a,  0x1c,  0x1fa, 0x1fc, 0x1f2, 0x1f4, 0x8a,  0x8e,  0x92,  0x96,  0x10c, 0x10d, 0xa4,  0xa5,
+      0x102, 0xdc,  0xdd,  0xe4,  0xe5,  0xec,  0xed,  0xf4,  0xf5,  0xfc,  0xfd,  0x9c,  0x9d,  0x118, 0x119,
+      0x11a, 0x11b, 0x1c4, 0x1c5, 0x1b4, 0x1b5, 0x19c, 0x19d, 0x1d4, 0x1d5, 0x18c, 0x18d, 0xac,  0xad,  0xbc,
+      0xbd,  0xb4,  0xb5,  0xc4,  0xc5,  0xcc,  0xcd,  0xc113, 0xc114, 0xc140, 0xc142, 0xc148, 0xc14a, 0xc14d,
+      0xc14e},
+     4, 5},
+    {{0x3,   0x1d,  0x1fd, 0x1f5, 0x8b,  0x8f,  0x93,  0x97,  0x10e, 0x10f, 0xa6,  0xa7,  0x103, 0xde,  0xdf,
+      0xe6,  0xe7,  0xee,  0xef,  0xf6,  0xf7,  0xfe,  0xff,  0x9e,  0x9f,  0x11c, 0x11d, 0x11e, 0x11f, 0x1c6,
+      0x1c7, 0x1b6, 0x1b7, 0x19e, 0x19f, 0x1d6, 0x1d7, 0x18e, 0x18f, 0xae,  0xaf,  0xbe,  0xbf,  0xb6,  0xb7,
+      0xc6,  0xc7,  0xce,  0xcf,  0xc112, 0xc115, 0xc141, 0xc143, 0xc149, 0xc14b, 0xc14c, 0xc14f},
+     7, 6},
+    {{0x19, 0x1f9, 0x1f1}, 6, 7},
+};
+
+bool InList(const DirList& l, uint32_t c) {
+  for (uint16_t v : l.codes)
+    if (v == c) return true;
+  return false;
+}
+}  // namespace
+
+int GetPlaceDir(uint32_t code) {
+  uint32_t c = code;
+  if (code < CC_GRAFIK) c = code & CC_KIND_MASK;
+  else if (code >= CC_SPECIAL && code <= 0xC4FF) c = CC_SPECIAL + (code & 0xFF);
+  const int scheme = GetSymCatMode() ? 1 : 0;
+  // A category outside the eight directions would leave the cursor stuck: the tables decide then.
+  const int cat = GetSymCategory(c, scheme);
+  if (cat >= 0 && cat <= 7) return cat;
+  if (scheme)
+    for (const DirList& l : kScheme1Lists)
+      if (InList(l, c)) return l.dir1;
+  for (const DirList& l : kBothLists)
+    if (InList(l, c)) return scheme ? l.dir1 : l.dir0;
+  return scheme ? 2 : 3;
 }

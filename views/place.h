@@ -16,3 +16,19 @@ int GetElevClass(uint32_t code);
 int IsElevCompanion(uint32_t code);
 /** The support symbol that belongs under an elevated symbol; 0xC000 when there is none. */
 uint32_t ElevCompanionCode(uint32_t code);
+
+/**
+ * Stores a symbol code in a cell, grows the layout extent by it and marks the layout changed; redraw
+ * repaints the cell and its neighbours. 1 stored or nothing to do (code 0xC000), 0 the raster refused it.
+ */
+int SetCellSym(int x, int y, int z, int redraw, uint32_t code);
+/**
+ * Empties a cell (with its animation); the layout extent is recomputed when the cell lay on its border.
+ * Nothing happens when the raster is empty.
+ */
+void ClearCellSym(int x, int y, int z, int redraw);
+/**
+ * The direction the cursor moves on after placing a code: 0 up, 1 down, 2 left, 3 right, 4 right and
+ * down, 5 left and up, 6 left and down, 7 right and up; by the placement scheme of `GetSymCatMode`.
+ */
+int GetPlaceDir(uint32_t code);

@@ -1,4 +1,5 @@
-// The classifiers of elevated symbols and the support symbol that belongs under each.
+// The classifiers of elevated symbols, the support symbol that belongs under each, the cursor advance
+// after placing, and the two cell stores.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -6,6 +7,8 @@
 #include "graphics/gzg.h"
 #include "graphics/symcodetab.h"
 #include "graphics/symtab.h"
+#include "network/netz.h"
+#include "sim/edflags.h"
 #include "views/fakesym.h"
 #include "views/place.h"
 
@@ -20,6 +23,7 @@ struct GrSym {
   uint32_t code;
   std::vector<Entry> entries;
   bool hasList = true;
+  int cat0 = -1, cat1 = -1;  // placement categories of scheme 0 and 1; -1 none
 };
 
 /** Every graphic slot emptied for the test's time, then the given symbols put in. */
@@ -34,6 +38,7 @@ class GraphicSyms {
       v.blockCount = 1;
       SymBlock& b = v.blocks[0];
       b.flags = syms[i].hasList ? SYMF_ATTRS : 0;
+      if (syms[i].cat0 >= 0) b.flags |= SYMF_CATEGORY, b.category[0] = (uint8_t)syms[i].cat0, b.category[1] = (uint8_t)syms[i].cat1;
       b.attrCount = (uint8_t)syms[i].entries.size();
       for (size_t e = 0; e < syms[i].entries.size(); ++e) {
         const Entry& en = syms[i].entries[e];
@@ -138,6 +143,118 @@ TEST(ElevCompanionCode, GraphicCandidates) {
     EXPECT_EQ(GetElevClass(kOwn), 3) << c.what;
     EXPECT_EQ(ElevCompanionCode(kOwn), c.support) << c.what;
   }
+}
+
+/** Sets the placement scheme for the test's time. */
+class SchemeHeld {
+ public:
+  explicit SchemeHeld(int scheme) : kept_(GetSymCatMode()) { SetSymCatMode(scheme); }
+  ~SchemeHeld() { SetSymCatMode(kept_); }
+
+ private:
+  int kept_;
+};
+
+TEST(GetPlaceDir, ByTablesAndScheme) {
+  SymTabHeld held;
+  ASSERT_TRUE(held.ok());
+  GraphicSyms syms({{kGr + 7, {}, true, 6, 5}, {kGr + 8, {}, true, 9, 9}});
+  struct Case {
+    int scheme;
+    uint32_t code;
+    int dir;
+  } cases[] = {
+      {0, 0x89, 1},   {1, 0x89, 0},   // A
+      {0, 0xC107, 0}, {1, 0xC107, 2}, // B, in scheme 1 first found in "left"
+      {0, 0x09, 0},   {1, 0x09, 2},
+      {0, 0xC103, 0}, {1, 0xC103, 1},
+      {0, 0x02, 4},   {1, 0x02, 5},   // C
+      {0, 0x03, 7},   {1, 0x03, 6},   // D
+      {0, 0x19, 6},   {1, 0x19, 0},   // E; scheme 1 finds it in "up" first
+      {0, 0x0B, 3},   {1, 0x0B, 1},   // the scheme-1 lists count in scheme 1 only
+      {1, 0x18, 5},   {1, 0x1F, 6},   {1, 0x1B, 7},  {0, 0x1B, 1},
+      {0, 0x00, 3},   {1, 0x00, 2},   // in no table
+      {0, 0xC202, 1}, {0, 0xC444, 1}, // 0xC1xx..0xC4xx by the low 8 bits
+      {0, 0xC502, 3},                 // beyond that range unchanged
+      {0, 0x1E89, 1}, {1, 0x0E02, 5}, // track codes by the low 9 bits
+      {0, kGr + 7, 6}, {1, kGr + 7, 5}, // the symbol's own category
+      {0, kGr + 8, 3}, {0, kGr + 9, 3}, // a category that is no direction, no symbol at all
+  };
+  for (const Case& c : cases) {
+    SchemeHeld scheme(c.scheme);
+    EXPECT_EQ(GetPlaceDir(c.code), c.dir) << std::hex << c.code << " scheme " << c.scheme;
+  }
+}
+
+struct Box {
+  int minX, minY, minZ, maxX, maxY, maxZ;
+};
+Box Extent() {
+  Box b = {-9, -9, -9, -9, -9, -9};
+  GetLayoutExtent(&b.minX, &b.minY, &b.minZ, &b.maxX, &b.maxY, &b.maxZ, 0);
+  return b;
+}
+void ExpectBox(const Box& b, int minX, int minY, int minZ, int maxX, int maxY, int maxZ) {
+  EXPECT_EQ(b.minX, minX);
+  EXPECT_EQ(b.minY, minY);
+  EXPECT_EQ(b.minZ, minZ);
+  EXPECT_EQ(b.maxX, maxX);
+  EXPECT_EQ(b.maxY, maxY);
+  EXPECT_EQ(b.maxZ, maxZ);
+}
+
+class CellSym : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(0, NetzInit());
+    NetzClear();
+    UpdNetzExtent(0, 0, 0, 0);
+    ClearModified();
+  }
+  void TearDown() override {
+    NetzClear();
+    UpdNetzExtent(0, 0, 0, 0);
+    ClearModified();
+  }
+};
+
+TEST_F(CellSym, SetStoresAndGrowsTheExtent) {
+  EXPECT_EQ(SetCellSym(100, 200, 0, 0, 0x0089), 1);
+  EXPECT_EQ(SetCellSym(140, 180, -2, 0, 0x3201), 1);
+  EXPECT_EQ(GetNetz(100, 200, 0), 0x0089);
+  EXPECT_EQ(GetNetz(140, 180, -2), 0x3201);
+  EXPECT_EQ(IsModified(), 1);
+  ExpectBox(Extent(), 100, 180, -2, 140, 200, 0);
+}
+
+TEST_F(CellSym, SetOfTheEmptyCodeDoesNothing) {
+  EXPECT_EQ(SetCellSym(100, 200, 0, 1, 0xC000), 1);
+  EXPECT_EQ(NetzIsEmpty(), 1);
+  EXPECT_EQ(IsModified(), 0);
+  EXPECT_EQ(SetCellSym(70000, 0, 0, 0, 0x0089), 0);  // outside the raster: refused, nothing marked
+  EXPECT_EQ(IsModified(), 0);
+}
+
+TEST_F(CellSym, ClearOnAnEmptyRasterDoesNothing) {
+  ClearCellSym(100, 200, 0, 1);
+  EXPECT_EQ(IsModified(), 0);
+  EXPECT_EQ(NetzIsEmpty(), 1);
+}
+
+TEST_F(CellSym, ClearingABorderCellShrinksTheExtent) {
+  SetCellSym(100, 200, 0, 0, 0x0001);
+  SetCellSym(110, 205, 0, 0, 0x0001);
+  SetCellSym(105, 202, 0, 0, 0x0001);
+  SetCellSym(2000, 202, -3, 0, 0x0001);  // alone in its tile and on the lowest level
+  ClearModified();
+  ClearCellSym(105, 202, 0, 0);  // inside: the extent stays
+  EXPECT_EQ(GetNetz(105, 202, 0), 0xC000);
+  EXPECT_EQ(IsModified(), 1);
+  ExpectBox(Extent(), 100, 200, -3, 2000, 205, 0);
+  ClearCellSym(2000, 202, -3, 0);
+  ExpectBox(Extent(), 100, 200, 0, 110, 205, 0);
+  ClearCellSym(110, 205, 0, 1);
+  ExpectBox(Extent(), 100, 200, 0, 100, 200, 0);
 }
 
 }  // namespace
