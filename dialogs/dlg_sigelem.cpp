@@ -28,6 +28,11 @@ int SetSigElemDefVar2(int v) { return Store(&gVar2, v, 185); }
 int SetSigElemDefVar3(int v) { return Store(&gVar3, v, 173); }
 int SetSigElemDefVar4(int v) { return Store(&gVar4, v, 23); }
 int SetSigElemDefVar10(int v) { return Store(&gVar10, v, 11); }
+int GetSigElemDefVar1() { return gVar1; }
+int GetSigElemDefVar2() { return gVar2; }
+int GetSigElemDefVar3() { return gVar3; }
+int GetSigElemDefVar4() { return gVar4; }
+int GetSigElemDefVar10() { return gVar10; }
 
 namespace {
 int gStoreSigA = 0;

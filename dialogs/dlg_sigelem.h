@@ -10,6 +10,11 @@ int SetSigElemDefVar2(int v);
 int SetSigElemDefVar3(int v);
 int SetSigElemDefVar4(int v);
 int SetSigElemDefVar10(int v);
+int GetSigElemDefVar1();
+int GetSigElemDefVar2();
+int GetSigElemDefVar3();
+int GetSigElemDefVar4();
+int GetSigElemDefVar10();
 
 /** On: new installations take the remembered maximum and threshold (options key "Store_SigA"). */
 int GetStoreSigA();

@@ -10,9 +10,13 @@
 
 #include "dialogs/bereich.h"
 #include "dialogs/dlg_bau.h"
+#include "dialogs/dlg_dwx.h"
 #include "dialogs/dlg_hst.h"
+#include "dialogs/dlg_rp.h"
 #include "dialogs/dlg_sigelem.h"
 #include "dialogs/dlg_suche.h"
+#include "dialogs/dlg_tp.h"
+#include "dialogs/dlg_wei.h"
 #include "files/colours.h"
 #include "files/datafiles.h"
 #include "files/exportopt.h"
@@ -466,6 +470,35 @@ int ReadBau(const Reader& r, int* zoom) {
   return 0;
 }
 
+/** The variant remembered for new elements of each kind: its owner's get and set (which refuses out of range), and default. */
+struct Bauform {
+  const wchar_t* key;
+  int (*get)();
+  int (*set)(int);
+  int def;
+};
+const Bauform kBauform[] = {
+    {L"BauformHst", GetHstDlgVar, SetHstDlgVar, 2},         {L"BauformLfst", GetLfstDlgVar, SetLfstDlgVar, 0},
+    {L"BauformSoundP", GetSoundPDlgVar, SetSoundPDlgVar, 0}, {L"BauformPrell", GetPrellDlgVar, SetPrellDlgVar, 0},
+    {L"BauformRp", GetRpDefVar, SetRpDefVar, 0},            {L"BauformDwx", GetDwxDefVar, SetDwxDefVar, 0},
+    {L"BauformTp", GetTpDefVar, SetTpDefVar, 2},            {L"BauformWei", GetWeiDefVar, SetWeiDefVar, 0},
+    {L"BauformTunn", GetBauformTunn, SetBauformTunn, 1},    {L"BauformHSig", GetSigElemDefVar1, SetSigElemDefVar1, 0},
+    {L"BauformVSig", GetSigElemDefVar2, SetSigElemDefVar2, 0},
+    {L"BauformKSig", GetSigElemDefVar3, SetSigElemDefVar3, 0},
+    {L"BauformBUESig", GetSigElemDefVar4, SetSigElemDefVar4, 0},
+    {L"BauformSK", GetSigElemDefVar10, SetSigElemDefVar10, 0},
+};
+
+int ReadBauform(const Reader& r) {
+  for (const Bauform& b : kBauform) {
+    std::wstring v;
+    if (!r.Get(b.key, &v)) continue;
+    long long x;
+    if (!ParseInt(v, &x) || x < -2147483648LL || x > 2147483647LL || b.set((int)x)) return MALFORMED;
+  }
+  return 0;
+}
+
 int ReadMouse(const Reader& r) {
   std::wstring v;
   int bits = GetMausOpt();
@@ -797,6 +830,7 @@ int IniApply(const IniDoc& doc, int* zoom) {
   if (!rc) rc = ReadLangHelp(r);
   if (!rc) rc = ReadBau(r, &z);
   if (!rc && zoom) *zoom = z;
+  if (!rc) rc = ReadBauform(r);
   if (!rc) rc = ReadMouse(r);
   if (!rc) rc = ReadPaletteAndFile(r);
   if (!rc) rc = ReadProgram(r);
@@ -940,6 +974,7 @@ std::wstring IniComposeText() {
   Line(&out, L"MarkZOpt", Ch(kLevels[levels >= 0 && levels <= 2 ? levels : 0]));
   int zoom = gHooks.maxZoom ? gHooks.maxZoom(0) : gZoom;
   Line(&out, L"Zoom2", zoom == 2 ? L"E" : zoom == 4 ? L"4" : L"a");
+  for (const Bauform& b : kBauform) Line(&out, b.key, Num(b.get()));
   Line(&out, L"Sprache_P", Quoted(GetTextFileName(1)[0] ? GetTextFileName(1) : L"zorv.lng"));
   Line(&out, L"Sprache_F", Quoted(GetTextFileName(0)[0] ? GetTextFileName(0) : L"zorv.lnv"));
   Line(&out, L"Hilfe", Quoted(GetHilfeName()));
@@ -1067,6 +1102,7 @@ void SetDefOptions() {
   SetBauParam(1, 2, 1, 10, 10, 10, 10, 10, 1, 10, 20, 20, 0, 0, 65535, 65535);
   SetBereichVar(0, 0, -1);
   SetBlockLevels(0, 0);
+  for (const Bauform& b : kBauform) b.set(b.def);
   SetTextFileName(1, L"zorv.lng");
   SetTextFileName(0, L"zorv.lnv");
   SetHilfeName(L"zorv.chm");

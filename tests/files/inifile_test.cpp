@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/dlg_bau.h"
+#include "dialogs/dlg_dwx.h"
+#include "dialogs/dlg_hst.h"
+#include "dialogs/dlg_rp.h"
+#include "dialogs/dlg_sigelem.h"
 #include "dialogs/dlg_suche.h"
+#include "dialogs/dlg_tp.h"
+#include "dialogs/dlg_wei.h"
 #include "files/exportopt.h"
 #include "files/filecmd.h"
 #include "files/inifile.h"
@@ -155,6 +161,18 @@ void SetOffDefaults() {
   OptRecentFiles(5, 1);
   OptAddOnList(1);
   SetPalPreview(1);
+  // Each remembered variant at the top of its range, so a swapped or dropped key shows.
+  for (auto set : {SetHstDlgVar, SetLfstDlgVar, SetSoundPDlgVar, SetPrellDlgVar}) set(11);
+  SetRpDefVar(3);
+  SetDwxDefVar(1);
+  SetTpDefVar(18);
+  SetWeiDefVar(2);
+  SetBauformTunn(-3);
+  SetSigElemDefVar1(191);
+  SetSigElemDefVar2(185);
+  SetSigElemDefVar3(173);
+  SetSigElemDefVar4(23);
+  SetSigElemDefVar10(10);
 }
 
 TEST_F(IniFile, EveryKeySurvivesWriteAndReadInBothModes) {
@@ -176,12 +194,15 @@ TEST_F(IniFile, EveryKeySurvivesWriteAndReadInBothModes) {
     ASSERT_EQ(ReadIniFile(nullptr), 0);
     EXPECT_EQ(IniComposeText(), written);
     // Lines the default text and the written text must both differ in: every key really left its default.
-    for (const wchar_t* key : {L"\nBackup=0\n", L"\nAutoSpNtDiff=600\n", L"\nO=0\n", L"\nHilfe=", L"\nSuchText1=Depot Nord\n", L"\nF=Graph\n"})
+    for (const wchar_t* key : {L"\nBackup=0\n", L"\nAutoSpNtDiff=600\n", L"\nO=0\n", L"\nHilfe=", L"\nSuchText1=Depot Nord\n", L"\nF=Graph\n",
+                                L"\nBauformHst=11\n", L"\nBauformTunn=-3\n", L"\nBauformSK=10\n"})
       EXPECT_NE(written.find(key), std::wstring::npos) << key;
     EXPECT_EQ(GetBackupCount(), 0);
     EXPECT_EQ(GetUhrStep(), 1234);
     EXPECT_EQ(OptRecentFiles(-1, 0), 5 | (int)0x80000000u);
     EXPECT_STREQ(GetSuchText(0), L"Depot Nord");
+    EXPECT_EQ(GetTpDefVar(), 18);
+    EXPECT_EQ(GetSigElemDefVar2(), 185);
   }
 }
 
@@ -197,6 +218,8 @@ TEST_F(IniFile, ValueRanges) {
       {L"BremsF=0", 3},        {L"ViaTimer=x", 3},     {L"H=X1234567", 3},       {L"ZeitTrenn=zz", 3},
       {L"DispNn=BBQ", 0},      {L"DispNAllg=S0\r\nDispNn=BBQ", 3}, {L"BauFlaeche=1,2", 3},
       {L"StrUmb=0,14,1", 3},   {L"FwH2O=Q", 3},        {L"DateiDlg=Y", 3},
+      {L"BauformHst=16", 0},   {L"BauformHst=17", 3},  {L"BauformTunn=-3", 0},   {L"BauformTunn=-4", 3},
+      {L"BauformHSig=191", 0}, {L"BauformVSig=186", 3}, {L"BauformWei=x", 3},    {L"BauformSK=", 3},
   };
   for (const auto& c : kCases) {
     SetDefOptions();
