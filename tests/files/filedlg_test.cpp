@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "shell/dialog.h"
 #include "shell/startup.h"
+#include "support/boxprobe.h"
 #include "support/test_util.h"
 
 namespace {
@@ -346,24 +347,12 @@ struct Probe {
   bool pressExtra = false, pressHelp = false;
 };
 
-BOOL CALLBACK FindFileDlg(HWND hwnd, LPARAM lp) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  wchar_t cls[16];
-  if (pid == GetCurrentProcessId() && IsWindowVisible(hwnd) && GetClassNameW(hwnd, cls, 16) &&
-      lstrcmpW(cls, L"#32770") == 0) {
-    *reinterpret_cast<HWND*>(lp) = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 /** Reads the first file dialog it finds and presses its buttons; cancels every dialog until stopped. */
 unsigned __stdcall RunProbe(void* arg) {
   auto* p = static_cast<Probe*>(arg);
   while (WaitForSingleObject(p->stop, 20) == WAIT_TIMEOUT) {
     HWND dlg = nullptr;
-    EnumWindows(FindFileDlg, (LPARAM)&dlg);
+    EnumWindows(BoxWatcher::FindBox, (LPARAM)&dlg);
     if (!dlg) continue;
     if (!p->found) {
       Sleep(100);  // let the dialog finish its start

@@ -36,7 +36,7 @@ class BoxWatcher {
     return seen_;
   }
 
- private:
+  /** For EnumWindows: puts the first visible dialog window of this process into *(HWND*)lp. */
   static BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
@@ -48,6 +48,8 @@ class BoxWatcher {
     }
     return TRUE;
   }
+
+ private:
   static unsigned __stdcall Run(void* arg) {
     auto* self = static_cast<BoxWatcher*>(arg);
     while (WaitForSingleObject(self->stop_, 20) == WAIT_TIMEOUT) {
