@@ -64,3 +64,14 @@ void ClearDataFileTables() {
   for (Name& n : gGrSym) n[0] = 0;
   for (Name& n : gFzgSet) n[0] = 0;
 }
+
+// The loaders of the tables' files join with the graphics that use them.
+int LoadDataFiles(int table, int notes) {
+  (void)table, (void)notes;
+  return 0;
+}
+
+int LoadNetDataFiles(const wchar_t* netName, uint16_t fileVersion) {
+  (void)netName, (void)fileVersion;
+  return 0;
+}

@@ -1,5 +1,6 @@
 /** @file datafiles.h The layout's data-file tables: user-symbol banks, user element graphics, graphic-symbol and vehicle sets. */
 #pragma once
+#include <cstdint>
 
 /** Entries of the four tables. */
 const int DF_USERSYM_COUNT = 110;
@@ -37,3 +38,11 @@ int FindFzgSetFile(const wchar_t* name);
 
 /** Empties all four tables. */
 void ClearDataFileTables();
+
+/**
+ * Loads the files of table 1 (user-symbol banks), 2 (user element graphics) or 3 (graphic-symbol sets),
+ * notes on missing files when notes is non-zero; 0, or the first failure's result.
+ */
+int LoadDataFiles(int table, int notes);
+/** After a layout load: derives the names older files lack, then loads tables 1..3; 0 or the first failure. */
+int LoadNetDataFiles(const wchar_t* netName, uint16_t fileVersion);
