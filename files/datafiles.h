@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/msgbox.h"
+#include "shell/dialog.h"
+
 /** Entries of the four tables. */
 const int DF_USERSYM_COUNT = 110;
 const int DF_USERELEM_COUNT = 60;  // three groups of 20
@@ -40,9 +43,46 @@ int FindFzgSetFile(const wchar_t* name);
 void ClearDataFileTables();
 
 /**
- * Loads the files of table 1 (user-symbol banks), 2 (user element graphics) or 3 (graphic-symbol sets),
- * notes on missing files when notes is non-zero; 0, or the first failure's result.
+ * A name from a list row made a plain table name into out (DF_NAME_MAX + 1 characters): separators and
+ * ':' become blanks, the text is cut at the first ',' or ';' and trimmed; a name left without a '.' is
+ * cut to 251 characters and gets defExt.
+ */
+void ReduceDataFileName(const wchar_t* text, const wchar_t* defExt, wchar_t* out);
+
+/**
+ * Loads the files of table 1 (user-symbol banks), 2 (user element graphics) or 3 (graphic-symbol sets).
+ * A missing file is noted (box 287) only with notes, a defective one (282) whenever notes are on; a name
+ * that leaves the layouts folder loads nothing and counts as missing. 0, or 1 out of memory (error 281).
  */
 int LoadDataFiles(int table, int notes);
-/** After a layout load: derives the names older files lack, then loads tables 1..3; 0 or the first failure. */
+/**
+ * After a layout load: for files before the tables, bank 1 and vehicle set 1 come from the layout's name
+ * when those files exist; then tables 1..3 are loaded with notes. 0, or the first failure.
+ */
 int LoadNetDataFiles(const wchar_t* netName, uint16_t fileVersion);
+
+/** The loader of one entry: table 1..3, bank index 0..109 or number 1..60 / 1..20, the name. */
+typedef int (*DataFileLoaderFn)(int table, int n, const wchar_t* name);
+/** Replaces the loaders of the graphics (null: them again); returns the former one. */
+DataFileLoaderFn SetDataFileLoader(DataFileLoaderFn fn);
+/** Shows the note of box number with the text and file name; 1 when the user wants no further notes. */
+typedef int (*DataFileNoteFn)(MsgNo number, uint32_t textId, const wchar_t* name);
+/** Replaces the note dialog (null: dialog 175 again); returns the former one. */
+DataFileNoteFn SetDataFileNoteHook(DataFileNoteFn fn);
+/** 1 while the notes are on (from the start of the program until the user switches them off). */
+int GetDataFileNotes();
+/** Switches the notes on or off. */
+void SetDataFileNotes(int on);
+
+/**
+ * The list commands 480..483 on their tables. 0 the table took the dialog's rows (its files loaded
+ * again, the windows redrawn), 1 cancelled.
+ */
+int CmdUserSymFiles();
+int CmdFzgSetFiles();
+int CmdUserElemFiles();
+int CmdGrSymFiles();
+/** Runs a list dialog (template, descriptor) instead of the dialog engine; results as `RunDialog`. */
+typedef int (*DataListRunFn)(int templ, DlgDesc* desc);
+/** Replaces the dialog of the list commands (null: the real one); returns the former one. */
+DataListRunFn SetDataListRunner(DataListRunFn fn);

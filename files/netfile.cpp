@@ -18,6 +18,7 @@
 #include <cwchar>
 
 #include "files/addf.h"
+#include "files/datafiles.h"
 #include "files/genl.h"
 #include "files/netpw.h"
 #include "files/tunconv.h"
@@ -419,8 +420,12 @@ void PutViewBack(const KeptView& v) {
 
 /** The steps after a load, in their fixed order; 0, or the failure's result. Warnings set *warnings. */
 int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
-  (void)name;
-  // They join here as their modules land: LoadNetDataFiles (16) first.
+  // The data files the tables name; the reader is closed, so the files extracted from the layout are there.
+  const int lngr = LoadNetDataFiles(name, fv);
+  if (lngr) {
+    Tn(trace, L"LNGr=%d", lngr);
+    return 16;
+  }
   T(trace, L"ZvaktD");
   ZugCalcPeriods();
   T(trace, L"ZSigStrg");
