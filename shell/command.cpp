@@ -2,6 +2,7 @@
 #include "shell/command.h"
 
 #include "dialogs/eventdlg.h"
+#include "files/datafiles.h"
 #include "files/filecmd.h"
 #include "files/netpw.h"
 #include "network/netz.h"
@@ -145,6 +146,10 @@ const Row kRows[] = {
     {449, 449, EventDlgB},
     {450, 450, EventDlgC},
     {451, 451, EventDlgD},
+    {480, 483, [](int id) {
+       static int (*const kList[])() = {CmdUserSymFiles, CmdFzgSetFiles, CmdUserElemFiles, CmdGrSymFiles};
+       kList[id - 480]();
+     }},
     {496, 496, [](int) { EditObjAtCursor(2); }},
     {501, 501, [](int) { EditObjAtCursor(1); }},
     {506, 507, {}, BlockCornerCmd},
