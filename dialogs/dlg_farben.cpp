@@ -121,16 +121,6 @@ void StoreNamed(Colour colour) {
     for (int i = 0; i < FARBEN_NAMED; i++) SetFarbe(kNamedList[i].slot, colour(i));
 }
 
-#pragma pack(push, 1)
-struct FarbenDesc {
-  DlgCaptionItem cap;
-  DlgTextIdItem t190, t191, t192, t200, t201;
-  DlgListItem list;
-  DlgTextIdItem b120, b121, b122;
-  DlgByteItem ok, help, cancel, end;
-};
-#pragma pack(pop)
-
 }  // namespace
 
 const FarbName (&kFarbNamed)[FARBEN_NAMED] = kNamedList;
@@ -142,30 +132,20 @@ COLORREF DefFarbeRgb(int slot) {
 
 void CmdColours() {
   for (int i = 0; i < FARBEN_NAMED; i++) gWork[i] = GetFarbeTN(kNamedList[i].slot);
-  FarbenDesc d = {};
-  d.cap.type = DLG_CAPTION_ID;
-  d.cap.textId = 11500;
-  d.cap.help = kHelp;
-  d.cap.focus = kList;
-  d.t190 = {DLG_STATIC_ID, 0, 190, 11505};
-  d.t191 = {DLG_STATIC_ID, 0, 191, 11506};
-  d.t192 = {DLG_STATIC_ID, 0, 192, 11507};
-  d.t200 = {DLG_STATIC_ID, 0, kValuesNow, 0};
-  d.t201 = {DLG_STATIC_ID, 0, kValuesDef, 0};
-  d.list.type = DLG_LIST;
-  d.list.control = kList;
-  d.list.flags = DLG_LIST_OWNFILL;
-  d.list.selection = gRemembered;
-  d.b120 = {DLG_TEXT_ON, 0, kChoose, 11508};
-  d.b121 = {DLG_TEXT_ON, 0, kDefault, 11509};
-  d.b122 = {DLG_TEXT_ON, 0, kAllDefaults, 11501};
-  d.ok.type = DLG_OK;
-  d.help.type = DLG_HELP;
-  d.cancel.type = DLG_CANCEL;
-  d.end.type = DLG_END;
-  int rc = RunOptDialog(nullptr, FARBEN_DLG, DlgF_SetFarben, reinterpret_cast<DlgDesc*>(&d));
+  OptDesc d;
+  d.Caption(11500, kHelp, kList);
+  const struct {
+    int control;
+    uint16_t textId;
+  } kStatics[] = {{190, 11505}, {191, 11506}, {192, 11507}, {kValuesNow, 0}, {kValuesDef, 0}},
+    kButtons[] = {{kChoose, 11508}, {kDefault, 11509}, {kAllDefaults, 11501}};
+  for (const auto& t : kStatics) d.Static(t.control, t.textId);
+  d.List(kList, DLG_LIST_OWNFILL, gRemembered);
+  for (const auto& b : kButtons) d.TextOn(b.control, b.textId);
+  d.OkHelpCancel();
+  int rc = RunOptDialog(nullptr, FARBEN_DLG, DlgF_SetFarben, d.get());
   if (rc == 1) return;
-  gRemembered = d.list.selection;
+  gRemembered = d.Selection(kList);
   if (rc == kAllDefaults)
     StoreNamed([](int i) { return GetPalColorDib(kFarbDefault[kNamedList[i].slot]); });
   else

@@ -32,6 +32,22 @@ class OptDesc {
   }
   void Static(int control, uint16_t textId) { Put(DlgTextIdItem{DLG_STATIC_ID, 0, (uint16_t)control, textId}); }
   void StaticStr(int control, const wchar_t* text) { Put(DlgTextStrItem{DLG_STATIC_STR, 0, (uint16_t)control, text}); }
+  /** The text of a control that is enabled (a push button's). */
+  void TextOn(int control, uint16_t textId) { Put(DlgTextIdItem{DLG_TEXT_ON, 0, (uint16_t)control, textId}); }
+  /** A list box without packed entries (flags as `DlgListFlags`) and its selected row. */
+  void List(int control, uint8_t flags, int selection) {
+    DlgListItem l = {};
+    l.type = DLG_LIST;
+    l.control = (uint16_t)control;
+    l.flags = flags;
+    l.selection = selection;
+    Put(l);
+  }
+  /** The selected row of the list as the dialog wrote it back (-1 without the list). */
+  int Selection(int control) {
+    const uint8_t* item = DlgFindItem(buf_, control);
+    return item && item[0] == DLG_LIST ? DlgItemAs<DlgListItem>(item).selection : -1;
+  }
   /** A radio or check box (type DLG_RADIO or DLG_CHECK). */
   void Button(int type, int control, uint16_t textId, bool checked) {
     Put(DlgButtonItem{(uint8_t)type, 0, (uint16_t)control, textId, (uint8_t)(checked ? DLG_BTN_CHECKED : 0), 0});
