@@ -1,6 +1,8 @@
 /** @file exportopt.cpp Options of the list and picture exports; their dialogs and exports read them. */
 #include "files/exportopt.h"
 
+#include "dialogs/dlg_exportopt.h"
+
 namespace {
 int gListBits = LISTEXP_DEFAULT;
 wchar_t gListSep = L' ';
@@ -29,4 +31,18 @@ int SetPixExportOpt(int mode, int cells) {
   gPixMode = mode;
   gPixCells = cells;
   return 0;
+}
+
+int CmdPixExportOpt(HWND parent) {
+  int cells = 1;
+  int mode = GetPixExportOpt(&cells);
+  if (PixExportOptDialog(parent, &mode, &cells) == 2) SetPixExportOpt(mode, cells);
+  GetPixExportOpt(&cells);
+  return cells;
+}
+
+void CmdListExportOpt(HWND parent) {
+  wchar_t sep = L' ';
+  int bits = GetListExportOpt(&sep);
+  if (ListExportOptDialog(parent, &bits, &sep) == 2) SetListExportOpt(bits, sep);
 }

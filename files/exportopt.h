@@ -1,5 +1,6 @@
 /** @file exportopt.h Options of the list and picture exports (keys "Stat_Opt", "Stat_Sep", "P", "Q"). */
 #pragma once
+#include <windows.h>
 
 /** Default list-export bits (every list but the optional ones). */
 const int LISTEXP_DEFAULT = 0x9FFF;
@@ -12,3 +13,11 @@ void SetListExportOpt(int bits, wchar_t sep);
 int GetPixExportOpt(int* cells);
 /** 0 set; 1 refused (mode 0 or cells outside 1..16), nothing changes. */
 int SetPixExportOpt(int mode, int cells);
+
+/**
+ * Menu command 394 (parent none) and the extra button of the picture export: the picture options
+ * dialog. Returns the cells per pixel, changed only after OK.
+ */
+int CmdPixExportOpt(HWND parent);
+/** Menu command 395 (parent none) and the extra button of the list export: the list options dialog. */
+void CmdListExportOpt(HWND parent);

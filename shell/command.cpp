@@ -1,8 +1,11 @@
 /** @file command.cpp The command dispatcher's table, its built-in rows and the special cursor mode. */
 #include "shell/command.h"
 
+#include "dialogs/dlg_exportopt.h"
+#include "dialogs/dlg_farben.h"
 #include "dialogs/eventdlg.h"
 #include "files/datafiles.h"
+#include "files/exportopt.h"
 #include "files/filecmd.h"
 #include "files/netpw.h"
 #include "network/netz.h"
@@ -124,6 +127,9 @@ const Row kRows[] = {
        // Choosing a train to follow belongs to the train commands; ending it is here.
        if (GetFollowMode()) EndFollowZug();
      }},
+    {394, 394, [](int) { CmdPixExportOpt(nullptr); }},
+    {395, 395, [](int) { CmdListExportOpt(nullptr); }},
+    {396, 396, [](int) { CmdLogOpt(); }},
     {400, 400, [](int) { CreateEditWnd(0); }},
     {401, 401, [](int) {
        if (EditWin* e = GetEditWin(GetActiveEditWnd())) NuSendMessage(e->hwnd, WM_CLOSE, 0, 0);
@@ -142,6 +148,7 @@ const Row kRows[] = {
     {419, 419, [](int) { ShowHilfe(40050); }},
     {420, 420, [](int) { ShowHilfe(1); }},
     {430, 430, [](int) { ShowEventList(); }},
+    {432, 432, [](int) { CmdColours(); }},
     {448, 448, EventDlgA},
     {449, 449, EventDlgB},
     {450, 450, EventDlgC},

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_pos.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
@@ -590,6 +591,7 @@ void InstallLayerHooks() {
   static const PaletteHooks kPalette = {PaletteKeyText, GetUserSymFile, GetGrSymFile};
   SetPaletteHooks(&kPalette);
   SetMenuHotKeySource(MenuHotKeyText);
+  SetLogOptKeyHook(MenuHotKeyText);
 }
 
 namespace {

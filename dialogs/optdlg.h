@@ -1,0 +1,85 @@
+/**
+ * @file optdlg.h What the option dialogs (colours, export and log options) share: how they are run,
+ * with a seam for tests, and a builder of their descriptors.
+ */
+#pragma once
+#include <windows.h>
+
+#include <cstring>
+
+#include "shell/dialog.h"
+
+/** Runs a dialog as `RunDialog` does; a test may put a scripted runner in its place. */
+typedef int (*OptDlgRunFn)(HWND parent, int templ, DLGPROC proc, DlgDesc* desc);
+/** Sets the runner (null: `RunDialog`); returns the former one. */
+OptDlgRunFn SetOptDlgRunner(OptDlgRunFn fn);
+/** Runs the dialog through the runner. */
+int RunOptDialog(HWND parent, int templ, DLGPROC proc, DlgDesc* desc);
+
+/** Packs descriptor items one after the other; the list is ended with every item added. */
+class OptDesc {
+ public:
+  OptDesc() { buf_[0] = DLG_END; }
+  DlgDesc* get() { return buf_; }
+  /** The caption from the language file with the dialog's help topic and the control focused first. */
+  void Caption(uint32_t textId, uint16_t help, int focus) {
+    DlgCaptionItem c = {};
+    c.type = DLG_CAPTION_ID;
+    c.textId = textId;
+    c.help = help;
+    c.focus = focus;
+    Put(c);
+  }
+  void Static(int control, uint16_t textId) { Put(DlgTextIdItem{DLG_STATIC_ID, 0, (uint16_t)control, textId}); }
+  void StaticStr(int control, const wchar_t* text) { Put(DlgTextStrItem{DLG_STATIC_STR, 0, (uint16_t)control, text}); }
+  /** The text of a control that is enabled (a push button's). */
+  void TextOn(int control, uint16_t textId) { Put(DlgTextIdItem{DLG_TEXT_ON, 0, (uint16_t)control, textId}); }
+  /** A list box without packed entries (flags as `DlgListFlags`) and its selected row. */
+  void List(int control, uint8_t flags, int selection) {
+    DlgListItem l = {};
+    l.type = DLG_LIST;
+    l.control = (uint16_t)control;
+    l.flags = flags;
+    l.selection = selection;
+    Put(l);
+  }
+  /** The selected row of the list as the dialog wrote it back (-1 without the list). */
+  int Selection(int control) {
+    const uint8_t* item = DlgFindItem(buf_, control);
+    return item && item[0] == DLG_LIST ? DlgItemAs<DlgListItem>(item).selection : -1;
+  }
+  /** A radio or check box (type DLG_RADIO or DLG_CHECK). */
+  void Button(int type, int control, uint16_t textId, bool checked) {
+    Put(DlgButtonItem{(uint8_t)type, 0, (uint16_t)control, textId, (uint8_t)(checked ? DLG_BTN_CHECKED : 0), 0});
+  }
+  void Edit(int control, wchar_t* buffer, int capacity) {
+    DlgEditItem e = {};
+    e.type = DLG_EDIT;
+    e.control = (uint16_t)control;
+    e.buffer = buffer;
+    e.capacity = capacity;
+    Put(e);
+  }
+  /** OK, Help and Cancel. */
+  void OkHelpCancel() {
+    static const uint8_t kButtons[] = {DLG_OK, DLG_HELP, DLG_CANCEL};
+    for (uint8_t t : kButtons) Put(t);
+  }
+  /** Whether the radio or check box of the control was ticked when the dialog ended. */
+  bool Checked(int control) {
+    const uint8_t* item = DlgFindItem(buf_, control);
+    return item && (DlgItemAs<DlgButtonItem>(item).flags & DLG_BTN_CHECKED);
+  }
+  void SetFocus(int control) { DlgPutField(buf_, offsetof(DlgCaptionItem, focus), (int32_t)control); }
+
+ private:
+  template <class Item>
+  void Put(const Item& item) {
+    if (used_ + sizeof item + 1 > sizeof buf_) return;  // the dialogs' items fit with room to spare
+    memcpy(buf_ + used_, &item, sizeof item);
+    used_ += sizeof item;
+    buf_[used_] = DLG_END;
+  }
+  uint8_t buf_[640];
+  size_t used_ = 0;
+};

@@ -1,0 +1,127 @@
+// What the option dialog tests share: a main window to own the dialogs, recorded message boxes, and
+// runners for the option dialogs' seam (a script on the descriptor alone, or on the real dialog).
+#pragma once
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/optdlg.h"
+#include "platform/msgbox.h"
+#include "shell/dialog.h"
+#include "shell/startup.h"
+#include "shell/wndslots.h"
+
+namespace dlgfix {
+
+/** One opening of a dialog through the seam: its template and the control focused first. */
+struct Opened {
+  int templ;
+  int focus;
+};
+inline std::vector<Opened> gOpened;
+inline std::vector<int> gBoxes;  // numbers of the boxes shown
+/** Answers the n-th opening (0-based) from its descriptor: the dialog's result. */
+inline std::function<int(int n, DlgDesc* desc)> gDescScript;
+/** Runs on the real dialog once it is up; must end it. */
+inline std::function<void(HWND dlg)> gWndScript;
+inline DLGPROC gRealProc = nullptr;
+
+inline int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
+  gBoxes.push_back(helpId - 50000);
+  return MSG_OK;
+}
+
+inline int DescRunner(HWND, int templ, DLGPROC, DlgDesc* desc) {
+  gOpened.push_back({templ, DlgItemAs<DlgCaptionItem>(desc).focus});
+  if (!gDescScript) return 1;
+  return gDescScript((int)gOpened.size() - 1, desc);
+}
+
+const UINT_PTR kWatchdog = 0x5A5A;
+
+/** The dialog's own procedure, and once it is up the test's script; a watchdog ends a stuck one. */
+inline INT_PTR CALLBACK ScriptProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_INITDIALOG) {
+    INT_PTR r = gRealProc(h, m, w, l);
+    PostMessageW(h, WM_APP, 0, 0);
+    SetTimer(h, kWatchdog, 30000, nullptr);
+    return r;
+  }
+  if (m == WM_TIMER && w == kWatchdog) {
+    KillTimer(h, kWatchdog);
+    EndDialog(h, 2);  // cancel
+    ADD_FAILURE() << "the script did not end the dialog";
+    return TRUE;
+  }
+  if (m == WM_APP) {
+    if (gWndScript) gWndScript(h);
+    return TRUE;
+  }
+  return gRealProc(h, m, w, l);
+}
+
+inline int WndRunner(HWND parent, int templ, DLGPROC proc, DlgDesc* desc) {
+  gOpened.push_back({templ, DlgItemAs<DlgCaptionItem>(desc).focus});
+  gRealProc = proc;
+  return RunDialog(parent, templ, ScriptProc, desc);
+}
+
+/** Radio or check box of a descriptor: ticked? */
+inline bool Checked(DlgDesc* desc, int control) {
+  const uint8_t* item = DlgFindItem(desc, control);
+  EXPECT_NE(item, nullptr) << control;
+  return item && (DlgItemAs<DlgButtonItem>(item).flags & DLG_BTN_CHECKED);
+}
+/** Ticks or clears a radio or check box in the descriptor, as the dialog would write it back. */
+inline void Tick(DlgDesc* desc, int control, bool on) {
+  uint8_t* item = DlgFindItem(desc, control);
+  ASSERT_NE(item, nullptr) << control;
+  DlgPutField(item, offsetof(DlgButtonItem, flags), (uint8_t)(on ? DLG_BTN_CHECKED : 0));
+}
+/** Ticks one radio of the range first..last and clears the others. */
+inline void Choose(DlgDesc* desc, int first, int last, int control) {
+  for (int r = first; r <= last; r++) Tick(desc, r, r == control);
+}
+/** The checked radio of a range, 0 for none, -1 for more than one. */
+inline int CheckedRadio(DlgDesc* desc, int first, int last) {
+  int found = 0;
+  for (int r = first; r <= last; r++)
+    if (Checked(desc, r)) found = found ? -1 : r;
+  return found;
+}
+/** The text buffer of an edit item. */
+inline wchar_t* EditBuf(DlgDesc* desc, int control) {
+  const uint8_t* item = DlgFindItem(desc, control);
+  if (!item || item[0] != DLG_EDIT) return nullptr;
+  return DlgItemAs<DlgEditItem>(item).buffer;
+}
+
+/** Owner window, recorded boxes and an emptied seam for each test; everything put back at the end. */
+class OptDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main_ = CreateWindowW(L"STATIC", L"main", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    savedMain_ = hMainWnd;
+    hMainWnd = main_;
+    gOpened.clear();
+    gBoxes.clear();
+    gDescScript = nullptr;
+    gWndScript = nullptr;
+    SetMsgBoxHooks(RecordBox, nullptr);
+    SetOptDlgRunner(DescRunner);
+  }
+  void TearDown() override {
+    SetOptDlgRunner(nullptr);
+    gDescScript = nullptr;
+    gWndScript = nullptr;
+    InstallLayerHooks();
+    hMainWnd = savedMain_;
+    DestroyWindow(main_);
+  }
+  HWND main_ = nullptr, savedMain_ = nullptr;
+};
+
+}  // namespace dlgfix
