@@ -653,7 +653,9 @@ TEST_F(IniFile, EarlierInstallationIsOffered) {
     EXPECT_EQ(BoxAnswers::numbers, c.boxes);
     ASSERT_FALSE(BoxAnswers::texts.empty());
     EXPECT_NE(BoxAnswers::texts[0].find(L" (\"" + path + L"\")"), std::wstring::npos) << BoxAnswers::texts[0];
-    if (!c.copyFails) EXPECT_FALSE(program.Get(L"zorv.ini").empty());  // copied, or the defaults written
+    if (!c.copyFails) {
+      EXPECT_FALSE(program.Get(L"zorv.ini").empty());  // copied, or the defaults written
+    }
   }
   DlgInstallMsgBox();
   SetEarlierIniPaths(nullptr, 0);
