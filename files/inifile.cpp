@@ -5,6 +5,7 @@
  */
 #include "files/inifile.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 
@@ -22,6 +23,9 @@
 #include "files/exportopt.h"
 #include "files/filecmd.h"
 #include "files/filedlg.h"
+#include "graphics/farbdata.h"
+#include "graphics/farben.h"
+#include "graphics/fonts.h"
 #include "graphics/hgr.h"
 #include "network/condtxt.h"
 #include "network/sig.h"
@@ -36,6 +40,7 @@
 #include "platform/nu.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
+#include "shell/wndslots.h"
 #include "sim/dispflags.h"
 #include "sim/edflags.h"
 #include "sim/event.h"
@@ -49,6 +54,7 @@
 #include "views/palette.h"
 #include "views/redraw.h"
 #include "views/vehras.h"
+#include "views/viewrec.h"
 
 namespace {
 
@@ -269,6 +275,7 @@ std::wstring Ch(wchar_t c) { return std::wstring(1, c); }
 struct Reader {
   const IniDoc& doc;
   const wchar_t* section;
+  int version;  // the number in the section's name: older sections are converted while read
   bool Get(const wchar_t* key, std::wstring* v) const { return IniGet(doc, section, key, v) != 0; }
   /** Integer key: absent gives def; 1 when present but no integer. */
   bool Int(const wchar_t* key, long long def, long long* out) const {
@@ -278,25 +285,52 @@ struct Reader {
   }
 };
 
+/** The older key "A": flags at position 1, then one letter per event kind; 'A' and 'i' stand for a kind's usual reaction. */
+int ReadOldEvents(const Reader& r) {
+  std::wstring v;
+  if (!r.Get(L"A", &v)) return 0;
+  SetEventFlags(At(v, 0) == L'S' ? 1 : 0);
+  for (int k = 1; k <= EVENT_KINDS && k < (int)v.size(); k++) {
+    wchar_t c = v[k];
+    if (c == L'A') c = k == 9 ? L'j' : L'B';
+    else if (c == L'i') c = k >= 18 && k <= 24 ? L'B' : L'j';
+    if (c != L'B' && c != L'j') return MALFORMED;
+    SetEventReaction(k, c == L'B' ? 1 : 0);
+  }
+  return 0;
+}
+
 int ReadEvents(const Reader& r) {
   std::wstring v;
-  if (!r.Get(L"DispNAllg", &v)) return 0;  // the older form comes with the older keys
-  if (!OnlyLetters(kEventFlags, v, 0)) return MALFORMED;
-  SetEventFlags((int)FromLetters(kEventFlags, v, 0));
-  r.Get(L"DispNn", &v);
-  for (int k = 0; k < EVENT_KINDS && k < (int)v.size(); k++) {
-    const wchar_t* p = wcschr(kEventLetters, v[k]);
-    if (!v[k] || !p) return MALFORMED;
-    SetEventReaction(k + 1, (int)(p - kEventLetters));
+  if (r.Get(L"DispNAllg", &v)) {
+    if (!OnlyLetters(kEventFlags, v, 0)) return MALFORMED;
+    SetEventFlags((int)FromLetters(kEventFlags, v, 0));
+    r.Get(L"DispNn", &v);
+    for (int k = 0; k < EVENT_KINDS && k < (int)v.size(); k++) {
+      const wchar_t* p = wcschr(kEventLetters, v[k]);
+      if (!v[k] || !p) return MALFORMED;
+      SetEventReaction(k + 1, (int)(p - kEventLetters));
+    }
+  } else {
+    if (ReadOldEvents(r)) return MALFORMED;
+    if (r.version < 375) {  // these two kinds came later and are logged
+      SetEventReaction(28, 1);
+      SetEventReaction(29, 1);
+    }
   }
+  // Kinds that versions up to 384 could not log are logged from now on (a 384 section is converted too).
+  if (r.version <= 384)
+    for (int k : {3, 4, 5, 11, 17}) SetEventReaction(k, 1);
   return 0;
 }
 
 int ReadFolders(const Reader& r) {
   std::wstring v;
   wchar_t layouts[FILE_PATH_MAX] = L"";
+  static const wchar_t* const kOldKeys[] = {L"D", L"X", L"Y"};  // before 375: layouts, pictures, data
   for (const FolderKey& f : kFolders) {
-    bool has = r.Get(f.key, &v);
+    size_t i = &f - kFolders;
+    bool has = r.Get(r.version < 375 && i < 3 ? kOldKeys[i] : f.key, &v);
     v = NoQuote(v);
     if (has && !v.empty()) {
       if (SetDirPath(f.dirId, v.c_str())) return MALFORMED;
@@ -372,6 +406,368 @@ std::wstring WriteH() {
   return s;
 }
 
+//--- Colours and fonts
+
+/** The colour keys' values, gathered from the older keys and "Farbe%d", then stored in one go. */
+struct ColourSet {
+  uint32_t value[FARB_COUNT];
+  bool has[FARB_COUNT] = {};
+  void Put(int slot, uint32_t v) {
+    value[slot] = v;
+    has[slot] = true;
+  }
+};
+
+/** A pixel value (blue in the low byte) of red, green and blue. */
+uint32_t Pixel(unsigned red, unsigned green, unsigned blue) { return red << 16 | green << 8 | blue; }
+
+/** One value of a "Farbe%d" key: "R,G,B" in hexadecimal, or a palette index 0..62 in decimal; false leaves the slot. */
+bool ParseColour(const std::wstring& v, uint32_t* out) {
+  long long index;
+  if (v.find(L',') == std::wstring::npos) {
+    if (!ParseInt(v, &index) || index < 0 || index > 62) return false;
+    *out = GetPalColorDib((int)index);
+    return true;
+  }
+  unsigned long rgb[3];
+  size_t pos = 0;
+  for (int i = 0; i < 3; i++) {
+    size_t comma = v.find(L',', pos);
+    if ((comma == std::wstring::npos) != (i == 2)) return false;
+    std::wstring part = v.substr(pos, comma == std::wstring::npos ? std::wstring::npos : comma - pos);
+    if (!ParseHex(part, &rgb[i]) || rgb[i] > 0xFF) return false;
+    pos = comma + 1;
+  }
+  *out = Pixel(rgb[0], rgb[1], rgb[2]);
+  return true;
+}
+
+/**
+ * The colours: "B", "G", "R" (sections before 382), "C" (before 375), "T", then "Farbe%d", later keys
+ * overriding earlier ones. "T" is read before the colour keys that replaced it, so that they win.
+ */
+int ReadColours(const Reader& r) {
+  ColourSet c;
+  std::wstring v;
+  if (r.version < 382) {
+    static const struct { const wchar_t* key; int def; } kBgr[] = {{L"B", 0}, {L"G", 28}, {L"R", 0}};
+    long long bgr[3];
+    for (int i = 0; i < 3; i++)
+      if (!r.Int(kBgr[i].key, kBgr[i].def, &bgr[i]) || bgr[i] < 0 || bgr[i] > 63) return MALFORMED;
+    uint32_t bg = Pixel((unsigned)bgr[2] * 4, (unsigned)bgr[1] * 4, (unsigned)bgr[0] * 4);
+    c.Put(131, bg);
+    c.Put(132, bg);
+  }
+  if (r.version < 375 && r.Get(L"C", &v)) {
+    size_t pos = 0;
+    for (int slot = 0; slot < FARB_COUNT && pos <= v.size(); slot++) {
+      size_t comma = v.find(L',', pos);
+      long long index;
+      if (!ParseInt(v.substr(pos, comma == std::wstring::npos ? std::wstring::npos : comma - pos), &index) ||
+          index < 0)
+        break;  // an empty or non-numeric entry ends the list
+      if (index > 62) return MALFORMED;
+      c.Put(slot, GetPalColorDib((int)index));
+      if (comma == std::wstring::npos) break;
+      pos = comma + 1;
+    }
+  }
+  long long t;
+  if (r.Int(L"T", 16, &t) && (t == 15 || t == 0)) {
+    c.Put(105, GetPalColorDib((int)t));
+    c.Put(106, GetPalColorDib((int)t));
+  }
+  for (int slot = 0; slot < FARB_COUNT; slot++) {
+    wchar_t key[16];
+    swprintf(key, 16, L"Farbe%d", slot);
+    uint32_t value;
+    if (r.Get(key, &v) && ParseColour(v, &value)) c.Put(slot, value);
+  }
+  // Twice, as the defaults are set: a slot stored before its partner got its new value could
+  // otherwise meet the partner's old value and be stored inverted.
+  for (int pass = 0; pass < 2; pass++)
+    for (int slot = 0; slot < FARB_COUNT; slot++)
+      if (c.has[slot]) SetFarbe(slot, c.value[slot]);
+  return 0;
+}
+
+/** The colours as the table holds them: the day/night phase never darkens what is stored. */
+void WriteColours(std::wstring* out) {
+  for (int slot = 0; slot < FARB_COUNT; slot++) {
+    COLORREF rgb = GetFarbeTN(slot);
+    wchar_t key[16], value[16];
+    swprintf(key, 16, L"Farbe%d", slot);
+    swprintf(value, 16, L"%02X,%02X,%02X", GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+    Line(out, key, value);
+  }
+}
+
+/** One font setting: its key stem ("N" the face, "W" the numbers follow), its setter and getter. */
+struct FontKey {
+  const wchar_t* stem;
+  int (*set)(int set, int height, int width, const wchar_t* face, int italic, int pitchAndFamily, int charSet,
+             int weight);
+  void (*get)(int* height, int* width, int* weight, wchar_t* face, int* italic, int* pitchAndFamily, int* charSet);
+};
+const FontKey kFontKeys[] = {
+    {L"FontGSym0", SetFontGSym0, GetFontGSym0}, {L"FontGSymZ", SetFontGSymZ, GetFontGSymZ},
+    {L"FontFixS", SetFontFixS, GetFontFixS},    {L"FontVarS", SetFontVarS, GetFontVarS},
+    {L"FontVarE", SetFontVarE, GetFontVarE},    {L"FontFixE", SetFontFixE, GetFontFixE},
+    {L"FontFixDlg", SetFontFixDlg, GetFontFixDlg}, {L"FontVar0", SetFontVar0, GetFontVar0},
+};
+
+/** A setting is taken only with a face and all six numbers; otherwise it keeps what it has. */
+int ReadFonts(const Reader& r) {
+  for (const FontKey& f : kFontKeys) {
+    std::wstring face, nums;
+    long long n[6];
+    if (!r.Get((std::wstring(f.stem) + L"N").c_str(), &face) || face.empty()) continue;
+    if (!r.Get((std::wstring(f.stem) + L"W").c_str(), &nums) || !ParseInts(nums, n, 6)) continue;
+    bool fits = true;
+    for (long long x : n) fits = fits && x >= -2147483647LL - 1 && x <= 2147483647LL;
+    if (!fits) continue;
+    // A face the system does not have still gives a font; a failed handle is the fonts' own report.
+    f.set(1, (int)n[0], (int)n[1], face.c_str(), (int)n[5], (int)n[4], (int)n[3], (int)n[2]);
+  }
+  return 0;
+}
+
+void WriteFonts(std::wstring* out) {
+  for (const FontKey& f : kFontKeys) {
+    int height, width, weight, italic, pitch, charSet;
+    wchar_t face[FONT_FACE_CAP] = L"";
+    f.get(&height, &width, &weight, face, &italic, &pitch, &charSet);
+    Line(out, (std::wstring(f.stem) + L"N").c_str(), face);
+    Line(out, (std::wstring(f.stem) + L"W").c_str(),
+         Num(height) + L"," + Num(width) + L"," + Num(weight) + L"," + Num(charSet) + L"," + Num(pitch) + L"," +
+             Num(italic));
+  }
+}
+
+void DefaultFonts() {
+  for (const FontKey& f : kFontKeys) f.set(0, 0, 0, nullptr, 0, 0, 0, 0);
+}
+
+//--- Windows
+
+const int MAIN_NARROW_WIDTH = 800;  // the main window without the full-width option
+const wchar_t kModeLetters[] = L"NAK";   // view modes 1, 2, 3
+const wchar_t kFlagLetters[] = L"HMGL";  // bit 1 symbols shown, bit 2 scroll bars shown
+// The main window's place when there is no window to ask (or it is minimised).
+int gMainX = 0, gMainY = 0;
+
+/** A decimal integer that fits an int. */
+bool ParseInt32(const std::wstring& text, int* out) {
+  long long v;
+  if (!ParseInt(text, &v) || v < -2147483647LL - 1 || v > 2147483647LL) return false;
+  *out = (int)v;
+  return true;
+}
+
+/** The comma-separated fields of a text, trimmed; separators and blanks at its end are dropped. */
+std::vector<std::wstring> Fields(const std::wstring& text) {
+  std::wstring t = Trim(text);
+  while (!t.empty() && (t.back() == L',' || t.back() == L' ')) t.pop_back();
+  std::vector<std::wstring> out;
+  if (t.empty()) return out;
+  size_t pos = 0;
+  for (;;) {
+    size_t comma = t.find(L',', pos);
+    out.push_back(Trim(t.substr(pos, comma == std::wstring::npos ? std::wstring::npos : comma - pos)));
+    if (comma == std::wstring::npos) return out;
+    pos = comma + 1;
+  }
+}
+
+/** The index of a one-letter field in letters, -1 when it is none of them. */
+int LetterIndex(const std::wstring& field, const wchar_t* letters) {
+  const wchar_t* p = field.size() == 1 ? wcschr(letters, field[0]) : nullptr;
+  return p && *p ? (int)(p - letters) : -1;
+}
+
+/** Moves the main window: the full-width option, or 800 pixels wide; centreNarrow keeps a narrow one on the work area. */
+void PlaceMainWindow(int full, int x, int y, bool centreNarrow) {
+  FullWidthOpt = full ? 1 : 0;
+  gMainX = x;
+  gMainY = y;
+  if (!hMainWnd) return;
+  RECT wa = {0, 0, NuGetSystemMetrics(SM_CXSCREEN), NuGetSystemMetrics(SM_CYSCREEN)};
+  NuSystemParametersInfo(SPI_GETWORKAREA, 0, &wa, 0);
+  int areaW = wa.right - wa.left + 1;
+  int width = full ? std::max(areaW, MAIN_NARROW_WIDTH) : MAIN_NARROW_WIDTH;
+  if (!full && centreNarrow && x + width > wa.right) x = wa.left + std::max(0, (areaW - MAIN_NARROW_WIDTH) / 2);
+  int height = NuGetSystemMetrics(SM_CYCAPTION) + 2 * NuGetSystemMetrics(SM_CYFIXEDFRAME) + 80;
+  NuMoveWindow(hMainWnd, x, y, width, height, TRUE);
+}
+
+/** One edit window as stored: rectangle, view mode, zoom and the two view flags. */
+struct WinRec {
+  RECT rect;
+  int mode, zoom, flags;
+};
+
+/** Seven fields: left, top, right, bottom, mode letter, zoom (one the mode has), flags letter. */
+bool ParseWinRec(const std::wstring* f, WinRec* w) {
+  int n[4];
+  for (int i = 0; i < 4; i++)
+    if (!ParseInt32(f[i], &n[i])) return false;
+  w->rect = RECT{n[0], n[1], n[2], n[3]};
+  w->mode = LetterIndex(f[4], kModeLetters) + 1;
+  w->flags = LetterIndex(f[6], kFlagLetters);
+  return w->mode >= 1 && w->flags >= 0 && ParseInt32(f[5], &w->zoom) && ViewZoomValid(w->mode, w->zoom);
+}
+
+/** Gives a slot its stored place and view; an open window keeps its own. */
+void SetWinRec(int slot, const WinRec& w) {
+  EditWin* e = GetEditWin(slot);
+  if (!e || e->hwnd || !e->view) return;
+  e->normRect = w.rect;
+  e->view->viewMode = w.mode;
+  e->view->zoom = w.zoom;
+  e->view->symbolsShown = w.flags & 1;
+  e->scrollBarsShown = w.flags >> 1 & 1;
+}
+
+/** The older key "W": the main window and the edit windows in one value ("F" before each window). */
+int ReadOldWindows(const Reader& r) {
+  std::wstring v;
+  if (!r.Get(L"W", &v)) return 0;
+  wchar_t wide = At(v, 1);
+  if (wide != L'0' && wide != L'B') return MALFORMED;
+  size_t f = v.find(L'F', 3);
+  std::vector<std::wstring> main = Fields(v.size() > 3 ? v.substr(3, f == std::wstring::npos ? f : f - 3) : L"");
+  int x, y;
+  if (main.size() != 2 || !ParseInt32(main[0], &x) || !ParseInt32(main[1], &y)) return MALFORMED;
+  PlaceMainWindow(wide == L'B', x, y, true);
+  for (int next = 1; f != std::wstring::npos; next++) {
+    size_t end = v.find(L'F', f + 1);
+    std::vector<std::wstring> w = Fields(v.substr(f + 1, end == std::wstring::npos ? end : end - f - 1));
+    int nr;
+    WinRec rec;
+    if (next > EDIT_SLOTS || w.size() != 8 || !ParseInt32(w[0], &nr) || nr != next || !ParseWinRec(&w[1], &rec))
+      return MALFORMED;
+    SetWinRec(next - 1, rec);
+    f = end;
+  }
+  return 0;
+}
+
+int ReadWindows(const Reader& r) {
+  if (ReadOldWindows(r)) return MALFORMED;
+  std::wstring v;
+  if (r.Get(L"Fenster0", &v)) {
+    wchar_t c = At(v, 0);
+    std::vector<std::wstring> f = Fields(v.size() > 2 ? v.substr(2) : L"");
+    int x, y;
+    if ((c != L'S' && c != L'B') || f.size() != 2 || !ParseInt32(f[0], &x) || !ParseInt32(f[1], &y))
+      return MALFORMED;
+    PlaceMainWindow(c == L'B', x, y, false);
+  }
+  for (int w = 0; w < EDIT_SLOTS; w++) {
+    wchar_t key[16];
+    swprintf(key, 16, L"Fenster%d", w + 1);
+    if (!r.Get(key, &v)) continue;
+    std::vector<std::wstring> f = Fields(v);
+    WinRec rec;
+    if (f.size() != 7 || !ParseWinRec(f.data(), &rec)) return MALFORMED;
+    SetWinRec(w, rec);
+  }
+  if (r.Get(L"FensterU", &v)) {
+    std::vector<std::wstring> f = Fields(v.size() > 2 ? v.substr(2) : L"");
+    int n[4] = {0, 0, -1, -1};  // without a size the clock window takes its own
+    if (f.size() != 2 && f.size() != 4) return MALFORMED;
+    for (size_t i = 0; i < f.size(); i++)
+      if (!ParseInt32(f[i], &n[i])) return MALFORMED;
+    if (gHooks.uhrWndCtl) {
+      gHooks.uhrWndCtl(5, &n[0], &n[1], &n[3], &n[2]);
+      if (At(v, 0) == L'E') gHooks.uhrWndCtl(3, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  return 0;
+}
+
+void WriteWindows(std::wstring* out) {
+  int x = gMainX, y = gMainY;
+  WINDOWPLACEMENT wp = {};
+  wp.length = sizeof wp;
+  RECT r;
+  if (hMainWnd && NuGetWindowPlacement(hMainWnd, &wp) && wp.showCmd != SW_SHOWMINIMIZED && NuGetWindowRect(hMainWnd, &r)) {
+    x = r.left;
+    y = r.top;
+  }
+  Line(out, L"Fenster0", Ch(FullWidthOpt ? L'B' : L'S') + L"," + Num(x) + L"," + Num(y));
+  for (int w = 0; w < EDIT_SLOTS; w++) {
+    const EditWin* e = GetEditWin(w);
+    const RECT& n = e->normRect;
+    int mode = e->view && e->view->viewMode >= 1 && e->view->viewMode <= 3 ? e->view->viewMode : 1;
+    int zoom = e->view ? e->view->zoom : 1;
+    int flags = (!e->view || e->view->symbolsShown ? 1 : 0) | (e->scrollBarsShown ? 2 : 0);
+    wchar_t key[16], value[80];
+    swprintf(key, 16, L"Fenster%d", w + 1);
+    swprintf(value, 80, L"%d,%d,%d,%d,%lc,%d,%lc", (int)n.left, (int)n.top, (int)n.right, (int)n.bottom,
+             kModeLetters[mode - 1], zoom, kFlagLetters[flags]);
+    Line(out, key, value);
+  }
+  if (gHooks.uhrWndCtl) {
+    int ux, uy, uh, uw;
+    int state = gHooks.uhrWndCtl(0, &ux, &uy, &uh, &uw);
+    Line(out, L"FensterU", Ch(state == 3 ? L'E' : L'A') + L"," + Num(ux) + L"," + Num(uy) + L"," + Num(uw) + L"," + Num(uh));
+  } else {
+    Line(out, L"FensterU", L"A,-1,-1");
+  }
+}
+
+void DefaultWindows() {
+  FullWidthOpt = 0;
+  gMainX = gMainY = 0;
+  for (int w = 0; w < EDIT_SLOTS; w++) SetWinRec(w, WinRec{RECT{0, 0, 0, 0}, 1, 1, 3});
+  if (gHooks.uhrWndCtl) {
+    int x = -1, y = -1, height = -1, width = -1;
+    gHooks.uhrWndCtl(1, nullptr, nullptr, nullptr, nullptr);
+    gHooks.uhrWndCtl(5, &x, &y, &height, &width);
+  }
+}
+
+//--- Hot keys
+
+const int HOTKEY_SCAN_MAX = 1024;  // beyond the table's entries: the table's own functions end the scan
+
+int ReadHotKeys(const Reader& r) {
+  if (!gHooks.formatHotKeyOpt || !gHooks.parseHotKeyOpt || !gHooks.setHotKey) return 0;
+  for (int e = 0; e < HOTKEY_SCAN_MAX; e++) {
+    for (int b = 1; b <= 2; b++) {
+      wchar_t key[32], value[64];
+      if (gHooks.formatHotKeyOpt(e, b, key, 32, value, 64) == -1) return 0;
+      std::wstring v;
+      bool has = r.Get(key, &v);
+      if (!has && b == 1) {
+        swprintf(key, 32, L"HtK_%03d", e);
+        has = r.Get(key, &v);
+      }
+      int entry, binding, mods, vk;
+      // A value of another form is passed over: the binding keeps its default.
+      if (!has || gHooks.parseHotKeyOpt(key, v.c_str(), &entry, &binding, &mods, &vk) != 0 || entry != e ||
+          binding != b)
+        continue;
+      gHooks.setHotKey(e, b == 1, mods, vk);  // refused when another entry has the key: ignored
+    }
+  }
+  return 0;
+}
+
+void WriteHotKeys(std::wstring* out) {
+  if (!gHooks.formatHotKeyOpt || !gHooks.getHotKey) return;
+  for (int e = 0; e < HOTKEY_SCAN_MAX; e++) {
+    int cmd = gHooks.getHotKey(e, nullptr, nullptr, nullptr, nullptr);
+    if (cmd < 0) return;
+    if (cmd == 0) continue;  // an entry without a command has nothing to keep
+    for (int b = 1; b <= 2; b++) {
+      wchar_t key[32], value[64];
+      if (gHooks.formatHotKeyOpt(e, b, key, 32, value, 64) == 0) Line(out, key, value);
+    }
+  }
+}
+
 int ReadSoundAnim(const Reader& r) {
   std::wstring v;
   if (r.Get(L"HgrBmpOpt", &v)) {
@@ -425,6 +821,10 @@ int ReadMarksAndLog(const Reader& r) {
   SetStoreSigA(At(v, 0) == L'S');
   r.Get(L"Edit_SigA", &v);
   SetCurSigAnl(At(v, 0) == L'E', 0);
+  if (r.Get(L"J", &v)) {
+    if (v.compare(0, 3, L"QWK") != 0) return MALFORMED;
+    SetPlaceUnderZug(1);
+  }
   return 0;
 }
 
@@ -444,6 +844,12 @@ int ReadBau(const Reader& r, int* zoom) {
               &cur[12], &cur[13], &cur[14], &cur[15]);
   for (int i = 0; i < BAU_PARAM_COUNT; i++) p[i] = cur[i];
   bool any = false;
+  if (r.Get(L"L", &v)) {  // all but the continue flag, which it did not have yet
+    long long l[BAU_PARAM_COUNT - 1];
+    if (!ParseInts(v, l, BAU_PARAM_COUNT - 1)) return MALFORMED;
+    for (int i = 0; i < BAU_PARAM_COUNT - 1; i++) p[i < 2 ? i : i + 1] = l[i];
+    any = true;
+  }
   if (r.Get(L"BauStrecke", &v)) {
     if (!ParseInts(v, p, 3)) return MALFORMED;
     any = true;
@@ -499,7 +905,25 @@ int ReadBauform(const Reader& r) {
   return 0;
 }
 
+/** The older key "M": the mouse option word by one letter, then the pointer style. */
+int ReadOldMouse(const Reader& r) {
+  std::wstring v;
+  if (!r.Get(L"M", &v)) return 0;
+  wchar_t c = (wchar_t)towupper(At(v, 0));
+  int bits = GetMausOpt();
+  if (c == L'0') bits = 0;
+  else if (c == L'N' || c == L'R' || c == L'S') bits = 1;
+  else if (c) return MALFORMED;
+  SetMausOpt(bits | 8);
+  c = At(v, 1);
+  if (c == 0 || c == L' ' || c == L'M') SetCursorStyle(CUR_STYLE_OWN);
+  else if (c == L'1') SetCursorStyle(CUR_STYLE_SYSTEM);
+  else return MALFORMED;
+  return 0;
+}
+
 int ReadMouse(const Reader& r) {
+  if (ReadOldMouse(r)) return MALFORMED;
   std::wstring v;
   int bits = GetMausOpt();
   if (r.Get(L"MausRR", &v)) {
@@ -562,7 +986,12 @@ int ReadPaletteAndFile(const Reader& r) {
   if (!r.Int(L"P", 1, &p) || !r.Int(L"Q", 1, &q)) return MALFORMED;
   if (p == 0 || q < 1 || q > 16 || SetPixExportOpt((int)(p & 0xFFFF), (int)q)) return MALFORMED;
   unsigned long stat = LISTEXP_DEFAULT;
-  if (r.Get(L"Stat_Opt", &v) && !ParseHex(v, &stat)) stat = LISTEXP_DEFAULT;
+  if (!r.Get(L"Stat_Opt", &v) || !ParseHex(v, &stat)) {
+    long long old;  // the older key, where bit 7 also stood for what is now bit 9
+    if (!r.Int(L"S", LISTEXP_DEFAULT, &old) || old <= 0 || old > 0xFFFFFFFFLL) return MALFORMED;
+    stat = (unsigned long)old;
+    if (stat & 0x80) stat |= 0x200;
+  }
   wchar_t sep;
   GetListExportOpt(&sep);
   if (r.Get(L"Stat_Sep", &v)) sep = At(v, 0) == L'"' ? At(v, 1) : At(v, 0);
@@ -578,12 +1007,20 @@ int ReadProgram(const Reader& r) {
     if (At(v, 0) == L'E') gHooks.setEndeF(1);
     else if (At(v, 0) == L'q') gHooks.setEndeF(0);
   }
-  if (!r.Int(L"Backup", GetBackupCount(), &backup) || backup < 0 || backup > 1000) return MALFORMED;
+  std::wstring none;
+  if (r.Get(L"Backup", &none)) {
+    if (!r.Int(L"Backup", GetBackupCount(), &backup)) return MALFORMED;
+  } else {  // the older key, where 1 stood for the default
+    if (!r.Int(L"U", 10, &backup)) return MALFORMED;
+    if (backup == 1) backup = 10;
+  }
+  if (backup < 0 || backup > 1000) return MALFORMED;
   SetBackupCount((int)backup);
   long long cp;
   int* pages[2] = {&CP_AnsiUni, &CP_UniAnsi};
   const wchar_t* keys[2] = {L"CP_AnsiUni", L"CP_UniAnsi"};
   long long def = -1;
+  if (!r.Int(L"Unicode", -1, &def)) def = -1;  // the older key: the default of both
   for (int i = 0; i < 2; i++) {
     if (!r.Int(keys[i], def, &cp) || cp < -1 || cp > 65535) cp = -1;
     if (cp != -1 && CodePageClass((int)cp) == 0) cp = -1;  // a page this system does not know
@@ -731,6 +1168,24 @@ void MakeOptionsFolder() {
   }
 }
 
+const wchar_t* const kEarlierIni[] = {L"C:\\ZORV375\\ZORV.INI", L"C:\\ZORV370\\ZORV.INI", L"C:\\ZORV359\\ZORV.INI"};
+const wchar_t* const* gEarlierIni = kEarlierIni;
+int gEarlierCount = sizeof kEarlierIni / sizeof kEarlierIni[0];
+
+/** A first start: the options file of an earlier installation is offered and, on Yes, copied in. */
+void OfferEarlierIni() {
+  for (int i = 0; i < gEarlierCount; i++) {
+    const wchar_t* path = gEarlierIni[i];
+    if (!path || !FileExists(path, DIR_NONE)) continue;
+    wchar_t text[FILE_PATH_MAX + 600];
+    swprintf(text, sizeof text / sizeof text[0], L"%ls (\"%ls\")", GetText(11801), path);
+    if (MsgDialog(text, GetText(11800), 214, MSG_NO_NUMBER | 2 | MSG_QUESTION) != MSG_YES) return;
+    wchar_t target[FILE_PATH_MAX];
+    if (BuildFilePath(DIR_PROGRAM, gIniName, target, FILE_PATH_MAX) || FileCopy(path, target)) NoteBox(215, 11802);
+    return;
+  }
+}
+
 void HotKeyDefaults() {
   if (gHooks.hotKeyDefaults) gHooks.hotKeyDefaults();
 }
@@ -820,8 +1275,9 @@ int IniApply(const IniDoc& doc, int* zoom) {
   }
   // Text without any section of ours (a binary file, another program's file) is no options file.
   if (doc.damaged || !IniSectionHasKeys(doc, section)) return MALFORMED;
-  Reader r{doc, section};
+  Reader r{doc, section, _wtoi(section + 5)};
   int rc = ReadEvents(r);
+  if (!rc) rc = ReadColours(r);
   if (!rc) rc = ReadFolders(r);
   if (!rc) rc = ReadSearch(r);
   if (!rc) rc = ReadH(r);
@@ -835,7 +1291,10 @@ int IniApply(const IniDoc& doc, int* zoom) {
   if (!rc) rc = ReadPaletteAndFile(r);
   if (!rc) rc = ReadProgram(r);
   if (!rc) rc = ReadDisplay(r);
+  if (!rc) rc = ReadWindows(r);
+  if (!rc) rc = ReadFonts(r);
   if (!rc) rc = ReadRecent(r);
+  if (!rc) rc = ReadHotKeys(r);
   return rc;
 }
 
@@ -899,6 +1358,8 @@ std::wstring IniComposeText() {
   }
   Line(&out, L"DispNn", events);
   Line(&out, L"V", Letters(kFollow, GetFollowOpt()));
+  WriteFonts(&out);
+  WriteColours(&out);
   Line(&out, L"E", Letters(kSuchText, GetSuchTextOpt()));
   int oldest = SUCH_HIST_MAX - 1;
   while (oldest >= 0 && !GetSuchText(oldest)[0]) oldest--;
@@ -975,6 +1436,7 @@ std::wstring IniComposeText() {
   int zoom = gHooks.maxZoom ? gHooks.maxZoom(0) : gZoom;
   Line(&out, L"Zoom2", zoom == 2 ? L"E" : zoom == 4 ? L"4" : L"a");
   for (const Bauform& b : kBauform) Line(&out, b.key, Num(b.get()));
+  WriteWindows(&out);
   Line(&out, L"Sprache_P", Quoted(GetTextFileName(1)[0] ? GetTextFileName(1) : L"zorv.lng"));
   Line(&out, L"Sprache_F", Quoted(GetTextFileName(0)[0] ? GetTextFileName(0) : L"zorv.lnv"));
   Line(&out, L"Hilfe", Quoted(GetHilfeName()));
@@ -990,6 +1452,9 @@ std::wstring IniComposeText() {
   Line(&out, L"DateiAddOnL", Ch(gAddOnList == 1 ? L'a' : L'n'));
   Line(&out, L"Gfx_Eig", std::wstring(1, GetDevCapsAllow() ? L'D' : L'x') + L"x");
   Line(&out, L"LinTxt_Eig", Ch(LinCondTextOpt(0) ? L'T' : L'n'));
+  WriteHotKeys(&out);
+  // The hidden switch has no key of its own: without this line the next write would lose it.
+  if (GetPlaceUnderZug()) Line(&out, L"J", L"QWK");
   return out;
 }
 
@@ -1035,6 +1500,11 @@ const wchar_t* GetIniFileName() { return gIniName; }
 void SetIniSecondInstance(int on) { gSecondInstance = on ? 1 : 0; }
 int GetIniOnExit() { return gOnExit; }
 void SetIniOnExit(int on) { gOnExit = on ? 1 : 0; }
+void SetEarlierIniPaths(const wchar_t* const* paths, int n) {
+  bool given = paths && n > 0;
+  gEarlierIni = given ? paths : kEarlierIni;
+  gEarlierCount = given ? n : (int)(sizeof kEarlierIni / sizeof kEarlierIni[0]);
+}
 void SetIniAppHooks(const IniAppHooks* hooks) { gHooks = hooks ? *hooks : IniAppHooks{}; }
 void GetIniAppHooks(IniAppHooks* out) { *out = gHooks; }
 
@@ -1112,6 +1582,10 @@ void SetDefOptions() {
   InitDevCaps(1);
   LinCondTextOpt(2);
   SetDefColours();
+  DefaultFonts();
+  DefaultWindows();
+  SetPlaceUnderZug(0);
+  if (gHooks.hotKeyClear) gHooks.hotKeyClear();  // the file's bindings, then the defaults fill the rest
 }
 
 int ReadIniFile(int* zoom) {
@@ -1161,6 +1635,7 @@ void InitIniFile() {
   SetDefOptions();
   int dirId = IniDirId();
   bool expected = dirId == DIR_OPTIONS || FileExists(gIniName, DIR_PROGRAM);
+  if (!expected) OfferEarlierIni();
   int zoom = 0;
   int rc = ReadIniFile(&zoom);
   HotKeyDefaults();

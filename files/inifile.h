@@ -49,10 +49,24 @@ struct IniAppHooks {
   void (*setRecentCount)(int n);              // entries the menu shows
   void (*hotKeyDefaults)();                   // unbound hot keys get their default bindings
   int (*maxZoom)(int zoom);                   // 1, 2, 4 load the graphics up to it, 0 reads; the zoom loaded
+  /** The clock window's control (op 0 query, 3 open, 5 store the rectangle); 1 closed, 3 open. */
+  int (*uhrWndCtl)(int op, int* x, int* y, int* height, int* width);
+  int (*hotKeyClear)();                       // every hot-key entry unset
+  /** The hot-key table (the shell's functions of the same names). */
+  int (*getHotKey)(int entry, int* mods1, int* key1, int* key2, int* mods2);
+  int (*setHotKey)(int entry, int first, int mods, int key);
+  int (*formatHotKeyOpt)(int entry, int binding, wchar_t* key, int keyCap, wchar_t* value, int valueCap);
+  int (*parseHotKeyOpt)(const wchar_t* key, const wchar_t* value, int* entry, int* binding, int* mods, int* vk);
 };
 /** Sets the hooks (copied; null: none). */
 void SetIniAppHooks(const IniAppHooks* hooks);
 void GetIniAppHooks(IniAppHooks* out);
+
+/**
+ * The options files of earlier installations offered at a first start, in the order tried; null (or
+ * n 0) puts back the fixed paths. Kept as given: the caller keeps the texts alive.
+ */
+void SetEarlierIniPaths(const wchar_t* const* paths, int n);
 
 //--- The file module's own options
 

@@ -553,7 +553,13 @@ void InstallLayerHooks() {
                                    [](int zoom) {
                                      if (zoom) SetMaxZoom(zoom, 0);
                                      return GetMaxZoom();
-                                   }};
+                                   },
+                                   UhrWndCtl,
+                                   HotKeyClear,
+                                   GetHotKey,
+                                   SetHotKey,
+                                   FormatHotKeyOpt,
+                                   ParseHotKeyOpt};
   SetIniAppHooks(&kIni);
   SetSoundWndHook([] { return hMainWnd; });
   SetSoundViewHook(SoundViewOf);

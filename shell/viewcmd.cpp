@@ -15,17 +15,7 @@
 #include "views/viewrec.h"
 
 namespace {
-bool ZoomValid(int mode, int zoom) {
-  switch (mode) {
-    case 1:
-      return zoom == 1 || zoom == 2 || zoom == 4 || zoom == 6 || zoom == 8;
-    case 2:
-      return zoom == 1 || zoom == 2 || zoom == 4 || zoom == 8;
-    case 3:
-      return zoom >= 1 && zoom <= 256 && (zoom & (zoom - 1)) == 0;
-  }
-  return false;
-}
+bool ZoomValid(int mode, int zoom) { return ViewZoomValid(mode, zoom) != 0; }
 
 /** The next view of a zoom step; false when there is none. */
 bool ZoomStep(int in, int* mode, int* zoom) {

@@ -7,6 +7,7 @@ int gModified = 0;
 int gRunning = 0;
 int gSymCatMode = 0;
 int gConfirm = 1;
+int gPlaceUnderZug = 0;
 int gDamaged = 0;
 ModifiedChangedFn gOnModifiedChanged = nullptr;
 RunModeChangedFn gOnRunModeChanged = nullptr;
@@ -69,6 +70,9 @@ int SwapRunFlag(int running) {
 
 int GetSymCatMode() { return gSymCatMode; }
 void SetSymCatMode(int v) { gSymCatMode = v; }
+
+int GetPlaceUnderZug() { return gPlaceUnderZug; }
+void SetPlaceUnderZug(int on) { gPlaceUnderZug = on ? 1 : 0; }
 
 int ConfirmMode(int op) {
   if (op == 1) gConfirm = 1;

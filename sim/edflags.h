@@ -22,6 +22,9 @@ int SwapRunFlag(int running);
 /** The placement scheme of the cursor advance: 0 left to right, 1 right to left. */
 int GetSymCatMode();
 void SetSymCatMode(int v);
+/** 1 when the digit keys may place a symbol on a cell that a train occupies (a hidden switch, off by default). */
+int GetPlaceUnderZug();
+void SetPlaceUnderZug(int on);
 /** 1 switches the overwrite warning on and returns 1; 2 off and returns 2; else 1 when on, 2 when off. */
 int ConfirmMode(int op);
 

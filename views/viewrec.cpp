@@ -19,6 +19,18 @@ void DefaultEditView(EditView* v) {
   v->symbolsShown = 1;
 }
 
+int ViewZoomValid(int mode, int zoom) {
+  switch (mode) {
+    case 1:
+      return zoom == 1 || zoom == 2 || zoom == 4 || zoom == 6 || zoom == 8;
+    case 2:
+      return zoom == 1 || zoom == 2 || zoom == 4 || zoom == 8;
+    case 3:
+      return zoom >= 1 && zoom <= 256 && (zoom & (zoom - 1)) == 0;
+  }
+  return 0;
+}
+
 int GetActiveView() { return gActive; }
 void SetActiveView(int w) {
   w = (w >= 0 && w < VIEW_SLOTS) ? w : -1;

@@ -28,6 +28,9 @@ EditView* GetEditView(int w);
 /** A new program's view: cell mode, zoom 1, cursor at the layout's centre, symbols shown. */
 void DefaultEditView(EditView* v);
 
+/** 1 when a view mode takes the zoom: cells 1, 2, 4, 6, 8; track plan 1, 2, 4, 8; pixel map a power of two 1..256. */
+int ViewZoomValid(int mode, int zoom);
+
 /** The slot of the edit window that has the focus, -1 none (the edit windows keep it current). */
 int GetActiveView();
 void SetActiveView(int w);

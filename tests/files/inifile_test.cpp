@@ -2,6 +2,8 @@
 // that must never lose the file in place.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dialogs/dlg_bau.h"
 #include "dialogs/dlg_dwx.h"
 #include "dialogs/dlg_hst.h"
@@ -13,12 +15,19 @@
 #include "files/exportopt.h"
 #include "files/filecmd.h"
 #include "files/inifile.h"
+#include "graphics/farben.h"
+#include "graphics/fonts.h"
 #include "objects/log.h"
 #include "objects/sound.h"
+#include "platform/charconv.h"
 #include "platform/cursors.h"
 #include "platform/nu.h"
 #include "platform/numtime.h"
+#include "platform/msgbox.h"
 #include "platform/text.h"
+#include "shell/dialog.h"
+#include "shell/hotkeys.h"
+#include "shell/wndslots.h"
 #include "sim/dispflags.h"
 #include "sim/edflags.h"
 #include "sim/event.h"
@@ -28,6 +37,7 @@
 #include "views/anim.h"
 #include "views/redraw.h"
 #include "views/vehras.h"
+#include "views/viewrec.h"
 #include "platform/file_fixture.h"
 #include "views/palette.h"
 
@@ -117,6 +127,25 @@ TEST_F(IniFile, DISABLED_WriteFixture) {
   WriteFileBytes(GoldenPath(), File());
 }
 
+/** A hidden window in the main window's place while alive: the hot keys and "Fenster0" need one. */
+class StandInMainWnd {
+ public:
+  StandInMainWnd() : prev_(hMainWnd) {
+    hMainWnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 100, 50, 800, 60, nullptr, nullptr, nullptr, nullptr);
+  }
+  ~StandInMainWnd() {
+    HotKeyClear();  // the other tests see the table unset, as before
+    DestroyWindow(hMainWnd);
+    hMainWnd = prev_;
+  }
+
+ private:
+  HWND prev_;
+};
+
+/** A colour slot as the colour dialog shows it (red in the low byte). */
+COLORREF Slot(int i) { return GetFarbeTN(i); }
+
 /** Every key of the file off its default (ANSI-safe values, so both modes hold them). */
 void SetOffDefaults() {
   SetBackupCount(0);
@@ -173,9 +202,28 @@ void SetOffDefaults() {
   SetSigElemDefVar3(173);
   SetSigElemDefVar4(23);
   SetSigElemDefVar10(10);
+  SetFontFixE(1, -17, 3, L"Lucida Console", 1, 49, 0, 700);
+  SetFarbe(5, 0x123456);
+  // Slot 8 takes the default of its partner 9 while 9 changes: read in slot order, slot 8 would meet
+  // 9's old value and be stored inverted.
+  SetFarbe(9, 0x0000FF);
+  SetFarbe(8, GetPalColorDib(7));
+  FullWidthOpt = 1;
+  EditWin* e = GetEditWin(2);
+  e->normRect = RECT{10, 20, 610, 420};
+  e->view->viewMode = 3;
+  e->view->zoom = 16;
+  e->view->symbolsShown = 0;
+  IniAppHooks h;
+  GetIniAppHooks(&h);
+  int x = 30, y = 40, height = 70, width = 150;
+  h.uhrWndCtl(5, &x, &y, &height, &width);
+  ApplyHotKeyDefaults();
+  ASSERT_EQ(SetHotKey(FindHotKeyCmd(384), 0, HK_ALT | HK_SHIFT | HK_NAMED, VK_F11), -1);
 }
 
 TEST_F(IniFile, EveryKeySurvivesWriteAndReadInBothModes) {
+  StandInMainWnd main;
   for (int mode : {1, 0}) {
     SCOPED_TRACE(mode);
     UnicodeMode = mode;
@@ -195,7 +243,10 @@ TEST_F(IniFile, EveryKeySurvivesWriteAndReadInBothModes) {
     EXPECT_EQ(IniComposeText(), written);
     // Lines the default text and the written text must both differ in: every key really left its default.
     for (const wchar_t* key : {L"\nBackup=0\n", L"\nAutoSpNtDiff=600\n", L"\nO=0\n", L"\nHilfe=", L"\nSuchText1=Depot Nord\n", L"\nF=Graph\n",
-                                L"\nBauformHst=11\n", L"\nBauformTunn=-3\n", L"\nBauformSK=10\n"})
+                                L"\nBauformHst=11\n", L"\nBauformTunn=-3\n", L"\nBauformSK=10\n",
+                                L"\nFontFixEN=Lucida Console\nFontFixEW=-17,3,700,0,49,1\n", L"\nFarbe5=12,34,56\n",
+                                L"\nFenster0=B,100,50\n", L"\nFenster3=10,20,610,420,K,16,G\n", L"\nFensterU=A,30,40,150,70\n",
+                                L"=\"-ASV--\", 007a\n"})
       EXPECT_NE(written.find(key), std::wstring::npos) << key;
     EXPECT_EQ(GetBackupCount(), 0);
     EXPECT_EQ(GetUhrStep(), 1234);
@@ -203,6 +254,13 @@ TEST_F(IniFile, EveryKeySurvivesWriteAndReadInBothModes) {
     EXPECT_STREQ(GetSuchText(0), L"Depot Nord");
     EXPECT_EQ(GetTpDefVar(), 18);
     EXPECT_EQ(GetSigElemDefVar2(), 185);
+    EXPECT_EQ(Slot(5), RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(Slot(8), GetPalColor(7) & 0xFFFFFF);
+    EXPECT_EQ(GetEditWin(2)->view->zoom, 16);
+    int m1, k1, k2, m2;
+    GetHotKey(FindHotKeyCmd(384), &m1, &k1, &k2, &m2);
+    EXPECT_EQ(m2, HK_ALT | HK_SHIFT | HK_NAMED);
+    EXPECT_EQ(k2, VK_F11);
   }
 }
 
@@ -361,6 +419,246 @@ TEST(IniOptions, OwnOperations) {
   EXPECT_EQ(OptWarnBlank(0), 2);
   EXPECT_EQ(OptAddOnList(7), 2);
   SetDefOptions();
+}
+
+}  // namespace
+
+namespace {
+
+/** The reactions of the event kinds as letters: 'j' ignore, 'B' log, 'C' log and stop. */
+std::wstring Reactions() {
+  std::wstring s;
+  for (int k = 1; k <= EVENT_KINDS; k++) s += L"jBC"[GetEventReaction(k) & 3];
+  return s;
+}
+
+int BackupNow() { return GetBackupCount(); }
+int ListBits() {
+  wchar_t sep;
+  return GetListExportOpt(&sep);
+}
+
+// Older files written by hand: each section as its version left it, and what the reader makes of it.
+TEST_F(IniFile, OlderSectionsAndKeys) {
+  StandInMainWnd main;
+  const std::wstring allB(EVENT_KINDS, L'B'), allJ(EVENT_KINDS, L'j');
+  const COLORREF pal12 = GetPalColor(12) & 0xFFFFFF, pal15 = GetPalColor(15) & 0xFFFFFF;
+  static const struct Case {
+    const wchar_t* text;
+    int rc;
+    std::function<void()> check;
+  } kCases[] = {
+      // Kinds older versions could not log are logged from 384 on; 28 and 29 from 375 on.
+      {L"[ZORV_384]\r\nDispNAllg=00\r\nDispNn=jjjjjjjjjjjjjjjjjjjjjjjjjjjjj\r\n", 0,
+       [] { EXPECT_EQ(Reactions(), L"jjBBBjjjjjBjjjjjBjjjjjjjjjjjj"); }},
+      {L"[ZORV_385]\r\nDispNAllg=00\r\nDispNn=jjjjjjjjjjjjjjjjjjjjjjjjjjjjj\r\n", 0,
+       [&] { EXPECT_EQ(Reactions(), allJ); }},
+      {L"[ZORV_383]\r\nA=SjjjjjjjjAjjjjjjjjijjjjjjjiBjB\r\n", 0,
+       [] {
+         EXPECT_EQ(GetEventFlags(), 1);
+         // 'A' at kind 9 ignores, 'i' logs kinds 18..24 only, then 3, 4, 5, 11, 17 as for 383.
+         EXPECT_EQ(Reactions(), L"jjBBBjjjjjBjjjjjBBjjjjjjjjBjB");
+       }},
+      {L"[ZORV_370]\r\nA=0jjjjjjjjjjjjjjjjjjjjjjjjjjjj\r\n", 0,
+       [] { EXPECT_EQ(Reactions(), L"jjBBBjjjjjBjjjjjBjjjjjjjjjjBB"); }},
+      {L"[ZORV_383]\r\nA=SjjX\r\n", 3, nullptr},
+      // Folders and colours of sections before 375.
+      {L"[ZORV_370]\r\nD=\"C:\\Alt\\Netze\\\"\r\nX=C:\\Alt\\Bilder\\\r\nY=C:\\Alt\\Daten\\\r\nPfad_nt3=C:\\Neu\\\r\n"
+       L"C=12,0,15,,7\r\nFarbe1=1,2,3\r\n",
+       0,
+       [&] {
+         wchar_t d[FILE_PATH_MAX];
+         GetDirPath(DIR_LAYOUTS, d, FILE_PATH_MAX);
+         EXPECT_STREQ(d, L"C:\\Alt\\Netze\\");
+         GetDirPath(DIR_DATA, d, FILE_PATH_MAX);
+         EXPECT_STREQ(d, L"C:\\Alt\\Daten\\");
+         EXPECT_EQ(Slot(0), pal12);
+         EXPECT_EQ(Slot(1), RGB(1, 2, 3));  // the newer key wins
+         EXPECT_EQ(Slot(2), pal15);
+         EXPECT_EQ(Slot(4), GetPalColor(2) & 0xFFFFFF);  // the list ended at the empty entry
+       }},
+      {L"[ZORV_370]\r\nC=12,63\r\n", 3, nullptr},
+      {L"[ZORV_375]\r\nC=63\r\nD=C:\\Alt\\\r\n", 0,
+       [] {
+         wchar_t d[FILE_PATH_MAX];
+         GetDirPath(DIR_LAYOUTS, d, FILE_PATH_MAX);
+         EXPECT_STREQ(d, L"C:\\Zorv\\Netze\\");  // from 375 on the older keys are not read
+       }},
+      // The background of sections before 382.
+      {L"[ZORV_381]\r\nB=10\r\nG=20\r\nR=30\r\n", 0,
+       [] {
+         EXPECT_EQ(Slot(131), RGB(120, 80, 40));
+         EXPECT_EQ(Slot(132), RGB(120, 80, 40));
+       }},
+      {L"[ZORV_381]\r\nR=63\r\n", 0, [] { EXPECT_EQ(Slot(131), RGB(252, 112, 0)); }},
+      {L"[ZORV_381]\r\nB=64\r\n", 3, nullptr},
+      {L"[ZORV_383]\r\nB=64\r\n", 0, nullptr},
+      // Colour keys: a palette index up to 62, else the slot stays; "T" gives way to them.
+      {L"[ZORV_387]\r\nFarbe5=12\r\nFarbe6=63\r\nFarbe7=1,2\r\nT=15\r\nFarbe106=0,0,0\r\n", 0,
+       [&] {
+         EXPECT_EQ(Slot(5), pal12);
+         EXPECT_EQ(Slot(6), GetPalColor(4) & 0xFFFFFF);
+         EXPECT_EQ(Slot(7), GetPalColor(15) & 0xFFFFFF);
+         EXPECT_EQ(Slot(105), pal15);
+         EXPECT_EQ(Slot(106), RGB(0, 0, 0));
+       }},
+      // Backups, list export bits, code pages.
+      {L"[ZORV_387]\r\nU=1\r\n", 0, [] { EXPECT_EQ(BackupNow(), 10); }},
+      {L"[ZORV_387]\r\nU=5\r\n", 0, [] { EXPECT_EQ(BackupNow(), 5); }},
+      {L"[ZORV_387]\r\nU=5\r\nBackup=7\r\n", 0, [] { EXPECT_EQ(BackupNow(), 7); }},
+      {L"[ZORV_387]\r\nS=128\r\n", 0, [] { EXPECT_EQ(ListBits(), 0x280); }},
+      {L"[ZORV_387]\r\nStat_Opt=zz\r\nS=3\r\n", 0, [] { EXPECT_EQ(ListBits(), 3); }},
+      {L"[ZORV_387]\r\nStat_Opt=11\r\nS=3\r\n", 0, [] { EXPECT_EQ(ListBits(), 0x11); }},
+      {L"[ZORV_387]\r\nS=0\r\n", 3, nullptr},
+      {L"[ZORV_387]\r\nUnicode=1252\r\n", 0,
+       [] {
+         EXPECT_EQ(CP_AnsiUni, 1252);
+         EXPECT_EQ(CP_UniAnsi, 1252);
+       }},
+      // Mouse, building-area parameters, the hidden placing switch.
+      {L"[ZORV_387]\r\nM=n1\r\n", 0,
+       [] { EXPECT_EQ(GetMausOpt(), 1 | 8); }},  // the pointer style needs the pointers loaded
+      {L"[ZORV_387]\r\nM=0\r\nMausRR=R\r\n", 0, [] { EXPECT_EQ(GetMausOpt(), 1 | 8); }},
+      {L"[ZORV_387]\r\nM=Q\r\n", 3, nullptr},
+      {L"[ZORV_387]\r\nM=N2\r\n", 3, nullptr},
+      {L"[ZORV_387]\r\nL=3,7,1,2,3,4,5,9,100,16,29,10,20,300,400\r\n", 0,
+       [] {
+         int p[BAU_PARAM_COUNT];
+         p[0] = GetBauParam(&p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8], &p[9], &p[10], &p[11], &p[12],
+                            &p[13], &p[14], &p[15]);
+         EXPECT_EQ(std::vector<int>(p, p + BAU_PARAM_COUNT),
+                   (std::vector<int>{3, 7, 1, 1, 2, 3, 4, 5, 9, 100, 16, 29, 10, 20, 300, 400}));
+       }},
+      {L"[ZORV_387]\r\nL=3,7,1\r\n", 3, nullptr},
+      {L"[ZORV_387]\r\nJ=QWK-egal\r\n", 0, [] { EXPECT_EQ(GetPlaceUnderZug(), 1); }},
+      {L"[ZORV_387]\r\nJ=QW\r\n", 3, nullptr},
+      // Windows in the older key "W", in order and out of it.
+      {L"[ZORV_387]\r\nW=WB,120,7F1,0,0,400,300,A,2,MF2,5,6,700,500,K,64,H\r\n", 0,
+       [] {
+         EXPECT_EQ(FullWidthOpt, 1);
+         const EditWin* w1 = GetEditWin(0);
+         const EditWin* w2 = GetEditWin(1);
+         EXPECT_EQ(w1->normRect.right, 400);
+         EXPECT_EQ(w1->view->viewMode, 2);
+         EXPECT_EQ(w1->view->symbolsShown, 1);
+         EXPECT_EQ(w1->scrollBarsShown, 0);
+         EXPECT_EQ(w2->view->zoom, 64);
+         EXPECT_EQ(w2->view->symbolsShown, 0);
+         RECT r;
+         GetWindowRect(hMainWnd, &r);
+         EXPECT_EQ(r.top, 7);
+       }},
+      {L"[ZORV_387]\r\nW=W0,10,20F2,0,0,400,300,N,1,L\r\n", 3, nullptr},
+      {L"[ZORV_387]\r\nW=W0,10,20F1,0,0,400,300,N,3,L\r\n", 3, nullptr},  // no such zoom for cells
+      {L"[ZORV_387]\r\nFenster2=1,2,3,4,X,1,L\r\n", 3, nullptr},
+      {L"[ZORV_387]\r\nFenster0=B,1\r\n", 3, nullptr},
+      {L"[ZORV_387]\r\nFensterU=E,1,2,3\r\n", 3, nullptr},
+      // Hot keys: the older key stands in for an absent first binding; other forms are passed over.
+      {L"[ZORV_387]\r\nHtK_000=\"C-S---\", 0041\r\nHtK1_001=\"C-S---\", 0042\r\nHtK_001=\"C-S---\", 0043\r\n"
+       L"HtK1_002=\"C?S---\", 0044\r\n",
+       0,
+       [] {
+         int m1, k1;
+         GetHotKey(0, &m1, &k1, nullptr, nullptr);
+         EXPECT_EQ(k1, 'A');
+         EXPECT_EQ(m1, HK_CTRL | HK_SHIFT);
+         GetHotKey(1, &m1, &k1, nullptr, nullptr);
+         EXPECT_EQ(k1, 'B');
+         GetHotKey(2, &m1, &k1, nullptr, nullptr);
+         EXPECT_NE(k1, 'D');
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    SetDefOptions();
+    SetDirPath(DIR_LAYOUTS, L"C:\\Zorv\\Netze\\");
+    ASSERT_EQ(Apply(c.text), c.rc);
+    if (c.check) c.check();
+  }
+  // The next write holds the current section only.
+  tmp_.Put(L"zorv.ini", Ansi("[ZORV_384]\r\nBackup=3\r\n"));
+  SetDefOptions();
+  ASSERT_EQ(ReadIniFile(nullptr), 0);
+  ASSERT_EQ(WriteIniFile(), 0);
+  Bytes b = File();
+  std::wstring text((const wchar_t*)(b.data() + 2), (b.size() - 2) / 2);
+  EXPECT_NE(text.find(L"[ZORV_387]"), std::wstring::npos);
+  EXPECT_EQ(text.find(L"ZORV_384"), std::wstring::npos);
+  EXPECT_NE(text.find(L"\r\nBackup=3\r\n"), std::wstring::npos);
+}
+
+TEST_F(IniFile, ClockWindowKey) {
+  static std::vector<int> ops;
+  static int pos[4];
+  IniAppHooks h;
+  GetIniAppHooks(&h);
+  h.uhrWndCtl = [](int op, int* x, int* y, int* height, int* width) {
+    ops.push_back(op);
+    if (op == 5) pos[0] = *x, pos[1] = *y, pos[2] = *width, pos[3] = *height;
+    return 1;
+  };
+  SetIniAppHooks(&h);
+  const struct {
+    const wchar_t* value;
+    std::vector<int> ops;
+    int x, y, width, height;
+  } kCases[] = {{L"E,10,20,150,70", {5, 3}, 10, 20, 150, 70}, {L"A,10,20", {5}, 10, 20, -1, -1}};
+  for (const auto& c : kCases) {
+    SetDefOptions();
+    ops.clear();
+    ASSERT_EQ(Apply(std::wstring(L"[ZORV_387]\r\nFensterU=") + c.value + L"\r\n"), 0) << c.value;
+    EXPECT_EQ(ops, c.ops) << c.value;
+    EXPECT_EQ(std::vector<int>(pos, pos + 4), (std::vector<int>{c.x, c.y, c.width, c.height})) << c.value;
+  }
+}
+
+/** Answers the numbered boxes: a question with the given answer, a note with OK; what they showed is kept. */
+struct BoxAnswers {
+  static int answer;
+  static std::vector<int> numbers;  // from the help ids: the offer shows no number in its title
+  static std::vector<std::wstring> texts;
+  static int Show(HWND, const wchar_t* text, const wchar_t*, uint16_t helpId, int question) {
+    numbers.push_back(helpId - 50000);
+    texts.push_back(text);
+    return question ? answer : MSG_OK;
+  }
+};
+int BoxAnswers::answer = MSG_NO;
+std::vector<int> BoxAnswers::numbers;
+std::vector<std::wstring> BoxAnswers::texts;
+
+TEST_F(IniFile, EarlierInstallationIsOffered) {
+  TempFolder earlier;
+  earlier.Put(L"ZORV.INI", Ansi("[ZORV_375]\r\nBackup=6\r\n"));
+  const std::wstring path = earlier.Path(L"ZORV.INI"), missing = earlier.Path(L"FEHLT.INI");
+  const wchar_t* const paths[] = {missing.c_str(), path.c_str()};
+  SetEarlierIniPaths(paths, 2);
+  SetMsgBoxHooks(BoxAnswers::Show, nullptr);
+  const struct {
+    int answer;
+    bool copyFails;
+    int backup;
+    std::vector<int> boxes;  // numbers in the titles, in order
+  } kCases[] = {{MSG_YES, false, 6, {214}}, {MSG_NO, false, 10, {214}}, {MSG_CANCEL, false, 10, {214}},
+                // The program folder cannot take the copy (nor the defaults written after it).
+                {MSG_YES, true, 10, {214, 215, 213}}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.answer * 10 + c.copyFails);
+    TempFolder program;
+    BoxAnswers::answer = c.answer;
+    BoxAnswers::numbers.clear();
+    BoxAnswers::texts.clear();
+    FirstStart(c.copyFails ? program.dir() + L"fehlt\\" : program.dir());
+    EXPECT_EQ(GetBackupCount(), c.backup);
+    EXPECT_EQ(BoxAnswers::numbers, c.boxes);
+    ASSERT_FALSE(BoxAnswers::texts.empty());
+    EXPECT_NE(BoxAnswers::texts[0].find(L" (\"" + path + L"\")"), std::wstring::npos) << BoxAnswers::texts[0];
+    if (!c.copyFails) {
+      EXPECT_FALSE(program.Get(L"zorv.ini").empty());  // copied, or the defaults written
+    }
+  }
+  DlgInstallMsgBox();
+  SetEarlierIniPaths(nullptr, 0);
 }
 
 }  // namespace
