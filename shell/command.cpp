@@ -2,6 +2,7 @@
 #include "shell/command.h"
 
 #include "dialogs/eventdlg.h"
+#include "files/areatool.h"
 #include "files/filecmd.h"
 #include "files/netpw.h"
 #include "network/netz.h"
@@ -148,6 +149,9 @@ const Row kRows[] = {
     {496, 496, [](int) { EditObjAtCursor(2); }},
     {501, 501, [](int) { EditObjAtCursor(1); }},
     {506, 507, {}, BlockCornerCmd},
+    {510, 511, {}, [](int, EditView* v, int id) {
+       StepCellVariant(v->cursorX, v->cursorY, v->level, id == 510 ? 1 : -1);
+     }},
     {512, 513, {}, GotoCornerCmd},
     {528, 528, [](int) { IsLogFileOpen() ? StopLogFile() : StartLogFile(); }},
     {529, 531, {}, SigElemCmd},
