@@ -7,6 +7,9 @@
 
 #include "files/areatool.h"
 #include "files/netfile_fix.h"
+#include "platform/nu.h"
+#include "shell/infobox.h"
+#include "shell/wndslots.h"
 
 namespace {
 
@@ -24,15 +27,29 @@ Cells Snapshot(int x1, int y1, int x2, int y2, int z = 0) {
 
 class AreaTool : public ::testing::Test {
  protected:
+  // The tools' progress boxes stand on a main window, as in the program.
+  static void SetUpTestSuite() {
+    saved_ = hMainWnd;
+    hMainWnd = NuCreateWindowEx(0, L"STATIC", L"main", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  }
+  static void TearDownTestSuite() {
+    NuDestroyWindow(hMainWnd);
+    hMainWnd = saved_;
+  }
   void SetUp() override {
+    ASSERT_NE(hMainWnd, nullptr);
     NewLayout();
     ClearModified();
   }
   void TearDown() override {
+    EXPECT_EQ(InfoBoxLevel(), -1);  // every box closed again
     SetRandomSeed(-1);
     NewLayout();
   }
+  static HWND saved_;
 };
+HWND AreaTool::saved_ = nullptr;
 
 // Golden walks: every cell the line writes, and nothing else near it.
 TEST_F(AreaTool, LineWalksGiveTheirPieces) {
