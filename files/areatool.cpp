@@ -375,8 +375,8 @@ int ScatterSymbols(int x1, int y1, int x2, int y2, int a, int b, int c, int d, i
   const int counts[5] = {a > 0 ? a : 0, b > 0 ? b : 0, c > 0 ? c : 0, d > 0 ? d : 0, e > 0 ? e : 0};
   const int w = x2 - x1, h = y2 - y1;
   int category = 0, leftInCategory = counts[0];
-  const long total = (long)counts[0] + counts[1] + counts[2] + counts[3] + counts[4];
-  for (long k = 0; k < total; k++) {
+  const long long total = (long long)counts[0] + counts[1] + counts[2] + counts[3] + counts[4];
+  for (long long k = 0; k < total; k++) {
     while (leftInCategory == 0 && category < 4) leftInCategory = counts[++category];
     leftInCategory--;
     int x = -1, y = -1;
