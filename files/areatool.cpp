@@ -436,6 +436,7 @@ int ReplaceCodes(int x1, int y1, int z1, int x2, int y2, int z2, uint32_t find, 
   // A train marker or a code of the flagged range written into a cell would be read as something else.
   if (repl > 0xFFFF || (repl >= 0x3908 && repl <= CC_ZUG_LAST)) return 2;
   const bool pairs = (flags & RC_PAIRS) != 0;
+  const bool findsEmpty = (pairs ? find & ~1u : find) == CC_EMPTY;
   int written = 0;
   const bool box = InfoBoxOpen(GetText(3220), GetText(3221), 6, 1) >= 0;
   BoxText text(box);
@@ -446,7 +447,7 @@ int ReplaceCodes(int x1, int y1, int z1, int x2, int y2, int z2, uint32_t find, 
         for (int x = x1; x <= x2;) {
           const int cx = x;
           // Looking for empty cells visits every cell; else tiles that do not exist are stepped over.
-          if (find == CC_EMPTY) x++;
+          if (findsEmpty) x++;
           else if (NetzScanCell(&x, y, z) == CC_EMPTY) continue;
           const CellRead c = ReadCell(cx, y, z);
           const bool match = pairs ? (c.code & ~1u) == (find & ~1u) : c.code == find;

@@ -265,6 +265,13 @@ TEST_F(AreaTool, ReplaceCodePairsKeepBitZero) {
   EXPECT_EQ(ReplaceCodes(0, 0, -4, 20, 20, 0, 0xC611, 0xC620, 0), 0);
   EXPECT_EQ(GetNetz(10, 10, -2), 0xC610);
   EXPECT_EQ(GetNetz(11, 10, -2), 0xC620);
+  // The see-through pair finds the empty cells too, tiles or none.
+  ClrNetz(11, 10, -2);
+  SetNetz(12, 10, -2, CC_SEE1);
+  EXPECT_EQ(ReplaceCodes(11, 10, -2, 12, 100, -2, CC_SEE1, 0xC630, RC_PAIRS), 0);
+  EXPECT_EQ(GetNetz(11, 10, -2), 0xC630);
+  EXPECT_EQ(GetNetz(12, 10, -2), 0xC631);
+  EXPECT_EQ(GetNetz(12, 100, -2), 0xC630);  // no tile was there
 }
 
 TEST_F(AreaTool, ReplaceThatWritesNothingAnswersOne) {
