@@ -6,6 +6,7 @@
 #include "dialogs/eventdlg.h"
 #include "files/datafiles.h"
 #include "files/exportopt.h"
+#include "files/areatool.h"
 #include "files/filecmd.h"
 #include "files/netpw.h"
 #include "network/netz.h"
@@ -160,6 +161,9 @@ const Row kRows[] = {
     {496, 496, [](int) { EditObjAtCursor(2); }},
     {501, 501, [](int) { EditObjAtCursor(1); }},
     {506, 507, {}, BlockCornerCmd},
+    {510, 511, {}, [](int, EditView* v, int id) {
+       StepCellVariant(v->cursorX, v->cursorY, v->level, id == 510 ? 1 : -1);
+     }},
     {512, 513, {}, GotoCornerCmd},
     {528, 528, [](int) { IsLogFileOpen() ? StopLogFile() : StartLogFile(); }},
     {529, 531, {}, SigElemCmd},
