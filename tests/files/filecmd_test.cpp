@@ -11,6 +11,7 @@
 #include "files/filedlg.h"
 #include "files/inifile.h"
 #include "files/netfile_fix.h"
+#include "shell/command.h"
 #include "shell/startup.h"
 
 namespace {
@@ -340,12 +341,12 @@ TEST_F(FileCmd, CancelAtTheSaveQuestionKeepsTheLayoutsFolder) {
   SetDirPath(DIR_LAYOUTS, folder_.Path(L"").c_str());
 }
 
-// The whole round: new, draw, save as, change, save (the backup appears), open it back.
+// The whole round through the menu commands: new, draw, save as, change, save (the backup appears), open it back.
 TEST_F(FileCmd, NewSaveAsSaveOpen) {
   SetBackupCount(2);
   SetModified();
   gAnswers[299] = MSG_NO;
-  CmdNew();
+  DoMenuCommand(256);
   EXPECT_EQ(gBoxes, std::vector<int>({299}));
   EXPECT_EQ(IsNetUnnamed(), 1);
   EXPECT_EQ(IsModified(), 0);
@@ -354,23 +355,26 @@ TEST_F(FileCmd, NewSaveAsSaveOpen) {
   // Save on an unnamed layout is Save as.
   gChoice = L"round.nt3";
   gBoxes.clear();
-  EXPECT_EQ(CmdSave(), 0);
+  DoMenuCommand(258);
   EXPECT_EQ(gBoxes, std::vector<int>());
   EXPECT_STREQ(GetCurNetFileName(), L"round.nt3");
+  EXPECT_EQ(IsModified(), 0);
   EXPECT_EQ(folder_.Names(), std::vector<std::wstring>({L"round.nt3"}));
   const Bytes first = folder_.Get(L"round.nt3");
   Put(3, 4, 0x52);
   SetModified();
-  EXPECT_EQ(CmdSave(), 0);
+  DoMenuCommand(258);
+  EXPECT_EQ(IsModified(), 0);
   EXPECT_EQ(folder_.Get(L"round.000.nt2"), first);
   // Save as over an existing file asks first; No keeps everything.
   gAnswers[253] = MSG_NO;
   EXPECT_EQ(CmdSaveAs(), 1);
   EXPECT_EQ(gBoxes, std::vector<int>({253}));
-  CmdNew();
+  EXPECT_STREQ(GetCurNetFileName(), L"round.nt3");
+  DoMenuCommand(256);
   EXPECT_NE(GetNetz(3, 4, 0), 0x52u);
   gBoxes.clear();
-  CmdOpen(L"round.nt3");
+  DoMenuCommand(257);
   EXPECT_EQ(gBoxes, std::vector<int>());
   EXPECT_EQ(GetNetz(3, 4, 0), 0x52u);
   EXPECT_STREQ(GetCurNetFileName(), L"round.nt3");
