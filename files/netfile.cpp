@@ -647,7 +647,10 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   return warnings ? 6 : 0;
 }
 
-int DoSaveNetFile(int folder, wchar_t* failedName, uint32_t* version) {
+namespace {
+
+/** The save into name of folder dirId: the steps of `DoSaveNetFile`. */
+int DoSaveNetFileTo(int folder, const wchar_t* name, int dirId, wchar_t* failedName, uint32_t* version) {
   (void)folder;  // where the data files to embed are read from, once they can be embedded
   if (failedName) failedName[0] = 0;
   if (IsViewer) return 3;  // the viewer stores no layout
@@ -656,7 +659,7 @@ int DoSaveNetFile(int folder, wchar_t* failedName, uint32_t* version) {
   int box = InfoBoxOpen(GetText(11000), GetText(11001), 13, 0);
   if (box < 0) FileSetProgressHooks(nullptr, nullptr);
   bool opened;
-  int rc = WriteNetFile(gCurName, DIR_LAYOUTS, &opened);
+  int rc = WriteNetFile(name, dirId, &opened);
   if (box < 0) InfoBoxHookFileProgress();
   else if (!opened) InfoBoxClose();  // no writer was opened to close it
   if (rc) return rc;
@@ -664,12 +667,20 @@ int DoSaveNetFile(int folder, wchar_t* failedName, uint32_t* version) {
   return 0;
 }
 
-int SaveNetFile(int folder) {
+}  // namespace
+
+int DoSaveNetFile(int folder, wchar_t* failedName, uint32_t* version) {
+  return DoSaveNetFileTo(folder, gCurName, DIR_LAYOUTS, failedName, version);
+}
+
+int SaveNetFile(int folder) { return SaveNetFileTo(folder, gCurName, DIR_LAYOUTS); }
+
+int SaveNetFileTo(int folder, const wchar_t* name, int dirId) {
   wchar_t failed[FILE_PATH_MAX] = L"";
   wchar_t text[2 * FILE_PATH_MAX + 300];
   uint32_t written = 0;
   SetCursorMode(42);  // busy
-  int rc = DoSaveNetFile(folder, failed, &written);
+  int rc = DoSaveNetFileTo(folder, name, dirId, failed, &written);
   SetCursorMode(43);
   switch (rc) {
     case 0: break;

@@ -32,6 +32,8 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
 int DoSaveNetFile(int folder, wchar_t* failedName, uint32_t* version);
 /** Saves with the messages of the result: 0 saved, 1 not saved. */
 int SaveNetFile(int folder);
+/** As `SaveNetFile`, into name of folder dirId (100: a full path); the current layout name stays. */
+int SaveNetFileTo(int folder, const wchar_t* name, int dirId);
 /** The questions before a save: 0 go on, 1 do not save. */
 int CheckNetSave();
 

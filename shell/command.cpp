@@ -4,9 +4,9 @@
 #include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_farben.h"
 #include "dialogs/eventdlg.h"
+#include "files/areatool.h"
 #include "files/datafiles.h"
 #include "files/exportopt.h"
-#include "files/areatool.h"
 #include "files/filecmd.h"
 #include "files/netpw.h"
 #include "network/netz.h"
@@ -204,8 +204,15 @@ void InstallFileCommands(int viewer) {
     SetCommandHandler(259, [](int) { ViewerCmdSaveAs(); });
     SetCommandHandler(265, [](int) { ViewerCmdNetPassword(); });
   } else {
+    SetCommandHandler(258, [](int) { CmdSave(); });
+    SetCommandHandler(259, [](int) { CmdSaveAs(); });
     SetCommandHandler(265, [](int) { CmdNetPassword(); });
   }
+  SetCommandHandler(256, [](int) { CmdNew(); });
+  SetCommandHandler(257, [](int) { CmdOpen(nullptr); });
+  SetCommandHandler(464, [](int) { CmdLanguageFile(1); });
+  SetCommandHandler(465, [](int) { CmdLanguageFile(0); });
+  SetCommandHandler(466, [](int) { CmdHelpFile(); });
 }
 
 void DoMenuCommand(int id) {

@@ -14,8 +14,10 @@
 #include <climits>
 #include <initializer_list>
 
+#include "files/filecmd.h"
 #include "network/sig.h"
 #include "platform/nu.h"
+#include "shell/dialog.h"
 #include "shell/editwnd.h"
 #include "shell/followview.h"
 #include "shell/statwnd.h"
@@ -39,7 +41,6 @@ int InPump = 0;  // a step that runs a message box must not start a nested pump
 
 volatile LONG AnimFlag = 0;
 volatile LONG BlinkCount = 0;
-volatile LONG AutoSaveCountdown = 0;
 int EdgeDirs = 0;
 
 volatile LONG FrameRate = 25;
@@ -93,7 +94,7 @@ unsigned __stdcall BlinkThread(void*) {
 unsigned __stdcall AutoSaveThread(void*) {
   for (;;) {
     NuSleep(1000);
-    if (AutoSaveCountdown > INT_MIN) InterlockedDecrement(&AutoSaveCountdown);
+    AutoSaveSecond(0);
   }
 }
 
@@ -223,6 +224,8 @@ void PumpStep() {
   }
   if (TakeAnimFlag()) AnimTick();
   if (TakeBlinkCount()) SigBlinkTick();
+  // The save's own questions run no pump step; a descriptor dialog holds the autosave back.
+  if (GetAutoSaveCountdown() < 1 && !IsModal()) AutoSaveStep();
   // The followed window renders at once when it moved, not at its next paced frame.
   if (GetFollowZug() && FollowZugView()) WantFrame();
   // The render threads draw trains only from their window's snapshot, renewed here after trains changed.
@@ -231,8 +234,6 @@ void PumpStep() {
 
 void SetEdgeScroll(int dirs) { EdgeDirs = dirs & 15; }
 int GetEdgeScroll() { return EdgeDirs; }
-int GetAutoSaveCountdown() { return (int)AutoSaveCountdown; }
-void SetAutoSaveCountdown(int seconds) { InterlockedExchange(&AutoSaveCountdown, seconds); }
 int TakeAnimFlag() { return InterlockedExchange(&AnimFlag, 0) != 0; }
 int TakeBlinkCount() { return (int)InterlockedExchange(&BlinkCount, 0); }
 

@@ -51,9 +51,6 @@ int PumpIdleStepping();
 /** Sets the edge-scroll directions (1 left, 2 right, 4 up, 8 down; 0 none). */
 void SetEdgeScroll(int dirs);
 int GetEdgeScroll();
-/** The autosave countdown in seconds, lowered by the autosave thread. */
-int GetAutoSaveCountdown();
-void SetAutoSaveCountdown(int seconds);
 /** Takes the animation flag: 1 when it was set (and clears it). */
 int TakeAnimFlag();
 /** Takes the blink count: the ticks since the last take (and clears it). */

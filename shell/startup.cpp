@@ -561,6 +561,10 @@ void InstallLayerHooks() {
                                    FormatHotKeyOpt,
                                    ParseHotKeyOpt};
   SetIniAppHooks(&kIni);
+  static const FileCmdHooks kFileCmd = {SuspendWorkers, AddRecentFile, [] {
+                                          for (int slot = 0; slot < 6; slot++) SetPopupTexts(slot);
+                                        }};
+  SetFileCmdHooks(&kFileCmd);
   SetSoundWndHook([] { return hMainWnd; });
   SetSoundViewHook(SoundViewOf);
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz, MapOldFzgId};
@@ -587,6 +591,8 @@ void InstallLayerHooks() {
   h.clockSymsShown = [] { return GetAnimSetting() & ANIM_CLOCKS ? 1 : 0; };
   h.redrawClockSyms = RedrawClockSyms;
   h.posMarkAlarmTick = PosMarkAlarmTick;
+  h.autoSaveSimTime = [] { return GetAutoSave(nullptr) & 2 ? 1 : 0; };
+  h.autoSaveTick = [] { AutoSaveSecond(1); };
   SetUhrHooks(&h);
   SetAnimSetFileHook(GetUserSymFile);
   SetZugAnimHooks(ZugEntersCell, ZugLeavesCell);

@@ -1,0 +1,384 @@
+// The file-menu commands: numbered backups, saves that fail without touching any copy, the autosave,
+// the messages of a load and what a failed open leaves in hand.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "files/filecmd.h"
+#include "files/filedlg.h"
+#include "files/inifile.h"
+#include "files/netfile_fix.h"
+#include "shell/command.h"
+#include "shell/startup.h"
+
+namespace {
+
+// The boxes shown, by number, and the answers the questions get.
+std::vector<int> gBoxes;
+std::map<int, int> gAnswers;
+std::function<void()> gInBox;  // runs while a box is open
+
+int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
+  const int n = helpId - 50000;
+  gBoxes.push_back(n);
+  if (gInBox) gInBox();
+  auto a = gAnswers.find(n);
+  return a == gAnswers.end() ? MSG_OK : a->second;
+}
+
+// The chosen name of the save-as dialog (null: cancelled).
+const wchar_t* gChoice = nullptr;
+BOOL FakeRun(OPENFILENAMEW* ofn, int) {
+  if (!gChoice) return FALSE;
+  wcscpy(ofn->lpstrFile, gChoice);
+  return TRUE;
+}
+int NotMissing(const wchar_t*) { return 0; }
+
+int gFailCode = 0;  // what the failing line chunk answers after its bytes
+int FailingLinChunk() {
+  for (int i = 0; i < 100; i++) FileWriteU32(0x12345678u + i);
+  return gFailCode;
+}
+// A line chunk with a tag no reader knows.
+int BadLinChunk() {
+  int rc = FileWriteU32(ChunkTag('L', 'I', 'N', 'X'));
+  return rc ? rc : FileWriteU32(0);
+}
+
+/** Sets cell (x, y, 0) as drawing does, the raster's extent included. */
+void Put(int x, int y, CellCode v) {
+  SetNetz(x, y, 0, v);
+  UpdNetzExtent(0, 65535, 65535, 0);
+}
+
+/** Replaces the save and load of a module while alive. */
+class ModRow {
+ public:
+  ModRow(int mod, int (*save)(), int (*load)(uint16_t, int)) {
+    for (int i = 0; i < MOD_COUNT; i++) rows_[i] = *ModGetProcs(i);
+    if (save) rows_[mod].save = save;
+    if (load) rows_[mod].load = load;
+    ModSetProcs(rows_);
+  }
+  ~ModRow() { ModSetProcs(nullptr); }
+
+ private:
+  ModProcs rows_[MOD_COUNT];
+};
+
+class FileCmd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NewLayout();
+    gBoxes.clear();
+    gAnswers.clear();
+    gInBox = nullptr;
+    gChoice = nullptr;
+    SetMsgBoxHooks(RecordBox, nullptr);
+    SetFileDlgSeams(FakeRun, NotMissing);
+    keptBackups_ = GetBackupCount();
+    keptOpts_ = GetAutoSave(&keptInterval_);
+  }
+  void TearDown() override {
+    SetFileDlgSeams(nullptr, nullptr);
+    InstallLayerHooks();
+    SetBackupCount(keptBackups_);
+    SetAutoSave(keptOpts_, keptInterval_);
+    NewLayout();
+  }
+
+  /** A small named layout, saved, with marker value v at cell (5, 5, 0). */
+  void Named(const wchar_t* name, CellCode v) {
+    Put(5, 5, v);
+    SetCurNetFileName(name);
+    ASSERT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+    ClearModified();
+  }
+
+  /** Every file of the folder with its bytes. */
+  std::map<std::wstring, Bytes> Files() const {
+    std::map<std::wstring, Bytes> m;
+    for (const std::wstring& n : folder_.Names()) m[n] = folder_.Get(n);
+    return m;
+  }
+
+  LayoutsFolder folder_;
+  int keptBackups_ = 10, keptOpts_ = 3, keptInterval_ = 0;
+};
+
+TEST_F(FileCmd, SaveShiftsTheNumberedBackups) {
+  const Bytes old0 = {'z', '0'}, old1 = {'z', '1'};
+  struct Case {
+    const char* what;
+    int count;
+    std::vector<std::wstring> present;  // backups there before
+    std::map<std::wstring, int> want;   // afterwards: 0 the old layout file, 1 old .000, 2 old .001, 3 the new layout
+  };
+  const std::vector<Case> cases = {
+      {"three backups", 3, {L"a.000.nt2", L"a.001.nt2"}, {{L"a.nt3", 3}, {L"a.000.nt2", 0}, {L"a.001.nt2", 1}, {L"a.002.nt2", 2}}},
+      {"one backup: the oldest goes", 1, {L"a.000.nt2", L"a.001.nt2"}, {{L"a.nt3", 3}, {L"a.000.nt2", 0}, {L"a.001.nt2", 2}}},
+      {"no backups", 0, {L"a.000.nt2"}, {{L"a.nt3", 3}, {L"a.000.nt2", 1}}},
+  };
+  for (const Case& c : cases) {
+    for (const std::wstring& n : folder_.Names()) DeleteFileW(folder_.Path(n).c_str());
+    NewLayout();
+    Named(L"a.nt3", 0x11);
+    const Bytes oldLayout = folder_.Get(L"a.nt3");
+    const Bytes olds[] = {oldLayout, old0, old1};
+    if (c.present.size() > 0) folder_.Put(c.present[0], old0);
+    if (c.present.size() > 1) folder_.Put(c.present[1], old1);
+    Put(5, 5, 0x22);
+    SetModified();
+    SetBackupCount(c.count);
+    gBoxes.clear();
+    EXPECT_EQ(CmdSave(), 0) << c.what;
+    EXPECT_EQ(gBoxes, std::vector<int>()) << c.what;
+    EXPECT_EQ(IsModified(), 0) << c.what;
+    const auto files = Files();
+    EXPECT_EQ(files.size(), c.want.size()) << c.what;
+    for (const auto& w : c.want) {
+      ASSERT_TRUE(files.count(w.first)) << c.what;
+      if (w.second < 3) {
+        EXPECT_EQ(files.at(w.first), olds[w.second]) << c.what;
+      }
+    }
+    ASSERT_EQ(DoLoadNetFile(L"a.nt3", 0, nullptr, nullptr), 0) << c.what;
+    EXPECT_EQ(GetNetz(5, 5, 0), 0x22u) << c.what;
+  }
+}
+
+TEST_F(FileCmd, TooLongANameSavesWithoutBackups) {
+  SetBackupCount(3);
+  const std::wstring name = std::wstring(253, L'n') + L".nt3";  // 257 characters
+  SetCurNetFileName(name.c_str());
+  SetModified();
+  CmdSave();
+  ASSERT_FALSE(gBoxes.empty());
+  EXPECT_EQ(gBoxes[0], 230);
+  for (const std::wstring& n : folder_.Names()) EXPECT_EQ(n.find(L".nt2"), std::wstring::npos);
+}
+
+TEST_F(FileCmd, FailingAutosavesKeepEveryCopy) {
+  SetBackupCount(3);
+  Named(L"a.nt3", 0x11);
+  folder_.Put(L"a.000.nt2", {'z', '0'});
+  folder_.Put(L"a.001.nt2", {'z', '1'});
+  const auto before = Files();
+  ASSERT_EQ(SetAutoSave(1, 60), 0);
+  ModRow failing(MOD_LIN, FailingLinChunk, nullptr);
+  struct Case {
+    const char* what;
+    int code;
+    int msg;
+  };
+  const Case cases[] = {{"write error", 1, 244}, {"full disk", 2, 245}, {"data file to embed unreadable", 7, 246}};
+  for (const Case& c : cases) {
+    gFailCode = c.code;
+    for (int round = 0; round < 3; round++) {
+      Put(5, 5, 0x30 + round);
+      SetModified();
+      SetAutoSaveCountdown(0);
+      gBoxes.clear();
+      EXPECT_EQ(AutoSaveStep(), 2) << c.what;
+      EXPECT_EQ(gBoxes, std::vector<int>({c.msg})) << c.what;
+      EXPECT_EQ(GetAutoSaveCountdown(), 60) << c.what;
+      EXPECT_EQ(IsModified(), 1) << c.what;
+      EXPECT_EQ(Files(), before) << c.what << ", round " << round;
+    }
+  }
+}
+
+TEST_F(FileCmd, AutosaveSkipsWhatItMustNotSave) {
+  ASSERT_EQ(SetAutoSave(1, 90), 0);
+  // Unnamed: nothing written.
+  SetModified();
+  SetAutoSaveCountdown(0);
+  EXPECT_EQ(AutoSaveStep(), 1);
+  EXPECT_TRUE(folder_.Names().empty());
+  // Named and not modified, saving only changes: the countdown starts again, nothing written.
+  Named(L"b.nt3", 0x11);
+  const auto before = Files();
+  SetAutoSaveCountdown(-4);
+  EXPECT_EQ(AutoSaveStep(), 1);
+  EXPECT_EQ(GetAutoSaveCountdown(), 90);
+  EXPECT_EQ(Files(), before);
+  // Interval 0: off.
+  ASSERT_EQ(SetAutoSave(0, 0), 0);
+  SetModified();
+  EXPECT_EQ(AutoSaveStep(), 1);
+  EXPECT_EQ(Files(), before);
+  // Every time: it saves even an unchanged layout.
+  SetBackupCount(3);
+  ASSERT_EQ(SetAutoSave(0, 90), 0);
+  ClearModified();
+  EXPECT_EQ(AutoSaveStep(), 0);
+  EXPECT_TRUE(Files().count(L"b.000.nt2"));
+}
+
+TEST_F(FileCmd, AutosaveWaitsWhileASaveQuestionIsOpen) {
+  ASSERT_EQ(SetAutoSave(1, 90), 0);
+  Named(L"c.nt3", 0x11);
+  SetModified();
+  int inner = -1, countdown = 0;
+  gInBox = [&] {
+    SetAutoSaveCountdown(0);
+    inner = AutoSaveStep();
+    countdown = GetAutoSaveCountdown();
+  };
+  gAnswers[299] = MSG_CANCEL;
+  const auto before = Files();
+  EXPECT_EQ(AskSaveChanges(), 0);
+  EXPECT_EQ(gBoxes, std::vector<int>({299}));
+  EXPECT_EQ(inner, 1);
+  EXPECT_EQ(countdown, 0);  // it tries again at the next step
+  EXPECT_EQ(Files(), before);
+  gInBox = nullptr;
+  EXPECT_EQ(AutoSaveStep(), 0);
+}
+
+TEST_F(FileCmd, EveryLoadResultHasItsMessage) {
+  struct Case {
+    int result, kind, msg;
+    uint32_t text;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0},         {1, 1, 105, 11103},   {2, 1, 106, 11102},   {3, 1, 103, 11104},   {4, 1, 107, 11111},
+      {5, 1, 108, 11112},   {6, 2, 104, 11132},   {11, 1, 148, 11102},  {12, 1, 149, 11105},  {13, 0, 0, 0},
+      {14, 1, 199, 11116},  {15, 1, 109, 11131},  {16, 0, 0, 0},        {17, 1, 185, 11102},  {18, 1, 186, 11102},
+      {21, 1, 110, 11100},  {22, 1, 111, 11101},  {23, 1, 112, 11113},  {24, 0, 0, 0},        {33, 1, 115, 11113},
+      {34, 1, 116, 8005},   {43, 1, 121, 11113},  {44, 1, 122, 11114},  {53, 1, 126, 11113},  {54, 1, 165, 8005},
+      {63, 1, 129, 11113},  {64, 1, 150, 8005},   {73, 1, 132, 11113},  {74, 1, 155, 11115},  {83, 1, 135, 11113},
+      {84, 1, 160, 8005},   {93, 1, 138, 11113},  {94, 1, 172, 8005},   {103, 1, 141, 11113}, {104, 1, 170, 8005},
+      {113, 1, 144, 11113}, {114, 1, 171, 8005},  {123, 1, 147, 11113}, {124, 1, 198, 8005},  {133, 1, 153, 11113},
+      {134, 1, 154, 8005},  {143, 1, 158, 11113}, {144, 1, 159, 8005},  {153, 1, 168, 11113}, {154, 1, 169, 8005},
+      {163, 1, 163, 11113}, {164, 1, 164, 8005},  {173, 1, 173, 11113}, {174, 1, 174, 8005},  {181, 1, 177, 11100},
+      {182, 1, 117, 11101}, {183, 1, 118, 11113}, {184, 0, 0, 0},       {191, 1, 110, 11100}, {193, 1, 179, 11113},
+      {194, 1, 180, 8005},  {203, 1, 181, 11113}, {204, 1, 182, 8005},  {213, 1, 183, 11113}, {214, 1, 184, 8005},
+      {221, 1, 110, 11100}, {222, 1, 111, 11101}, {223, 1, 178, 11113}, {224, 0, 0, 0},       {225, 0, 0, 0},
+      {-3, 0, 0, 0},        {7, 0, 0, 0},         {19, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    MsgNo msg = -1;
+    uint32_t text = 1;
+    EXPECT_EQ(LoadResultMessage(c.result, &msg, &text), c.kind) << c.result;
+    EXPECT_EQ(msg, c.msg) << c.result;
+    EXPECT_EQ(text, c.text) << c.result;
+  }
+}
+
+TEST_F(FileCmd, AFailedOpenKeepsTheLayoutInHand) {
+  SetDirPath(DIR_PROGRAM, ProgramDir().c_str());
+  Named(L"mine.nt3", 0x11);
+  folder_.Put(L"junk.nt3", {'n', 'o', 't', 26, 0x38, 'J', 'U', 'N', 'K', 0x62, 0, 0});
+  {
+    ModRow broken(MOD_LIN, BadLinChunk, nullptr);
+    NewLayout();
+    Named(L"chunk.nt3", 0x33);
+  }
+  NewLayout();
+  Named(L"mine.nt3", 0x11);
+  Put(6, 6, 0x44);
+  SetModified();
+  struct Case {
+    const char* what;
+    const wchar_t* name;
+    std::vector<int> boxes;
+  };
+  const Case cases[] = {
+      {"not a layout", L"junk.nt3", {299, 103}},
+      {"a chunk fails", L"chunk.nt3", {299, 147}},
+      {"missing", L"gone.nt3", {101}},
+  };
+  for (const Case& c : cases) {
+    gAnswers[299] = MSG_NO;  // the question comes, and the user lets the layout go
+    gBoxes.clear();
+    CmdOpen(c.name);
+    EXPECT_EQ(gBoxes, c.boxes) << c.what;
+    EXPECT_STREQ(GetCurNetFileName(), L"mine.nt3") << c.what;
+    EXPECT_EQ(GetNetz(6, 6, 0), 0x44u) << c.what;
+    SetModified();  // the answer No cleared it; the failed load itself keeps the flag
+  }
+  // The load itself: the modified flag of the layout in hand stays.
+  gBoxes.clear();
+  ClearModified();
+  SetModified();
+  const int rc = DoLoadNetFile(L"junk.nt3", 0, nullptr, nullptr);
+  EXPECT_EQ(rc, 3);
+  EXPECT_EQ(IsModified(), 1);
+}
+
+TEST_F(FileCmd, CancelAtTheSaveQuestionKeepsTheLayoutsFolder) {
+  Named(L"here.nt3", 0x11);
+  LayoutsFolder other;  // now the layouts folder
+  NewLayout();
+  Named(L"there.nt3", 0x22);
+  const std::wstring there = other.Path(L"there.nt3");
+  SetDirPath(DIR_LAYOUTS, folder_.Path(L"").c_str());
+  NewLayout();
+  ASSERT_EQ(DoLoadNetFile(L"here.nt3", 0, nullptr, nullptr), 0);
+  SetModified();
+  gAnswers[299] = MSG_CANCEL;
+  CmdOpen(there.c_str());
+  EXPECT_EQ(gBoxes, std::vector<int>({299}));
+  wchar_t dir[FILE_PATH_MAX];
+  GetDirPath(DIR_LAYOUTS, dir, FILE_PATH_MAX);
+  EXPECT_EQ(std::wstring(dir), folder_.Path(L""));
+  EXPECT_STREQ(GetCurNetFileName(), L"here.nt3");
+  EXPECT_EQ(IsModified(), 1);
+  // Answered No, the other layout comes, and the layouts folder with it.
+  gAnswers[299] = MSG_NO;
+  gBoxes.clear();
+  CmdOpen(there.c_str());
+  EXPECT_EQ(gBoxes, std::vector<int>({299}));
+  GetDirPath(DIR_LAYOUTS, dir, FILE_PATH_MAX);
+  EXPECT_EQ(std::wstring(dir), other.Path(L""));
+  EXPECT_STREQ(GetCurNetFileName(), L"there.nt3");
+  EXPECT_EQ(GetNetz(5, 5, 0), 0x22u);
+  SetDirPath(DIR_LAYOUTS, folder_.Path(L"").c_str());
+}
+
+// The whole round through the menu commands: new, draw, save as, change, save (the backup appears), open it back.
+TEST_F(FileCmd, NewSaveAsSaveOpen) {
+  SetBackupCount(2);
+  SetModified();
+  gAnswers[299] = MSG_NO;
+  DoMenuCommand(256);
+  EXPECT_EQ(gBoxes, std::vector<int>({299}));
+  EXPECT_EQ(IsNetUnnamed(), 1);
+  EXPECT_EQ(IsModified(), 0);
+  Put(3, 4, 0x51);
+  SetModified();
+  // Save on an unnamed layout is Save as.
+  gChoice = L"round.nt3";
+  gBoxes.clear();
+  DoMenuCommand(258);
+  EXPECT_EQ(gBoxes, std::vector<int>());
+  EXPECT_STREQ(GetCurNetFileName(), L"round.nt3");
+  EXPECT_EQ(IsModified(), 0);
+  EXPECT_EQ(folder_.Names(), std::vector<std::wstring>({L"round.nt3"}));
+  const Bytes first = folder_.Get(L"round.nt3");
+  Put(3, 4, 0x52);
+  SetModified();
+  DoMenuCommand(258);
+  EXPECT_EQ(IsModified(), 0);
+  EXPECT_EQ(folder_.Get(L"round.000.nt2"), first);
+  // Save as over an existing file asks first; No keeps everything.
+  gAnswers[253] = MSG_NO;
+  EXPECT_EQ(CmdSaveAs(), 1);
+  EXPECT_EQ(gBoxes, std::vector<int>({253}));
+  EXPECT_STREQ(GetCurNetFileName(), L"round.nt3");
+  DoMenuCommand(256);
+  EXPECT_NE(GetNetz(3, 4, 0), 0x52u);
+  gBoxes.clear();
+  DoMenuCommand(257);
+  EXPECT_EQ(gBoxes, std::vector<int>());
+  EXPECT_EQ(GetNetz(3, 4, 0), 0x52u);
+  EXPECT_STREQ(GetCurNetFileName(), L"round.nt3");
+  EXPECT_EQ(IsModified(), 0);
+}
+
+}  // namespace
