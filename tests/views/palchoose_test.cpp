@@ -1,10 +1,14 @@
-// The palette chooser: the row list and its entries, the list of all palette codes, and the style the chooser's buttons make.
+// The palette chooser: the row list and its entries, the list of all palette codes, the style buttons,
+// and dialog 13 run for real with a row chosen by its letter.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "shell/dialog.h"
+#include "shell/wndslots.h"
 #include "views/palchoose.h"
 #include "views/palette.h"
 #include "views/paltab.h"
@@ -136,6 +140,78 @@ TEST_F(PalChoose, StyleButtons) {
   };
   for (const auto& c : kCases)
     EXPECT_EQ(c.want, PalChooserStyle(c.id, c.ticked, c.style)) << c.id << " " << c.ticked << " " << c.style;
+}
+
+// --- Dialog 13 for real: the script runs from a timer inside the dialog's message loop.
+
+std::function<void(HWND)> g_script;
+
+void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dlg = GetActiveDlg();
+  if (!dlg) return;
+  KillTimer(nullptr, id);
+  if (g_script) g_script(dlg);
+  if (IsWindow(dlg)) PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // never left open
+}
+
+TEST_F(PalChoose, DialogChoosesARowByItsLetter) {
+  ASSERT_EQ(0, SetPaletteRow(2, 0, int(Bit(23)), 0));
+  int countAt23 = -1, countAfterBox = -1, countAt2 = -1, styleAfterBox = 0, styleAfterButton = 0;
+  int sel = -1, chosen = -1;
+  std::wstring title;
+  std::vector<wchar_t> expectTitle(PAL_TITLE_CAP);
+  std::pair<int, int> want{-1, -1};
+  g_script = [&](HWND h) {
+    HWND list = GetDlgItem(h, PALCHOOSE_LIST);
+    countAt23 = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+    SendDlgItemMessageW(h, PALCHOOSE_SECOND, BM_CLICK, 0, 0);  // nothing to tick with style 23
+    GetPaletteRow(nullptr, &styleAfterBox, nullptr);
+    countAfterBox = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+    SendDlgItemMessageW(h, 121, BM_CLICK, 0, 0);  // style 1, and 2 with the box ticked
+    GetPaletteRow(nullptr, &styleAfterButton, nullptr);
+    countAt2 = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+    // The letter of a row further down; typing it selects the first row after the selection with it.
+    sel = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
+    const int n = countAt2;
+    auto entry = [&](int i) { return reinterpret_cast<const wchar_t*>(SendMessageW(list, LB_GETITEMDATA, i, 0)); };
+    wchar_t letter = 0;
+    for (int i = (sel + 5) % n; !letter; i = (i + 1) % n)
+      if (entry(i)[5] != PALLIST_NO_LETTER) letter = entry(i)[5];
+    for (int k = 1; k <= n; k++) {
+      const wchar_t* e = entry((sel + k) % n);
+      if (e[5] == letter) {
+        want = {e[3], e[2]};
+        chosen = (sel + k) % n;
+        break;
+      }
+    }
+    SetFocus(list);
+    SendMessageW(list, WM_CHAR, towlower(letter), 0);
+    sel = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
+    title.resize(PAL_TITLE_CAP);
+    title.resize(GetDlgItemTextW(h, PALCHOOSE_TITLE, &title[0], PAL_TITLE_CAP));
+    PaletteTitle(expectTitle.data(), want.first, want.second, 0, 0);
+    SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  };
+  // The chooser belongs to the main window.
+  HWND saved = hMainWnd;
+  hMainWnd = CreateWindowW(L"STATIC", L"main", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  SetTimer(nullptr, 0, 50, RunScript);
+  ChoosePaletteRow();
+  g_script = nullptr;
+  DestroyWindow(hMainWnd);
+  hMainWnd = saved;
+  EXPECT_EQ(countAt23, countAfterBox);
+  EXPECT_EQ(int(Bit(23)), styleAfterBox);
+  EXPECT_EQ(int(Bit(2)), styleAfterButton);
+  EXPECT_NE(countAt23, countAt2);
+  EXPECT_EQ(chosen, sel);
+  EXPECT_EQ(std::wstring(expectTitle.data()), title);
+  int row = -1, style = 0;
+  EXPECT_EQ(want.first, GetPaletteRow(&row, &style, nullptr));
+  EXPECT_EQ(want.second, row);
+  EXPECT_EQ(int(Bit(2)), style & int(PAL_STYLES));
+  EXPECT_EQ(chosen, PalChooserLastSel());
 }
 
 }  // namespace
