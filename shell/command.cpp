@@ -27,6 +27,7 @@
 #include "views/blockmark.h"
 #include "views/celledit.h"
 #include "sim/zugadmin.h"
+#include "views/palchoose.h"
 #include "views/palette.h"
 #include "views/poshist.h"
 #include "views/statusbar.h"
@@ -113,6 +114,7 @@ const Row kRows[] = {
     {266, 266, [](int) {
        if (AskSaveChanges() && hMainWnd) NuDestroyWindow(hMainWnd);
      }},
+    {304, 304, [](int) { ChoosePaletteRow(); }},
     {330, 330, {}, [](int, EditView*, int) { CentreOnNextInfo(); }},
     {331, 331, {}, [](int, EditView*, int) { CentreOnNextLog(); }},
     {336, 336, {}, [](int w, EditView*, int) { ZoomIn(w); }},

@@ -218,7 +218,13 @@ bool KindRange(uint32_t code, int* lo, int* hi, int* remembered) {
 }
 }  // namespace
 
-uint32_t PaletteCode(int g, int r, int k) {
+uint32_t PaletteCode(int g, int r, int k) { return PaletteCodeAs(g, r, k, gPal.style); }
+
+int PaletteRowCount(int g) { return g >= 0 && g < PAL_GROUPS ? kRowCount[g] : 0; }
+
+int PaletteGroupRow(int g) { return g >= 0 && g < PAL_GROUPS ? gPal.row[g] : -1; }
+
+uint32_t PaletteCodeAs(int g, int r, int k, uint32_t style) {
   if (g == -1) g = gPal.group;
   if (g < 0 || g >= PAL_GROUPS) return CC_EMPTY;
   if (r == -1) r = gPal.row[g];
@@ -227,7 +233,7 @@ uint32_t PaletteCode(int g, int r, int k) {
   if (code == CC_EMPTY) return CC_EMPTY;
   const bool special = code >= 0xC100 && code <= 0xC513;
   if (code >= 0x3200 && !special) return gPal.variant ? code ^ 1 : code;
-  int s = StyleOf(gPal.style);
+  int s = StyleOf(style);
   if (special) {
     static const uint32_t kAdd[4] = {0, 256, 512, 768};
     const int t = (s + 1) / 2;

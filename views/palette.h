@@ -17,6 +17,12 @@ enum : int {
 
 /** The cell code of slot k (0..9) of group g and row r (-1: the current ones); 0xC000 for a bad slot, group or row. */
 uint32_t PaletteCode(int g, int r, int k);
+/** As `PaletteCode` computed with another style mask (exactly one style bit) and the current variant. */
+uint32_t PaletteCodeAs(int g, int r, int k, uint32_t style);
+/** The number of rows of group g, 0 for another g. */
+int PaletteRowCount(int g);
+/** The row that group g would show (each group keeps its own); -1 for another g. */
+int PaletteGroupRow(int g);
 /** The ten codes of the current row into out[0..9]. */
 void GetPaletteCodes(uint32_t* out);
 /** The current built-in row; null in groups 3 and 4. */
