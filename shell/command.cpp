@@ -2,7 +2,9 @@
 #include "shell/command.h"
 
 #include "dialogs/eventdlg.h"
+#include "files/blocktext.h"
 #include "files/filecmd.h"
+#include "platform/msgbox.h"
 #include "files/netpw.h"
 #include "network/netz.h"
 #include "objects/log.h"
@@ -89,6 +91,15 @@ void GotoCornerCmd(int w, EditView*, int id) {
   GotoPos(w, corner[0], corner[1], corner[2]);
 }
 
+/** Pastes a one-cell block at the cursor; the clipboard module has reported a missing block text. */
+void PasteCellCmd(int, EditView* v, int) {
+  switch (PasteOneCell(v->cursorX, v->cursorY, v->level)) {
+    case PASTE_NOT_ONE: NoteBox(574, 20056); break;
+    case PASTE_NO_MEMORY: ErrorBox(935, 20003); break;
+    case PASTE_BAD_DATA: ErrorBox(564, 20041); break;
+    default: break;
+  }
+}
 void SigElemCmd(int, EditView* v, int id) {
   static const int kState[] = {2, 0, 1};
   if (SetSigElemAtCursor(v->cursorX, v->cursorY, v->level, kState[id - 529]) > 0) PlayClick();
@@ -148,6 +159,8 @@ const Row kRows[] = {
     {496, 496, [](int) { EditObjAtCursor(2); }},
     {501, 501, [](int) { EditObjAtCursor(1); }},
     {506, 507, {}, BlockCornerCmd},
+    {508, 508, {}, [](int, EditView* v, int) { CopyCellToClip(v->cursorX, v->cursorY, v->level); }},
+    {509, 509, {}, PasteCellCmd},
     {512, 513, {}, GotoCornerCmd},
     {528, 528, [](int) { IsLogFileOpen() ? StopLogFile() : StartLogFile(); }},
     {529, 531, {}, SigElemCmd},
