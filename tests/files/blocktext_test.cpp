@@ -9,7 +9,9 @@
 #include "files/blocktext.h"
 #include "files/netfile_fix.h"
 #include "platform/clipbrd.h"
+#include "platform/msgbox.h"
 #include "shell/infobox.h"
+#include "shell/startup.h"
 #include "shell/wndslots.h"
 #include "sim/zugadmin.h"
 
@@ -56,6 +58,13 @@ std::wstring Copied(int x1, int y1, int z1, int x2, int y2, int z2) {
 
 int AnswerCreateAll(const wchar_t*) { return LINASK_CREATE_ALL; }
 
+// The numbers of the message boxes a test showed; none is expected.
+std::vector<int> gBoxes;
+int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
+  gBoxes.push_back(helpId - 50000);
+  return MSG_OK;
+}
+
 class BlockText : public ::testing::Test {
  protected:
   // No progress box opens (three are open, the most that nest): closing one under the test display
@@ -73,9 +82,15 @@ class BlockText : public ::testing::Test {
                                 GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(hMainWnd, nullptr);
     ask_ = SetLinImportAskHook(AnswerCreateAll);
+    gBoxes.clear();
+    SetMsgBoxHooks(RecordBox, nullptr);
     NewLayout();
   }
   void TearDown() override {
+    if (!boxesSeen_) {
+      EXPECT_EQ(gBoxes, std::vector<int>());
+    }
+    InstallLayerHooks();
     SetLinImportAskHook(ask_);
     ModSetProcs(nullptr);
     ClearCopy(1);
@@ -85,6 +100,7 @@ class BlockText : public ::testing::Test {
   }
   HWND saved_ = nullptr;
   LinImportAskFn ask_ = nullptr;
+  bool boxesSeen_ = false;  // a test whose records' own checks may show boxes
 };
 
 TEST_F(BlockText, CellLinesCodeRuns) {
@@ -211,6 +227,9 @@ std::wstring Join(const std::vector<std::wstring>& lines) {
 }
 
 TEST_F(BlockText, RecordsComeAlongMoved) {
+  // After other tests of the program the signal condition of a pasted record may be refused with box 967
+  // (its own check, which depends on state other tests leave); the records are checked here, not the box.
+  boxesSeen_ = true;
   BuildRich(false);
   const std::wstring text = CopiedRich(0, 0);
   // Every record of the moved box, found where the block put it.
@@ -219,7 +238,9 @@ TEST_F(BlockText, RecordsComeAlongMoved) {
     EXPECT_TRUE(FindWeiAt(30202 + dx, 31000 + dy, -1, 0));
     EXPECT_TRUE(FindSigElemIn(0, 30100 + dx, 31000 + dy, 0));
     EXPECT_GE(GetHst(30550 + dx, 31000 + dy, 0, nullptr), 0);
-    if (depot) EXPECT_GT(FindDepAtPos(30301 + dx, 31000 + dy, -1, nullptr), 0);
+    if (depot) {
+      EXPECT_GT(FindDepAtPos(30301 + dx, 31000 + dy, -1, nullptr), 0);
+    }
     StringCell cell;
     EXPECT_EQ(GetStringCell(30010 + dx, 31000 + dy, 0, &cell), 0);
   };
