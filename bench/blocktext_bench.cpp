@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
   }
   hMainWnd = CreateWindowExW(0, L"STATIC", L"blocktext_bench", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
+  SetClipOwnerHook([] { return hMainWnd; });  // as start-up does: the clipboard calls name this window
   wchar_t dir[MAX_PATH];
   if (argc > 1) {
     MultiByteToWideChar(CP_ACP, 0, argv[1], -1, dir, MAX_PATH);
