@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "network/netz.h"
+#include "shell/infobox.h"
 
 namespace bench {
 
@@ -29,6 +30,16 @@ inline CellCode CodeAt(int col, int level) {
   if (col % 200 == 199) return 0x0188;
   if (col % 50 == 49) return (CellCode)(0x0036 + (level & 1));
   return 0x0000;
+}
+
+/**
+ * From now on no progress box opens: three are open already, the most that nest, so the program's own
+ * path for a box it cannot open is taken, and the rounds measure the work alone.
+ */
+inline bool RefuseBoxes(const wchar_t* title) {
+  for (int i = 0; i < INFOBOX_MAX_LEVELS; i++)
+    if (InfoBoxOpen(L"", title, 0, 0) != i) return false;
+  return InfoBoxOpen(L"", L"", 0, 0) == -1;
 }
 
 }  // namespace bench

@@ -66,16 +66,6 @@ void Report(const char* what, double secs, double copy) {
   printf("%-26s %8.1f ms   %5.2f x the plain copy\n", what, secs * 1000.0, secs / copy);
 }
 
-/**
- * From now on no progress box opens: three are open already, the most that nest, so the program's own
- * path for a box it cannot open is taken, and the rounds measure the file work alone.
- */
-bool RefuseBoxes() {
-  for (int i = 0; i < INFOBOX_MAX_LEVELS; i++)
-    if (InfoBoxOpen(L"", L"netfile_bench", 0, 0) != i) return false;
-  return InfoBoxOpen(L"", L"", 0, 0) == -1;
-}
-
 /** Best of the rounds: save, plain copy, load into an empty layout, load over the layout; false on failure. */
 bool Measure(const std::wstring& file, const std::wstring& copy, double best[4]) {
   for (int i = 0; i < 4; i++) best[i] = 1e9;
@@ -152,7 +142,7 @@ int main(int argc, char** argv) {
   BuildLayout();
   double shown[4], alone[4];
   if (!Measure(file, copy, shown)) return 1;
-  if (!RefuseBoxes()) {
+  if (!RefuseBoxes(L"netfile_bench")) {
     printf("cannot refuse the progress box\n");
     return 1;
   }

@@ -5,6 +5,7 @@
 #include "dialogs/dlg_farben.h"
 #include "dialogs/eventdlg.h"
 #include "files/areatool.h"
+#include "files/blocktext.h"
 #include "files/datafiles.h"
 #include "files/exportopt.h"
 #include "files/filecmd.h"
@@ -14,6 +15,7 @@
 #include "objects/sound.h"
 #include "platform/cursors.h"
 #include "platform/help.h"
+#include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "shell/editwnd.h"
 #include "shell/menus.h"
@@ -24,9 +26,9 @@
 #include "shell/wndslots.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
+#include "sim/zugadmin.h"
 #include "views/blockmark.h"
 #include "views/celledit.h"
-#include "sim/zugadmin.h"
 #include "views/palchoose.h"
 #include "views/palette.h"
 #include "views/poshist.h"
@@ -95,6 +97,15 @@ void GotoCornerCmd(int w, EditView*, int id) {
   GotoPos(w, corner[0], corner[1], corner[2]);
 }
 
+/** Pastes a one-cell block at the cursor; the clipboard module has reported a missing block text. */
+void PasteCellCmd(int, EditView* v, int) {
+  switch (PasteOneCell(v->cursorX, v->cursorY, v->level)) {
+    case PASTE_NOT_ONE: NoteBox(574, 20056); break;
+    case PASTE_NO_MEMORY: ErrorBox(935, 20003); break;
+    case PASTE_BAD_DATA: ErrorBox(564, 20041); break;
+    default: break;
+  }
+}
 void SigElemCmd(int, EditView* v, int id) {
   static const int kState[] = {2, 0, 1};
   if (SetSigElemAtCursor(v->cursorX, v->cursorY, v->level, kState[id - 529]) > 0) PlayClick();
@@ -163,6 +174,8 @@ const Row kRows[] = {
     {496, 496, [](int) { EditObjAtCursor(2); }},
     {501, 501, [](int) { EditObjAtCursor(1); }},
     {506, 507, {}, BlockCornerCmd},
+    {508, 508, {}, [](int, EditView* v, int) { CopyCellToClip(v->cursorX, v->cursorY, v->level); }},
+    {509, 509, {}, PasteCellCmd},
     {510, 511, {}, [](int, EditView* v, int id) {
        StepCellVariant(v->cursorX, v->cursorY, v->level, id == 510 ? 1 : -1);
      }},

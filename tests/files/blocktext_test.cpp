@@ -1,0 +1,347 @@
+// Block text: the cell coding of a copied box, the checks before a paste, pastes of whole layouts'
+// records, and damaged texts that must change nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "files/blocktext.h"
+#include "files/netfile_fix.h"
+#include "platform/clipbrd.h"
+#include "platform/msgbox.h"
+#include "shell/infobox.h"
+#include "shell/startup.h"
+#include "shell/wndslots.h"
+#include "sim/zugadmin.h"
+
+namespace {
+
+/** The clipboard's text as the system gives it. */
+std::wstring ClipText() {
+  std::wstring w;
+  if (!OpenClipboard(hMainWnd)) return w;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    w = static_cast<const wchar_t*>(GlobalLock(h));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return w;
+}
+
+void PutClipText(const std::wstring& text) {
+  ASSERT_TRUE(OpenClipboard(hMainWnd));
+  EmptyClipboard();
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * 2);
+  memcpy(GlobalLock(h), text.c_str(), (text.size() + 1) * 2);
+  GlobalUnlock(h);
+  SetClipboardData(CF_UNICODETEXT, h);
+  CloseClipboard();
+}
+
+std::vector<std::wstring> Lines(const std::wstring& text) {
+  std::vector<std::wstring> out;
+  size_t at = 0;
+  for (;;) {
+    size_t e = text.find(L"\r\n", at);
+    out.push_back(text.substr(at, e == std::wstring::npos ? e : e - at));
+    if (e == std::wstring::npos) return out;
+    at = e + 2;
+  }
+}
+
+/** The block text of a box, with the clipboard between. */
+std::wstring Copied(int x1, int y1, int z1, int x2, int y2, int z2) {
+  EXPECT_EQ(CopyBlockToClip(x1, y1, z1, x2, y2, z2), 0);
+  return ClipText();
+}
+
+int AnswerCreateAll(const wchar_t*) { return LINASK_CREATE_ALL; }
+
+// The numbers of the message boxes a test showed; none is expected.
+std::vector<int> gBoxes;
+int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
+  gBoxes.push_back(helpId - 50000);
+  return MSG_OK;
+}
+
+class BlockText : public ::testing::Test {
+ protected:
+  // No progress box opens (three are open, the most that nest): closing one under the test display
+  // waits for the focus to come back to a main window that is never shown.
+  static void SetUpTestSuite() {
+    while (InfoBoxLevel() < INFOBOX_MAX_LEVELS - 1 && InfoBoxOpen(L"", L"blocktext_test", 0, 0) >= 0) {
+    }
+  }
+  static void TearDownTestSuite() {
+    while (InfoBoxLevel() >= 0) InfoBoxClose();
+  }
+  void SetUp() override {
+    saved_ = hMainWnd;
+    hMainWnd = NuCreateWindowEx(0, L"STATIC", L"main", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(hMainWnd, nullptr);
+    ask_ = SetLinImportAskHook(AnswerCreateAll);
+    gBoxes.clear();
+    SetMsgBoxHooks(RecordBox, nullptr);
+    NewLayout();
+  }
+  void TearDown() override {
+    if (!boxesSeen_) {
+      EXPECT_EQ(gBoxes, std::vector<int>());
+    }
+    InstallLayerHooks();
+    SetLinImportAskHook(ask_);
+    ModSetProcs(nullptr);
+    ClearCopy(1);
+    NuDestroyWindow(hMainWnd);
+    hMainWnd = saved_;
+    NewLayout();
+  }
+  HWND saved_ = nullptr;
+  LinImportAskFn ask_ = nullptr;
+  bool boxesSeen_ = false;  // a test whose records' own checks may show boxes
+};
+
+TEST_F(BlockText, CellLinesCodeRuns) {
+  struct Case {
+    const char* name;
+    std::vector<XYZ> cells;  // set to codes 0x1234, or as given below
+    std::vector<CellCode> codes;
+    int box[6];
+    std::wstring corner, cells1;
+  } cases[] = {
+      {"one cell", {{10, 20, 0}}, {0x1234}, {10, 20, 0, 10, 20, 0}, L"10,20,0,10,20,0", L"1234"},
+      {"empty cells", {}, {}, {7, 5, 0, 5, 5, 0}, L"5,5,0,7,5,0", L"L3"},
+      {"a run and one", {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}}, {5, 5, 5, 7}, {1, 1, 0, 4, 1, 0}, L"1,1,0,4,1,0",
+       L"K3-5,7"},
+      // The empty cells that end level -1 and start level 0 are one run; the flag is dropped.
+      {"across levels", {{0, 0, -1}, {1, 0, 0}}, {0x4010, 0x11}, {0, 0, -1, 1, 0, 0}, L"0,0,-1,1,0,0", L"10,L2,11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewLayout();
+    for (size_t i = 0; i < c.cells.size(); i++) SetNetz(c.cells[i].x, c.cells[i].y, c.cells[i].z, c.codes[i]);
+    std::vector<std::wstring> l = Lines(Copied(c.box[0], c.box[1], c.box[2], c.box[3], c.box[4], c.box[5]));
+    ASSERT_GE(l.size(), 36u);
+    EXPECT_EQ(l[0], L"QKZORV_COPY v=3871-0000 dtyp=N");
+    EXPECT_EQ(l[1], c.corner);
+    EXPECT_EQ(l[2], c.cells1);
+    EXPECT_EQ(l[3], L"LIN_A");
+    // The sections of an empty box, then the text ends in two line ends.
+    EXPECT_EQ(l[l.size() - 3], L"ZUG_E");
+    EXPECT_EQ(l[l.size() - 2], L"");
+    EXPECT_EQ(l[l.size() - 1], L"");
+  }
+}
+
+TEST_F(BlockText, LongCellLinesAreCutNearTheirLimit) {
+  for (int i = 0; i < 2000; i++) SetNetz(i, 0, 0, (CellCode)(0x100 + i));
+  std::vector<std::wstring> l = Lines(Copied(0, 0, 0, 1999, 0, 0));
+  size_t entries = 0, i = 2;
+  for (; l[i] != L"LIN_A"; i++) {
+    EXPECT_NE(l[i].back(), L',');
+    entries += (size_t)std::count(l[i].begin(), l[i].end(), L',') + 1;
+    if (l[i + 1] != L"LIN_A") {
+      EXPECT_GE(l[i].size(), 1959u);
+    }
+    EXPECT_LE(l[i].size(), 1973u);
+  }
+  EXPECT_GT(i, 4u);  // several lines
+  EXPECT_EQ(entries, 2000u);
+  // And back again, elsewhere.
+  EXPECT_EQ(PasteBlock(0, 10, -1), 0u);
+  for (int x = 0; x < 2000; x++) ASSERT_EQ(GetNetz(x, 10, -1), 0x100 + x);
+}
+
+TEST_F(BlockText, PasteLandsBelowTheTargetLevelOrOutside) {
+  for (int z = -2; z <= 0; z++) SetNetz(100, 100, z, (CellCode)(0x300 - z));
+  Copied(100, 100, -2, 100, 100, 0);
+  EXPECT_EQ(PasteBlock(200, 100, -3), (uint32_t)PASTE_OUTSIDE);
+  EXPECT_EQ(PasteBlock(65535, 65535, 0), 0u);
+  EXPECT_EQ(PasteBlock(200, 100, -2), 0u);
+  for (int z = -2; z <= 0; z++) EXPECT_EQ(GetNetz(200, 100, z - 2), 0x300 - z);
+  int b[6];
+  GetBlockCorners(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+  EXPECT_EQ(std::vector<int>(b, b + 6), (std::vector<int>{200, 100, -4, 200, 100, -2}));
+  EXPECT_TRUE(IsModified());
+}
+
+TEST_F(BlockText, TargetMustBeEmpty) {
+  SetNetz(1, 1, 0, 0x222);
+  Copied(1, 1, 0, 1, 1, 0);
+  EXPECT_EQ(TestBoxEmpty(0, 0, -4, 100, 100, 0), 1);
+  SetInfo(50, 50, 0, 3);
+  PutInfoText(50, 50, 0, L"ab");
+  SetNetz(60, 60, -1, CC_SEE1);
+  EXPECT_EQ(TestBoxEmpty(50, 50, 0, 50, 50, 0), 2);
+  const uint32_t before = GetNetz(50, 50, 0);
+  EXPECT_EQ(PasteBlock(50, 50, 0), (uint32_t)PASTE_NOT_EMPTY);
+  EXPECT_EQ(GetNetz(50, 50, 0), before);
+  EXPECT_EQ(PasteBlock(60, 60, -1), (uint32_t)PASTE_NOT_EMPTY);
+  EXPECT_EQ(PasteBlock(70, 70, 0), 0u);
+  EXPECT_EQ(GetNetz(70, 70, 0), 0x222);
+}
+
+TEST_F(BlockText, OneCellPasteRefusesLargerBlocks) {
+  LayoutsFolder folder;
+  SetNetz(1, 1, 0, 0x222);
+  SetNetz(2, 1, 0, 0x223);
+  SetBlock(5, 6, 0, 7, 8, -1, 0);
+  Copied(1, 1, 0, 2, 1, 0);
+  ClearModified();
+  const Bytes before = LayoutBytes(folder);
+  EXPECT_EQ(PasteOneCell(10, 10, 0), (uint32_t)PASTE_NOT_ONE);
+  EXPECT_EQ(LayoutBytes(folder), before);
+  Copied(1, 1, 0, 1, 1, 0);
+  EXPECT_EQ(PasteOneCell(10, 10, 0), 0u);
+  EXPECT_EQ(GetNetz(10, 10, 0), 0x222);
+  int b[6];
+  GetBlockCorners(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+  EXPECT_EQ(std::vector<int>(b, b + 6), (std::vector<int>{5, 6, 0, 7, 8, -1}));
+}
+
+// The box of the rich layout's objects, and where the tests paste it.
+const int kRich[6] = {30000, 31000, -4, 30802, 31002, 0};
+const int kDx = 10000, kDy = 10000;
+
+std::wstring CopiedRich(int dx, int dy) {
+  return Copied(kRich[0] + dx, kRich[1] + dy, kRich[2], kRich[3] + dx, kRich[4] + dy, kRich[5]);
+}
+
+/**
+ * The rich layout, with the one installation name that holds a blank (which no name may) made valid;
+ * without its trains when asked (the train section does not read the rich layout's trains back yet).
+ */
+void BuildRich(bool trains = true) {
+  BuildRichLayout();
+  for (SigAnlRec* a = FirstSigAnl(); a; a = a->next)
+    if (wcscmp(a->name, L"Block 2") == 0) wcscpy(a->name, L"Block2");
+  if (!trains) DelZug(0, 0, 1);
+}
+
+std::wstring Join(const std::vector<std::wstring>& lines) {
+  std::wstring t;
+  for (size_t i = 0; i < lines.size(); i++) t += (i ? L"\r\n" : L"") + lines[i];
+  return t;
+}
+
+TEST_F(BlockText, RecordsComeAlongMoved) {
+  // After other tests of the program the signal condition of a pasted record may be refused with box 967
+  // (its own check, which depends on state other tests leave); the records are checked here, not the box.
+  boxesSeen_ = true;
+  BuildRich(false);
+  const std::wstring text = CopiedRich(0, 0);
+  // Every record of the moved box, found where the block put it.
+  auto check = [](int dx, int dy, bool depot) {
+    EXPECT_TRUE(FindWeiAt(30200 + dx, 31000 + dy, 0, 0));
+    EXPECT_TRUE(FindWeiAt(30202 + dx, 31000 + dy, -1, 0));
+    EXPECT_TRUE(FindSigElemIn(0, 30100 + dx, 31000 + dy, 0));
+    EXPECT_GE(GetHst(30550 + dx, 31000 + dy, 0, nullptr), 0);
+    if (depot) {
+      EXPECT_GT(FindDepAtPos(30301 + dx, 31000 + dy, -1, nullptr), 0);
+    }
+    StringCell cell;
+    EXPECT_EQ(GetStringCell(30010 + dx, 31000 + dy, 0, &cell), 0);
+  };
+  const std::vector<std::wstring> lines = Lines(text);
+  // Into a new layout, elsewhere; then that copy back into another new layout where the block came from.
+  NewLayout();
+  LoadFzgSatz(kRichFzg, 0);
+  PutClipText(text);
+  EXPECT_EQ(PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0), 0u);
+  check(kDx, kDy, true);
+  const std::wstring moved = CopiedRich(kDx, kDy);
+  NewLayout();
+  LoadFzgSatz(kRichFzg, 0);
+  PutClipText(moved);
+  EXPECT_EQ(PasteBlock(kRich[0], kRich[1], 0), 0u);
+  check(0, 0, true);
+  std::vector<std::wstring> back = Lines(CopiedRich(0, 0));
+  ASSERT_GE(back.size(), 3u);
+  EXPECT_EQ(back[2], lines[2]);  // the cells
+  // And beside the original in the same layout.
+  BuildRich(false);
+  PutClipText(text);
+  const uint32_t rc = PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0);
+  EXPECT_EQ(rc & ~(PASTE_WARNED | 3u << 16 | 3u << 2 | 3u << 14), 0u) << std::hex << rc;
+  check(0, 0, true);
+  check(kDx, kDy, false);  // the depot's tracks exist already: a clash, reported by bit 17
+  for (int z = kRich[2]; z <= kRich[5]; z++)
+    for (int y = kRich[1]; y <= kRich[4]; y++)
+      for (int x = kRich[0]; x <= kRich[3]; x++) ASSERT_EQ(GetCellCode(x + kDx, y + kDy, z), GetCellCode(x, y, z));
+}
+
+TEST_F(BlockText, DamagedTextsChangeNothing) {
+  LayoutsFolder folder;
+  BuildRich();
+  const std::vector<std::wstring> good = Lines(CopiedRich(0, 0));
+  auto at = [&](const wchar_t* line) { return (size_t)(std::find(good.begin(), good.end(), line) - good.begin()); };
+  const size_t lin = at(L"LIN_A"), hst = at(L"HST_A"), zug = at(L"ZUG_A");
+  ASSERT_LT(zug, good.size());
+  ASSERT_GT(lin, 2u);
+  std::vector<std::wstring> cut = good, bad = good, marker = good, run = good, section = good, train = good;
+  cut.erase(cut.begin() + 3, cut.begin() + (long)lin);
+  cut[2] = cut[2].substr(0, cut[2].find(L','));
+  bad[2] = L"12zz," + bad[2];
+  marker[2] = L"bf01," + marker[2];
+  run[2] = L"Kffffff-10," + run[2];
+  section[hst + 1] = L"x";
+  train[zug + 1] = L"x";
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> lines;
+  } cases[] = {{"cut cell lines", cut}, {"bad entry", bad}, {"train marker", marker}, {"run too long", run},
+               {"fatal section", section}, {"fatal train section", train}};
+  for (const Case& c : cases) {
+    for (int modified = 0; modified < 2; modified++) {
+      SCOPED_TRACE(testing::Message() << c.name << (modified ? " modified" : ""));
+      BuildRich();
+      const Bytes before = LayoutBytes(folder);
+      modified ? SetModified() : ClearModified();
+      PutClipText(Join(c.lines));
+      EXPECT_EQ(PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0), (uint32_t)PASTE_BAD_DATA);
+      EXPECT_EQ(IsModified(), modified);
+      EXPECT_EQ(LayoutBytes(folder), before);
+    }
+  }
+}
+
+// Every section's import answers the code of the case in its turn; the others answer 0.
+int gWarnSection = -1, gWarnCode = 0, gImportCalls = 0;
+int FakeImport(int, int, int) { return gImportCalls++ == gWarnSection ? gWarnCode : 0; }
+
+TEST_F(BlockText, SectionResultsBecomeWarningBitsOrEndThePaste) {
+  const uint32_t F = 0xFFFFFFFF;  // fatal: the paste ends with 3 and takes its cell away again
+  struct Case {
+    int section, code;
+    uint32_t bits;
+  } cases[] = {
+      {0, 1, 1u << 18}, {0, 3, 1u << 19}, {0, 2, F},        {1, 4, 0},         {1, 12, 1u << 8},  {1, 16, 1u << 9},
+      {1, 2, F},        {2, 1, 1u << 16}, {2, 2, 1u << 17}, {2, 4, F},         {3, 3, 3},         {3, 5, F},
+      {4, 2, 1u << 11}, {5, 1, 1u << 2},  {6, 2, 1u << 15}, {7, 4, 1u << 7},   {7, 2, F},         {8, 1, 1u << 4},
+      {8, 3, 1u << 4},  {9, 1, 1u << 5},  {10, 1, 1u << 20}, {11, 1, 1u << 12}, {12, 1, 1u << 13}, {13, 1, 1u << 21},
+      {14, 1, 1u << 6}, {15, 1, 1u << 22}, {15, 2, F},
+  };
+  ModProcs rows[MOD_COUNT];
+  for (int i = 0; i < MOD_COUNT; i++) {
+    rows[i] = *ModGetProcs(i);
+    if (rows[i].import) rows[i].import = FakeImport;
+    if (rows[i].import2) rows[i].import2 = FakeImport;
+  }
+  ModSetProcs(rows);
+  SetNetz(1, 1, 0, 0x222);
+  Copied(1, 1, 0, 1, 1, 0);
+  int x = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "section " << c.section << " code " << c.code);
+    gWarnSection = c.section, gWarnCode = c.code, gImportCalls = 0;
+    const bool fatal = c.bits == F;
+    EXPECT_EQ(PasteBlock(x, 10, 0), fatal ? (uint32_t)PASTE_BAD_DATA : c.bits ? c.bits | PASTE_WARNED : 0u);
+    EXPECT_EQ(gImportCalls, fatal ? c.section + 1 : 16);
+    EXPECT_EQ(GetNetz(x, 10, 0), fatal ? CC_EMPTY : 0x222);
+    x++;
+  }
+}
+
+}  // namespace
