@@ -1,6 +1,9 @@
 /** @file dlg_hst.cpp The stop dialog and the remembered kinds of the four element dialogs (stop, slow-speed spot, sound point, buffer stop). Until the dialog is built, only its remembered variant for new elements is kept here. */
 #include "dialogs/dlg_hst.h"
 
+#include "objects/hst.h"
+#include "views/palette.h"
+
 namespace {
 int gHst = 2, gLfst = 0, gSoundP = 0, gPrell = 0;
 
@@ -26,3 +29,11 @@ int gStoreHst = 0;
 
 int GetStoreHst() { return gStoreHst; }
 void SetStoreHst(int on) { gStoreHst = on ? 1 : 0; }
+
+// Until the dialog is built a new stop takes the defaults the dialog offers: category 1, the symbol's
+// own direction, the remembered kind.
+int EditHst(int x, int y, int z, uint32_t code) {
+  if (GetHst(x, y, z, nullptr) >= 0) return 1;
+  if (!IsHstSym(code, nullptr, nullptr)) return 0;
+  return SetHst(x, y, z, 0, nullptr, 0, nullptr, KindDefaultVariant(code), 0, 0, 1u << (code & 7), 0, 1) <= 0 ? 1 : 0;
+}

@@ -40,3 +40,13 @@ int gStoreSigA = 0;
 
 int GetStoreSigA() { return gStoreSigA; }
 void SetStoreSigA(int on) { gStoreSigA = on ? 1 : 0; }
+
+// Until the dialog is built a new element starts in the remembered variant of its type, unnamed.
+int EditSigElem(int x, int y, int z, uint32_t code) {
+  int lo = 0, hi = 0;
+  if (code >= CC_GRAFIK || !SigElemType((CellCode)code, &lo, &hi)) return 1;
+  if (FindSigElemAt(x, y, z)) return 0;
+  int v = GetSigElemDefVar(code);
+  v = v < lo ? lo : v > hi ? hi : v;
+  return NewSigElem(x, y, z, v, (CellCode)code) == 0 ? 0 : 1;
+}

@@ -19,3 +19,6 @@ int GetSigElemDefVar10();
 /** On: new installations take the remembered maximum and threshold (options key "Store_SigA"). */
 int GetStoreSigA();
 void SetStoreSigA(int on);
+
+/** Edits or creates the signal element of a cell: 0 done; 1 cancelled, or the code is no signal element. */
+int EditSigElem(int x, int y, int z, uint32_t code);

@@ -9,6 +9,7 @@
 
 #include "network/modules.h"
 #include "network/netver.h"
+#include "network/netzfault.h"
 #include "network/upgcode.h"
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
@@ -137,6 +138,8 @@ void FreeTileCells(CellCode* cells) {
   s->free = t;
 }
 
+int gFailNewTiles = 0;  // the tests' stand-in for a memory shortage
+
 /**
  * The tile of index t on level z, made (with its block) when missing; null out of range or memory.
  * A new tile is filled with empty cells unless the caller writes every cell itself (empty false).
@@ -151,7 +154,7 @@ CellCode* MakeTile(NetzStore& s, unsigned t, int z, bool empty = true) {
   }
   CellCode*& tile = b->tile[t & 1023][-z];
   if (tile) return tile;
-  tile = NewTileCells();
+  tile = gFailNewTiles ? nullptr : NewTileCells();
   if (!tile) {
     if (b->tiles == 0) {  // a block made for this tile alone goes again
       MemFree(b);
@@ -583,6 +586,8 @@ CellCode GetNetz(int x, int y, int z) {
 }
 
 CellCode GetNetzChecked(int x, int y, int z) { return GetNetz(x, y, z); }
+
+void NetzFailNewTiles(int on) { gFailNewTiles = on ? 1 : 0; }
 
 int SetNetz(int x, int y, int z, CellCode code) {
   if (code == CC_EMPTY) return 1;

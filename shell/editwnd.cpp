@@ -700,7 +700,7 @@ int EditMouse(UINT msg, int px, int py, int dragArea, WPARAM keys) {
   bool ctrl = (keys & MK_CONTROL) != 0;
   if (msg == WM_LBUTTONUP) EditObjAtCursor(ctrl ? 6 : 5);
   else if (msg == WM_LBUTTONDBLCLK) EditObjAtCursor(ctrl ? 2 : 1);
-  else if (msg == WM_LBUTTONDOWN && IsCursorModeOn()) PlaceSelectedSymbol();
+  else if (msg == WM_LBUTTONDOWN && IsCursorModeOn()) PlaceSelectedSlot();
   RefreshZugPtrs();
   ShowIndicators(0);
   return 0;

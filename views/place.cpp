@@ -1,21 +1,43 @@
-/**
- * @file place.cpp Symbol placement, and the classifiers of elevated symbols. Until placement is built, a
- * pick only swallows the rest of its click and a digit key places nothing.
- */
+/** @file place.cpp Symbol placement at the cursor, the two cell stores, and the classifiers of elevated symbols. */
 #include "views/place.h"
 
 #include <initializer_list>
 
+#include <cwchar>
+
+#include "dialogs/dlg_depgl.h"
+#include "dialogs/dlg_dwx.h"
+#include "dialogs/dlg_hst.h"
+#include "dialogs/dlg_lfst.h"
+#include "dialogs/dlg_prell.h"
+#include "dialogs/dlg_rp.h"
+#include "dialogs/dlg_sigelem.h"
+#include "dialogs/dlg_soundp.h"
+#include "dialogs/dlg_tp.h"
+#include "dialogs/dlg_wei.h"
 #include "graphics/sympic.h"
 #include "network/netz.h"
+#include "network/rp.h"
+#include "network/sig.h"
+#include "network/wei.h"
+#include "objects/dep.h"
+#include "objects/dwx.h"
+#include "objects/hst.h"
+#include "objects/lfst.h"
+#include "objects/prell.h"
+#include "objects/sound.h"
+#include "objects/soundp.h"
+#include "objects/tp.h"
 #include "platform/cursors.h"
+#include "platform/msgbox.h"
+#include "platform/text.h"
 #include "shell/wndslots.h"
 #include "sim/edflags.h"
 #include "views/anim.h"
+#include "views/palette.h"
 #include "views/redraw.h"
-
-void PlaceSelectedSymbol() { SwallowNextClick(0); }
-void PlaceFromPalette(int, int) {}
+#include "views/viewnav.h"
+#include "views/viewrec.h"
 
 namespace {
 const uint32_t kGrFirst = 0x3200, kGrEnd = 0x38F8;  // the graphic symbol codes
@@ -218,4 +240,239 @@ int GetPlaceDir(uint32_t code) {
   for (const DirList& l : kBothLists)
     if (InList(l, c)) return scheme ? l.dir1 : l.dir0;
   return scheme ? 2 : 3;
+}
+
+//--- Placement
+
+namespace {
+const PlaceEditors kDialogs = {EditHst, EditLfst, EditTp,  EditDwx,      EditPrell, EditSoundP,
+                               EditSigElem, EditWei, EditWeiMulti, EditRp, EditDepGl};
+PlaceEditors gEds = kDialogs;
+int gEditUnderZug = 0;
+
+/** The element kinds whose symbols carry a record of their module. */
+enum ElemKind { EK_NONE, EK_SIG, EK_TP, EK_DWX, EK_WEI, EK_RP, EK_HST, EK_LFST, EK_PRELL, EK_SOUNDP };
+
+ElemKind KindOf(uint32_t code) {
+  if (code >= CC_FLAG_LIMIT) return EK_NONE;
+  const CellCode c = (CellCode)(code & ~(uint32_t)CC_FLAG);
+  if (SigElemType(c)) return EK_SIG;
+  if (IsTpSym(c, nullptr, nullptr)) return EK_TP;
+  if (IsDwxSym(c, nullptr, nullptr)) return EK_DWX;
+  if (WeiCodeKind(c)) return EK_WEI;
+  if (IsRpSym(c, nullptr, nullptr)) return EK_RP;
+  if (IsHstSym(c, nullptr, nullptr)) return EK_HST;
+  if (IsLfstSym(c, nullptr, nullptr)) return EK_LFST;
+  if (IsPrellSym(c, nullptr, nullptr)) return EK_PRELL;
+  if (IsSoundPSym(c, nullptr, nullptr)) return EK_SOUNDP;
+  return EK_NONE;
+}
+
+/** The overwrite question of each kind: its message and text. */
+struct Question {
+  ElemKind kind;
+  MsgNo msg;
+  TextId text;
+};
+const Question kQuestions[] = {{EK_SIG, 528, 2303},   {EK_TP, 521, 2304},    {EK_DWX, 522, 2305},
+                               {EK_WEI, 523, 2306},   {EK_RP, 524, 2307},    {EK_HST, 525, 2308},
+                               {EK_LFST, 526, 2309},  {EK_PRELL, 527, 2310}, {EK_SOUNDP, 529, 2311}};
+
+/** With the overwrite warning on, whether the user lets the element of kind k go. */
+bool MayOverwrite(ElemKind k) {
+  if (ConfirmMode(0) != 1) return true;
+  for (const Question& q : kQuestions)
+    if (q.kind == k) return AskBox(q.msg, GetText(q.text), 0) == MSG_YES;
+  return true;
+}
+
+/** Removes the record of kind k that the symbol code stands for at the cell. */
+void RemoveRecord(ElemKind k, uint32_t code, int x, int y, int z) {
+  switch (k) {
+    case EK_SOUNDP: DelSoundP(x, y, z); break;
+    case EK_PRELL: DelPrell(x, y, z); break;
+    case EK_HST: DelHst(x, y, z); break;
+    case EK_LFST: DelLfst(x, y, z); break;
+    case EK_TP: DelTpPos(x, y, z); break;
+    case EK_DWX: DelDwx(x, y, z); break;
+    case EK_WEI: {
+      // A switch symbol stands for one part, or for parts 1 and 2, or for the four parts of the crossing switch.
+      const int wk = WeiCodeKind((CellCode)(code & ~(uint32_t)CC_FLAG));
+      const int first = wk <= 2 ? 0 : 1, last = wk <= 2 ? 0 : wk == 4 ? 4 : 2;
+      for (int p = first; p <= last; ++p) DelWei(x, y, z, p);
+      break;
+    }
+    case EK_RP: DelRpAt(x, y, z); break;
+    case EK_SIG: DeleteSigElem(x, y, z); break;
+    case EK_NONE: break;
+  }
+}
+
+/**
+ * A new signal element joins the current installation (made first when there is none and the user
+ * agrees). An element of the same type standing at the cell is kept. false: the placement stops.
+ */
+bool JoinSigElem(int x, int y, int z, uint32_t code) {
+  uint32_t anl = 0;
+  GetCurSigAnl(&anl);
+  if (!anl) {
+    wchar_t q[1024];
+    const int n = swprintf(q, 1024, L"%ls\n", GetText(2301));
+    swprintf(q + (n > 0 ? n : 0), 1024 - (n > 0 ? n : 0), L"%ls", GetText(2300));
+    if (AskBox(506, q, 0) != MSG_YES) return false;
+    anl = NewSigAnl(0, 1);
+    if (!anl) {
+      ErrorBox(507, 2103);
+      return false;
+    }
+    SetCurSigAnl(1, anl);
+  }
+  int lo = 0, hi = 0;
+  const int type = SigElemType((CellCode)code, &lo, &hi);
+  // A second record at the cell would shadow or be shadowed by the first: keep one of the same type,
+  // replace one of another.
+  if (const SigElemRec* e = FindSigElemAt(x, y, z)) {
+    if (e->type == type) return true;
+    DeleteSigElem(x, y, z);
+  }
+  int v = GetSigElemDefVar(code);
+  v = v < lo ? lo : v > hi ? hi : v;
+  if (NewSigElem(x, y, z, v, (CellCode)code) != 0) {
+    ErrorBox(505, 2104);
+    return false;
+  }
+  wchar_t name[SIG_NAME_MAX + 2];
+  SigElemData d;
+  int ok = MakeSigElemName(name, type) == 0 && GetSigElemData(x, y, z, &d) == type;
+  if (ok) {
+    const int32_t a = type == 10 ? -(int32_t)anl : (int32_t)anl;
+    const uint32_t token = anl;
+    d.name = name;
+    if (type == 1 || type == 3 || type == 10) d.listA = &a, d.listACount = 1;
+    if (type == 1 || type == 3 || type == 4) d.tokens = &token, d.tokenCount = 1;
+    ok = SetSigElemData(x, y, z, &d) == 0;
+  }
+  if (!ok) {
+    // An element that is not placed must not stay behind without its symbol.
+    DeleteSigElem(x, y, z);
+    ErrorBox(505, 2104);
+    return false;
+  }
+  return true;
+}
+
+/**
+ * The new element's record through its editor (or the automatic joining of signal elements). false: the
+ * placement stops. A switch editor that removed the cell's switch empties *code.
+ */
+bool MakeRecord(ElemKind k, int x, int y, int z, uint32_t* code, uint32_t old) {
+  const uint32_t c = *code;
+  switch (k) {
+    case EK_HST: return gEds.hst(x, y, z, c) != 0;
+    case EK_LFST: return gEds.lfst(x, y, z, c) != 0;
+    case EK_TP: return gEds.tp(x, y, z, c) != 1;
+    case EK_DWX: return gEds.dwx(x, y, z, c) != 1;
+    case EK_PRELL: return gEds.prell(x, y, z, c) != 0;
+    case EK_SOUNDP: return gEds.soundP(x, y, z, c) != 0;
+    case EK_SIG:
+      if (GetCurSigAnl(nullptr)) return JoinSigElem(x, y, z, c);
+      return gEds.sigElem(x, y, z, c) != 1;
+    case EK_WEI: {
+      int r;
+      if (WeiCodeKind((CellCode)c) <= 2) {
+        r = gEds.wei(x, y, z, c, old, 0);
+      } else {
+        r = gEds.weiMulti(x, y, z, c, old);
+        if (r == 1) r = 3;
+      }
+      if (r == 3) *code = CC_EMPTY;
+      return r >= 2;
+    }
+    case EK_RP: return gEds.rp(x, y, z, c) == 0;
+    case EK_NONE: return true;
+  }
+  return true;
+}
+
+/** The support below elevated track: into an empty cell or over another support, keeping that cell's reservation. */
+void PutSupport(int x, int y, int z, uint32_t code) {
+  if (z <= NETZ_Z_MIN || !GetElevClass(code)) return;
+  const CellCode below = GetNetz(x, y, z - 1);
+  if (below != CC_EMPTY && !IsElevCompanion(below)) return;
+  const uint32_t c = ElevCompanionCode(code);
+  if (c == CC_EMPTY || c == below) return;
+  const uint32_t flag = below < CC_FLAG_LIMIT ? below & CC_FLAG : 0;
+  if (!SetNetz(x, y, z - 1, (CellCode)(c | flag))) return;
+  // The level below belongs to the layout's extent like any other drawn cell.
+  UpdNetzExtent(NETZ_EXT_GROW, x, y, z - 1);
+  SetModified();
+}
+
+void AdvanceCursor(int w, uint32_t code) {
+  const int d = GetPlaceDir(code);
+  if (d == 3 || d == 4 || d == 7) CursorRight(w);
+  else if (d == 2 || d == 5 || d == 6) CursorLeft(w);
+  if (d == 1 || d == 4 || d == 6) CursorDown(w);
+  else if (d == 0 || d == 5 || d == 7) CursorUp(w);
+}
+}  // namespace
+
+int GetEditUnderZug() { return gEditUnderZug; }
+void SetEditUnderZug(int on) { gEditUnderZug = on ? 1 : 0; }
+void SetPlaceEditors(const PlaceEditors* eds) { gEds = eds ? *eds : kDialogs; }
+
+void PlaceFromPalette(int key, int advance) {
+  if (key < '0' || key > '9') return;
+  uint32_t code = PaletteCode(-1, -1, key - '0');
+  const int w = GetActiveView();
+  const EditView* v = GetEditView(w);
+  if (!v || v->cursorX < 0 || v->cursorY < 0) return;
+  const int x = v->cursorX, y = v->cursorY, z = v->level;
+  const uint32_t old = GetNetz(x, y, z);
+  if (old >= CC_ZUG_FIRST && old <= CC_ZUG_LAST && !gEditUnderZug) {
+    PlayClick();
+    return;
+  }
+  if (old < CC_FLAG_LIMIT && (old & CC_FLAG)) {
+    ErrorBox(502, 2100);
+    return;
+  }
+  if (IsDepGlSym(old) && FindDepAtPos(x, y, z, nullptr)) {
+    if (!IsDepGlSym(code)) {
+      ErrorBox(501, 2107);
+      return;
+    }
+    if (gEds.depGl(x, y, z, code) == 0) return;
+  }
+  const ElemKind ko = KindOf(old);
+  if (ko != EK_NONE && ko != KindOf(code) && !MayOverwrite(ko)) return;
+  if (!MakeRecord(KindOf(code), x, y, z, &code, old)) return;
+  const ElemKind kn = KindOf(code);
+  // The store comes before the old record goes: a refused store leaves the cell and every record as they
+  // were, the new element's record taken back.
+  if (code != CC_EMPTY && code != old && !SetCellSym(x, y, z, 1, code)) {
+    if (kn != ko) RemoveRecord(kn, code, x, y, z);
+    ErrorBox(509, 2106);
+    return;
+  }
+  if (ko != kn) RemoveRecord(ko, old, x, y, z);
+  if (GetElevClass(old) && !GetElevClass(code) && z > NETZ_Z_MIN && IsElevCompanion(GetNetz(x, y, z - 1)))
+    ClearCellSym(x, y, z - 1, 0);
+  DelAnimCell(x, y, z);
+  if (code != CC_EMPTY) {
+    PutSupport(x, y, z, code);
+    AddAnimCell(x, y, z, code);
+  } else {
+    if (old != CC_EMPTY) ClearCellSym(x, y, z, 1);
+    code = old;
+  }
+  const SigElemRec* e = SigElemType((CellCode)code) ? FindSigElemAt(x, y, z) : nullptr;
+  if (e) RedrawSigElem(e);
+  else RedrawAround(x, y, z);
+  if (advance) AdvanceCursor(w, code);
+}
+
+void PlaceSelectedSlot() {
+  SwallowNextClick(0);
+  PlaceFromPalette('0' + GetPaletteSlot(), 0);
 }

@@ -2,10 +2,35 @@
 #pragma once
 #include <cstdint>
 
-/** Places the palette's selected symbol at the cursor. */
-void PlaceSelectedSymbol();
-/** Places the palette symbol of a digit key ('0'..'9') at the active window's cursor; advance moves the cursor on. */
+/**
+ * Places the palette symbol of a digit key ('0'..'9', other keys do nothing) at the active window's cursor:
+ * the old element's record goes, the new one's is made through its editor, elevated track gets its support
+ * below; advance moves the cursor on in the symbol's drawing direction.
+ */
 void PlaceFromPalette(int key, int advance);
+/** Mouse placing: places the palette's selected slot without advancing; the edit windows swallow the click. */
+void PlaceSelectedSlot();
+
+/** The hidden options switch that lets placing overwrite cells under trains; off by default. */
+int GetEditUnderZug();
+void SetEditUnderZug(int on);
+
+/** The element editors placing asks for the new element's record (the element dialogs by default). */
+struct PlaceEditors {
+  int (*hst)(int x, int y, int z, uint32_t code);
+  int (*lfst)(int x, int y, int z, uint32_t code);
+  int (*tp)(int x, int y, int z, uint32_t code);
+  int (*dwx)(int x, int y, int z, uint32_t code);
+  int (*prell)(int x, int y, int z, uint32_t code);
+  int (*soundP)(int x, int y, int z, uint32_t code);
+  int (*sigElem)(int x, int y, int z, uint32_t code);
+  int (*wei)(int x, int y, int z, uint32_t newCode, uint32_t oldCode, int part);
+  int (*weiMulti)(int x, int y, int z, uint32_t newCode, uint32_t oldCode);
+  int (*rp)(int x, int y, int z, uint32_t code);
+  int (*depGl)(int x, int y, int z, uint32_t code);
+};
+/** Replaces the editors (copied; tests script their answers); null puts the element dialogs back. */
+void SetPlaceEditors(const PlaceEditors* eds);
 
 /**
  * What kind of elevated symbol a code is: 1 elevated track, 2 an elevated track end, 3 a graphic symbol

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "network/netz.h"
 #include "platform/text.h"
 #include "shell/command.h"
 #include "shell/dialog.h"
@@ -320,7 +321,8 @@ TEST_F(HotKeys, PrefixesAndBuiltinKeys) {
   GetPosMark(3, &x, &y, &z, nullptr, nullptr);
   EXPECT_EQ(x, 1000);
 
-  // Digits place palette symbols only while no hot key is bound to them.
+  // Digits place palette symbols (into the raster) only while no hot key is bound to them.
+  ASSERT_EQ(NetzInit(), 0);
   EXPECT_EQ(HotKey('7', N, 1), 1);
   EXPECT_EQ(HotKey(VK_NUMPAD7, N, 1), 1);
   EXPECT_EQ(HotKey(VK_F24, N, 1), 0);
@@ -331,6 +333,7 @@ TEST_F(HotKeys, PrefixesAndBuiltinKeys) {
   EXPECT_EQ(HotKey('7', N, 1), 1);
   EXPECT_EQ(gRan, 1);
   SetCommandHandler(256, old);
+  NetzClear();
 
   // A followed train: the zoom keys keep following, any other key holds the view, Esc follows again.
   SetFollowState(1);

@@ -1,16 +1,43 @@
 // The classifiers of elevated symbols, the support symbol that belongs under each, the cursor advance
-// after placing, and the two cell stores.
+// after placing, the two cell stores, and placing palette symbols at the cursor with scripted editors.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "dialogs/dlg_depgl.h"
+#include "dialogs/dlg_dwx.h"
+#include "dialogs/dlg_hst.h"
+#include "dialogs/dlg_lfst.h"
+#include "dialogs/dlg_prell.h"
+#include "dialogs/dlg_rp.h"
+#include "dialogs/dlg_sigelem.h"
+#include "dialogs/dlg_soundp.h"
+#include "dialogs/dlg_tp.h"
+#include "dialogs/dlg_wei.h"
 #include "graphics/gzg.h"
 #include "graphics/symcodetab.h"
 #include "graphics/symtab.h"
 #include "network/netz.h"
+#include "network/netzfault.h"
+#include "network/rp.h"
+#include "network/sig.h"
+#include "network/wei.h"
+#include "objects/dep.h"
+#include "objects/dwx.h"
+#include "objects/hst.h"
+#include "objects/lfst.h"
+#include "objects/prell.h"
+#include "objects/soundp.h"
+#include "objects/tp.h"
+#include "platform/msgbox.h"
+#include "shell/startup.h"
 #include "sim/edflags.h"
 #include "views/fakesym.h"
+#include "views/palette.h"
 #include "views/place.h"
+#include "views/poshist.h"
+#include "views/testwin.h"
 
 namespace {
 
@@ -255,6 +282,497 @@ TEST_F(CellSym, ClearingABorderCellShrinksTheExtent) {
   ExpectBox(Extent(), 100, 200, 0, 110, 205, 0);
   ClearCellSym(110, 205, 0, 1);
   ExpectBox(Extent(), 100, 200, 0, 100, 200, 0);
+}
+
+//--- Placing at the cursor
+
+std::vector<int> gBoxes;              // message numbers shown, in order
+int gAnswer = MSG_YES;                // what every question is answered
+std::vector<std::string> gCalls;      // editors asked, in order
+int gEdAnswer = -1;                   // what every editor answers; -1: the element dialog's own answer
+
+int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int question) {
+  gBoxes.push_back(helpId - 50000);
+  return question ? gAnswer : MSG_OK;
+}
+
+#define FAKE_EDITOR(name)                                            \
+  int Fake##name(int x, int y, int z, uint32_t c) {                  \
+    gCalls.push_back(#name);                                         \
+    return gEdAnswer >= 0 ? gEdAnswer : name(x, y, z, c);            \
+  }
+FAKE_EDITOR(EditHst)
+FAKE_EDITOR(EditLfst)
+FAKE_EDITOR(EditTp)
+FAKE_EDITOR(EditDwx)
+FAKE_EDITOR(EditPrell)
+FAKE_EDITOR(EditSoundP)
+FAKE_EDITOR(EditSigElem)
+FAKE_EDITOR(EditRp)
+FAKE_EDITOR(EditDepGl)
+#undef FAKE_EDITOR
+int FakeEditWei(int x, int y, int z, uint32_t c, uint32_t old, int part) {
+  gCalls.push_back("EditWei");
+  return gEdAnswer >= 0 ? gEdAnswer : EditWei(x, y, z, c, old, part);
+}
+int FakeEditWeiMulti(int x, int y, int z, uint32_t c, uint32_t old) {
+  gCalls.push_back("EditWeiMulti");
+  return gEdAnswer >= 0 ? gEdAnswer : EditWeiMulti(x, y, z, c, old);
+}
+const PlaceEditors kFakes = {FakeEditHst,    FakeEditLfst,        FakeEditTp,     FakeEditDwx,
+                             FakeEditPrell,  FakeEditSoundP,      FakeEditSigElem, FakeEditWei,
+                             FakeEditWeiMulti, FakeEditRp,        FakeEditDepGl};
+
+const int W = 2;             // the window slot the tests use
+const int X = 110, Y = 110;  // the cursor cell
+
+/** Each element kind: its symbols, and whether its record stands at a cell. */
+struct ElemKind {
+  const char* name;
+  bool (*sym)(uint32_t code);
+  bool (*has)(int x, int y, int z);
+};
+const ElemKind kKinds[] = {
+    {"stop", [](uint32_t c) { return IsHstSym(c, nullptr, nullptr) == 1; },
+     [](int x, int y, int z) { return GetHst(x, y, z, nullptr) >= 0; }},
+    {"slow-speed spot", [](uint32_t c) { return IsLfstSym(c, nullptr, nullptr) == 1; },
+     [](int x, int y, int z) { return GetLfst(x, y, z, nullptr, nullptr, nullptr, nullptr) >= 0; }},
+    {"Tp point", [](uint32_t c) { return IsTpSym(c, nullptr, nullptr) == 1; },
+     [](int x, int y, int z) { return GetTpPosRec(x, y, z) != nullptr; }},
+    {"Dwx point", [](uint32_t c) { return IsDwxSym(c, nullptr, nullptr) == 1; },
+     [](int x, int y, int z) { return IsDwxFree(x, y, z) == 0; }},
+    {"buffer stop", [](uint32_t c) { return IsPrellSym(c, nullptr, nullptr) == 1; },
+     [](int x, int y, int z) { return GetPrellWait(x, y, z) >= 0; }},
+    {"sound point", [](uint32_t c) { return IsSoundPSym(c, nullptr, nullptr) == 1; },
+     [](int x, int y, int z) { return FindSoundP(x, y, z) != nullptr; }},
+    {"Rp point", [](uint32_t c) { return IsRpSym(c, nullptr, nullptr) == 1; },
+     [](int x, int y, int z) { return FindRp(x, y, z) != nullptr; }},
+    {"switch", [](uint32_t c) { return c < 0x3200 && WeiCodeKind((CellCode)c) == 1; },
+     [](int x, int y, int z) { return FindWeiAt(x, y, z, 0) != nullptr; }},
+    {"double slip", [](uint32_t c) { return c < 0x3200 && WeiCodeKind((CellCode)c) == 4; },
+     [](int x, int y, int z) { return FindWeiAt(x, y, z, 1) && FindWeiAt(x, y, z, 4); }},
+    {"signal element", [](uint32_t c) { return c < 0x3200 && SigElemType((CellCode)c) != 0; },
+     [](int x, int y, int z) { return FindSigElemAt(x, y, z) != nullptr; }},
+};
+
+bool IsPlainTrack(uint32_t c) {
+  if (c >= 0x3200 || GetElevClass(c) || IsElevCompanion(c) || IsDepGlSym(c)) return false;
+  for (const ElemKind& k : kKinds)
+    if (k.sym(c)) return false;
+  return true;
+}
+bool IsElevated(uint32_t c) { return c < 0x3200 && GetElevClass(c) == 1; }
+
+/** Where the cursor goes from (X, Y) after placing a code of direction d. */
+void Advanced(int d, int* x, int* y) {
+  static const int kDx[8] = {0, 0, -1, 1, 1, -1, -1, 1}, kDy[8] = {-1, 1, 0, 0, 1, -1, 1, -1};
+  *x = X + kDx[d], *y = Y + kDy[d];
+}
+
+class Placing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(0, NetzInit());
+    kept_.Keep();
+    ASSERT_EQ(0, SigInit());
+    WeiInit();
+    ClearModules();
+    group_ = GetPaletteRow(&row_, &style_, &variant_);
+    confirm_ = ConfirmMode(0);
+    ConfirmMode(2);
+    scheme_ = GetSymCatMode();
+    SetSymCatMode(0);
+    joinOn_ = GetCurSigAnl(&joinAnl_);
+    SetCurSigAnl(0, 0);
+    SetMsgBoxHooks(RecordBox, nullptr);
+    SetPlaceEditors(&kFakes);
+    active_ = GetActiveView();
+    EditWin* e = OpenTestWin(W, 40 * 32, 30 * 16);
+    EditView& v = *e->view;
+    v.viewMode = 1, v.zoom = 1, v.cellsX = 40, v.cellsY = 30;
+    v.originX = v.originY = 100;
+    v.cursorX = X, v.cursorY = Y, v.level = 0;
+    v.subX = v.subY = 0;
+    v.history = new uint32_t[3 * POSHIST_ENTRIES]();
+    v.histIndex = v.histEnd = 0;
+    SetActiveView(W);
+    gBoxes.clear(), gCalls.clear();
+    gAnswer = MSG_YES, gEdAnswer = -1;
+    ClearModified();
+  }
+  void TearDown() override {
+    NetzFailNewTiles(0);
+    delete[] GetEditView(W)->history;
+    GetEditView(W)->history = nullptr;
+    SetActiveView(active_);
+    SetPlaceEditors(nullptr);
+    InstallLayerHooks();
+    SetCurSigAnl(joinOn_, joinAnl_);
+    SetSymCatMode(scheme_);
+    ConfirmMode(confirm_);
+    SetPaletteRow(group_, row_, style_, variant_);
+    ClearModules();
+    kept_.Restore();
+    ClearModified();
+  }
+  static void ClearModules() {
+    HstClear(), LfstClear(), TpClear(), DwxClear(), PrellClear(), SoundPClear(), RpClear(), WeiClear(), SigClear();
+    DepClear();
+  }
+
+  /** Makes current a palette row whose slot holds a code the predicate picks; its key, 0 when none. */
+  static int KeyFor(bool (*pick)(uint32_t), uint32_t* code) {
+    for (int g = 0; g < 2; ++g)
+      for (int r = 0; SetPaletteRow(g, r, 1, 0) != 2; ++r)
+        for (int k = 1; k < 10; ++k) {
+          const uint32_t c = PaletteCode(-1, -1, k);
+          if (c != CC_EMPTY && pick(c)) {
+            *code = c;
+            return '0' + k;
+          }
+        }
+    return 0;
+  }
+  /** Makes current a palette row whose slot 0 is empty. */
+  static void EmptySlotRow() {
+    uint32_t c;
+    ASSERT_NE(KeyFor([](uint32_t) { return true; }, &c), 0);
+    ASSERT_EQ(PaletteCode(-1, -1, 0), CC_EMPTY);
+  }
+  static EditView& V() { return *GetEditView(W); }
+  static void ExpectCursor(int x, int y, const std::string& what) {
+    EXPECT_EQ(V().cursorX, x) << what;
+    EXPECT_EQ(V().cursorY, y) << what;
+  }
+  void ResetCursor() {
+    V().cursorX = X, V().cursorY = Y;
+    gBoxes.clear(), gCalls.clear();
+  }
+
+  KeptViews kept_;
+  int group_ = 0, row_ = 0, style_ = 1, variant_ = 0, confirm_ = 1, scheme_ = 0, active_ = -1, joinOn_ = 0;
+  uint32_t joinAnl_ = 0;
+};
+
+TEST_F(Placing, EachElementGetsItsRecordAndLosesItWithTheSymbol) {
+  int found = 0;
+  for (const ElemKind& k : kKinds) {
+    uint32_t code = 0;
+    const int key = KeyFor(k.sym, &code);
+    if (!key) continue;
+    found++;
+    ResetCursor();
+    PlaceFromPalette(key, 1);
+    EXPECT_EQ(GetNetz(X, Y, 0), code) << k.name;
+    EXPECT_TRUE(k.has(X, Y, 0)) << k.name;
+    EXPECT_EQ(gCalls.size(), 1u) << k.name;
+    EXPECT_TRUE(gBoxes.empty()) << k.name;
+    int ax, ay;
+    Advanced(GetPlaceDir(code), &ax, &ay);
+    ExpectCursor(ax, ay, k.name);
+
+    ResetCursor();
+    EmptySlotRow();
+    PlaceFromPalette('0', 1);
+    EXPECT_EQ(GetNetz(X, Y, 0), CC_EMPTY) << k.name;
+    EXPECT_FALSE(k.has(X, Y, 0)) << k.name;
+    EXPECT_TRUE(gCalls.empty()) << k.name;
+    ExpectCursor(ax, ay, std::string(k.name) + ": key 0 advances in the old code's direction");
+  }
+  EXPECT_GE(found, 8) << "the palette offers too few element kinds to test";
+}
+
+TEST_F(Placing, ARefusedStoreLeavesCellAndRecordsAsBefore) {
+  for (const ElemKind& k : kKinds) {
+    uint32_t code = 0;
+    const int key = KeyFor(k.sym, &code);
+    if (!key) continue;
+    ResetCursor();
+    NetzFailNewTiles(1);  // the cell's tile cannot be made
+    PlaceFromPalette(key, 1);
+    NetzFailNewTiles(0);
+    EXPECT_EQ(GetNetz(X, Y, 0), CC_EMPTY) << k.name;
+    EXPECT_FALSE(k.has(X, Y, 0)) << k.name << ": the new record is taken back";
+    EXPECT_EQ(gBoxes, std::vector<int>{509}) << k.name;
+    ExpectCursor(X, Y, k.name);
+  }
+  // Into an existing tile the store goes through even then, and the old stop goes only with it.
+  uint32_t track = 0, stop = 0;
+  const int trackKey = KeyFor(IsPlainTrack, &track);
+  ASSERT_NE(KeyFor(kKinds[0].sym, &stop), 0);
+  ASSERT_NE(trackKey, 0);
+  ASSERT_EQ(SetNetz(X, Y, 0, (CellCode)stop), 1);
+  ASSERT_EQ(SetHst(X, Y, 0, 0, nullptr, 0, nullptr, 0, 0, 0, 1, 0, 1), 0);
+  KeyFor(IsPlainTrack, &track);
+  ResetCursor();
+  NetzFailNewTiles(1);
+  PlaceFromPalette(trackKey, 0);
+  NetzFailNewTiles(0);
+  EXPECT_EQ(GetNetz(X, Y, 0), track);
+  EXPECT_LT(GetHst(X, Y, 0, nullptr), 0);
+}
+
+TEST_F(Placing, ZeroOnAnEmptyCellAdvancesByTheScheme) {
+  struct Case {
+    int scheme, x;
+  } cases[] = {{0, X + 1}, {1, X - 1}};
+  EmptySlotRow();
+  for (const Case& c : cases) {
+    SetSymCatMode(c.scheme);
+    ResetCursor();
+    PlaceFromPalette('0', 1);
+    ExpectCursor(c.x, Y, "scheme " + std::to_string(c.scheme));
+    EXPECT_TRUE(NetzIsEmpty());
+    EXPECT_EQ(IsModified(), 0);
+  }
+  ResetCursor();
+  PlaceFromPalette('0', 0);  // without advance the cursor stays
+  PlaceFromPalette('a', 1);  // not a digit: nothing at all
+  ExpectCursor(X, Y, "no advance");
+}
+
+TEST_F(Placing, ReservedCellsAndTrainsRefuseBeforeAnyDialog) {
+  uint32_t stop = 0;
+  const int key = KeyFor(kKinds[0].sym, &stop);
+  ASSERT_NE(key, 0);
+  struct Case {
+    const char* what;
+    CellCode cell;
+    std::vector<int> boxes;
+  } cases[] = {
+      {"a reserved track cell", 0x4001, {502}},
+      {"a reserved stop", (CellCode)(stop | 0x4000), {502}},
+      {"a train marker: only the click", 0xBF05, {}},
+  };
+  for (const Case& c : cases) {
+    ResetCursor();
+    ASSERT_EQ(SetNetz(X, Y, 0, c.cell), 1);
+    ClearModified();
+    PlaceFromPalette(key, 1);
+    EXPECT_EQ(GetNetz(X, Y, 0), c.cell) << c.what;
+    EXPECT_EQ(gBoxes, c.boxes) << c.what;
+    EXPECT_TRUE(gCalls.empty()) << c.what;
+    EXPECT_FALSE(kKinds[0].has(X, Y, 0)) << c.what;
+    EXPECT_EQ(IsModified(), 0) << c.what;
+    ExpectCursor(X, Y, c.what);
+  }
+}
+
+TEST_F(Placing, TheOverwriteWarningAsksOnce) {
+  uint32_t stop = 0;
+  ASSERT_NE(KeyFor(kKinds[0].sym, &stop), 0);
+  EmptySlotRow();
+  ConfirmMode(1);
+  struct Case {
+    int answer;
+    bool replaced;
+  } cases[] = {{MSG_NO, false}, {MSG_CANCEL, false}, {MSG_YES, true}};
+  for (const Case& c : cases) {
+    ResetCursor();
+    ASSERT_EQ(SetNetz(X, Y, 0, (CellCode)stop), 1);
+    ASSERT_EQ(SetHst(X, Y, 0, 0, nullptr, 0, nullptr, 0, 0, 0, 1, 0, 1), 0);
+    ClearModified();
+    gAnswer = c.answer;
+    PlaceFromPalette('0', 1);
+    EXPECT_EQ(gBoxes, std::vector<int>{525}) << c.answer;
+    EXPECT_EQ(GetNetz(X, Y, 0), c.replaced ? CC_EMPTY : stop) << c.answer;
+    EXPECT_EQ(GetHst(X, Y, 0, nullptr) >= 0, !c.replaced) << c.answer;
+    EXPECT_EQ(IsModified(), c.replaced ? 1 : 0) << c.answer;
+  }
+  // A stop replacing a stop is no overwrite.
+  const int key = KeyFor(kKinds[0].sym, &stop);
+  ResetCursor();
+  ASSERT_EQ(SetNetz(X, Y, 0, (CellCode)stop), 1);
+  PlaceFromPalette(key, 0);
+  EXPECT_TRUE(gBoxes.empty());
+}
+
+TEST_F(Placing, TheSameCodeAgainRunsTheEditorAndStoresNothing) {
+  uint32_t stop = 0;
+  const int key = KeyFor(kKinds[0].sym, &stop);
+  ASSERT_NE(key, 0);
+  ASSERT_EQ(SetNetz(X, Y, 0, (CellCode)stop), 1);
+  ASSERT_EQ(SetHst(X, Y, 0, 0, nullptr, 0, nullptr, 0, 0, 0, 1, 0, 3), 0);
+  ClearModified();
+  PlaceFromPalette(key, 0);
+  EXPECT_EQ(gCalls, std::vector<std::string>{"EditHst"});
+  EXPECT_EQ(GetNetz(X, Y, 0), stop);
+  EXPECT_EQ(GetHst(X, Y, 0, nullptr), 3);  // the record as it was
+  EXPECT_EQ(IsModified(), 0);
+}
+
+TEST_F(Placing, TheEditorsAnswerDecides) {
+  struct Case {
+    int kind;       // index into kKinds
+    int answer;
+    bool placed;
+  } cases[] = {
+      {0, 0, false}, {0, 1, true},  // stop: 0 stops
+      {2, 1, false}, {2, 2, true},  // Tp point: 1 stops
+      {3, 1, false}, {3, 2, true},  // Dwx point: 1 stops
+      {6, 1, false}, {6, 2, false}, {6, 0, true},  // Rp point: placed only on 0
+      {7, 0, false}, {7, 1, false}, {7, 2, true},  // switch
+      {9, 1, false}, {9, 0, true},  // signal element without automatic joining
+  };
+  for (const Case& c : cases) {
+    uint32_t code = 0;
+    const int key = KeyFor(kKinds[c.kind].sym, &code);
+    if (!key) continue;
+    ResetCursor();
+    NetzClear();
+    gEdAnswer = c.answer;
+    PlaceFromPalette(key, 0);
+    EXPECT_EQ(GetNetz(X, Y, 0), c.placed ? code : CC_EMPTY) << kKinds[c.kind].name << " answer " << c.answer;
+    EXPECT_EQ(gCalls.size(), 1u) << kKinds[c.kind].name;
+  }
+}
+
+TEST_F(Placing, ASwitchEditorThatRemovedTheSwitchEmptiesTheCell) {
+  struct Case {
+    bool multi;
+    int answer;
+  } cases[] = {{false, 3}, {true, 1}};
+  for (const Case& c : cases) {
+    uint32_t code = 0;
+    const int k = KeyFor(c.multi ? kKinds[8].sym : kKinds[7].sym, &code);
+    ASSERT_NE(k, 0) << c.multi;
+    ResetCursor();
+    ASSERT_EQ(SetNetz(X, Y, 0, 0x0001), 1);
+    gEdAnswer = c.answer;
+    PlaceFromPalette(k, 1);
+    EXPECT_EQ(GetNetz(X, Y, 0), CC_EMPTY) << c.multi;
+    int ax, ay;
+    Advanced(GetPlaceDir(0x0001), &ax, &ay);
+    ExpectCursor(ax, ay, "advance by the old code");
+  }
+}
+
+TEST_F(Placing, DepotTracksGiveWayOnlyToDepotTracks) {
+  uint32_t track = 0, depGl = 0;
+  const int depKey = KeyFor([](uint32_t c) { return IsDepGlSym(c) == 1; }, &depGl);
+  if (!depKey) GTEST_SKIP() << "no depot track in the palette";
+  const int trackKey = KeyFor(IsPlainTrack, &track);
+  ASSERT_NE(trackKey, 0);
+  // Without a depot at the cell a depot-track symbol is plain drawing.
+  ASSERT_EQ(SetNetz(X, Y, 0, (CellCode)depGl), 1);
+  PlaceFromPalette(trackKey, 0);
+  EXPECT_EQ(GetNetz(X, Y, 0), track);
+  EXPECT_TRUE(gBoxes.empty());
+  // With one, only another depot-track symbol goes, and only when its dialog agrees.
+  wchar_t name[] = L"Hof";
+  ASSERT_EQ(SetNetz(X, Y, 0, (CellCode)depGl), 1);
+  NewDepGl(X, Y, 0, 1, name);
+  ASSERT_NE(FindDepAtPos(X, Y, 0, nullptr), 0);
+  ResetCursor();
+  PlaceFromPalette(trackKey, 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{501});
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_EQ(GetNetz(X, Y, 0), depGl);
+  KeyFor([](uint32_t c) { return IsDepGlSym(c) == 1; }, &depGl);
+  ResetCursor();
+  gEdAnswer = 0;  // the track dialog cancelled
+  PlaceFromPalette(depKey, 1);
+  EXPECT_EQ(gCalls, std::vector<std::string>{"EditDepGl"});
+  EXPECT_TRUE(gBoxes.empty());
+  ExpectCursor(X, Y, "a cancelled track dialog");
+  EXPECT_NE(FindDepAtPos(X, Y, 0, nullptr), 0);
+}
+
+TEST_F(Placing, ElevatedTrackGetsItsSupportBelow) {
+  uint32_t elev = 0;
+  const int key = KeyFor(IsElevated, &elev);
+  ASSERT_NE(key, 0);
+  const uint32_t support = ElevCompanionCode(elev);
+  ASSERT_NE(support, CC_EMPTY);
+  const CellCode otherSupport = (CellCode)((support & ~7u) | ((support & 7) ^ 2));
+  struct Case {
+    const char* what;
+    int z;
+    CellCode below;  // 0: none put
+    CellCode after;
+  } cases[] = {
+      {"an empty cell below", 0, 0, (CellCode)support},
+      {"another support below", 0, otherSupport, (CellCode)support},
+      {"a reserved support keeps its flag", -1, (CellCode)(otherSupport | 0x4000), (CellCode)(support | 0x4000)},
+      {"plain track below stays", 0, 0x0001, 0x0001},
+  };
+  for (const Case& c : cases) {
+    NetzClear();
+    ResetCursor();
+    V().level = c.z;
+    if (c.below) {
+      ASSERT_EQ(SetNetz(X, Y, c.z - 1, c.below), 1);
+    }
+    PlaceFromPalette(key, 0);
+    EXPECT_EQ(GetNetz(X, Y, c.z), elev) << c.what;
+    EXPECT_EQ(GetNetz(X, Y, c.z - 1), c.after) << c.what;
+  }
+  // At the lowest level there is no level below.
+  NetzClear();
+  V().level = -4;
+  PlaceFromPalette(key, 0);
+  EXPECT_EQ(GetNetz(X, Y, -4), elev);
+  int tiles = 0;
+  NetzTileInfo(&tiles, nullptr, nullptr, nullptr);
+  EXPECT_EQ(tiles, 1);
+  // Key 0 on the elevated track takes the support below with it.
+  NetzClear();
+  V().level = 0;
+  PlaceFromPalette(key, 0);
+  ASSERT_EQ(GetNetz(X, Y, -1), support);
+  EmptySlotRow();
+  PlaceFromPalette('0', 0);
+  EXPECT_EQ(GetNetz(X, Y, 0), CC_EMPTY);
+  EXPECT_EQ(GetNetz(X, Y, -1), CC_EMPTY);
+}
+
+TEST_F(Placing, SignalElementsJoinTheCurrentInstallation) {
+  uint32_t code = 0;
+  const int key = KeyFor([](uint32_t c) { return c < 0x3200 && SigElemType((CellCode)c) == 1; }, &code);
+  ASSERT_NE(key, 0);
+  SetCurSigAnl(1, 0);
+  gAnswer = MSG_NO;
+  PlaceFromPalette(key, 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{506});
+  EXPECT_EQ(GetNetz(X, Y, 0), CC_EMPTY);
+  EXPECT_EQ(GetSigAnlCount(), 0);
+
+  gBoxes.clear();
+  gAnswer = MSG_YES;
+  PlaceFromPalette(key, 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{506});
+  EXPECT_TRUE(gCalls.empty()) << "no dialog while elements join automatically";
+  uint32_t anl = 0;
+  ASSERT_EQ(GetCurSigAnl(&anl), 1);
+  ASSERT_NE(anl, 0u);
+  EXPECT_EQ(GetNetz(X, Y, 0), code);
+  const SigElemRec* e = FindSigElemAt(X, Y, 0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_NE(e->name[0], 0);
+  ASSERT_EQ(e->listACount, 1);
+  EXPECT_EQ(e->listA[0], (int32_t)anl);
+  ASSERT_EQ(e->tokenCount, 1);
+  EXPECT_EQ(e->tokens[0], anl);
+
+  // The next one asks nothing; the same code again keeps the one element.
+  gBoxes.clear();
+  PlaceFromPalette(key, 0);
+  EXPECT_TRUE(gBoxes.empty());
+  EXPECT_EQ(GetSigElemCount(), 1);
+}
+
+TEST_F(Placing, MousePlacingPlacesTheSelectedSlotWithoutAdvancing) {
+  uint32_t track = 0;
+  const int key = KeyFor(IsPlainTrack, &track);
+  ASSERT_NE(key, 0);
+  const int kept = GetPaletteSlot();
+  SelectPaletteSlot(key - '0');
+  TakeSwallowedClick();
+  PlaceSelectedSlot();
+  EXPECT_EQ(GetNetz(X, Y, 0), track);
+  ExpectCursor(X, Y, "mouse placing");
+  EXPECT_EQ(TakeSwallowedClick(), 1);
+  SelectPaletteSlot(kept);
 }
 
 }  // namespace
