@@ -248,7 +248,6 @@ namespace {
 const PlaceEditors kDialogs = {EditHst, EditLfst, EditTp,  EditDwx,      EditPrell, EditSoundP,
                                EditSigElem, EditWei, EditWeiMulti, EditRp, EditDepGl};
 PlaceEditors gEds = kDialogs;
-int gEditUnderZug = 0;
 
 /** The element kinds whose symbols carry a record of their module. */
 enum ElemKind { EK_NONE, EK_SIG, EK_TP, EK_DWX, EK_WEI, EK_RP, EK_HST, EK_LFST, EK_PRELL, EK_SOUNDP };
@@ -417,8 +416,6 @@ void AdvanceCursor(int w, uint32_t code) {
 }
 }  // namespace
 
-int GetEditUnderZug() { return gEditUnderZug; }
-void SetEditUnderZug(int on) { gEditUnderZug = on ? 1 : 0; }
 void SetPlaceEditors(const PlaceEditors* eds) { gEds = eds ? *eds : kDialogs; }
 
 void PlaceFromPalette(int key, int advance) {
@@ -429,7 +426,7 @@ void PlaceFromPalette(int key, int advance) {
   if (!v || v->cursorX < 0 || v->cursorY < 0) return;
   const int x = v->cursorX, y = v->cursorY, z = v->level;
   const uint32_t old = GetNetz(x, y, z);
-  if (old >= CC_ZUG_FIRST && old <= CC_ZUG_LAST && !gEditUnderZug) {
+  if (old >= CC_ZUG_FIRST && old <= CC_ZUG_LAST && !GetPlaceUnderZug()) {
     PlayClick();
     return;
   }

@@ -11,10 +11,6 @@ void PlaceFromPalette(int key, int advance);
 /** Mouse placing: places the palette's selected slot without advancing; the edit windows swallow the click. */
 void PlaceSelectedSlot();
 
-/** The hidden options switch that lets placing overwrite cells under trains; off by default. */
-int GetEditUnderZug();
-void SetEditUnderZug(int on);
-
 /** The element editors placing asks for the new element's record (the element dialogs by default). */
 struct PlaceEditors {
   int (*hst)(int x, int y, int z, uint32_t code);
