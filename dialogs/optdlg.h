@@ -52,12 +52,16 @@ class OptDesc {
   void Button(int type, int control, uint16_t textId, bool checked) {
     Put(DlgButtonItem{(uint8_t)type, 0, (uint16_t)control, textId, (uint8_t)(checked ? DLG_BTN_CHECKED : 0), 0});
   }
-  void Edit(int control, wchar_t* buffer, int capacity) {
+  /** An edit field; flags as `DlgEditFlags`, with a spin its range (or lo = hi, a `DlgSpinKind`). */
+  void Edit(int control, wchar_t* buffer, int capacity, uint8_t flags = 0, int lo = 0, int hi = 0) {
     DlgEditItem e = {};
     e.type = DLG_EDIT;
     e.control = (uint16_t)control;
     e.buffer = buffer;
     e.capacity = capacity;
+    e.flags = flags;
+    e.lowest = lo;
+    e.highest = hi;
     Put(e);
   }
   /** OK, Help and Cancel. */

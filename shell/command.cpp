@@ -3,6 +3,9 @@
 
 #include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_farben.h"
+#include "dialogs/dlg_netz.h"
+#include "dialogs/dlg_uhr.h"
+#include "dialogs/weckzeit.h"
 #include "dialogs/eventdlg.h"
 #include "files/areatool.h"
 #include "files/blocktext.h"
@@ -141,6 +144,11 @@ const Row kRows[] = {
        // Choosing a train to follow belongs to the train commands; ending it is here.
        if (GetFollowMode()) EndFollowZug();
      }},
+    {385, 385, [](int) { EditUhrSpeed(); }},
+    {386, 386, [](int) { EditUhrzeit(); }},
+    {387, 387, [](int) { EditWeckzeit(); }},
+    {388, 388, [](int) { EditNetzParam(); }},
+    {433, 433, [](int) { EditTagNacht(); }},
     {394, 394, [](int) { CmdPixExportOpt(nullptr); }},
     {395, 395, [](int) { CmdListExportOpt(nullptr); }},
     {396, 396, [](int) { CmdLogOpt(); }},

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "dialogs/dlg_exportopt.h"
+#include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_pos.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
@@ -531,7 +532,7 @@ void InstallLayerHooks() {
       SetFollowWnd, SetWndTitles};
   SetZugFollowHooks(&kFollow);
   SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
-  static const StatusHooks kStatus = {PaintUhrAll, nullptr, PaintFrameRate, PaintEventLamp, GetHgrShown};
+  static const StatusHooks kStatus = {PaintUhrAll, PaintWeckzeit, PaintFrameRate, PaintEventLamp, GetHgrShown};
   SetStatusHooks(&kStatus);
   SetEventIndicatorHook([] { PaintEventLamp(nullptr); });
   DlgSetLook(GetFarbeTN, DlgFont);
@@ -582,6 +583,7 @@ void InstallLayerHooks() {
   GetUhrHooks(&h);
   h.paint = PaintUhrFields;
   h.weckAlarm = WeckAlarm;
+  h.paintWeckzeit = [] { PaintWeckzeit(nullptr); };
   h.tpClockTick = TpClockTick;
   h.sigSaZeitTick = SigSaZeitTick;
   h.sigTimerTick = SigTimerTick;
@@ -594,6 +596,8 @@ void InstallLayerHooks() {
   h.autoSaveSimTime = [] { return GetAutoSave(nullptr) & 2 ? 1 : 0; };
   h.autoSaveTick = [] { AutoSaveSecond(1); };
   SetUhrHooks(&h);
+  static const NetParamHooks kNetParam = {GetNetScale, SetNetScale, RedrawWindows};
+  SetNetParamHooks(&kNetParam);
   SetAnimSetFileHook(GetUserSymFile);
   SetZugAnimHooks(ZugEntersCell, ZugLeavesCell);
   static const HilfeHooks kHilfe = {[] { return hMainWnd; }, GetMenuHelpId};

@@ -141,6 +141,18 @@ HGDIOBJ FieldSetup(HDC dc, UINT align) {
 
 }  // namespace
 
+void PaintFieldText(HDC dc, int field, const wchar_t* text) {
+  HDC own;
+  HDC d = StatusDC(dc, &own);
+  if (!d) return;
+  RECT r = StatusFieldRect(field);
+  FillField(d, r);
+  HGDIOBJ oldFont = FieldSetup(d, TA_LEFT | TA_TOP);
+  NuExtTextOut(d, r.left, r.top, ETO_CLIPPED, &r, text, (UINT)wcslen(text));
+  if (oldFont) NuSelectObject(d, oldFont);
+  if (own) NuReleaseDC(hMainWnd, own);
+}
+
 void SetStatusHooks(const StatusHooks* hooks) { gHooks = hooks ? *hooks : StatusHooks{}; }
 
 HDC StatusDC(HDC dc, HDC* own) {

@@ -16,6 +16,8 @@ int GetStatusField(int n, int* y, int* w, int* h);
 RECT StatusFieldRect(int f);
 /** The context to draw the strip into: dc, else the main window's own into *own for the caller to release; null without either. */
 HDC StatusDC(HDC dc, HDC* own);
+/** Fills field f with its background and writes the text at its top left, clipped (dc null: the main window's). */
+void PaintFieldText(HDC dc, int field, const wchar_t* text);
 /** Paints the main window's strip (answers its WM_PAINT): labels, sample symbols, then every module's fields. */
 void PaintStatusBar();
 
