@@ -92,8 +92,7 @@ struct NetStep {
   const wchar_t* after;                 // trace label with the row's result, or null
 };
 
-// The fixed order of the layout file; never sort. Rows with null hooks join as their modules land:
-// the embedded data files (SaveAddf / LoadAddf).
+// The fixed order of the layout file; never sort. Rows with null hooks join as their modules land.
 constexpr NetStep kSteps[] = {
     // kind        module      save      load          pw       base  before   after
     {ST_CHUNK,   -1,         SaveGenl, LoadGenlRow,  0, 0,    20,   nullptr, L"Gen=%d"},
@@ -149,7 +148,6 @@ bool RowBuilt(const NetStep& s) {
   switch (s.kind) {
     case ST_MOD: return ModPresent(s.mod);
     case ST_CHUNK: return s.save && s.load;
-    case ST_ADDF: return false;  // the embedded data files are not built yet
     default: return true;
   }
 }
@@ -187,10 +185,18 @@ int WriteHeader() {
   return FileWriteBytes(tail, sizeof tail);
 }
 
-/** The coded body: every built row in order (the raster's only withRaster); the first non-zero result. */
-int WriteBody(bool withRaster) {
+/** What one write of the file includes besides the rows every write has. */
+struct WriteOpts {
+  bool withRaster = true;
+  int embedFolder = -1;      // where the data files to embed are read from; -1: a safety copy embeds none
+  wchar_t* failed = nullptr; // the name of a data file that failed to be embedded or was skipped
+  bool skipped = false;      // a data file to embed was skipped: the save answers 8
+};
+
+/** The coded body: every built row in order; the first non-zero result. */
+int WriteBody(WriteOpts* o) {
   for (const NetStep& s : kSteps) {
-    if (!RowBuilt(s) || (!withRaster && s.kind == ST_MOD && s.mod == MOD_NETZ)) continue;
+    if (!RowBuilt(s) || (!o->withRaster && s.kind == ST_MOD && s.mod == MOD_NETZ)) continue;
     int rc = 0;
     switch (s.kind) {
       case ST_CHUNK: rc = s.save(); break;
@@ -203,7 +209,16 @@ int WriteBody(bool withRaster) {
         rc = FileWriteBytes(zeros, TRAILER_BYTES);
         break;
       }
-      default: break;  // the conversion only reads; ADDF: SaveAddf's 3 becomes 7, its 4 a warning (8)
+      case ST_ADDF:
+        if (o->embedFolder < 0) break;
+        rc = SaveAddf(o->embedFolder, o->failed);
+        if (rc == 3) rc = 7;  // a data file failed to be read
+        if (rc == 4) {
+          o->skipped = true;
+          rc = 0;
+        }
+        break;
+      default: break;  // the conversion only reads
     }
     if (rc) return rc;
   }
@@ -214,13 +229,13 @@ int WriteBody(bool withRaster) {
  * Writes the whole file to name in folder dirId through a temporary file beside it, which replaces the
  * old file only once it is complete; any failure drops it and leaves the old file as it was.
  */
-int WriteNetFile(const wchar_t* name, int dirId, bool* opened, bool withRaster = true) {
+int WriteNetFile(const wchar_t* name, int dirId, bool* opened, WriteOpts* o) {
   *opened = false;
   if (FileOpenWrite(name, FW_UTF16LE, dirId)) return 3;
   *opened = true;
   int rc = WriteHeader();
   if (!rc) rc = FileCodedWrite();
-  if (!rc) rc = WriteBody(withRaster);
+  if (!rc) rc = WriteBody(o);
   if (rc) {
     FileAbortWrite();
     return rc;
@@ -239,6 +254,7 @@ struct LoadCtx {
   int* adjustedTrains;
   int* cursorX;  // the active window's cursor x after "GENL", put back at the end (may be null)
   bool withRaster = true;  // false: a safety copy without the raster, which was kept aside in memory
+  bool withAddf = true;    // false: a safety copy, which carries no embedded files
 };
 
 /** The active edit window, or window 0 when none is active: the window whose view "GENL" carries. */
@@ -305,8 +321,12 @@ int ReadBody(const LoadCtx& c) {
         break;
       }
       case ST_ADDF:
-        // Only with the embed flag; the chunk is the file's last, so a file that carries it loads
-        // without its data files being extracted until the embedded data files are built.
+        if (!c.withAddf) break;
+        // The extracted files' writer must neither show in nor close the load's box.
+        FileSetProgressHooks(nullptr, nullptr);
+        rc = LoadAddf();
+        InfoBoxHookFileProgress();
+        if (rc > 0) rc += s.base;
         break;
     }
     Tn(c.trace, s.after, rc);
@@ -348,7 +368,9 @@ struct SafetyCopy {
 /** Writes the file of a safety copy, with or without the raster; 0 or the writer's result. */
 int WriteSafetyFile(SafetyCopy* s, bool withRaster) {
   bool opened;
-  int rc = WriteNetFile(s->path, DIR_NONE, &opened, withRaster);
+  WriteOpts o;
+  o.withRaster = withRaster;
+  int rc = WriteNetFile(s->path, DIR_NONE, &opened, &o);
   if (rc) FileDelete(s->path, DIR_NONE);
   return rc;
 }
@@ -389,6 +411,7 @@ int RestoreSafetyCopy(const SafetyCopy& s) {
     rc = ReadNetHeader(&fv);
     LoadCtx c{fv, 0, nullptr, nullptr, nullptr};
     c.withRaster = !s.rasterAside;
+    c.withAddf = false;
     if (!rc) rc = ReadLayout(c);
     FileCloseRead();
   }
@@ -651,20 +674,23 @@ namespace {
 
 /** The save into name of folder dirId: the steps of `DoSaveNetFile`. */
 int DoSaveNetFileTo(int folder, const wchar_t* name, int dirId, wchar_t* failedName, uint32_t* version) {
-  (void)folder;  // where the data files to embed are read from, once they can be embedded
   if (failedName) failedName[0] = 0;
   if (IsViewer) return 3;  // the viewer stores no layout
   // The writer closes the box when it closes or drops the file; without a box of its own it must close
-  // none. Result 8 (saved, a data file skipped) comes with the embedded data files.
+  // none.
   int box = InfoBoxOpen(GetText(11000), GetText(11001), 13, 0);
   if (box < 0) FileSetProgressHooks(nullptr, nullptr);
   bool opened;
-  int rc = WriteNetFile(name, dirId, &opened);
+  WriteOpts o;
+  o.embedFolder = folder;
+  o.failed = failedName;
+  int rc = WriteNetFile(name, dirId, &opened, &o);
   if (box < 0) InfoBoxHookFileProgress();
   else if (!opened) InfoBoxClose();  // no writer was opened to close it
   if (rc) return rc;
+  // Saved with a data file skipped (8) is still the newest format on disk.
   if (version) *version = NV_CURRENT;
-  return 0;
+  return o.skipped ? 8 : 0;
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TEST_F(Genl, NewLayoutWritesNoSeed) {
 
 TEST_F(Genl, EveryFieldSurvivesSaveAndLoad) {
   BuildRichLayout();
+  NetEmbedFiles(1);  // flag 128 (the rich layout's files are not on disk to be embedded)
   Bytes saved = WriteWith(SaveGenl);
   NewLayoutDefaults();  // the raster stays: its extent is part of the chunk
   ASSERT_EQ(Load(saved), 0);

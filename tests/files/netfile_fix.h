@@ -450,7 +450,7 @@ inline void BuildRichLayout() {
   SetTagNachtOpt(TN_DAYNIGHT | TN_DARK_BELOW);
   SetHgrShown(1);
   SetRandomSeed(4711);
-  NetEmbedFiles(1);
+  // The embed flag stays clear: the data files named below are not on disk (see the embedded-file tests).
   SetNetScale(17);
   RasterGrid g = {100, 200, 32, 48, 8, 12, 1};
   SetRasterGrid(&g);
