@@ -4,6 +4,7 @@
 #include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_farben.h"
 #include "dialogs/eventdlg.h"
+#include "files/areacmd.h"
 #include "files/areatool.h"
 #include "files/datafiles.h"
 #include "files/exportopt.h"
@@ -121,6 +122,9 @@ const Row kRows[] = {
     {337, 337, {}, [](int w, EditView*, int) { ZoomOut(w); }},
     {313, 313, {}, [](int, EditView*, int) { HistBack(); }},
     {314, 314, {}, [](int, EditView*, int) { HistForward(); }},
+    {315, 315, [](int) { BauStreckeCmd(); }},
+    {316, 316, [](int) { ChangeVarBereichCmd(); }},
+    {317, 317, [](int) { BauFlaecheCmd(); }},
     {338, 338, [](int) { ToggleSymbolsShown(); }},
     {339, 339, {}, ScrollBarsCmd},
     {341, 341, {}, [](int w, EditView*, int) { LevelUp(w); }},
