@@ -105,9 +105,9 @@ uint16_t VarRadioText(int i) {
 
 const int kAreaRadio = 400, kPatchEdit = 140, kRegionEdit = 141;
 
-/** The fixed square regions of area choices 2..8, x and y alike. */
-const int kSquares[7][2] = {{32512, 33023}, {32256, 33279}, {31744, 33791}, {30720, 34815},
-                            {28672, 36863}, {24576, 40959}, {16384, 49151}};
+/** The fixed squares of area choices 2..8 around the layout's centre, x and y alike. */
+const int kSquares[7][2] = {{0x7F00, 0x80FF}, {0x7E00, 0x81FF}, {0x7C00, 0x83FF}, {0x7800, 0x87FF},
+                            {0x7000, 0x8FFF}, {0x6000, 0x9FFF}, {0x4000, 0xBFFF}};
 
 /**
  * The region of area choice 1..10 and the checks of dialog 81; 0 when they hold (the patch count of
