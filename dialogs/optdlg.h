@@ -64,6 +64,28 @@ class OptDesc {
     e.highest = hi;
     Put(e);
   }
+  /** An edit field stepped within lowest..highest by the arrow keys and its spin bar (control + 150). */
+  void EditSpin(int control, wchar_t* buffer, int capacity, int lowest, int highest) {
+    DlgEditItem e = {};
+    e.type = DLG_EDIT;
+    e.control = (uint16_t)control;
+    e.buffer = buffer;
+    e.capacity = capacity;
+    e.flags = DLG_EDIT_SPIN;
+    e.lowest = lowest;
+    e.highest = highest;
+    Put(e);
+  }
+  /** A one-cell symbol preview painted at x, y (dialog units). */
+  void Preview(int control, int x, int y, uint32_t code) {
+    DlgPreviewItem p = {};
+    p.type = DLG_PREVIEW;
+    p.control = (uint16_t)control;
+    p.x = (uint16_t)x, p.y = (uint16_t)y;
+    p.code = code;
+    p.flags = 1;
+    Put(p);
+  }
   /** OK, Help and Cancel. */
   void OkHelpCancel() {
     static const uint8_t kButtons[] = {DLG_OK, DLG_HELP, DLG_CANCEL};
@@ -84,6 +106,6 @@ class OptDesc {
     used_ += sizeof item;
     buf_[used_] = DLG_END;
   }
-  uint8_t buf_[640];
+  uint8_t buf_[1280];  // the largest, the line tool's, has 25 previews
   size_t used_ = 0;
 };

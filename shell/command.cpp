@@ -7,6 +7,7 @@
 #include "dialogs/dlg_uhr.h"
 #include "dialogs/weckzeit.h"
 #include "dialogs/eventdlg.h"
+#include "files/areacmd.h"
 #include "files/areatool.h"
 #include "files/blocktext.h"
 #include "files/datafiles.h"
@@ -135,6 +136,9 @@ const Row kRows[] = {
     {337, 337, {}, [](int w, EditView*, int) { ZoomOut(w); }},
     {313, 313, {}, [](int, EditView*, int) { HistBack(); }},
     {314, 314, {}, [](int, EditView*, int) { HistForward(); }},
+    {315, 315, [](int) { BauStreckeCmd(); }},
+    {316, 316, [](int) { ChangeVarBereichCmd(); }},
+    {317, 317, [](int) { BauFlaecheCmd(); }},
     {338, 338, [](int) { ToggleSymbolsShown(); }},
     {339, 339, {}, ScrollBarsCmd},
     {341, 341, {}, [](int w, EditView*, int) { LevelUp(w); }},
