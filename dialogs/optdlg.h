@@ -97,6 +97,23 @@ class OptDesc {
     return item && (DlgItemAs<DlgButtonItem>(item).flags & DLG_BTN_CHECKED);
   }
   void SetFocus(int control) { DlgPutField(buf_, offsetof(DlgCaptionItem, focus), (int32_t)control); }
+  /** A cell sample at dialog position (x, y) showing the value. */
+  void Cell(int x, int y, uint32_t value) {
+    DlgCellItem c = {};
+    c.type = DLG_CELL;
+    c.x = (uint16_t)x;
+    c.y = (uint16_t)y;
+    c.value = value;
+    Put(c);
+  }
+  /** Flags and range of the last edit field of the control (`DlgEditFlags`). */
+  void EditFlags(int control, uint8_t flags, int lowest, int highest) {
+    uint8_t* item = DlgFindItem(buf_, control);
+    if (!item || item[0] != DLG_EDIT) return;
+    DlgPutField(item, offsetof(DlgEditItem, flags), flags);
+    DlgPutField(item, offsetof(DlgEditItem, lowest), (int32_t)lowest);
+    DlgPutField(item, offsetof(DlgEditItem, highest), (int32_t)highest);
+  }
 
  private:
   template <class Item>

@@ -73,7 +73,7 @@ void EditWeckzeit() {
     repeat = 0;
     if (swscanf(count, L"%d", &repeat) != 1) repeat = 0;
     if (repeat < 0 || repeat > 999) {
-      ErrorBox(360, 18487);
+      ErrorBox(349, 18487);
       d.SetFocus(143);
       continue;
     }

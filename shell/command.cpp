@@ -3,6 +3,7 @@
 
 #include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_farben.h"
+#include "dialogs/dlg_info.h"
 #include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_uhr.h"
 #include "dialogs/weckzeit.h"
@@ -115,6 +116,10 @@ void SigElemCmd(int, EditView* v, int id) {
   if (SetSigElemAtCursor(v->cursorX, v->cursorY, v->level, kState[id - 529]) > 0) PlayClick();
 }
 
+void InfoTextCmd(int, EditView* v, int) { EditInfoAtPos(v->cursorX, v->cursorY, v->level, 1); }
+
+void LogPunktCmd(int, EditView* v, int) { EditLogPunkt(v->cursorX, v->cursorY, v->level); }
+
 /** A command on the active edit window's view. */
 typedef void (*WndCommandFn)(int w, EditView* v, int id);
 
@@ -134,6 +139,8 @@ const Row kRows[] = {
     {331, 331, {}, [](int, EditView*, int) { CentreOnNextLog(); }},
     {336, 336, {}, [](int w, EditView*, int) { ZoomIn(w); }},
     {337, 337, {}, [](int w, EditView*, int) { ZoomOut(w); }},
+    {309, 309, {}, InfoTextCmd},
+    {310, 310, {}, LogPunktCmd},
     {313, 313, {}, [](int, EditView*, int) { HistBack(); }},
     {314, 314, {}, [](int, EditView*, int) { HistForward(); }},
     {315, 315, [](int) { BauStreckeCmd(); }},
@@ -184,6 +191,8 @@ const Row kRows[] = {
        kList[id - 480]();
      }},
     {496, 496, [](int) { EditObjAtCursor(2); }},
+    {499, 499, {}, InfoTextCmd},
+    {500, 500, {}, LogPunktCmd},
     {501, 501, [](int) { EditObjAtCursor(1); }},
     {506, 507, {}, BlockCornerCmd},
     {508, 508, {}, [](int, EditView* v, int) { CopyCellToClip(v->cursorX, v->cursorY, v->level); }},
