@@ -10,6 +10,7 @@
 #include "graphics/farben.h"
 #include "graphics/fzg.h"
 #include "graphics/gzg.h"
+#include "graphics/userbank.h"
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
@@ -536,9 +537,21 @@ int EnumFzgBib(uint32_t* id, wchar_t name[33], uint32_t kindMask, int withHidden
   if (int rc = FzgFileName(file, fname, &dir)) return rc;
   const wchar_t* dot = wcsrchr(fname, L'.');
   if (file > 0 && !IsNfz(dot)) {
-    // Older set-directory files take their names from name files, which are not read yet.
+    // Older set-directory files name their sets in their name files.
+    const uint32_t first = (uint32_t)(file - 1) * 10;
+    uint32_t p = *id ? ((*id & ~FZG_USER_SET) >> 4) % 10 : 0;
     *id = 0;
     if (nextId) *nextId = 0;
+    for (; p < 10; p++) {
+      wchar_t nm[33];
+      const int rc = GetUzzName(nm, (int)(50000 + first + p));
+      if (rc == 4) continue;
+      if (rc) return 2;
+      if (name) StrCpy(name, nm);
+      *id = (first + p) << 4 | FZG_USER_SET;
+      if (nextId) *nextId = p < 9 ? (first + p + 1) << 4 | FZG_USER_SET : 0;
+      return 0;
+    }
     return 4;
   }
   FzgFile f;
