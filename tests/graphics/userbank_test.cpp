@@ -369,3 +369,111 @@ TEST_F(UzzFiles, EnumerateOlderFileByNames) {
 }
 
 }  // namespace
+
+//--- Oldest set records
+
+namespace {
+
+/** Tile bytes of a record: 5-byte rows of one palette index (mask on the first pixel of tile B row 0). */
+void TileRows(std::vector<uint8_t>& o, int index, int rows, bool maskFirst) {
+  for (int r = 0; r < rows; ++r) {
+    for (int p = 0; p < 4; ++p) o.push_back(index >> p & 1 ? 0xFF : 0x00);
+    o.push_back(maskFirst && r == 0 ? 0x80 : 0x00);
+  }
+}
+
+/** Set 22 (file 3, position 2) as one vehicle of two tiles: A = 2 (indexes 1 and 2), B = 1 (index 4). */
+std::vector<uint8_t> OldestFile(int version, uint8_t firstSide0 = 0x80) {
+  std::vector<uint8_t> desc = {2, firstSide0, 0x41, 0, 0, 1, 0, 0, 0};
+  if (version < 0x3506)
+    for (int i : {3, 4, 7, 8}) desc[i] += 2;  // front halves stored plus A
+  std::vector<uint8_t> rec;
+  PutU16(rec, 64032);
+  for (uint32_t v : {2u, 1u, 1u, (uint32_t)desc.size()}) PutU16(rec, v);
+  rec.insert(rec.end(), {'x', 0});
+  rec.insert(rec.end(), desc.begin(), desc.end());
+  for (int t : {1, 2}) {
+    TileRows(rec, t, 14, false);
+    if (version == 0x3400) rec.insert(rec.end(), 10, 0xEE);
+  }
+  TileRows(rec, 4, 4, true);
+  auto o = Header();
+  if (version == 0x3400) o.insert(o.end(), {0x46, 0xDA, 0x47});
+  else o.insert(o.end(), {0x46, 0x5A, 0xC7, (uint8_t)(version >> 8), (uint8_t)version});
+  PutU16(o, 64032);
+  PutU32(o, 2);
+  PutU16(o, 0);
+  o.insert(o.end(), rec.begin(), rec.end());
+  return o;
+}
+
+const uint32_t kOldId = FZG_USER_SET | 22 << 4;
+
+class OldestSets : public UzzFiles {
+ protected:
+  void TearDown() override {
+    FreeAllFzgSaetze();
+    UzzFiles::TearDown();
+  }
+  int Read(const std::vector<uint8_t>& file) {
+    FreeAllFzgSaetze();
+    tmp_.Put(L"sets3.fzg", file);
+    return ReadFzgSatz(kOldId, 0);
+  }
+};
+
+TEST_F(OldestSets, ThreeVersionsSamePictures) {
+  tmp_.Put(L"sets3.uzz", B("none\x1A"));  // no name file to be read: placeholders
+  std::vector<std::vector<uint32_t>> seen;
+  for (int v : {0x3400, 0x3506, 0x3509}) {
+    ASSERT_EQ(Read(OldestFile(v)), 0) << std::hex << v;
+    const FzgSetRec* s = FindFzgSatz(kOldId);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->flags, 0x8000u);
+    EXPECT_EQ(s->texts[0], 0x00DC);
+    EXPECT_STREQ(s->texts + 2, L"Z");
+    const FzgRec& f = s->fzg[0];
+    EXPECT_EQ(f.length, 16);
+    EXPECT_EQ(f.geom[0].height, 14);
+    EXPECT_EQ(f.geom[0].width, 8);
+    EXPECT_EQ(f.geom[0].depth, 0);
+    EXPECT_EQ(f.markStart[0], 4);
+    EXPECT_EQ(f.markKind[0], 9);
+    EXPECT_EQ(f.markLen[0], 12);
+    const uint32_t* p = f.pics[0].slot[0];
+    EXPECT_EQ(p[0], GetPalColorDib(2));   // first side: tile 1 at column 0
+    EXPECT_EQ(p[8], GetPalColorDib(1));
+    EXPECT_EQ(f.pics[0].slot[1][0], GetPalColorDib(2));  // other side: tile 1 first
+    EXPECT_EQ(f.pics[0].slot[2][0], GetPalColorDib(255));
+    EXPECT_EQ(f.pics[0].slot[2][1], GetPalColorDib(4));
+    seen.emplace_back(p, p + 2 * 16 * 14 + 2 * 8 * 8);
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(seen[1], seen[2]);
+}
+
+TEST_F(OldestSets, TextsAndFlagsFromTheNameFile) {
+  tmp_.Put(L"sets3.uzz", NameFile({{50002, B("Old"), {B("a"), B("b"), B("c")}, {0x8041}}}));
+  ASSERT_EQ(Read(OldestFile(0x3509)), 0);
+  const FzgSetRec* s = FindFzgSatz(kOldId);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->texts[0], L'O');
+  EXPECT_EQ(s->fzg[0].flags, 8u | 16u | 1u);
+}
+
+TEST_F(OldestSets, TileIndexOfARefused) {
+  EXPECT_EQ(Read(OldestFile(0x3506, 2)), 6);
+  EXPECT_EQ(FindFzgSatz(kOldId), nullptr);
+}
+
+TEST_F(OldestSets, EveryTruncationFailsCleanly) {
+  const auto full = OldestFile(0x3400);
+  const int32_t before = LiveBlocks();
+  for (size_t k = Header().size() + 11; k < full.size(); ++k) {
+    EXPECT_NE(Read(std::vector<uint8_t>(full.begin(), full.begin() + (long)k)), 0) << k;
+    ASSERT_EQ(FindFzgSatz(kOldId), nullptr);
+    ASSERT_EQ(LiveBlocks(), before) << k;
+  }
+}
+
+}  // namespace
