@@ -702,7 +702,7 @@ int EnumFzgBib(uint32_t* id, wchar_t name[33], uint32_t kindMask, int withHidden
     if (nextId) *nextId = 0;
     for (; p < 10; p++) {
       wchar_t nm[33];
-      const int rc = GetUzzName(nm, (int)(50000 + first + p));
+      const int rc = GetUzzName(nm, (int)(first + p + 50000));
       if (rc == 4) continue;
       if (rc) return 2;
       if (name) StrCpy(name, nm);

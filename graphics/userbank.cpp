@@ -414,7 +414,7 @@ int ReadUzzTexts(uint32_t setId, uint32_t flags[16], wchar_t** texts, int* count
   std::vector<uint8_t> d;
   FzgBytes in;
   if (LoadUzz((int)(s / 10 + 1), &in, &d)) return 5;
-  const uint32_t want = 50000 + s % 10;
+  const uint32_t want = s % 10 + 50000;
   int64_t at = -1;
   for (uint32_t key, dist;;) {
     if (!FzgGetU16(&in, &key)) return 1;
