@@ -129,20 +129,27 @@ int CountFzgSatzInUse(uint32_t setId, int all) {
   return sum;
 }
 
-void PadTabW(wchar_t* field) {
+namespace {
+// Either width of a 32-column field: text after a TAB moves to end in column 32.
+template <class C>
+void PadTab32(C* field) {
   int t = 0;
-  while (t < 32 && field[t] && field[t] != L'\t') t++;
-  if (t >= 32 || field[t] != L'\t') return;
+  while (t < 32 && field[t] && field[t] != (C)'\t') t++;
+  if (t >= 32 || field[t] != (C)'\t') return;
   int last = 31;
-  while (last >= 2 && (field[last] == L' ' || field[last] == 0)) last--;
-  field[t] = L' ';
+  while (last >= 2 && (field[last] == (C)' ' || field[last] == 0)) last--;
+  field[t] = (C)' ';
   if (last <= t) return;
   int n = last - t;  // characters after the TAB
-  wchar_t moved[32];
-  memcpy(moved, field + t + 1, n * sizeof(wchar_t));
-  for (int i = t; i < 32; i++) field[i] = L' ';
-  memcpy(field + 32 - n, moved, n * sizeof(wchar_t));
+  C moved[32];
+  memcpy(moved, field + t + 1, n * sizeof(C));
+  for (int i = t; i < 32; i++) field[i] = (C)' ';
+  memcpy(field + 32 - n, moved, n * sizeof(C));
 }
+}  // namespace
+
+void PadTabW(wchar_t* field) { PadTab32(field); }
+void PadTabA(char* field) { PadTab32(field); }
 
 int GetFzgSatzInfo(uint32_t setId, int* count, uint32_t* nextId, wchar_t name[33]) {
   FzgSetRec* s = FindFzgSatz(setId);

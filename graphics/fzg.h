@@ -103,6 +103,8 @@ void FreeAllFzgSaetze();
 
 /** In a field of 32 characters: text after a TAB is moved to end in column 32, the TAB becomes a blank. */
 void PadTabW(wchar_t* field);
+/** The same for a field of 8-bit characters. */
+void PadTabA(char* field);
 
 //--- Vehicle library and set-directory files
 /** A bounded byte source: data[pos..len). */

@@ -10,6 +10,7 @@
 #include "graphics/farben.h"
 #include "graphics/fzg.h"
 #include "graphics/gzg.h"
+#include "graphics/userbank.h"
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
@@ -333,6 +334,154 @@ int ReadFzgSatzBody(uint32_t id, int atHead, int version, FzgBytes* in) {
 
 namespace {
 
+/** Pixels (palette indexes, 255 transparent) of one tile row: 8 bytes, or 4 bit planes and a mask. */
+bool ReadTileRow(FzgBytes* in, bool bytePx, uint8_t out[8]) {
+  const int n = bytePx ? 8 : 5;
+  if (in->len - in->pos < n) return false;
+  const uint8_t* b = in->data + in->pos;
+  in->pos += n;
+  for (int c = 0; c < 8; c++) {
+    const int bit = 0x80 >> c;
+    out[c] = bytePx ? b[c]
+                    : (uint8_t)(b[4] & bit ? 255
+                                           : (b[0] & bit ? 1 : 0) | (b[1] & bit ? 2 : 0) | (b[2] & bit ? 4 : 0) |
+                                                 (b[3] & bit ? 8 : 0));
+  }
+  return true;
+}
+
+/** The placeholder texts of an oldest set: the name U+00DC, "Z" for each vehicle text. */
+wchar_t* PlaceholderTexts(uint32_t count) {
+  const uint32_t n = 2 + 10 * count;
+  auto* t = (wchar_t*)MemAlloc((int32_t)(n * sizeof(wchar_t)));
+  if (!t) return nullptr;
+  t[0] = 0x00DC, t[1] = 0;
+  for (uint32_t i = 2; i < n; i += 2) t[i] = L'Z', t[i + 1] = 0;
+  return t;
+}
+
+/**
+ * A set record of the oldest format (after its key). 0; 2 read error; 3 description short; 6 counts
+ * or a tile index out of range; 14 no memory. Nothing is left behind on failure.
+ */
+int ReadOldestSatz(uint32_t id, int atHead, int version, FzgBytes* in) {
+  uint32_t a, b, count, descLen, c;
+  if (!FzgGetU16(in, &a) || !FzgGetU16(in, &b) || !FzgGetU16(in, &count) || !FzgGetU16(in, &descLen)) return 2;
+  const bool bytePx = (a & 0x8000) != 0;
+  a &= 0x7FFF;
+  if (a < 1 || a > 64 || b < 1 || b > 64 || count < 1 || count > 8) return 6;
+  do {
+    if (!FzgGetU8(in, &c)) return 2;
+  } while (c);
+  if ((uint32_t)(in->len - in->pos) < descLen) return 3;
+  FzgBytes desc{in->data, in->pos, in->pos + (int32_t)descLen};
+  in->pos += (int32_t)descLen;
+  std::vector<uint8_t> tileA(a * 14 * 8), tileB(b * 4 * 8);
+  for (uint32_t t = 0; t < a; t++) {
+    for (int r = 0; r < 14; r++)
+      if (!ReadTileRow(in, bytePx, &tileA[(t * 14 + r) * 8])) return 2;
+    if (version == FV_OLDEST) {  // two more rows of five bytes each, not shown
+      if (in->len - in->pos < 10) return 2;
+      in->pos += 10;
+    }
+  }
+  for (uint32_t t = 0; t < b; t++)
+    for (int r = 0; r < 4; r++)
+      if (!ReadTileRow(in, bytePx, &tileB[(t * 4 + r) * 8])) return 2;
+
+  wchar_t* texts = PlaceholderTexts(count);
+  const size_t bytes = offsetof(FzgSetRec, fzg) + count * sizeof(FzgRec);
+  auto* s = texts ? (FzgSetRec*)MemAlloc((int32_t)bytes) : nullptr;
+  if (!s) {
+    if (texts) MemFree(texts);
+    return 14;
+  }
+  memset(s, 0, bytes);
+  s->id = id;
+  s->flags = FZGS_OLDEST;
+  s->texts = texts;
+  s->count = count;
+  for (uint32_t k = 0; k < count; k++) {
+    FzgRec& f = s->fzg[k];
+    uint32_t n;
+    int rc = 0;
+    if (!FzgGetU8(&desc, &n)) rc = 3;
+    else if (n < 1 || n > 32) rc = 6;
+    else if ((uint32_t)(desc.len - desc.pos) < 4 * n) rc = 3;
+    const uint8_t* side1 = desc.data + desc.pos;
+    const int L = 8 * (int)n, half = 4 * (int)n;
+    uint32_t* px = rc ? nullptr : (uint32_t*)MemAlloc((2 * L * 14 + 2 * half * 8) * 4);
+    if (!rc && !px) rc = 14;
+    if (rc) {
+      FreeFzgSatz(s, (int)k);
+      return rc;
+    }
+    desc.pos += 4 * (int32_t)n;
+    f.length = L;
+    f.geom[0] = FzgGeom{14, 8, 0};
+    f.index = (uint8_t)k;
+    for (int m = 0; m < 3; m++) f.markStart[m] = 0xFFFF, f.markKind[m] = 0xFF, f.markLen[m] = 0xFFFF;
+    uint32_t* slot[6] = {px, px + L * 14, px + 2 * L * 14, nullptr, px + 2 * L * 14 + half * 8, nullptr};
+    for (int sl = 0; sl < 16; sl++) {
+      static const int kStandIn[16] = {0, 1, 2, 3, 4, 5, 3, 5, 0, 1, 2, 4, 0, 8, 1, 9};
+      f.pics[0].slot[sl] = sl < 6 ? slot[sl] : f.pics[0].slot[kStandIn[sl]];
+    }
+    // Arrays: first side, first front half, other side, other front half.
+    for (int arr = 0; arr < 4 && !rc; arr++) {
+      const bool front = arr % 2 != 0;
+      for (int i = 0; i < (int)n && !rc; i++) {
+        int t = side1[arr * n + i];
+        if (front && version < FV_TILES1) t -= (int)a;  // stored plus A
+        if (t >= 0) t &= 0x3F;
+        if (t < 0 || t >= (int)(front ? b : a)) {
+          rc = 6;  // a tile the record does not have
+          break;
+        }
+        if (front) {
+          const int row0 = 4 * (arr == 1 ? (int)n - 1 - i : i);
+          uint32_t* dst = slot[arr == 1 ? 2 : 4];
+          for (int r = 0; r < 4; r++)
+            for (int cc = 0; cc < 8; cc++) dst[(row0 + r) * 8 + cc] = GetPalColorDib(tileB[(t * 4 + r) * 8 + cc]);
+        } else {
+          const int col0 = 8 * (arr == 0 ? (int)n - 1 - i : i);
+          uint32_t* dst = slot[arr == 0 ? 0 : 1];
+          for (int r = 0; r < 14; r++)
+            for (int cc = 0; cc < 8; cc++) dst[r * L + col0 + cc] = GetPalColorDib(tileA[(t * 14 + r) * 8 + cc]);
+        }
+      }
+    }
+    for (int i = 0; i < (int)n && !rc; i++) {  // marker 1 from the side bytes
+      const uint8_t v = side1[i];
+      if ((v & 0x80) && f.markStart[0] == 0xFFFF) f.markStart[0] = (uint16_t)(8 * i + 4), f.markKind[0] = 9, f.markLen[0] = 4;
+      else if ((v & 0x40) && f.markStart[0] != 0xFFFF && f.markStart[0] + f.markLen[0] + 8 <= L) f.markLen[0] += 8;
+    }
+    if (rc) {
+      FreeFzgSatz(s, (int)k + 1);
+      return rc;
+    }
+  }
+  // Names, texts and vehicle flags from the name file; placeholders stay when it cannot be read.
+  uint32_t words[16];
+  wchar_t* named = nullptr;
+  int n = 0;
+  if (ReadUzzTexts(id, words, &named, &n) == 0) {
+    if ((uint32_t)n == count) {
+      MemFree(s->texts);
+      s->texts = named;
+      for (uint32_t k = 0; k < count; k++)
+        s->fzg[k].flags = (words[k] & 1 ? 8u : 0u) | (words[k] & 0x8000 ? 16u : 0u) | (words[k] & 0x40 ? 1u : 0u);
+    } else {
+      MemFree(named);
+    }
+  }
+  InsertFzgSatz(s, atHead);
+  return 0;
+}
+
+}  // namespace
+
+namespace {
+
 /** An open vehicle file: reader position and length known, index read. */
 struct FzgFile {
   int32_t pos = 0;   // reader position in the file
@@ -406,9 +555,9 @@ int OpenFzgFile(const wchar_t* name, int dir, FzgFile& f) {
   }
   if (!rc) {
     switch (f.version) {
+      case FV_OLDEST: case FV_TILES1: case FV_TILES2:
       case FV_RECORDS: case FV_V3840: case FV_WIDE: case FV_V3853: case FV_PICVER: break;
-      // The tile formats come with their name files; not read yet.
-      case FV_OLDEST: case FV_TILES1: case FV_TILES2: default: rc = 8; break;
+      default: rc = 8; break;
     }
   }
   while (!rc) {
@@ -490,6 +639,16 @@ int ReadFzgSatz(uint32_t id, int atHead) {
   FzgFile f;
   if (int rc = OpenFzgFile(name, dir, f)) return rc;
   std::vector<uint8_t> rec;
+  if (f.version < FV_RECORDS) {
+    if (!user) {
+      FileCloseRead();
+      return 8;  // the library comes in the current format only
+    }
+    const uint32_t key = (s % 10 * 16 + 64000) & 0xFFFF;  // (s - (f - 1) * 10) * 16 + 64000
+    if (int rc = LoadKeyedRecord(f, key, &rec)) return rc;
+    FzgBytes in{rec.data(), 2, (int32_t)rec.size()};
+    return ReadOldestSatz(id, atHead, f.version, &in);
+  }
   if (int rc = LoadKeyedRecord(f, SetKey(id), &rec)) return rc;
   FzgBytes in{rec.data(), 2, (int32_t)rec.size()};
   return ReadFzgSatzBody(id, atHead, f.version, &in);
@@ -536,14 +695,30 @@ int EnumFzgBib(uint32_t* id, wchar_t name[33], uint32_t kindMask, int withHidden
   if (int rc = FzgFileName(file, fname, &dir)) return rc;
   const wchar_t* dot = wcsrchr(fname, L'.');
   if (file > 0 && !IsNfz(dot)) {
-    // Older set-directory files take their names from name files, which are not read yet.
+    // Older set-directory files name their sets in their name files.
+    const uint32_t first = (uint32_t)(file - 1) * 10;
+    uint32_t p = *id ? ((*id & ~FZG_USER_SET) >> 4) % 10 : 0;
     *id = 0;
     if (nextId) *nextId = 0;
+    for (; p < 10; p++) {
+      wchar_t nm[33];
+      const int rc = GetUzzName(nm, (int)(first + p + 50000));
+      if (rc == 4) continue;
+      if (rc) return 2;
+      if (name) StrCpy(name, nm);
+      *id = (first + p) << 4 | FZG_USER_SET;
+      if (nextId) *nextId = p < 9 ? (first + p + 1) << 4 | FZG_USER_SET : 0;
+      return 0;
+    }
     return 4;
   }
   FzgFile f;
   int rc = OpenFzgFile(fname, dir, f);
   if (rc) return 2;
+  if (f.version < FV_RECORDS) {
+    FileCloseRead();
+    return 2;
+  }
   const uint32_t target = file > 0 ? kUserKeyBase + ((*id & ~FZG_USER_SET) >> 4) % 10 : *id >> 4;
   auto idOf = [file](uint32_t key) -> uint32_t {
     if (!key) return 0;
@@ -616,7 +791,11 @@ uint32_t MapOldFzgId(uint32_t id) {
   if (setId == 0 || setId >= 0x10000) return 7;  // no old id, or already a current one
   FzgFile f;
   int rc = OpenFzgFile(kLibName, DIR_PROGRAM, f);
-  if (rc == 8 || (!rc && f.version < FV_RECORDS)) return 6;
+  if (!rc && f.version < FV_RECORDS) {
+    FileCloseRead();
+    return 6;
+  }
+  if (rc == 8) return 6;
   if (rc == 4 || rc == 6) return rc;
   if (rc) return 2;
   std::vector<uint8_t> rec;

@@ -180,6 +180,8 @@ int ReadHeader(Reader& r, int zoom, GzgHeader* h) {
   return ReadName(r, h->name);
 }
 
+}  // namespace
+
 void InitSymBlock(SymBlock* b) {
   memset(b, 0, sizeof *b);
   for (auto& g : b->clockGeom) g[2] = -1;
@@ -216,6 +218,8 @@ SymRec* GrowSymRec(int slot, int variant) {
   MemFree(old);
   return rec;
 }
+
+namespace {
 
 void StoreHeader(SymBlock* b, const GzgHeader& h, int zoom) {
   const int zi = zoom == 1 ? 0 : zoom == 2 ? 1 : 2;

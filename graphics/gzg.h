@@ -80,3 +80,10 @@ int UnpackPixelsBounded(uint32_t* dest, int n, const uint32_t* words, int nWords
  * 0, or 1 when the data end or the read fails.
  */
 int ReadPixelRun(uint32_t* target, const uint8_t* data, int32_t* consumed, int32_t length);
+
+struct SymBlock;
+struct SymRec;
+/** Clears a block: no pictures, no clock, clock plane 2. */
+void InitSymBlock(SymBlock* b);
+/** The record of the slot with at least variant + 1 variants (new ones cleared); null when out of memory. */
+SymRec* GrowSymRec(int slot, int variant);

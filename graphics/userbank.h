@@ -3,6 +3,7 @@
  * element-graphic files, loaded from the files the data-file tables name.
  */
 #pragma once
+#include <cstdint>
 
 /** Result codes of the loaders. */
 enum UserBankResult {
@@ -28,3 +29,42 @@ void FreeUserBank(int n);
 int FreeGrSymSet(int n);
 /** Empties file n (1..60), or all for -1: 0, or 2 for another n. */
 int FreeUserElem(int n);
+
+/**
+ * Reads an older user-bank file from the open reader (text header skipped) into bank n's slots.
+ * 0; 1 format error; 2 out of memory. On failure the bank is empty.
+ */
+int ReadOldUserBank(int n);
+/**
+ * One quarter q (0..3) of tile t of the bank being read: mode 0 five-byte rows (bit planes and mask),
+ * 1 four-byte rows, 3 one byte per pixel, 2 the filler columns. 0, or 1 on a read error.
+ */
+int ReadOldUserTileQuarter(int tile, int q, int mode);
+
+//--- Name files ("uzz") of the oldest-format vehicle sets
+
+/** Shows a name-file message (number, the line "text: \"file\""); the default is an error box. */
+typedef void (*UzzReportFn)(int msg, const wchar_t* line);
+/** Sets the hook; null restores the error box. */
+void SetUzzReportHook(UzzReportFn fn);
+/** Lets every name-file message show once more (a new program run). */
+void ResetUzzReports();
+/**
+ * Opens the name file of set-directory file f on the reader (text header and magic read). 0 open;
+ * 1 cannot open; 2 fewer than three bytes; 3 bad magic; 4 the set-directory file has no name.
+ * Each failure's message is shown once per run.
+ */
+int OpenUzz(int f);
+/**
+ * The texts and vehicle flag words of an oldest-format user set from its name file: *texts (free
+ * with `MemFree`) holds 5 x count + 1 strings, the set name in 32 columns first; flags[16]; *count.
+ * 0; 4 not a user set or number beyond 50999; 5 no name file; 2 not in the index; 3 record key differs
+ * or its second word is 0; 1 read error (also a record that does not fit the file).
+ */
+int ReadUzzTexts(uint32_t setId, uint32_t flags[16], wchar_t** texts, int* count);
+/**
+ * The name (33 characters) of set number 50000..50999 from its name file. 0 found (may be empty);
+ * 1 number out of range or name file not opened; 3 the set-directory file has no name; 2 read
+ * error; 4 not found.
+ */
+int GetUzzName(wchar_t name[33], int number);
