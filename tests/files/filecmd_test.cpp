@@ -82,8 +82,11 @@ class FileCmd : public ::testing::Test {
     SetFileDlgSeams(FakeRun, NotMissing);
     keptBackups_ = GetBackupCount();
     keptOpts_ = GetAutoSave(&keptInterval_);
+    GetDirPath(DIR_PROGRAM, keptProgram_, MAX_PATH);
   }
   void TearDown() override {
+    // Later tests of the program find their vehicle library in the program folder they set.
+    SetDirPath(DIR_PROGRAM, keptProgram_);
     SetFileDlgSeams(nullptr, nullptr);
     InstallLayerHooks();
     SetBackupCount(keptBackups_);
@@ -108,6 +111,7 @@ class FileCmd : public ::testing::Test {
 
   LayoutsFolder folder_;
   int keptBackups_ = 10, keptOpts_ = 3, keptInterval_ = 0;
+  wchar_t keptProgram_[MAX_PATH] = {};
 };
 
 TEST_F(FileCmd, SaveShiftsTheNumberedBackups) {
