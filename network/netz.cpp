@@ -1,11 +1,13 @@
 /** @file netz.cpp Layout raster: sparse tiles of cell codes, the extent, the chunk "NETZ" and positions in files. */
 #include "network/netz.h"
+#include "network/netzhold.h"
 
 #include <emmintrin.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "network/modules.h"
 #include "network/netver.h"
@@ -595,6 +597,33 @@ int SetNetz(int x, int y, int z, CellCode code) {
   return StoreCell(gNetz, x, y, z, code) == 0 ? 1 : 0;
 }
 
+namespace {
+int gHoldTiles = 0;
+}  // namespace
+
+void NetzHoldTiles(int hold, int x1, int y1, int z1, int x2, int y2, int z2) {
+  gHoldTiles = hold;
+  if (hold) return;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (z1 > z2) std::swap(z1, z2);
+  x1 = std::max(x1, 0), y1 = std::max(y1, 0), z1 = std::max(z1, NETZ_Z_MIN);
+  x2 = std::min(x2, NETZ_XY_MAX), y2 = std::min(y2, NETZ_XY_MAX), z2 = std::min(z2, NETZ_Z_MAX);
+  for (int z = z1; z <= z2; z++)
+    for (int ty = y1 >> 5; ty <= y2 >> 5; ty++)
+      for (int tx = x1 >> 5; tx <= x2 >> 5; tx++) {
+        const unsigned t = (unsigned)ty * 2048u + (unsigned)tx;
+        const CellCode* tile = FindTile(gNetz, t, z);
+        if (tile && std::all_of(tile, tile + TILE_CELLS, [](CellCode c) { return c == CC_EMPTY; }))
+          DropTile(gNetz, t, z);
+      }
+}
+
+int NetzEnsureTile(int x, int y, int z) {
+  if (!InRaster(x, y, z)) return 0;
+  return MakeTile(gNetz, TileIndex(x, y), z) ? 1 : 0;
+}
+
 int ClrNetz(int x, int y, int z) {
   if (!InRaster(x, y, z)) return -1;
   unsigned t = TileIndex(x, y);
@@ -603,6 +632,7 @@ int ClrNetz(int x, int y, int z) {
   int i = CellIndex(x, y);
   if (tile[i] == CC_EMPTY) return -3;
   tile[i] = CC_EMPTY;
+  if (gHoldTiles) return 1;
   // Look on from the cleared cell, wrapping: clearing a run of cells then finds the next one at once.
   for (int k = 1; k < TILE_CELLS; k++)
     if (tile[(i + k) & (TILE_CELLS - 1)] != CC_EMPTY) return 1;

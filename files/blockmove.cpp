@@ -1,0 +1,238 @@
+/** @file blockmove.cpp Block move and delete, the target test and the train check. */
+#include "files/blockmove.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cwchar>
+#include <utility>
+
+#include "files/blocktext.h"
+#include "files/genl.h"
+#include "network/modules.h"
+#include "network/netz.h"
+#include "network/netzhold.h"
+#include "objects/dep.h"
+#include "objects/info.h"
+#include "objects/log.h"
+#include "objects/strings.h"
+#include "platform/cursors.h"
+#include "platform/msgbox.h"
+#include "platform/text.h"
+#include "shell/infobox.h"
+#include "sim/edflags.h"
+#include "sim/zug.h"
+#include "sim/zugres.h"
+#include "sim/zugstat.h"
+#include "views/blockmark.h"
+#include "views/posmark.h"
+#include "views/redraw.h"
+#include "views/viewrec.h"
+#include "views/viewnav.h"
+
+namespace {
+
+enum : TextId {
+  TXT_MOVE_COLUMN = 3140,
+  TXT_MOVE_TITLE = 3141,
+  TXT_TEST_ROW = 3160,
+  TXT_TEST_TITLE = 3161,
+  TXT_ROW = 3181,
+  TXT_DEL_TITLE = 3183,
+  TXT_TRAIN_ACROSS = 20018,
+  TXT_TRAIN_INSIDE = 20036,
+};
+
+const MsgNo MSG_TRAIN_ACROSS = 559;
+const MsgNo MSG_TRAIN_INSIDE = 560;
+
+BlockTileFn gTileFn = NetzEnsureTile;
+
+/** A box with sorted corners. */
+struct Box {
+  int x1, y1, z1, x2, y2, z2;
+  bool Has(int x, int y, int z) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2 && z >= z1 && z <= z2; }
+  bool InRaster() const {
+    return x1 >= 0 && x2 <= NETZ_XY_MAX && y1 >= 0 && y2 <= NETZ_XY_MAX && z1 >= NETZ_Z_MIN && z2 <= NETZ_Z_MAX;
+  }
+};
+
+Box Sorted(int x1, int y1, int z1, int x2, int y2, int z2) {
+  return {std::min(x1, x2), std::min(y1, y2), std::min(z1, z2), std::max(x1, x2), std::max(y1, y2), std::max(z1, z2)};
+}
+
+int Clamp(int64_t v, int lo, int hi) { return (int)std::min<int64_t>(std::max<int64_t>(v, lo), hi); }
+
+/** The progress box and the busy pointer of one operation. */
+class Busy {
+ public:
+  Busy(TextId title, int extra) : box_(InfoBoxOpen(L" ", GetText(title), extra, 0) >= 0) { SetCursorMode(42); }
+  ~Busy() { End(); }
+  void Show(TextId text, int n) {
+    if (!box_) return;
+    wchar_t buf[80];
+    swprintf(buf, 80, L"%ls %i", GetText(text), n);
+    InfoBoxSetText(buf);
+  }
+  void End() {
+    if (ended_) return;
+    ended_ = true;
+    SetCursorMode(43);
+    if (box_) InfoBoxClose();
+  }
+
+ private:
+  bool box_;
+  bool ended_ = false;
+};
+
+/** The common end of a move or delete; the progress box closes before the windows redraw. */
+void Finish(Busy& busy) {
+  UpdNetzExtent(0, 0, 0, 0);
+  busy.End();
+  SetModified();
+  StampZugMarks(0);
+  RefreshBlockAnim();
+  RedrawWindows(2);
+}
+
+/**
+ * Makes every tile the moved cells will land in while the raster holds its tiles, so that the move
+ * itself can no longer fail half-way: true, or false with the tiles made so far given back.
+ */
+bool SecureTargets(const Box& b, int dx, int dy, int dz, const Box& both) {
+  NetzHoldTiles(1, 0, 0, 0, 0, 0, 0);
+  for (int z = b.z1; z <= b.z2; z++)
+    for (int y = b.y1; y <= b.y2; y++)
+      for (int x = b.x1; x <= b.x2;) {
+        const int at = x;
+        if (NetzScanCell(&x, y, z) != CC_EMPTY && !gTileFn(at + dx, y + dy, z + dz)) {
+          NetzHoldTiles(0, both.x1, both.y1, both.z1, both.x2, both.y2, both.z2);
+          return false;
+        }
+      }
+  return true;
+}
+
+/** Moves the cells so that none is overwritten before it moved: each axis from the side the offset points to. */
+void MoveCells(const Box& b, int dx, int dy, int dz, Busy& busy) {
+  const int xs = dx < 0 ? 1 : -1, ys = dy < 0 ? 1 : -1, zs = dz < 0 ? 1 : -1;
+  const int xa = dx < 0 ? b.x1 : b.x2, ya = dy < 0 ? b.y1 : b.y2, za = dz < 0 ? b.z1 : b.z2;
+  const int nx = b.x2 - b.x1 + 1, ny = b.y2 - b.y1 + 1, nz = b.z2 - b.z1 + 1;
+  for (int i = 0, x = xa; i < nx; i++, x += xs) {
+    busy.Show(TXT_MOVE_COLUMN, x);
+    for (int j = 0, y = ya; j < ny; j++, y += ys)
+      for (int k = 0, z = za; k < nz; k++, z += zs) {
+        const CellCode c = GetNetz(x, y, z);  // raw: a train marker moves with its train
+        if (c == CC_EMPTY) continue;
+        ClrNetz(x, y, z);
+        SetNetz(x + dx, y + dy, z + dz, c);  // its tile was made beforehand and is held
+      }
+  }
+}
+
+}  // namespace
+
+BlockTileFn SetBlockTileFn(BlockTileFn fn) {
+  BlockTileFn old = gTileFn;
+  gTileFn = fn ? fn : NetzEnsureTile;
+  return old;
+}
+
+int MoveBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
+  const Box b = Sorted(x1, y1, z1, x2, y2, z2);
+  // The callers keep the moved box in the raster; an offset that does not would drop cells.
+  if (!b.InRaster() || (int64_t)b.x1 + dx < 0 || (int64_t)b.x2 + dx > NETZ_XY_MAX || (int64_t)b.y1 + dy < 0 ||
+      (int64_t)b.y2 + dy > NETZ_XY_MAX || (int64_t)b.z1 + dz < NETZ_Z_MIN || (int64_t)b.z2 + dz > NETZ_Z_MAX)
+    return MOVE_OUTSIDE;
+  const Box t = {b.x1 + dx, b.y1 + dy, b.z1 + dz, b.x2 + dx, b.y2 + dy, b.z2 + dz};
+  const Box both = Sorted(std::min(b.x1, t.x1), std::min(b.y1, t.y1), std::min(b.z1, t.z1), std::max(b.x2, t.x2),
+                          std::max(b.y2, t.y2), std::max(b.z2, t.z2));
+
+  Busy busy(TXT_MOVE_TITLE, 60);
+  // Without memory for a tile nothing may have changed yet: no reservation freed, no cell moved.
+  if (!SecureTargets(b, dx, dy, dz, both)) return MOVE_NO_MEMORY;
+  ZugFreeAheadInBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, 0);
+  MoveCells(b, dx, dy, dz, busy);
+  NetzHoldTiles(0, both.x1, both.y1, both.z1, both.x2, both.y2, both.z2);
+
+  const int strings = ModMoveBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, dx, dy, dz);
+  MovePosMarks(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, dx, dy, dz);
+
+  int hx, hy, hz;
+  GetStartPos(&hx, &hy, &hz);
+  if (b.Has(hx, hy, hz))
+    SetStartPos(Clamp(hx + dx, 0, NETZ_XY_MAX), Clamp(hy + dy, 0, NETZ_XY_MAX), Clamp(hz + dz, NETZ_Z_MIN, NETZ_Z_MAX));
+  int m[6];
+  GetBlockCorners(&m[0], &m[1], &m[2], &m[3], &m[4], &m[5]);
+  SetBlock(Clamp(m[0] + dx, 0, NETZ_XY_MAX), Clamp(m[1] + dy, 0, NETZ_XY_MAX), Clamp(m[2] + dz, NETZ_Z_MIN, NETZ_Z_MAX),
+           Clamp(m[3] + dx, 0, NETZ_XY_MAX), Clamp(m[4] + dy, 0, NETZ_XY_MAX), Clamp(m[5] + dz, NETZ_Z_MIN, NETZ_Z_MAX),
+           0);
+  Finish(busy);
+  return strings ? MOVE_STRINGS : MOVE_OK;
+}
+
+int TestZugInBereich(int x1, int y1, int z1, int mode, int x2, int y2, int z2) {
+  int x = 0, y = 0, z = 0;
+  const int rc = TestZugBlock(x1, y1, z1, x2, y2, z2, mode ? 1 : 0, &x, &y, &z);
+  MsgNo msg = 0;
+  TextId text = 0;
+  if (rc == 2) {
+    msg = MSG_TRAIN_ACROSS, text = TXT_TRAIN_ACROSS;
+  } else if (rc == 1 && mode == 1) {
+    msg = MSG_TRAIN_INSIDE, text = TXT_TRAIN_INSIDE;
+  }
+  if (msg) {
+    wchar_t buf[300];
+    swprintf(buf, 300, L"%ls: %i,%i,%i", GetText(text), x, y, z);
+    const int w = GetActiveView();
+    if (ErrorBoxText(msg, buf) == MSG_OK && w >= 0) GotoPos(w, x, y, z);
+  }
+  return rc;
+}
+
+int DeleteBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
+  const Box b = Sorted(x1, y1, z1, x2, y2, z2);
+  if (!b.InRaster()) return DEL_OUTSIDE;
+  if (TestZugInBereich(b.x1, b.y1, b.z1, 1, b.x2, b.y2, b.z2)) return DEL_TRAIN;
+  if (TestDepInBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2) > 0) return DEL_DEPOT;
+  if (TestBoxEmpty(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2) == 0) return DEL_NOTHING;
+
+  Busy busy(TXT_DEL_TITLE, 40);
+  ZugFreeAheadInBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, 1);
+  const int strings = ModDelBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2);
+  for (int z = b.z1; z <= b.z2; z++)
+    for (int y = b.y1; y <= b.y2; y++) {
+      busy.Show(TXT_ROW, y);
+      for (int x = b.x1; x <= b.x2;) {
+        const int at = x;
+        if (NetzScanCell(&x, y, z) != CC_EMPTY) ClrNetz(at, y, z);
+      }
+    }
+  Finish(busy);
+  return strings ? DEL_STRINGS : DEL_OK;
+}
+
+int TestTargetEmpty(int sx1, int sy1, int sz1, int sx2, int sy2, int sz2, int tx1, int ty1, int tz1, int tx2,
+                    int ty2, int tz2) {
+  const Box s = Sorted(sx1, sy1, sz1, sx2, sy2, sz2);
+  const Box t = Sorted(tx1, ty1, tz1, tx2, ty2, tz2);
+  {
+    Busy busy(TXT_TEST_TITLE, 40);
+    for (int z = t.z1; z <= t.z2; z++)
+      for (int y = t.y1; y <= t.y2; y++) {
+        busy.Show(TXT_TEST_ROW, y);
+        for (int x = t.x1; x <= t.x2;) {
+          const int at = x;
+          const CellCode c = NetzScanCell(&x, y, z);
+          if (s.Has(at, y, z) || c == CC_EMPTY || c == CC_SEE1 || c == CC_SEE2) continue;
+          return 1;
+        }
+      }
+  }
+  // The target first: a text cell of the target area that lies outside the source box.
+  if (TestStringBlock(t.x1, t.y1, t.z1, t.x2, t.y2, t.z2, s.x1, s.y1, s.z1, s.x2, s.y2, s.z2) == 2) return 1;
+  if (TestInfoBlock(t.x1, t.y1, t.z1, t.x2, t.y2, t.z2, s.x1, s.y1, s.z1, s.x2, s.y2, s.z2) == 2 ||
+      TestLogBlock(t.x1, t.y1, t.z1, t.x2, t.y2, t.z2, s.x1, s.y1, s.z1, s.x2, s.y2, s.z2) == 2)
+    return 2;
+  return 0;
+}

@@ -1,0 +1,54 @@
+/**
+ * @file blockmove.h Block move and delete: the cells of a box and every module's records in it moved
+ * or deleted in one call, the test of a move's target area, and the train check before a delete.
+ */
+#pragma once
+
+/** Results of `MoveBlock`. */
+enum {
+  MOVE_OK = 0,
+  MOVE_NO_MEMORY = 1,  // a tile for the moved cells could not be made; nothing changed
+  MOVE_STRINGS = 2,    // done, but the layout texts reported a problem
+  MOVE_OUTSIDE = 3,    // the box or the moved box leaves the raster; nothing changed
+};
+
+/**
+ * Moves the box (each pair in any order) by the offset: the cells, then each module's records, the
+ * event log and the position marks; the home position and the block mark follow. The target is not
+ * tested (`TestTargetEmpty` first): cells there are overwritten. A `MOVE_` result.
+ */
+int MoveBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
+
+/** Results of `DeleteBlock`. */
+enum {
+  DEL_OK = 0,
+  DEL_TRAIN = 1,     // a train stands in the box or crosses its edge (the user was told)
+  DEL_DEPOT = 2,     // a depot track lies in the box
+  DEL_STRINGS = 3,   // done, but the layout texts reported a problem
+  DEL_OUTSIDE = 4,   // the box leaves the raster
+  DEL_NOTHING = 5,   // the box holds nothing
+};
+
+/** Deletes the cells and the records of the box (position marks stay); a `DEL_` result, nothing changed unless 0 or 3. */
+int DeleteBlock(int x1, int y1, int z1, int x2, int y2, int z2);
+
+/**
+ * Whether the target box is free where it lies outside the source box (each pair in any order): 0 free
+ * (see-through empty cells count as free), 1 a cell or a layout text cell there, 2 only info texts or
+ * log points there.
+ */
+int TestTargetEmpty(int sx1, int sy1, int sz1, int sx2, int sy2, int sz2, int tx1, int ty1, int tz1, int tx2,
+                    int ty2, int tz2);
+
+/**
+ * The train check of the box: 0 no train concerned, 1 a train lies wholly inside, 2 a train crosses
+ * the edge. Mode 1 also reports a train inside and looks at trains on a single cell (in a depot);
+ * mode 0 leaves those out and reports only a crossing. A reported train's cell is shown in the
+ * message; after OK the active edit window's cursor goes there.
+ */
+int TestZugInBereich(int x1, int y1, int z1, int mode, int x2, int y2, int z2);
+
+/** Makes the tile of a target cell before any cell moves; 1 made, 0 no memory. */
+typedef int (*BlockTileFn)(int x, int y, int z);
+/** Sets how target tiles are made (null: the raster's own); returns the former one. For tests. */
+BlockTileFn SetBlockTileFn(BlockTileFn fn);

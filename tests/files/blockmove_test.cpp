@@ -1,0 +1,212 @@
+// Block move and delete: the cell order of overlapping moves, the module steps' order, the refusals of
+// a delete, the target test, and a move that runs out of memory.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "files/blockmove.h"
+#include "files/genl.h"
+#include "files/netfile_fix.h"
+#include "network/modules.h"
+#include "network/netzhold.h"
+#include "platform/msgbox.h"
+#include "shell/infobox.h"
+#include "shell/startup.h"
+#include "shell/wndslots.h"
+#include "sim/edflags.h"
+#include "views/blockmark.h"
+#include "views/posmark.h"
+
+namespace {
+
+std::vector<int> gBoxes;  // numbers of the message boxes shown
+int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
+  gBoxes.push_back(helpId - 50000);
+  return MSG_OK;
+}
+
+class BlockMove : public ::testing::Test {
+ protected:
+  // Progress boxes stay shut (three are open, the most that nest): closing one under the test display
+  // waits for a main window that is never shown.
+  static void SetUpTestSuite() {
+    while (InfoBoxLevel() < INFOBOX_MAX_LEVELS - 1 && InfoBoxOpen(L"", L"blockmove_test", 0, 0) >= 0) {
+    }
+  }
+  static void TearDownTestSuite() {
+    while (InfoBoxLevel() >= 0) InfoBoxClose();
+  }
+  void SetUp() override {
+    saved_ = hMainWnd;
+    hMainWnd = NuCreateWindowEx(0, L"STATIC", L"main", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(hMainWnd, nullptr);
+    gBoxes.clear();
+    SetMsgBoxHooks(RecordBox, nullptr);
+    NewLayout();
+  }
+  void TearDown() override {
+    InstallLayerHooks();
+    ModSetProcs(nullptr);
+    SetBlockTileFn(nullptr);
+    NuDestroyWindow(hMainWnd);
+    hMainWnd = saved_;
+    NewLayout();
+  }
+  HWND saved_ = nullptr;
+};
+
+TEST_F(BlockMove, OverlappingMovesShiftTheCodes) {
+  struct Case {
+    const char* name;
+    int box[6];
+    int d[3];
+  } cases[] = {
+      {"right", {10, 5, 0, 12, 5, 0}, {1, 0, 0}},
+      {"left", {10, 5, 0, 12, 5, 0}, {-1, 0, 0}},
+      {"right, corners given right to left", {12, 5, 0, 10, 5, 0}, {1, 0, 0}},
+      {"one level down", {10, 5, 0, 12, 5, 0}, {0, 0, -1}},
+      {"down and across", {10, 5, -1, 12, 5, 0}, {2, 1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewLayout();
+    for (int x = 10; x <= 12; x++) SetNetz(x, 5, 0, (CellCode)(0x100 + x));
+    EXPECT_EQ(MoveBlock(c.box[0], c.box[1], c.box[2], c.box[3], c.box[4], c.box[5], c.d[0], c.d[1], c.d[2]),
+              MOVE_OK);
+    for (int x = 10; x <= 12; x++) EXPECT_EQ(GetNetz(x + c.d[0], 5 + c.d[1], c.d[2]), 0x100 + x) << x;
+    for (int x = 10; x <= 12; x++) {
+      if (x - c.d[0] < 10 || x - c.d[0] > 12 || c.d[1] || c.d[2]) {
+        EXPECT_EQ(GetNetz(x, 5, 0), CC_EMPTY) << x;
+      }
+    }
+    EXPECT_TRUE(IsModified());
+  }
+}
+
+TEST_F(BlockMove, HomeBlockMarkAndPositionMarksFollow) {
+  SetNetz(10, 5, 0, 0x111);
+  SetStartPos(11, 6, 0);
+  SetBlock(20, 3, 0, 10, 5, 0, 0);
+  SetPosMark(3, 10, 5, 0, L"here", 0);
+  // Corners given right to left: the home position inside still moves.
+  EXPECT_EQ(MoveBlock(12, 7, 0, 10, 5, 0, 65523, -5, -4), MOVE_OK);
+  EXPECT_EQ(GetNetz(65533, 0, -4), 0x111);
+  int x, y, z;
+  GetStartPos(&x, &y, &z);
+  EXPECT_EQ(std::vector<int>({x, y, z}), (std::vector<int>{65534, 1, -4}));
+  int b[6];
+  GetBlockCorners(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+  EXPECT_EQ(std::vector<int>(b, b + 6), (std::vector<int>{65535, 0, -4, 65533, 0, -4}));  // clamped
+  GetPosMark(3, &x, &y, &z, nullptr, nullptr);
+  EXPECT_EQ(std::vector<int>({x, y, z}), (std::vector<int>{65533, 0, -4}));
+}
+
+TEST_F(BlockMove, AMoveOffTheRasterChangesNothing) {
+  SetNetz(10, 5, 0, 0x111);
+  ClearModified();
+  EXPECT_EQ(MoveBlock(10, 5, 0, 12, 5, 0, -11, 0, 0), MOVE_OUTSIDE);
+  EXPECT_EQ(MoveBlock(10, 5, 0, 12, 5, 0, 0, 0, 1), MOVE_OUTSIDE);
+  EXPECT_EQ(GetNetz(10, 5, 0), 0x111);
+  EXPECT_FALSE(IsModified());
+}
+
+// The module steps record their order; the layout texts answer a problem.
+std::vector<int> gSteps;
+template <int Id>
+int MoveStep(int, int, int, int, int, int, int, int, int) {
+  gSteps.push_back(Id);
+  return Id == MOD_STRING ? 1 : 0;
+}
+template <int Id>
+int DelStep(int, int, int, int, int, int) {
+  gSteps.push_back(Id);
+  return Id == MOD_STRING ? 1 : 0;
+}
+template <int... Ids>
+void FillSteps(ModProcs* rows, std::integer_sequence<int, Ids...>) {
+  ((rows[Ids].moveBlock = MoveStep<Ids>, rows[Ids].delBlock = DelStep<Ids>), ...);
+}
+
+TEST_F(BlockMove, ModuleStepsRunInTheirOrder) {
+  ModProcs rows[MOD_COUNT] = {};
+  FillSteps(rows, std::make_integer_sequence<int, MOD_COUNT>());
+  ModSetProcs(rows);
+  SetNetz(10, 5, 0, 0x111);
+  EXPECT_EQ(MoveBlock(10, 5, 0, 10, 5, 0, 1, 0, 0), MOVE_STRINGS);
+  EXPECT_EQ(gSteps, (std::vector<int>{MOD_ZUG, MOD_WEI, MOD_RP, MOD_DEP, MOD_TP, MOD_DWX, MOD_SIG, MOD_HST, MOD_LFST,
+                                      MOD_INFO, MOD_LOG, MOD_PRELL, MOD_SOUNDP, MOD_STRING, MOD_EVENT}));
+  gSteps.clear();
+  EXPECT_EQ(DeleteBlock(11, 5, 0, 11, 5, 0), DEL_STRINGS);
+  EXPECT_EQ(gSteps, (std::vector<int>{MOD_WEI, MOD_RP, MOD_TP, MOD_DWX, MOD_SIG, MOD_HST, MOD_LFST, MOD_INFO, MOD_LOG,
+                                      MOD_PRELL, MOD_SOUNDP, MOD_STRING, MOD_EVENT}));
+  EXPECT_EQ(GetNetz(11, 5, 0), CC_EMPTY);
+  gSteps.clear();
+}
+
+TEST_F(BlockMove, DeleteRefusesOrClears) {
+  BuildRichLayout();
+  SetNetz(5, 5, 0, CC_SEE1);
+  struct Case {
+    const char* name;
+    int box[6];
+    int result;
+    std::vector<int> boxes;
+  } cases[] = {
+      {"empty box", {100, 100, 0, 110, 110, -4}, DEL_NOTHING, {}},
+      {"leaves the raster", {65530, 0, 0, 65536, 5, 0}, DEL_OUTSIDE, {}},
+      {"a train inside", {30790, 30990, -4, 30810, 31010, 0}, DEL_TRAIN, {560}},
+      {"a train across the edge", {30802, 30990, -4, 30810, 31010, 0}, DEL_TRAIN, {559}},
+      {"a depot track", {30302, 31001, 0, 30302, 31001, 0}, DEL_DEPOT, {}},
+      {"a lone see-through cell", {5, 5, 0, 5, 5, 0}, DEL_OK, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gBoxes.clear();
+    EXPECT_EQ(DeleteBlock(c.box[0], c.box[1], c.box[2], c.box[3], c.box[4], c.box[5]), c.result);
+    EXPECT_EQ(gBoxes, c.boxes);
+  }
+  EXPECT_EQ(GetNetz(5, 5, 0), CC_EMPTY);
+  EXPECT_NE(GetNetz(30800, 31000, 0), CC_EMPTY);
+}
+
+TEST_F(BlockMove, TargetTestSkipsTheSource) {
+  for (int x = 10; x <= 12; x++) SetNetz(x, 5, 0, 0x111);
+  struct Case {
+    const char* name;
+    int x;  // a cell set at (x, 5, 0) before the test, 0 none
+    CellCode code;
+    int result;
+  } cases[] = {
+      {"only the source's own cells", 0, 0, 0},
+      {"a see-through cell", 13, CC_SEE2, 0},
+      {"a track cell", 13, 0x222, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.x) SetNetz(c.x, 5, 0, c.code);
+    EXPECT_EQ(TestTargetEmpty(12, 5, 0, 10, 5, 0, 11, 5, 0, 13, 5, 0), c.result);
+  }
+}
+
+int gTilesLeft = 0;
+int FailingTile(int x, int y, int z) { return gTilesLeft-- > 0 && NetzEnsureTile(x, y, z); }
+
+TEST_F(BlockMove, NoMemoryLeavesTheLayoutAsItWas) {
+  LayoutsFolder folder;
+  BuildRichLayout();
+  ClearModified();
+  const Bytes before = LayoutBytes(folder);
+  ASSERT_FALSE(before.empty());
+  SetBlockTileFn(FailingTile);
+  for (int n : {0, 1, 3}) {
+    SCOPED_TRACE(n);
+    gTilesLeft = n;
+    EXPECT_EQ(MoveBlock(29990, 30990, -4, 30050, 31010, 0, 100, 2000, 0), MOVE_NO_MEMORY);
+    EXPECT_EQ(LayoutBytes(folder), before);
+    EXPECT_FALSE(IsModified());
+  }
+}
+
+}  // namespace
