@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/block_fixture.h"
 #include "files/blockmove.h"
 #include "files/genl.h"
 #include "files/netfile_fix.h"
@@ -20,41 +21,12 @@
 
 namespace {
 
-std::vector<int> gBoxes;  // numbers of the message boxes shown
-int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
-  gBoxes.push_back(helpId - 50000);
-  return MSG_OK;
-}
-
-class BlockMove : public ::testing::Test {
+class BlockMove : public BlockFixture {
  protected:
-  // Progress boxes stay shut (three are open, the most that nest): closing one under the test display
-  // waits for a main window that is never shown.
-  static void SetUpTestSuite() {
-    while (InfoBoxLevel() < INFOBOX_MAX_LEVELS - 1 && InfoBoxOpen(L"", L"blockmove_test", 0, 0) >= 0) {
-    }
-  }
-  static void TearDownTestSuite() {
-    while (InfoBoxLevel() >= 0) InfoBoxClose();
-  }
-  void SetUp() override {
-    saved_ = hMainWnd;
-    hMainWnd = NuCreateWindowEx(0, L"STATIC", L"main", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(hMainWnd, nullptr);
-    gBoxes.clear();
-    SetMsgBoxHooks(RecordBox, nullptr);
-    NewLayout();
-  }
   void TearDown() override {
-    InstallLayerHooks();
-    ModSetProcs(nullptr);
     SetBlockTileFn(nullptr);
-    NuDestroyWindow(hMainWnd);
-    hMainWnd = saved_;
-    NewLayout();
+    BlockFixture::TearDown();
   }
-  HWND saved_ = nullptr;
 };
 
 TEST_F(BlockMove, OverlappingMovesShiftTheCodes) {

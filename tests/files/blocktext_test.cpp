@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/blocktext.h"
+#include "files/block_fixture.h"
 #include "files/netfile_fix.h"
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"
@@ -58,47 +59,21 @@ std::wstring Copied(int x1, int y1, int z1, int x2, int y2, int z2) {
 
 int AnswerCreateAll(const wchar_t*) { return LINASK_CREATE_ALL; }
 
-// The numbers of the message boxes a test showed; none is expected.
-std::vector<int> gBoxes;
-int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
-  gBoxes.push_back(helpId - 50000);
-  return MSG_OK;
-}
-
-class BlockText : public ::testing::Test {
+// None of the tests expects a message box, except where noted.
+class BlockText : public BlockFixture {
  protected:
-  // No progress box opens (three are open, the most that nest): closing one under the test display
-  // waits for the focus to come back to a main window that is never shown.
-  static void SetUpTestSuite() {
-    while (InfoBoxLevel() < INFOBOX_MAX_LEVELS - 1 && InfoBoxOpen(L"", L"blocktext_test", 0, 0) >= 0) {
-    }
-  }
-  static void TearDownTestSuite() {
-    while (InfoBoxLevel() >= 0) InfoBoxClose();
-  }
   void SetUp() override {
-    saved_ = hMainWnd;
-    hMainWnd = NuCreateWindowEx(0, L"STATIC", L"main", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(hMainWnd, nullptr);
+    BlockFixture::SetUp();
     ask_ = SetLinImportAskHook(AnswerCreateAll);
-    gBoxes.clear();
-    SetMsgBoxHooks(RecordBox, nullptr);
-    NewLayout();
   }
   void TearDown() override {
     if (!boxesSeen_) {
       EXPECT_EQ(gBoxes, std::vector<int>());
     }
-    InstallLayerHooks();
     SetLinImportAskHook(ask_);
-    ModSetProcs(nullptr);
     ClearCopy(1);
-    NuDestroyWindow(hMainWnd);
-    hMainWnd = saved_;
-    NewLayout();
+    BlockFixture::TearDown();
   }
-  HWND saved_ = nullptr;
   LinImportAskFn ask_ = nullptr;
   bool boxesSeen_ = false;  // a test whose records' own checks may show boxes
 };
