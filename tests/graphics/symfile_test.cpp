@@ -9,10 +9,12 @@
 #include "../platform/file_fixture.h"
 #include "../support/boxprobe.h"
 #include "files/datafiles.h"
+#include "graphics/grafik.h"
 #include "graphics/symcode.h"
 #include "graphics/symfile.h"
 #include "graphics/sympic.h"
 #include "graphics/symtab.h"
+#include "graphics/userbank.h"
 #include "gzg_image.h"
 #include "platform/files.h"
 #include "platform/mem.h"
@@ -291,6 +293,44 @@ TEST_F(SymFile, ProgramAndLayoutInLoadOrder) {
   EXPECT_FALSE(Filled(12800 + 270 + 6, 0));
   EXPECT_EQ(LoadSymGrafiken(2, 4, 0, 1, 0), 5);  // set 5 has no name
   EXPECT_EQ(LoadSymGrafiken(1, 1, 0, 0, 0), 5);  // bank 2 has no files
+}
+
+/** Blocks holding a picture of zoom index zi (0, 1, 2 for zoom 1, 2, 4). */
+int PicsAt(int zi) {
+  int n = 0;
+  for (int slot = 0; slot < SYMTAB_SLOTS; ++slot) {
+    const SymRec* r = SymTab[slot];
+    if (!r) continue;
+    for (int v = 0; v < r->variantCount; ++v)
+      for (int b = 0; b < SYM_BLOCKS; ++b)
+        for (int p = 0; p < SYM_PARTS; ++p) n += r->variants[v].blocks[b].pic[p][zi] != nullptr;
+  }
+  return n;
+}
+
+// Sets and element graphics loaded by the data-file loaders follow the loaded zoom level both ways, and a
+// set loaded while zoom 2 is up arrives with its zoom-2 pictures.
+TEST_F(SymFile, LoadedSetsFollowTheZoomLevel) {
+  ASSERT_EQ(SetMaxZoom(1, 0), 0);
+  for (int z : {1, 2, 4}) Put(L"layouts\\myset.uz" + std::to_wstring(z), BuildBundle("UZX", z, {{4, 0, 0, 0, 1, Image(z)}}));
+  ASSERT_EQ(LoadGrSymSet(3, L"myset.uz1"), 0);
+  EXPECT_EQ(PicsAt(0), 1);
+  EXPECT_EQ(PicsAt(1), 0);
+  EXPECT_EQ(SetMaxZoom(2, 0), 0);
+  EXPECT_EQ(PicsAt(1), 1);
+  EXPECT_EQ(PicsAt(2), 0);
+  EXPECT_EQ(SetMaxZoom(4, 0), 0);
+  EXPECT_EQ(PicsAt(2), 1);
+  EXPECT_EQ(SetMaxZoom(1, 0), 0);
+  EXPECT_EQ(PicsAt(0), 1);
+  EXPECT_EQ(PicsAt(1) + PicsAt(2), 0);
+  EXPECT_EQ(SetMaxZoom(2, 0), 0);
+  for (int z : {1, 2}) Put(L"layouts\\el1.uz" + std::to_wstring(z), BuildBundle("UZX", z, {{5, 0, 0, 0, 1, Image(z)}}));
+  ASSERT_EQ(LoadUserElemSet(1, L"el1.uz1"), 0);
+  EXPECT_EQ(PicsAt(0), 2);
+  EXPECT_EQ(PicsAt(1), 2);
+  EXPECT_EQ(PicsAt(2), 0);
+  EXPECT_EQ(SetMaxZoom(1, 0), 0);
 }
 
 TEST_F(SymFile, UserElemFilesSameCodesEitherWay) {
