@@ -312,7 +312,8 @@ int PicsAt(int zi) {
 // set loaded while zoom 2 is up arrives with its zoom-2 pictures.
 TEST_F(SymFile, LoadedSetsFollowTheZoomLevel) {
   ASSERT_EQ(SetMaxZoom(1, 0), 0);
-  for (int z : {1, 2, 4}) Put(L"layouts\\myset.uz" + std::to_wstring(z), BuildBundle("UZX", z, {{4, 0, 0, 0, 1, Image(z)}}));
+  for (int z : {1, 2, 4})
+    Put(L"layouts\\myset.uz" + std::to_wstring(z), BuildBundle("UZX", z, {{4, 0, 0, 0, 1, Image(z)}}));
   ASSERT_EQ(LoadGrSymSet(3, L"myset.uz1"), 0);
   EXPECT_EQ(PicsAt(0), 1);
   EXPECT_EQ(PicsAt(1), 0);
