@@ -121,22 +121,22 @@ TEST_F(FontDlg, ResetAllGivesTheDefaults) {
   EXPECT_EQ(gChooserCalls, 0);
 }
 
-/** Cancels the first visible dialog window of this process that appears, from a second thread. */
+/** For EnumWindows: the first visible dialog window of this process into *(HWND*)lp. */
+BOOL CALLBACK FindDialog(HWND h, LPARAM lp) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  wchar_t cls[16];
+  if (pid != GetCurrentProcessId() || !IsWindowVisible(h) || !GetClassNameW(h, cls, 16) || lstrcmpW(cls, L"#32770"))
+    return TRUE;
+  *reinterpret_cast<HWND*>(lp) = h;
+  return FALSE;
+}
+
+/** Cancels the first dialog window of this process that appears, from a second thread. */
 DWORD WINAPI CancelChooser(void* found) {
   for (int i = 0; i < 1000; i++) {
     HWND box = nullptr;
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-          DWORD pid = 0;
-          GetWindowThreadProcessId(h, &pid);
-          wchar_t cls[16];
-          if (pid != GetCurrentProcessId() || !IsWindowVisible(h) || !GetClassNameW(h, cls, 16) ||
-              lstrcmpW(cls, L"#32770"))
-            return TRUE;
-          *reinterpret_cast<HWND*>(lp) = h;
-          return FALSE;
-        },
-        (LPARAM)&box);
+    EnumWindows(FindDialog, (LPARAM)&box);
     if (box) {
       *static_cast<int*>(found) = 1;
       PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
