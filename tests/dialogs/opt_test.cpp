@@ -13,6 +13,7 @@
 #include "files/filecmd.h"
 #include "files/filedlg.h"
 #include "files/inifile.h"
+#include "objects/sound.h"
 #include "platform/charconv.h"
 #include "platform/cursors.h"
 #include "platform/numtime.h"
@@ -266,6 +267,38 @@ TEST_F(OptDlg, OnlyADisplayChangeRedraws) {
   EditAnzeigeOpt();
   EXPECT_EQ(GetSchotter(), schotter_ ? 0 : 1);
   EXPECT_TRUE(gRedraws.empty());
+}
+
+TEST_F(OptDlg, SoundBoxesAndRadiosToBitsAndBack) {
+  const int on = SoundOpt(SOUNDOPT_GET_ON, 0), bits = SoundOpt(SOUNDOPT_GET_BITS, 0);
+  // Shown: 400 for bit 4 (also with bit 64), 401 for bit 64 alone, else 402.
+  const struct {
+    int bits, radio;
+  } kShown[] = {{0, 402}, {4, 400}, {64, 401}, {4 | 64, 400}, {1 | 2 | 8 | 16 | 32, 402}};
+  for (const auto& c : kShown) {
+    SoundOpt(SOUNDOPT_SET_BITS, c.bits);
+    gDescScript = [&](int, DlgDesc* d) {
+      EXPECT_EQ(CheckedRadio(d, 400, 402), c.radio) << c.bits;
+      const int kBoxBits[] = {1, 32, 2, 8, 16};  // boxes 471..475
+      for (int k = 0; k < 5; k++) EXPECT_EQ(Checked(d, 471 + k), (c.bits & kBoxBits[k]) != 0) << c.bits;
+      return 1;
+    };
+    EXPECT_EQ(EditSoundOpt(), 1);
+  }
+  SoundOpt(SOUNDOPT_SET_BITS, 4 | 1);
+  SoundOpt(SOUNDOPT_SET_ON, 0);
+  gDescScript = [](int, DlgDesc* d) {
+    Tick(d, 470, true);
+    Tick(d, 471, false);
+    Tick(d, 472, true);
+    Choose(d, 400, 402, 401);
+    return 2;
+  };
+  EXPECT_EQ(EditSoundOpt(), 2);
+  EXPECT_EQ(SoundOpt(SOUNDOPT_GET_ON, 0), 1);
+  EXPECT_EQ(SoundOpt(SOUNDOPT_GET_BITS, 0), 32 | 64);
+  SoundOpt(SOUNDOPT_SET_BITS, bits);
+  SoundOpt(SOUNDOPT_SET_ON, on);
 }
 
 TEST_F(OptDlg, UntickedSeparatorChangesTimeTextsAtOnce) {
