@@ -86,6 +86,8 @@ class OptDesc {
     p.flags = 1;
     Put(p);
   }
+  /** One standard button (DLG_OK .. DLG_HELP). */
+  void StdButton(int type) { Put((uint8_t)type); }
   /** OK, Help and Cancel. */
   void OkHelpCancel() {
     static const uint8_t kButtons[] = {DLG_OK, DLG_HELP, DLG_CANCEL};

@@ -259,7 +259,7 @@ void CmdOpen(const wchar_t* name) {
   const int trace = TraceLevel(-1);
   const Folder before;
   wchar_t chosen[FILE_PATH_MAX];
-  if (FileDialog(11200, 11201, 42001, 11203, &gOpenFilter, L"nt3", chosen, nullptr, name, DIR_LAYOUTS, EditDateiOpt, 0,
+  if (FileDialog(11200, 11201, 42001, 11203, &gOpenFilter, L"nt3", chosen, nullptr, name, DIR_LAYOUTS, DateiOptButton, 0,
                  0) != 2)
     return;
   if (!FileExists(chosen, DIR_LAYOUTS)) {
@@ -331,7 +331,7 @@ int CmdSaveAs() {
   if (CheckNetSave()) return 1;
   wchar_t chosen[FILE_PATH_MAX];
   int exists = 0;
-  if (FileDialog(11220, 11021, 42002, 11223, &gSaveFilter, L"nt3", chosen, &exists, nullptr, DIR_LAYOUTS, EditDateiOpt,
+  if (FileDialog(11220, 11021, 42002, 11223, &gSaveFilter, L"nt3", chosen, &exists, nullptr, DIR_LAYOUTS, DateiOptButton,
                  0, 1) != 2)
     return 1;
   if (exists) {

@@ -3,8 +3,11 @@
 
 #include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_farben.h"
+#include "dialogs/dlg_font.h"
+#include "dialogs/dlg_hotkey.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_netz.h"
+#include "dialogs/dlg_opt.h"
 #include "dialogs/dlg_uhr.h"
 #include "dialogs/weckzeit.h"
 #include "dialogs/eventdlg.h"
@@ -163,6 +166,13 @@ const Row kRows[] = {
     {394, 394, [](int) { CmdPixExportOpt(nullptr); }},
     {395, 395, [](int) { CmdListExportOpt(nullptr); }},
     {396, 396, [](int) { CmdLogOpt(); }},
+    {340, 340, [](int) { EditAnzeigeOpt(); }},
+    {390, 390, [](int) { EditEditorOpt(); }},
+    {391, 391, [](int) { EditDateiOpt(nullptr); }},
+    {392, 392, [](int) { CmdFontAuswahl(); }},
+    {393, 393, [](int) { EditMausOpt(); }},
+    {397, 397, [](int) { EditSoundOpt(); }},
+    {398, 398, [](int) { CmdHotKeys(); }},
     {400, 400, [](int) { CreateEditWnd(0); }},
     {401, 401, [](int) {
        if (EditWin* e = GetEditWin(GetActiveEditWnd())) NuSendMessage(e->hwnd, WM_CLOSE, 0, 0);

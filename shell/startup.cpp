@@ -17,12 +17,15 @@
 
 #include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_netz.h"
+#include "dialogs/dlg_opt.h"
 #include "dialogs/dlg_pos.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
 #include "files/colours.h"
+#include "files/addf.h"
 #include "files/filecmd.h"
+#include "files/filedlg.h"
 #include "files/datafiles.h"
 #include "files/genl.h"
 #include "files/inifile.h"
@@ -505,6 +508,11 @@ static void OnRunModeChanged(int running) {
 
 void InstallLayerHooks() {
   DlgInstallMsgBox();
+  static const OptAppHooks kOptApp = {GetIniOnExit,   SetIniOnExit,  GetFileDlgStyle, SetFileDlgStyle, OptWarnBlank,
+                                      OptAddOnList,   NetEmbedFiles, OptRecentFiles,  GetBackupCount,  SetBackupCount,
+                                      GetAutoSave,    SetAutoSave,   SetFrameRate,    GetHotKey,       SetHotKey,
+                                      HotKeyText,     KeyName};
+  SetOptAppHooks(&kOptApp);
   SetWndTitlesHook(SetWndTitles);
   SetWndTitleSource(TitleSource);
   SetModifiedChangedHook([] { SetWndTitles(0); });
