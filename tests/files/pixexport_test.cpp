@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "files/exportopt.h"
+#include "files/filecmd.h"
+#include "files/filedlg.h"
 #include "files/pixexport.h"
 #include "files/netfile_fix.h"
 #include "shell/infobox.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -186,6 +189,56 @@ TEST_F(PixExport, TheSystemReadsTheBitmapBack) {
     DeleteDC(dc);
     DeleteObject(bm);
   }
+}
+
+// The file-menu command: nothing without cells, the replace question, the form by the extension, the
+// message of a failure.
+std::vector<int> gBoxes;
+int gAnswer = MSG_NO;
+int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
+  gBoxes.push_back(helpId - 50000);
+  return gAnswer;
+}
+const wchar_t* gChoice = L"";
+int gDialogs = 0;
+BOOL FakeRun(OPENFILENAMEW* ofn, int) {
+  gDialogs++;
+  wcscpy(ofn->lpstrFile, gChoice);
+  return TRUE;
+}
+int NotMissing(const wchar_t*) { return 0; }
+
+TEST_F(PixExport, TheCommandAsksAndReports) {
+  SetMsgBoxHooks(RecordBox, nullptr);
+  SetFileDlgSeams(FakeRun, NotMissing);
+  ASSERT_EQ(SetPixExportOpt(1, 1), 0);
+  gBoxes.clear();
+  gDialogs = 0;
+  CmdExportPicture();
+  EXPECT_EQ(gDialogs, 0);  // an empty layout has no picture
+
+  Track(3, 3);
+  const Bytes old = {'o', 'l', 'd'};
+  folder_.Put(L"a.BMP", old);
+  gChoice = L"a.BMP";
+  gAnswer = MSG_NO;
+  CmdExportPicture();
+  EXPECT_EQ(gBoxes, std::vector<int>({221}));
+  EXPECT_EQ(folder_.Get(L"a.BMP"), old);
+  gAnswer = MSG_YES;
+  CmdExportPicture();
+  EXPECT_EQ(folder_.Get(L"a.BMP")[0], 'B');
+  gChoice = L"b.img";
+  CmdExportPicture();
+  EXPECT_EQ(folder_.Get(L"b.img")[0], 0x0A);  // any other extension: PCX
+  SetFileAttributesW(folder_.Path(L"b.img").c_str(), FILE_ATTRIBUTE_READONLY);
+  gBoxes.clear();
+  CmdExportPicture();
+  EXPECT_EQ(gBoxes, std::vector<int>({221, 222}));
+  EXPECT_EQ(InfoBoxLevel(), -1);
+  SetFileAttributesW(folder_.Path(L"b.img").c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileDlgSeams(nullptr, nullptr);
+  InstallLayerHooks();
 }
 
 }  // namespace
