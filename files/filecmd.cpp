@@ -1,4 +1,4 @@
-/** @file filecmd.cpp The file-menu commands: new, open, save with numbered backups, save as, autosave. */
+/** @file filecmd.cpp The file-menu commands: new, open, save with numbered backups, save as, autosave, exports. */
 #include "files/filecmd.h"
 
 #include <atomic>
@@ -9,10 +9,13 @@
 #include "dialogs/dlg_opt.h"
 #include "dialogs/eventdlg.h"
 #include "files/datafiles.h"
+#include "files/exportopt.h"
 #include "files/filedlg.h"
 #include "files/genl.h"
 #include "files/inifile.h"
+#include "files/listexport.h"
 #include "files/netfile.h"
+#include "files/pixexport.h"
 #include "graphics/farben.h"
 #include "network/modules.h"
 #include "network/sig.h"
@@ -30,6 +33,7 @@
 #include "sim/event.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
+#include "views/blockmark.h"
 #include "viewer/viewer.h"
 #include "views/anim.h"
 #include "views/poshist.h"
@@ -51,7 +55,9 @@ struct SaveGuard {
 };
 
 // The filter each file dialog showed last.
-int gOpenFilter = 1, gSaveFilter = 1, gLangFilter = 1, gHelpFilter = 1;
+int gOpenFilter = 1, gSaveFilter = 1, gLangFilter = 1, gHelpFilter = 1, gListFilter = 1, gPixFilter = 1;
+// The extension of the picture exported last; empty: "pcx".
+wchar_t gPixExt[FILE_PATH_MAX] = L"";
 
 void SuspendWorkers(int mode) {
   if (gHooks.suspendWorkers) gHooks.suspendWorkers(mode);
@@ -60,6 +66,19 @@ void SuspendWorkers(int mode) {
 /** text, then the name in double quotes. */
 void NameText(wchar_t* out, int cap, uint32_t textId, const wchar_t* name) {
   swprintf(out, cap, L"%ls%ls\"", GetText(textId), name ? name : L"");
+}
+
+/** Question msg whether to replace the file name; 1 yes. */
+bool AskReplace(MsgNo msg, const wchar_t* name) {
+  wchar_t text[FILE_PATH_MAX + 300];
+  swprintf(text, sizeof text / sizeof text[0], L"%ls%ls%ls", GetText(11022), name, GetText(11023));
+  return AskBox(msg, text, 0) == MSG_YES;
+}
+
+/** The error box of an export's result 1..5 from the export's own messages (write, disk full, create, close, complete). */
+void ShowExportResult(int rc, const MsgNo (&msgs)[5]) {
+  static const uint32_t kTexts[5] = {11109, 11110, 11108, 11105, 11106};
+  if (rc >= 1 && rc <= 5) ErrorBox(msgs[rc - 1], kTexts[rc - 1]);
 }
 
 //--- The messages of a load
@@ -334,11 +353,7 @@ int CmdSaveAs() {
   if (FileDialog(11220, 11021, 42002, 11223, &gSaveFilter, L"nt3", chosen, &exists, nullptr, DIR_LAYOUTS, DateiOptButton,
                  0, 1) != 2)
     return 1;
-  if (exists) {
-    wchar_t text[FILE_PATH_MAX + 300];
-    swprintf(text, sizeof text / sizeof text[0], L"%ls%ls%ls", GetText(11022), chosen, GetText(11023));
-    if (AskBox(253, text, 0) != MSG_YES) return 1;
-  }
+  if (exists && !AskReplace(253, chosen)) return 1;
   SetCurNetFileName(chosen);
   RefreshWndTitles(-1);
   wchar_t path[FILE_PATH_MAX];
@@ -347,6 +362,41 @@ int CmdSaveAs() {
   SetCurNetFileName(GetText(TEXT_UNNAMED));
   RefreshWndTitles(-1);
   return 1;
+}
+
+void CmdExportLists() {
+  wchar_t chosen[FILE_PATH_MAX];
+  int exists = 0;
+  if (FileDialog(11260, 11021, 42003, 11263, &gListFilter, L"dat", chosen, &exists, nullptr, DIR_DATA, CmdListExportOpt,
+                 0, 1) != 2)
+    return;
+  if (exists && !AskReplace(201, chosen)) return;
+  SetCursorMode(42);
+  const int rc = ExportLists(chosen);  // closes its own progress box
+  SetCursorMode(43);
+  static const MsgNo kMsgs[5] = {204, 205, 202, 208, 209};
+  ShowExportResult(rc, kMsgs);
+}
+
+void CmdExportPicture() {
+  if (NetzIsEmpty()) return;
+  if (!gPixExt[0]) wcscpy(gPixExt, L"pcx");
+  const int block = BlockMode(3) == 1 ? 1 : 0;
+  wchar_t chosen[FILE_PATH_MAX];
+  int exists = 0;
+  if (FileDialog(block ? 11281 : 11280, 11021, 42004, 11283, &gPixFilter, gPixExt, chosen, &exists, nullptr,
+                 DIR_PICTURES, [](HWND dlg) { CmdPixExportOpt(dlg); }, 0, 1) != 2)
+    return;
+  if (exists && !AskReplace(221, chosen)) return;
+  SetCursorMode(42);
+  if (block) BlockMode(4);  // the frame must not show in the picture
+  const wchar_t* dot = wcsrchr(chosen, L'.');
+  wcscpy(gPixExt, dot ? dot + 1 : L"");
+  const int rc = StrCmpEx(gPixExt, L"bmp", SCMP_NOCASE) == 0 ? ExportBmp(chosen, block) : ExportPcx(chosen, block);
+  if (block) BlockMode(5);
+  SetCursorMode(43);
+  static const MsgNo kMsgs[5] = {224, 225, 222, 228, 229};
+  ShowExportResult(rc, kMsgs);
 }
 
 void CmdLanguageFile(int main) {

@@ -1,4 +1,4 @@
-/** @file filecmd.h The file-menu commands: new, open, save with numbered backups, save as, autosave. */
+/** @file filecmd.h The file-menu commands: new, open, save with numbered backups, save as, autosave, exports. */
 #pragma once
 #include <windows.h>
 
@@ -14,6 +14,10 @@ void CmdOpen(const wchar_t* name);
 int CmdSave();
 /** Saves under a name the user chooses; 0 saved, 1 not saved. */
 int CmdSaveAs();
+/** Exports the chosen lists into a text file of the data folder (menu 261). */
+void CmdExportLists();
+/** Exports the layout, or the marked block when it is shown, as a PCX or BMP picture (menu 262). */
+void CmdExportPicture();
 /** Loads another main (1) or second (0) language file (menus 464, 465). */
 void CmdLanguageFile(int main);
 /** Chooses another help file (menu 466). */

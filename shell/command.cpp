@@ -256,6 +256,8 @@ void InstallFileCommands(int viewer) {
   }
   SetCommandHandler(256, [](int) { CmdNew(); });
   SetCommandHandler(257, [](int) { CmdOpen(nullptr); });
+  SetCommandHandler(261, [](int) { CmdExportLists(); });
+  SetCommandHandler(262, [](int) { CmdExportPicture(); });
   SetCommandHandler(464, [](int) { CmdLanguageFile(1); });
   SetCommandHandler(465, [](int) { CmdLanguageFile(0); });
   SetCommandHandler(466, [](int) { CmdHelpFile(); });

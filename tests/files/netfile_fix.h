@@ -51,21 +51,21 @@
 #include "views/blockmark.h"
 #include "views/posmark.h"
 
-/** A fresh folder set as the layouts folder for the life of the object. */
+/** A fresh folder set as a base folder (the layouts folder unless another is named) for the life of the object. */
 class LayoutsFolder {
  public:
-  LayoutsFolder() {
+  explicit LayoutsFolder(int dirId = DIR_LAYOUTS) : dirId_(dirId) {
     wchar_t base[MAX_PATH];
     GetTempPathW(MAX_PATH, base);
     for (unsigned i = GetTickCount() & 0xFFFF;; i++) {
       dir_ = std::wstring(base) + L"zorvnet" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(i) + L"\\";
       if (CreateDirectoryW(dir_.c_str(), nullptr)) break;
     }
-    GetDirPath(DIR_LAYOUTS, saved_, FILE_PATH_MAX);
-    SetDirPath(DIR_LAYOUTS, dir_.c_str());
+    GetDirPath(dirId_, saved_, FILE_PATH_MAX);
+    SetDirPath(dirId_, dir_.c_str());
   }
   ~LayoutsFolder() {
-    SetDirPath(DIR_LAYOUTS, saved_);
+    SetDirPath(dirId_, saved_);
     WIN32_FIND_DATAW fd;
     HANDLE h = FindFirstFileW((dir_ + L"*").c_str(), &fd);
     if (h != INVALID_HANDLE_VALUE) {
@@ -85,6 +85,7 @@ class LayoutsFolder {
   std::vector<std::wstring> Names() const { return FolderNames(dir_); }
 
  private:
+  int dirId_;
   std::wstring dir_;
   wchar_t saved_[FILE_PATH_MAX];
 };

@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "support/boxprobe.h"
 #include "support/test_util.h"
+#include "support/testtexts.h"
 
 namespace {
 
@@ -104,21 +105,7 @@ class ObjTxt : public ::testing::Test {
   // Loads a language file of the given texts for the life of fn.
   template <class F>
   static void WithTexts(const std::vector<std::pair<const char*, const char*>>& texts, F fn) {
-    std::string lng = "\xEF\xBB\xBF";
-    for (auto& t : texts) lng += std::string(t.first) + "\r\n" + t.second + "\r\n";
-    lng += ".\r\n";
-    std::wstring path = ProgramDir() + L"t_objtxt.lng";
-    WriteFileBytes(path, std::vector<unsigned char>(lng.begin(), lng.end()));
-    TextExit();
-    ASSERT_EQ(TextInit(), 0);
-    {
-      BoxWatcher w;
-      ASSERT_EQ(LoadTextFile(L"t_objtxt.lng", 1), 0);
-      EXPECT_TRUE(w.Seen().empty());
-    }
-    fn();
-    LoadShippedTexts();
-    DeleteFileW(path.c_str());
+    WithTestTexts(texts, fn);
   }
 };
 
