@@ -23,11 +23,14 @@ class OptDesc {
   DlgDesc* get() { return buf_; }
   /** The caption from the language file with the dialog's help topic and the control focused first. */
   void Caption(uint32_t textId, uint16_t help, int focus) {
-    DlgCaptionItem c = {};
-    c.type = DLG_CAPTION_ID;
+    DlgCaptionItem c = CaptionItem(DLG_CAPTION_ID, help, focus);
     c.textId = textId;
-    c.help = help;
-    c.focus = focus;
+    Put(c);
+  }
+  /** A ready caption text (kept by the caller while the dialog runs). */
+  void CaptionStr(const wchar_t* text, uint16_t help, int focus) {
+    DlgCaptionItem c = CaptionItem(DLG_CAPTION_STR, help, focus);
+    c.text = text;
     Put(c);
   }
   void Static(int control, uint16_t textId) { Put(DlgTextIdItem{DLG_STATIC_ID, 0, (uint16_t)control, textId}); }
@@ -88,6 +91,19 @@ class OptDesc {
   }
   /** One standard button (DLG_OK .. DLG_HELP). */
   void StdButton(int type) { Put((uint8_t)type); }
+  /** A one-cell preview choosing one of count entries (code, second value << 16) with bar 340. */
+  void PreviewSel(int x, int y, const uint32_t* entries, int count, int index) {
+    DlgPreviewSelItem p = {};
+    p.type = DLG_PREVIEW_SEL;
+    p.control = 340;
+    p.x = (uint16_t)x, p.y = (uint16_t)y;
+    p.count = count;
+    p.index = index;
+    p.page = 1;
+    p.entries = entries;
+    p.flags = 1;
+    Put(p);
+  }
   /** OK, Help and Cancel. */
   void OkHelpCancel() {
     static const uint8_t kButtons[] = {DLG_OK, DLG_HELP, DLG_CANCEL};
@@ -118,6 +134,13 @@ class OptDesc {
   }
 
  private:
+  static DlgCaptionItem CaptionItem(uint8_t type, uint16_t help, int focus) {
+    DlgCaptionItem c = {};
+    c.type = type;
+    c.help = help;
+    c.focus = focus;
+    return c;
+  }
   template <class Item>
   void Put(const Item& item) {
     if (used_ + sizeof item + 1 > sizeof buf_) return;  // the dialogs' items fit with room to spare

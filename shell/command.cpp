@@ -201,6 +201,7 @@ const Row kRows[] = {
        kList[id - 480]();
      }},
     {496, 496, [](int) { EditObjAtCursor(2); }},
+    {497, 497, [](int) { EditCellGraphic(); }},
     {499, 499, {}, InfoTextCmd},
     {500, 500, {}, LogPunktCmd},
     {501, 501, [](int) { EditObjAtCursor(1); }},

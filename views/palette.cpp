@@ -392,8 +392,7 @@ void PaletteTitle(wchar_t* text, int g, int r, int bar, int variant) {
   const int set = 18 * r / 90, i = 18 * r % 90 + (variant ? 1 : 0);
   const wchar_t* d = GetText(i % 2 ? 2084 : 2083);
   wchar_t name[260] = L"";
-  int (*file)(int, wchar_t*) = g == 3 ? gHooks.userSymFile : gHooks.grSymFile;
-  if (!file || file(set + 1, name)) name[0] = 0;
+  PaletteSymFile(g, set + 1, name);
   if (name[0])
     swprintf(text, PAL_TITLE_CAP, L"%ls %02i: \"%ls\" %02i..%02i %ls", GetText(2082), set, name, i, i + 16, d);
   else
@@ -442,3 +441,13 @@ int ParsePaletteOpt(const wchar_t* value) {
 }
 
 void SetPaletteHooks(const PaletteHooks* hooks) { gHooks = hooks ? *hooks : PaletteHooks{}; }
+
+int PaletteSymFile(int g, int n, wchar_t* buf) {
+  buf[0] = 0;
+  int (*file)(int, wchar_t*) = g == 3 ? gHooks.userSymFile : g == 4 ? gHooks.grSymFile : nullptr;
+  if (!file || file(n, buf)) {
+    buf[0] = 0;
+    return 1;
+  }
+  return buf[0] ? 0 : 1;
+}

@@ -79,3 +79,6 @@ struct PaletteHooks {
 };
 /** Sets the hooks (copied); null clears them. */
 void SetPaletteHooks(const PaletteHooks* hooks);
+/** The file of user-symbol bank n (g 3, n 1..110) or graphic-symbol set n (g 4, n 1..20) into buf (260
+ * characters): 0 and the name, else 1 and an empty text (no file, no hook). */
+int PaletteSymFile(int g, int n, wchar_t* buf);

@@ -417,6 +417,7 @@ void AdvanceCursor(int w, uint32_t code) {
 }  // namespace
 
 void SetPlaceEditors(const PlaceEditors* eds) { gEds = eds ? *eds : kDialogs; }
+const PlaceEditors& GetPlaceEditors() { return gEds; }
 
 void PlaceFromPalette(int key, int advance) {
   if (key < '0' || key > '9') return;

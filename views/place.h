@@ -27,6 +27,8 @@ struct PlaceEditors {
 };
 /** Replaces the editors (copied; tests script their answers); null puts the element dialogs back. */
 void SetPlaceEditors(const PlaceEditors* eds);
+/** The editors in force (the cell edit dispatch opens the same ones). */
+const PlaceEditors& GetPlaceEditors();
 
 /**
  * What kind of elevated symbol a code is: 1 elevated track, 2 an elevated track end, 3 a graphic symbol
