@@ -73,7 +73,7 @@ void OfferRelease(int x, int y, int z, uint32_t code) {
   d.CaptionStr(title, MsgHelpId(kReleaseMsg), 1);
   d.StaticStr(190, text);
   d.TextOn(120, 2322);
-  for (uint8_t b : {DLG_OK, DLG_HELP}) d.Plain(b);
+  for (uint8_t b : {DLG_OK, DLG_HELP}) d.StdButton(b);
   if (RunOptDialog(nullptr, 5, DlgF_Einfach, d.get()) != 120) return;
   if (t) {
     ZugDropReserve(t);
@@ -104,7 +104,7 @@ bool AskInstallation(int x, int y, int z) {
   d.Static(190, cur ? 2333 : 2331);
   d.StaticStr(191, second);
   d.TextOn(120, 2335);
-  for (uint8_t b : {DLG_YES, DLG_CANCEL, DLG_HELP}) d.Plain(b);
+  for (uint8_t b : {DLG_YES, DLG_CANCEL, DLG_HELP}) d.StdButton(b);
   const int r = RunOptDialog(nullptr, 186, DlgF_Einfach, d.get());
   if (r == 120) return true;
   if (r == MSG_YES) SetCurSigAnl(1, cur ? 0 : anl);
