@@ -46,6 +46,19 @@ void BranchPictograms(OptDesc& d, const uint32_t* dirs, const int (*at)[2], int 
 }
 void InfoButton(OptDesc& d, int x, int y, int z) { d.TextOn(kInfoBtn, GetInfoLen(x, y, z) > 0 ? 2200 : 2201); }
 
+/**
+ * Ends the descriptor of a type dialog (buttons, info-text button, branch pictograms) and runs the template;
+ * the info-text button edits the cell's info text before the caller reopens. The dialog's result.
+ */
+int RunTyp(OptDesc& d, int templ, int x, int y, int z, const uint32_t* dirs, const int (*pics)[2], int count) {
+  d.OkHelpCancel();
+  InfoButton(d, x, y, z);
+  BranchPictograms(d, dirs, pics, count);
+  const int rc = RunOptDialog(nullptr, templ, DlgF_Einfach, d.get());
+  if (rc == kInfoBtn) EditInfoAtPos(x, y, z, 1);
+  return rc;
+}
+
 /** One "%u" number in the text (an empty text has none). */
 bool ReadU(const wchar_t* text, unsigned* v) { return swscanf(text, L"%u", v) == 1; }
 
@@ -291,12 +304,8 @@ int EditWeiTyp11(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
       d.Static(201 + 2 * k, kValueText[k]);
       d.EditSpin(145 + 2 * k, f.value[k], 4, 0, 297);
     }
-    d.OkHelpCancel();
-    InfoButton(d, x, y, z);
-    BranchPictograms(d, dirs, kPics, 3);
-    const int rc = RunOptDialog(nullptr, 33, DlgF_Einfach, d.get());
+    const int rc = RunTyp(d, 33, x, y, z, dirs, kPics, 3);
     if (rc == kInfoBtn) {
-      EditInfoAtPos(x, y, z, 1);
       focus = -1;
       continue;
     }
@@ -328,12 +337,8 @@ int EditWeiTyp12(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
     CaptionText(d, caption.c_str(), 41317, focus);
     for (int i = 0; i < 4; i++) d.Static(190 + i, uint16_t(21441 + i));
     for (int k = 0; k < 3; k++) d.Edit(140 + k, text[k], 3, spin | (k == 2 && !three ? DLG_EDIT_OFF : 0), 1, 99);
-    d.OkHelpCancel();
-    InfoButton(d, x, y, z);
-    BranchPictograms(d, dirs, kPics, 3);
-    const int rc = RunOptDialog(nullptr, 34, DlgF_Einfach, d.get());
+    const int rc = RunTyp(d, 34, x, y, z, dirs, kPics, 3);
     if (rc == kInfoBtn) {
-      EditInfoAtPos(x, y, z, 1);
       focus = -1;
       continue;
     }
@@ -416,19 +421,13 @@ int EditWeiTyp14(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
       const int choice = StateChoice(w, kStateBits[row], three);
       for (int i = 0; i < 4; i++) Radio(d, 415 + 4 * row + i, i == choice, i == 3 && !three);
     }
-    d.OkHelpCancel();
-    InfoButton(d, x, y, z);
-    BranchPictograms(d, dirs, kPics, 6);
-    const int rc = RunOptDialog(nullptr, 36, DlgF_Einfach, d.get());
+    const int rc = RunTyp(d, 36, x, y, z, dirs, kPics, 6);
     if (rc >= 120 && rc <= 122) {
       const int g = rc - 119;
       EditWeiTyp14Sel(x, y, z, &Mask(w, 3, g), &Mask(w, 2, g), &Mask(w, 1, g), g, dirs, nr);
       continue;
     }
-    if (rc == kInfoBtn) {
-      EditInfoAtPos(x, y, z, 1);
-      continue;
-    }
+    if (rc == kInfoBtn) continue;
     if (rc != 2) return 1;
     uint32_t n[12];
     memcpy(n, w, sizeof n);
@@ -469,18 +468,12 @@ int EditWeiTyp14Sel(int x, int y, int z, uint32_t* k3, uint32_t* k2, uint32_t* k
     for (int i = 0; i <= 20; i++) d.Static(190 + i, uint16_t(21566 + i));
     for (int r = 0; r < 10; r++)
       for (int i = 0; i < 4; i++) Radio(d, 400 + 4 * r + i, rows[r] == i, i == 3 && !three);
-    d.OkHelpCancel();
-    InfoButton(d, x, y, z);
-    BranchPictograms(d, dirs, kPics, 6);
-    const int rc = RunOptDialog(nullptr, 37, DlgF_Einfach, d.get());
+    const int rc = RunTyp(d, 37, x, y, z, dirs, kPics, 6);
     if (rc != 2 && rc != kInfoBtn) return 1;
     for (int r = 0; r < 10; r++)
       for (int i = 0; i < 4; i++)
         if (d.Checked(400 + 4 * r + i)) rows[r] = i;
-    if (rc == kInfoBtn) {
-      EditInfoAtPos(x, y, z, 1);
-      continue;
-    }
+    if (rc == kInfoBtn) continue;
     uint32_t m[4] = {0, 0, 0, 0};
     for (int r = 0; r < 10; r++) m[rows[r]] |= 1u << r;
     *k1 = m[1], *k2 = m[2], *k3 = m[3];
@@ -523,17 +516,13 @@ int EditWeiTyp15(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
     d.Static(194, 21467);
     d.Static(195, 21465);
     d.Static(196, 21466);
-    d.OkHelpCancel();
-    InfoButton(d, x, y, z);
-    BranchPictograms(d, dirs, kPics, 6);
-    const int rc = RunOptDialog(nullptr, 35, DlgF_Einfach, d.get());
+    const int rc = RunTyp(d, 35, x, y, z, dirs, kPics, 6);
     if (rc != 2 && rc != kInfoBtn) return 1;
     for (int i = 0; i < 4; i++) {
       if (d.Checked(400 + i)) first = i;
       if (d.Checked(404 + i)) second = i;
     }
     if (rc == kInfoBtn) {
-      EditInfoAtPos(x, y, z, 1);
       focus = -1;
       continue;
     }
