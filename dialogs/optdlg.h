@@ -116,13 +116,19 @@ class OptDesc {
   }
   void SetFocus(int control) { DlgPutField(buf_, offsetof(DlgCaptionItem, focus), (int32_t)control); }
   /** A cell sample at dialog position (x, y) showing the value. */
-  void Cell(int x, int y, uint32_t value) {
+  void Cell(int x, int y, uint32_t value, uint8_t flags = 0) {
     DlgCellItem c = {};
     c.type = DLG_CELL;
     c.x = (uint16_t)x;
     c.y = (uint16_t)y;
     c.value = value;
+    c.flags = flags;
     Put(c);
+  }
+  /** Any other item, packed as it is. */
+  template <class Item>
+  void Add(const Item& item) {
+    Put(item);
   }
   /** Flags and range of the last edit field of the control (`DlgEditFlags`). */
   void EditFlags(int control, uint8_t flags, int lowest, int highest) {

@@ -154,10 +154,17 @@ int ParseDepGlList(wchar_t* text, uint32_t* out, const uint32_t* second, int sil
   // A dialog's field holds no more; the text-block importers pass whole lines, which must not be cut.
   if (!silent && work.size() > size_t(kListTextMax)) work.resize(size_t(kListTextMax));
   const int flags = DRF_RANGE | DRF_KEEP_ZERO | DRF_OFFER_PICK | (silent ? DRF_SILENT : 0);
+  // The caller's field shows the text as read, a corrected entry included; never longer than it was,
+  // as only the text's own length is known to fit its buffer.
+  const size_t room = text ? wcslen(text) : 0;
+  auto writeBack = [&] {
+    if (!silent && work.size() <= room) wmemcpy(text, work.c_str(), work.size() + 1);
+  };
   size_t pos = 0;
   int n = 0;
   for (;;) {
     while (pos < work.size() && IsBlankCh(work[pos])) pos++;
+    const size_t start = pos;
     wchar_t entry[kEntryMax + 1];
     int len = 0;
     while (pos < work.size() && work[pos] > L' ' && work[pos] != L',' && len < kEntryMax) entry[len++] = work[pos++];
@@ -168,13 +175,24 @@ int ParseDepGlList(wchar_t* text, uint32_t* out, const uint32_t* second, int sil
     if (dep < 0) {
       if (len >= kRefChars)
         while (pos < work.size() && work[pos] != L',') pos++;
-      if (!silent) return -2;
+      // The reference reader leaves its own reading of the entry in the entry buffer.
+      // The skipped rest of an overlong entry stays as typed.
+      const size_t fixed = wcslen(entry), had = size_t(len);
+      if (work.size() - had + fixed <= size_t(kListTextMax)) {
+        work.replace(start, had, entry, fixed);
+        pos = pos - had + fixed;
+      }
+      if (!silent) {
+        writeBack();
+        return -2;
+      }
     } else {
       uint32_t mark = track & DEP_REF_MARK, first = track & kTrackOnly, last = rangeEnd ? rangeEnd : first;
       for (uint32_t t = first; t <= last; t++) {
         if (n >= DEP_PAIR_LIST_MAX - 1) {
           if (silent) break;
           ErrorBox(824, 21077);
+          writeBack();
           return -1;
         }
         if (!silent) {
@@ -182,6 +200,7 @@ int ParseDepGlList(wchar_t* text, uint32_t* out, const uint32_t* second, int sil
                     : second && SameDepGl(second, secondLen, uint32_t(dep), t) ? 773 : 0;
           if (dup) {
             ErrorBoxText(dup, Fmt(L"%ls \"%.19ls\"", GetText(21029), entry).c_str());
+            writeBack();
             return -2;
           }
         }
