@@ -30,6 +30,15 @@ class OptDesc {
     c.focus = focus;
     Put(c);
   }
+  /** A caption from a ready text (kept by the caller while the dialog runs). */
+  void CaptionStr(const wchar_t* text, uint16_t help, int focus) {
+    DlgCaptionItem c = {};
+    c.type = DLG_CAPTION_STR;
+    c.text = text;
+    c.help = help;
+    c.focus = focus;
+    Put(c);
+  }
   void Static(int control, uint16_t textId) { Put(DlgTextIdItem{DLG_STATIC_ID, 0, (uint16_t)control, textId}); }
   void StaticStr(int control, const wchar_t* text) { Put(DlgTextStrItem{DLG_STATIC_STR, 0, (uint16_t)control, text}); }
   /** The text of a control that is enabled (a push button's). */
@@ -76,16 +85,50 @@ class OptDesc {
     e.highest = highest;
     Put(e);
   }
-  /** A one-cell symbol preview painted at x, y (dialog units). */
-  void Preview(int control, int x, int y, uint32_t code) {
+  /** A one-cell symbol preview painted at x, y (dialog units), in a state (variant) of the symbol. */
+  void Preview(int control, int x, int y, uint32_t code, uint32_t state = 0) {
     DlgPreviewItem p = {};
     p.type = DLG_PREVIEW;
     p.control = (uint16_t)control;
     p.x = (uint16_t)x, p.y = (uint16_t)y;
     p.code = code;
+    p.second = state;
     p.flags = 1;
     Put(p);
   }
+  /** A combo box with an edit field (buffer, capacity) and a drop list of ready texts; selection -1 none. */
+  void Combo(int control, wchar_t* buffer, int capacity, const wchar_t* const* texts, int count, int selection) {
+    DlgComboItem c = {};
+    c.type = DLG_COMBO;
+    c.control = (uint16_t)control;
+    c.buffer = buffer;
+    c.capacity = capacity;
+    c.texts = texts;
+    c.count = count;
+    c.selection = selection;
+    Put(c);
+  }
+  /** A symbol preview choosing one of count entries with bar 340 (page step page); the index chosen is read back. */
+  void PreviewSel(int control, int x, int y, int height, const uint32_t* entries, int count, int index, int page) {
+    DlgPreviewSelItem p = {};
+    p.type = DLG_PREVIEW_SEL;
+    p.control = (uint16_t)control;
+    p.x = (uint16_t)x, p.y = (uint16_t)y;
+    p.height = (uint16_t)height;
+    p.count = count;
+    p.index = index;
+    p.page = page;
+    p.entries = entries;
+    p.flags = 1;
+    Put(p);
+  }
+  /** The entry index of a choosing preview as the dialog wrote it back (-1 without the item). */
+  int PreviewIndex(int control) {
+    const uint8_t* item = DlgFindItem(buf_, control);
+    return item && item[0] == DLG_PREVIEW_SEL ? DlgItemAs<DlgPreviewSelItem>(item).index : -1;
+  }
+  /** A one-byte item: a standard button (DLG_OK .. DLG_HELP). */
+  void Standard(uint8_t type) { Put(type); }
   /** OK, Help and Cancel. */
   void OkHelpCancel() {
     static const uint8_t kButtons[] = {DLG_OK, DLG_HELP, DLG_CANCEL};
