@@ -5,7 +5,7 @@
 #include <cwctype>
 
 #include "dialogs/dlg_info.h"
-#include "dialogs/dlg_waehle.h"
+#include "dialogs/dlg_replace.h"
 #include "dialogs/optdlg.h"
 #include "graphics/symfile.h"
 #include "network/netz.h"
@@ -83,7 +83,7 @@ bool ChooseForm(const Cell& c, int templ, uint32_t caption, uint16_t help, const
     if (list[i] == c.code) index = i;
   OptDesc d;
   d.Caption(caption, help, 340);
-  d.PreviewSel(14, 24, list, n, index);
+  d.PreviewSel(340, 14, 24, 0, list, n, index, 1);
   d.TextOn(103, InfoButtonText(c.x, c.y, c.z));
   d.OkHelpCancel();
   const int r = RunOptDialog(nullptr, templ, DlgF_Einfach, d.get());

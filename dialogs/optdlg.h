@@ -79,30 +79,49 @@ class OptDesc {
     e.highest = highest;
     Put(e);
   }
-  /** A one-cell symbol preview painted at x, y (dialog units). */
-  void Preview(int control, int x, int y, uint32_t code) {
+  /** A one-cell symbol preview painted at x, y (dialog units), in a state (variant) of the symbol. */
+  void Preview(int control, int x, int y, uint32_t code, uint32_t state = 0) {
     DlgPreviewItem p = {};
     p.type = DLG_PREVIEW;
     p.control = (uint16_t)control;
     p.x = (uint16_t)x, p.y = (uint16_t)y;
     p.code = code;
+    p.second = state;
     p.flags = 1;
     Put(p);
   }
   /** One standard button (DLG_OK .. DLG_HELP). */
   void StdButton(int type) { Put((uint8_t)type); }
-  /** A one-cell preview choosing one of count entries (code, second value << 16) with bar 340. */
-  void PreviewSel(int x, int y, const uint32_t* entries, int count, int index) {
+  /** A combo box with an edit field (buffer, capacity) and a drop list of ready texts; selection -1 none. */
+  void Combo(int control, wchar_t* buffer, int capacity, const wchar_t* const* texts, int count, int selection) {
+    DlgComboItem c = {};
+    c.type = DLG_COMBO;
+    c.control = (uint16_t)control;
+    c.buffer = buffer;
+    c.capacity = capacity;
+    c.texts = texts;
+    c.count = count;
+    c.selection = selection;
+    Put(c);
+  }
+  /** A symbol preview choosing one of count entries with bar 340 (page step page); the index chosen is read back. */
+  void PreviewSel(int control, int x, int y, int height, const uint32_t* entries, int count, int index, int page) {
     DlgPreviewSelItem p = {};
     p.type = DLG_PREVIEW_SEL;
-    p.control = 340;
+    p.control = (uint16_t)control;
     p.x = (uint16_t)x, p.y = (uint16_t)y;
+    p.height = (uint16_t)height;
     p.count = count;
     p.index = index;
-    p.page = 1;
+    p.page = page;
     p.entries = entries;
     p.flags = 1;
     Put(p);
+  }
+  /** The entry index of a choosing preview as the dialog wrote it back (-1 without the item). */
+  int PreviewIndex(int control) {
+    const uint8_t* item = DlgFindItem(buf_, control);
+    return item && item[0] == DLG_PREVIEW_SEL ? DlgItemAs<DlgPreviewSelItem>(item).index : -1;
   }
   /** OK, Help and Cancel. */
   void OkHelpCancel() {

@@ -8,6 +8,9 @@
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_opt.h"
+#include "dialogs/dlg_pos.h"
+#include "dialogs/dlg_replace.h"
+#include "dialogs/dlg_suche.h"
 #include "dialogs/dlg_uhr.h"
 #include "dialogs/weckzeit.h"
 #include "dialogs/eventdlg.h"
@@ -144,6 +147,13 @@ const Row kRows[] = {
     {337, 337, {}, [](int w, EditView*, int) { ZoomOut(w); }},
     {309, 309, {}, InfoTextCmd},
     {310, 310, {}, LogPunktCmd},
+    {311, 311, [](int) { VerwaltePosCmd(); }},
+    {312, 312, [](int) { GotoPosCmd(); }},
+    {582, 582, [](int) { GotoPosCmd(); }},
+    {318, 318, [](int) { ReplaceAtCursorCmd(); }},
+    {325, 325, [](int) { SucheText(1); }},
+    {326, 326, [](int) { SucheElement(1); }},
+    {327, 327, [](int) { SucheWeiter(); }},
     {313, 313, {}, [](int, EditView*, int) { HistBack(); }},
     {314, 314, {}, [](int, EditView*, int) { HistForward(); }},
     {315, 315, [](int) { BauStreckeCmd(); }},

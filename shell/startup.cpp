@@ -19,9 +19,11 @@
 #include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_opt.h"
 #include "dialogs/dlg_pos.h"
+#include "dialogs/dlg_replace.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
+#include "files/areatool.h"
 #include "files/colours.h"
 #include "files/addf.h"
 #include "files/filecmd.h"
@@ -606,6 +608,9 @@ void InstallLayerHooks() {
   SetUhrHooks(&h);
   static const NetParamHooks kNetParam = {GetNetScale, SetNetScale, RedrawWindows};
   SetNetParamHooks(&kNetParam);
+  static const PosListHooks kPosList = {GetStartPos, SetStartPos};
+  SetPosListHooks(&kPosList);
+  SetReplaceCodesHook(ReplaceCodes);
   SetAnimSetFileHook(GetUserSymFile);
   SetZugAnimHooks(ZugEntersCell, ZugLeavesCell);
   static const HilfeHooks kHilfe = {[] { return hMainWnd; }, GetMenuHelpId};
