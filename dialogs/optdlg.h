@@ -86,6 +86,8 @@ class OptDesc {
     p.flags = 1;
     Put(p);
   }
+  /** A standard button (types DLG_OK .. DLG_HELP) on its own. */
+  void Std(uint8_t type) { Put(type); }
   /** OK, Help and Cancel. */
   void OkHelpCancel() {
     static const uint8_t kButtons[] = {DLG_OK, DLG_HELP, DLG_CANCEL};
