@@ -1,8 +1,10 @@
 /** @file dlg_info.cpp The long-text editor and the log point dialogs. */
 #include "dialogs/dlg_info.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "shell/dlgitems.h"
 #include "views/plancell.h"
 #include "views/redraw.h"
+#include "views/viewnav.h"
+#include "views/viewrec.h"
 
 static_assert(LONG_TEXT_MAX == INFO_TEXT_MAX, "the editor holds exactly one info text");
 
@@ -307,4 +311,156 @@ void EditLogPunkt(int x, int y, int z) {
     RedrawAt(x, y, z, 1);
     return;
   }
+}
+
+// --- The log point list
+
+namespace {
+
+const int kLogList = 590;
+const int kNameField = 32;
+const wchar_t kHilite = 2;  // the highlight code: on with three data words, off alone
+/** The number picked in the running list dialog, 0 none. */
+int gPickedLog = 0;
+DlgDesc* gLogDesc = nullptr;
+
+/** The marks of the four event kinds: '-' off, 'X' on, '+' on at an inactive point. */
+void PutKindMarks(wchar_t* p, uint32_t flags) {
+  *p++ = L' ';
+  for (int k = 0; k < 4; k++) {
+    if (k) *p++ = L' ', *p++ = L' ';
+    *p++ = !(flags & kKindBits[k]) ? L'-' : (flags & LOGF_INACTIVE) ? L'+' : L'X';
+  }
+}
+
+/** The number of the list's selected row, 0 without one. */
+int SelectedLogNumber(HWND hwnd) {
+  HWND list = GetDlgItem(hwnd, kLogList);
+  const LRESULT sel = list ? SendMessageW(list, LB_GETCURSEL, 0, 0) : LB_ERR;
+  if (sel == LB_ERR) return 0;
+  const LRESULT data = SendMessageW(list, LB_GETITEMDATA, (WPARAM)sel, 0);
+  return data == LB_ERR ? 0 : LogRowNumber(reinterpret_cast<const wchar_t*>(data));
+}
+
+/** Orders the rows by name (letter case and leading blanks ignored), equal names in position order. */
+void SortLogRows(wchar_t* rows, int count) {
+  std::vector<std::wstring> v;
+  for (int i = 0; i < count; i++) v.emplace_back(rows + i * LOG_ROW_CHARS, LOG_ROW_CHARS - 1);
+  std::stable_sort(v.begin(), v.end(), [](const std::wstring& a, const std::wstring& b) {
+    return StrCmpEx(a.substr(4, kNameField).c_str(), b.substr(4, kNameField).c_str(), SCMP_NOCASE | SCMP_SKIPBLANKS) < 0;
+  });
+  for (int i = 0; i < count; i++) wmemcpy(rows + i * LOG_ROW_CHARS, v[i].c_str(), LOG_ROW_CHARS);
+}
+
+}  // namespace
+
+int BuildLogRows(wchar_t* buf, int size) {
+  const int count = GetLogCount();
+  if (!buf || size < count * LOG_ROW_CHARS + 2) return -1;
+  int x = -1, y = 0, z = 0, rows = 0;
+  wchar_t* p = buf;
+  // At most one row per point: the walk returns a lone point again and again.
+  while (rows < count && NextLogPunkt(&x, &y, &z, 0)) {
+    wchar_t name[LOG_NAME_MAX + 1] = {};
+    const uint32_t flags = GetLogPunkt(x, y, z, nullptr, nullptr, nullptr, name);
+    const int n = ++rows;
+    // The number goes in 15-bit halves plus one: no data word may be 0, that would end the row.
+    *p++ = kHilite;
+    *p++ = (wchar_t)(1 + (n & 0x7FFF));
+    *p++ = (wchar_t)(1 + (n >> 15));
+    *p++ = 1;
+    const wchar_t* s = name + SkipBlanks(name);
+    for (int i = 0; i < kNameField; i++) *p++ = *s ? *s++ : L' ';
+    *p++ = kHilite;
+    PutKindMarks(p, flags);
+    p += 11;
+    *p++ = 0;
+  }
+  *p++ = 0;
+  *p = 0;
+  return rows;
+}
+
+int LogRowNumber(const wchar_t* row) {
+  if (!row || row[0] != kHilite || !row[1] || !row[2] || row[3] != 1) return 0;
+  return (int)((uint16_t)row[1] - 1) | (int)((uint16_t)row[2] - 1) << 15;
+}
+
+INT_PTR CALLBACK DlgF_LogPunktListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      gLogDesc = reinterpret_cast<DlgDesc*>(lp);
+      break;
+    case WM_MEASUREITEM: {
+      auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+      if (!mi || mi->CtlID != (UINT)kLogList) break;
+      mi->itemHeight = 16;
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+      if (!di || di->CtlID != (UINT)kLogList) break;
+      DrawListRow(di, gLogDesc ? DlgFindItem(gLogDesc, kLogList) : nullptr);
+      return TRUE;
+    }
+    case WM_VKEYTOITEM:
+      return -1;  // the list's own key handling
+    case WM_CHARTOITEM:
+      if ((HWND)lp != GetDlgItem(hwnd, kLogList) || !gLogDesc) break;
+      DlgListSelChar(hwnd, DlgFindItem(gLogDesc, kLogList), LOWORD(wp));
+      return -2;
+    case WM_COMMAND:
+      gPickedLog = SelectedLogNumber(hwnd);
+      if (LOWORD(wp) == kLogList) {
+        if (HIWORD(wp) == LBN_DBLCLK) EndDialog(hwnd, kLogList);
+        return TRUE;
+      }
+      break;
+  }
+  return DlgF_Einfach(hwnd, msg, wp, lp);
+}
+
+void LogPunktListeCmd() {
+  const int w = GetActiveView();
+  if (w < 0) return;
+  int inactive = 0;
+  const int count = GetLogOpt(nullptr, nullptr, nullptr, &inactive);
+  if (count <= 0) return;
+  std::vector<wchar_t> rows;
+  try {
+    rows.resize((size_t)count * 62);
+  } catch (const std::bad_alloc&) {
+    ErrorBox(321, 8005);
+    return;
+  }
+  const int n = BuildLogRows(rows.data(), (int)rows.size());
+  if (n < 0) return;
+  SortLogRows(rows.data(), n);
+  wchar_t heads[4][4] = {};
+  for (int k = 0; k < 4; k++) wcsncpy(heads[k], GetText((uint32_t)(18903 + k)), 3);
+  wchar_t caption[256];
+  swprintf(caption, 256, L"%ls %d %ls %d %ls", GetText(18900), count, GetText(18907), inactive, GetText(18908));
+
+  OptDesc d;
+  d.Caption(0, 41017, kLogList);
+  DlgPutField(d.get(), offsetof(DlgCaptionItem, type), (uint8_t)DLG_CAPTION_STR);
+  DlgPutField(d.get(), offsetof(DlgCaptionItem, text), (const wchar_t*)caption);
+  d.Static(190, 18901);
+  for (int k = 0; k < 4; k++) d.StaticStr(191 + k, heads[k]);
+  d.List(kLogList, 0, 0);
+  DlgPutField(DlgFindItem(d.get(), kLogList), offsetof(DlgListItem, list), rows.data());
+  d.Static(195, 18902);
+  for (int k = 0; k < 4; k++) d.Static(196 + k, (uint16_t)(18903 + k));
+  d.StdButton(DLG_OK_ALT);
+  d.StdButton(DLG_HELP);
+  d.StdButton(DLG_CANCEL);
+  gPickedLog = 0;
+  const int r = RunOptDialog(nullptr, 158, DlgF_LogPunktListe, d.get());
+  int picked = gPickedLog;
+  if (!picked) picked = LogRowNumber(DlgListEntry(DlgFindItem(d.get(), kLogList), d.Selection(kLogList)));
+  if ((r != 2 && r != kLogList) || picked <= 0) return;
+  int x = -1, y = 0, z = 0;
+  for (int i = 0; i < picked; i++)
+    if (!NextLogPunkt(&x, &y, &z, 0)) return;
+  GotoPos(w, x, y, z);
 }

@@ -28,3 +28,18 @@ int EditInfoAtPos(int x, int y, int z, int focus);
 int EditLongText(int len, wchar_t* text, int mode);
 /** Edits the log point of the cell (dialog 52); a new one starts from the cell's track directions. */
 void EditLogPunkt(int x, int y, int z);
+
+/** Characters of one row of the log point list, its 0 included. */
+const int LOG_ROW_CHARS = 49;
+/**
+ * Writes one row per log point in position order into buf (size characters): the point's number
+ * (1-based, as the walk of `NextLogPunkt` counts), its name in a field of 32 and a mark per event kind;
+ * an empty row ends the list. The number of rows, or -1 when buf is missing or too small.
+ */
+int BuildLogRows(wchar_t* buf, int size);
+/** The 1-based number a row of `BuildLogRows` carries; 0 for another text. */
+int LogRowNumber(const wchar_t* row);
+/** Dialog procedure of the log point list (dialog 158). */
+INT_PTR CALLBACK DlgF_LogPunktListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+/** Lists every log point (dialog 158) and moves the cursor of the active edit window to the one picked. */
+void LogPunktListeCmd();

@@ -11,6 +11,7 @@
 #include "dialogs/dlg_pos.h"
 #include "dialogs/dlg_replace.h"
 #include "dialogs/dlg_suche.h"
+#include "dialogs/dlg_string.h"
 #include "dialogs/dlg_uhr.h"
 #include "dialogs/weckzeit.h"
 #include "dialogs/eventdlg.h"
@@ -126,6 +127,8 @@ void InfoTextCmd(int, EditView* v, int) { EditInfoAtPos(v->cursorX, v->cursorY, 
 
 void LogPunktCmd(int, EditView* v, int) { EditLogPunkt(v->cursorX, v->cursorY, v->level); }
 
+void StringCmd(int, EditView* v, int) { EditStringAt(v->cursorX, v->cursorY, v->level); }
+
 /** A command on the active edit window's view. */
 typedef void (*WndCommandFn)(int w, EditView* v, int id);
 
@@ -145,6 +148,7 @@ const Row kRows[] = {
     {331, 331, {}, [](int, EditView*, int) { CentreOnNextLog(); }},
     {336, 336, {}, [](int w, EditView*, int) { ZoomIn(w); }},
     {337, 337, {}, [](int w, EditView*, int) { ZoomOut(w); }},
+    {308, 308, {}, StringCmd},
     {309, 309, {}, InfoTextCmd},
     {310, 310, {}, LogPunktCmd},
     {311, 311, [](int) { VerwaltePosCmd(); }},
@@ -200,6 +204,7 @@ const Row kRows[] = {
     {418, 418, [](int) { ShowHilfe(40056); }},
     {419, 419, [](int) { ShowHilfe(40050); }},
     {420, 420, [](int) { ShowHilfe(1); }},
+    {429, 429, [](int) { LogPunktListeCmd(); }},
     {430, 430, [](int) { ShowEventList(); }},
     {432, 432, [](int) { CmdColours(); }},
     {448, 448, EventDlgA},
@@ -212,6 +217,7 @@ const Row kRows[] = {
      }},
     {496, 496, [](int) { EditObjAtCursor(2); }},
     {497, 497, [](int) { EditCellGraphic(); }},
+    {498, 498, {}, StringCmd},
     {499, 499, {}, InfoTextCmd},
     {500, 500, {}, LogPunktCmd},
     {501, 501, [](int) { EditObjAtCursor(1); }},

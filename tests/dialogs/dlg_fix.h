@@ -13,6 +13,7 @@
 #include "shell/dialog.h"
 #include "shell/startup.h"
 #include "shell/wndslots.h"
+#include "views/viewrec.h"
 
 namespace dlgfix {
 
@@ -122,6 +123,26 @@ class OptDlgTest : public ::testing::Test {
     DestroyWindow(main_);
   }
   HWND main_ = nullptr, savedMain_ = nullptr;
+};
+
+/** A view slot without a window made the active one (cell mode, 20 x 20 cells); put back by Restore. */
+struct ActiveSlot {
+  static const int kSlot = 4;
+  int active = -1;
+  EditView saved{};
+  void Take() {
+    active = GetActiveView();
+    saved = *GetEditView(kSlot);
+    EditView& v = *GetEditView(kSlot);
+    v.viewMode = 1, v.zoom = 1, v.cellsX = 20, v.cellsY = 20;
+    v.originX = v.originY = 0, v.cursorX = v.cursorY = 1, v.level = 0;
+    v.history = nullptr;
+    SetActiveView(kSlot);
+  }
+  void Restore() {
+    *GetEditView(kSlot) = saved;
+    SetActiveView(active);
+  }
 };
 
 }  // namespace dlgfix

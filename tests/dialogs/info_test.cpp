@@ -11,6 +11,9 @@
 #include "objects/info.h"
 #include "objects/log.h"
 #include "platform/clipbrd.h"
+#include "platform/text.h"
+#include "shell/dlgitems.h"
+#include "views/viewrec.h"
 
 namespace {
 
@@ -225,6 +228,181 @@ TEST_F(LogPoint, UnchangedStoresNothingAndAnEmptyNameDeletes) {
   EditLogPunkt(2, 2, 0);
   EXPECT_NE(FindLog(2, 2, 0), nullptr);
   EXPECT_TRUE(gBoxes.empty());
+}
+
+// --- The log point list
+
+/** A view slot without a window as the active one; put back at the end. */
+class LogList : public LongText {
+ protected:
+  void SetUp() override {
+    LongText::SetUp();
+    slot_.Take();
+  }
+  void TearDown() override {
+    slot_.Restore();
+    LongText::TearDown();
+  }
+  static void Add(int x, int y, const wchar_t* name, uint32_t flags) {
+    std::wstring n = name;
+    ASSERT_EQ(SetLogPunkt(x, y, 0, 0, nullptr, 0xFF, n.data(), flags), 0);
+  }
+  static const int kSlot = ActiveSlot::kSlot;
+  ActiveSlot slot_;
+};
+
+TEST_F(LogList, RowsCarryNumberNameAndMarks) {
+  Add(7, 2, L"Zeta", LOGF_ENTER | LOGF_EV_EVEN);
+  Add(3, 1, L"alpha", LOGF_ENTER | LOGF_LEAVE | LOGF_EV_ODD | LOGF_EV_EVEN | LOGF_INACTIVE);
+  Add(9, 1, L"Mid", LOGF_LEAVE);
+  std::vector<wchar_t> buf(3 * LOG_ROW_CHARS + 2, L'#');
+  ASSERT_EQ(BuildLogRows(buf.data(), (int)buf.size()), 3);
+  struct Row {
+    int number;
+    const wchar_t* name;
+    const wchar_t* marks;
+  } kRows[] = {{1, L"alpha", L" +  +  +  +"}, {2, L"Mid", L" -  X  -  -"}, {3, L"Zeta", L" X  -  -  X"}};
+  const wchar_t* p = buf.data();
+  for (const Row& r : kRows) {
+    ASSERT_EQ(wcslen(p), (size_t)LOG_ROW_CHARS - 1) << r.name;
+    EXPECT_EQ(LogRowNumber(p), r.number);
+    std::wstring name(p + 4, 32);
+    EXPECT_EQ(name, r.name + std::wstring(32 - wcslen(r.name), L' '));
+    EXPECT_EQ(p[36], L'\2');
+    EXPECT_STREQ(p + 37, r.marks);
+    p += LOG_ROW_CHARS;
+  }
+  EXPECT_EQ(*p, 0);  // the empty row ends the list
+  EXPECT_EQ(BuildLogRows(buf.data(), 3 * LOG_ROW_CHARS + 1), -1);
+  EXPECT_EQ(BuildLogRows(nullptr, 1000), -1);
+  // Numbers beyond one data word, and no data word 0.
+  for (int n : {1, 0x7FFF, 0x8000, 65536, 200000}) {
+    const wchar_t row[] = {2, (wchar_t)(1 + (n & 0x7FFF)), (wchar_t)(1 + (n >> 15)), 1, L'a', 0};
+    EXPECT_EQ(LogRowNumber(row), n);
+  }
+  EXPECT_EQ(LogRowNumber(L"plain"), 0);
+}
+
+TEST_F(LogList, PickedPointMovesTheCursorAndALonePointIsListedOnce) {
+  Add(12, 5, L"One", LOGF_ENTER);
+  std::wstring caption;
+  int rows = 0;
+  gDescScript = [&](int, DlgDesc* d) {
+    caption = DlgItemAs<DlgCaptionItem>(d).text;
+    for (const wchar_t* e = DlgItemAs<DlgListItem>(DlgFindItem(d, 590)).list; *e; e += wcslen(e) + 1) rows++;
+    return 2;
+  };
+  LogPunktListeCmd();
+  ASSERT_EQ(gOpened.size(), 1u);
+  EXPECT_EQ(gOpened[0].templ, 158);
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(caption, std::wstring(GetText(18900)) + L" 1 " + GetText(18907) + L" 0 " + GetText(18908));
+  EXPECT_EQ(GetEditView(kSlot)->cursorX, 12);
+  EXPECT_EQ(GetEditView(kSlot)->cursorY, 5);
+
+  // Rows sorted by name; the picked row's point is found by its number in position order.
+  Add(2, 9, L"beta", LOGF_ENTER | LOGF_INACTIVE);
+  Add(30, 0, L"Alpha", LOGF_ENTER);
+  gDescScript = [&](int, DlgDesc* d) {
+    uint8_t* list = DlgFindItem(d, 590);
+    caption = DlgItemAs<DlgCaptionItem>(d).text;
+    EXPECT_EQ(std::wstring(DlgListEntry(list, 0) + 4, 5), L"Alpha");
+    EXPECT_EQ(std::wstring(DlgListEntry(list, 1) + 4, 4), L"beta");
+    DlgPutField(list, offsetof(DlgListItem, selection), (int32_t)1);
+    return 2;
+  };
+  LogPunktListeCmd();
+  EXPECT_EQ(caption, std::wstring(GetText(18900)) + L" 3 " + GetText(18907) + L" 1 " + GetText(18908));
+  EXPECT_EQ(GetEditView(kSlot)->cursorX, 2);
+  EXPECT_EQ(GetEditView(kSlot)->cursorY, 9);
+  // Cancel moves nothing; without an active window nothing opens.
+  gDescScript = [](int, DlgDesc*) { return 1; };
+  LogPunktListeCmd();
+  EXPECT_EQ(GetEditView(kSlot)->cursorX, 2);
+  SetActiveView(-1);
+  LogPunktListeCmd();
+  EXPECT_EQ(gOpened.size(), 3u);
+  EXPECT_TRUE(gBoxes.empty());
+}
+
+// --- Dialogs 51, 52 and 158 on the screen
+
+std::wstring ItemText(HWND dlg, int id) {
+  wchar_t buf[400];
+  GetDlgItemTextW(dlg, id, buf, 400);
+  return buf;
+}
+void Press(HWND dlg, int id) { SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id)); }
+bool Ticked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+
+TEST_F(LongText, InfoDialogShowsTheCharactersLeft) {
+  SetOptDlgRunner(WndRunner);
+  ASSERT_EQ(SetInfo(4, 4, 0, 4), 0);
+  ASSERT_EQ(PutInfoText(4, 4, 0, L"abc"), 0);
+  std::wstring shown, left, leftAfter;
+  gWndScript = [&](HWND dlg) {
+    shown = ItemText(dlg, 140);
+    left = ItemText(dlg, 191);
+    SendDlgItemMessageW(dlg, 140, EM_SETSEL, 3, 3);
+    SendDlgItemMessageW(dlg, 140, EM_REPLACESEL, TRUE, (LPARAM)L"def");  // as typed
+    leftAfter = ItemText(dlg, 191);
+    Press(dlg, IDOK);
+  };
+  EXPECT_EQ(EditInfoAtPos(4, 4, 0, 1), 1);
+  EXPECT_EQ(shown, L"abc");
+  EXPECT_NE(left.find(L" 9997 "), std::wstring::npos) << left;
+  EXPECT_NE(leftAfter.find(L" 9994 "), std::wstring::npos) << leftAfter;
+  wchar_t got[16];
+  ASSERT_EQ(GetInfoText(4, 4, 0, 16, got), 0);
+  EXPECT_STREQ(got, L"abcdef");
+}
+
+TEST_F(LogPoint, LogDialogShowsThePointAndStoresTheTicks) {
+  SetOptDlgRunner(WndRunner);
+  wchar_t name[] = L"Gate";
+  ASSERT_EQ(SetLogPunkt(2, 2, 0, 0, nullptr, 0x11, name, LOGF_ENTER | LOGF_EV_EVEN), 0);
+  std::wstring shown, infoButton;
+  bool kinds[4] = {}, dirs[8] = {};
+  gWndScript = [&](HWND dlg) {
+    shown = ItemText(dlg, 140);
+    infoButton = ItemText(dlg, 103);
+    for (int k = 0; k < 4; k++) kinds[k] = Ticked(dlg, 471 + k);
+    for (int k = 0; k < 8; k++) dirs[k] = Ticked(dlg, 478 + k);
+    SendDlgItemMessageW(dlg, 472, BM_CLICK, 0, 0);
+    SendDlgItemMessageW(dlg, 478, BM_CLICK, 0, 0);
+    SetDlgItemTextW(dlg, 140, L"Gate2");
+    Press(dlg, IDOK);
+  };
+  EditLogPunkt(2, 2, 0);
+  EXPECT_EQ(shown, L"Gate");
+  EXPECT_EQ(infoButton, GetText(2201));
+  EXPECT_TRUE(kinds[0] && !kinds[1] && !kinds[2] && kinds[3]);
+  EXPECT_TRUE(dirs[0] && dirs[4] && !dirs[1]);
+  uint32_t d = 0;
+  wchar_t got[LOG_NAME_MAX + 1];
+  EXPECT_EQ(GetLogPunkt(2, 2, 0, nullptr, nullptr, &d, got), LOGF_ENTER | LOGF_LEAVE | LOGF_EV_EVEN);
+  EXPECT_EQ(d, 0x10u);
+  EXPECT_STREQ(got, L"Gate2");
+  EXPECT_TRUE(gBoxes.empty());
+}
+
+TEST_F(LogList, DoubleClickedRowJumps) {
+  SetOptDlgRunner(WndRunner);
+  Add(12, 5, L"One", LOGF_ENTER);
+  Add(3, 8, L"Two", LOGF_ENTER);
+  int rows = 0;
+  std::wstring head;
+  gWndScript = [&](HWND dlg) {
+    rows = (int)SendDlgItemMessageW(dlg, 590, LB_GETCOUNT, 0, 0);
+    head = ItemText(dlg, 191);
+    SendDlgItemMessageW(dlg, 590, LB_SETCURSEL, 1, 0);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(590, LBN_DBLCLK), (LPARAM)GetDlgItem(dlg, 590));
+  };
+  LogPunktListeCmd();
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(head, std::wstring(GetText(18903)).substr(0, 3));
+  EXPECT_EQ(GetEditView(kSlot)->cursorX, 3);
+  EXPECT_EQ(GetEditView(kSlot)->cursorY, 8);
 }
 
 }  // namespace
