@@ -2,12 +2,10 @@
  * @file blocktext_bench.cpp Copying and pasting a large block through the clipboard against a plain write
  * and read of as many bytes through a file.
  *
- * The block: 1,000 x 1,000 cells of one level, rows of track with a switch every 50 cells and a signal
- * every 200 (the pattern of the layout-file benchmark) on every second row, and objects spread over it:
- * lines named by stops, switches with their records, signal elements, stops and info texts. The figures
- * are the best of the rounds: the copy (block text to the clipboard), the paste into an empty layout,
- * and a plain write and read of a file of the text's size. The rounds run once with the progress box
- * shown as the program shows it and once with no box (three are held open, the most that nest).
+ * The block is the one of bench_block.h. The figures are the best of the rounds: the copy (block text to
+ * the clipboard), the paste into an empty layout, and a plain write and read of a file of the text's size.
+ * The rounds run once with the progress box shown as the program shows it and once with no box (three are
+ * held open, the most that nest).
  * Usage: blocktext_bench [folder]
  */
 #include <windows.h>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_block.h"
 #include "bench/bench_layout.h"
 #include "files/blocktext.h"
 #include "network/lin.h"
@@ -38,31 +37,7 @@ namespace {
 
 using namespace bench;
 
-const int SIDE = 1000;  // cells of the box in x and y
 const int ROUNDS = 3;
-const int BX = 1000, BY = 1000;  // the copied box's corner; pastes go to the same place of an empty layout
-
-void BuildLayout() {
-  ModClearAll();
-  AddLin(L"S1", 0, 0);
-  AddLin(L"S2", 0, 0);
-  const uint32_t cond[] = {1, GetLinId(0), 0};
-  int weiNr = 0;
-  for (int r = 0; r < SIDE; r += 2)
-    for (int c = 0; c < SIDE; c++) {
-      const int x = BX + c, y = BY + r;
-      CellCode code = CodeAt(c, 0);
-      if (c % 100 == 20) code = 264;  // a stop
-      SetNetz(x, y, 0, code);
-      if (code == 0x0188) NewSigElem(x, y, 0, 3, code);
-      if (code == 0x0036) AddWei(x, y, 0, 0, 1, 16, 2, 32, ++weiNr, 2, 0);
-      if (code == 264) SetHst(x, y, 0, 0, nullptr, 3, cond, 7, 7, 40000, 0x11, 0, 0x3FF);
-      if (c % 250 == 3) {
-        SetInfo(x, y + 1, 0, 5);
-        PutInfoText(x, y + 1, 0, L"Info!");
-      }
-    }
-}
 
 void Report(const char* what, double secs, double plain) {
   printf("%-28s %8.1f ms   %5.2f x the plain write and read\n", what, secs * 1000.0, secs / plain);
@@ -72,7 +47,7 @@ void Report(const char* what, double secs, double plain) {
 bool Measure(const std::wstring& file, double best[3], size_t* chars) {
   for (int i = 0; i < 3; i++) best[i] = 1e9;
   for (int round = 0; round < ROUNDS; round++) {
-    BuildLayout();
+    BuildBlockLayout();
     double t0 = Now();
     int rc = CopyBlockToClip(BX, BY, 0, BX + SIDE - 1, BY + SIDE - 1, 0);
     best[0] = std::min(best[0], Now() - t0);
@@ -131,8 +106,7 @@ void Table(const char* title, const double best[3]) {
 
 int main(int argc, char** argv) {
   MemInit();
-  if (FileInit() || TextInit() || NetzInit() || !LinInit() || ModInit(MOD_SIG) || ModInit(MOD_WEI) ||
-      ModInit(MOD_HST) || ModInit(MOD_INFO)) {
+  if (FileInit() || TextInit() || !InitBlockModules()) {
     printf("init failed\n");
     return 1;
   }

@@ -1,9 +1,10 @@
-/** @file blockmove.cpp Block move and delete, the target test and the train check. */
+/** @file blockmove.cpp Block move, stretch and delete, the target test and the train check. */
 #include "files/blockmove.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <iterator>
 #include <utility>
 
 #include "files/blocktext.h"
@@ -38,6 +39,9 @@ enum : TextId {
   TXT_TEST_TITLE = 3161,
   TXT_ROW = 3181,
   TXT_DEL_TITLE = 3183,
+  TXT_STRETCH_TITLE = 3200,
+  TXT_STRETCH_ROW = 3201,
+  TXT_STRETCH_FILL = 3202,
   TXT_TRAIN_ACROSS = 20018,
   TXT_TRAIN_INSIDE = 20036,
 };
@@ -71,6 +75,12 @@ class Busy {
     if (!box_) return;
     wchar_t buf[80];
     swprintf(buf, 80, L"%ls %i", GetText(text), n);
+    InfoBoxSetText(buf);
+  }
+  void Show(TextId text, int z, int y) {
+    if (!box_) return;
+    wchar_t buf[80];
+    swprintf(buf, 80, L"%ls %i,%i", GetText(text), z, y);
     InfoBoxSetText(buf);
   }
   void End() {
@@ -130,6 +140,107 @@ void MoveCells(const Box& b, int dx, int dy, int dz, Busy& busy) {
   }
 }
 
+/** The enlarging of a stretch: a coordinate mapped about the box's low corner, in 64 bits. */
+struct Scale {
+  int x1, y1, xNum, xDen, yNum, yDen;
+  int64_t X(int p) const { return x1 + (int64_t)(p - x1) * xNum / xDen; }
+  int64_t Y(int p) const { return y1 + (int64_t)(p - y1) * yNum / yDen; }
+};
+
+/** The area pieces of the line types: they fill a stretched gap both ways. */
+bool IsAreaPiece(CellCode c) {
+  static const CellCode kArea[] = {0xC600, 0xC601, 0xC10A, 0xC10B, 0xC20A, 0xC20B, 0xC30A, 0xC30B, 0xC40A, 0xC40B};
+  return std::find(std::begin(kArea), std::end(kArea), c) != std::end(kArea);
+}
+
+/** How far the image of code c at the mapped cell of (x, y) reaches (exclusive), clipped to the enlarged box. */
+void ImageEnd(CellCode c, int x, int y, const Scale& s, int bigX2, int bigY2, int* ex, int* ey) {
+  int64_t xe = s.X(x) + 1, ye = s.Y(y) + 1;
+  if (c <= 14599 && (c & 0x1FF) == 0) xe = s.X(x + 1);
+  if (c <= 14599 && (c & 0x1FF) == 1) ye = s.Y(y + 1);
+  if (IsAreaPiece(c)) xe = s.X(x + 1), ye = s.Y(y + 1);
+  *ex = (int)std::min<int64_t>(std::max<int64_t>(xe, s.X(x) + 1), (int64_t)bigX2 + 1);
+  *ey = (int)std::min<int64_t>(std::max<int64_t>(ye, s.Y(y) + 1), (int64_t)bigY2 + 1);
+}
+
+/** Makes the tiles of a rectangle of cells on one level; false when one cannot be made. */
+bool EnsureRect(int xa, int ya, int xe, int ye, int z) {
+  for (int y = ya; y < ye; y++)
+    for (int x = xa; x < xe; x++)
+      if (!gTileFn(x, y, z)) return false;
+  return true;
+}
+
+/**
+ * Before any cell of a stretch moves: every cell's new place must lie in the raster (3) and every tile a
+ * moved cell or a gap filling will land in is made and held (1 when one cannot be made, the tiles made so
+ * far given back). 0 when the stretch can no longer fail half-way.
+ */
+int SecureStretch(const Box& b, const Scale& s, const Box& big) {
+  NetzHoldTiles(1, 0, 0, 0, 0, 0, 0);
+  int fail = 0;
+  for (int z = b.z1; z <= b.z2 && !fail; z++)
+    for (int y = b.y1; y <= b.y2 && !fail; y++)
+      for (int x = b.x1; x <= b.x2 && !fail; x++) {
+        const CellCode c = GetNetz(x, y, z);
+        int ex, ey;
+        if (c != CC_EMPTY) {
+          int nx, ny;
+          TransformZugPos(b.x1, b.y1, x, &ny, &nx, s.yDen, s.yNum, s.xDen, s.xNum, z, y);
+          if (nx < 0 || nx > NETZ_XY_MAX || ny < 0 || ny > NETZ_XY_MAX)
+            fail = STRETCH_OUTSIDE;
+          else if (!gTileFn(nx, ny, z))
+            fail = STRETCH_NO_MEMORY;
+          ImageEnd(c, x, y, s, big.x2, big.y2, &ex, &ey);
+          if (!fail && !EnsureRect((int)s.X(x), (int)s.Y(y), ex, ey, z)) fail = STRETCH_NO_MEMORY;
+        }
+        // A cell already at the mapped place that stays (outside the box) fills its gap too.
+        const int mx = (int)s.X(x), my = (int)s.Y(y);
+        const CellCode there = b.Has(mx, my, z) ? CC_EMPTY : GetNetz(mx, my, z);
+        if (!fail && there != CC_EMPTY) {
+          ImageEnd(there, x, y, s, big.x2, big.y2, &ex, &ey);
+          if (!EnsureRect(mx, my, ex, ey, z)) fail = STRETCH_NO_MEMORY;
+        }
+      }
+  if (fail) NetzHoldTiles(0, big.x1, big.y1, big.z1, big.x2, big.y2, big.z2);
+  return fail;
+}
+
+/** Moves the cells outward from the far corner, so none is overwritten before it moved; trains keep their shape. */
+void StretchCells(const Box& b, const Scale& s, Busy& busy) {
+  for (int z = b.z2; z >= b.z1; z--)
+    for (int y = b.y2; y >= b.y1; y--) {
+      busy.Show(TXT_STRETCH_ROW, z, y);
+      for (int x = b.x2; x >= b.x1; x--) {
+        const CellCode c = GetNetz(x, y, z);  // raw: a train marker moves with its train
+        if (c == CC_EMPTY) continue;
+        int nx, ny;
+        TransformZugPos(b.x1, b.y1, x, &ny, &nx, s.yDen, s.yNum, s.xDen, s.xNum, z, y);
+        if (nx == x && ny == y) continue;
+        ClrNetz(x, y, z);
+        SetNetz(nx, ny, z, c);  // its tile was made beforehand and is held
+      }
+    }
+}
+
+/** Fills the empty cells the enlarging opened inside each mapped cell's image. */
+void FillGaps(const Box& b, const Scale& s, const Box& big, Busy& busy) {
+  for (int z = b.z1; z <= b.z2; z++)
+    for (int y = b.y1; y <= b.y2; y++) {
+      busy.Show(TXT_STRETCH_FILL, z, y);
+      for (int x = b.x1; x <= b.x2; x++) {
+        const int mx = (int)s.X(x), my = (int)s.Y(y);
+        const CellCode c = GetNetz(mx, my, z);
+        if (c == CC_EMPTY) continue;
+        int ex, ey;
+        ImageEnd(c, x, y, s, big.x2, big.y2, &ex, &ey);
+        for (int fy = my; fy < ey; fy++)
+          for (int fx = mx; fx < ex; fx++)
+            if (GetNetz(fx, fy, z) == CC_EMPTY) SetNetz(fx, fy, z, c);
+      }
+    }
+}
+
 }  // namespace
 
 BlockTileFn SetBlockTileFn(BlockTileFn fn) {
@@ -169,6 +280,43 @@ int MoveBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, in
            0);
   Finish(busy);
   return strings ? MOVE_STRINGS : MOVE_OK;
+}
+
+int StretchBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+  const Box b = Sorted(x1, y1, z1, x2, y2, z2);
+  if (xDen == 0 || yDen == 0) return STRETCH_RATIO;
+  const Scale s = {b.x1, b.y1, xNum, xDen, yNum, yDen};
+  if (!b.InRaster() || s.X(b.x2) > NETZ_XY_MAX || s.Y(b.y2) > NETZ_XY_MAX) return STRETCH_OUTSIDE;
+  if (!(1 <= xDen && xDen <= xNum && 1 <= yDen && yDen <= yNum) || (xNum == xDen && yNum == yDen))
+    return STRETCH_RATIO;
+  const Box big = {b.x1, b.y1, b.z1, (int)s.X(b.x2), (int)s.Y(b.y2), b.z2};
+
+  Busy busy(TXT_STRETCH_TITLE, 60);
+  // Nothing may have changed yet when a tile cannot be made or a train would be carried off the raster.
+  if (int rc = SecureStretch(b, s, big)) return rc;
+  ZugFreeAheadInBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, 1);
+  StretchCells(b, s, busy);
+
+  const int strings = ModStretchBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, xNum, xDen, yNum, yDen);
+  StretchPosMarks(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, xNum, xDen, yNum, yDen);
+
+  int hx, hy, hz;
+  GetStartPos(&hx, &hy, &hz);
+  if (b.Has(hx, hy, hz)) SetStartPos(Clamp(s.X(hx), 0, NETZ_XY_MAX), Clamp(s.Y(hy), 0, NETZ_XY_MAX), hz);
+  const int w = GetActiveView();
+  if (const EditView* v = w >= 0 ? GetEditView(w) : nullptr) {
+    if (b.Has(v->cursorX, v->cursorY, v->level))
+      GotoPos(w, Clamp(s.X(v->cursorX), 0, NETZ_XY_MAX), Clamp(s.Y(v->cursorY), 0, NETZ_XY_MAX), v->level);
+  }
+  int m[6];
+  GetBlockCorners(&m[0], &m[1], &m[2], &m[3], &m[4], &m[5]);
+  SetBlock(Clamp(s.X(m[0]), 0, NETZ_XY_MAX), Clamp(s.Y(m[1]), 0, NETZ_XY_MAX), m[2], Clamp(s.X(m[3]), 0, NETZ_XY_MAX),
+           Clamp(s.Y(m[4]), 0, NETZ_XY_MAX), m[5], 0);
+
+  FillGaps(b, s, big, busy);
+  NetzHoldTiles(0, big.x1, big.y1, big.z1, big.x2, big.y2, big.z2);
+  Finish(busy);
+  return strings ? STRETCH_STRINGS : STRETCH_OK;
 }
 
 int TestZugInBereich(int x1, int y1, int z1, int mode, int x2, int y2, int z2) {

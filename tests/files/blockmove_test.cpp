@@ -1,5 +1,5 @@
-// Block move and delete: the cell order of overlapping moves, the module steps' order, the refusals of
-// a delete, the target test, and a move that runs out of memory.
+// Block move, stretch and delete: the cell order of overlapping moves, the gaps a stretch fills, the module
+// steps' order, the refusals of a stretch and a delete, the target test, and operations that run out of memory.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -92,13 +92,19 @@ int MoveStep(int, int, int, int, int, int, int, int, int) {
   return Id == MOD_STRING ? 1 : 0;
 }
 template <int Id>
+int StretchStep(int, int, int, int, int, int, int, int, int, int) {
+  gSteps.push_back(Id);
+  return Id == MOD_STRING ? 1 : 0;
+}
+template <int Id>
 int DelStep(int, int, int, int, int, int) {
   gSteps.push_back(Id);
   return Id == MOD_STRING ? 1 : 0;
 }
 template <int... Ids>
 void FillSteps(ModProcs* rows, std::integer_sequence<int, Ids...>) {
-  ((rows[Ids].moveBlock = MoveStep<Ids>, rows[Ids].delBlock = DelStep<Ids>), ...);
+  ((rows[Ids].moveBlock = MoveStep<Ids>, rows[Ids].stretchBlock = StretchStep<Ids>, rows[Ids].delBlock = DelStep<Ids>),
+   ...);
 }
 
 TEST_F(BlockMove, ModuleStepsRunInTheirOrder) {
@@ -110,11 +116,71 @@ TEST_F(BlockMove, ModuleStepsRunInTheirOrder) {
   EXPECT_EQ(gSteps, (std::vector<int>{MOD_ZUG, MOD_WEI, MOD_RP, MOD_DEP, MOD_TP, MOD_DWX, MOD_SIG, MOD_HST, MOD_LFST,
                                       MOD_INFO, MOD_LOG, MOD_PRELL, MOD_SOUNDP, MOD_STRING, MOD_EVENT}));
   gSteps.clear();
+  EXPECT_EQ(StretchBlock(11, 5, 0, 12, 5, 0, 2, 1, 1, 1), STRETCH_STRINGS);
+  EXPECT_EQ(gSteps, (std::vector<int>{MOD_WEI, MOD_RP, MOD_DEP, MOD_TP, MOD_DWX, MOD_SIG, MOD_HST, MOD_LFST, MOD_INFO,
+                                      MOD_LOG, MOD_PRELL, MOD_SOUNDP, MOD_EVENT, MOD_ZUG, MOD_STRING}));
+  EXPECT_EQ(GetNetz(11, 5, 0), 0x111);
+  gSteps.clear();
   EXPECT_EQ(DeleteBlock(11, 5, 0, 11, 5, 0), DEL_STRINGS);
   EXPECT_EQ(gSteps, (std::vector<int>{MOD_WEI, MOD_RP, MOD_TP, MOD_DWX, MOD_SIG, MOD_HST, MOD_LFST, MOD_INFO, MOD_LOG,
                                       MOD_PRELL, MOD_SOUNDP, MOD_STRING, MOD_EVENT}));
   EXPECT_EQ(GetNetz(11, 5, 0), CC_EMPTY);
   gSteps.clear();
+}
+
+// Box (10,5)-(11,7) doubled both ways: a straight piece along x fills its gap in x, one along y in y, an
+// area piece both ways, a curve stays single, and a cell already in the enlarged area is kept.
+TEST_F(BlockMove, StretchFillsTheGaps) {
+  const CellCode kX = 0x200, kY = 0x201, kCurve = 0x203, kArea = 0xC600, kKept = 0x333;
+  SetNetz(10, 5, 0, kX);
+  SetNetz(11, 5, 0, kCurve);
+  SetNetz(10, 6, 0, kArea);
+  SetNetz(11, 6, 0, kY);
+  SetNetz(11, 8, 0, kKept);
+  SetStartPos(11, 6, 0);
+  SetBlock(10, 5, 0, 11, 7, 0, 0);
+  ClearModified();
+  EXPECT_EQ(StretchBlock(11, 7, 0, 10, 5, 0, 2, 1, 2, 1), STRETCH_OK);
+  const std::vector<std::vector<CellCode>> want = {
+      // x = 10 .. 13
+      {kX, kX, kCurve, CC_EMPTY},              // y = 5
+      {CC_EMPTY, CC_EMPTY, CC_EMPTY, CC_EMPTY},  // y = 6
+      {kArea, kArea, kY, CC_EMPTY},            // y = 7
+      {kArea, kKept, kY, CC_EMPTY},            // y = 8
+      {CC_EMPTY, CC_EMPTY, CC_EMPTY, CC_EMPTY},  // y = 9
+  };
+  for (int y = 5; y <= 9; y++)
+    for (int x = 10; x <= 13; x++) EXPECT_EQ(GetNetz(x, y, 0), want[y - 5][x - 10]) << x << "," << y;
+  int x, y, z;
+  GetStartPos(&x, &y, &z);
+  EXPECT_EQ(std::vector<int>({x, y, z}), (std::vector<int>{12, 7, 0}));
+  int b[6];
+  GetBlockCorners(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+  EXPECT_EQ(std::vector<int>(b, b + 6), (std::vector<int>{10, 5, 0, 12, 9, 0}));
+  EXPECT_TRUE(IsModified());
+}
+
+TEST_F(BlockMove, StretchRefusalsChangeNothing) {
+  SetNetz(10, 5, 0, 0x200);
+  ClearModified();
+  struct Case {
+    const char* name;
+    int y2, xNum, xDen, yNum, yDen, result;
+  } cases[] = {
+      {"both ratios 3/3", 5, 3, 3, 3, 3, STRETCH_RATIO},
+      {"a denominator of 0", 5, 2, 0, 1, 1, STRETCH_RATIO},
+      {"a denominator above its numerator", 5, 1, 2, 2, 1, STRETCH_RATIO},
+      {"a ratio below 0", 5, -2, 1, 1, 1, STRETCH_RATIO},
+      {"the far edge past the raster before the ratios", 40000, 1, 2, 2, 1, STRETCH_OUTSIDE},
+      {"the far edge at the raster's end is taken", 5, 65525, 1, 1, 1, STRETCH_OK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StretchBlock(10, 5, 0, 11, c.y2, 0, c.xNum, c.xDen, c.yNum, c.yDen), c.result);
+  }
+  EXPECT_EQ(GetNetz(10, 5, 0), 0x200);
+  EXPECT_EQ(GetNetz(65534, 5, 0), 0x200);  // the last case: the straight piece filled the whole gap
+  EXPECT_EQ(GetNetz(65535, 5, 0), CC_EMPTY);
 }
 
 TEST_F(BlockMove, DeleteRefusesOrClears) {
@@ -176,6 +242,10 @@ TEST_F(BlockMove, NoMemoryLeavesTheLayoutAsItWas) {
     SCOPED_TRACE(n);
     gTilesLeft = n;
     EXPECT_EQ(MoveBlock(29990, 30990, -4, 30050, 31010, 0, 100, 2000, 0), MOVE_NO_MEMORY);
+    EXPECT_EQ(LayoutBytes(folder), before);
+    EXPECT_FALSE(IsModified());
+    gTilesLeft = n;
+    EXPECT_EQ(StretchBlock(29990, 30990, -4, 30050, 31010, 0, 9, 1, 5, 1), STRETCH_NO_MEMORY);
     EXPECT_EQ(LayoutBytes(folder), before);
     EXPECT_FALSE(IsModified());
   }
