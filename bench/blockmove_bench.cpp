@@ -15,6 +15,7 @@
 #include "bench/bench_block.h"
 #include "bench/bench_layout.h"
 #include "files/blockmove.h"
+#include "platform/chunkstream.h"
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "platform/text.h"
@@ -29,7 +30,7 @@ const int ROUNDS = 3;
 const double CELLS = (double)SIDE * SIDE;
 
 struct Figures {
-  double near, far, plain;
+  double overlap, apart, plain;
 };
 
 double PlainPass() {
@@ -45,7 +46,7 @@ bool Measure(Figures* f) {
   const struct {
     int dx, dy;
     double* best;
-  } moves[] = {{1, 1, &f->near}, {5000, 0, &f->far}};
+  } moves[] = {{1, 1, &f->overlap}, {5000, 0, &f->apart}};
   for (int round = 0; round < ROUNDS; round++) {
     BuildBlockLayout();
     f->plain = std::min(f->plain, PlainPass());
@@ -71,8 +72,8 @@ void Line(const char* what, double secs, double plain) {
 void Table(const char* title, const Figures& f) {
   printf("%s\n", title);
   printf("%-30s %8.1f ms %12.0f cells/s\n", "plain GetNetz/SetNetz pass", f.plain * 1000.0, CELLS / f.plain);
-  Line("move by (1, 1, 0)", f.near, f.plain);
-  Line("move by (5000, 0, 0)", f.far, f.plain);
+  Line("move by (1, 1, 0)", f.overlap, f.plain);
+  Line("move by (5000, 0, 0)", f.apart, f.plain);
 }
 
 }  // namespace

@@ -111,14 +111,19 @@ void Finish(Busy& busy) {
  */
 bool SecureTargets(const Box& b, int dx, int dy, int dz, const Box& both) {
   NetzHoldTiles(1, 0, 0, 0, 0, 0, 0);
+  int lastTx = -1, lastTy = -1, lastZ = 0;  // the tile made last: a row of cells mostly lands in one
   for (int z = b.z1; z <= b.z2; z++)
     for (int y = b.y1; y <= b.y2; y++)
       for (int x = b.x1; x <= b.x2;) {
         const int at = x;
-        if (NetzScanCell(&x, y, z) != CC_EMPTY && !gTileFn(at + dx, y + dy, z + dz)) {
+        if (NetzScanCell(&x, y, z) == CC_EMPTY) continue;
+        const int tx = (at + dx) / NETZ_TILE, ty = (y + dy) / NETZ_TILE;
+        if (tx == lastTx && ty == lastTy && z + dz == lastZ) continue;
+        if (!gTileFn(at + dx, y + dy, z + dz)) {
           NetzHoldTiles(0, both.x1, both.y1, both.z1, both.x2, both.y2, both.z2);
           return false;
         }
+        lastTx = tx, lastTy = ty, lastZ = z + dz;
       }
   return true;
 }
