@@ -505,6 +505,7 @@ static void OnRunModeChanged(int running) {
 
 void InstallLayerHooks() {
   DlgInstallMsgBox();
+  SetLogProgramText(IsViewer ? 810 : 800);
   SetWndTitlesHook(SetWndTitles);
   SetWndTitleSource(TitleSource);
   SetModifiedChangedHook([] { SetWndTitles(0); });
