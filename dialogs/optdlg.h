@@ -37,6 +37,8 @@ class OptDesc {
   void StaticStr(int control, const wchar_t* text) { Put(DlgTextStrItem{DLG_STATIC_STR, 0, (uint16_t)control, text}); }
   /** The text of a control that is enabled (a push button's). */
   void TextOn(int control, uint16_t textId) { Put(DlgTextIdItem{DLG_TEXT_ON, 0, (uint16_t)control, textId}); }
+  /** The text of a control that is disabled. */
+  void TextOff(int control, uint16_t textId) { Put(DlgTextIdItem{DLG_TEXT_OFF, 0, (uint16_t)control, textId}); }
   /** A list box without packed entries (flags as `DlgListFlags`) and its selected row. */
   void List(int control, uint8_t flags, int selection) {
     DlgListItem l = {};

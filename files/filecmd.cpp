@@ -244,6 +244,11 @@ int AskSaveChanges() {
     if (rc != 120) return 0;
   }
   if (!IsModified()) return 1;
+  if (IsViewer) {
+    // The viewer stores no layout, so there is nothing to save and nothing to lose.
+    ClearModified();
+    return 1;
+  }
   wchar_t text[FILE_PATH_MAX + 300];
   swprintf(text, sizeof text / sizeof text[0], L"%ls\n\r(\"%ls\")", GetText(11240), GetCurNetFileName());
   switch (AskBox(299, text, 0)) {
@@ -266,9 +271,11 @@ void CmdNew() {
   ZugNopHook();
   ResetAnim();
   for (int table = 1; table <= 3; table++) LoadDataFiles(table, 1);
-  int interval = 0;
-  GetAutoSave(&interval);
-  SetAutoSaveCountdown(interval);
+  if (!IsViewer) {
+    int interval = 0;
+    GetAutoSave(&interval);
+    SetAutoSaveCountdown(interval);
+  }
   CalcTagNacht();
   RedrawWindows(3);
   EditNetzParam();
@@ -310,7 +317,7 @@ void CmdOpen(const wchar_t* name) {
   if (rc != 0) InfoBoxClose();
   ClearEditWnds();
   SuspendWorkers(1);
-  if (loaded) {
+  if (loaded && !IsViewer) {
     int interval = 0;
     GetAutoSave(&interval);
     SetAutoSaveCountdown(interval);
@@ -446,6 +453,7 @@ int GetAutoSaveCountdown() { return gAutoSaveCountdown.load(); }
 void SetAutoSaveCountdown(int seconds) { gAutoSaveCountdown.store(seconds); }
 
 void AutoSaveSecond(int simulated) {
+  if (IsViewer) return;  // no autosave, so no seconds to count
   if (((GetAutoSave(nullptr) & 2) != 0) != (simulated != 0)) return;
   int v = gAutoSaveCountdown.load();
   while (v > INT_MIN && !gAutoSaveCountdown.compare_exchange_weak(v, v - 1)) {

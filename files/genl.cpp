@@ -30,6 +30,7 @@
 #include "views/blockmark.h"
 #include "views/posmark.h"
 #include "views/viewrec.h"
+#include "viewer/viewer.h"
 
 namespace {
 
@@ -738,6 +739,6 @@ void NewLayoutDefaults() {
 
   SetNetPwFlag(0);
   ClearNetPwForm();
-  ClearNetPwEntered();
+  if (!IsViewer) ClearNetPwEntered();  // the viewer never asks for one
   ClearDataFileTables();
 }

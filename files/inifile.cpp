@@ -1516,7 +1516,7 @@ void SetDefOptions() {
   SetBackupCount(10);
   CP_AnsiUni = CP_UniAnsi = -1;
   gOnExit = 1;
-  SetAutoSave(3, 0);
+  if (!IsViewer) SetAutoSave(3, 0);
   SetPixExportOpt(1, 1);
   SetListExportOpt(LISTEXP_DEFAULT, L' ');
   SetPaletteRow(0, 0, 1, 0);

@@ -340,7 +340,7 @@ void ResetForLoad(int trace) {
   PosHistClear();
   SetNetPwFlag(0);
   ClearNetPwForm();
-  ClearNetPwEntered();
+  if (!IsViewer) ClearNetPwEntered();  // the viewer never asks for one, so it has none to clear
   for (int i = 0; i < POSMARK_COUNT; i++) SetPosMark(i, 32768, 32768, 0, L"", 0);
   T(trace, L"NEW");
   ModClearForLoad();
@@ -654,7 +654,7 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   GrafikDropAside();
 
   ClearModified();
-  ClearNetPwEntered();
+  if (!IsViewer) ClearNetPwEntered();
   CalcTagNacht();  // the loaded clock and day-phase times
   SetCurNetFileName(name);
   RefreshWndTitles(-1);

@@ -121,6 +121,8 @@ void SetLogHooks(const LogHooks* h);
 
 /** Starts a new log file; failures show a box. */
 void StartLogFile();
+/** The language text naming the program in the log file's header (800, the viewer 810); set at start-up. */
+void SetLogProgramText(uint32_t textId);
 /** Writes the closing lines and ends logging; nothing when no file is being written. */
 void StopLogFile();
 /** 1 while a log file is being written. */

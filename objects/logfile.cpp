@@ -32,6 +32,7 @@
 #include "sim/zugstep.h"
 
 namespace {
+uint32_t gProgramText = 800;  // the program named in the header
 
 enum Enc { ENC_ANSI, ENC_UTF16, ENC_UTF8 };
 
@@ -266,10 +267,12 @@ void StartLogFile() {
   const int bit[3] = {LOGO_POINTS, LOGO_EVENTS, LOGO_FOLLOW};
   std::wstring on[3];
   for (int i = 0; i < 3; i++) on[i] = T(opt & bit[i] ? 6129 : 6130);
-  (void)(WriteHeader({T(6120)}) || WriteHeader({T(6121), T(800), L"(" + T(804) + L")", T(805)}) ||
+  (void)(WriteHeader({T(6120)}) || WriteHeader({T(6121), T(gProgramText), L"(" + T(804) + L")", T(805)}) ||
       WriteHeader({T(6122), date, T(6123), time}) || WriteHeader({T(6124), LayoutPath(), T(6125), SimClock()}) ||
       WriteHeader({T(6126), T(6127), on[0], T(6128), on[1], T(6135), on[2]}) || WriteHeader({T(6131)}));
 }
+
+void SetLogProgramText(uint32_t textId) { gProgramText = textId; }
 
 void StopLogFile() {
   if (!gActive) return;

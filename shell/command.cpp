@@ -14,6 +14,7 @@
 #include "dialogs/dlg_string.h"
 #include "dialogs/dlg_uhr.h"
 #include "dialogs/weckzeit.h"
+#include "dialogs/zugcmd.h"
 #include "dialogs/eventdlg.h"
 #include "files/areacmd.h"
 #include "files/areatool.h"
@@ -168,10 +169,13 @@ const Row kRows[] = {
     {341, 341, {}, [](int w, EditView*, int) { LevelUp(w); }},
     {342, 342, {}, [](int w, EditView*, int) { LevelDown(w); }},
     {344, 361, {}, ViewModeCmd},
-    {378, 378, [](int) {
-       // Choosing a train to follow belongs to the train commands; ending it is here.
-       if (GetFollowMode()) EndFollowZug();
-     }},
+    {369, 369, [](int) { CmdStartZug(); }},
+    {370, 370, [](int) { CmdZugHeim(); }},
+    {371, 371, [](int) { CmdDelZug(); }},
+    {372, 372, [](int) { CmdEditZug(); }},
+    {373, 373, [](int) { CmdFollowZug(0); }},
+    {377, 377, [](int) { CmdFzgListe(); }},
+    {378, 378, [](int) { CmdFollowToggle(); }},
     {385, 385, [](int) { EditUhrSpeed(); }},
     {386, 386, [](int) { EditUhrzeit(); }},
     {387, 387, [](int) { EditWeckzeit(); }},

@@ -515,6 +515,7 @@ void InstallLayerHooks() {
                                       GetAutoSave,    SetAutoSave,   SetFrameRate,    GetHotKey,       SetHotKey,
                                       HotKeyText,     KeyName};
   SetOptAppHooks(&kOptApp);
+  SetLogProgramText(IsViewer ? 810 : 800);
   SetWndTitlesHook(SetWndTitles);
   SetWndTitleSource(TitleSource);
   SetModifiedChangedHook([] { SetWndTitles(0); });

@@ -3,6 +3,10 @@
 
 #include <cwchar>
 
+#include "platform/str.h"
+#include "platform/text.h"
+#include "sim/zug.h"
+
 namespace {
 int gZugTabOpt = 5;
 int gFilterBits = 1;
@@ -10,6 +14,25 @@ wchar_t gFilter[3][FZG_FILTER_TEXT_MAX + 1];
 int gListFlag = 1;
 int gHiddenFlag = 1;
 }  // namespace
+
+int ZugArtFromChar(wchar_t ch) {
+  for (uint32_t k = 1; k <= 3; k++)
+    if (ChUpper(ZugArtChar(k)) == ChUpper(ch)) return (int)k;
+  return 0;
+}
+
+int ZugKatFromChar(wchar_t ch) {
+  for (uint32_t c = 1; c <= 10; c++)
+    if (ZugKatChar(c) == ch) return (int)c;
+  return 0;
+}
+
+const wchar_t* GetTrackSysText(uint32_t trackSystems) {
+  if (trackSystems & 1) return GetText(19701);
+  if (trackSystems & 2) return GetText(19702);
+  if (trackSystems & 4) return GetText(19703);
+  return GetText(19700);
+}
 
 int GetZugTabOpt() { return gZugTabOpt; }
 int SetZugTabOpt(int value) {

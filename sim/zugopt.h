@@ -1,5 +1,16 @@
-/** @file zugopt.h Options of the train table and the vehicle-set choosers (options keys H, FzgSuch*, FzgListOpt, FzgVeraltOpt). */
+/**
+ * @file zugopt.h Train attribute letters typed into dialogs and line conditions, and the options of the train
+ * table and the vehicle-set choosers (options keys H, FzgSuch*, FzgListOpt, FzgVeraltOpt).
+ */
 #pragma once
+#include <cstdint>
+
+/** The kind 1..3 whose letter equals ch ignoring case (tried from 1 upwards); 0 when none. */
+int ZugArtFromChar(wchar_t ch);
+/** The category 1..10 whose letter equals ch exactly (case counts); 0 when none. */
+int ZugKatFromChar(wchar_t ch);
+/** The name of a train's track systems: the first of bits 1, 2, 4 that is set, else the "none" text. */
+const wchar_t* GetTrackSysText(uint32_t trackSystems);
 
 /** The train-table options word (default 5). */
 int GetZugTabOpt();

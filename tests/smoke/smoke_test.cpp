@@ -313,3 +313,17 @@ TEST(StartRun, SwitchesNQLayoutAndStop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Viewer, CarriesItsOwnIcon) {
+  for (const wchar_t* exe : {L"zorvview.exe", L"zorvsim.exe"}) {
+    HMODULE m = LoadLibraryExW((ProgramDir() + exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(m, nullptr);
+    const bool has = FindResourceW(m, MAKEINTRESOURCEW(2), RT_GROUP_ICON) != nullptr;
+    EXPECT_EQ(has, exe[4] == L'v') << "only the viewer has a program icon of its own";
+    FreeLibrary(m);
+  }
+}
+
+}  // namespace

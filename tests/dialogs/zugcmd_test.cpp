@@ -1,0 +1,215 @@
+// The train menu's small commands on a fake train administration: which trains each one names, the
+// order of its reports, the delete question and the walk over a line's trains.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dialogs/zugcmd.h"
+#include "dlg_fix.h"
+#include "network/lin.h"
+#include "platform/text.h"
+
+namespace {
+
+using namespace dlgfix;
+
+struct Call {
+  uint32_t line, number;
+  int flag;
+};
+
+// The fake administration's state; each test fills what it needs.
+struct Fake {
+  std::vector<Call> calls;
+  std::map<uint32_t, int> result;  // by line id
+  int delResult = 0;
+  int followMode = 0;
+  int ends = 0;
+  // The train list of the walk: stable ids, sorted by number.
+  struct Train {
+    int id;
+    uint32_t number;
+    int edit;  // result of `EditZug`
+    uint32_t renumber;
+  };
+  std::vector<Train> trains;
+  std::vector<int> edited;
+} gFake;
+
+std::vector<std::wstring> gTexts;
+int gAnswer = MSG_OK;
+
+int RecordText(HWND, const wchar_t* text, const wchar_t*, uint16_t helpId, int) {
+  gBoxes.push_back(helpId - 50000);
+  gTexts.push_back(text);
+  return gAnswer;
+}
+
+int FakeSend(uint32_t line, uint32_t number, int flag) {
+  gFake.calls.push_back({line, number, flag});
+  return gFake.result[line];
+}
+int FakeDel(uint32_t line, uint32_t number, int force) {
+  gFake.calls.push_back({line, number, force});
+  return gFake.delResult;
+}
+int FakeFind(uint32_t, uint32_t number) {
+  for (size_t i = 0; i < gFake.trains.size(); i++)
+    if (number == 0 || gFake.trains[i].number == number) return (int)i;
+  return -1;
+}
+uint32_t FakeLast(uint32_t) { return gFake.trains.empty() ? 0 : gFake.trains.back().number; }
+const void* FakeAt(int index) {
+  static char identity[16];  // one address per train id, whatever its place in the list
+  return index >= 0 && index < (int)gFake.trains.size() ? identity + gFake.trains[index].id : nullptr;
+}
+int FakeEdit(int index) {
+  Fake::Train t = gFake.trains[index];
+  gFake.edited.push_back(t.id);
+  if (t.edit == 1) gFake.trains.erase(gFake.trains.begin() + index);
+  if (t.edit == 2) {
+    gFake.trains[index].number = t.renumber;
+    std::sort(gFake.trains.begin(), gFake.trains.end(),
+              [](const Fake::Train& a, const Fake::Train& b) { return a.number < b.number; });
+  }
+  return t.edit;
+}
+int FakeFollow(uint32_t line, uint32_t number, int manual, int, int) {
+  gFake.calls.push_back({line, number, manual});
+  gFake.followMode = 1;
+  return 0;
+}
+void FakeEnd() {
+  gFake.ends++;
+  gFake.followMode = 0;
+}
+int FakeMode() { return gFake.followMode; }
+uint32_t FakeFollowId(uint32_t*) { return 0; }
+
+class ZugCmdTest : public OptDlgTest {
+ protected:
+  void SetUp() override {
+    OptDlgTest::SetUp();
+    SetMsgBoxHooks(RecordText, nullptr);
+    gFake = Fake{};
+    gTexts.clear();
+    gAnswer = MSG_OK;
+    ZugCmdHooks h = {nullptr, FakeSend, FakeDel, FakeFind, FakeLast, FakeAt, FakeEdit,
+                     FakeFollow, FakeEnd, FakeMode, FakeFollowId, nullptr, nullptr};
+    SetZugCmdHooks(&h);
+    ASSERT_EQ(LinInit(), 1);
+    LinClear();
+    for (const wchar_t* name : {L"S1", L"T1", L"S2", L"XS"}) {
+      ASSERT_EQ(AddLin(name, 0, 0), 0);
+      ids_[name] = (uint32_t)FindLinByName(name);
+    }
+  }
+  void TearDown() override {
+    SetZugCmdHooks(nullptr);
+    LinClear();
+    OptDlgTest::TearDown();
+  }
+  /** The first opening answers OK with the fields given, every later one Cancel. */
+  static void TypeOnce(const wchar_t* line, const wchar_t* number) {
+    gOpened.clear();
+    gDescScript = [=](int n, DlgDesc* d) {
+      if (n > 0) return 1;
+      wcscpy(EditBuf(d, 140), line);
+      wcscpy(EditBuf(d, 141), number);
+      return 2;
+    };
+  }
+  std::map<std::wstring, uint32_t> ids_;
+};
+
+TEST_F(ZugCmdTest, SendHomeWalksTheMatchingLinesAndReportsTheFirstRefusal) {
+  struct Case {
+    int s1, s2;  // results for the lines S1 and S2
+    int box;     // 0: none, the command ends
+  } cases[] = {{0, 0, 0}, {4, 3, 434}, {3, 2, 433}, {5, 0, 470}, {1, 1, 432}, {5, 4, 435}, {0, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.s1 << "," << c.s2);
+    gFake.calls.clear();
+    gBoxes.clear();
+    gOpened.clear();
+    gFake.result = {{ids_[L"S1"], c.s1}, {ids_[L"S2"], c.s2}};
+    TypeOnce(L"S*", L"0");
+    CmdZugHeim();
+    ASSERT_EQ(gFake.calls.size(), 2u);  // XS and T1 do not match
+    EXPECT_EQ(gFake.calls[0].line, ids_[L"S1"]);
+    EXPECT_EQ(gFake.calls[1].line, ids_[L"S2"]);
+    EXPECT_EQ(gFake.calls[0].number, 0u);
+    EXPECT_EQ(gFake.calls[0].flag, 1);  // the send-home box starts ticked
+    EXPECT_EQ(gBoxes, c.box ? std::vector<int>{c.box} : std::vector<int>{});
+    EXPECT_EQ(gOpened.size(), c.box ? 2u : 1u);  // a report reopens the dialog
+  }
+}
+
+TEST_F(ZugCmdTest, DeletingEveryLineAsksNamingAllTwice) {
+  const std::wstring all = GetText(19194);
+  gAnswer = MSG_NO;
+  TypeOnce(L"*", L"");
+  CmdDelZug();
+  ASSERT_EQ(gBoxes, std::vector<int>{446});
+  const std::wstring& t = gTexts[0];
+  const std::wstring quoted = L"\"" + all + L"\"";
+  int found = 0;
+  for (size_t at = t.find(quoted); at != std::wstring::npos; at = t.find(quoted, at + 1)) found++;
+  EXPECT_EQ(found, 2) << "both line and number read 'all'";
+  EXPECT_TRUE(gFake.calls.empty());  // No: nothing deleted, the dialog again
+  EXPECT_EQ(gOpened.size(), 2u);
+
+  gBoxes.clear();
+  gAnswer = MSG_YES;
+  TypeOnce(L"*", L"0");
+  CmdDelZug();
+  ASSERT_EQ(gFake.calls.size(), 1u);
+  EXPECT_EQ(gFake.calls[0].line, 0u);
+  EXPECT_EQ(gFake.calls[0].number, 0u);
+  EXPECT_EQ(gBoxes, std::vector<int>{446});
+}
+
+TEST_F(ZugCmdTest, EditWalkShowsEachTrainOnceThenEnds) {
+  // A plain, B deleted in its dialog, C renumbered to the front (the walk starts again), D, E plain.
+  gFake.trains = {{0, 2, 0, 0}, {1, 4, 1, 0}, {2, 6, 2, 1}, {3, 8, 0, 0}, {4, 10, 0, 0}};
+  TypeOnce(L"S1", L"0");
+  CmdEditZug();
+  EXPECT_EQ(gFake.edited, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_TRUE(gBoxes.empty());
+
+  // A failed store ends the walk at once.
+  gFake.edited.clear();
+  gFake.trains = {{0, 1, 3, 0}, {1, 2, 0, 0}};
+  TypeOnce(L"S1", L"0");
+  CmdEditZug();
+  EXPECT_EQ(gFake.edited, std::vector<int>{0});
+
+  // A line without trains: message 464 and the dialog again.
+  gFake.trains.clear();
+  TypeOnce(L"S1", L"0");
+  CmdEditZug();
+  EXPECT_EQ(gBoxes, std::vector<int>{464});
+}
+
+TEST_F(ZugCmdTest, FollowHotKeyFollowsTheLastChoiceOrEndsFollowing) {
+  TypeOnce(L"T1", L"7");
+  gFake.trains = {{0, 7, 0, 0}};
+  CmdFollowZug(0);
+  ASSERT_EQ(gFake.calls.size(), 1u);
+  EXPECT_EQ(gFake.calls[0].line, ids_[L"T1"]);
+  EXPECT_EQ(gFake.calls[0].number, 7u);
+
+  gOpened.clear();
+  CmdFollowToggle();  // following: it ends, no dialog
+  EXPECT_EQ(gFake.ends, 1);
+  CmdFollowToggle();  // not following: the last choice again, no dialog
+  EXPECT_TRUE(gOpened.empty());
+  ASSERT_EQ(gFake.calls.size(), 2u);
+  EXPECT_EQ(gFake.calls[1].number, 7u);
+  EXPECT_EQ(gFake.followMode, 1);
+}
+
+}  // namespace
