@@ -115,7 +115,7 @@ class OptDesc {
     DlgPutField(item, offsetof(DlgEditItem, highest), (int32_t)highest);
   }
 
- private:
+  /** Any item as it is laid out (the element dialogs build their previews and captions this way). */
   template <class Item>
   void Put(const Item& item) {
     if (used_ + sizeof item + 1 > sizeof buf_) return;  // the dialogs' items fit with room to spare
@@ -123,6 +123,8 @@ class OptDesc {
     used_ += sizeof item;
     buf_[used_] = DLG_END;
   }
-  uint8_t buf_[1280];  // the largest, the line tool's, has 25 previews
+
+ private:
+  uint8_t buf_[2048];  // the largest, the Tp point dialog's, has 24 hour rows
   size_t used_ = 0;
 };
