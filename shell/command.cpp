@@ -8,6 +8,7 @@
 #include "dialogs/dlg_uhr.h"
 #include "dialogs/weckzeit.h"
 #include "dialogs/eventdlg.h"
+#include "dialogs/tpliste.h"
 #include "files/areacmd.h"
 #include "files/areatool.h"
 #include "files/blocktext.h"
@@ -180,6 +181,8 @@ const Row kRows[] = {
     {418, 418, [](int) { ShowHilfe(40056); }},
     {419, 419, [](int) { ShowHilfe(40050); }},
     {420, 420, [](int) { ShowHilfe(1); }},
+    {423, 423, [](int) { CmdTpListe(); }},
+    {424, 424, [](int) { CmdDwxListe(); }},
     {430, 430, [](int) { ShowEventList(); }},
     {432, 432, [](int) { CmdColours(); }},
     {448, 448, EventDlgA},
