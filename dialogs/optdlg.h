@@ -160,7 +160,7 @@ class OptDesc {
     DlgPutField(item, offsetof(DlgEditItem, highest), (int32_t)highest);
   }
 
- private:
+  /** A caption item of the type with its help topic and first focus. */
   static DlgCaptionItem CaptionItem(uint8_t type, uint16_t help, int focus) {
     DlgCaptionItem c = {};
     c.type = type;
@@ -168,6 +168,7 @@ class OptDesc {
     c.focus = focus;
     return c;
   }
+  /** Any item as it is laid out (the element dialogs build their previews and captions this way). */
   template <class Item>
   void Put(const Item& item) {
     if (used_ + sizeof item + 1 > sizeof buf_) return;  // the dialogs' items fit with room to spare
@@ -175,6 +176,8 @@ class OptDesc {
     used_ += sizeof item;
     buf_[used_] = DLG_END;
   }
-  uint8_t buf_[1280];  // the largest, the line tool's, has 25 previews
+
+ private:
+  uint8_t buf_[2048];  // the largest, the Tp point dialog's, has 24 hour rows
   size_t used_ = 0;
 };

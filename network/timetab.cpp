@@ -75,19 +75,10 @@ void ForEachMoment(const Byte* s, const HourSpan& e, Fn fn) {
   }
 }
 
-/** One time as an hour row writes it: the minute alone for second 0, else with the time separator or "mmss". */
 std::wstring RowEntry(int minute, int second, bool toB) {
   wchar_t buf[16];
-  wchar_t sep = GetZeitTrennz();
-  if (second == 0)
-    swprintf(buf, 16, L"%u", unsigned(minute));
-  else if (sep)
-    swprintf(buf, 16, L"%u%lc%02u", unsigned(minute), wint_t(sep), unsigned(second));
-  else
-    swprintf(buf, 16, L"%02u%02u", unsigned(minute), unsigned(second));
-  std::wstring t = buf;
-  if (toB) t += ListSepChar();
-  return t;
+  DayRowEntry(minute, second, toB, buf);
+  return buf;
 }
 
 /** A text and a line end to the list-export file: 0 or the first error. */
@@ -99,6 +90,30 @@ int WriteListLine(const wchar_t* text) {
 const Byte* Slot(const unsigned char* slots, int day) { return slots + size_t(day - 1) * SAZEIT_SLOT; }
 
 }  // namespace
+
+void DayRowEntry(int minute, int second, int toB, wchar_t out[16]) {
+  wchar_t sep = GetZeitTrennz();
+  if (second == 0)
+    swprintf(out, 16, L"%u", unsigned(minute));
+  else if (sep)
+    swprintf(out, 16, L"%u%lc%02u", unsigned(minute), wint_t(sep), unsigned(second));
+  else
+    swprintf(out, 16, L"%02u%02u", unsigned(minute), unsigned(second));
+  if (toB) {
+    size_t n = wcslen(out);
+    out[n] = ListSepChar();
+    out[n + 1] = 0;
+  }
+}
+
+void ForEachDayMoment(const unsigned char* day, void (*fn)(void* ctx, int hour, int minute, int second, int toB),
+                      void* ctx) {
+  size_t pos = 1;
+  HourSpan e{};
+  while (NextHour(day, SAZEIT_SLOT, &pos, &e))
+    for (int h = e.h1; h <= e.h2; h++)
+      ForEachMoment(day, e, [&](int minute, int second, bool toB, bool) { fn(ctx, h, minute, second, toB); });
+}
 
 int UnpackDayTimetable(const unsigned char* slots, int day, DayRow* rows) {
   for (int h = 0; h < DAY_ROWS; h++) rows[h][0] = 0;

@@ -10,6 +10,11 @@
 
 #include "platform/dayrows.h"
 
+/** One time as an hour row writes it: the minute alone for second 0, else with the time separator or "mmss"; the marker for state B. */
+void DayRowEntry(int minute, int second, int toB, wchar_t out[16]);
+/** Calls fn for every moment of one day's schedule bytes (as `ParseDayRows` writes them), hour by hour; a range of hours gives each of its hours. */
+void ForEachDayMoment(const unsigned char* day, void (*fn)(void* ctx, int hour, int minute, int second, int toB),
+                      void* ctx);
 /**
  * Writes day 1..7 of the slots as 24 hour rows (an hour entry over a range of hours fills each of its
  * rows); a row takes no further entry from 493 characters on for a time with seconds, 496 for a minute.

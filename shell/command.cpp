@@ -16,6 +16,7 @@
 #include "dialogs/weckzeit.h"
 #include "dialogs/zugcmd.h"
 #include "dialogs/eventdlg.h"
+#include "dialogs/tpliste.h"
 #include "files/areacmd.h"
 #include "files/areatool.h"
 #include "files/blocktext.h"
@@ -209,6 +210,8 @@ const Row kRows[] = {
     {419, 419, [](int) { ShowHilfe(40050); }},
     {420, 420, [](int) { ShowHilfe(1); }},
     {429, 429, [](int) { LogPunktListeCmd(); }},
+    {423, 423, [](int) { CmdTpListe(); }},
+    {424, 424, [](int) { CmdDwxListe(); }},
     {430, 430, [](int) { ShowEventList(); }},
     {432, 432, [](int) { CmdColours(); }},
     {448, 448, EventDlgA},

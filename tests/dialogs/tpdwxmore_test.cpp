@@ -1,0 +1,211 @@
+// The time shift of hour rows, the Dwx point dialog through the scripted seam, and the Tp point list text.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "dialogs/dlg_dwx.h"
+#include "dialogs/dlg_tp.h"
+#include "dialogs/tpliste.h"
+#include "dialogs/tpshift.h"
+#include "dlg_fix.h"
+#include "network/timetab.h"
+#include "objects/dwx.h"
+#include "objects/tp.h"
+#include "platform/clipbrd.h"
+#include "platform/text.h"
+
+namespace {
+
+using namespace dlgfix;
+
+struct Rows {
+  DayRow r[DAY_ROWS] = {};
+  Rows(std::initializer_list<std::pair<int, std::wstring>> l) {
+    for (auto& p : l) wcscpy(r[p.first], p.second.c_str());
+  }
+};
+
+class ShiftDlg : public OptDlgTest {};
+
+TEST_F(ShiftDlg, RowsMoveOverMidnight) {
+  struct Case {
+    int fromHour;
+    const wchar_t* from;
+    int offset;
+    int toHour;
+    const wchar_t* to;
+  } kCases[] = {
+      {23, L"50", 15 * 60, 0, L"5"},
+      {0, L"5", -10 * 60, 23, L"55"},
+      {6, L"10,40", 30 * 60, 6, L"40"},  // 10 -> 6:40, 40 -> 7:10
+  };
+  for (const Case& c : kCases) {
+    Rows rows({{c.fromHour, c.from}});
+    EXPECT_EQ(ShiftDayRows(rows.r, c.offset), 0) << c.from;
+    EXPECT_STREQ(rows.r[c.toHour], c.to) << c.from;
+  }
+  Rows two({{6, L"40,10"}});
+  EXPECT_EQ(ShiftDayRows(two.r, 60), 16) << "rows that do not parse: 10 + bad row";
+  EXPECT_EQ(gBoxes, std::vector<int>{863});
+  EXPECT_EQ(ShiftDayRows(two.r, 0), 1);
+  EXPECT_EQ(ShiftDayRows(two.r, 86401), 1);
+}
+
+TEST_F(ShiftDlg, AFullRowChangesNothing) {
+  // Row 0 holds minutes 30..59 with seconds, which land in row 0 again 30 minutes earlier ... later
+  // than row 1's single entry: the output row 0 grows past its capacity.
+  std::wstring r0, r1;
+  wchar_t e[16];
+  for (int m = 30; m < 60; m++)
+    for (int s = 1; s < 60 && r0.size() < 480; s += 3) {
+      DayRowEntry(m, s, 0, e);
+      r0 += (r0.empty() ? L"" : L",") + std::wstring(e);
+    }
+  for (int m = 0; m < 30; m++)
+    for (int s = 1; s < 60 && r1.size() < 480; s += 3) {
+      DayRowEntry(m, s, 0, e);
+      r1 += (r1.empty() ? L"" : L",") + std::wstring(e);
+    }
+  Rows rows({{0, r0}, {1, r1}});
+  Rows before = rows;
+  const int rc = ShiftDayRows(rows.r, -30 * 60);
+  EXPECT_GE(rc, 30);
+  for (int h = 0; h < DAY_ROWS; h++) EXPECT_STREQ(rows.r[h], before.r[h]) << h;
+}
+
+TEST_F(ShiftDlg, FieldsAreCheckedAndKept) {
+  Rows rows({{23, L"50"}});
+  gDescScript = [](int n, DlgDesc* d) {
+    if (n == 0) {
+      EXPECT_STREQ(EditBuf(d, 140), L"0");
+      EXPECT_STREQ(EditBuf(d, 141), L"1");
+      EXPECT_STREQ(EditBuf(d, 142), L"0");
+      EXPECT_EQ(CheckedRadio(d, 400, 401), 401);
+      wcscpy(EditBuf(d, 141), L"60");
+      return 2;
+    }
+    EXPECT_EQ(gOpened[1].focus, 141);
+    wcscpy(EditBuf(d, 141), L"15");
+    return 2;
+  };
+  EXPECT_EQ(ShiftDayTimes(rows.r, 1), 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{774});
+  EXPECT_STREQ(rows.r[0], L"5");
+  gOpened.clear();
+  gDescScript = [](int, DlgDesc* d) {
+    EXPECT_STREQ(EditBuf(d, 141), L"15") << "kept from the last use";
+    wcscpy(EditBuf(d, 141), L"1");
+    return 1;
+  };
+  EXPECT_EQ(ShiftDayTimes(rows.r, 1), 0);
+  EXPECT_STREQ(rows.r[0], L"5");
+}
+
+class DwxDlg : public OptDlgTest {
+ protected:
+  void SetUp() override {
+    OptDlgTest::SetUp();
+    DwxClear();
+    TpClear();
+    defVar_ = GetDwxDefVar();
+  }
+  void TearDown() override {
+    DwxClear();
+    TpClear();
+    ClearCopy(1);
+    SetDwxDefVar(defVar_);
+    OptDlgTest::TearDown();
+  }
+  int defVar_ = 0;
+};
+
+TEST_F(DwxDlg, NewPointOnANarrowCodeShowsValueZero) {
+  uint32_t code = 0;
+  for (uint32_t c = 0x1800; c < 0x2000 && !code; c++) {
+    int lo = -1, hi = -1;
+    if (IsDwxSym(c, &lo, &hi)) code = c;
+  }
+  ASSERT_NE(code, 0u);
+  SetDwxDefVar(1);
+  gDescScript = [](int, DlgDesc* d) {
+    EXPECT_EQ(DlgItemAs<DlgPreviewValItem>(DlgFindItem(d, 340)).value, 0);
+    return 2;
+  };
+  EXPECT_EQ(EditDwx(5, 10, 0, code), 2);
+  EXPECT_EQ(GetDwxDefVar(), 0);
+  EXPECT_FALSE(IsDwxFree(5, 10, 0));
+}
+
+TEST_F(DwxDlg, DuplicateNameKeepsTheDialogOpen) {
+  uint32_t code = 0;
+  for (uint32_t c = 0; c < 0x3200 && !code; c++)
+    if (IsDwxSym(c, nullptr, nullptr)) code = c;
+  ASSERT_EQ(DwxCreate(30, 10, 0, 0, 1, L"OTHER"), 0);
+  gDescScript = [](int n, DlgDesc* d) {
+    if (n == 0) {
+      wcscpy(EditBuf(d, 140), L"OTHER");
+      return 2;
+    }
+    return 1;
+  };
+  EXPECT_EQ(EditDwx(5, 10, 0, code), 1);
+  EXPECT_EQ(gBoxes, std::vector<int>{815});
+  ASSERT_EQ(gOpened.size(), 2u);
+  EXPECT_EQ(gOpened[1].focus, 140);
+  EXPECT_TRUE(IsDwxFree(5, 10, 0));
+}
+
+TEST_F(DwxDlg, TpPasteGivesOnlyTheCondition) {
+  uint32_t code = 0;
+  for (uint32_t c = 0; c < 0x3200 && !code; c++)
+    if (IsDwxSym(c, nullptr, nullptr)) code = c;
+  std::vector<unsigned char> week((size_t)7 * SAZEIT_SLOT, 0);
+  for (int d = 0; d < 7; d++) week[(size_t)d * SAZEIT_SLOT] = (unsigned char)(1 << d), week[(size_t)d * SAZEIT_SLOT + 1] = 255;
+  ASSERT_EQ(CopyObjProps(PROPS_TP, L"TPNAME", L"", L"101,0,0,0,0,0,0,0,0,-1,\"\"", week.data()), 0);
+  std::wstring name;
+  gDescScript = [&](int n, DlgDesc* d) {
+    if (n == 0) {
+      name = EditBuf(d, 140);
+      wcscpy(EditBuf(d, 141), L"xyz");
+      return 105;
+    }
+    EXPECT_EQ(std::wstring(EditBuf(d, 140)), name);
+    EXPECT_STREQ(EditBuf(d, 141), L"");
+    return 1;
+  };
+  EXPECT_EQ(EditDwx(5, 10, 0, code), 1);
+}
+
+TEST_F(DwxDlg, TpListRowsDecodeToTheirCells) {
+  TpClear();
+  const int xs[3] = {100, 40000, 0};
+  for (int i = 0; i < 3; i++) {
+    TpDat d{};
+    d.name = L"LIST";
+    d.form = 2;
+    d.dirs = 1;
+    d.flags = 0x101;
+    ASSERT_EQ(SetTpDat(xs[i], 7, -2, &d), 0);  // x 0 and z -2: no 0 word may end a row
+  }
+  std::vector<wchar_t> buf(1000, L'#');
+  TpListText(buf.data(), (int)buf.size());
+  const wchar_t* row = buf.data();
+  for (int i = 0; i < 3; i++) {
+    int x = 0, y = 0, z = 0;
+    ASSERT_EQ(ListRowCell(row, &x, &y, &z), 0) << i;
+    EXPECT_EQ(x, xs[i]);
+    EXPECT_EQ(y, 7);
+    EXPECT_EQ(z, -2);
+    if (i == 0) EXPECT_EQ(std::wstring(row + 6, 4), L"LIST");
+    row += wcslen(row) + 1;
+  }
+  EXPECT_EQ(row[0], 0) << "the list ends after three rows";
+  // A buffer too small for the second row ends the list after the first.
+  TpListText(buf.data(), 40);
+  EXPECT_EQ(buf[wcslen(buf.data()) + 1], 0);
+  TpClear();
+}
+
+}  // namespace
