@@ -296,21 +296,41 @@ int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int questio
   return question ? gAnswer : MSG_OK;
 }
 
-#define FAKE_EDITOR(name)                                            \
+// The Tp and Dwx point dialogs open windows: their OK with the offered values is stood in for here.
+int StoreTp(int x, int y, int z, uint32_t code) {
+  if (GetTpPosRec(x, y, z)) return 2;
+  wchar_t name[TP_NAME_MAX + 1];
+  if (!IsTpSym(code, nullptr, nullptr) || MakeTpName(name)) return 1;
+  TpDat d{};
+  d.name = name;
+  d.form = KindDefaultVariant(code);
+  d.dirs = 1u << (code & 7);
+  return SetTpDat(x, y, z, &d) == 0 ? 2 : 1;
+}
+int StoreDwx(int x, int y, int z, uint32_t code) {
+  if (!IsDwxFree(x, y, z)) return 2;
+  wchar_t name[DWX_NAME_MAX + 1];
+  if (!IsDwxSym(code, nullptr, nullptr) || NewDwxName(name)) return 1;
+  return DwxCreate(x, y, z, KindDefaultVariant(code), 1u << (code & 7), name) == 0 ? 2 : 1;
+}
+
+#define FAKE_EDITOR_AS(name, fn)                                     \
   int Fake##name(int x, int y, int z, uint32_t c) {                  \
     gCalls.push_back(#name);                                         \
-    return gEdAnswer >= 0 ? gEdAnswer : name(x, y, z, c);            \
+    return gEdAnswer >= 0 ? gEdAnswer : fn(x, y, z, c);              \
   }
+#define FAKE_EDITOR(name) FAKE_EDITOR_AS(name, name)
 FAKE_EDITOR(EditHst)
 FAKE_EDITOR(EditLfst)
-FAKE_EDITOR(EditTp)
-FAKE_EDITOR(EditDwx)
+FAKE_EDITOR_AS(EditTp, StoreTp)
+FAKE_EDITOR_AS(EditDwx, StoreDwx)
 FAKE_EDITOR(EditPrell)
 FAKE_EDITOR(EditSoundP)
 FAKE_EDITOR(EditSigElem)
 FAKE_EDITOR(EditRp)
 FAKE_EDITOR(EditDepGl)
 #undef FAKE_EDITOR
+#undef FAKE_EDITOR_AS
 int FakeEditWei(int x, int y, int z, uint32_t c, uint32_t old, int part) {
   gCalls.push_back("EditWei");
   return gEdAnswer >= 0 ? gEdAnswer : EditWei(x, y, z, c, old, part);
