@@ -286,7 +286,9 @@ TEST_F(TpDlg, RenameAsksForTheScope) {
     };
     EXPECT_EQ(EditTp(5, 10, 0, kCode), 2) << c.typed;
     ASSERT_EQ(gOpened.size(), c.scopeAnswer ? 2u : 1u) << c.typed;
-    if (c.scopeAnswer) EXPECT_EQ(gOpened[1].templ, 45);
+    if (c.scopeAnswer) {
+      EXPECT_EQ(gOpened[1].templ, 45);
+    }
     wchar_t name[TP_NAME_MAX + 1] = L"";
     GetTp(20, 10, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
           nullptr, name);

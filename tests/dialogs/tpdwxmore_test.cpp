@@ -198,7 +198,9 @@ TEST_F(DwxDlg, TpListRowsDecodeToTheirCells) {
     EXPECT_EQ(x, xs[i]);
     EXPECT_EQ(y, 7);
     EXPECT_EQ(z, -2);
-    if (i == 0) EXPECT_EQ(std::wstring(row + 6, 4), L"LIST");
+    if (i == 0) {
+      EXPECT_EQ(std::wstring(row + 6, 4), L"LIST");
+    }
     row += wcslen(row) + 1;
   }
   EXPECT_EQ(row[0], 0) << "the list ends after three rows";
