@@ -132,15 +132,7 @@ class CellEdit : public OptDlgTest {
     SetCellEditHooks(&kEditFakes);
     SetCellDlgHooks(&kDlgFakes);
     active_ = GetActiveView();
-    EditWin* e = OpenTestWin(W, 40 * 32, 30 * 16);
-    EditView& v = *e->view;
-    v.viewMode = 1, v.zoom = 1, v.cellsX = 40, v.cellsY = 30;
-    v.originX = v.originY = 100;
-    v.cursorX = X, v.cursorY = Y, v.level = 0;
-    v.subX = v.subY = 0;
-    v.history = new uint32_t[3 * POSHIST_ENTRIES]();
-    v.histIndex = v.histEnd = 0;
-    SetActiveView(W);
+    OpenCursorView(W, X, Y);
     gCalls.clear(), gGrafik.clear();
     gAnswer = MSG_NO;
     ClearModified();

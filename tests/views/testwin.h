@@ -15,6 +15,7 @@
 #include "shell/wndslots.h"
 #include "support/test_util.h"
 #include "views/blockmark.h"
+#include "views/poshist.h"
 #include "views/tiledraw.h"
 #include "views/viewrec.h"
 
@@ -32,6 +33,22 @@ inline EditWin* OpenTestWin(int w, int width, int height, bool buffer = true) {
   }
   e->ready = 1;
   return e;
+}
+
+/**
+ * Slot w as the active cell view the placing and editing tests work in: 40 x 30 cells at zoom 1 from
+ * (100, 100), the cursor at (x, y) on level 0, and a position history of its own (the caller frees it).
+ */
+inline EditView& OpenCursorView(int w, int x, int y) {
+  EditView& v = *OpenTestWin(w, 40 * 32, 30 * 16)->view;
+  v.viewMode = 1, v.zoom = 1, v.cellsX = 40, v.cellsY = 30;
+  v.originX = v.originY = 100;
+  v.cursorX = x, v.cursorY = y, v.level = 0;
+  v.subX = v.subY = 0;
+  v.history = new uint32_t[3 * POSHIST_ENTRIES]();
+  v.histIndex = v.histEnd = 0;
+  SetActiveView(w);
+  return v;
 }
 
 /** Undoes `OpenTestWin` and gives the slot its view back; nothing for a slot without a window. */
