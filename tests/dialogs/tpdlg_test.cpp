@@ -300,6 +300,55 @@ TEST_F(TpDlg, RenameAsksForTheScope) {
   }
 }
 
+TEST_F(TpDlg, CancelledScopeQuestionShowsTheDialogAgain) {
+  AddPos(5, L"T1");
+  AddPos(20, L"T1");
+  gDescScript = [&](int n, DlgDesc* d) {
+    if (n == 0) {
+      wcscpy(EditBuf(d, 140), L"T2");
+      return 2;
+    }
+    if (n == 1) return 2;  // dialog 45: Cancel
+    EXPECT_STREQ(EditBuf(d, 140), L"T2") << "the typed name is kept";
+    return 1;
+  };
+  EXPECT_EQ(EditTp(5, 10, 0, kCode), 1);
+  ASSERT_EQ(gOpened.size(), 3u);
+  EXPECT_EQ(gOpened[1].templ, 45);
+  EXPECT_EQ(gOpened[2].templ, 42);
+  wchar_t name[TP_NAME_MAX + 1] = L"";
+  for (int x : {5, 20}) {
+    GetTp(x, 10, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+          nullptr, name);
+    EXPECT_STREQ(name, L"T1") << x;
+  }
+  EXPECT_FALSE(IsModified());
+}
+
+TEST_F(TpDlg, CopyThenPasteBringsTheTypedFieldsBack) {
+  gDescScript = [&](int n, DlgDesc* d) {
+    switch (n) {
+      case 0:
+        wcscpy(EditBuf(d, 140), L"COPIED");
+        wcscpy(EditBuf(d, 142 + 8), L"15,45");
+        return 104;
+      case 1:
+        EXPECT_STREQ(EditBuf(d, 142 + 8), L"15,45") << "the copy keeps the typed row";
+        wcscpy(EditBuf(d, 140), L"CHANGED");
+        wcscpy(EditBuf(d, 142 + 8), L"");
+        return 105;
+      default:
+        EXPECT_STREQ(EditBuf(d, 140), L"COPIED");
+        EXPECT_STREQ(EditBuf(d, 142 + 8), L"15,45");
+        return 1;
+    }
+  };
+  EXPECT_EQ(EditTp(5, 10, 0, kCode), 1);
+  EXPECT_EQ(gOpened.size(), 3u);
+  EXPECT_EQ(GetTpNr(5, 10, 0), -1) << "copy and paste store nothing";
+  EXPECT_FALSE(IsModified());
+}
+
 TEST_F(TpDlg, JoiningAFullTpKeepsTheDialogOpen) {
   for (int i = 0; i < TP_POS_MAX; i++) AddPos(100 + i, L"FULL");
   gDescScript = [&](int n, DlgDesc* d) {

@@ -14,6 +14,7 @@
 #include "objects/dwx.h"
 #include "objects/tp.h"
 #include "platform/clipbrd.h"
+#include "platform/nu.h"
 #include "platform/text.h"
 
 namespace {
@@ -208,6 +209,112 @@ TEST_F(DwxDlg, TpListRowsDecodeToTheirCells) {
   TpListText(buf.data(), 40);
   EXPECT_EQ(buf[wcslen(buf.data()) + 1], 0);
   TpClear();
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t AnyDwxCode() {
+  for (uint32_t c = 0; c < 0x3200; c++)
+    if (IsDwxSym(c, nullptr, nullptr)) return c;
+  return 0;
+}
+
+std::wstring LegendRow(int a, int b, int c) {
+  std::wstring row;
+  if (a) row += GetText((TextId)a);
+  row += L'\t';
+  if (b) row += GetText((TextId)b);
+  row += L'\t';
+  if (c) row += GetText((TextId)c);
+  return row;
+}
+
+TEST_F(DwxDlg, RealDialogShowsBothLegendsAndStoresThePoint) {
+  const uint32_t code = AnyDwxCode();
+  ASSERT_NE(code, 0u);
+  SetOptDlgRunner(WndRunner);
+  int rows590 = -1, rows591 = -1;
+  std::wstring first590, first591, bad;
+  gWndScript = [&](HWND dlg) {
+    wchar_t text[400];
+    for (int list : {590, 591}) {
+      HWND lb = GetDlgItem(dlg, list);
+      const int n = (int)SendMessageW(lb, LB_GETCOUNT, 0, 0);
+      (list == 590 ? rows590 : rows591) = n;
+      for (int i = 0; i < n; i++) {
+        text[0] = 0;
+        SendMessageW(lb, LB_GETTEXT, i, (LPARAM)text);
+        if (i == 0) (list == 590 ? first590 : first591) = text;
+        if (wcsstr(text, L"?@F")) bad = text;  // a legend text missing from the language file
+      }
+    }
+    NuSetDlgItemText(dlg, 140, L"LEGEND");
+    NuSetDlgItemText(dlg, 141, L"*(K=P)");
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 1));
+  };
+  EXPECT_EQ(EditDwx(5, 10, 0, code), 2);
+  EXPECT_EQ(rows590, 26);
+  EXPECT_EQ(rows591, 38);
+  EXPECT_EQ(first590, LegendRow(21902, 21903, 21904));
+  EXPECT_EQ(first591, LegendRow(21607, 21608, 21609));
+  EXPECT_EQ(bad, L"");
+  wchar_t name[DWX_NAME_MAX + 1] = L"";
+  int count = 0;
+  ASSERT_EQ(GetDwx(5, 10, 0, nullptr, &count, nullptr, name), 0);
+  EXPECT_STREQ(name, L"LEGEND");
+  EXPECT_GT(count, 0);
+  EXPECT_TRUE(gBoxes.empty());
+}
+
+TEST_F(DwxDlg, CopyThenPasteBringsTheTypedFieldsBack) {
+  const uint32_t code = AnyDwxCode();
+  ASSERT_NE(code, 0u);
+  gDescScript = [](int n, DlgDesc* d) {
+    switch (n) {
+      case 0:
+        wcscpy(EditBuf(d, 140), L"COPIED");
+        wcscpy(EditBuf(d, 141), L"*(K=P)");
+        return 104;
+      case 1:  // the copy left the fields as they were typed
+        EXPECT_STREQ(EditBuf(d, 140), L"COPIED");
+        wcscpy(EditBuf(d, 140), L"CHANGED");
+        wcscpy(EditBuf(d, 141), L"");
+        return 105;
+      case 2:
+        EXPECT_STREQ(EditBuf(d, 140), L"COPIED");
+        EXPECT_STREQ(EditBuf(d, 141), L"*(K=P)");
+        return 1;
+    }
+    return 1;
+  };
+  EXPECT_EQ(EditDwx(5, 10, 0, code), 1);
+  EXPECT_EQ(gOpened.size(), 3u);
+  EXPECT_TRUE(IsDwxFree(5, 10, 0)) << "copy and paste store nothing";
+}
+
+TEST_F(DwxDlg, RealListDialogPicksTheRowsCell) {
+  ASSERT_EQ(DwxCreate(30, 12, 0, 0, 1, L"B"), 0);
+  ASSERT_EQ(DwxCreate(40000, 5, -2, 0, 1, L"A"), 0);
+  ASSERT_EQ(DwxCreate(9, 9, 0, 0, 1, L"C"), 0);
+  SetOptDlgRunner(WndRunner);
+  int rows = -1;
+  gWndScript = [&](HWND dlg) {
+    HWND lb = GetDlgItem(dlg, 590);
+    rows = (int)SendMessageW(lb, LB_GETCOUNT, 0, 0);
+    SendMessageW(lb, LB_SETCURSEL, 0, 0);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(590, LBN_DBLCLK), (LPARAM)lb);
+  };
+  CmdDwxListe();
+  EXPECT_EQ(rows, 3);
+  ASSERT_EQ(gOpened.size(), 1u);
+  EXPECT_EQ(gOpened[0].templ, 50);
+  int x = 0, y = 0, z = 0;
+  ASSERT_EQ(GetTpDwxListPick(&x, &y, &z), 0);
+  EXPECT_EQ(x, 40000) << "name order: A first";
+  EXPECT_EQ(y, 5);
+  EXPECT_EQ(z, -2);
 }
 
 }  // namespace
