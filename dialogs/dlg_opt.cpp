@@ -23,6 +23,7 @@
 #include "views/blockmark.h"
 #include "views/redraw.h"
 #include "views/vehras.h"
+#include "viewer/viewer.h"
 
 namespace {
 
@@ -322,18 +323,31 @@ int EditDateiOpt(HWND parent) {
   d.Edit(141, count, 4, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, 32);
   d.Button(DLG_CHECK, 481, 17833, recentTest != 0);
   d.Static(190, 17845);
-  d.Edit(140, backups, 6, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, 1000);
-  d.Static(195, 17835);
-  d.Button(DLG_RADIO, 400, 17836, interval == 0);
-  if (interval) {
-    autoOn.Add(&d, autoBits);
+  if (IsViewer) {
+    // The viewer makes no backups and no autosave: those fields show empty and disabled.
+    backups[0] = every[0] = 0;
+    d.Edit(140, backups, 6, DLG_EDIT_OFF | DLG_EDIT_TRIM);
+    d.Static(195, 17835);
+    d.Put(DlgButtonItem{DLG_RADIO, 0, 400, 17836, DLG_BTN_OFF, 0});
+    for (const BitOpt& r : kAutoSaveOn) d.Put(DlgButtonItem{DLG_RADIO, 0, (uint16_t)r.control, r.text, DLG_BTN_OFF, 0});
+    d.Static(196, 17839);
+    d.Edit(144, every, 10, DLG_EDIT_OFF | DLG_EDIT_TRIM);
+    d.Static(197, 17840);
+    for (const BitOpt& r : kAutoSaveSim) d.Put(DlgButtonItem{DLG_RADIO, 0, (uint16_t)r.control, r.text, DLG_BTN_OFF, 0});
   } else {
-    for (const BitOpt& r : kAutoSaveOn) d.Button(DLG_RADIO, r.control, r.text, false);
+    d.Edit(140, backups, 6, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, 1000);
+    d.Static(195, 17835);
+    d.Button(DLG_RADIO, 400, 17836, interval == 0);
+    if (interval) {
+      autoOn.Add(&d, autoBits);
+    } else {
+      for (const BitOpt& r : kAutoSaveOn) d.Button(DLG_RADIO, r.control, r.text, false);
+    }
+    d.Static(196, 17839);
+    d.Edit(144, every, 10, DLG_EDIT_TRIM);
+    d.Static(197, 17840);
+    autoSim.Add(&d, autoBits);
   }
-  d.Static(196, 17839);
-  d.Edit(144, every, 10, DLG_EDIT_TRIM);
-  d.Static(197, 17840);
-  autoSim.Add(&d, autoBits);
   d.Static(192, 17850);
   d.Static(193, 17851);
   d.Edit(142, cpAnsi, 7, DLG_EDIT_TRIM);
@@ -346,8 +360,8 @@ int EditDateiOpt(HWND parent) {
     if (rc != 2) return rc;
     const DateiRefusal* bad = nullptr;
     int nBackups = 0, nRecent = 0, cpA = -1, cpU = -1, seconds = 0;
-    const bool on = !d.Checked(400);
-    if (!ReadInt(backups, L"%i", 0, 1000, &nBackups))
+    const bool on = !IsViewer && !d.Checked(400);
+    if (!IsViewer && !ReadInt(backups, L"%i", 0, 1000, &nBackups))
       bad = &kBackupBad;
     else if (!ReadInt(count, L"%d", 0, 32, &nRecent))
       bad = &kRecentBad;
@@ -362,13 +376,14 @@ int EditDateiOpt(HWND parent) {
       d.SetFocus(bad->focus);
       continue;
     }
-    if (gApp.setBackupCount) gApp.setBackupCount(nBackups);
+    if (gApp.setBackupCount && !IsViewer) gApp.setBackupCount(nBackups);
     const int test = d.Checked(481) ? 1 : 0;
     if ((nRecent != recentCount || test != recentTest) && gApp.optRecentFiles) gApp.optRecentFiles(nRecent, test);
     CP_AnsiUni = cpA;
     CP_UniAnsi = cpU;
     for (const CheckOpt& c : kDateiChecks) c.set(d.Checked(c.control) ? 1 : 0);
     Mode(gApp.optAddOnList, addOn.Read(&d, Mode(gApp.optAddOnList, 0)));
+    if (IsViewer) return 0;
     int bits = autoSim.Read(&d, autoBits);
     if (on) bits = autoOn.Read(&d, bits);  // off keeps bit 1 for the next time it is switched on
     return gApp.setAutoSave ? gApp.setAutoSave(bits, on ? seconds : 0) : 1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,14 @@ std::wstring Caption(HWND hwnd) {
   return buf;
 }
 
-PROCESS_INFORMATION Start(const wchar_t* exe, const wchar_t* args) {
+/** Starts a program of the program folder with args, in the folder cwd (the program folder when empty). */
+PROCESS_INFORMATION Start(const wchar_t* exe, const wchar_t* args, const std::wstring& cwd = L"") {
   std::wstring cmd = L"\"" + ProgramDir() + exe + L"\" " + args;
   STARTUPINFOW si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  EXPECT_TRUE(CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, ProgramDir().c_str(), &si, &pi))
+  const std::wstring dir = cwd.empty() ? ProgramDir() : cwd;
+  EXPECT_TRUE(CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi))
       << "cannot start " << std::string(cmd.begin(), cmd.end());
   return pi;
 }
@@ -324,6 +327,147 @@ TEST(Viewer, CarriesItsOwnIcon) {
     EXPECT_EQ(has, exe[4] == L'v') << "only the viewer has a program icon of its own";
     FreeLibrary(m);
   }
+}
+
+}  // namespace
+
+namespace {
+
+/** Every file of a folder with its bytes, by name. */
+std::map<std::wstring, std::vector<unsigned char>> FolderBytes(const std::wstring& dir) {
+  std::map<std::wstring, std::vector<unsigned char>> out;
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW((dir + L"*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do {
+    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) out[fd.cFileName] = ReadFileBytes(dir + fd.cFileName);
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  return out;
+}
+
+void EmptyFolder(const std::wstring& dir) {
+  for (const auto& f : FolderBytes(dir)) DeleteFileW((dir + f.first).c_str());
+  RemoveDirectoryW(dir.c_str());
+}
+
+/** A UTF-16 options file's text with its characters cut to bytes (enough to look for ASCII words). */
+std::string FileText(const std::wstring& path) {
+  const std::vector<unsigned char> b = ReadFileBytes(path);
+  std::string out;
+  for (size_t i = 2; i + 1 < b.size(); i += 2) out += (char)b[i];
+  return out;
+}
+
+/**
+ * Sends a menu command (WM_CLOSE for id 0) and answers, with OK, the boxes it shows until none is left;
+ * their captions are kept.
+ */
+void CommandAnsweringBoxes(DWORD pid, HWND main, int id, std::vector<std::wstring>* captions) {
+  if (id) PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  else PostMessageW(main, WM_CLOSE, 0, 0);
+  HWND last = nullptr;
+  for (int quiet = 0, i = 0; quiet < 8 && i < 100; i++) {
+    Sleep(100);
+    HWND box = FindWindowOf(pid, L"#32770", 0, true);
+    if (!box) {
+      quiet++;
+      continue;
+    }
+    quiet = 0;
+    if (box != last) captions->push_back(Caption(box));
+    last = box;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+}
+
+// The viewer runs the demo until its train has changed the layout, then tries every way a user has of
+// storing it: the layouts folder keeps every byte and the viewer asks no save question.
+TEST(Viewer, NothingAUserCanReachStoresALayout) {
+  const std::wstring dir = ProgramDir() + L"viewer_layouts\\";
+  const std::wstring opts = ProgramDir() + L"viewer_opts\\";
+  EmptyFolder(dir);
+  EmptyFolder(opts);
+  ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(opts.c_str(), nullptr));
+  const wchar_t* d = _wgetenv(L"ZORV_TEST_DATA");
+  std::wstring data = d ? d : L"";
+  if (!data.empty() && data.back() != L'\\' && data.back() != L'/') data += L'\\';
+  const std::vector<unsigned char> layout = ReadFileBytes(data + L"files\\new_3862.nt3");
+  ASSERT_FALSE(layout.empty());
+  WriteFileBytes(dir + L"kept.nt3", layout);
+
+  // A main-program options file given by I=: the viewer takes it, writing its own kind of file.
+  PROCESS_INFORMATION pm = Start(L"zorvsim.exe", (L"/N /Q /I=\"" + opts + L"main.ini\"").c_str(), dir);
+  HWND mainSim = MainWindowAnsweringBoxes(pm.dwProcessId, 30000);
+  ASSERT_NE(mainSim, nullptr);
+  PostMessageW(mainSim, WM_COMMAND, MAKEWPARAM(399, 0), 0);  // write the options now
+  Sleep(500);
+  PostMessageW(mainSim, WM_CLOSE, 0, 0);
+  EXPECT_EQ(AnswerBoxesAndWait(pm), 0u);
+  ASSERT_NE(FileText(opts + L"main.ini").find("AutoSpNtDiff"), std::string::npos) << "the main program's own keys";
+  const auto before = FolderBytes(dir);
+
+  for (const bool given : {false, true}) {
+    SCOPED_TRACE(given ? "I= names the main program's file" : "the viewer's own options file");
+    const std::wstring ini = given ? opts + L"main.ini" : ProgramDir() + L"zorvview.ini";
+    if (!given) DeleteFileW(ini.c_str());
+    const std::wstring args = given ? L"/Q /I=\"" + ini + L"\"" : L"/Q";
+    PROCESS_INFORMATION pi = Start(L"zorvview.exe", args.c_str(), dir);
+    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
+    ASSERT_NE(main, nullptr);
+    // A digit key places the palette's symbol at the edit window's cursor: the layout is changed.
+    HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, 10000, true);
+    ASSERT_NE(edit, nullptr);
+    bool changed = false;
+    for (int i = 0; i < 100 && !changed; i++, Sleep(100)) {
+      if (i % 20 == 0) {
+        PostMessageW(edit, WM_KEYDOWN, '1' + i / 20, 0);
+        PostMessageW(edit, WM_KEYUP, '1' + i / 20, 0xC0000000);
+      }
+      changed = Caption(main).find(L"(changed)") != std::wstring::npos;
+    }
+    EXPECT_TRUE(changed) << "the layout never became changed";
+    std::vector<std::wstring> boxes;
+    for (int id : {258, 259, 265}) CommandAnsweringBoxes(pi.dwProcessId, main, id, &boxes);
+    EXPECT_EQ(boxes.size(), 3u) << "one note each for save, save as and the password";
+    for (const std::wstring& c : boxes) EXPECT_EQ(c.find(L"?"), std::wstring::npos);
+    if (!given) {
+      // The file options: the backup and autosave fields show empty and disabled.
+      PostMessageW(main, WM_COMMAND, MAKEWPARAM(391, 0), 0);
+      HWND dlg = FindWindowOf(pi.dwProcessId, L"#32770", 10000, true);
+      ASSERT_NE(dlg, nullptr);
+      Sleep(300);
+      for (int id : {140, 144, 400, 401, 402, 403, 404}) {
+        HWND c = GetDlgItem(dlg, id);
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_FALSE(IsWindowEnabled(c)) << id;
+        if (id >= 400) {
+          EXPECT_EQ(SendMessageW(c, BM_GETCHECK, 0, 0), BST_UNCHECKED) << id;
+        } else {
+          EXPECT_EQ(GetWindowTextLengthW(c), 0) << id;
+        }
+      }
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, 141))) << "the recent-files count stays";
+      PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+      for (int i = 0; i < 50 && IsWindow(dlg); i++) Sleep(100);
+      EXPECT_FALSE(IsWindow(dlg)) << "OK takes the dialog without the disabled fields";
+    }
+    boxes.clear();
+    CommandAnsweringBoxes(pi.dwProcessId, main, 256, &boxes);  // New: only the new layout's parameters
+    EXPECT_LE(boxes.size(), 1u);
+    boxes.clear();
+    CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);  // exit
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"ZORV"}) << "the closing message alone: no save question";
+    EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
+    EXPECT_EQ(FolderBytes(dir), before) << "the layouts folder changed";
+    const std::string text = FileText(ini);
+    EXPECT_NE(text.find("ZORV viewer"), std::string::npos) << "text 810 heads the options file";
+    EXPECT_EQ(text.find("AutoSpNt"), std::string::npos) << "no autosave keys";
+  }
+  DeleteFileW((ProgramDir() + L"zorvview.ini").c_str());
+  EmptyFolder(dir);
+  EmptyFolder(opts);
 }
 
 }  // namespace
