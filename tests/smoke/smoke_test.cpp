@@ -471,3 +471,35 @@ TEST(Viewer, NothingAUserCanReachStoresALayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// A first start beside an earlier installation: the viewer offers its options file and, on Yes, takes
+// it as its own file, written back in the viewer's kind.
+TEST(Viewer, TakesAnEarlierInstallationsOptionsAsItsOwn) {
+  const std::wstring own = ProgramDir() + L"zorvview.ini";
+  DeleteFileW(own.c_str());
+  CreateDirectoryW(L"C:\\ZORV375", nullptr);
+  const std::string earlier = "[ZORV_387]\r\nAutoSpNtDiff=600\r\nAutoSpNtOpt=E\r\nBackup=3\r\n";
+  WriteFileBytes(L"C:\\ZORV375\\ZORV.INI", std::vector<unsigned char>(earlier.begin(), earlier.end()));
+  PROCESS_INFORMATION pi = Start(L"zorvview.exe", L"/N /Q");
+  HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 30000, true);
+  ASSERT_NE(box, nullptr) << "no question about the earlier options";
+  PostMessageW(box, WM_COMMAND, IDYES, 0);
+  HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
+  ASSERT_NE(main, nullptr);
+  std::vector<std::wstring> boxes;
+  CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);
+  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
+  const std::string text = FileText(own);
+  EXPECT_NE(text.find("ZORV viewer"), std::string::npos) << "the copy became the viewer's own file";
+  EXPECT_NE(text.find("Backup=3"), std::string::npos) << "read from the earlier file";
+  EXPECT_EQ(text.find("AutoSpNt"), std::string::npos);
+  const std::vector<unsigned char> after = ReadFileBytes(L"C:\\ZORV375\\ZORV.INI");
+  EXPECT_EQ(std::string(after.begin(), after.end()), earlier) << "the earlier installation's file is untouched";
+  DeleteFileW(L"C:\\ZORV375\\ZORV.INI");
+  RemoveDirectoryW(L"C:\\ZORV375");
+  DeleteFileW(own.c_str());
+}
+
+}  // namespace
