@@ -663,3 +663,60 @@ TEST_F(SigAnlDlg, GoToPutsTheCursorOnTheDepotTrack) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dlgfix;
+
+TEST_F(SigAnlDlg, RealListFillsTypesAheadAndTogglesWithF4) {
+  const uint32_t a = Anl(L"ALPHA", {}, 3, 3), b = Anl(L"BRAVO", {}, 3, 3), c = Anl(L"BERTA", {}, 3, 3);
+  SetOptDlgRunner(WndRunner);
+  SetSigAnlListCur(b);
+  int opening = 0, rows = -1;
+  uint32_t firstSel = 0, afterB = 0, afterB2 = 0;
+  gWndScript = [&](HWND dlg) {
+    if (opening++ == 0) {
+      rows = (int)SendDlgItemMessageW(dlg, 590, LB_GETCOUNT, 0, 0);
+      firstSel = GetSigAnlListCur();
+      SendMessageW(dlg, WM_CHARTOITEM, MAKEWPARAM('b', 0), (LPARAM)GetDlgItem(dlg, 590));
+      afterB = GetSigAnlListCur();
+      SendMessageW(dlg, WM_CHARTOITEM, MAKEWPARAM('b', 0), (LPARAM)GetDlgItem(dlg, 590));
+      afterB2 = GetSigAnlListCur();
+      PostMessageW(dlg, WM_USER + 2, VK_F4, 0);
+      return;
+    }
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 8));
+  };
+  EXPECT_EQ(SigAnlListCmd(nullptr, 0), b);
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(firstSel, b);
+  EXPECT_EQ(afterB, c);  // rows in name order ALPHA, BERTA, BRAVO: from BRAVO the search wraps to BERTA
+  EXPECT_EQ(afterB2, b);
+  EXPECT_EQ(opening, 2);
+  EXPECT_EQ(GetSigAnlState(b), SIG_OCCUPIED);  // F4 switched it to its maximum
+  EXPECT_EQ(GetSigAnlState(a), SIG_FREE);
+}
+
+TEST_F(SigAnlDlg, RealElementListGoesToTheElement) {
+  const uint32_t a = Anl(L"REALLIST");
+  Elem(3, 2, kMain, a);
+  Switch15(6, 9, 1, a);
+  SetOptDlgRunner(WndRunner);
+  ActiveSlot slot;
+  slot.Take();
+  int rows = -1;
+  gWndScript = [&](HWND dlg) {
+    rows = (int)SendDlgItemMessageW(dlg, 590, LB_GETCOUNT, 0, 0);
+    SendDlgItemMessageW(dlg, 590, LB_SETCURSEL, 0, 0);
+    UpdateWindow(dlg);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 1));
+  };
+  ShowSigaElemente((int32_t)a);
+  const EditView v = *GetEditView(ActiveSlot::kSlot);
+  slot.Restore();
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(v.cursorX, 3);
+  EXPECT_EQ(v.cursorY, 2);
+}
+
+}  // namespace
