@@ -508,6 +508,7 @@ struct AnlWork {
   wchar_t counts[4][8] = {};
   std::vector<wchar_t> desc;
   int descLen = 0;
+  bool descEdited = false;  // an unedited description is stored as the record holds it, whatever its length
   std::vector<unsigned char> slots;  // seven single-day schedules
   std::vector<unsigned char> merged;
   int groups[7] = {};  // each group filed under its lowest day
@@ -705,6 +706,13 @@ bool ConfirmAnl(AnlWork* w) {
   d.sched = schedLen ? w->merged.data() : nullptr;
   d.descLen = w->descLen;
   d.desc = w->descLen ? w->desc.data() : nullptr;
+  std::wstring kept;
+  SigAnlData old{};
+  if (!w->descEdited && !fresh && GetSigAnl((int32_t)w->nr, &old)) {
+    kept.assign(old.desc && old.descLen > 0 ? old.desc : L"", old.desc && old.descLen > 0 ? (size_t)old.descLen : 0);
+    d.descLen = (int32_t)kept.size();
+    d.desc = kept.empty() ? nullptr : kept.data();
+  }
   const int rc = Store(w->nr, &d, nullptr);
   if (rc == 0) {
     gMemMax = max, gMemThr = thr;
@@ -774,6 +782,7 @@ uint32_t EditSigAnl(uint32_t n) {
         break;
       case 103: {
         if (EditLongText(w->descLen, w->desc.data(), 2)) {
+          w->descEdited = true;
           w->descLen = DescLenOf(w->desc.data());
           if (!w->descLen) w->desc[0] = 0;
         }

@@ -391,11 +391,21 @@ TEST_F(SigAnlDlg, LongDescriptionIsFetchedWithinItsCapacity) {
   d.descLen = (int32_t)longText.size();
   uint32_t nr = 0;
   ASSERT_EQ(SetSigAnl(0, &d, &nr), 0);
-  gDescScript = [&](int, DlgDesc* desc) { return 2; };
+  // The editor gets at most its capacity; an unedited description is stored back whole.
+  int shownLen = -1;
+  gDescScript = [&](int n, DlgDesc* desc) {
+    if (n == 0) return 103;
+    if (n == 1) {
+      shownLen = (int)wcslen(EditBuf(desc, 140));
+      return 1;
+    }
+    return 2;
+  };
   EXPECT_EQ(EditSigAnl(nr), nr);
   SigAnlData after{};
   ASSERT_NE(GetSigAnl((int32_t)nr, &after), 0);
-  EXPECT_EQ(after.descLen, 10001);
+  EXPECT_EQ(after.descLen, 20000);
+  EXPECT_EQ(shownLen, 10000);
 }
 
 //--- Schedule editor
