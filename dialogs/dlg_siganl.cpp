@@ -37,7 +37,7 @@ const int kHelpList = 41101, kHelpFind = 41102, kHelpNoSched = 41107, kHelpSched
 const int kNameCap = SIG_NAME_MAX + 1;
 const int kListMax = 1000;  // a given list longer than any element's two lists together is cut here
 const int kRowCols = 80;
-const int kDurCap = 7;
+const int kDurCap = 6;
 
 //--- State of the list, kept while the program runs
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "network/timetab.h"
 #include "network/wei.h"
 #include "objects/dep.h"
+#include "objects/info.h"
 #include "platform/clipbrd.h"
 #include "platform/nu.h"
 #include "platform/text.h"
@@ -651,6 +653,25 @@ TEST_F(SigAnlDlg, DoubleCrossingPartAndUnusedInstallation) {
   EXPECT_NE(row.find(L"     12b\x02"), std::wstring::npos);
   ShowSigaElemente((int32_t)unused);
   EXPECT_TRUE(gOpened.empty());
+}
+
+TEST_F(SigAnlDlg, ElementRowMarksAndInfoMarker) {
+  const uint32_t a = Anl(L"MARKS");
+  const uint32_t named = Elem(1, 1, kMain, a), bare = Elem(2, 1, kTrigger, 0);
+  ASSERT_EQ(SetInfo(2, 1, 0, 5), 0);
+  ASSERT_EQ(PutInfoText(2, 1, 0, L"note"), 0);
+  std::vector<wchar_t> buf(2000);
+  ASSERT_EQ(BuildSigaRows(0, 0, buf.data(), (int)buf.size(), nullptr, nullptr), 2);
+  std::map<uint32_t, std::wstring> rows;
+  for (const wchar_t* p = buf.data(); *p; p += wcslen(p) + 1) rows[SigaRowId(p + 1)] = p + 1;
+  InfoClear();
+  ASSERT_EQ(rows.size(), 2u);
+  // After the id (4), the icon (5), a blank, the name (20), the run's end and a blank: the marks.
+  EXPECT_EQ(rows[named].substr(32, 8), L"x - - - ");
+  EXPECT_EQ(rows[named].size(), 47u);
+  EXPECT_EQ(rows[bare].substr(32, 8), L"------- ");
+  EXPECT_EQ(rows[bare].size(), 61u);
+  EXPECT_EQ(rows[bare][60], 4);
 }
 
 TEST_F(SigAnlDlg, GoToPutsTheCursorOnTheDepotTrack) {
