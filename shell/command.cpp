@@ -9,6 +9,8 @@
 #include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_opt.h"
 #include "dialogs/dlg_pos.h"
+#include "dialogs/dlg_siganl.h"
+#include "dialogs/sigaliste.h"
 #include "dialogs/dlg_replace.h"
 #include "dialogs/dlg_suche.h"
 #include "dialogs/dlg_string.h"
@@ -212,6 +214,9 @@ const Row kRows[] = {
     {429, 429, [](int) { LogPunktListeCmd(); }},
     {423, 423, [](int) { CmdTpListe(); }},
     {424, 424, [](int) { CmdDwxListe(); }},
+    {425, 425, [](int) { SigAnlListCmd(nullptr, 0); }},
+    {426, 426, [](int) { ShowSigaElemente(0); }},
+    {328, 328, [](int) { FindSigAnlCmd(); }},
     {430, 430, [](int) { ShowEventList(); }},
     {432, 432, [](int) { CmdColours(); }},
     {448, 448, EventDlgA},
