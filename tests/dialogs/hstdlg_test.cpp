@@ -2,6 +2,7 @@
 // choice-list text, the remembered kinds; once the stop dialog on the real window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "dialogs/dlg_prell.h"
 #include "dialogs/dlg_soundp.h"
 #include "dlg_fix.h"
+#include "network/lin.h"
+#include "network/lincond.h"
+#include "network/lincondtxt.h"
 #include "objects/hst.h"
 #include "objects/lfst.h"
 #include "objects/prell.h"
@@ -348,6 +352,39 @@ TEST_F(ElemDlg, NewStopTakesTheLastConfirmedValuesOnlyWhenAsked) {
     EXPECT_EQ(cls2, on == 1);
     EXPECT_EQ(wait, on ? L"9" : L"");
   }
+}
+
+TEST_F(ElemDlg, ConditionLongerThanItsFieldIsKeptWhole) {
+  ASSERT_EQ(LinInit(), 1);
+  std::wstring text;
+  for (int i = 0; i < 320; i++) {
+    wchar_t name[16];
+    swprintf(name, 16, L"LINE%08d", i);
+    ASSERT_EQ(AddLin(name, 0, 0), 0);
+    text += (i ? L", " : L"") + std::wstring(name);
+  }
+  std::vector<uint32_t> words(LINCOND_MAX);
+  const int n = ParseLinCond(text.c_str(), words.data(), 1, 0, 0, nullptr);
+  ASSERT_GT(n, 0);
+  ASSERT_EQ(SetHst(3, 4, 0, 0, nullptr, n, words.data(), 2, 0, 0, kHstCodeA, HSTF_SELECT, 1), 0);
+  ClearModified();
+  // Unchanged: nothing is stored; a changed wait stores the stop with the whole condition.
+  for (const wchar_t* wait : {L"", L"5"}) {
+    gDescScript = [&](int, DlgDesc* d) {
+      EXPECT_LT(wcslen(EditBuf(d, 140)), text.size());
+      wcscpy(EditBuf(d, 141), wait);
+      return 2;
+    };
+    EXPECT_EQ(EditHst(3, 4, 0, kHstCode), 1);
+    EXPECT_EQ(IsModified() != 0, wait[0] != 0);
+    int len = 0;
+    std::vector<uint32_t> back(LINCOND_MAX);
+    HstOut out{nullptr, nullptr, &len, back.data(), nullptr, nullptr, nullptr, nullptr};
+    ASSERT_GE(GetHst(3, 4, 0, &out), 0);
+    ASSERT_EQ(len, n);
+    EXPECT_TRUE(std::equal(back.begin(), back.begin() + n, words.begin()));
+  }
+  LinClear();
 }
 
 //--- Slow-speed spot
