@@ -16,6 +16,7 @@
 #include "network/lincond.h"
 #include "network/lincondtxt.h"
 #include "objects/hst.h"
+#include "objects/info.h"
 #include "objects/lfst.h"
 #include "objects/prell.h"
 #include "objects/soundp.h"
@@ -481,6 +482,41 @@ TEST_F(ElemDlg, UnchangedSpotStoresNothing) {
   EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 1);
   EXPECT_FALSE(IsModified());
   EXPECT_EQ(GetLfstDlgVar(), 5);
+}
+
+TEST_F(ElemDlg, InfoButtonComesBackWithItsText) {
+  std::vector<int> texts;
+  gDescScript = [&](int n, DlgDesc* d) {
+    if (gOpened[n].templ == 51) {
+      wcscpy(EditBuf(d, 140), L"platform 2");
+      return 2;
+    }
+    texts.push_back(DlgItemAs<DlgTextIdItem>(DlgFindItem(d, 103)).textId);
+    return texts.size() == 1 ? 103 : 1;
+  };
+  EXPECT_EQ(EditHst(3, 4, 0, kHstCode), 0);
+  ASSERT_EQ(gOpened.size(), 3u);
+  EXPECT_EQ(gOpened[1].templ, 51);
+  EXPECT_EQ(texts, (std::vector<int>{2201, 2200}));
+  EXPECT_GT(GetInfoLen(3, 4, 0), 0);
+  SetInfo(3, 4, 0, 0);
+}
+
+TEST_F(ElemDlg, EqualSpeedsEditedInTheFullFormStayDifferent) {
+  gDescScript = [](int n, DlgDesc* d) {
+    if (n == 0) return 121;
+    wcscpy(EditBuf(d, 140), L"30");
+    wcscpy(EditBuf(d, 141), L"40");
+    return 2;
+  };
+  EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 1);
+  LfstZug t{};
+  t.kind = 2;
+  t.category = 1;
+  EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 40000);
+  t.kind = 1;
+  EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 30000);
+  EXPECT_EQ(GetLfst(3, 4, 0, nullptr, nullptr, nullptr, nullptr) & LFSTF_SINGLE, 0);
 }
 
 //--- Sound point
