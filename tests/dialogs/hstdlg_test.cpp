@@ -624,4 +624,39 @@ TEST_F(ElemDlg, RealStopDialogStoresANewStop) {
   EXPECT_EQ(choice[3], 40);
 }
 
+TEST_F(ElemDlg, RealTemplatesOpenWithTheirControls) {
+  SetOptDlgRunner(WndRunner);
+  struct Case {
+    int (*edit)(int, int, int, uint32_t);
+    uint32_t code;
+    std::vector<int> controls;
+  } cases[] = {
+      {EditLfst, kLfstCode, {140, 170, 489, 400, 402, 472, 121, 103, 340}},
+      {EditSoundP, kSoundPCode, {403, 405, 406, 409, 140, 470, 400, 402, 103, 340}},
+      {EditPrell, kPrellCode, {140, 290, 103, 340}},
+  };
+  for (const Case& c : cases) {
+    gWndScript = [&](HWND dlg) {
+      for (int id : c.controls) EXPECT_NE(GetDlgItem(dlg, id), nullptr) << gOpened.back().templ << " " << id;
+      SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 2));
+    };
+    EXPECT_EQ(c.edit(3, 4, 0, c.code), 0);
+  }
+  ASSERT_EQ(gOpened.size(), 3u);
+  EXPECT_EQ(gOpened[0].templ, 23);
+  EXPECT_EQ(gOpened[1].templ, 181);
+  EXPECT_EQ(gOpened[2].templ, 53);
+  // The simple form's button 121 shows the full table.
+  gWndScript = [](HWND dlg) {
+    const int end = gOpened.back().templ == 23 ? 121 : 2;
+    if (end == 2) {
+      for (int id : {140, 169, 319, 470, 471, 120, 121, 103, 340}) EXPECT_NE(GetDlgItem(dlg, id), nullptr) << id;
+    }
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(end, BN_CLICKED), (LPARAM)GetDlgItem(dlg, end));
+  };
+  EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 0);
+  ASSERT_EQ(gOpened.size(), 5u);
+  EXPECT_EQ(gOpened[4].templ, 22);
+}
+
 }  // namespace
