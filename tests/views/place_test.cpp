@@ -314,18 +314,43 @@ int StoreDwx(int x, int y, int z, uint32_t code) {
   return DwxCreate(x, y, z, KindDefaultVariant(code), 1u << (code & 7), name) == 0 ? 2 : 1;
 }
 
+// The stop, slow-speed, buffer-stop and sound-point dialogs open windows too: their OK with the offered
+// values is stood in for the same way.
+int StoreHst(int x, int y, int z, uint32_t code) {
+  if (GetHst(x, y, z, nullptr) >= 0) return 1;
+  if (!IsHstSym(code, nullptr, nullptr)) return 0;
+  return SetHst(x, y, z, 0, nullptr, 0, nullptr, KindDefaultVariant(code), 0, 0, 1u << (code & 7), 0, 1) <= 0 ? 1 : 0;
+}
+int StoreLfst(int x, int y, int z, uint32_t code) {
+  if (GetLfst(x, y, z, nullptr, nullptr, nullptr, nullptr) >= 0) return 1;
+  if (!IsLfstSym(code, nullptr, nullptr)) return 0;
+  const int32_t speeds[LFST_CATS] = {};
+  return SetLfst(x, y, z, 0, nullptr, KindDefaultVariant(code), 1u << (code & 7), LFSTF_SINGLE, nullptr, nullptr,
+                 speeds) == 0 ? 1 : 0;
+}
+int StorePrell(int x, int y, int z, uint32_t code) {
+  if (GetPrellWait(x, y, z) >= 0) return 1;
+  if (!IsPrellSym(code, nullptr, nullptr)) return 0;
+  return SetPrell(x, y, z, KindDefaultVariant(code), 0) == 0 ? 1 : 0;
+}
+int StoreSoundP(int x, int y, int z, uint32_t code) {
+  if (FindSoundP(x, y, z)) return 1;
+  if (!IsSoundPSym(code, nullptr, nullptr)) return 0;
+  return SetSoundP(x, y, z, 0, nullptr, KindDefaultVariant(code), 1u << (code & 7), SPF_FIRST) == 0 ? 1 : 0;
+}
+
 #define FAKE_EDITOR_AS(name, fn)                                     \
   int Fake##name(int x, int y, int z, uint32_t c) {                  \
     gCalls.push_back(#name);                                         \
     return gEdAnswer >= 0 ? gEdAnswer : fn(x, y, z, c);              \
   }
 #define FAKE_EDITOR(name) FAKE_EDITOR_AS(name, name)
-FAKE_EDITOR(EditHst)
-FAKE_EDITOR(EditLfst)
+FAKE_EDITOR_AS(EditHst, StoreHst)
+FAKE_EDITOR_AS(EditLfst, StoreLfst)
 FAKE_EDITOR_AS(EditTp, StoreTp)
 FAKE_EDITOR_AS(EditDwx, StoreDwx)
-FAKE_EDITOR(EditPrell)
-FAKE_EDITOR(EditSoundP)
+FAKE_EDITOR_AS(EditPrell, StorePrell)
+FAKE_EDITOR_AS(EditSoundP, StoreSoundP)
 FAKE_EDITOR(EditSigElem)
 FAKE_EDITOR(EditRp)
 FAKE_EDITOR(EditDepGl)
