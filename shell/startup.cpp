@@ -15,11 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogs/dlg_allginfo.h"
 #include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_opt.h"
 #include "dialogs/dlg_pos.h"
 #include "dialogs/dlg_replace.h"
+#include "dialogs/dlg_status.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
@@ -554,6 +556,9 @@ void InstallLayerHooks() {
   InstallPlanBodies();
   InstallCellBodies();
   SetLinCondDepGlTest(DepGlExists);
+  static const StatusFileHooks kStatusFile = {GetCurNetFileName, GetLoadedNetVer, GetNetScale};
+  SetStatusFileHooks(&kStatusFile);
+  SetAllgInfoLenHook(SetAllgInfoLen);
   static const IniAppHooks kIni = {SetFrameRate,
                                    GetEndeF,
                                    SetEndeF,
