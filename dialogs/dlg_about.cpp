@@ -203,7 +203,7 @@ INT_PTR CALLBACK DlgF_About(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       for (const auto& b : kHelpButtons)
         if (LOWORD(wp) == b.button) {
-          ShowHilfe(b.help);
+          DlgShowHelp(b.help);  // ShowHilfe unless a test listens
           return TRUE;
         }
       break;
