@@ -6,6 +6,7 @@
 #include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_farben.h"
 #include "dialogs/dlg_font.h"
+#include "dialogs/dlg_hgr.h"
 #include "dialogs/dlg_hotkey.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_netz.h"
@@ -248,6 +249,7 @@ const Row kRows[] = {
     {307, 307, [](int) { EditAllgInfo(); }},
     {416, 416, [](int) { CmdAbout(); }},
     {417, 417, [](int) { ShowStatusInfo(); }},
+    {389, 389, [](int) { CmdBackground(); }},
 };
 
 void RunRow(int id) {

@@ -17,11 +17,13 @@
 
 #include "dialogs/dlg_allginfo.h"
 #include "dialogs/dlg_exportopt.h"
+#include "dialogs/dlg_hgr.h"
 #include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_opt.h"
 #include "dialogs/dlg_pos.h"
 #include "dialogs/dlg_replace.h"
 #include "dialogs/dlg_status.h"
+#include "dialogs/dlg_titel.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
@@ -559,6 +561,10 @@ void InstallLayerHooks() {
   static const StatusFileHooks kStatusFile = {GetCurNetFileName, GetLoadedNetVer, GetNetScale};
   SetStatusFileHooks(&kStatusFile);
   SetAllgInfoLenHook(SetAllgInfoLen);
+  static const HgrDlgHooks kHgrDlg = {FileDialog, GetNetScale, RedrawWindows};
+  SetHgrDlgHooks(&kHgrDlg);
+  static const TitleHooks kTitle = {GetRecentFile, CmdOpen};
+  SetTitleHooks(&kTitle);
   static const IniAppHooks kIni = {SetFrameRate,
                                    GetEndeF,
                                    SetEndeF,
@@ -771,7 +777,16 @@ int StartUp(HINSTANCE inst, int) {
   }
   StepMark("edit window");
   CreateEditWnd(FirstWndView);
-  // The title screen is not built yet: every start goes on as with switch Q.
+  if (!(flags & CL_NOTITLE)) {
+    StepMark("title screen");
+    if (ShowTitleScreen(TitlePicture)) {
+      // Quit chosen there: no worker may step the simulation while the modules are freed.
+      SetPumpOpen(0);
+      StopWorkers();
+      FreeModules();
+      return 0;
+    }
+  }
   StepState("started");
   return 1;
 }
