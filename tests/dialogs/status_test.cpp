@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "sim/zug.h"
 #include "support/testtexts.h"
+#include "dlg_fix.h"
 
 namespace {
 
@@ -177,6 +178,38 @@ TEST(StatusText, LongTextsEndAClosedListInsideTheBuffer) {
     EXPECT_EQ(buf[used], 0);  // closed
     EXPECT_GE(used, (size_t)STATUS_TEXT_CAP - 2);  // the last line was cut to the room left
   });
+}
+
+class StatusDlg : public dlgfix::OptDlgTest {};
+
+TEST_F(StatusDlg, ShowsEveryLineAndCopiesThemAsPlainText) {
+  SetOptDlgRunner(dlgfix::WndRunner);
+  int rows = 0;
+  std::wstring caption, clip;
+  dlgfix::gWndScript = [&](HWND dlg) {
+    rows = (int)SendDlgItemMessageW(dlg, 590, LB_GETCOUNT, 0, 0);
+    wchar_t t[200];
+    GetWindowTextW(dlg, t, 200);
+    caption = t;
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(104, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 104));
+    if (OpenClipboard(dlg)) {
+      if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        clip = (const wchar_t*)GlobalLock(h);
+        GlobalUnlock(h);
+      }
+      CloseClipboard();
+    }
+    SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+  };
+  ShowStatusInfo();
+  ASSERT_EQ(dlgfix::gOpened.size(), 1u);
+  EXPECT_EQ(dlgfix::gOpened[0].templ, 64);
+  EXPECT_EQ(rows, 68);
+  EXPECT_EQ(caption.rfind(GetText(18830), 0), 0u) << caption;
+  EXPECT_EQ(clip.rfind(GetText(18886), 0), 0u);  // plain text: no header line
+  size_t breaks = 0;
+  for (size_t p = 0; (p = clip.find(L"\r\n", p)) != std::wstring::npos; p += 2) breaks++;
+  EXPECT_GE(breaks, 67u);
 }
 
 }  // namespace
