@@ -786,6 +786,11 @@ int StartUp(HINSTANCE inst, int) {
       FreeModules();
       return 0;
     }
+    // A layout opened there: the loaded trains point into the new tiles, as after a menu command.
+    if (NetzTilesChanged) {
+      StampZugMarks(0);
+      NetzTilesChanged = 0;
+    }
   }
   StepState("started");
   return 1;
