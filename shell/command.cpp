@@ -1,9 +1,12 @@
 /** @file command.cpp The command dispatcher's table, its built-in rows and the special cursor mode. */
 #include "shell/command.h"
 
+#include "dialogs/dlg_about.h"
+#include "dialogs/dlg_allginfo.h"
 #include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_farben.h"
 #include "dialogs/dlg_font.h"
+#include "dialogs/dlg_hgr.h"
 #include "dialogs/dlg_hotkey.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_netz.h"
@@ -12,6 +15,7 @@
 #include "dialogs/dlg_siganl.h"
 #include "dialogs/sigaliste.h"
 #include "dialogs/dlg_replace.h"
+#include "dialogs/dlg_status.h"
 #include "dialogs/dlg_suche.h"
 #include "dialogs/dlg_string.h"
 #include "dialogs/dlg_uhr.h"
@@ -247,6 +251,10 @@ const Row kRows[] = {
     {576, 577, {}, [](int, EditView*, int id) { EditObjAtCursor(id - 575); }},
     {578, 579, [](int id) { SetFrameRate(id == 578 ? -4 : -3); }},
     {580, 581, [](int id) { SetUhrSpeed(id == 580 ? -1 : -2); }},
+    {307, 307, [](int) { EditAllgInfo(); }},
+    {416, 416, [](int) { CmdAbout(); }},
+    {417, 417, [](int) { ShowStatusInfo(); }},
+    {389, 389, [](int) { CmdBackground(); }},
 };
 
 void RunRow(int id) {

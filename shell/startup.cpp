@@ -15,11 +15,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogs/dlg_allginfo.h"
 #include "dialogs/dlg_exportopt.h"
+#include "dialogs/dlg_hgr.h"
 #include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_opt.h"
 #include "dialogs/dlg_pos.h"
 #include "dialogs/dlg_replace.h"
+#include "dialogs/dlg_status.h"
+#include "dialogs/dlg_titel.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
@@ -554,6 +558,13 @@ void InstallLayerHooks() {
   InstallPlanBodies();
   InstallCellBodies();
   SetLinCondDepGlTest(DepGlExists);
+  static const StatusFileHooks kStatusFile = {GetCurNetFileName, GetLoadedNetVer, GetNetScale};
+  SetStatusFileHooks(&kStatusFile);
+  SetAllgInfoLenHook(SetAllgInfoLen);
+  static const HgrDlgHooks kHgrDlg = {FileDialog, GetNetScale, RedrawWindows};
+  SetHgrDlgHooks(&kHgrDlg);
+  static const TitleHooks kTitle = {GetRecentFile, CmdOpen};
+  SetTitleHooks(&kTitle);
   static const IniAppHooks kIni = {SetFrameRate,
                                    GetEndeF,
                                    SetEndeF,
@@ -766,7 +777,21 @@ int StartUp(HINSTANCE inst, int) {
   }
   StepMark("edit window");
   CreateEditWnd(FirstWndView);
-  // The title screen is not built yet: every start goes on as with switch Q.
+  if (!(flags & CL_NOTITLE)) {
+    StepMark("title screen");
+    if (ShowTitleScreen(TitlePicture)) {
+      // Quit chosen there: no worker may step the simulation while the modules are freed.
+      SetPumpOpen(0);
+      StopWorkers();
+      FreeModules();
+      return 0;
+    }
+    // A layout opened there: the loaded trains point into the new tiles, as after a menu command.
+    if (NetzTilesChanged) {
+      StampZugMarks(0);
+      NetzTilesChanged = 0;
+    }
+  }
   StepState("started");
   return 1;
 }

@@ -3,6 +3,7 @@
 // log show the start-up and shut-down order and what each start switch does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -208,11 +209,22 @@ std::string StateValue(const std::vector<std::string>& log, const std::string& w
   return "";
 }
 
+/** The title screen of process pid (the dialog with the quit button 124), waiting up to ms; 0 when none shows. */
+HWND TitleScreenOf(DWORD pid, int ms) {
+  for (int waited = 0; waited <= ms; waited += 100) {
+    HWND box = FindWindowOf(pid, L"#32770", 0, true);
+    if (box && GetDlgItem(box, 124) && GetDlgItem(box, 281)) return box;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
 /**
  * Runs the main program with args and its step log, leaves it running for ms, closes it and gives the
  * log: every start-up step, the state after the start, the state at closing, every shut-down step.
+ * With title the title screen must show; it is answered with "go on" (122) or with choice.
  */
-std::vector<std::string> RunLogged(const wchar_t* args, int ms) {
+std::vector<std::string> RunLogged(const wchar_t* args, int ms, bool title = false, int choice = 122) {
   const std::wstring log = ProgramDir() + L"steplog69.txt";
   DeleteFileW(log.c_str());
   SetEnvironmentVariableW(L"ZORV_STEPLOG", log.c_str());
@@ -221,7 +233,12 @@ std::vector<std::string> RunLogged(const wchar_t* args, int ms) {
   if (!pi.hProcess) return {};
   HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
   EXPECT_NE(main, nullptr);
-  if (main) {
+  if (main && title) {
+    HWND screen = TitleScreenOf(pi.dwProcessId, 20000);
+    EXPECT_NE(screen, nullptr) << "no title screen";
+    if (screen) PostMessageW(screen, WM_COMMAND, MAKEWPARAM(choice, BN_CLICKED), 0);
+  }
+  if (main && choice != 124) {
     Sleep((DWORD)ms);
     PostMessageW(main, WM_CLOSE, 0, 0);
   }
@@ -245,7 +262,7 @@ bool Has(const std::vector<std::string>& log, const char* step) {
 }
 
 TEST(StartRun, WithoutSwitchesTheDemoRunsAndEveryStepComesInItsOrder) {
-  const std::vector<std::string> log = RunLogged(L"", 4000);
+  const std::vector<std::string> log = RunLogged(L"", 4000, true);
   const std::vector<std::string> want = {
       // start-up
       "hooks", "mutex", "common controls", "main window", "language", "key filter", "workers", "tooltip",
@@ -255,7 +272,7 @@ TEST(StartRun, WithoutSwitchesTheDemoRunsAndEveryStepComesInItsOrder) {
       "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "hot keys",
       "options", "option languages", "char table", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
       "log", "prell", "anim", "soundp", "skf",
-      "show main window", "demo layout", "demo train", "edit window",
+      "show main window", "demo layout", "demo train", "edit window", "title screen",
       // shut-down
       "suspend workers", "clock window", "edit windows", "tooltip", "key filter", "help windows", "stop workers",
       "closing message", "free modules",
@@ -269,6 +286,20 @@ TEST(StartRun, WithoutSwitchesTheDemoRunsAndEveryStepComesInItsOrder) {
   EXPECT_EQ(StateValue(log, "closing", "run"), "1");
   EXPECT_EQ(StateValue(log, "closing", "out"), "1");  // the demo train has left its depot
   EXPECT_NE(StateValue(log, "started", "clock"), StateValue(log, "closing", "clock"));
+}
+
+TEST(StartRun, QuitOnTheTitleScreenEndsBeforeTheStartIsDone) {
+  const std::vector<std::string> log = RunLogged(L"/N", 0, true, 124);
+  ASSERT_FALSE(log.empty());
+  EXPECT_TRUE(Has(log, "title screen"));
+  EXPECT_EQ(StateValue(log, "started", "run"), "");  // never started
+  // Every module's exit ran after the title screen.
+  std::vector<std::string> steps = Steps(log);
+  auto at = std::find(steps.begin(), steps.end(), std::string("title screen"));
+  ASSERT_NE(at, steps.end());
+  const std::vector<std::string> after(at + 1, steps.end());
+  EXPECT_NE(std::find(after.begin(), after.end(), std::string("memory")), after.end());
+  EXPECT_NE(std::find(after.begin(), after.end(), std::string("text")), after.end());
 }
 
 TEST(StartRun, SwitchesNQLayoutAndStop) {
@@ -294,13 +325,16 @@ TEST(StartRun, SwitchesNQLayoutAndStop) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.args, c.args + wcslen(c.args)));
-    const std::vector<std::string> log = RunLogged(c.args, 1500);
+    // Only a start without a layout and without switch Q shows the title screen.
+    const bool title = !wcschr(c.args, L'Q') && !c.open;
+    const std::vector<std::string> log = RunLogged(c.args, 1500, title);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(Has(log, "demo layout"), c.demo);
     EXPECT_EQ(Has(log, "demo train"), c.demo);
     EXPECT_EQ(Has(log, "open layout"), c.open);
     EXPECT_EQ(Has(log, "stop"), c.stop);
     EXPECT_TRUE(Has(log, "edit window"));
+    EXPECT_EQ(Has(log, "title screen"), title);
     EXPECT_EQ(StateValue(log, "started", "run"), c.run);
     EXPECT_EQ(StateValue(log, "started", "trains"), c.trains);
     if (c.open) {
