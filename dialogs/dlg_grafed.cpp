@@ -139,6 +139,7 @@ void BuildList(OptDesc& d, int templ) {
     if (templ == kTemplLayout) {
       for (int i = 0; i < 5; ++i) d.Static(230 + i, (uint16_t)(13880 + i));
       for (int i = 0; i < 8; ++i) d.TextOff(130 + i, 13885);
+      for (int i = 0; i < 24; ++i) d.StaticStr(240 + i, nullptr);  // filled for graphic-set symbols only
     }
     d.TextOn(126, 13747);
   }
