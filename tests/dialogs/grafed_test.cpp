@@ -92,7 +92,7 @@ class GrafEd : public OptDlgTest {
     SetDirPath(DIR_PROGRAM, savedProg_);
     BYTE keys[256];
     GetKeyboardState(keys);
-    keys[VK_CONTROL] = keys[VK_F11] = keys[VK_SHIFT] = 0;
+    keys[VK_CONTROL] = keys[VK_F11] = keys[VK_SHIFT] = keys[VK_MENU] = 0;
     SetKeyboardState(keys);
     OptDlgTest::TearDown();
   }
@@ -118,7 +118,7 @@ class GrafEd : public OptDlgTest {
   static void Keys(std::initializer_list<int> down) {
     BYTE keys[256];
     GetKeyboardState(keys);
-    keys[VK_CONTROL] = keys[VK_F11] = keys[VK_SHIFT] = 0;
+    keys[VK_CONTROL] = keys[VK_F11] = keys[VK_SHIFT] = keys[VK_MENU] = 0;
     for (int k : down) keys[k] = 0x80;
     SetKeyboardState(keys);
   }
@@ -621,6 +621,23 @@ TEST_F(GrafEd, RealSymbolDialogSavesAndReloads) {
     SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(122, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 122));
     EXPECT_EQ(GetEditPixel(282, 10, 10, 0), 0x00C08040u);
     EXPECT_EQ(GrafEdit.modified, 0);
+
+    // Ctrl with the right button picks the pixel's colour as the right colour; the swatch text follows.
+    ASSERT_TRUE(EditPixelToScreen(dlg, 282, 10, &sy, &sx, 10));
+    Click(dlg, sx, sy, MK_CONTROL, WM_RBUTTONDOWN);
+    EXPECT_EQ(GrafEdit.rightRgb, 0xC08040u);
+    EXPECT_EQ(GrafEdit.rightClass, 0u);
+    EXPECT_EQ(ItemText(dlg, 198), std::wstring(GetText(13100)) + L" 192, 128, 64");
+    // Alt replaces that colour in the whole view with the left colour: one undo record.
+    GrafEdit.selStart = GrafEdit.selEnd = -1;
+    GrafEdit.leftRgb = 0x102030;
+    Keys({VK_MENU});
+    Click(dlg, sx, sy);
+    Keys({});
+    EXPECT_EQ(GetEditPixel(282, 11, 11, 0), 0x102030u);
+    EXPECT_EQ(GrafEdit.modified, 1);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(123, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 123));
+    EXPECT_EQ(GetEditPixel(282, 11, 11, 0), 0x00C08040u);
     WriteScreenshot(dlg, L"grafed_symbol.bmp");
     PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), 0);
   };
@@ -628,7 +645,7 @@ TEST_F(GrafEd, RealSymbolDialogSavesAndReloads) {
   EXPECT_TRUE(ran);
   ASSERT_FALSE(gOpened.empty());
   EXPECT_EQ(gOpened[0].templ, 171);
-  EXPECT_TRUE(gBoxes.empty()) << gBoxes.size();
+  EXPECT_EQ(gBoxes, std::vector<int>{593});  // undo leaves the flag: the question comes
 }
 
 }  // namespace
