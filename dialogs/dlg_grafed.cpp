@@ -435,7 +435,7 @@ INT_PTR Key(HWND window, WPARAM key) {
 
 }  // namespace
 
-//--- Bars (shared with the tests through the header's declarations below)
+//--- Bars
 
 int GrafScrollOffset(int bar, int code, int pos, int offset, int viewSize) {
   const GrafEditState& g = G();
