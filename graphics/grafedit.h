@@ -17,7 +17,7 @@ enum : uint32_t {
 };
 
 /** The views, by the id of the control that shows them. */
-enum EditView : int {
+enum EditViewId : int {
   EV_SIDE2 = 282,  // side view of the other side; the symbol view
   EV_SIDE1 = 283,  // side view
   EV_HALF2 = 284,  // end view front half, direction 2
