@@ -633,7 +633,10 @@ int StoreEdit(EditWork& w) {
   const int window = GetZugFollowWnd();
   const wchar_t* note = w.rec.noteLen >= 1 ? w.note.get() : nullptr;
   if (w.compChanged) {
-    DelZug(w.old.homeLine, w.old.number, 0);
+    if (DelZug(w.old.homeLine, w.old.number, 0) != 0) {
+      ErrorBox(471, 8005);  // the old train stays as it was
+      return -1;
+    }
     if (gCreate(comp->pairs, &w.rec, w.x, w.y, w.z, note) != 0) {
       ErrorBox(471, 8005);
       const wchar_t* oldNote = w.old.noteLen >= 1 ? w.oldNote.get() : nullptr;
@@ -775,7 +778,7 @@ int EditZug(int index) {
       continue;
     }
     if (r == 130) {
-      FzgListe(1);
+      FzgListe(-1);  // the vehicles of the train being edited
       continue;
     }
     if (r != 2 && (r < 121 || r > 128)) continue;

@@ -472,7 +472,6 @@ INT_PTR CALLBACK DlgF_EditZugg(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           if (id != gSelFzg) gSelFzg = id, gTurn = 0;
         }
       }
-      EnableWindow(GetDlgItem(hwnd, 126), gDlgComp.count > 0);
       return TRUE;
     }
     case WM_COMMAND: {
@@ -495,6 +494,25 @@ INT_PTR CALLBACK DlgF_EditZugg(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       DlgF_Einfach(hwnd, msg, wp, lp);
       RepaintAll(hwnd);
       return TRUE;
+    }
+    case WM_CHARTOITEM: {
+      HWND list = GetDlgItem(hwnd, 590);
+      if ((HWND)lp != list || gListEntries <= 0) break;
+      // Type-ahead over what a row shows first: its count of uses.
+      const wchar_t want = (wchar_t)towupper((wchar_t)LOWORD(wp));
+      const int sel = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
+      for (int k = 1; k <= gListEntries; k++) {
+        const int row = ((sel < 0 ? -1 : sel) + k) % gListEntries;
+        const wchar_t* e = gList + row * FZG_ENTRY_WORDS + 8;
+        int i = 0;
+        while (i < 5 && e[i] == L' ') i++;
+        if (i < 5 && (wchar_t)towupper(e[i]) == want) {
+          SendMessageW(list, LB_SETCURSEL, (WPARAM)row, 0);
+          SelectListRow(hwnd);
+          break;
+        }
+      }
+      return (INT_PTR)-2;
     }
     case WM_MEASUREITEM: {
       MEASUREITEMSTRUCT* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
@@ -554,7 +572,8 @@ int ComposeZug() {
     d.TextOn(123, 19447);
     d.TextOn(124, 19448);
     d.TextOn(125, 19449);
-    d.TextOn(126, 19450);
+    if (gDlgComp.count > 0) d.TextOn(126, 19450);
+    else d.TextOff(126, 19450);
     d.OkHelpCancel();
     const int r = RunOptDialog(nullptr, 107, DlgF_EditZugg, d.get());
     gList = nullptr;

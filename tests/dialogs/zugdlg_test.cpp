@@ -503,3 +503,62 @@ TEST_F(ZugFields, EditDialogInDepotAndRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dlgfix;
+
+std::vector<int> gAsked;
+int gAskAnswer = MSG_YES;
+int AnswerQuestions(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int question) {
+  gBoxes.push_back(helpId - 50000);
+  return question ? gAskAnswer : MSG_OK;
+}
+
+TEST_F(ZugFields, NewTrainFromTheCompositionDialog) {
+  SetMsgBoxHooks(AnswerQuestions, nullptr);
+  gAskAnswer = MSG_YES;
+  MakeTrain(1);
+  ZugDlgFields& f = *GetZugDlgFields();
+  f.homeDepot[0] = 0;
+  GetDlgComposition()->count = 0;
+  // A working composition holding a vehicle no longer loaded is emptied when the dialog opens.
+  Composition& w = *GetWorkComposition();
+  w.count = 1;
+  w.pairs[0] = 0x00E00011, w.pairs[1] = 0;
+  std::wstring depotShown, numberShown;
+  std::vector<int> templs;
+  gDescScript = [&](int n, DlgDesc* d) -> int {
+    templs.push_back(gOpened.back().templ);
+    if (gOpened.back().templ == 107) {
+      EXPECT_EQ(GetWorkComposition()->count, 0);
+      SetSelFzg(Id(COACH), 0);
+      return 2;  // OK on an empty composition: 467 appends the coach, 468 (no head) is answered Yes
+    }
+    if (n == 0) {
+      depotShown = EditBuf(d, 142);
+      numberShown = EditBuf(d, 140);
+      wcscpy(EditBuf(d, 140), L"1");  // taken: 412
+      return 121;
+    }
+    if (n == 2) return 2;
+    wcscpy(EditBuf(d, 140), L"9");
+    return 2;
+  };
+  CmdNewZug();
+  EXPECT_EQ(depotShown, L"D:3");
+  EXPECT_EQ(numberShown, L"2");  // the first free number of the line
+  EXPECT_EQ(templs, (std::vector<int>{105, 107, 105, 105}));
+  EXPECT_EQ(gBoxes, (std::vector<int>{467, 468, 412}));
+  const int index = FindZugIndex(line_, 9);
+  ASSERT_GE(index, 0);
+  uint32_t pairs[2 * COMPOSE_MAX];
+  ZugRec r{};
+  ASSERT_EQ(GetZugDat(index, nullptr, nullptr, nullptr, nullptr, pairs, &r, COMPOSE_MAX, 1), 1);
+  EXPECT_EQ(r.vehicleCount, 1u);
+  EXPECT_EQ(pairs[0], Id(COACH));
+  EXPECT_EQ(r.homeDepot, depot_);
+  EXPECT_EQ(r.homeTrack, 3);
+}
+
+}  // namespace
