@@ -20,7 +20,6 @@
 #include "platform/text.h"
 #include "platform/zeittxt.h"
 #include "shell/dlgitems.h"
-#include "shell/hotkeys.h"
 #include "sim/dispflags.h"
 #include "sim/edflags.h"
 #include "sim/zug.h"
@@ -29,6 +28,8 @@
 #include "views/redraw.h"
 
 namespace {
+
+const UINT kDlgKey = WM_USER + 2;  // keys the keyboard filter forwards to the running dialog
 
 ZugDlgFields MakeDefaults() {
   ZugDlgFields f = {};
@@ -478,7 +479,7 @@ INT_PTR CALLBACK DlgF_EditZug(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (id == 1 || id == 2 || id == 100 || (id >= 120 && id <= 137)) return DlgF_Einfach(hwnd, msg, wp, lp);
       return TRUE;
     }
-    case WM_DLG_KEY:
+    case kDlgKey:
       if (wp >= VK_F5 && wp <= VK_F8) {
         const int id = 127 + (int)(wp - VK_F5);
         HWND b = GetDlgItem(hwnd, id);

@@ -16,12 +16,13 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "shell/dlgitems.h"
-#include "shell/hotkeys.h"
 #include "sim/zugstat.h"
 #include "views/preview.h"
 #include "views/statusbar.h"
 
 namespace {
+
+const UINT kDlgKey = WM_USER + 2;  // keys the keyboard filter forwards to the running dialog
 
 Composition gDlgComp = {};
 Composition gWork = {};
@@ -485,7 +486,7 @@ INT_PTR CALLBACK DlgF_EditZugg(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (id >= 121 && id <= 126) DoCommand(hwnd, id);
       return TRUE;
     }
-    case WM_DLG_KEY:
+    case kDlgKey:
       if (wp == VK_INSERT) DoAppend(hwnd);
       else if (wp == VK_DELETE) DoCommand(hwnd, 123);
       else if (wp == VK_F9) DoCommand(hwnd, 121);
