@@ -115,6 +115,14 @@ void DepRef(int dep, int track, bool shortName, wchar_t* out, int cap) {
   else swprintf(out, (size_t)cap, L"%ls", sname);
 }
 
+/** A number into a field buffer, cut to the buffer (a damaged record's value never overruns it). */
+void PutInt(wchar_t* out, int cap, const wchar_t* fmt, long long v) {
+  wchar_t tmp[32];
+  swprintf(tmp, 32, fmt, v);
+  wcsncpy(out, tmp, (size_t)cap - 1);
+  out[cap - 1] = 0;
+}
+
 void TimeText(WeekTime t, wchar_t* out, int cap) {
   out[0] = 0;
   if (t) TimeMaskText(t, out, cap, 0);
@@ -125,7 +133,7 @@ void FillFields(const ZugRec& r) {
   GetLinName(r.homeLine, gHomeLineName, 0);
   wcscpy(gF.line, gHomeLineName);
   GetLinName(r.curLine, gF.curLine, 0);
-  swprintf(gF.number, 7, L"%d", (int)r.number);
+  PutInt(gF.number, 7, L"%lld", r.number);
   wchar_t a = L' ', b = L' ';
   GetZugStatusChars(r.flags, &a, nullptr, &b, nullptr);
   swprintf(gF.status, 3, L"%lc%lc", a, b);
@@ -138,16 +146,17 @@ void FillFields(const ZugRec& r) {
       gF.homeDepot[20] = 0;
     }
   }
-  FormatMilli(gF.maxSpeed, (int)r.maxSpeed);
+  wchar_t tmp[16];  // the formatters write up to 16 characters; a damaged record may need them all
+  FormatMilli(tmp, (int)r.maxSpeed);
+  wcsncpy(gF.maxSpeed, tmp, 10), gF.maxSpeed[10] = 0;
   const uint32_t lim[3] = {r.placeLimit, r.signalLimit, r.signalLimit2};
   for (int i = 0; i < 3; i++) {
-    wchar_t tmp[16] = L"";
+    tmp[0] = 0;
     if (lim[i]) FormatMilli(tmp, (int)lim[i]);
     wcsncpy(gF.limit[i], tmp, 10);
     gF.limit[i][10] = 0;
   }
   FormatMilli(gCurSpeed, (int)r.speed);
-  wchar_t tmp[16];
   FormatCenti(tmp, (int)r.accel);
   wcsncpy(gF.accel, tmp, 5), gF.accel[5] = 0;
   FormatCenti(tmp, (int)r.brake);
@@ -162,9 +171,9 @@ void FillFields(const ZugRec& r) {
     if (r.depTime[i] && (r.depTrack[i] & DEP_REF_MARK)) wcscat(gF.depDepot[i], mark);
     if (r.tripTime[i] && (r.tripTrack[i] & DEP_REF_MARK)) wcscat(gF.tripDepot[i], mark);
   }
-  swprintf(gF.dwellMin, 5, L"%3d", (int)r.dwellMin);
-  swprintf(gF.dwellMax, 5, L"%3d", (int)r.dwellMax);
-  swprintf(gF.split, 5, L"%3d", r.splitPos < -999 || r.splitPos > 9999 ? 0 : (int)r.splitPos);
+  PutInt(gF.dwellMin, 5, L"%3lld", r.dwellMin);
+  PutInt(gF.dwellMax, 5, L"%3lld", r.dwellMax);
+  PutInt(gF.split, 5, L"%3lld", r.splitPos);
   wchar_t w[24];
   TimeToStr(w, (int)r.maxWait);
   wcsncpy(gF.maxWait, w, 30), gF.maxWait[30] = 0;

@@ -2,6 +2,7 @@
 #include "dialogs/zugtrenn.h"
 
 #include <cwchar>
+#include <cwctype>
 
 #include "dialogs/optdlg.h"
 #include "dialogs/zugcompose.h"
