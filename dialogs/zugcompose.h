@@ -73,7 +73,10 @@ int BuildFzgList(wchar_t* buf, int size, int messages);
  */
 void ComposeStripPositions(const uint32_t* pairs, int n, int* upper, int* lower);
 
-/** Paints the dialog composition into frame 288 of a train or separation dialog (emptied first when unloaded vehicles are in it). */
+/**
+ * Paints the dialog composition into frame 288 of a train or separation dialog (emptied first when it
+ * holds vehicles that are not loaded).
+ */
 void DrawZugStrip(HWND dlg);
 /** Paints the working composition into frame 288 of the composition dialog. */
 void DrawComposeStrip(HDC dc, HWND dlg);

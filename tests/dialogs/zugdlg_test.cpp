@@ -30,7 +30,7 @@ const CellCode kDepGl = 136;
 const uint32_t kPh8 = 0x40000008;  // placeholder of 8 units
 enum { HEAD = 0, COACH = 1, FRONT_ONLY = 2, REAR_ONLY = 3, LONG_ONE = 4 };
 
-/** A loaded set of five vehicles: head (0x10), coach, one that must lead (flag 2), one that must end (flag 4), one of 256 units. */
+/** A loaded set: head (0x10), coach, one that must lead (flag 2), one that must end (flag 4), one of 256 units. */
 class ZugSet : public OptDlgTest {
  protected:
   void SetUp() override {
@@ -57,6 +57,8 @@ class ZugSet : public OptDlgTest {
     *GetWorkComposition() = saved_;
     *GetDlgComposition() = savedDlg_;
     SetSelFzg(savedSel_, savedTurn_);
+    SetZugDlgCreate(nullptr);
+    SetZugTrennenSeparate(nullptr);
     OptDlgTest::TearDown();
   }
   static uint32_t Id(int k) { return kSet + (uint32_t)k; }
@@ -416,7 +418,7 @@ TEST_F(ZugSet, SeparationPositions) {
       wcscpy(EditBuf(d, 140), c.typed);
       return 2;
     };
-    EXPECT_EQ(ZugTrennenDlg(&r), c.result) << (const char*)nullptr << c.sepResult;
+    EXPECT_EQ(ZugTrennenDlg(&r), c.result) << c.sepResult;
     EXPECT_EQ(gBoxes, c.boxes);
     EXPECT_EQ(gPositions, c.positions);
   }
