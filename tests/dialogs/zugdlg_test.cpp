@@ -564,3 +564,55 @@ TEST_F(ZugFields, NewTrainFromTheCompositionDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dlgfix;
+
+/** Pairs of visible controls of the dialog whose rectangles overlap (group frames and the strip frame aside). */
+std::vector<std::string> Overlaps(HWND dlg) {
+  struct Ctl {
+    int id;
+    RECT r;
+  };
+  std::vector<Ctl> ctls;
+  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    RECT r;
+    GetWindowRect(c, &r);
+    ctls.push_back({GetDlgCtrlID(c), r});
+  }
+  std::vector<std::string> out;
+  for (size_t i = 0; i < ctls.size(); i++)
+    for (size_t j = i + 1; j < ctls.size(); j++) {
+      RECT x;
+      if (IntersectRect(&x, &ctls[i].r, &ctls[j].r))
+        out.push_back(std::to_string(ctls[i].id) + "/" + std::to_string(ctls[j].id));
+    }
+  return out;
+}
+
+TEST_F(ZugFields, TrainDialogControlsDoNotOverlap) {
+  const int index = MakeTrain(7, 3);
+  ASSERT_GE(index, 0);
+  SetOptDlgRunner(WndRunner);
+  std::vector<std::string> seen;
+  gWndScript = [&](HWND dlg) {
+    seen = Overlaps(dlg);
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), 0);
+  };
+  EditZug(index);
+  EXPECT_TRUE(seen.empty()) << ::testing::PrintToString(seen);
+  seen = {"not run"};
+  CmdNewZug();
+  EXPECT_TRUE(seen.empty()) << ::testing::PrintToString(seen);
+  for (int templ : {107, 121, 122}) {
+    seen = {"not run"};
+    OptDesc d;
+    d.Caption(19440, 0, -1);
+    RunOptDialog(nullptr, templ, DlgF_Einfach, d.get());
+    EXPECT_TRUE(seen.empty()) << templ << ::testing::PrintToString(seen);
+  }
+}
+
+}  // namespace
