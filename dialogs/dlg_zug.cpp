@@ -628,7 +628,7 @@ void AddEditButtons(OptDesc& d, const EditWork& w, int vehicles) {
   Btn(d, 127, 19397, split && vehicles > 1 && !(w.rec.attrs & 4));
   Btn(d, 128, 19398, split);
   Btn(d, 129, w.rec.noteLen > 1 ? 19400 : 19401, true);
-  Btn(d, 130, 1110, vehicles > 0);  // the menu text of the vehicle list
+  Btn(d, 130, 19402, vehicles > 0);
 }
 
 /** Follows the train again as it was followed before it was stored. */
