@@ -19,6 +19,7 @@
 #include "dialogs/dlg_suche.h"
 #include "dialogs/dlg_string.h"
 #include "dialogs/dlg_uhr.h"
+#include "dialogs/dlg_zug.h"
 #include "dialogs/weckzeit.h"
 #include "dialogs/zugcmd.h"
 #include "dialogs/eventdlg.h"
@@ -176,6 +177,7 @@ const Row kRows[] = {
     {341, 341, {}, [](int w, EditView*, int) { LevelUp(w); }},
     {342, 342, {}, [](int w, EditView*, int) { LevelDown(w); }},
     {344, 361, {}, ViewModeCmd},
+    {368, 368, [](int) { CmdNewZug(); }},
     {369, 369, [](int) { CmdStartZug(); }},
     {370, 370, [](int) { CmdZugHeim(); }},
     {371, 371, [](int) { CmdDelZug(); }},

@@ -1,0 +1,618 @@
+// The train dialogs: composition operations on a small vehicle set, the field check of the train dialog
+// against real lines and depots, storing an edited train, the separation dialog, and the edit dialog for
+// real under Xvfb.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/dlg_zug.h"
+#include "dialogs/zugcompose.h"
+#include "dialogs/zugtrenn.h"
+#include "dlg_fix.h"
+#include "graphics/fzg.h"
+#include "network/lin.h"
+#include "network/netz.h"
+#include "objects/dep.h"
+#include "platform/text.h"
+#include "sim/zug.h"
+#include "sim/zugadmin.h"
+
+namespace {
+
+using namespace dlgfix;
+
+const uint32_t kSet = 0x00F00010;  // low word not 0: a coded text would end at a 0 word
+const CellCode kDepGl = 136;
+const uint32_t kPh8 = 0x40000008;  // placeholder of 8 units
+enum { HEAD = 0, COACH = 1, FRONT_ONLY = 2, REAR_ONLY = 3, LONG_ONE = 4 };
+
+/** A loaded set: head (0x10), coach, one that must lead (flag 2), one that must end (flag 4), one of 256 units. */
+class ZugSet : public OptDlgTest {
+ protected:
+  void SetUp() override {
+    OptDlgTest::SetUp();
+    set_.reset(static_cast<FzgSetRec*>(calloc(1, sizeof(FzgSetRec))));
+    set_->id = kSet;
+    const int lens[5] = {40, 20, 32, 32, 256};
+    const uint32_t flags[5] = {0x10, 0, 2, 4, 0};
+    for (int i = 0; i < 5; i++) {
+      FzgRec& f = set_->fzg[set_->count++];
+      f.length = lens[i];
+      f.index = (uint8_t)i;
+      f.flags = flags[i];
+    }
+    InsertFzgSatz(set_.get(), 1);
+    saved_ = *GetWorkComposition();
+    savedDlg_ = *GetDlgComposition();
+    savedSel_ = GetSelFzg(&savedTurn_);
+    GetWorkComposition()->count = 0;
+  }
+  void TearDown() override {
+    SetFzgSatzList(set_->next);
+    ResetFzgSatzCache();
+    *GetWorkComposition() = saved_;
+    *GetDlgComposition() = savedDlg_;
+    SetSelFzg(savedSel_, savedTurn_);
+    SetZugDlgCreate(nullptr);
+    SetZugTrennenSeparate(nullptr);
+    OptDlgTest::TearDown();
+  }
+  static uint32_t Id(int k) { return kSet + (uint32_t)k; }
+  static int Append(int k, int turn = 0) {
+    SetSelFzg(Id(k), turn);
+    return ComposeAppend();
+  }
+  struct Free {
+    void operator()(FzgSetRec* p) { free(p); }
+  };
+  std::unique_ptr<FzgSetRec, Free> set_;
+  Composition saved_{}, savedDlg_{};
+  uint32_t savedSel_ = 0;
+  int savedTurn_ = 0;
+};
+
+TEST_F(ZugSet, AppendRefusals) {
+  struct Case {
+    std::vector<std::pair<int, int>> before;  // (vehicle, turned)
+    int vehicle, turned, want;
+  } cases[] = {
+      {{}, FRONT_ONLY, 0, 0},                       // leading is allowed
+      {{{COACH, 0}}, FRONT_ONLY, 0, 2},             // flag 2 behind a vehicle
+      {{{COACH, 0}}, FRONT_ONLY, 1, 0},             // unless turned round
+      {{{COACH, 0}}, REAR_ONLY, 1, 2},              // flag 4 turned round leads
+      {{{REAR_ONLY, 0}}, COACH, 0, 1},              // flag 4 last: nothing may follow
+      {{{REAR_ONLY, 1}}, COACH, 0, 0},
+      {{{FRONT_ONLY, 1}}, COACH, 0, 1},             // flag 2 turned round ends the train
+      {{{HEAD, 0}, {COACH, 1}}, REAR_ONLY, 0, 0},
+  };
+  for (const Case& c : cases) {
+    GetWorkComposition()->count = 0;
+    for (auto& b : c.before) ASSERT_EQ(Append(b.first, b.second), 0);
+    EXPECT_EQ(Append(c.vehicle, c.turned), c.want) << c.vehicle << " turned " << c.turned;
+  }
+  // The 201st vehicle, and a vehicle that makes the train longer than 200 cells.
+  Composition& w = *GetWorkComposition();
+  w.count = 0;
+  SetSelFzg(kPh8, 0);
+  for (int i = 0; i < COMPOSE_MAX; i++) ASSERT_EQ(ComposeAppend(), 0) << i;
+  EXPECT_EQ(ComposeAppend(), 3);
+  EXPECT_EQ(w.count, COMPOSE_MAX);
+  w.count = 0;
+  for (int i = 0; i < 25; i++) ASSERT_EQ(Append(LONG_ONE), 0);
+  EXPECT_EQ(FzgLenCells(w.pairs, w.count), 200);
+  EXPECT_EQ(Append(COACH), 4);
+  EXPECT_EQ(w.count, 25);
+}
+
+TEST_F(ZugSet, ReverseAllTurnsEveryVehicle) {
+  for (int k : {HEAD, COACH, LONG_ONE}) ASSERT_EQ(Append(k), 0);
+  ASSERT_EQ(ComposeReverseAll(), 0);
+  const Composition& w = *GetWorkComposition();
+  const uint32_t want[3] = {Id(LONG_ONE), Id(COACH), Id(HEAD)};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(w.pairs[2 * i], want[i]);
+    EXPECT_TRUE(w.pairs[2 * i + 1] & 0x8000) << i;
+  }
+  EXPECT_EQ(w.pairs[1], 0x8000u);
+  EXPECT_EQ(w.pairs[5], 0x8010u);
+  GetWorkComposition()->count = 0;
+  EXPECT_EQ(ComposeReverseAll(), 1);
+}
+
+TEST_F(ZugSet, CheckAndCounts) {
+  const uint32_t unloaded = 0x00E00011;
+  struct Case {
+    std::vector<uint32_t> ids;
+    int want;
+  } cases[] = {
+      {{Id(HEAD), Id(COACH)}, 0},
+      {{Id(HEAD), unloaded}, 1},
+      {{kPh8, Id(COACH)}, 2},
+      {{kPh8, unloaded}, 1},
+      {{}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> pairs;
+    for (uint32_t id : c.ids) pairs.push_back(id), pairs.push_back(GetFzgFlags(id));
+    EXPECT_EQ(CheckComposition(pairs.data(), (int)c.ids.size()), c.want);
+  }
+  const uint32_t pairs[6] = {Id(HEAD), 0x10, Id(COACH), 0, Id(LONG_ONE), 0x8010};
+  EXPECT_EQ(CountMarkedFzg(pairs, 3), 2);
+  EXPECT_EQ(SumComposeLen(pairs, 3), 316u);
+  EXPECT_EQ(FzgLenCells(pairs, 3), 10);
+}
+
+TEST_F(ZugSet, ListEntryWords) {
+  wchar_t e[FZG_ENTRY_WORDS];
+  MakeFzgListEntry(Id(COACH), e);
+  const uint32_t id = Id(COACH);
+  const wchar_t want[FZG_ENTRY_WORDS] = {3, (wchar_t)(id & 0xFFFF), (wchar_t)(id >> 16), 3, 2,
+                                         (wchar_t)(id & 0xFFFF), (wchar_t)(id >> 16), 0, L' ', L' ', L' ', L' ',
+                                         L'0', 2, L' ', FzgZoomLetter(id), 0};
+  EXPECT_EQ(std::wstring(e, FZG_ENTRY_WORDS), std::wstring(want, FZG_ENTRY_WORDS));
+  const wchar_t* t = GetText(19099);
+  EXPECT_EQ(FzgZoomLetter(id), wcslen(t) >= 4 ? t[0] : L'?');  // zoom 1 only: the first letter
+  // A list of the five vehicles: 85 words and two closing 0 words; a buffer too small for the set stays empty.
+  std::vector<wchar_t> buf(6 * 21 + 2, 1);
+  EXPECT_EQ(BuildFzgList(buf.data(), (int)buf.size(), 0), 5);
+  EXPECT_EQ(buf[5 * FZG_ENTRY_WORDS], 0);
+  EXPECT_EQ(buf[5 * FZG_ENTRY_WORDS + 1], 0);
+  wchar_t small[FZG_LIST_FALLBACK / 4];
+  EXPECT_EQ(BuildFzgList(small, FZG_LIST_FALLBACK / 4, 0), 0);
+  EXPECT_EQ(small[0], 0);
+  EXPECT_EQ(small[1], 0);
+}
+
+TEST_F(ZugSet, StripRowsWithLengthsNotWholeCells) {
+  // 40 + 20 units: the lower row starts at 60 + 12 and each vehicle is pushed to its own cell boundary.
+  const uint32_t pairs[4] = {Id(HEAD), 0x10, Id(COACH), 0};
+  int upper[2], lower[2];
+  ComposeStripPositions(pairs, 2, upper, lower);
+  EXPECT_EQ(upper[0], 0);
+  EXPECT_EQ(upper[1], 40);
+  EXPECT_EQ(lower[0], 72 - 40 - 24);
+  EXPECT_EQ(lower[1], 32 - 20 - 12);
+}
+
+//--- The field check
+
+class ZugFields : public ZugSet {
+ protected:
+  void SetUp() override {
+    ZugSet::SetUp();
+    saved_ = *GetZugDlgFields();
+    ASSERT_EQ(LinInit(), 1);
+    LinClear();
+    ASSERT_EQ(AddLin(L"S1", 0, 0), 0);
+    line_ = (uint32_t)FindLinByName(L"S1");
+    ASSERT_EQ(NetzInit(), 0);
+    NetzClear();
+    ASSERT_EQ(DepInit(), 0);
+    SetNetz(10, 5, 0, kDepGl);
+    wchar_t name[8] = L"D";
+    ASSERT_EQ(NewDepGl(10, 5, 0, 3, name), 0);
+    depot_ = FindDepByName(name, 0);
+    ASSERT_GT(depot_, 0);
+    ZugDlgFields& f = *GetZugDlgFields();
+    f = ZugDlgFields{};
+    wcscpy(f.line, L"S1");
+    wcscpy(f.curLine, L"S1");
+    wcscpy(f.number, L"7");
+    wcscpy(f.homeDepot, L"D:3");
+    wcscpy(f.maxSpeed, L"30");
+    wcscpy(f.dwellMin, L"20");
+    wcscpy(f.dwellMax, L"40");
+    wcscpy(f.split, L"0");
+    rec_ = ZugRec{};
+    rec_.cellCount = 3;
+    rec_.vehicleCount = 3;
+    rec_.number = 7;
+    rec_.flags = ZF_IN_DEPOT;
+  }
+  void TearDown() override {
+    ZugClear();
+    *GetZugDlgFields() = saved_;
+    LinClear();
+    DepClear();
+    NetzClear();
+    ZugSet::TearDown();
+  }
+  /** A train of the line in its depot: its index. */
+  int MakeTrain(uint32_t number, int vehicles = 3) {
+    ZugRec t{};
+    t.homeLine = t.curLine = line_;
+    t.number = number;
+    t.vehicleCount = (uint32_t)vehicles;
+    std::vector<uint32_t> pairs;
+    for (int i = 0; i < vehicles; i++) pairs.push_back(Id(i == 0 ? HEAD : COACH)), pairs.push_back(i ? 0 : 0x10);
+    t.cellCount = (uint32_t)FzgLenCells(pairs.data(), vehicles);
+    t.maxSpeed = 30000;
+    t.dwellMin = 20, t.dwellMax = 40;
+    t.homeKind = t.kind = t.homeCategory = t.category = 1;
+    t.trackSystems = 1;
+    EXPECT_EQ(CreateZug(pairs.data(), &t, -1, 0, 0, nullptr), 0);
+    return FindZugIndex(line_, number);
+  }
+  ZugDlgFields saved_{};
+  uint32_t line_ = 0;
+  int depot_ = 0;
+  ZugRec rec_{};
+};
+
+TEST_F(ZugFields, ChecksInOrderWithCodesAndFocus) {
+  struct Case {
+    const char* what;
+    int isNew;
+    void (*edit)(ZugDlgFields&, ZugRec&);
+    int code, box, focus;
+  } cases[] = {
+      {"no vehicles first", 1, [](ZugDlgFields& f, ZugRec& r) { r.cellCount = 0, wcscpy(f.number, L"x"); }, 1, 401, -1},
+      {"number text", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.number, L"x"); }, 4, 402, 140},
+      {"number 0", 0, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.number, L"0"); }, 4, 403, 140},
+      {"number too large", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.number, L"100000"); }, 4, 402, 140},
+      {"empty home depot, new", 1, [](ZugDlgFields& f, ZugRec&) { f.homeDepot[0] = 0; }, 6, 404, 142},
+      {"row 2 time", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.tripTime[1], L"99:99"); }, 16, -2, 151},
+      {"row 1 departure depot", 1,
+       [](ZugDlgFields& f, ZugRec&) { wcscpy(f.depTime[0], L"8:00"), wcscpy(f.depDepot[0], L"Q:1"); }, 11, -2, 146},
+      {"max speed text", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.maxSpeed, L"fast"); }, 50, 426, 143},
+      {"max speed range", 0, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.maxSpeed, L"600.001"); }, 50, 427, 143},
+      {"second limit", 0, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.limit[1], L"700"); }, 52, 428, 181},
+      {"acceleration", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.accel, L"0.04"); }, 46, 450, 173},
+      {"braking", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.brake, L"3.01"); }, 47, 451, 174},
+      {"dwell kind 1", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.dwellMin, L"0"); }, 43, 437, 170},
+      {"longest dwell", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.dwellMax, L"961"); }, 44, 439, 171},
+      {"dwell order", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.dwellMax, L"10"); }, 43, 440, 170},
+      {"split, edited", 0, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.split, L"7"); }, 45, 449, 172},
+      {"wait 25 h", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.maxWait, L"25:00:00"); }, 48, 436, 169},
+  };
+  const ZugDlgFields base = *GetZugDlgFields();
+  const ZugRec baseRec = rec_;
+  for (const Case& c : cases) {
+    *GetZugDlgFields() = base;
+    ZugRec r = baseRec;
+    r.homeLine = line_;
+    c.edit(*GetZugDlgFields(), r);
+    gBoxes.clear();
+    EXPECT_EQ(ZugDlgToRec(&r, c.isNew), c.code) << c.what;
+    if (c.box >= 0) EXPECT_EQ(gBoxes, std::vector<int>{c.box}) << c.what;
+    else EXPECT_EQ(gBoxes.size(), 1u) << c.what;
+    EXPECT_EQ(ZugDlgFocus(c.code, c.isNew), c.focus) << c.what;
+  }
+  EXPECT_EQ(ZugDlgFocus(2, 1), 141);
+  EXPECT_EQ(ZugDlgFocus(2, 0), -1);
+  EXPECT_EQ(ZugDlgFocus(3, 0), 141);
+  EXPECT_EQ(ZugDlgFocus(51, 1), 143);
+  EXPECT_EQ(ZugDlgFocus(33, 0), 168);
+  EXPECT_EQ(ZugDlgFocus(99, 0), -1);
+}
+
+TEST_F(ZugFields, LenientValuesAndWrittenFields) {
+  ZugDlgFields& f = *GetZugDlgFields();
+  f.kindSel = 1;  // kind 2: a bad dwell becomes 1 silently
+  wcscpy(f.dwellMin, L"0");
+  wcscpy(f.dwellMax, L"5");
+  wcscpy(f.split, L"7");  // a new train of three vehicles: 0
+  wcscpy(f.maxWait, L"nonsense");
+  wcscpy(f.tripTime[0], L"8:00");
+  f.tripDepot[0][0] = 0;
+  wcscpy(f.depTime[0], L"9:30");
+  swprintf(f.depDepot[0], 21, L"D:3%lc", GetText(19000)[0]);
+  f.check472 = false;
+  f.check473 = true;
+  f.trackSel = 2;
+  rec_.homeLine = line_;
+  ASSERT_EQ(ZugDlgToRec(&rec_, 1), 0);
+  EXPECT_TRUE(gBoxes.empty());
+  EXPECT_EQ(rec_.dwellMin, 1);
+  EXPECT_EQ(rec_.dwellMax, 5);
+  EXPECT_EQ(rec_.splitPos, 0);
+  EXPECT_EQ(rec_.maxWait, 0u);
+  EXPECT_EQ(rec_.tripDepot[0], depot_);
+  EXPECT_EQ(rec_.tripTrack[0], 3);
+  EXPECT_EQ(rec_.depDepot[0], depot_);
+  EXPECT_EQ(rec_.depTrack[0], 0x8003);
+  EXPECT_EQ(rec_.tripTime[0] & 0xFF, 0u);
+  EXPECT_EQ(rec_.attrs, 12u);
+  EXPECT_EQ(rec_.trackSystems, 4u);
+  EXPECT_EQ(rec_.kind, 2u);
+  EXPECT_EQ(rec_.curLine, line_);
+  EXPECT_EQ(rec_.maxSpeed, 30000u);
+}
+
+TEST_F(ZugFields, EditedTrainLimitsAndNumberClash) {
+  MakeTrain(7);
+  MakeTrain(8);
+  ZugDlgFields& f = *GetZugDlgFields();
+  for (int i = 0; i < 3; i++) wcscpy(f.limit[i], L"40");
+  rec_.homeLine = line_;
+  ZugRec r = rec_;
+  ASSERT_EQ(ZugDlgToRec(&r, 0), 0);  // in its depot: the typed limits are dropped
+  EXPECT_EQ(r.placeLimit + r.signalLimit + r.signalLimit2 + r.targetSpeed, 0u);
+  r = rec_;
+  r.flags = 0;
+  r.maxSpeed = 30000;
+  ASSERT_EQ(ZugDlgToRec(&r, 0), 0);
+  EXPECT_EQ(r.signalLimit2, 40000u);
+  wcscpy(f.number, L"8");
+  r = rec_;
+  EXPECT_EQ(ZugDlgToRec(&r, 0), 4);
+  EXPECT_EQ(gBoxes.back(), 400);
+}
+
+//--- Storing an edited train
+
+int gFailCreates = 0;
+int FailingCreate(const uint32_t* pairs, const ZugRec* t, int x, int y, int z, const wchar_t* note) {
+  if (gFailCreates > 0) {
+    gFailCreates--;
+    return 2;
+  }
+  return CreateZug(pairs, t, x, y, z, note);
+}
+
+TEST_F(ZugFields, FailedRebuildPutsTheOldTrainBack) {
+  const int index = MakeTrain(7, 3);
+  ASSERT_GE(index, 0);
+  ZugCreateFn was = SetZugDlgCreate(FailingCreate);
+  gFailCreates = 1;
+  // The edit dialog asks for the composition dialog, which takes a head and a coach; then OK stores.
+  int editRuns = 0;
+  gDescScript = [&](int, DlgDesc*) -> int {
+    if (gOpened.back().templ == 107) {
+      GetWorkComposition()->count = 0;
+      SetSelFzg(Id(HEAD), 0);
+      EXPECT_EQ(ComposeAppend(), 0);
+      SetSelFzg(Id(COACH), 0);
+      EXPECT_EQ(ComposeAppend(), 0);
+      return 2;
+    }
+    return editRuns++ == 0 ? 120 : 2;
+  };
+  gBoxes.clear();
+  EXPECT_EQ(EditZug(index), 0);
+  SetZugDlgCreate(was);
+  EXPECT_EQ(gBoxes, std::vector<int>{471});
+  const int again = FindZugIndex(line_, 7);
+  ASSERT_GE(again, 0);
+  uint32_t pairs[2 * COMPOSE_MAX];
+  ZugRec r{};
+  ASSERT_EQ(GetZugDat(again, nullptr, nullptr, nullptr, nullptr, pairs, &r, COMPOSE_MAX, 1), 1);
+  EXPECT_EQ(r.vehicleCount, 3u);  // the old composition, not the two new vehicles
+  EXPECT_EQ(pairs[0], Id(HEAD));
+}
+
+//--- Separation
+
+std::vector<int> gPositions;
+int gSepResult = 0;
+int FakeSeparate(uint32_t, uint32_t, int position, int, int, int, int) {
+  gPositions.push_back(position);
+  return gSepResult;
+}
+
+TEST_F(ZugSet, SeparationPositions) {
+  ZugSeparateFn was = SetZugTrennenSeparate(FakeSeparate);
+  ZugRec r{};
+  r.vehicleCount = 3;
+  struct Case {
+    const wchar_t* typed;
+    int sepResult;
+    std::vector<int> boxes, positions;
+    int result;
+  } cases[] = {
+      {L"-2", 0, {}, {-2}, 0},   {L"2", 0, {}, {2}, 0},    {L"1", 0, {}, {1}, 0},  {L"3", 0, {481}, {}, 1},
+      {L"-3", 0, {481}, {}, 1},  {L"x", 0, {481}, {}, 1},  {L"0", 15, {484}, {0}, 1}, {L"1", 12, {482}, {1}, 1},
+      {L"1", 17, {485}, {1}, 1}, {L"1", 20, {486}, {1}, 1},
+  };
+  for (const Case& c : cases) {
+    gBoxes.clear();
+    gPositions.clear();
+    gSepResult = c.sepResult;
+    int n = 0;
+    gDescScript = [&](int, DlgDesc* d) -> int {
+      if (n++ > 0) return 1;  // the reopened dialog is cancelled
+      wcscpy(EditBuf(d, 140), c.typed);
+      return 2;
+    };
+    EXPECT_EQ(ZugTrennenDlg(&r), c.result) << c.sepResult;
+    EXPECT_EQ(gBoxes, c.boxes);
+    EXPECT_EQ(gPositions, c.positions);
+  }
+  r.attrs = 4;  // never split: no dialog
+  gOpened.clear();
+  gBoxes.clear();
+  EXPECT_EQ(ZugTrennenDlg(&r), 1);
+  EXPECT_TRUE(gOpened.empty());
+  EXPECT_EQ(gBoxes, std::vector<int>{480});
+  SetZugTrennenSeparate(was);
+}
+
+TEST_F(ZugSet, SeparationShowsStoredPositionWhole) {
+  ZugRec r{};
+  r.vehicleCount = 3;
+  for (int32_t stored : {-199, 70000, 2}) {
+    r.splitPos = stored;
+    std::wstring shown;
+    gDescScript = [&](int, DlgDesc* d) -> int {
+      shown = EditBuf(d, 140);
+      return 1;
+    };
+    EXPECT_EQ(ZugTrennenDlg(&r), 1);
+    EXPECT_EQ(shown, std::to_wstring(stored));
+  }
+}
+
+TEST_F(ZugSet, HandQuestionStartsOnTheFollowedPart) {
+  std::vector<int> focus;
+  int answer = 120;
+  gDescScript = [&](int, DlgDesc* d) -> int {
+    focus.push_back(DlgItemAs<DlgCaptionItem>(d).focus);
+    return answer;
+  };
+  EXPECT_EQ(AskZugHandTrennen(5, 5, 9, Id(HEAD), Id(COACH)), 5u);
+  answer = 121;
+  EXPECT_EQ(AskZugHandTrennen(9, 5, 9, Id(HEAD), Id(COACH)), 9u);
+  answer = 122;
+  EXPECT_EQ(AskZugHandTrennen(9, 5, 9, Id(HEAD), Id(COACH)), 0u);
+  answer = 1;
+  EXPECT_EQ(AskZugHandTrennen(9, 5, 9, Id(HEAD), Id(COACH)), 9u);
+  EXPECT_EQ(focus, (std::vector<int>{120, 121, 121, 121}));
+}
+
+//--- The edit dialog for real
+
+TEST_F(ZugFields, EditDialogInDepotAndRunning) {
+  const int index = MakeTrain(7, 3);
+  ASSERT_GE(index, 0);
+  SetOptDlgRunner(WndRunner);
+  struct Seen {
+    bool b120, b124, b127, b128, b130;
+    std::wstring number, line;
+  } seen{};
+  gWndScript = [&](HWND dlg) {
+    auto on = [&](int id) { return GetDlgItem(dlg, id) && IsWindowEnabled(GetDlgItem(dlg, id)) != 0; };
+    seen.b120 = on(120), seen.b124 = on(124), seen.b127 = on(127), seen.b128 = on(128), seen.b130 = on(130);
+    wchar_t buf[40];
+    GetDlgItemTextW(dlg, 140, buf, 40);
+    seen.number = buf;
+    GetDlgItemTextW(dlg, 141, buf, 40);
+    seen.line = buf;
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), 0);
+  };
+  EXPECT_EQ(EditZug(index), 0);
+  ASSERT_FALSE(gOpened.empty());
+  EXPECT_EQ(gOpened.back().templ, 106);
+  EXPECT_TRUE(seen.b120);
+  EXPECT_FALSE(seen.b124);
+  EXPECT_FALSE(seen.b127);
+  EXPECT_TRUE(seen.b130);
+  EXPECT_EQ(seen.number, L"7");
+  EXPECT_EQ(seen.line, L"S1");
+  // Shown as running (the flags alone): the composition button is off, turning is on.
+  ZugRec* t = ZugAtIndex(index);
+  ASSERT_NE(t, nullptr);
+  const uint32_t flags = t->flags;
+  t->flags = 0;
+  seen = Seen{};
+  EXPECT_EQ(EditZug(index), 0);
+  t->flags = flags;
+  EXPECT_FALSE(seen.b120);
+  EXPECT_TRUE(seen.b124);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dlgfix;
+
+std::vector<int> gAsked;
+int gAskAnswer = MSG_YES;
+int AnswerQuestions(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int question) {
+  gBoxes.push_back(helpId - 50000);
+  return question ? gAskAnswer : MSG_OK;
+}
+
+TEST_F(ZugFields, NewTrainFromTheCompositionDialog) {
+  SetMsgBoxHooks(AnswerQuestions, nullptr);
+  gAskAnswer = MSG_YES;
+  MakeTrain(1);
+  ZugDlgFields& f = *GetZugDlgFields();
+  f.homeDepot[0] = 0;
+  GetDlgComposition()->count = 0;
+  // A working composition holding a vehicle no longer loaded is emptied when the dialog opens.
+  Composition& w = *GetWorkComposition();
+  w.count = 1;
+  w.pairs[0] = 0x00E00011, w.pairs[1] = 0;
+  std::wstring depotShown, numberShown;
+  std::vector<int> templs;
+  gDescScript = [&](int n, DlgDesc* d) -> int {
+    templs.push_back(gOpened.back().templ);
+    if (gOpened.back().templ == 107) {
+      EXPECT_EQ(GetWorkComposition()->count, 0);
+      SetSelFzg(Id(COACH), 0);
+      return 2;  // OK on an empty composition: 467 appends the coach, 468 (no head) is answered Yes
+    }
+    if (n == 0) {
+      depotShown = EditBuf(d, 142);
+      numberShown = EditBuf(d, 140);
+      wcscpy(EditBuf(d, 140), L"1");  // taken: 412
+      return 121;
+    }
+    if (n == 2) return 2;
+    wcscpy(EditBuf(d, 140), L"9");
+    return 2;
+  };
+  CmdNewZug();
+  EXPECT_EQ(depotShown, L"D:3");
+  EXPECT_EQ(numberShown, L"2");  // the first free number of the line
+  EXPECT_EQ(templs, (std::vector<int>{105, 107, 105, 105}));
+  EXPECT_EQ(gBoxes, (std::vector<int>{467, 468, 412}));
+  const int index = FindZugIndex(line_, 9);
+  ASSERT_GE(index, 0);
+  uint32_t pairs[2 * COMPOSE_MAX];
+  ZugRec r{};
+  ASSERT_EQ(GetZugDat(index, nullptr, nullptr, nullptr, nullptr, pairs, &r, COMPOSE_MAX, 1), 1);
+  EXPECT_EQ(r.vehicleCount, 1u);
+  EXPECT_EQ(pairs[0], Id(COACH));
+  EXPECT_EQ(r.homeDepot, depot_);
+  EXPECT_EQ(r.homeTrack, 3);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dlgfix;
+
+/** Pairs of visible controls of the dialog whose rectangles overlap (group frames and the strip frame aside). */
+std::vector<std::string> Overlaps(HWND dlg) {
+  struct Ctl {
+    int id;
+    RECT r;
+  };
+  std::vector<Ctl> ctls;
+  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    RECT r;
+    GetWindowRect(c, &r);
+    ctls.push_back({GetDlgCtrlID(c), r});
+  }
+  std::vector<std::string> out;
+  for (size_t i = 0; i < ctls.size(); i++)
+    for (size_t j = i + 1; j < ctls.size(); j++) {
+      RECT x;
+      if (IntersectRect(&x, &ctls[i].r, &ctls[j].r))
+        out.push_back(std::to_string(ctls[i].id) + "/" + std::to_string(ctls[j].id));
+    }
+  return out;
+}
+
+TEST_F(ZugFields, TrainDialogControlsDoNotOverlap) {
+  const int index = MakeTrain(7, 3);
+  ASSERT_GE(index, 0);
+  SetOptDlgRunner(WndRunner);
+  std::vector<std::string> seen;
+  gWndScript = [&](HWND dlg) {
+    seen = Overlaps(dlg);
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), 0);
+  };
+  EditZug(index);
+  EXPECT_TRUE(seen.empty()) << ::testing::PrintToString(seen);
+  seen = {"not run"};
+  CmdNewZug();
+  EXPECT_TRUE(seen.empty()) << ::testing::PrintToString(seen);
+  for (int templ : {107, 121, 122}) {
+    seen = {"not run"};
+    OptDesc d;
+    d.Caption(19440, 0, -1);
+    RunOptDialog(nullptr, templ, DlgF_Einfach, d.get());
+    EXPECT_TRUE(seen.empty()) << templ << ::testing::PrintToString(seen);
+  }
+}
+
+}  // namespace
