@@ -394,12 +394,12 @@ std::string FileText(const std::wstring& path) {
 }
 
 /**
- * Sends a menu command (WM_CLOSE for id 0) and answers, with OK, the boxes it shows until none is left;
+ * Sends a menu command (WM_CLOSE for id 0, nothing for -1) and answers, with OK, the boxes it shows until none is left;
  * their captions are kept.
  */
 void CommandAnsweringBoxes(DWORD pid, HWND main, int id, std::vector<std::wstring>* captions) {
-  if (id) PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  else PostMessageW(main, WM_CLOSE, 0, 0);
+  if (id > 0) PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  else if (id == 0) PostMessageW(main, WM_CLOSE, 0, 0);
   HWND last = nullptr;
   for (int quiet = 0, i = 0; quiet < 8 && i < 100; i++) {
     Sleep(100);
@@ -411,7 +411,10 @@ void CommandAnsweringBoxes(DWORD pid, HWND main, int id, std::vector<std::wstrin
     quiet = 0;
     if (box != last) captions->push_back(Caption(box));
     last = box;
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    // The event-log question (298) goes on with its button 120; every other box takes OK.
+    const std::wstring c = Caption(box);
+    const bool events = c.size() >= 3 && c.compare(c.size() - 3, 3, L"298") == 0;
+    PostMessageW(box, WM_COMMAND, events ? 120 : IDOK, 0);
   }
 }
 
@@ -430,6 +433,8 @@ TEST(Viewer, NothingAUserCanReachStoresALayout) {
   const std::vector<unsigned char> layout = ReadFileBytes(data + L"files\\new_3862.nt3");
   ASSERT_FALSE(layout.empty());
   WriteFileBytes(dir + L"kept.nt3", layout);
+  std::vector<unsigned char> damaged(layout.begin(), layout.begin() + layout.size() / 2);
+  WriteFileBytes(dir + L"damaged.nt3", damaged);
 
   // A main-program options file given by I=: the viewer takes it, writing its own kind of file.
   PROCESS_INFORMATION pm = Start(L"zorvsim.exe", (L"/N /Q /I=\"" + opts + L"main.ini\"").c_str(), dir);
@@ -487,12 +492,33 @@ TEST(Viewer, NothingAUserCanReachStoresALayout) {
       for (int i = 0; i < 50 && IsWindow(dlg); i++) Sleep(100);
       EXPECT_FALSE(IsWindow(dlg)) << "OK takes the dialog without the disabled fields";
     }
+    if (!given) {
+      // Open of a damaged layout: the load fails, and the layout in hand stays (no longer marked
+      // changed: the viewer's save question only clears the flag).
+      std::wstring shown = Caption(main);
+      const size_t mark = shown.find(L"(changed)");
+      if (mark != std::wstring::npos) shown.erase(mark, 9);
+      PostMessageW(main, WM_COMMAND, MAKEWPARAM(257, 0), 0);
+      HWND open = FindWindowOf(pi.dwProcessId, L"#32770", 10000, true);
+      ASSERT_NE(open, nullptr);
+      Sleep(500);
+      for (int id : {1148, 1152})  // the name field: combo box or edit
+        if (HWND f = GetDlgItem(open, id)) SetWindowTextW(f, L"damaged.nt3");
+      PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(open, IDOK));
+      for (int i = 0; i < 50 && IsWindow(open); i++) Sleep(100);
+      EXPECT_FALSE(IsWindow(open)) << "the file dialog took the name";
+      boxes.clear();
+      CommandAnsweringBoxes(pi.dwProcessId, main, -1, &boxes);  // the load's messages
+      EXPECT_GE(boxes.size(), 1u) << "the failed load says so";
+      EXPECT_EQ(Caption(main), shown) << "the layout in hand was kept";
+    }
     boxes.clear();
-    CommandAnsweringBoxes(pi.dwProcessId, main, 256, &boxes);  // New: only the new layout's parameters
-    EXPECT_LE(boxes.size(), 1u);
+    CommandAnsweringBoxes(pi.dwProcessId, main, 256, &boxes);  // New: the event log's question, the parameters
+    for (const std::wstring& c : boxes) EXPECT_EQ(c.find(L"299"), std::wstring::npos) << "no save question";
     boxes.clear();
     CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);  // exit
-    EXPECT_EQ(boxes, std::vector<std::wstring>{L"ZORV"}) << "the closing message alone: no save question";
+    for (const std::wstring& c : boxes) EXPECT_EQ(c.find(L"299"), std::wstring::npos) << "no save question";
+    EXPECT_EQ(boxes.back(), L"ZORV") << "the closing message";
     EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
     EXPECT_EQ(FolderBytes(dir), before) << "the layouts folder changed";
     const std::string text = FileText(ini);
