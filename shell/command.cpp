@@ -17,6 +17,7 @@
 #include "dialogs/zugcmd.h"
 #include "dialogs/eventdlg.h"
 #include "dialogs/tpliste.h"
+#include "dialogs/weiliste.h"
 #include "files/areacmd.h"
 #include "files/areatool.h"
 #include "files/blocktext.h"
@@ -242,6 +243,9 @@ const Row kRows[] = {
     {576, 577, {}, [](int, EditView*, int id) { EditObjAtCursor(id - 575); }},
     {578, 579, [](int id) { SetFrameRate(id == 578 ? -4 : -3); }},
     {580, 581, [](int id) { SetUhrSpeed(id == 580 ? -1 : -2); }},
+    {329, 329, [](int) { GotoWeiNr(); }},
+    {427, 427, [](int) { WeiListeCmd(); }},
+    {428, 428, [](int) { RpListeCmd(); }},
 };
 
 void RunRow(int id) {
