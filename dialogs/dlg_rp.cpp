@@ -2,13 +2,16 @@
 #include "dialogs/dlg_rp.h"
 
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_weilin.h"
 #include "dialogs/dlg_weityp.h"
 #include "dialogs/optdlg.h"
+#include "network/condtxt.h"
 #include "network/rp.h"
+#include "network/wei.h"
 #include "objects/info.h"
 #include "platform/msgbox.h"
 #include "shell/dlgitems.h"
@@ -45,6 +48,37 @@ void RestoreRp(const WeiUndo& u, int x, int y, int z) {
 }
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+/** A stored list too long for its field: its words stand in as long as the field shows the text as loaded. */
+struct KeptList {
+  bool kept = false;
+  std::vector<uint32_t> words;
+  std::wstring text;
+};
+
+/**
+ * Notes the lists L1, L2, D1, D2 that were loaded into the texts (from a line-condition switch at the
+ * cell, else from the Rp point) and did not fit their fields.
+ */
+void NoteKeptLists(int x, int y, int z, wchar_t* const* texts, KeptList* kept) {
+  static const int kRpWhich[4] = {RP_L1, RP_L2, RP_D1, RP_D2};
+  static const int kWeiWhich[4] = {1, 2, 4, 5};
+  const WeiRec* r = FindWeiAt(x, y, z, 0);
+  if (r && !WeiIsLinTyp(r->typ)) return;
+  std::vector<wchar_t> scratch(COND_TEXT_CAP);
+  for (int i = 0; i < 4; i++) {
+    const uint32_t* list = nullptr;
+    const int len = r ? GetWeiLinList(x, y, z, 0, kWeiWhich[i], &list)
+                      : GetRpData(x, y, z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list, kRpWhich[i]);
+    if (len < 1 || !list) continue;
+    const int cut = i < 2 ? LinCondToText(scratch.data(), COND_TEXT_CAP, list, LinCondTextOpt(0), 0, len)
+                          : LinNrListToText(scratch.data(), COND_TEXT_CAP, list, 1, len);
+    if (!cut) continue;
+    kept[i].kept = true;
+    kept[i].words.assign(list, list + len);
+    kept[i].text = texts[i];
+  }
+}
 
 }  // namespace
 
@@ -143,6 +177,11 @@ int EditRp(int x, int y, int z, uint32_t code) {
   int32_t w2 = 0, w3 = 30, w4 = 15, w5 = 15, w6 = 0;
   uint32_t w1 = 0;
   LoadCondTexts(x, y, z, nullptr, d2.data(), d1.data(), nullptr, l2.data(), l1.data(), &w3, &w5, &w4, &w6, &w2, &w1, 0);
+  KeptList kept[4];
+  {
+    wchar_t* const texts[4] = {l1.data(), l2.data(), d1.data(), d2.data()};
+    NoteKeptLists(x, y, z, texts, kept);
+  }
   int lo = 0, hi = 0;
   IsRpSym(code, &lo, &hi);
   variant = variant < lo ? lo : variant > hi ? hi : variant;
@@ -242,11 +281,29 @@ int EditRp(int x, int y, int z, uint32_t code) {
       continue;
     }
     if (rc != 2) continue;
-    int c1 = 0, c2 = 0, c4 = 0, c5 = 0;
-    if (const int bad = ParseCondTexts(1, l1.data(), l2.data(), nullptr, &c5, &c4, nullptr, &c2, &c1, buf.data(),
-                                       nullptr, d2.data(), d1.data(), nullptr)) {
+    // A list cut short when loaded and left as shown keeps its stored words; its text is not read.
+    wchar_t* texts[4] = {l1.data(), l2.data(), d1.data(), d2.data()};
+    wchar_t none[1] = {0};
+    bool useKept[4];
+    for (int i = 0; i < 4; i++) {
+      useKept[i] = kept[i].kept && kept[i].text == texts[i];
+      if (useKept[i]) texts[i] = none;
+    }
+    int c[4] = {};
+    if (const int bad = ParseCondTexts(1, texts[0], texts[1], nullptr, &c[3], &c[2], nullptr, &c[1], &c[0],
+                                       buf.data(), nullptr, texts[3], texts[2], nullptr)) {
       focus = bad == 1 ? 140 : bad == 2 ? 141 : bad == 4 ? 142 : 143;
       continue;
+    }
+    std::vector<uint32_t> words;
+    for (int i = 0, at = 0; i < 4; i++) {
+      if (useKept[i]) {
+        words.insert(words.end(), kept[i].words.begin(), kept[i].words.end());
+        c[i] = (int)kept[i].words.size();
+        continue;
+      }
+      words.insert(words.end(), buf.begin() + at, buf.begin() + at + c[i]);
+      at += c[i];
     }
     if (variant != gDefVar && SetRpDefVar(variant) == 0) DrawPaletteBar(nullptr);
     if (!stored) WeiUndoSave(&undo, x, y, z, 0);
@@ -256,7 +313,7 @@ int EditRp(int x, int y, int z, uint32_t code) {
       return 2;
     }
     stored = true;
-    if (WriteData(x, y, z, buf.data(), flags, w3, w5, w4, w6, w2, w1, c5, c4, c2, c1) == 0) return 0;
+    if (WriteData(x, y, z, words.data(), flags, w3, w5, w4, w6, w2, w1, c[3], c[2], c[1], c[0]) == 0) return 0;
     ErrorBox(758, 21028);
     focus = 140;
   }

@@ -487,7 +487,6 @@ int EditWeiMulti(int x, int y, int z, uint32_t newCode, uint32_t oldCode) {
       continue;
     }
     if (rc == 124) {
-      focus = rc;
       int v = variant;
       int32_t n = nr;
       if (EditWeiNrVar(x, y, z, &v, &n, newCode) == 0) {

@@ -7,6 +7,7 @@
 
 #include "dialogs/dlg_rp.h"
 #include "dialogs/dlg_weilin.h"
+#include "network/lin.h"
 #include "wei_fix.h"
 
 namespace {
@@ -267,6 +268,22 @@ TEST_F(RpEdit, ListErrorsFocusTheirField) {
   ASSERT_EQ(gOpened.size(), 2u);
   EXPECT_EQ(gOpened[1].focus, 142);
   EXPECT_EQ(FindRp(X, Y, Z), nullptr);
+}
+
+TEST_F(RpEdit, ListTooLongForItsFieldKeepsItsWords) {
+  for (const wchar_t* name : {L"Abcdefghijk1", L"Abcdefghijk2"}) ASSERT_EQ(AddLin(name, 0, 0), 0);
+  const uint32_t ids[2] = {uint32_t(FindLinByName(L"Abcdefghijk1")), uint32_t(FindLinByName(L"Abcdefghijk2"))};
+  std::vector<uint32_t> many;
+  for (int i = 0; i < 499; i++) many.insert(many.end(), {1, ids[i % 2], 0});
+  ASSERT_EQ(SetRp(X, Y, Z, 0, 1, 31), 0);
+  ASSERT_EQ(SetRpData(X, Y, Z, many.data(), 0, 30, 15, 15, 0, 0, 0, 0, 0, 0, int(many.size())), 0);
+  gDescScript = [](int, DlgDesc*) { return 2; };
+  EXPECT_EQ(EditRp(X, Y, Z, kRp), 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{828});
+  const uint32_t* list = nullptr;
+  const int n = GetRpData(X, Y, Z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list, RP_L1);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::vector<uint32_t>(list, list + n), many);
 }
 
 }  // namespace
