@@ -218,13 +218,17 @@ void DrawWeiTypDice(HDC dc, const RECT* r) {
 INT_PTR CALLBACK DlgF_EditWeiTyp(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg != WM_PAINT) return DlgF_Einfach(hwnd, msg, wp, lp);
   const INT_PTR r = DlgF_Einfach(hwnd, msg, wp, lp);
+  // Static 280 stays hidden and only gives the place: a visible one would paint over the dice after this.
   if (HWND st = NuGetDlgItem(hwnd, 280)) {
     RECT rc;
-    NuGetClientRect(st, &rc);
-    HDC dc = NuGetDC(st);
-    if (dc) {
+    NuGetWindowRect(st, &rc);
+    POINT tl = {rc.left, rc.top}, br = {rc.right, rc.bottom};
+    NuScreenToClient(hwnd, &tl);
+    NuScreenToClient(hwnd, &br);
+    rc = RECT{tl.x, tl.y, br.x, br.y};
+    if (HDC dc = NuGetDC(hwnd)) {
       DrawWeiTypDice(dc, &rc);
-      NuReleaseDC(st, dc);
+      NuReleaseDC(hwnd, dc);
     }
   }
   return r;
