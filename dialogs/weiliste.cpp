@@ -324,7 +324,8 @@ void FillRpList(HWND dlg, int listId, RpListEntry* entries) {
   if (!list || !entries) return;
   int i = 0;
   int x = -1, y = 0, z = 0;
-  for (int t = IterRp(&x, &y, &z, nullptr, nullptr); t && i < gRpCount; x = -2, t = IterRp(&x, &y, &z, nullptr, nullptr)) {
+  for (int t = IterRp(&x, &y, &z, nullptr, nullptr); t && i < gRpCount;
+       x = -2, t = IterRp(&x, &y, &z, nullptr, nullptr)) {
     entries[i] = RpListEntry{x, y, z};
     const LRESULT row = NuSendMessage(list, LB_ADDSTRING, 0, (LPARAM)L"");
     if (row == LB_ERR || row == LB_ERRSPACE ||
@@ -413,7 +414,8 @@ INT_PTR CALLBACK DlgF_RpListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       const LRESULT sel = NuSendDlgItemMessage(hwnd, kList, LB_GETCURSEL, 0, 0);
       if (sel != LB_ERR) {
         gRpRow = (int)sel;
-        gPickRp = reinterpret_cast<const RpListEntry*>(NuSendDlgItemMessage(hwnd, kList, LB_GETITEMDATA, (WPARAM)sel, 0));
+        const LRESULT data = NuSendDlgItemMessage(hwnd, kList, LB_GETITEMDATA, (WPARAM)sel, 0);
+        if (data != LB_ERR) gPickRp = reinterpret_cast<const RpListEntry*>(data);
       }
       if (LOWORD(wp) == kList) {
         if (HIWORD(wp) == LBN_DBLCLK) NuEndDialog(hwnd, kList);

@@ -24,7 +24,9 @@ class WeiEdit : public WeiStoresTest {
     SetWeiDefVar(savedDef_);
     WeiStoresTest::TearDown();
   }
-  static void Dirs(uint32_t code, uint32_t* d) { ASSERT_EQ(WeiCodeDirs((CellCode)code, &d[0], &d[1], &d[2], &d[3]), 0); }
+  static void Dirs(uint32_t code, uint32_t* d) {
+    ASSERT_EQ(WeiCodeDirs((CellCode)code, &d[0], &d[1], &d[2], &d[3]), 0);
+  }
   /** A switch of the code as part 0 with the type and number. */
   static void Single(uint32_t code, int typ, int32_t nr, uint32_t pos = 0) {
     uint32_t d[4];
