@@ -287,6 +287,13 @@ int EditWei(int x, int y, int z, uint32_t newCode, uint32_t oldCode, int part) {
   int variant = oldVar;
   const int typ = ChooseWeiTyp(x, y, z, &variant, d, &nr, oldTyp, newCode);
   if (typ && variant != gDefVar) TakeDefault(variant);
+  // The switch stores a variant its symbol has (the default may be one of another symbol).
+  int lo = 0, hi = 0;
+  WeiCodeKind((CellCode)newCode, &lo, &hi);
+  const int stored = variant < lo ? lo : variant > hi ? hi : variant;
+  auto store = [&]() {
+    if ((int)GetWeiState(x, y, z) != stored) SetWeiState(x, y, z, uint32_t(stored));
+  };
   // Cancelled: a switch reduced to its single part goes, so the cell empties; else the cell stays as it was.
   auto cancelled = [&]() -> int {
     if (wasMulti) {
@@ -303,7 +310,7 @@ int EditWei(int x, int y, int z, uint32_t newCode, uint32_t oldCode, int part) {
     }
     if (!oldTyp) return 0;
     if (FindWeiAt(x, y, z, part)) return 1;
-    if (Add(x, y, z, uint32_t(variant), d, nr, oldTyp, part) == 0) return 1;
+    if (Add(x, y, z, uint32_t(stored), d, nr, oldTyp, part) == 0) return 1;
     ErrorBoxText(802, L"???");
     return 3;
   };
@@ -311,7 +318,10 @@ int EditWei(int x, int y, int z, uint32_t newCode, uint32_t oldCode, int part) {
   if (typ >= 11) {
     const int rc = RunTypDialog(typ, x, y, z, variant, d, nr, newCode, part);
     if (rc == 0) {
-      if (typ < 21 && variant != oldVar && SetWeiState(x, y, z, uint32_t(variant)) == 0) TakeDefault(variant);
+      if (typ < 21) {
+        if (variant != oldVar) TakeDefault(variant);
+        store();
+      }
       return 2;
     }
     if (rc != 1) return failed();
@@ -321,10 +331,11 @@ int EditWei(int x, int y, int z, uint32_t newCode, uint32_t oldCode, int part) {
   }
   if (typ == oldTyp && newCode == oldCode) {
     if (nr != oldNr) DoSetWeiNr(x, y, z, nr);
-    if (variant != oldVar && SetWeiState(x, y, z, uint32_t(variant)) == 0) TakeDefault(variant);
+    if (variant != oldVar) TakeDefault(variant);
+    store();
     return 2;
   }
-  if (Add(x, y, z, uint32_t(variant), d, nr, typ, part) == 0) {
+  if (Add(x, y, z, uint32_t(stored), d, nr, typ, part) == 0) {
     TakeDefault(variant);
     return 2;
   }
@@ -443,6 +454,7 @@ int EditWeiMulti(int x, int y, int z, uint32_t newCode, uint32_t oldCode) {
     return changed ? 1 : 0;
   }
   int variant = (hadPart1 || hadSingle) ? (int)GetWeiState(x, y, z) : gDefVar;
+  variant = variant < lo ? lo : variant > hi ? hi : variant;  // one the symbol has
   for (int k = 1; k <= count; k++) {
     if (FindWeiAt(x, y, z, k)) continue;
     if (Add(x, y, z, uint32_t(variant), t[k - 1].d, nr, 1, k)) {

@@ -175,6 +175,21 @@ TEST_F(WeiEdit, ChooserButtonsByBranches) {
   EXPECT_EQ(shown, 0);
 }
 
+TEST_F(WeiEdit, StoredVariantIsOneTheSymbolHas) {
+  SetWeiDefVar(2);
+  Answers({{30, 120}});
+  SetNetz(X, Y, Z, kSingleVar);
+  EXPECT_EQ(EditWei(X, Y, Z, kSingleVar, 0xC000, 0), 2);
+  EXPECT_EQ(GetWeiState(X, Y, Z), 0u);
+  EXPECT_EQ(GetWeiDefVar(), 2);  // new switches of other symbols keep it
+  Empty();
+  gOpened.clear();
+  Answers({{32, 8}});
+  SetNetz(X, Y, Z, kThreeWay);  // variants 0..1
+  EXPECT_EQ(EditWeiMulti(X, Y, Z, kThreeWay, 0xC000), 2);
+  EXPECT_EQ(GetWeiState(X, Y, Z), 1u);
+}
+
 TEST_F(WeiEdit, NewSwitchOfAFixedType) {
   SetWeiDefVar(1);
   Answers({{30, 122}});
