@@ -29,8 +29,6 @@ const int kCopyBtn = 104, kPasteBtn = 105, kInfoBtn = 103;
 /** The clipboard data types of a switch's and an Rp point's condition set. */
 const int kClipWei = 5, kClipRp = 6;
 
-// The switch number field of the switch dialogs: six digits and the terminator.
-wchar_t gWeiNrText[7];
 WeiLinListsFn gListsWriter = nullptr;
 
 /** A list whose stored words stand in for its text (null words: read the text). */
@@ -285,7 +283,7 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
     type = IterRp(&rx, &ry, &rz, nullptr, nullptr);
   }
   LoadForm(f, x, y, z, part, dirs);
-  swprintf(gWeiNrText, 7, L"%i", int(nr < 1 ? NewWeiNr() : nr));
+  swprintf(WeiNrText(), WEI_NR_TEXT_CAP, L"%i", int(nr < 1 ? NewWeiNr() : nr));
   int lo = 0, hi = 0;
   WeiCodeKind((CellCode)code, &lo, &hi);
   if (variant > hi) variant = hi;
@@ -314,7 +312,7 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
     pv.flags = 1;
     d.Add(pv);
     d.Static(200, 21371);
-    d.EditSpin(150, gWeiNrText, 7, 1, WEI_NR_MAX);
+    d.EditSpin(150, WeiNrText(), WEI_NR_TEXT_CAP, 1, WEI_NR_MAX);
     for (int k = 0; k < 3; k++)
       d.Edit(140 + k, f.text[k].data(), COND_TEXT_CAP, DLG_EDIT_TRIM | (k == 2 && !three ? DLG_EDIT_OFF : 0));
     for (int k = 0; k < 3; k++)
@@ -358,7 +356,7 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
       focus = 139 + bad;
       continue;
     }
-    const int number = ParseWeiNrField(gWeiNrText, x, y, z);
+    const int number = ParseWeiNrField(WeiNrText(), x, y, z);
     if (number < 0) {
       focus = 150;
       continue;

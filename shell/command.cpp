@@ -24,6 +24,7 @@
 #include "dialogs/zugcmd.h"
 #include "dialogs/eventdlg.h"
 #include "dialogs/tpliste.h"
+#include "dialogs/weiliste.h"
 #include "files/areacmd.h"
 #include "files/areatool.h"
 #include "files/blocktext.h"
@@ -257,6 +258,9 @@ const Row kRows[] = {
     {416, 416, [](int) { CmdAbout(); }},
     {417, 417, [](int) { ShowStatusInfo(); }},
     {389, 389, [](int) { CmdBackground(); }},
+    {329, 329, [](int) { GotoWeiNr(); }},
+    {427, 427, [](int) { WeiListeCmd(); }},
+    {428, 428, [](int) { RpListeCmd(); }},
 };
 
 void RunRow(int id) {

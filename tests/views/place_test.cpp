@@ -15,6 +15,7 @@
 #include "dialogs/dlg_soundp.h"
 #include "dialogs/dlg_tp.h"
 #include "dialogs/dlg_wei.h"
+#include "dialogs/optdlg.h"
 #include "graphics/gzg.h"
 #include "graphics/symcodetab.h"
 #include "graphics/symtab.h"
@@ -296,6 +297,12 @@ int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int questio
   return question ? gAnswer : MSG_OK;
 }
 
+// The switch and Rp point dialogs open windows: the switch gets type 1, its parts are closed as made, the Rp
+// point takes the offered values.
+int AnswerElemDlg(HWND, int templ, DLGPROC, DlgDesc*) {
+  return templ == 30 ? 120 : templ == 32 ? 8 : templ == 39 ? 2 : 1;
+}
+
 // The Tp and Dwx point dialogs open windows: their OK with the offered values is stood in for here.
 int StoreTp(int x, int y, int z, uint32_t code) {
   if (GetTpPosRec(x, y, z)) return 2;
@@ -431,6 +438,7 @@ class Placing : public ::testing::Test {
     SetCurSigAnl(0, 0);
     SetMsgBoxHooks(RecordBox, nullptr);
     SetPlaceEditors(&kFakes);
+    SetOptDlgRunner(AnswerElemDlg);
     active_ = GetActiveView();
     OpenCursorView(W, X, Y);
     gBoxes.clear(), gCalls.clear();
@@ -443,6 +451,7 @@ class Placing : public ::testing::Test {
     GetEditView(W)->history = nullptr;
     SetActiveView(active_);
     SetPlaceEditors(nullptr);
+    SetOptDlgRunner(nullptr);
     InstallLayerHooks();
     SetCurSigAnl(joinOn_, joinAnl_);
     SetSymCatMode(scheme_);
