@@ -25,6 +25,7 @@
 #include "files/exportopt.h"
 #include "files/filecmd.h"
 #include "files/netpw.h"
+#include "files/zna.h"
 #include "network/netz.h"
 #include "objects/log.h"
 #include "objects/sound.h"
@@ -277,6 +278,7 @@ void InstallFileCommands(int viewer) {
   }
   SetCommandHandler(256, [](int) { CmdNew(); });
   SetCommandHandler(257, [](int) { CmdOpen(nullptr); });
+  SetCommandHandler(260, [](int) { CmdImportZna(); });
   SetCommandHandler(261, [](int) { CmdExportLists(); });
   SetCommandHandler(262, [](int) { CmdExportPicture(); });
   SetCommandHandler(464, [](int) { CmdLanguageFile(1); });
