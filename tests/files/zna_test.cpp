@@ -390,4 +390,26 @@ TEST_F(ZnaImport, DamagedInputNeverCrashes) {
   }
 }
 
+// Dialog 160 as the program shows it: the line and keyword statics, and button 121 silencing the rest.
+TEST_F(ZnaImport, LineMessageDialogForReal) {
+  SetOptDlgRunner(WndRunner);
+  wchar_t where[80] = {}, which[80] = {}, text[300] = {}, quiet[80] = {};
+  int shown = 0;
+  gWndScript = [&](HWND h) {
+    if (shown++ == 0) {
+      GetDlgItemTextW(h, 190, where, 80);
+      GetDlgItemTextW(h, 191, which, 80);
+      GetDlgItemTextW(h, 192, text, 300);
+      GetDlgItemTextW(h, 121, quiet, 80);
+    }
+    SendMessageW(h, WM_COMMAND, MAKEWPARAM(121, BN_CLICKED), (LPARAM)GetDlgItem(h, 121));
+  };
+  EXPECT_EQ(Import("ZNAFILEVERSION 3870\r\nWIDTH 0\r\nWIDTH 0\r\nEND"), ZNA_DONE);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(std::wstring(where), std::wstring(GetText(23101)) + L" 2:");
+  EXPECT_EQ(std::wstring(which), std::wstring(GetText(23102)) + L" WIDTH");
+  EXPECT_EQ(std::wstring(text), GetText(23015));
+  EXPECT_EQ(std::wstring(quiet), GetText(23104));
+}
+
 }  // namespace
