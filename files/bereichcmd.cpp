@@ -296,6 +296,7 @@ void PasteBereichCmd(int atCursor) {
       NoteBox(574, 20056);
       return;
     }
+    if (x < 0 || y < 0) return;  // a window without a cursor has no cell to paste into
   } else {
     const int lo[3] = {0, 0, bd - 5}, hi[3] = {65536 - bw, 65536 - bh, 0}, cur[3] = {x, y, z};
     wchar_t f[3][7], range[3][32], size[160];

@@ -88,8 +88,11 @@ void Tell(Zna& s, uint32_t textId, const wchar_t* name = nullptr) {
 
 /** Numbers separated by commas, blanks allowed before each; how many were read. */
 int ReadNumbers(const wchar_t* arg, long long* v, int n) {
-  if (n == 3) return swscanf(arg, L"%lld,%lld,%lld", &v[0], &v[1], &v[2]);
-  return swscanf(arg, L"%lld,%lld", &v[0], &v[1]);
+  const int read = n == 3 ? swscanf(arg, L"%lld,%lld,%lld", &v[0], &v[1], &v[2]) : swscanf(arg, L"%lld,%lld", &v[0], &v[1]);
+  // Far beyond the raster either way, and no sum with the origin can overflow.
+  const long long kFar = 1LL << 40;
+  for (int i = 0; i < read && i < n; i++) v[i] = v[i] < -kFar ? -kFar : v[i] > kFar ? kFar : v[i];
+  return read;
 }
 
 bool InXY(long long v) { return v >= 0 && v <= NETZ_XY_MAX; }
