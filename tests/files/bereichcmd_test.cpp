@@ -440,4 +440,35 @@ TEST_F(Bereich, MoveDialogForReal) {
   EXPECT_TRUE(gBoxes.empty());
 }
 
+// The other four dialogs as the program shows them: each one's first text and a field read back.
+TEST_F(Bereich, OtherDialogsForReal) {
+  Cell(10, 10, 0, 0x0101);
+  Cell(12, 12, 0, 0x0102);
+  ASSERT_EQ(CopyBlockToClip(10, 10, 0, 10, 10, 0), 0);
+  Cursor(10, 10, 0);
+  SetOptDlgRunner(WndRunner);
+  std::vector<std::wstring> firstTexts;
+  gWndScript = [&](HWND h) {
+    wchar_t t[200] = {};
+    const int templ = gOpened.back().templ;
+    GetDlgItemTextW(h, templ == 85 ? 194 : templ == 156 ? 196 : 190, t, 200);
+    firstTexts.push_back(t);
+    if (templ == 83) {
+      SetDlgItemTextW(h, 140, L"3");
+      SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(h, IDOK));
+    } else if (templ == 84) {
+      SendMessageW(h, WM_COMMAND, MAKEWPARAM(7, BN_CLICKED), (LPARAM)GetDlgItem(h, 7));  // No
+    } else {
+      EndDialog(h, 2);
+    }
+  };
+  MoveBereichCmd(0);
+  StretchBereichCmd(0);
+  PasteBereichCmd(0);
+  EXPECT_EQ(Templates(), std::vector<int>({83, 84, 85, 156}));
+  EXPECT_EQ(firstTexts, std::vector<std::wstring>({GetText(20141), GetText(20143), GetText(20345), GetText(20221)}));
+  EXPECT_EQ(GetNetz(10, 10, 0), 0x0101);  // No at the question
+  EXPECT_TRUE(gBoxes.empty());
+}
+
 }  // namespace
