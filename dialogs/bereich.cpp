@@ -1,8 +1,5 @@
-/** @file bereich.cpp Region commands. Until the region dialogs are built, they change nothing. */
+/** @file bereich.cpp The region-variant setting. */
 #include "dialogs/bereich.h"
-
-void MoveBereichCmd(int) {}
-void CopyBereichCmd() {}
 
 namespace {
 int gVarFrom = 0, gVarTo = 1, gVarFlags = 1;

@@ -1,10 +1,5 @@
-/** @file bereich.h Region commands: the marked block or the whole layout moved and copied. */
+/** @file bereich.h The region-variant setting kept for the variant change and the options file. */
 #pragma once
-
-/** Moves the region: the marked block with block set, else the whole layout. */
-void MoveBereichCmd(int block);
-/** Copies the marked block to the clipboard. */
-void CopyBereichCmd();
 
 /** The region-variant setting: returns the flags and gives the two indexes (outs may be null). */
 int GetBereichVar(int* from, int* to);

@@ -224,6 +224,8 @@ int AskEvents() {
 
 }  // namespace
 
+void FileCmdSuspendWorkers(int mode) { SuspendWorkers(mode); }
+
 //--- Commands
 
 int IsNetUnnamed() {

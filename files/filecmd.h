@@ -65,3 +65,5 @@ struct FileCmdHooks {
 };
 /** Sets the hooks (copied; null: none). */
 void SetFileCmdHooks(const FileCmdHooks* hooks);
+/** Calls the suspendWorkers hook (for the other commands of this layer around a long change). */
+void FileCmdSuspendWorkers(int mode);

@@ -27,11 +27,13 @@
 #include "dialogs/weiliste.h"
 #include "files/areacmd.h"
 #include "files/areatool.h"
+#include "files/bereichcmd.h"
 #include "files/blocktext.h"
 #include "files/datafiles.h"
 #include "files/exportopt.h"
 #include "files/filecmd.h"
 #include "files/netpw.h"
+#include "files/zna.h"
 #include "network/netz.h"
 #include "objects/log.h"
 #include "objects/sound.h"
@@ -119,15 +121,6 @@ void GotoCornerCmd(int w, EditView*, int id) {
   GotoPos(w, corner[0], corner[1], corner[2]);
 }
 
-/** Pastes a one-cell block at the cursor; the clipboard module has reported a missing block text. */
-void PasteCellCmd(int, EditView* v, int) {
-  switch (PasteOneCell(v->cursorX, v->cursorY, v->level)) {
-    case PASTE_NOT_ONE: NoteBox(574, 20056); break;
-    case PASTE_NO_MEMORY: ErrorBox(935, 20003); break;
-    case PASTE_BAD_DATA: ErrorBox(564, 20041); break;
-    default: break;
-  }
-}
 void SigElemCmd(int, EditView* v, int id) {
   static const int kState[] = {2, 0, 1};
   if (SetSigElemAtCursor(v->cursorX, v->cursorY, v->level, kState[id - 529]) > 0) PlayClick();
@@ -165,6 +158,11 @@ const Row kRows[] = {
     {312, 312, [](int) { GotoPosCmd(); }},
     {582, 582, [](int) { GotoPosCmd(); }},
     {318, 318, [](int) { ReplaceAtCursorCmd(); }},
+    {319, 320, [](int id) { (id == 319 ? MoveBereichCmd : StretchBereichCmd)(BlockMode(3) == 1 ? 1 : 0); }},
+    {321, 321, [](int) { CutBereichCmd(); }},
+    {322, 322, [](int) { CopyBereichCmd(); }},
+    {323, 323, [](int) { PasteBereichCmd(0); }},
+    {324, 324, [](int) { DeleteBereichCmd(); }},
     {325, 325, [](int) { SucheText(1); }},
     {326, 326, [](int) { SucheElement(1); }},
     {327, 327, [](int) { SucheWeiter(); }},
@@ -242,7 +240,7 @@ const Row kRows[] = {
     {501, 501, [](int) { EditObjAtCursor(1); }},
     {506, 507, {}, BlockCornerCmd},
     {508, 508, {}, [](int, EditView* v, int) { CopyCellToClip(v->cursorX, v->cursorY, v->level); }},
-    {509, 509, {}, PasteCellCmd},
+    {509, 509, [](int) { PasteBereichCmd(1); }},
     {510, 511, {}, [](int, EditView* v, int id) {
        StepCellVariant(v->cursorX, v->cursorY, v->level, id == 510 ? 1 : -1);
      }},
@@ -299,6 +297,7 @@ void InstallFileCommands(int viewer) {
   }
   SetCommandHandler(256, [](int) { CmdNew(); });
   SetCommandHandler(257, [](int) { CmdOpen(nullptr); });
+  SetCommandHandler(260, [](int) { CmdImportZna(); });
   SetCommandHandler(261, [](int) { CmdExportLists(); });
   SetCommandHandler(262, [](int) { CmdExportPicture(); });
   SetCommandHandler(464, [](int) { CmdLanguageFile(1); });

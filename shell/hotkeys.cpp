@@ -9,8 +9,8 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "dialogs/bereich.h"
 #include "dialogs/dlg_suche.h"
+#include "files/bereichcmd.h"
 #include "network/netz.h"
 #include "objects/sound.h"
 #include "platform/help.h"
