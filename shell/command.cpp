@@ -17,6 +17,8 @@
 #include "dialogs/zugcmd.h"
 #include "dialogs/eventdlg.h"
 #include "dialogs/tpliste.h"
+#include "dialogs/linliste.h"
+#include "dialogs/depliste.h"
 #include "files/areacmd.h"
 #include "files/areatool.h"
 #include "files/blocktext.h"
@@ -210,6 +212,9 @@ const Row kRows[] = {
     {419, 419, [](int) { ShowHilfe(40050); }},
     {420, 420, [](int) { ShowHilfe(1); }},
     {429, 429, [](int) { LogPunktListeCmd(); }},
+    {305, 305, [](int) { LinListeCmd(); }},
+    {422, 422, [](int) { LinListeCmd(); }},
+    {421, 421, [](int) { DepotListeCmd(1); }},
     {423, 423, [](int) { CmdTpListe(); }},
     {424, 424, [](int) { CmdDwxListe(); }},
     {430, 430, [](int) { ShowEventList(); }},

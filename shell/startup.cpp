@@ -22,6 +22,7 @@
 #include "dialogs/dlg_replace.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
+#include "dialogs/depliste.h"
 #include "dialogs/weckzeit.h"
 #include "files/areatool.h"
 #include "files/colours.h"
@@ -48,6 +49,7 @@
 #include "network/sigtxt.h"
 #include "network/wei.h"
 #include "objects/dep.h"
+#include "objects/depref.h"
 #include "objects/dwx.h"
 #include "objects/lfst.h"
 #include "objects/log.h"
@@ -554,6 +556,7 @@ void InstallLayerHooks() {
   InstallPlanBodies();
   InstallCellBodies();
   SetLinCondDepGlTest(DepGlExists);
+  SetDepRefPickHook(DepRefPickDlg);
   static const IniAppHooks kIni = {SetFrameRate,
                                    GetEndeF,
                                    SetEndeF,
