@@ -13,6 +13,8 @@
 #include "objects/dep.h"
 #include "objects/depref.h"
 #include "platform/text.h"
+#include "platform/weektime.h"
+#include "sim/zug.h"
 #include "wei_fix.h"
 
 namespace {
@@ -34,8 +36,10 @@ class DepDlg : public WeiStoresTest {
     SetMsgBoxHooks(AnswerBox, nullptr);
     gAnswer = MSG_YES;
     slot_.Take();
+    FreeAllZug();
   }
   void TearDown() override {
+    FreeAllZug();
     slot_.Restore();
     SetDepRefPickHook(nullptr);
     WeiStoresTest::TearDown();
@@ -57,6 +61,21 @@ class DepDlg : public WeiStoresTest {
                 nullptr, &v, nullptr);
     return v;
   }
+  /** A one-cell train with its head at (x, 5, 0), the flags set after it is linked. */
+  ZugRec* Train(int x, uint32_t flags) {
+    ZugRec* t = AllocZug(1, 1, x, 5, 0);
+    EXPECT_NE(t, nullptr);
+    t->number = ++number_;
+    t->flags = 0;
+    ZugCell* c = ZugCells(t);
+    c[0].x = (uint32_t)x, c[0].saved = 1;
+    c[1].x = (uint32_t)(x - 1);
+    EXPECT_EQ(InsertZug(t), 0);
+    SetZugCount(GetZugCount() + 1);
+    t->flags = flags;
+    return t;
+  }
+  uint32_t number_ = 0;
   /** Answers the openings in turn: fields typed, then the result; openings past the list are cancelled. */
   struct Step {
     std::vector<std::pair<int, std::wstring>> fields;
@@ -120,6 +139,67 @@ TEST_F(DepDlg, EmptiedNameDeletesAFreeTrack) {
   EXPECT_EQ(FindDepAtPos(10, 5, 0, nullptr), 0);
   EXPECT_GT(DepNr(L"Lind"), 0);  // its other track stays
   EXPECT_TRUE(gBoxes.empty());
+}
+
+TEST_F(DepDlg, EmptiedNameKeepsATrackInUse) {
+  enum Use { STANDING, HOME, TIMETABLE, ON_THE_WAY };
+  const struct {
+    Use use;
+    int box;
+  } kCases[] = {{STANDING, 324}, {HOME, 325}, {TIMETABLE, 326}, {ON_THE_WAY, 335}};
+  for (const auto& c : kCases) {
+    FreeAllZug();
+    DepClear();
+    Depot(10, 1, L"Lind");
+    const uint16_t lind = (uint16_t)DepNr(L"Lind");
+    ZugRec* t = Train(c.use == STANDING ? 10 : 30, c.use == STANDING ? ZF_IN_DEPOT : 0);
+    if (c.use == HOME) t->homeDepot = lind, t->homeTrack = 1;
+    if (c.use == TIMETABLE) t->depTime[0] = MakeWeekTime(127, 8, 0, 0), t->depDepot[0] = lind, t->depTrack[0] = 1;
+    if (c.use == ON_THE_WAY) t->flags = ZF_TO_DEPOT, t->destDepot = lind, t->destTrack = 1;
+    gBoxes.clear();
+    gOpened.clear();
+    Script({{{{140, L""}}, 2}});
+    EXPECT_EQ(EditDepGl(10, 5, 0, kDepCode), 0) << c.box;
+    EXPECT_EQ(gBoxes, std::vector<int>{c.box});
+    ASSERT_EQ(gOpened.size(), 2u);
+    EXPECT_EQ(gOpened[1].focus, 140);
+    EXPECT_EQ(FindDepAtPos(10, 5, 0, nullptr), lind) << c.box;
+  }
+}
+
+TEST_F(DepDlg, TrainTableButtonsFollowTheCounts) {
+  Depot(10, 1, L"Lind");
+  Depot(11, 2, L"Lind");
+  const uint16_t lind = (uint16_t)DepNr(L"Lind");
+  ZugRec* t = Train(30, 0);
+  t->homeDepot = lind, t->homeTrack = 2;
+  struct Seen {
+    int type120, type121;
+    std::wstring home, homeDepot;
+  };
+  std::vector<Seen> seen;
+  gDescScript = [&](int, DlgDesc* d) {
+    auto text = [d](int c) {
+      const uint8_t* item = DlgFindItem(d, c);
+      const wchar_t* s = item && item[0] == DLG_STATIC_STR ? DlgItemAs<DlgTextStrItem>(item).text : nullptr;
+      return std::wstring(s ? s : L"?");
+    };
+    seen.push_back({DlgFindItem(d, 120)[0], DlgFindItem(d, 121)[0], text(196), text(197)});
+    return 1;
+  };
+  EXPECT_EQ(EditDepGl(10, 5, 0, kDepCode), 0);  // track 1: nothing of its own, its depot has a home train
+  EXPECT_EQ(EditDepGl(11, 5, 0, kDepCode), 0);
+  SetNetz(12, 5, 0, kDepCode);
+  EXPECT_EQ(EditDepGl(12, 5, 0, kDepCode), 0);  // a new track counts nothing
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].type120, DLG_TEXT_OFF);
+  EXPECT_EQ(seen[0].type121, DLG_TEXT_ON);
+  EXPECT_EQ(seen[0].home, L"    0");
+  EXPECT_EQ(seen[0].homeDepot, L"    1");
+  EXPECT_EQ(seen[1].type120, DLG_TEXT_ON);
+  EXPECT_EQ(seen[1].home, L"    1");
+  EXPECT_EQ(seen[2].type120, DLG_TEXT_OFF);
+  EXPECT_EQ(seen[2].type121, DLG_TEXT_OFF);
 }
 
 TEST_F(DepDlg, ExistingDepotNameAsksFirst) {
