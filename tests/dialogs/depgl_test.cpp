@@ -322,4 +322,32 @@ TEST_F(DepDlg, RefusedReferencePicksFromTheList) {
   EXPECT_STREQ(text, L"Lind:9");
 }
 
+TEST_F(DepDlg, RealListPicksARowByLetterAndRealTrackDialogCancels) {
+  Depot(10, 1, L"Lind");
+  Depot(11, 2, L"Lind");
+  Depot(12, 4, L"Nord");
+  SetOptDlgRunner(WndRunner);
+  int rows = 0;
+  gWndScript = [&](HWND dlg) {
+    HWND list = GetDlgItem(dlg, 590);
+    rows = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+    SendMessageW(list, WM_CHAR, L'n', 0);
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 1));
+  };
+  const uint32_t picked = DepotListeCmd(0);
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(picked, (uint32_t)DepNr(L"Nord") | 4u << 16);
+
+  std::wstring caption;
+  gWndScript = [&](HWND dlg) {
+    wchar_t t[128] = L"";
+    GetWindowTextW(dlg, t, 128);
+    caption = t;
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 2));
+  };
+  EXPECT_EQ(EditDepGl(11, 5, 0, kDepCode), 0);
+  EXPECT_NE(caption.find(L"Lind"), std::wstring::npos);
+  EXPECT_EQ(FindDepAtPos(11, 5, 0, nullptr), DepNr(L"Lind"));
+}
+
 }  // namespace

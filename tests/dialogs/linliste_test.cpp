@@ -247,4 +247,34 @@ TEST_F(LinDlg, RealListMovesUpChoosesByLetterAndCloses) {
   EXPECT_EQ(GetLinListState()->lin, 0u);  // leaving the list forgets the line
 }
 
+TEST_F(LinDlg, ReferencesJumpToThePickedRow) {
+  const uint32_t lin = Line(L"S1");
+  SlowSpot(3, 5, 0, lin);
+  SlowSpot(7, 9, 0, lin);
+  std::vector<wchar_t> rows(3 * LIN_REF_ROW);
+  ASSERT_EQ(BuildLinRefRows(lin, rows.data(), (int)rows.size()), 0);
+  int x0 = 0;
+  DecodeLinRefPos(rows.data(), &x0, nullptr, nullptr);
+  ASSERT_EQ(x0, 7);
+  ActiveSlot slot;
+  slot.Take();
+  *GetLinListState() = LinListState{0, 0, lin, 0, 0, -1, 0, 0};
+  std::wstring caption;
+  gDescScript = [&](int n, DlgDesc* d) {
+    if (n == 0) return 126;
+    caption = DlgItemAs<DlgCaptionItem>(d).text;
+    DlgPutField(DlgFindItem(d, 590), offsetof(DlgListItem, selection), (int32_t)1);
+    return 2;
+  };
+  LinListeCmd();
+  const EditView v = *GetEditView(ActiveSlot::kSlot);
+  slot.Restore();
+  ASSERT_EQ(gOpened.size(), 2u);  // the jump ends the line list
+  EXPECT_EQ(gOpened[1].templ, 17);
+  EXPECT_EQ(caption, std::wstring(GetText(18700)) + L" \"S1\" (2 " + GetText(18701) + L")");
+  // The module lists (7, 9) first: row 1 is the other spot.
+  EXPECT_EQ(v.cursorX, 3);
+  EXPECT_EQ(v.cursorY, 5);
+}
+
 }  // namespace
