@@ -26,10 +26,14 @@ std::wstring Fmt(const wchar_t* fmt, ...) {
   return buf;
 }
 
-int Report(int flags, int number, const std::wstring& text) {
+DepRefPickFn gPick = nullptr;
+
+int Report(int flags, int number, const std::wstring& text, wchar_t* callerText) {
   if (flags & DRF_SILENT) return -1;
-  // The pick dialog is not offered here: the error is shown and nothing is picked.
-  ErrorBoxText(number, text.c_str());
+  if ((flags & DRF_OFFER_PICK) && gPick)
+    gPick(number, text.c_str(), callerText);
+  else
+    ErrorBoxText(number, text.c_str());
   return -1;
 }
 
@@ -92,7 +96,7 @@ int WaehleDepGl(wchar_t* text, int flags, int badMsg, int emptyMsg, uint32_t* tr
   look[kRefChars] = 0;
   int r = FindDepByName(look, err ? 0 : int(tr));
   if (r == -3)
-    return Report(flags, 301, Fmt(L"%ls: \"%.17ls...\"", GetText(18025), name.c_str()));
+    return Report(flags, 301, Fmt(L"%ls: \"%.17ls...\"", GetText(18025), name.c_str()), text);
   if (r == -2) {
     size_t s = name.find_first_not_of(L" \t");
     std::wstring valid = s == std::wstring::npos ? L"" : name.substr(s);
@@ -100,33 +104,32 @@ int WaehleDepGl(wchar_t* text, int flags, int badMsg, int emptyMsg, uint32_t* tr
     while (b < valid.size() && IsNameChar(valid[b])) b++;
     wchar_t bad = b < valid.size() ? valid[b] : L'?';
     valid.resize(b < 16 ? b : 16);
-    return Report(flags, badMsg, Fmt(L"%ls \"%lc\": \"%.17ls...\"", GetText(18020), (wint_t)bad, valid.c_str()));
+    return Report(flags, badMsg, Fmt(L"%ls \"%lc\": \"%.17ls...\"", GetText(18020), (wint_t)bad, valid.c_str()), text);
   }
   if (r == -1) {
     if (flags & DRF_NAME_REQUIRED) {
-      if (!(flags & DRF_SILENT)) ErrorBox(emptyMsg, 18018);
-      return -1;
+      return Report(flags, emptyMsg, GetText(18018), text);
     }
-    if (err) return Report(flags, err, errText);
+    if (err) return Report(flags, err, errText, text);
     if (track) *track = markBit;
     return 0;
   }
-  if (err) return Report(flags, err, errText);
+  if (err) return Report(flags, err, errText, text);
   if (r == 0) {
     if (flags & DRF_UNKNOWN_OK) {
       if (track) *track = tr | markBit;
       if (rangeEnd) *rangeEnd = to;
       return 0;
     }
-    if (tr == 0) return Report(flags, 309, Fmt(L"%ls \"%.16ls\"", GetText(18021), name.c_str()));
-    return Report(flags, 309, Fmt(L"%ls \"%.23ls%lc%d\"", GetText(18021), name.c_str(), (wint_t)L':', int(tr)));
+    if (tr == 0) return Report(flags, 309, Fmt(L"%ls \"%.16ls\"", GetText(18021), name.c_str()), text);
+    return Report(flags, 309, Fmt(L"%ls \"%.23ls%lc%d\"", GetText(18021), name.c_str(), (wint_t)L':', int(tr)), text);
   }
   if (tr == 0 && !(flags & DRF_KEEP_ZERO)) tr = unsigned(GetDepFirstGl(r));
   unsigned missing = 0;
   for (unsigned t = tr + 1; to != 0 && t <= to; t++)
     if (!DepGlExists(uint32_t(r), t)) missing = t;
   if (missing)
-    return Report(flags, 309, Fmt(L"%ls \"%.23ls%lc%u\"", GetText(18021), name.c_str(), (wint_t)L':', missing));
+    return Report(flags, 309, Fmt(L"%ls \"%.23ls%lc%u\"", GetText(18021), name.c_str(), (wint_t)L':', missing), text);
   if (track) *track = tr | markBit;
   if (rangeEnd) *rangeEnd = to;
   return r;
@@ -212,6 +215,12 @@ int ParseDepGlList(wchar_t* text, uint32_t* out, const uint32_t* second, int sil
     if (pos >= work.size() || work[pos] != L',') return n;
     pos++;
   }
+}
+
+DepRefPickFn SetDepRefPickHook(DepRefPickFn fn) {
+  DepRefPickFn old = gPick;
+  gPick = fn;
+  return old;
 }
 
 void InstallDepLinCondRefs() { SetLinCondDepotRefs(NameOfDep, WaehleDepGl); }

@@ -5,7 +5,7 @@
 /** Flags of `WaehleDepGl`. */
 enum DepRefFlag {
   DRF_NAME_REQUIRED = 1,  // an empty name is an error
-  DRF_OFFER_PICK = 2,     // errors would offer the depot list; here they are reported and nothing is picked
+  DRF_OFFER_PICK = 2,     // errors offer the depot list through the pick hook (none set: a plain message)
   DRF_UNKNOWN_OK = 4,     // a name of no depot gives 0 with the track as typed
   DRF_KEEP_ZERO = 8,      // a depot without a track keeps track 0 (else its first track)
   DRF_MARK = 16,          // the mark character is kept (else read and ignored)
@@ -22,6 +22,13 @@ const uint32_t DEP_REF_MARK = 0x8000;
  * DEP_REF_MARK when marked, rangeEnd (may be null) the end of a range or 0.
  */
 int WaehleDepGl(wchar_t* text, int flags, int badMsg, int emptyMsg, uint32_t* track, uint32_t* rangeEnd);
+/**
+ * Shows a refused reference (message number and text) with the offer to pick a track; a picked one is written
+ * into the caller's text.
+ */
+typedef void (*DepRefPickFn)(int number, const wchar_t* message, wchar_t* text);
+/** Sets the dialog of DRF_OFFER_PICK (null: a plain message); returns the former one. */
+DepRefPickFn SetDepRefPickHook(DepRefPickFn fn);
 /** Words of a depot-track pair list. */
 const int DEP_PAIR_LIST_MAX = 1500;
 

@@ -25,6 +25,8 @@
 #include "dialogs/eventdlg.h"
 #include "dialogs/tpliste.h"
 #include "dialogs/weiliste.h"
+#include "dialogs/linliste.h"
+#include "dialogs/depliste.h"
 #include "files/areacmd.h"
 #include "files/areatool.h"
 #include "files/bereichcmd.h"
@@ -217,6 +219,9 @@ const Row kRows[] = {
     {419, 419, [](int) { ShowHilfe(40050); }},
     {420, 420, [](int) { ShowHilfe(1); }},
     {429, 429, [](int) { LogPunktListeCmd(); }},
+    {305, 305, [](int) { LinListeCmd(); }},
+    {422, 422, [](int) { LinListeCmd(); }},
+    {421, 421, [](int) { DepotListeCmd(1); }},
     {423, 423, [](int) { CmdTpListe(); }},
     {424, 424, [](int) { CmdDwxListe(); }},
     {425, 425, [](int) { SigAnlListCmd(nullptr, 0); }},

@@ -26,6 +26,7 @@
 #include "dialogs/dlg_titel.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
+#include "dialogs/depliste.h"
 #include "dialogs/weckzeit.h"
 #include "files/areatool.h"
 #include "files/colours.h"
@@ -52,6 +53,7 @@
 #include "network/sigtxt.h"
 #include "network/wei.h"
 #include "objects/dep.h"
+#include "objects/depref.h"
 #include "objects/dwx.h"
 #include "objects/lfst.h"
 #include "objects/log.h"
@@ -565,6 +567,7 @@ void InstallLayerHooks() {
   SetHgrDlgHooks(&kHgrDlg);
   static const TitleHooks kTitle = {GetRecentFile, CmdOpen};
   SetTitleHooks(&kTitle);
+  SetDepRefPickHook(DepRefPickDlg);
   static const IniAppHooks kIni = {SetFrameRate,
                                    GetEndeF,
                                    SetEndeF,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/optdlg.h"
+#include "objects/depref.h"
 #include "platform/msgbox.h"
 #include "shell/dialog.h"
 #include "shell/startup.h"
@@ -113,6 +114,8 @@ class OptDlgTest : public ::testing::Test {
     gWndScript = nullptr;
     SetMsgBoxHooks(RecordBox, nullptr);
     SetOptDlgRunner(DescRunner);
+    // Refused depot references show as plain recorded boxes; the tests of the pick dialog set it themselves.
+    SetDepRefPickHook(nullptr);
   }
   void TearDown() override {
     SetOptDlgRunner(nullptr);

@@ -25,6 +25,8 @@ const CellCode kDepGl = 136;
 class CondTxt : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Refused references show as plain boxes here, whatever an earlier test installed.
+    savedPick_ = SetDepRefPickHook(nullptr);
     ASSERT_EQ(NetzInit(), 0);
     NetzClear();
     DepClear();
@@ -40,7 +42,9 @@ class CondTxt : public ::testing::Test {
     LinClear();
     DepClear();
     NetzClear();
+    SetDepRefPickHook(savedPick_);
   }
+  DepRefPickFn savedPick_ = nullptr;
   static void New(int x, int track, const wchar_t* name) {
     SetNetz(x, 5, 0, kDepGl);
     wchar_t buf[40];
