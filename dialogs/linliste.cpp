@@ -25,6 +25,7 @@
 #include "objects/lfst.h"
 #include "objects/log.h"
 #include "objects/soundp.h"
+#include "objects/tp.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
@@ -247,8 +248,6 @@ wchar_t KindLetter(int index) {
   return L'?';
 }
 
-// Tp points have no line hook yet: none of them is listed.
-int FindNextTpByLinStandIn(int, int, int, int, int, int, int, wchar_t*, int*, int*, int*) { return 0; }
 // The Rp module answers a found row with 2.
 int FindNextRpRefRow(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y, int* z) {
   return FindNextRpByLin(lin, x1, y1, z1, x2, y2, z2, name, x, y, z) == 2 ? 1 : 0;
@@ -263,7 +262,7 @@ struct RefModule {
   int width;
 };
 const RefModule kRefModules[] = {
-    {FindNextTpByLinStandIn, 0, EX_NAME, 16},  {FindNextDwxByLin, 1, EX_NAME, 16},   {FindNextHstByLin, 2, EX_NONE, 0},
+    {FindNextTpByLin, 0, EX_NAME, 16},  {FindNextDwxByLin, 1, EX_NAME, 16},   {FindNextHstByLin, 2, EX_NONE, 0},
     {FindNextLfstByLin, 3, EX_NONE, 0}, {FindNextWeiByLin, 4, EX_WEI_NR, 0}, {FindNextRpRefRow, 5, EX_NONE, 0},
     {FindNextSigByLin, 6, EX_NAME, 20}, {FindNextSoundPByLin, 8, EX_NONE, 0}, {FindNextLogByLin, 9, EX_NAME, 32},
 };

@@ -146,10 +146,13 @@ ModProcs TpRow() {
   p.load = LoadTpRow;
   p.exportBox = ExportTp;
   p.import = ImportTp;
-  // The line hooks join with the Tp line references.
   p.moveBlock = MoveTpBlock;
   p.stretchBlock = StretchTpBlock;
   p.delBlock = DelTpBlock;
+  p.findNextByLin = FindNextTpByLin;
+  p.countLinRefs = CountTpLinRefs;
+  p.copyLin = CopyTpLin;
+  p.delLins = DelTpLins;
   p.delDepGl = DelTpDepGl;
   p.renumDepGl = RenumTpDepGl;
   return p;

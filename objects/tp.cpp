@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "network/cellhash.h"
 #include "network/linupk.h"
 #include "network/netz.h"
 #include "objects/symclass.h"
@@ -252,6 +253,69 @@ void RenumTpDepGl(int dep, int oldTrack, int newTrack) {
   for (TpRec* t : gTps)
     if (!t->cond.empty())
       LinCondRenDepGl(t->cond.data(), (int)t->cond.size(), (uint32_t)dep, (uint32_t)newTrack, (uint32_t)oldTrack);
+}
+
+//--- Line hooks
+
+namespace {
+size_t gLinCursor = 0;  // index behind the last find of FindNextTpByLin
+int gLinBox[6] = {};
+
+bool TpInBox(const TpRec* t, const int* b) {
+  for (int i = 0; i < t->count; i++)
+    if (InBox3D(t->pos[i].x, t->pos[i].y, t->pos[i].z, b[0], b[1], b[2], b[3], b[4], b[5])) return true;
+  return false;
+}
+
+bool NamesLin(const TpRec* t, int lin) {
+  return !t->cond.empty() && LinCondHasLin(t->cond.data(), (int)t->cond.size(), (uint32_t)lin) == 1;
+}
+}  // namespace
+
+int FindNextTpByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y, int* z) {
+  if (x1 != -1) {
+    const int box[6] = {x1, y1, z1, x2, y2, z2};
+    std::copy(box, box + 6, gLinBox);
+    gLinCursor = 0;
+  }
+  if (lin == 0) return 0;
+  for (; gLinCursor < gTps.size(); gLinCursor++) {
+    const TpRec* t = gTps[gLinCursor];
+    if (!NamesLin(t, lin) || !TpInBox(t, gLinBox)) continue;
+    gLinCursor++;
+    if (name) StrCpy(name, t->name);
+    if (x) *x = t->pos[0].x;
+    if (y) *y = t->pos[0].y;
+    if (z) *z = t->pos[0].z;
+    return 1;
+  }
+  return 0;
+}
+
+int CountTpLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2) {
+  if (n < 1 || !lins || !counters) return -1;
+  const int box[6] = {x1, y1, z1, x2, y2, z2};
+  for (const TpRec* t : gTps) {
+    if (t->cond.empty() || !TpInBox(t, box)) continue;
+    for (int i = 0; i < n; i++)
+      if (NamesLin(t, lins[i])) counters[i]++;
+  }
+  return 0;
+}
+
+int CopyTpLin(int srcLin, int newLin) {
+  int result = 0;
+  for (TpRec* t : gTps) result |= CopyLinInList(t->cond, srcLin, newLin);
+  return result;
+}
+
+void DelTpLins(int lin) {
+  for (TpRec* t : gTps) {
+    if (t->cond.empty()) continue;
+    const int n = LinCondDelLin(t->cond.data(), (int)t->cond.size(), (uint32_t)lin, 0);
+    if (n >= 0 && n <= (int)t->cond.size()) t->cond.resize((size_t)n);
+    if (t->cond.empty()) std::vector<uint32_t>().swap(t->cond);
+  }
 }
 
 //--- Lookups

@@ -84,6 +84,21 @@ int DelTpBlock(int x1, int y1, int z1, int x2, int y2, int z2);
 void DelTpDepGl(int dep, int track);
 void RenumTpDepGl(int dep, int oldTrack, int newTrack);
 
+//--- Line hooks: a Tp counts where one of its positions lies inside the box and its condition names the line
+
+/**
+ * The next Tp after the last find (x1 = -1 continues with the box given then; any other x1 starts at the
+ * first Tp) whose condition names the line: 1 with its name and the cell of its first position; 0 at the
+ * end or for line 0.
+ */
+int FindNextTpByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y, int* z);
+/** Adds 1 to counters[i] for every Tp inside the box whose condition names lins[i]; 0, or -1 without lines. */
+int CountTpLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2);
+/** Adds newLin beside srcLin in every condition; 0, or 1 when one could not be grown. */
+int CopyTpLin(int srcLin, int newLin);
+/** Removes the line from every condition; a condition left empty is freed. */
+void DelTpLins(int lin);
+
 //--- Lookups
 
 int GetTpAnz();

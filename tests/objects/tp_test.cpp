@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "network/lin.h"
 #include "network/lincondtxt.h"
@@ -475,6 +478,54 @@ TEST_F(TpFileTest, DamagedCountsRefused) {
   WriteDamaged(1, 16, 6, 2, 2);
   EXPECT_EQ(Load(L"bad.bin"), 0);
   EXPECT_EQ(GetTpAnz(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TpTest, LineHooks) {
+  ASSERT_EQ(Put(10, L"A"), 0);
+  ASSERT_EQ(Put(60, L"A"), 0);  // a second position of A
+  ASSERT_EQ(Put(30, L"B"), 0);
+  ASSERT_EQ(Put(50, L"C"), 0);  // no condition
+  const uint32_t a[] = {2, 7, 9, 0}, b[] = {1, 7, 0};
+  ASSERT_EQ(SetTpLinSched(GetTpNr(10, 100, 0), 4, sizeof kAt8, kAt8, a), 0);
+  ASSERT_EQ(SetTpLinSched(GetTpNr(30, 100, 0), 3, sizeof kAt8, kAt8, b), 0);
+  const int lins[] = {7, 9};
+  int all[2] = {}, right[2] = {};
+  EXPECT_EQ(CountTpLinRefs(lins, 2, all, 0, 0, -4, 100, 200, 0), 0);
+  EXPECT_EQ(CountTpLinRefs(lins, 2, right, 55, 0, -4, 100, 200, 0), 0);  // only A's second position
+  EXPECT_EQ(std::vector<int>(all, all + 2), (std::vector<int>{2, 1}));
+  EXPECT_EQ(std::vector<int>(right, right + 2), (std::vector<int>{1, 1}));
+
+  // Name order, each Tp once, reported at its first position.
+  std::vector<std::pair<std::wstring, int>> found;
+  wchar_t name[TP_NAME_MAX + 1];
+  int x, y, z;
+  for (int r = FindNextTpByLin(7, 0, 0, -4, 100, 200, 0, name, &x, &y, &z); r == 1;
+       r = FindNextTpByLin(7, -1, 0, 0, 0, 0, 0, name, &x, &y, &z))
+    found.emplace_back(name, x);
+  EXPECT_EQ(found, (std::vector<std::pair<std::wstring, int>>{{L"A", 10}, {L"B", 30}}));
+  EXPECT_EQ(FindNextTpByLin(7, 55, 0, -4, 100, 200, 0, name, &x, &y, &z), 1);
+  EXPECT_STREQ(name, L"A");
+  EXPECT_EQ(FindNextTpByLin(7, -1, 0, 0, 0, 0, 0, name, &x, &y, &z), 0);
+  EXPECT_EQ(FindNextTpByLin(0, 0, 0, -4, 100, 200, 0, name, &x, &y, &z), 0);
+
+  EXPECT_EQ(CopyTpLin(9, 12), 0);
+  const int l12[] = {12};
+  int c12[1] = {};
+  CountTpLinRefs(l12, 1, c12, 0, 0, -4, 100, 200, 0);
+  EXPECT_EQ(c12[0], 1);
+
+  DelTpLins(7);
+  int len = -1;
+  GetTp(30, 100, 0, nullptr, nullptr, &len, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr);
+  EXPECT_EQ(len, 0) << "B named line 7 alone: its condition is gone";
+  int left[2] = {};
+  CountTpLinRefs(lins, 2, left, 0, 0, -4, 100, 200, 0);
+  EXPECT_EQ(std::vector<int>(left, left + 2), (std::vector<int>{0, 1}));
 }
 
 }  // namespace
