@@ -307,23 +307,10 @@ int FillSigAnlList(HWND dlg) {
 
 void DrawSigAnlRow(const DRAWITEMSTRUCT* d) {
   if (!d || d->itemID == (UINT)-1) return;
-  RECT r = d->rcItem;
-  if (d->itemAction == ODA_FOCUS) {
-    DrawFocusFrame(d->hDC, &r);
-    return;
-  }
-  const bool selected = (d->itemState & ODS_SELECTED) != 0;
-  const COLORREF bg = selected ? (GetPalColor(250) & 0xFFFFFF) : DlgColour(18);
-  const COLORREF fg = selected ? (GetPalColor(249) & 0xFFFFFF) : DlgColour(16);
-  const COLORREF hi = selected ? fg : DlgColour(17);
-  HBRUSH b = NuCreateSolidBrush(bg);
-  NuFillRect(d->hDC, &r, b);
-  NuDeleteObject(b);
   wchar_t row[kRowCols + 20];
   SigAnlRowText((uint32_t)d->itemData, row, kRowCols + 20);
-  const int w = r.right - r.left - GetSystemMetrics(SM_CXVSCROLL);
-  if (w >= 8) DrawCodedText(d->hDC, r.left, r.top, row, fg, hi, bg, w / 8, w, r.bottom - r.top);
-  if (d->itemState & ODS_FOCUS) DrawFocusFrame(d->hDC, &r);
+  const int w = CodedRowWidth(d, 0);
+  DrawCodedRow(d, row, 0, w >= 8 ? w / 8 : 0, w);
 }
 
 INT_PTR CALLBACK DlgF_SigAnlListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -352,23 +352,10 @@ void FillLinList(HWND hwnd, int listId) {
 
 void DrawLinListRow(const DRAWITEMSTRUCT* d) {
   if (!d || d->itemID == (UINT)-1) return;
-  RECT r = d->rcItem;
-  if (d->itemAction == ODA_FOCUS) {
-    DrawFocusFrame(d->hDC, &r);
-    return;
-  }
-  const bool selected = (d->itemState & ODS_SELECTED) != 0;
-  const COLORREF bg = selected ? (GetPalColor(250) & 0xFFFFFF) : DlgColour(18);
-  const COLORREF fg = selected ? (GetPalColor(249) & 0xFFFFFF) : DlgColour(16);
-  const COLORREF hi = selected ? fg : DlgColour(17);
-  HBRUSH b = NuCreateSolidBrush(bg);
-  NuFillRect(d->hDC, &r, b);
-  NuDeleteObject(b);
   wchar_t text[128];
   LinListRowText((uint32_t)d->itemData, text, 128);
-  const int w = r.right - r.left - 8 - GetSystemMetrics(SM_CXVSCROLL);
-  if (w >= 8) DrawCodedText(d->hDC, r.left + 8, r.top, text, fg, hi, bg, w / 8, w, r.bottom - r.top);
-  if (d->itemState & ODS_FOCUS) DrawFocusFrame(d->hDC, &r);
+  const int w = CodedRowWidth(d, 8);
+  DrawCodedRow(d, text, 8, w >= 8 ? w / 8 : 0, w);
 }
 
 INT_PTR CALLBACK DlgF_LinListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -73,22 +73,7 @@ bool InGroup(const WeiRec* r, int mode, int g) {
 
 /** Row and colours of an owner-drawn list row; draws the coded text 8 pixels in. */
 void DrawRow(const DRAWITEMSTRUCT* d, const wchar_t* text, bool fixedHeight) {
-  RECT r = d->rcItem;
-  if (d->itemAction == ODA_FOCUS) {
-    DrawFocusFrame(d->hDC, &r);
-    return;
-  }
-  const bool selected = (d->itemState & ODS_SELECTED) != 0;
-  const COLORREF bg = selected ? (GetPalColor(250) & 0xFFFFFF) : DlgColour(18);
-  const COLORREF fg = selected ? (GetPalColor(249) & 0xFFFFFF) : DlgColour(16);
-  const COLORREF hi = selected ? fg : DlgColour(17);
-  HBRUSH b = NuCreateSolidBrush(bg);
-  NuFillRect(d->hDC, &r, b);
-  NuDeleteObject(b);
-  const int cols = MeasureCodedText(text, nullptr) / 8;
-  const int w = fixedHeight ? r.right - r.left - 8 - GetSystemMetrics(SM_CXVSCROLL) : 0;
-  if (cols > 0) DrawCodedText(d->hDC, r.left + 8, r.top, text, fg, hi, bg, cols, w, r.bottom - r.top);
-  if (d->itemState & ODS_FOCUS) DrawFocusFrame(d->hDC, &r);
+  DrawCodedRow(d, text, 8, MeasureCodedText(text, nullptr) / 8, fixedHeight ? CodedRowWidth(d, 8) : 0);
 }
 
 /** Picks the row the list's selection shows into the picked switch number. */

@@ -608,33 +608,40 @@ void DrawFocusFrame(HDC dc, const RECT* r) {
   }
 }
 
-void DrawListRow(const DRAWITEMSTRUCT* d, const uint8_t* item) {
-  if (!d || !item || item[0] != DLG_LIST || d->itemID == (UINT)-1) return;
-  const DlgListItem it = DlgItemAs<DlgListItem>(item);
+void DrawCodedRow(const DRAWITEMSTRUCT* d, const wchar_t* text, int x, int cols, int width) {
+  if (!d || d->itemID == (UINT)-1) return;
   RECT r = d->rcItem;
   if (d->itemAction == ODA_FOCUS) {
     DrawFocusFrame(d->hDC, &r);
     return;
   }
+  // Palette 250 is the system's selection background, 249 its selection text.
   const bool selected = (d->itemState & ODS_SELECTED) != 0;
-  const COLORREF bg = selected ? (GetPalColor(249) & 0xFFFFFF) : DlgColour(18);
-  const COLORREF fg = selected ? (GetPalColor(250) & 0xFFFFFF) : DlgColour(16);
+  const COLORREF bg = selected ? (GetPalColor(250) & 0xFFFFFF) : DlgColour(18);
+  const COLORREF fg = selected ? (GetPalColor(249) & 0xFFFFFF) : DlgColour(16);
   const COLORREF hi = selected ? fg : DlgColour(17);
   HBRUSH b = NuCreateSolidBrush(bg);
   NuFillRect(d->hDC, &r, b);
   NuDeleteObject(b);
-  const wchar_t* e = reinterpret_cast<const wchar_t*>(d->itemData);
-  if (e) {
-    const wchar_t* text = e + ((it.flags & DLG_LIST_HEIGHTS) ? 1 : 0);
-    const int rowH = r.bottom - r.top;
-    if (it.flags & DLG_LIST_INDENT) {
-      DrawCodedText(d->hDC, r.left + 16, r.top, text, fg, hi, bg, (int)wcslen(text), 0, rowH);
-    } else {
-      const int w = r.right - r.left - 8 - GetSystemMetrics(SM_CXVSCROLL);
-      if (w >= 8) DrawCodedText(d->hDC, r.left + 8, r.top, text, fg, hi, bg, w / 8, w, rowH);
-    }
-  }
+  if (text && cols > 0) DrawCodedText(d->hDC, r.left + x, r.top, text, fg, hi, bg, cols, width, r.bottom - r.top);
   if (d->itemState & ODS_FOCUS) DrawFocusFrame(d->hDC, &r);
+}
+
+int CodedRowWidth(const DRAWITEMSTRUCT* d, int x) {
+  return d->rcItem.right - d->rcItem.left - x - GetSystemMetrics(SM_CXVSCROLL);
+}
+
+void DrawListRow(const DRAWITEMSTRUCT* d, const uint8_t* item) {
+  if (!d || !item || item[0] != DLG_LIST || d->itemID == (UINT)-1) return;
+  const DlgListItem it = DlgItemAs<DlgListItem>(item);
+  const wchar_t* e = reinterpret_cast<const wchar_t*>(d->itemData);
+  const wchar_t* text = e ? e + ((it.flags & DLG_LIST_HEIGHTS) ? 1 : 0) : nullptr;
+  if (it.flags & DLG_LIST_INDENT) {
+    DrawCodedRow(d, text, 16, text ? (int)wcslen(text) : 0, 0);
+  } else {
+    const int w = CodedRowWidth(d, 8);
+    DrawCodedRow(d, text, 8, w >= 8 ? w / 8 : 0, w);
+  }
 }
 
 void DrawTrackRow(const DRAWITEMSTRUCT* d, const uint8_t* item) {
@@ -642,8 +649,8 @@ void DrawTrackRow(const DRAWITEMSTRUCT* d, const uint8_t* item) {
   const DlgComboItem it = DlgItemAs<DlgComboItem>(item);
   if (!(it.flags & DLG_COMBO_VALUES)) return;
   const bool selected = (d->itemState & ODS_SELECTED) != 0, edit = (d->itemState & ODS_COMBOBOXEDIT) != 0;
-  const COLORREF bg = selected ? (GetPalColor(249) & 0xFFFFFF) : DlgColour(edit ? 11 : 18);
-  const COLORREF fg = selected ? (GetPalColor(250) & 0xFFFFFF) : DlgColour(edit ? 10 : 16);
+  const COLORREF bg = selected ? (GetPalColor(250) & 0xFFFFFF) : DlgColour(edit ? 11 : 18);
+  const COLORREF fg = selected ? (GetPalColor(249) & 0xFFFFFF) : DlgColour(edit ? 10 : 16);
   RECT r = d->rcItem;
   HBRUSH b = NuCreateSolidBrush(bg);
   NuFillRect(d->hDC, &r, b);

@@ -71,6 +71,14 @@ const wchar_t* DlgListVisibleStart(const wchar_t* entry, int heights);
 void DlgListSelChar(HWND hwnd, const uint8_t* item, int ch);
 /** Owner-draws one row of a list item (dialog procedures call it from their WM_DRAWITEM). */
 void DrawListRow(const DRAWITEMSTRUCT* d, const uint8_t* item);
+/**
+ * Owner-draws one list row of text in the list colours (the selection's for a selected row): the row
+ * filled, the coded text x pixels in, cols columns of 8 pixels clipped to width pixels (0: unclipped),
+ * the focus frame over a focused row; a focus-only action only toggles the frame.
+ */
+void DrawCodedRow(const DRAWITEMSTRUCT* d, const wchar_t* text, int x, int cols, int width);
+/** The width a row's text has from x pixels in, less a vertical scroll bar. */
+int CodedRowWidth(const DRAWITEMSTRUCT* d, int x);
 /** Owner-draws one combo row of an item with flag 2: its value as a track direction mask. */
 void DrawTrackRow(const DRAWITEMSTRUCT* d, const uint8_t* item);
 /** Inverts every second pixel along the rectangle's edges: drawn twice it is gone. */
