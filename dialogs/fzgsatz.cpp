@@ -130,6 +130,23 @@ bool VehiclesMatch(uint32_t setId, const wchar_t* const* texts, int flags, bool 
   return hit;
 }
 
+/** The language text is used as a format: only when it holds exactly one "%d" (and "%%"), else it could read past the arguments. */
+bool OneIntFormat(const wchar_t* f) {
+  int ints = 0;
+  for (const wchar_t* p = f; *p; p++) {
+    if (*p != L'%') continue;
+    if (p[1] == L'%') {
+      p++;
+    } else if (p[1] == L'd') {
+      ints++;
+      p++;
+    } else {
+      return false;
+    }
+  }
+  return ints == 1;
+}
+
 void Busy(bool on) { SetCursorMode(on ? CUR_BUSY_BEGIN : CUR_BUSY_END); }
 
 void Preview(HWND hwnd) {
@@ -618,7 +635,9 @@ int FzgSatzWahl(wchar_t* buffer, int size) {
       OptDesc d;
       d.CaptionStr(caption, 43010, 590);
       wchar_t count[120];
-      swprintf(count, 120, GetText(19487), entries);
+      const wchar_t* fmt = GetText(19487);
+      if (OneIntFormat(fmt)) swprintf(count, 120, fmt, entries);
+      else swprintf(count, 120, L"%ls %d", fmt, entries);
       d.StaticStr(190, count);
       d.Static(191, 19096);
       d.Static(192, 19097);

@@ -119,6 +119,8 @@ void DrawEntries(HDC dc, HWND dlg, int left, int y, const WeekTime* times, const
   }
 }
 
+}  // namespace
+
 void DrawZugTabRow(HWND dlg, const DRAWITEMSTRUCT* d) {
   RECT r = d->rcItem;
   if (d->itemAction == ODA_FOCUS) {
@@ -202,6 +204,8 @@ void DrawZugTabRow(HWND dlg, const DRAWITEMSTRUCT* d) {
   }
   if (d->itemState & ODS_FOCUS) DrawFocusFrame(dc, &r);
 }
+
+namespace {
 
 int ListSel(HWND dlg) {
   const int s = (int)SendDlgItemMessageW(dlg, 590, LB_GETCURSEL, 0, 0);

@@ -37,4 +37,7 @@ void SetZugTabLayout(HWND dlg, int toggle);
 /** Refills list 590 and the totals; the number of rows. */
 int FillZugTabelle(HWND dlg);
 
+/** Paints one row of the table list in the current layout; the columns follow the header controls of dlg. */
+void DrawZugTabRow(HWND dlg, const DRAWITEMSTRUCT* d);
+
 INT_PTR CALLBACK DlgF_ZugTabelle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
