@@ -230,4 +230,45 @@ TEST_F(ZugTab, LayoutSwitchKeepsPosition) {
   EXPECT_TRUE(gBoxes.empty());
 }
 
+TEST_F(ZugTab, FilterDialog) {
+  ASSERT_EQ(SetZugTabOpt(1 | 4), 0);
+  std::wstring pattern, caption;
+  int radio = 0;
+  gDescScript = [&](int n, DlgDesc* desc) {
+    if (n == 0) {
+      pattern = EditBuf(desc, 140);
+      radio = CheckedRadio(desc, 400, 402);
+      wcscpy(EditBuf(desc, 141), L"Hof: 4");
+      Choose(desc, 400, 402, 402);
+      return 2;
+    }
+    caption = DlgItemAs<DlgCaptionItem>(desc).text;
+    return 1;
+  };
+  CmdZugTabelle(u2_);
+  EXPECT_EQ(pattern, L"U2");
+  EXPECT_EQ(radio, 400);
+  EXPECT_EQ(GetZugTabOpt() & 12, 12);
+  EXPECT_NE(caption.find(L"U2"), std::wstring::npos) << caption;
+  EXPECT_NE(caption.find(L": Hof"), std::wstring::npos) << caption;
+  EXPECT_NE(caption.find(L": 4 "), std::wstring::npos) << caption;
+  // A track outside 1..99 and an unknown depot give no depot filter.
+  gOpened.clear();
+  gDescScript = [&](int n, DlgDesc* desc) {
+    if (n == 0) {
+      wcscpy(EditBuf(desc, 141), L"Nowhere:120");
+      Choose(desc, 400, 402, 401);
+      return 2;
+    }
+    caption = DlgItemAs<DlgCaptionItem>(desc).text;
+    return 1;
+  };
+  CmdZugTabelle(0);
+  EXPECT_EQ(GetZugTabOpt() & 12, 8);
+  EXPECT_NE(caption.find(L": ?  "), std::wstring::npos) << caption;
+  ASSERT_EQ(gOpened.size(), 2u);
+  EXPECT_EQ(gOpened[0].templ, 108);
+  EXPECT_EQ(gOpened[1].templ, 109);
+}
+
 }  // namespace
