@@ -788,6 +788,7 @@ int EditZug(int index) {
       continue;
     }
     if (r == 130) {
+      SetFzgListeZug(w->rec.homeLine, w->rec.number);
       FzgListe(-1);  // the vehicles of the train being edited
       continue;
     }

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "dialogs/fzgsatz.h"
 #include "dialogs/optdlg.h"
 #include "graphics/farben.h"
 #include "graphics/fonts.h"
@@ -34,9 +35,6 @@ int gListEntries = 0;
 
 const int kHelpCompose = 43013;
 const uint32_t kReversed = 0x8000;
-
-int StandInSatzWahl() { return 0; }
-FzgSatzWahlFn gSatzWahl = StandInSatzWahl;
 
 int CellsOf(uint32_t len) { return (int)((len + 31) / 32); }
 
@@ -449,13 +447,6 @@ void DrawFzgInfo(HDC dc, HWND dlg, uint32_t id) {
   if (old) SelectObject(dc, old);
 }
 
-FzgSatzWahlFn SetFzgSatzWahlStandIn(FzgSatzWahlFn fn) {
-  FzgSatzWahlFn was = gSatzWahl;
-  gSatzWahl = fn ? fn : StandInSatzWahl;
-  return was;
-}
-int RunFzgSatzWahl() { return gSatzWahl(); }
-
 INT_PTR CALLBACK DlgF_EditZugg(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG: {
@@ -542,7 +533,7 @@ int ComposeZug() {
     wcsncpy(caption, GetText(8020), MSG_TITLE_CAP - 1);
     caption[MSG_TITLE_CAP - 1] = 0;
     if (MsgDialog(GetText(19071), caption, 429, MSG_QUESTION) != MSG_YES) return 0;
-    RunFzgSatzWahl();
+    CmdFzgSatzWahl();
     if (CountFzgSaetze(nullptr, nullptr, nullptr) == 0) return 0;
   }
   for (;;) {
@@ -582,7 +573,7 @@ int ComposeZug() {
     if (buf != fallback) MemFree(buf);
     if (r == 1) return 0;  // Cancel
     if (r == 120) {
-      if (RunFzgSatzWahl()) gListPos = 0;
+      if (CmdFzgSatzWahl()) gListPos = 0;
       continue;
     }
     if (r != 2) continue;

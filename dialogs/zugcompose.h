@@ -88,12 +88,3 @@ void DrawFzgInfo(HDC dc, HWND dlg, uint32_t id);
 /** 1 when a new composition was accepted into the dialog composition, else 0. */
 int ComposeZug();
 INT_PTR CALLBACK DlgF_EditZugg(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-
-/**
- * Stand-in for the vehicle-set selection until that dialog exists: loads nothing and answers 0 (a set was
- * loaded: 1). Tests may replace it.
- */
-typedef int (*FzgSatzWahlFn)();
-FzgSatzWahlFn SetFzgSatzWahlStandIn(FzgSatzWahlFn fn);
-int RunFzgSatzWahl();
-

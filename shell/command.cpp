@@ -22,6 +22,8 @@
 #include "dialogs/dlg_zug.h"
 #include "dialogs/weckzeit.h"
 #include "dialogs/zugcmd.h"
+#include "dialogs/fzgsatz.h"
+#include "dialogs/zugtab.h"
 #include "dialogs/eventdlg.h"
 #include "dialogs/tpliste.h"
 #include "dialogs/weiliste.h"
@@ -184,6 +186,9 @@ const Row kRows[] = {
     {371, 371, [](int) { CmdDelZug(); }},
     {372, 372, [](int) { CmdEditZug(); }},
     {373, 373, [](int) { CmdFollowZug(0); }},
+    {374, 374, [](int) { CmdZugTabelle(0); }},
+    {375, 375, [](int) { CmdFzgSatzWahl(); }},
+    {376, 376, [](int) { CmdFzgSatzDel(); }},
     {377, 377, [](int) { CmdFzgListe(); }},
     {378, 378, [](int) { CmdFollowToggle(); }},
     {385, 385, [](int) { EditUhrSpeed(); }},
