@@ -18,6 +18,7 @@
 #include "objects/strings.h"
 #include "platform/cursors.h"
 #include "platform/msgbox.h"
+#include "platform/nu.h"
 #include "platform/text.h"
 #include "shell/infobox.h"
 #include "sim/edflags.h"
@@ -69,16 +70,19 @@ int Clamp(int64_t v, int lo, int hi) { return (int)std::min<int64_t>(std::max<in
 /** The progress box and the busy pointer of one operation. */
 class Busy {
  public:
-  Busy(TextId title, int extra) : box_(InfoBoxOpen(L" ", GetText(title), extra, 0) >= 0) { SetCursorMode(42); }
+  Busy(TextId title, int extra)
+      : box_(InfoBoxOpen(L" ", GetText(title), extra, 0) >= 0), last_(NuGetTickCount() - kEvery) {
+    SetCursorMode(42);
+  }
   ~Busy() { End(); }
   void Show(TextId text, int n) {
-    if (!box_) return;
+    if (!box_ || !Due()) return;
     wchar_t buf[80];
     swprintf(buf, 80, L"%ls %i", GetText(text), n);
     InfoBoxSetText(buf);
   }
   void Show(TextId text, int z, int y) {
-    if (!box_) return;
+    if (!box_ || !Due()) return;
     wchar_t buf[80];
     swprintf(buf, 80, L"%ls %i,%i", GetText(text), z, y);
     InfoBoxSetText(buf);
@@ -91,7 +95,18 @@ class Busy {
   }
 
  private:
+  // The text is drawn at most every 40 ms: drawing it costs more than thousands of cells, and a text that
+  // changes faster cannot be read anyway.
+  static const DWORD kEvery = 40;
+  bool Due() {
+    const DWORD now = NuGetTickCount();
+    if (now - last_ < kEvery) return false;
+    last_ = now;
+    return true;
+  }
+
   bool box_;
+  DWORD last_;
   bool ended_ = false;
 };
 
