@@ -143,20 +143,30 @@ bool SecureTargets(const Box& b, int dx, int dy, int dz, const Box& both) {
   return true;
 }
 
-/** Moves the cells so that none is overwritten before it moved: each axis from the side the offset points to. */
+/**
+ * Moves the cells so that none is overwritten before it moved: each axis from the side the offset points to.
+ * The columns go in strips of one tile's width, each strip row by row, so that a row of a strip stays in
+ * one tile; the strips and the columns in them keep the order of x, so a target cell has always moved first.
+ */
 void MoveCells(const Box& b, int dx, int dy, int dz, Busy& busy) {
   const int xs = dx < 0 ? 1 : -1, ys = dy < 0 ? 1 : -1, zs = dz < 0 ? 1 : -1;
   const int xa = dx < 0 ? b.x1 : b.x2, ya = dy < 0 ? b.y1 : b.y2, za = dz < 0 ? b.z1 : b.z2;
-  const int nx = b.x2 - b.x1 + 1, ny = b.y2 - b.y1 + 1, nz = b.z2 - b.z1 + 1;
-  for (int i = 0, x = xa; i < nx; i++, x += xs) {
-    busy.Show(TXT_MOVE_COLUMN, x);
+  const int ny = b.y2 - b.y1 + 1, nz = b.z2 - b.z1 + 1;
+  for (int sx = xa; sx >= b.x1 && sx <= b.x2;) {
+    const int tile = sx / NETZ_TILE * NETZ_TILE;
+    const int ex = xs > 0 ? std::min(b.x2, tile + NETZ_TILE - 1) : std::max(b.x1, tile);
+    busy.Show(TXT_MOVE_COLUMN, sx);
     for (int j = 0, y = ya; j < ny; j++, y += ys)
-      for (int k = 0, z = za; k < nz; k++, z += zs) {
-        const CellCode c = GetNetz(x, y, z);  // raw: a train marker moves with its train
-        if (c == CC_EMPTY) continue;
-        ClrNetz(x, y, z);
-        SetNetz(x + dx, y + dy, z + dz, c);  // its tile was made beforehand and is held
+      for (int x = sx;; x += xs) {
+        for (int k = 0, z = za; k < nz; k++, z += zs) {
+          const CellCode c = GetNetz(x, y, z);  // raw: a train marker moves with its train
+          if (c == CC_EMPTY) continue;
+          ClrNetz(x, y, z);
+          SetNetz(x + dx, y + dy, z + dz, c);  // its tile was made beforehand and is held
+        }
+        if (x == ex) break;
       }
+    sx = ex + xs;
   }
 }
 
