@@ -64,8 +64,7 @@ int ExportTypeLines(const WeiRec* r, std::vector<wchar_t>& text) {
                   d->option);
       for (int i = 0; i < 3 && !rc; i++) {
         if (d->cond[i].len < 1) continue;
-        SigCondToText(text.data(), kCondLine, d->cond[i].tok, d->cond[i].len);
-        rc = PutCopyLineFlat(text.data());
+        rc = PutCopyLineFlat(SigCondLine(d->cond[i].tok, d->cond[i].len).c_str());
       }
       return rc;
     }
@@ -146,7 +145,7 @@ int ImportTypeLines(const WeiRec* r, bool created, std::vector<wchar_t>& text) {
         int lr = NextLine(text.data(), kCondLine);
         if (lr != 0 && lr != 1) return -2;
         if (!created) continue;
-        int n = lr == 0 ? ParseSigCond(text.data(), toks[i]) : -1;
+        int n = lr == 0 ? ParseSigCondLine(text.data(), toks[i]) : -1;
         if (n < 0 || n > WEI_COND_MAX) {
           result = 2;  // the condition stays empty
           n = 0;
