@@ -335,6 +335,51 @@ TEST_F(BlockText, SignalConditionsAndListsComeBackWhole) {
   EXPECT_EQ(ElemByNames(30100 + kDx, 31000 + kDy, 0), source);
 }
 
+// A switch's line condition and depot-track pairs naming records inside the box come back naming the
+// pasted records.
+TEST_F(BlockText, SwitchListsComeBackWhole) {
+  BuildRich(false);
+  int track = 0;
+  const int dep = FindDepAtPos(30300, 31000, 0, &track);
+  ASSERT_GT(dep, 0);
+  const uint32_t lc[] = {1, GetLinId(2), 0}, pairs[] = {(uint32_t)dep, (uint32_t)track};
+  const uint32_t* lists[6] = {lc, nullptr, nullptr, pairs, nullptr, nullptr};
+  const int ll[6] = {3, 0, 0, 2, 0, 0};
+  ASSERT_EQ(SetWeiLinLists(30202, 31000, -1, 0, lists, ll), 0);
+  auto lists36 = [](int dx, int dy) {
+    std::vector<std::vector<uint32_t>> out;
+    for (int which = 1; which <= 6; which++) {
+      const uint32_t* l = nullptr;
+      const int n = GetWeiLinList(30202 + dx, 31000 + dy, -1, 0, which, &l);
+      out.emplace_back(l, l + std::max(n, 0));
+    }
+    return out;
+  };
+  auto depTrack = [](int dx, int dy) {
+    int t = 0;
+    const int d = FindDepAtPos(30300 + dx, 31000 + dy, 0, &t);
+    return std::make_pair(d, t);
+  };
+  const auto before = lists36(0, 0);
+  ASSERT_EQ(before[3], (std::vector<uint32_t>{(uint32_t)dep, (uint32_t)track}));
+  const std::wstring text = CopiedRich(0, 0);
+  NewLayout();
+  LoadFzgSatz(kRichFzg, 0);
+  PutClipText(text);
+  EXPECT_EQ(PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0), 0u);
+  const auto after = lists36(kDx, kDy);
+  const auto pasted = depTrack(kDx, kDy);
+  auto lineName = [](const std::vector<uint32_t>& l) {
+    wchar_t n[64] = L"";
+    if (l.size() == 3) GetLinName(l[1], n, 0);
+    return std::wstring(n);
+  };
+  ASSERT_EQ(after[0].size(), before[0].size());
+  EXPECT_EQ(lineName(after[0]), lineName(before[0]));
+  EXPECT_NE(lineName(before[0]), L"");
+  EXPECT_EQ(after[3], (std::vector<uint32_t>{(uint32_t)pasted.first, (uint32_t)pasted.second}));
+}
+
 TEST_F(BlockText, DamagedTextsChangeNothing) {
   LayoutsFolder folder;
   BuildRich();
