@@ -188,7 +188,7 @@ std::wstring CopiedRich(int dx, int dy) {
   return Copied(kRich[0] + dx, kRich[1] + dy, kRich[2], kRich[3] + dx, kRich[4] + dy, kRich[5]);
 }
 
-/** The rich layout, without its trains when asked (the train section does not read the rich layout's trains back yet). */
+/** The rich layout, without its trains when asked. */
 void BuildRich(bool trains = true) {
   BuildRichLayout();
   if (!trains) DelZug(0, 0, 1);
@@ -453,3 +453,36 @@ TEST_F(BlockText, SectionResultsBecomeWarningBitsOrEndThePaste) {
 }
 
 }  // namespace
+
+// A running train with a note and a train of no line in its depot come along, each onto the pasted depot
+// track (a running train is put into its home depot).
+TEST_F(BlockText, RunningAndDepotTrainsComeAlong) {
+  BuildRich(true);
+  auto trains = [](int dx, int dy) {
+    std::vector<std::wstring> out;
+    for (ZugRec* t = GetZugList(); t; t = t->next) {
+      const ZugCell* c = ZugCells(t);
+      std::wstring note = t->note && t->noteLen ? std::wstring(t->note, wcsnlen(t->note, t->noteLen)) : L"";
+      const bool onDepot = FindDepAtPos((int)c[0].x, (int)c[0].y, c[0].z, nullptr) > 0;
+      out.push_back(std::to_wstring(t->number) + L" cells " + std::to_wstring(t->cellCount) + L" in box " +
+                    std::to_wstring(c[0].x >= (uint32_t)(kRich[0] + dx) && c[0].x <= (uint32_t)(kRich[3] + dx)) +
+                    L" vehicles " +
+                    std::to_wstring(t->vehicleCount) + L" line " + std::to_wstring(t->homeLine != 0) + L" note " +
+                    note + (onDepot ? L" on a depot track" : L""));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::vector<std::wstring> before = trains(0, 0);
+  ASSERT_EQ(before.size(), 2u);
+  const std::wstring text = CopiedRich(0, 0);
+  NewLayout();
+  LoadFzgSatz(kRichFzg, 0);
+  PutClipText(text);
+  EXPECT_EQ(PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0), 0u);
+  std::vector<std::wstring> after = trains(kDx, kDy);
+  for (std::wstring& t : before) {
+    if (t.find(L"on a depot track") == std::wstring::npos) t += L" on a depot track";
+  }
+  EXPECT_EQ(after, before);
+}
