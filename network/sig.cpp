@@ -144,11 +144,14 @@ struct NameOrder {
     std::vector<R*>().swap(recs);
     use = false;
   }
-  /** Index of r, searched from the back (a list is mostly extended at its end); size() when absent. */
+  /** Index of r, searched from both ends at once (records come and go mostly at the ends); size() when absent. */
   size_t PosOf(const R* r) const {
-    for (size_t i = recs.size(); i-- > 0;)
+    const size_t n = recs.size();
+    for (size_t i = 0; i < (n + 1) / 2; i++) {
+      if (recs[n - 1 - i] == r) return n - 1 - i;
       if (recs[i] == r) return i;
-    return recs.size();
+    }
+    return n;
   }
   /** The first position whose name does not sort before name. */
   size_t LowerBound(const wchar_t* name) const {
@@ -250,8 +253,17 @@ void DelayAdd(SigElemRec* e) {
 
 /** Takes the element out of the list, the delay list, its bucket and the timer list. */
 void ElemUnlinkAll(SigElemRec* e) {
-  Unlink(&gElems, e, &SigElemRec::next);
-  gElemOrder.Remove(e);
+  // With the order at hand the predecessor is known without a walk of the list.
+  const size_t i = gElemOrder.use ? gElemOrder.PosOf(e) : 0;
+  if (gElemOrder.use && i < gElemOrder.recs.size()) {
+    SigElemRec** pp = i ? &gElemOrder.recs[i - 1]->next : &gElems;
+    if (*pp == e) *pp = e->next;
+    else Unlink(&gElems, e, &SigElemRec::next);
+    gElemOrder.recs.erase(gElemOrder.recs.begin() + std::ptrdiff_t(i));
+  } else {
+    Unlink(&gElems, e, &SigElemRec::next);
+    gElemOrder.Remove(e);
+  }
   Unlink(&gDelay, e, &SigElemRec::nextDelay);
   HashRemove(e);
   TimerStop(e);
