@@ -18,6 +18,7 @@
 #include "objects/strings.h"
 #include "platform/cursors.h"
 #include "platform/msgbox.h"
+#include "platform/nu.h"
 #include "platform/text.h"
 #include "shell/infobox.h"
 #include "sim/edflags.h"
@@ -69,16 +70,19 @@ int Clamp(int64_t v, int lo, int hi) { return (int)std::min<int64_t>(std::max<in
 /** The progress box and the busy pointer of one operation. */
 class Busy {
  public:
-  Busy(TextId title, int extra) : box_(InfoBoxOpen(L" ", GetText(title), extra, 0) >= 0) { SetCursorMode(42); }
+  Busy(TextId title, int extra)
+      : box_(InfoBoxOpen(L" ", GetText(title), extra, 0) >= 0), last_(NuGetTickCount() - kEvery) {
+    SetCursorMode(42);
+  }
   ~Busy() { End(); }
   void Show(TextId text, int n) {
-    if (!box_) return;
+    if (!box_ || !Due()) return;
     wchar_t buf[80];
     swprintf(buf, 80, L"%ls %i", GetText(text), n);
     InfoBoxSetText(buf);
   }
   void Show(TextId text, int z, int y) {
-    if (!box_) return;
+    if (!box_ || !Due()) return;
     wchar_t buf[80];
     swprintf(buf, 80, L"%ls %i,%i", GetText(text), z, y);
     InfoBoxSetText(buf);
@@ -91,7 +95,18 @@ class Busy {
   }
 
  private:
+  // The text is drawn at most every 40 ms: drawing it costs more than thousands of cells, and a text that
+  // changes faster cannot be read anyway.
+  static const DWORD kEvery = 40;
+  bool Due() {
+    const DWORD now = NuGetTickCount();
+    if (now - last_ < kEvery) return false;
+    last_ = now;
+    return true;
+  }
+
   bool box_;
+  DWORD last_;
   bool ended_ = false;
 };
 
@@ -128,20 +143,30 @@ bool SecureTargets(const Box& b, int dx, int dy, int dz, const Box& both) {
   return true;
 }
 
-/** Moves the cells so that none is overwritten before it moved: each axis from the side the offset points to. */
+/**
+ * Moves the cells so that none is overwritten before it moved: each axis from the side the offset points to.
+ * The columns go in strips of one tile's width, each strip row by row, so that a row of a strip stays in
+ * one tile; the strips and the columns in them keep the order of x, so a target cell has always moved first.
+ */
 void MoveCells(const Box& b, int dx, int dy, int dz, Busy& busy) {
   const int xs = dx < 0 ? 1 : -1, ys = dy < 0 ? 1 : -1, zs = dz < 0 ? 1 : -1;
   const int xa = dx < 0 ? b.x1 : b.x2, ya = dy < 0 ? b.y1 : b.y2, za = dz < 0 ? b.z1 : b.z2;
-  const int nx = b.x2 - b.x1 + 1, ny = b.y2 - b.y1 + 1, nz = b.z2 - b.z1 + 1;
-  for (int i = 0, x = xa; i < nx; i++, x += xs) {
-    busy.Show(TXT_MOVE_COLUMN, x);
+  const int ny = b.y2 - b.y1 + 1, nz = b.z2 - b.z1 + 1;
+  for (int sx = xa; sx >= b.x1 && sx <= b.x2;) {
+    const int tile = sx / NETZ_TILE * NETZ_TILE;
+    const int ex = xs > 0 ? std::min(b.x2, tile + NETZ_TILE - 1) : std::max(b.x1, tile);
+    busy.Show(TXT_MOVE_COLUMN, sx);
     for (int j = 0, y = ya; j < ny; j++, y += ys)
-      for (int k = 0, z = za; k < nz; k++, z += zs) {
-        const CellCode c = GetNetz(x, y, z);  // raw: a train marker moves with its train
-        if (c == CC_EMPTY) continue;
-        ClrNetz(x, y, z);
-        SetNetz(x + dx, y + dy, z + dz, c);  // its tile was made beforehand and is held
+      for (int x = sx;; x += xs) {
+        for (int k = 0, z = za; k < nz; k++, z += zs) {
+          const CellCode c = GetNetz(x, y, z);  // raw: a train marker moves with its train
+          if (c == CC_EMPTY) continue;
+          ClrNetz(x, y, z);
+          SetNetz(x + dx, y + dy, z + dz, c);  // its tile was made beforehand and is held
+        }
+        if (x == ex) break;
       }
+    sx = ex + xs;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "objects/strings.h"
 #include "platform/clipbrd.h"
 #include "platform/cursors.h"
+#include "platform/nu.h"
 #include "platform/text.h"
 #include "shell/infobox.h"
 #include "sim/edflags.h"
@@ -42,7 +43,17 @@ void SortPair(int& a, int& b) {
 }
 
 /** The progress text "row y" in the open progress box. */
+// The row text is drawn at most every 40 ms: drawing it costs more than thousands of cells, and a text that
+// changes faster cannot be read anyway.
+const DWORD kRowTextEvery = 40;
+DWORD gRowTextAt = 0;
+
+void RestartRowText() { gRowTextAt = NuGetTickCount() - kRowTextEvery; }
+
 void ShowRow(int y) {
+  const DWORD now = NuGetTickCount();
+  if (now - gRowTextAt < kRowTextEvery) return;
+  gRowTextAt = now;
   wchar_t buf[80];
   swprintf(buf, 80, L"%ls %i", GetText(TXT_ROW), y);
   InfoBoxSetText(buf);
@@ -338,6 +349,7 @@ int ReadCornerLine(int* c) {
 bool BeginBusy(TextId title) {
   const bool box = InfoBoxOpen(L" ", GetText(title), 40, 0) >= 0;
   SetCursorMode(42);
+  RestartRowText();
   return box;
 }
 void EndBusy(bool box) {

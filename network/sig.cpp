@@ -4,8 +4,11 @@
  */
 #include "network/sig.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <new>
+#include <vector>
 
 #include "network/lincond.h"
 #include "network/sigint.h"
@@ -122,7 +125,77 @@ void FreeArr(void* p) {
 
 //--- Lists
 
+/**
+ * A list in its list order as an array, kept while the list is sorted by name. Names are then found and
+ * inserted by halving instead of a locale compare per record: on a sorted list the first record that does not
+ * sort before a name is where the walk of the list would stop, so the results are the walk's. A list that
+ * stops being sorted (loaded in another order) drops its array and is walked as before until cleared.
+ */
+template <class R>
+struct NameOrder {
+  std::vector<R*> recs;
+  bool use = true;
+
+  void Clear() {
+    recs.clear();
+    use = true;
+  }
+  void Drop() {
+    std::vector<R*>().swap(recs);
+    use = false;
+  }
+  /** Index of r, searched from both ends at once (records come and go mostly at the ends); size() when absent. */
+  size_t PosOf(const R* r) const {
+    const size_t n = recs.size();
+    for (size_t i = 0; i < (n + 1) / 2; i++) {
+      if (recs[n - 1 - i] == r) return n - 1 - i;
+      if (recs[i] == r) return i;
+    }
+    return n;
+  }
+  /** The first position whose name does not sort before name. */
+  size_t LowerBound(const wchar_t* name) const {
+    return size_t(std::partition_point(recs.begin(), recs.end(), [&](const R* r) { return NameLess(r->name, name); }) -
+                  recs.begin());
+  }
+  /** Puts r at i; check: whether the position may break the order (not one LowerBound gave). */
+  void InsertAt(size_t i, R* r, bool check) {
+    if (!use) return;
+    if (i > recs.size()) return Drop();
+    if (check && ((i > 0 && NameLess(r->name, recs[i - 1]->name)) ||
+                  (i < recs.size() && NameLess(recs[i]->name, r->name))))
+      return Drop();
+    try {
+      recs.insert(recs.begin() + std::ptrdiff_t(i), r);
+    } catch (const std::bad_alloc&) {
+      Drop();
+    }
+  }
+  void Remove(const R* r) {
+    if (!use) return;
+    const size_t i = PosOf(r);
+    if (i < recs.size()) recs.erase(recs.begin() + std::ptrdiff_t(i));
+    else Drop();
+  }
+  /** The first record of the list whose name equals name, or null; only while use. */
+  R* Find(const wchar_t* name) const {
+    const size_t i = LowerBound(name);
+    return i < recs.size() && NameEq(recs[i]->name, name) ? recs[i] : nullptr;
+  }
+};
+
+NameOrder<SigAnlRec> gAnlOrder;
+NameOrder<SigElemRec> gElemOrder;
+
 void InsertAnlByName(SigAnlRec* a) {
+  if (gAnlOrder.use) {
+    const size_t i = gAnlOrder.LowerBound(a->name);
+    SigAnlRec** pp = i ? &gAnlOrder.recs[i - 1]->next : &gAnls;
+    a->next = *pp;
+    *pp = a;
+    gAnlOrder.InsertAt(i, a, false);
+    return;
+  }
   SigAnlRec** pp = &gAnls;
   while (*pp && NameLess((*pp)->name, a->name)) pp = &(*pp)->next;
   a->next = *pp;
@@ -146,6 +219,14 @@ void SchedAdd(SigAnlRec* a) {
 }
 
 void InsertElemByName(SigElemRec* e) {
+  if (gElemOrder.use) {
+    const size_t i = gElemOrder.LowerBound(e->name);
+    SigElemRec** pp = i ? &gElemOrder.recs[i - 1]->next : &gElems;
+    e->next = *pp;
+    *pp = e;
+    gElemOrder.InsertAt(i, e, false);
+    return;
+  }
   SigElemRec** pp = &gElems;
   while (*pp && NameLess((*pp)->name, e->name)) pp = &(*pp)->next;
   e->next = *pp;
@@ -172,7 +253,17 @@ void DelayAdd(SigElemRec* e) {
 
 /** Takes the element out of the list, the delay list, its bucket and the timer list. */
 void ElemUnlinkAll(SigElemRec* e) {
-  Unlink(&gElems, e, &SigElemRec::next);
+  // With the order at hand the predecessor is known without a walk of the list.
+  const size_t i = gElemOrder.use ? gElemOrder.PosOf(e) : 0;
+  if (gElemOrder.use && i < gElemOrder.recs.size()) {
+    SigElemRec** pp = i ? &gElemOrder.recs[i - 1]->next : &gElems;
+    if (*pp == e) *pp = e->next;
+    else Unlink(&gElems, e, &SigElemRec::next);
+    gElemOrder.recs.erase(gElemOrder.recs.begin() + std::ptrdiff_t(i));
+  } else {
+    Unlink(&gElems, e, &SigElemRec::next);
+    gElemOrder.Remove(e);
+  }
   Unlink(&gDelay, e, &SigElemRec::nextDelay);
   HashRemove(e);
   TimerStop(e);
@@ -389,9 +480,11 @@ SigElemRec* MakeElem(const SigElemRec& tpl, SigElemRec* after, int byName) {
   } else if (after) {
     e->next = after->next;
     after->next = e;
+    gElemOrder.InsertAt(gElemOrder.PosOf(after) + 1, e, true);
   } else {
     e->next = gElems;
     gElems = e;
+    gElemOrder.InsertAt(0, e, true);
   }
   e->nextDelay = nullptr;
   DelayAdd(e);
@@ -451,6 +544,7 @@ int RenumberAnl(SigAnlRec* a, uint32_t nr) {
 void SortAnlsByName() {
   SigAnlRec* a = gAnls;
   gAnls = nullptr;
+  gAnlOrder.Clear();  // names may have been given in place; the sort builds the order anew
   while (a) {
     SigAnlRec* n = a->next;
     InsertAnlByName(a);
@@ -542,6 +636,8 @@ void SigClear() {
   }
   gAnls = nullptr;
   gElems = nullptr;
+  gAnlOrder.Clear();
+  gElemOrder.Clear();
   gSched = nullptr;
   gDelay = nullptr;
   gTimed = nullptr;
@@ -587,10 +683,18 @@ SigElemRec* FindSigElemAt(int x, int y, int z) {
 
 int32_t FindSigName(const wchar_t* name) {
   if (!name || IsBlankStr(name)) return 0;
-  for (SigAnlRec* a = gAnls; a; a = a->next)
-    if (NameEq(a->name, name)) return (int32_t)a->nr;
-  for (SigElemRec* e = gElems; e; e = e->next)
-    if (NameEq(e->name, name)) return -(int32_t)e->nr;
+  if (gAnlOrder.use) {
+    if (const SigAnlRec* a = gAnlOrder.Find(name)) return (int32_t)a->nr;
+  } else {
+    for (SigAnlRec* a = gAnls; a; a = a->next)
+      if (NameEq(a->name, name)) return (int32_t)a->nr;
+  }
+  if (gElemOrder.use) {
+    if (const SigElemRec* e = gElemOrder.Find(name)) return -(int32_t)e->nr;
+  } else {
+    for (SigElemRec* e = gElems; e; e = e->next)
+      if (NameEq(e->name, name)) return -(int32_t)e->nr;
+  }
   return 0;
 }
 
@@ -692,6 +796,7 @@ int SetSigAnl(uint32_t nr, const SigAnlData* d, uint32_t* outNr) {
   a->descLen = desc ? descLen : 0;
   CopyName(a->name, name);
   Unlink(&gAnls, a, &SigAnlRec::next);
+  gAnlOrder.Remove(a);
   InsertAnlByName(a);
   SchedAdd(a);
   SetModified();
@@ -767,6 +872,7 @@ int DeleteSigAnl(uint32_t nr) {
   if (gCurAnl == nr) gCurAnl = 0;
   if (gIter == a) gIter = nullptr;
   Unlink(&gAnls, a, &SigAnlRec::next);
+  gAnlOrder.Remove(a);
   Unlink(&gSched, a, &SigAnlRec::nextSched);
   FreeAnl(a);
   gAnlCount--;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "network/condtxt.h"
@@ -51,15 +52,19 @@ bool NextLine(wchar_t* buf, int max) { return GetPasteLine(max, buf) == 0; }
 // The quoted name at text[*pos] into name (SIG_NAME_MAX + 1); *pos goes behind the closing quote. An empty
 // name is read as such; false for a malformed one.
 bool ReadName(const wchar_t* text, int* pos, wchar_t* name) {
-  int end = 0;
   const wchar_t* at = text + *pos;
   int i = 0;
   while (at[i] == L' ') i++;
   if (at[i] != L'"') return false;
-  int rc = ParseToken(at, name, &end, nullptr, SIG_NAME_MAX);
-  if (rc != 0 && rc != 1) return false;
-  if (at[end] != L'"') return false;
-  *pos += end + 1;
+  // The name as it was written, blanks and signs included: a name of the layout may hold them.
+  int n = 0;
+  for (i++; at[i] && at[i] != L'"'; i++) {
+    if (n >= SIG_NAME_MAX || at[i] < 32) return false;
+    name[n++] = at[i];
+  }
+  if (at[i] != L'"') return false;
+  name[n] = 0;
+  *pos += i + 1;
   return true;
 }
 
@@ -120,16 +125,12 @@ int ExportElemLines(const SigElemRec* e, std::vector<wchar_t>& text) {
                   unsigned(e->delayA), unsigned(e->delayB), unsigned(e->tokenCount), unsigned(e->value),
                   unsigned(e->extraValue), unsigned(e->listACount), unsigned(e->listBCount), unsigned(e->nr),
                   unsigned(e->link));
-  if (!rc && e->tokenCount > 0) {
-    SigCondToText(text.data(), kListLine, e->tokens, e->tokenCount);
-    rc = PutCopyLineFlat(text.data());
-  }
+  if (!rc && e->tokenCount > 0) rc = PutCopyLineFlat(SigCondLine(e->tokens, e->tokenCount).c_str());
   const int32_t* lists[2] = {e->listA, e->listB};
   const int counts[2] = {e->listACount, e->listBCount};
   for (int i = 0; i < 2 && !rc; i++) {
     if (counts[i] < 1) continue;
-    SigAnlListToText(text.data(), kListLine, lists[i], counts[i]);
-    rc = PutCopyLineFlat(text.data());
+    rc = PutCopyLineFlat(SigAnlListLine(lists[i], counts[i]).c_str());
   }
   if (!rc && (e->flags & (SEF_LIN_SELECT | SEF_LIN_EXCLUDE))) {
     text[0] = 0;
@@ -367,14 +368,14 @@ int ImportSigElem(int dx, int dy, int dz) {
     int nt = 0, na = 0, nb = 0, nlc = 0, np = 0;
     if (nTok > 0) {
       if (!NextLine(text.data(), kListLine)) return 2;
-      nt = e ? ParseSigCond(text.data(), tokens) : 0;
+      nt = e ? ParseSigCondLine(text.data(), tokens) : 0;
     }
     const unsigned counts[2] = {nA, nB};
     int* outs[2] = {&na, &nb};
     for (int i = 0; i < 2; i++) {
       if (counts[i] < 1) continue;
       if (!NextLine(text.data(), kListLine)) return 2;
-      *outs[i] = e ? ParseSigAnlList(text.data(), lists[i]) : 0;
+      *outs[i] = e ? ParseSigAnlListLine(text.data(), lists[i]) : 0;
     }
     if (flags & (SEF_LIN_SELECT | SEF_LIN_EXCLUDE)) {
       if (!NextLine(text.data(), kListLine)) return 2;

@@ -232,3 +232,113 @@ int ParseSigCond(const wchar_t* text, uint32_t* tokens) {
   }
   return count;
 }
+
+//--- Lines of the block text
+
+namespace {
+
+// A name in a condition or list line: quoted unless it reads back as one plain name, so that a name with a
+// blank or a sign comes back whole.
+std::wstring LineName(const wchar_t* name) {
+  bool plain = name[0] != 0;
+  for (const wchar_t* p = name; *p && plain; p++) plain = IsNameChar(*p) != 0;
+  return plain ? std::wstring(name) : L"\"" + std::wstring(name) + L"\"";
+}
+
+int SkipBlanksAt(const wchar_t* t, int p) {
+  while (IsBlankCh(t[p])) p++;
+  return p;
+}
+
+// The installation named at p (quoted or plain) into *nr: the position behind the name, -1 for none.
+int ReadLineAnl(const wchar_t* t, int p, uint32_t* nr) {
+  wchar_t name[SIG_NAME_MAX + 1];
+  int n = 0;
+  if (t[p] == L'"') {
+    for (p++; t[p] && t[p] != L'"'; p++) {
+      if (n >= SIG_NAME_MAX) return -1;
+      name[n++] = t[p];
+    }
+    if (t[p++] != L'"') return -1;
+  } else {
+    for (; IsNameChar(t[p]); p++) {
+      if (n >= SIG_NAME_MAX) return -1;
+      name[n++] = t[p];
+    }
+  }
+  name[n] = 0;
+  const int32_t found = n ? FindSigName(name) : 0;
+  if (found <= 0) return -1;
+  *nr = uint32_t(found);
+  return p;
+}
+
+}  // namespace
+
+std::wstring SigCondLine(const uint32_t* tokens, int count) {
+  std::wstring t;
+  for (int i = 0; i < count; i++) {
+    wchar_t op[8];
+    if (SigCondTokenText(tokens[i], op) > 0) {
+      t += op;
+    } else if (const SigAnlRec* a = tokens[i] <= SIG_NR_MAX ? FindSigAnl(tokens[i]) : nullptr) {
+      t += LineName(a->name);
+    }
+  }
+  return t;
+}
+
+std::wstring SigAnlListLine(const int32_t* list, int count) {
+  std::wstring t;
+  for (int i = 0; i < count; i++) {
+    const uint32_t nr = uint32_t(list[i] < 0 ? -int64_t(list[i]) : list[i]);
+    const SigAnlRec* a = FindSigAnl(nr);
+    if (!a) continue;
+    if (!t.empty()) t += L',';
+    t += LineName(a->name);
+    if (list[i] > 0) t += L'+';
+  }
+  return t;
+}
+
+int ParseSigCondLine(const wchar_t* t, uint32_t* tokens) {
+  int count = 0;
+  for (int p = SkipBlanksAt(t, 0); t[p]; p = SkipBlanksAt(t, p)) {
+    if (count >= SIG_TOKENS_MAX) return -1;
+    int used = 0;
+    const uint32_t op = ParseOpToken(t + p, &used);
+    if (op != SIGT_NONE) {
+      if (op < SIGT_OR || op > SIGT_CLOSE) return -1;
+      tokens[count++] = op;
+      p += used;
+      continue;
+    }
+    uint32_t nr = 0;
+    if ((p = ReadLineAnl(t, p, &nr)) < 0) return -1;
+    tokens[count++] = nr;
+  }
+  return count;
+}
+
+int ParseSigAnlListLine(const wchar_t* t, int32_t* list) {
+  int count = 0;
+  for (int p = SkipBlanksAt(t, 0); t[p]; p = SkipBlanksAt(t, p)) {
+    if (count > 0) {
+      if (t[p] != L',') return -1;
+      p = SkipBlanksAt(t, p + 1);
+    }
+    if (count >= SIG_LIST_MAX) return -1;
+    uint32_t nr = 0;
+    if ((p = ReadLineAnl(t, p, &nr)) < 0) return -1;
+    p = SkipBlanksAt(t, p);
+    int32_t v = -int32_t(nr);
+    if (t[p] == L'+') {
+      p++;
+      v = int32_t(nr);
+    }
+    for (int i = 0; i < count; i++)
+      if (list[i] == v || list[i] == -v) return -1;
+    list[count++] = v;
+  }
+  return count;
+}

@@ -18,6 +18,28 @@ int gCount = 0;
 WeiRec* gEnumCursor = nullptr;
 WeiRec* gLinCursor = nullptr;
 
+namespace {
+// The last record of the list, so that a record sorting behind all others is linked without a walk.
+WeiRec* gTail = nullptr;
+// Where the walk for the lowest free number ends when it meets no gap: the highest number so far. Kept
+// while records are only appended at the tail, which the paste of many switches does.
+bool gFreeWalkOk = true;
+int32_t gFreeWalkLast = 0;
+
+void TailLinked(WeiRec* r) {
+  if (r->next) {
+    gFreeWalkOk = false;
+    return;
+  }
+  gTail = r;
+  if (!gFreeWalkOk) return;
+  if (r->Nr > gFreeWalkLast + 1) gFreeWalkOk = false;  // a gap: the walk stops there
+  else if (r->Nr > gFreeWalkLast) gFreeWalkLast = r->Nr;
+}
+}  // namespace
+
+void ForgetFreeNr() { gFreeWalkOk = false; }
+
 int32_t RecSize(int typ, int words) {
   int32_t base = (int32_t)sizeof(WeiRec);
   switch (typ) {
@@ -43,10 +65,12 @@ WeiRec* Unlink(WeiRec* r) {
   for (WeiRec** pp = &gList; *pp; prev = *pp, pp = &(*pp)->next) {
     if (*pp == r) {
       *pp = r->next;
+      if (gTail == r) gTail = prev;
       break;
     }
   }
   r->next = nullptr;
+  gFreeWalkOk = false;
   return prev;
 }
 
@@ -58,10 +82,16 @@ void LinkAfter(WeiRec* r, WeiRec* after) {
     r->next = gList;
     gList = r;
   }
+  TailLinked(r);
 }
 
 void LinkSorted(WeiRec* r) {
   WeiRec* after = nullptr;
+  // The walk ends with the last record sorting up to r: when that is the tail, it is the tail.
+  if (r->Nr != 0 && gTail && (gTail->Nr < r->Nr || (gTail->Nr == r->Nr && gTail->part <= r->part))) {
+    LinkAfter(r, gTail);
+    return;
+  }
   if (r->Nr != 0) {
     for (WeiRec* q = gList; q; q = q->next)
       if (q->Nr < r->Nr || (q->Nr == r->Nr && q->part <= r->part)) after = q;
@@ -99,6 +129,7 @@ void Replace(WeiRec* o, WeiRec* n) {
     }
   if (gEnumCursor == o) gEnumCursor = n;
   if (gLinCursor == o) gLinCursor = n;
+  if (gTail == o) gTail = n;
 }
 
 int CountPositive(int a, int b, int c) { return (a > 0) + (b > 0) + (c > 0); }
@@ -134,6 +165,9 @@ void WeiClear() {
   memset(gHash, 0, sizeof gHash);
   gCount = 0;
   gEnumCursor = gLinCursor = nullptr;
+  gTail = nullptr;
+  gFreeWalkOk = true;
+  gFreeWalkLast = 0;
 }
 
 void WeiExit() { WeiClear(); }
@@ -290,11 +324,14 @@ int GetWeiPos(int32_t nr, int* x, int* y, int* z) {
 }
 
 int32_t NewWeiNr() {
+  if (gFreeWalkOk) return gFreeWalkLast + 1 > WEI_NR_MAX ? 0 : gFreeWalkLast + 1;
   int32_t last = 0;
   for (WeiRec* r = gList; r; r = r->next) {
     if (r->Nr > last + 1) return last + 1 > WEI_NR_MAX ? 0 : last + 1;
     if (r->Nr > last) last = r->Nr;
   }
+  gFreeWalkOk = true;
+  gFreeWalkLast = last;
   return last + 1 > WEI_NR_MAX ? 0 : last + 1;
 }
 

@@ -574,6 +574,7 @@ int LoadWei(uint16_t fv, int trace) {
     while (FindWeiNr(n)) n++;
     r->Nr = n;
   }
+  ForgetFreeNr();
   WeiRepairAndSort(trace);
   return 0;
 }

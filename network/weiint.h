@@ -24,5 +24,7 @@ void LinkAfter(WeiRec* r, WeiRec* after);
 void LinkSorted(WeiRec* r);
 void BucketAdd(WeiRec* r);
 void BucketRemove(WeiRec* r);
+/** After numbers were changed in place in the list: the remembered lowest free number is walked anew. */
+void ForgetFreeNr();
 
 }  // namespace weiint

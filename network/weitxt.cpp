@@ -1,5 +1,6 @@
 /** @file weitxt.cpp Switches: the "WEI_A" section of the block text, the block hooks, the counts and the report. */
 #include <cwchar>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,7 @@ int ExportTypeLines(const WeiRec* r, std::vector<wchar_t>& text) {
                   d->option);
       for (int i = 0; i < 3 && !rc; i++) {
         if (d->cond[i].len < 1) continue;
-        SigCondToText(text.data(), kCondLine, d->cond[i].tok, d->cond[i].len);
-        rc = PutCopyLineFlat(text.data());
+        rc = PutCopyLineFlat(SigCondLine(d->cond[i].tok, d->cond[i].len).c_str());
       }
       return rc;
     }
@@ -145,7 +145,7 @@ int ImportTypeLines(const WeiRec* r, bool created, std::vector<wchar_t>& text) {
         int lr = NextLine(text.data(), kCondLine);
         if (lr != 0 && lr != 1) return -2;
         if (!created) continue;
-        int n = lr == 0 ? ParseSigCond(text.data(), toks[i]) : -1;
+        int n = lr == 0 ? ParseSigCondLine(text.data(), toks[i]) : -1;
         if (n < 0 || n > WEI_COND_MAX) {
           result = 2;  // the condition stays empty
           n = 0;
@@ -180,11 +180,38 @@ int ImportTypeLines(const WeiRec* r, bool created, std::vector<wchar_t>& text) {
 
 //--- Block hooks
 
+/**
+ * Gives every record in the box its new place. The buckets are sifted once, the others keeping their order,
+ * and the moved records then go to the heads of their new buckets in list order: the buckets end as taking
+ * each record out and putting it back one by one leaves them, without a walk of a bucket per record.
+ */
 template <class Fn>
 void Remap(const int* box, Fn fn) {
-  for (WeiRec* r = gList; r; r = r->next) {
-    if (!InBox(r, box)) continue;
-    BucketRemove(r);
+  std::vector<WeiRec*> moved;
+  try {
+    for (WeiRec* r = gList; r; r = r->next)
+      if (InBox(r, box)) moved.push_back(r);
+  } catch (const std::bad_alloc&) {
+    for (WeiRec* r = gList; r; r = r->next) {
+      if (!InBox(r, box)) continue;
+      BucketRemove(r);
+      fn(r);
+      BucketAdd(r);
+    }
+    return;
+  }
+  if (moved.empty()) return;
+  for (WeiRec*& head : gHash)
+    for (WeiRec** pp = &head; *pp;) {
+      WeiRec* r = *pp;
+      if (InBox(r, box)) {
+        *pp = r->nextBucket;
+        r->nextBucket = nullptr;
+      } else {
+        pp = &r->nextBucket;
+      }
+    }
+  for (WeiRec* r : moved) {
     fn(r);
     BucketAdd(r);
   }

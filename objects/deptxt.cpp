@@ -60,24 +60,14 @@ bool OnRaster(long long x, long long y, long long z) {
 int ExportDep(int x1, int y1, int z1, int x2, int y2, int z2) {
   FileProgressText(GetText(kTextProgress));
   int rc = PutCopyLine(L"DEP_A");
-  std::vector<wchar_t> text(kListLine > kCondLine ? kListLine : kCondLine);
   for (const Depot& d : gDeps)
     for (const DepotGleisRec& g : d.tracks) {
       if (rc) return rc;
       if (!InBox3D(g.x, g.y, g.z, x1, y1, z1, x2, y2, z2)) continue;
       rc = PutRecord(d, g);
-      if (!rc && g.condLen > 0) {
-        SigCondToText(text.data(), kCondLine, g.cond, g.condLen);
-        rc = PutCopyLineFlat(text.data());
-      }
-      if (!rc && g.leaveLen > 0) {
-        SigAnlListToText(text.data(), kListLine, g.leave, g.leaveLen);
-        rc = PutCopyLineFlat(text.data());
-      }
-      if (!rc && g.arriveLen > 0) {
-        SigAnlListToText(text.data(), kListLine, g.arrive, g.arriveLen);
-        rc = PutCopyLineFlat(text.data());
-      }
+      if (!rc && g.condLen > 0) rc = PutCopyLineFlat(SigCondLine(g.cond, g.condLen).c_str());
+      if (!rc && g.leaveLen > 0) rc = PutCopyLineFlat(SigAnlListLine(g.leave, g.leaveLen).c_str());
+      if (!rc && g.arriveLen > 0) rc = PutCopyLineFlat(SigAnlListLine(g.arrive, g.arriveLen).c_str());
     }
   return rc ? rc : PutCopyLine(L"DEP_E");
 }
@@ -143,9 +133,9 @@ int ImportDep(int dx, int dy, int dz) {
     }
     g = DepotGleisRec{};
     // An unparsable list stays empty.
-    if (have[0]) g.condLen = std::max(0, ParseSigCond(lists[0].data(), g.cond));
-    if (have[1]) g.leaveLen = std::max(0, ParseSigAnlList(lists[1].data(), g.leave));
-    if (have[2]) g.arriveLen = std::max(0, ParseSigAnlList(lists[2].data(), g.arrive));
+    if (have[0]) g.condLen = std::max(0, ParseSigCondLine(lists[0].data(), g.cond));
+    if (have[1]) g.leaveLen = std::max(0, ParseSigAnlListLine(lists[1].data(), g.leave));
+    if (have[2]) g.arriveLen = std::max(0, ParseSigAnlListLine(lists[2].data(), g.arrive));
     g.x = int(x), g.y = int(y), g.z = int(nz);
     g.track = track;
     g.dir = dir;

@@ -227,6 +227,7 @@ int ReadLine1(const wchar_t* line, ZugRec* t) {
   for (int k = 0; k < 2; k++) {
     const wchar_t* token = p;  // the quoted token, as the line table reads names
     if (!TakeQuoted(p, names[k], 63) || *p++ != L',') return 3;
+    if (wcscmp(names[k], L"*") == 0) continue;  // the name the line table gives a train of no line
     const int id = FindLinByName(token);
     if (id == -2) return 3;  // the line table rejects the name
     if (id <= 0) skip = 1;   // no such line here, or a name that cannot be read

@@ -57,6 +57,35 @@ TEST_F(BlockMove, OverlappingMovesShiftTheCodes) {
   }
 }
 
+// A box over several tiles, filled with distinct codes and some empty cells, moved onto itself in every
+// direction: every code lands shifted and nothing else is left.
+TEST_F(BlockMove, OverlappingMovesAcrossTilesInEveryDirection) {
+  const int x1 = 60, y1 = 30, x2 = 140, y2 = 100;  // 81 x 71 cells over tile borders, levels -1..0
+  auto code = [](int x, int y, int z) -> CellCode {
+    return ((x * 7 + y * 3 - z) % 11 == 0) ? CC_EMPTY : (CellCode)(0x100 + (x * 131 + y * 17 - z * 5) % 0x3000);
+  };
+  const int offsets[][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {33, -5, 0},
+                            {-40, 3, -1}, {5, 70, 0}, {-2, -2, -1}, {31, 31, 0}, {-32, 1, 0}};
+  for (const auto& d : offsets) {
+    SCOPED_TRACE(testing::Message() << d[0] << "," << d[1] << "," << d[2]);
+    NewLayout();
+    for (int z = -1; z <= 0; z++)
+      for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++)
+          if (code(x, y, z) != CC_EMPTY) SetNetz(x, y, z, code(x, y, z));
+    ASSERT_EQ(MoveBlock(x1, y1, -1, x2, y2, 0, d[0], d[1], d[2]), MOVE_OK);
+    int wrong = 0;
+    for (int z = -2; z <= 0; z++)
+      for (int y = y1 - 50; y <= y2 + 80; y++)
+        for (int x = x1 - 50; x <= x2 + 50; x++) {
+          const int sx = x - d[0], sy = y - d[1], sz = z - d[2];
+          const bool from = sx >= x1 && sx <= x2 && sy >= y1 && sy <= y2 && sz >= -1 && sz <= 0;
+          wrong += GetNetz(x, y, z) != (from ? code(sx, sy, sz) : (CellCode)CC_EMPTY);
+        }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(BlockMove, HomeBlockMarkAndPositionMarksFollow) {
   SetNetz(10, 5, 0, 0x111);
   SetStartPos(11, 6, 0);

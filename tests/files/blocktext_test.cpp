@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "files/blocktext.h"
 #include "files/block_fixture.h"
 #include "files/netfile_fix.h"
+#include "network/sig.h"
+#include "network/wei.h"
+#include "objects/dep.h"
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"
 #include "shell/infobox.h"
@@ -184,14 +188,9 @@ std::wstring CopiedRich(int dx, int dy) {
   return Copied(kRich[0] + dx, kRich[1] + dy, kRich[2], kRich[3] + dx, kRich[4] + dy, kRich[5]);
 }
 
-/**
- * The rich layout, with the one installation name that holds a blank (which no name may) made valid;
- * without its trains when asked (the train section does not read the rich layout's trains back yet).
- */
+/** The rich layout, without its trains when asked. */
 void BuildRich(bool trains = true) {
   BuildRichLayout();
-  for (SigAnlRec* a = FirstSigAnl(); a; a = a->next)
-    if (wcscmp(a->name, L"Block 2") == 0) wcscpy(a->name, L"Block2");
   if (!trains) DelZug(0, 0, 1);
 }
 
@@ -202,9 +201,6 @@ std::wstring Join(const std::vector<std::wstring>& lines) {
 }
 
 TEST_F(BlockText, RecordsComeAlongMoved) {
-  // After other tests of the program the signal condition of a pasted record may be refused with box 967
-  // (its own check, which depends on state other tests leave); the records are checked here, not the box.
-  boxesSeen_ = true;
   BuildRich(false);
   const std::wstring text = CopiedRich(0, 0);
   // Every record of the moved box, found where the block put it.
@@ -245,6 +241,143 @@ TEST_F(BlockText, RecordsComeAlongMoved) {
   for (int z = kRich[2]; z <= kRich[5]; z++)
     for (int y = kRich[1]; y <= kRich[4]; y++)
       for (int x = kRich[0]; x <= kRich[3]; x++) ASSERT_EQ(GetCellCode(x + kDx, y + kDy, z), GetCellCode(x, y, z));
+}
+
+namespace {
+
+/** A signal element as the names of its installations say it: condition, lists and the other fields. */
+std::wstring ElemByNames(int x, int y, int z) {
+  SigElemData d{};
+  if (!GetSigElemData(x, y, z, &d)) return L"none";
+  auto name = [](uint32_t nr) {
+    wchar_t n[SIG_NAME_MAX + 1] = L"?";
+    SigAnlData a{};
+    if (GetSigAnl((int32_t)nr, &a) && a.name) wcscpy(n, a.name);
+    return std::wstring(n);
+  };
+  std::wstring t = L"cond:";
+  for (int i = 0; i < d.tokenCount; i++)
+    t += d.tokens[i] > SIG_NR_MAX ? L"<" + std::to_wstring(d.tokens[i] - SIGT_OR) + L">" : L"[" + name(d.tokens[i]) + L"]";
+  const int32_t* lists[2] = {d.listA, d.listB};
+  const int counts[2] = {d.listACount, d.listBCount};
+  for (int k = 0; k < 2; k++) {
+    t += L" list:";
+    for (int i = 0; i < counts[k]; i++) t += name((uint32_t)std::abs(lists[k][i])) + (lists[k][i] > 0 ? L"+," : L",");
+  }
+  // The rich layout's pair names a depot it does not have: that list is not read back.
+  t += L" flags:" + std::to_wstring(d.flags & ~(uint32_t)SEF_DEP_SELECT) + L" delays:" + std::to_wstring(d.delayA) + L"/" +
+       std::to_wstring(d.delayB) + L" values:" + std::to_wstring(d.value) + L"/" + std::to_wstring(d.extraValue);
+  return t;
+}
+
+std::wstring AnlName(uint32_t nr) {
+  SigAnlData a{};
+  return GetSigAnl((int32_t)nr, &a) && a.name ? a.name : L"?";
+}
+
+/** The switch's and the depot track's conditions and lists there, by installation names. */
+std::wstring OthersByNames(int dx, int dy) {
+  std::wstring t = L"switch:";
+  int lens[3] = {};
+  static uint32_t toks[3][WEI_COND_MAX];
+  uint32_t option = 0;
+  GetWeiTyp15Dat(30201 + dx, 31000 + dy, 0, 0, lens, toks, &option);
+  for (int i = 0; i < lens[0]; i++) t += toks[0][i] > SIG_NR_MAX ? L"op " : AnlName(toks[0][i]) + L" ";
+  int track = 0;
+  const int dep = FindDepAtPos(30301 + dx, 31000 + dy, -1, &track);
+  int condLen = 0, leaveLen = 0, arriveLen = 0, speed = 0, x, y, z, dir;
+  static uint32_t cond[DEP_COND_MAX];
+  static int32_t leave[DEP_LIST_MAX], arrive[DEP_LIST_MAX];
+  uint32_t flags = 0;
+  if (dep <= 0 || GetDepGlDat(dep, track, &x, &y, &z, &dir, &condLen, cond, &leaveLen, leave, &arriveLen, arrive,
+                              &speed, &flags))
+    return t + L"no depot track";
+  t += L" depot:";
+  for (int i = 0; i < condLen; i++) t += cond[i] > SIG_NR_MAX ? L"op " : AnlName(cond[i]) + L" ";
+  for (int i = 0; i < leaveLen; i++) t += AnlName((uint32_t)std::abs(leave[i])) + (leave[i] > 0 ? L"+ " : L" ");
+  for (int i = 0; i < arriveLen; i++) t += AnlName((uint32_t)std::abs(arrive[i])) + (arrive[i] > 0 ? L"+ " : L" ");
+  return t;
+}
+
+}  // namespace
+
+// An installation whose name holds a blank is named in a condition and a list: both come back whole,
+// with no message box and nothing asked.
+TEST_F(BlockText, SignalConditionsAndListsComeBackWhole) {
+  BuildRichLayout();
+  DelZug(0, 0, 1);
+  // The depot track's lists by the installations' numbers in this layout (the fixture assumes 1 and 2).
+  const uint32_t gate = (uint32_t)FindSigName(L"Gate"), blk = (uint32_t)FindSigName(L"Block 2");
+  ASSERT_TRUE(gate && blk);
+  const uint32_t cond[] = {gate, SIGT_AND, SIGT_NOT, blk};
+  const int32_t leave[] = {(int32_t)gate, -(int32_t)blk}, arrive[] = {-(int32_t)gate};
+  ASSERT_EQ(SetDepGlDat(1, L"Lindenhof", L"LH", 12, 12, 2, 4, cond, 2, leave, 1, arrive, 25000,
+                        DGF_COUNTED | DGF_KEEP_KIND | DGF_BOUND),
+            0);
+  const std::wstring source = ElemByNames(30100, 31000, 0);
+  ASSERT_NE(source.find(L"[Block 2]"), std::wstring::npos) << source;
+  ASSERT_NE(source.find(L"Block 2+"), std::wstring::npos) << source;
+  const std::wstring others = OthersByNames(0, 0);
+  ASSERT_NE(others.find(L"Block 2"), std::wstring::npos) << others;
+  ASSERT_NE(others.find(L"switch:Block 2 "), std::wstring::npos) << others;
+  const std::wstring text = CopiedRich(0, 0);
+  NewLayout();
+  LoadFzgSatz(kRichFzg, 0);
+  PutClipText(text);
+  EXPECT_EQ(PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0), 0u);
+  EXPECT_EQ(ElemByNames(30100 + kDx, 31000 + kDy, 0), source);
+  EXPECT_EQ(OthersByNames(kDx, kDy), others);
+  // And beside the original, where the installations of those names are taken.
+  BuildRichLayout();
+  DelZug(0, 0, 1);
+  PutClipText(text);
+  PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0);
+  EXPECT_EQ(ElemByNames(30100 + kDx, 31000 + kDy, 0), source);
+}
+
+// A switch's line condition and depot-track pairs naming records inside the box come back naming the
+// pasted records.
+TEST_F(BlockText, SwitchListsComeBackWhole) {
+  BuildRich(false);
+  int track = 0;
+  const int dep = FindDepAtPos(30300, 31000, 0, &track);
+  ASSERT_GT(dep, 0);
+  const uint32_t lc[] = {1, GetLinId(2), 0}, pairs[] = {(uint32_t)dep, (uint32_t)track};
+  const uint32_t* lists[6] = {lc, nullptr, nullptr, pairs, nullptr, nullptr};
+  const int ll[6] = {3, 0, 0, 2, 0, 0};
+  ASSERT_EQ(SetWeiLinLists(30202, 31000, -1, 0, lists, ll), 0);
+  auto lists36 = [](int dx, int dy) {
+    std::vector<std::vector<uint32_t>> out;
+    for (int which = 1; which <= 6; which++) {
+      const uint32_t* l = nullptr;
+      const int n = GetWeiLinList(30202 + dx, 31000 + dy, -1, 0, which, &l);
+      out.emplace_back(l, l + std::max(n, 0));
+    }
+    return out;
+  };
+  auto depTrack = [](int dx, int dy) {
+    int t = 0;
+    const int d = FindDepAtPos(30300 + dx, 31000 + dy, 0, &t);
+    return std::make_pair(d, t);
+  };
+  const auto before = lists36(0, 0);
+  ASSERT_EQ(before[3], (std::vector<uint32_t>{(uint32_t)dep, (uint32_t)track}));
+  const std::wstring text = CopiedRich(0, 0);
+  NewLayout();
+  LoadFzgSatz(kRichFzg, 0);
+  PutClipText(text);
+  EXPECT_EQ(PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0), 0u);
+  const auto after = lists36(kDx, kDy);
+  const auto pasted = depTrack(kDx, kDy);
+  auto lineName = [](const std::vector<uint32_t>& l) {
+    wchar_t n[64] = L"";
+    if (l.size() == 3) GetLinName(l[1], n, 0);
+    return std::wstring(n);
+  };
+  ASSERT_EQ(after[0].size(), before[0].size());
+  EXPECT_EQ(lineName(after[0]), lineName(before[0]));
+  EXPECT_NE(lineName(before[0]), L"");
+  EXPECT_EQ(after[3], (std::vector<uint32_t>{(uint32_t)pasted.first, (uint32_t)pasted.second}));
 }
 
 TEST_F(BlockText, DamagedTextsChangeNothing) {
@@ -320,3 +453,36 @@ TEST_F(BlockText, SectionResultsBecomeWarningBitsOrEndThePaste) {
 }
 
 }  // namespace
+
+// A running train with a note and a train of no line in its depot come along, each onto the pasted depot
+// track (a running train is put into its home depot).
+TEST_F(BlockText, RunningAndDepotTrainsComeAlong) {
+  BuildRich(true);
+  auto trains = [](int dx, int dy) {
+    std::vector<std::wstring> out;
+    for (ZugRec* t = GetZugList(); t; t = t->next) {
+      const ZugCell* c = ZugCells(t);
+      std::wstring note = t->note && t->noteLen ? std::wstring(t->note, wcsnlen(t->note, t->noteLen)) : L"";
+      const bool onDepot = FindDepAtPos((int)c[0].x, (int)c[0].y, c[0].z, nullptr) > 0;
+      out.push_back(std::to_wstring(t->number) + L" cells " + std::to_wstring(t->cellCount) + L" in box " +
+                    std::to_wstring(c[0].x >= (uint32_t)(kRich[0] + dx) && c[0].x <= (uint32_t)(kRich[3] + dx)) +
+                    L" vehicles " +
+                    std::to_wstring(t->vehicleCount) + L" line " + std::to_wstring(t->homeLine != 0) + L" note " +
+                    note + (onDepot ? L" on a depot track" : L""));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::vector<std::wstring> before = trains(0, 0);
+  ASSERT_EQ(before.size(), 2u);
+  const std::wstring text = CopiedRich(0, 0);
+  NewLayout();
+  LoadFzgSatz(kRichFzg, 0);
+  PutClipText(text);
+  EXPECT_EQ(PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0), 0u);
+  std::vector<std::wstring> after = trains(kDx, kDy);
+  for (std::wstring& t : before) {
+    if (t.find(L"on a depot track") == std::wstring::npos) t += L" on a depot track";
+  }
+  EXPECT_EQ(after, before);
+}

@@ -2,12 +2,14 @@
 // releases by trains, schedules and delayed reversals, blinking and the bell.
 #include <gtest/gtest.h>
 
+#include <cwctype>
 #include <string>
 #include <vector>
 
 #include "network/netz.h"
 #include "network/sig.h"
 #include "objects/hst.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "sim/dispflags.h"
 #include "sim/uhr.h"
@@ -528,3 +530,68 @@ TEST_F(SigTest, NumberSpaceWrapsWhenFull) {
 }
 
 }  // namespace
+
+namespace {
+
+/** The walk the name lookup used to do: the first installation, then the first element of that name. */
+int32_t WalkSigName(const wchar_t* name) {
+  if (IsBlankStr(name)) return 0;
+  for (SigAnlRec* a = FirstSigAnl(); a; a = a->next)
+    if (StrCmpEx(a->name, name, SCMP_NOCASE | SCMP_SKIPBLANKS) == 0) return (int32_t)a->nr;
+  for (SigElemRec* e = FirstSigElem(); e; e = e->next)
+    if (StrCmpEx(e->name, name, SCMP_NOCASE | SCMP_SKIPBLANKS) == 0) return -(int32_t)e->nr;
+  return 0;
+}
+
+template <class R>
+bool SortedByName(R* r) {
+  for (; r && r->next; r = r->next)
+    if (StrCmpEx(r->next->name, r->name, SCMP_NOCASE | SCMP_SKIPBLANKS) < 0) return false;
+  return true;
+}
+
+}  // namespace
+
+// Names are looked up and inserted without a walk of the lists: the results must stay those of the walk,
+// through names given, changed and deleted in any order, in any case and with leading blanks.
+TEST_F(SigTest, NameLookupAndOrderMatchTheWalk) {
+  const wchar_t* kNames[] = {L"b7", L"A1", L"  a2", L"Zed", L"m", L"B7x", L"", L"k 3", L"K3", L"\u00C4", L"a",
+                             L"ZED2", L"c", L"  ", L"x9", L"Q"};
+  const int n = (int)(sizeof kNames / sizeof kNames[0]);
+  for (int i = 0; i < n; i++) {
+    if (i % 4 == 0) {
+      SigAnlData d{};
+      d.name = kNames[i];
+      d.max = d.threshold = 1;
+      SetSigAnl(0, &d);  // a clash with an element is refused; the walk must agree on that too
+    } else {
+      SetNetz(100 + i, 10, 0, kMainProceed);
+      ASSERT_EQ(NewSigElem(100 + i, 10, 0, 0, kMainProceed), 0);
+      SigElemData d{};
+      d.name = kNames[i];
+      d.type = 1;
+      SetSigElemData(100 + i, 10, 0, &d);
+    }
+  }
+  // Renamed elements move in the list; deleted ones leave it.
+  for (int i = 1; i < n; i += 3) {
+    SigElemData d{};
+    d.name = kNames[(i * 7) % n];
+    d.type = 1;
+    SetSigElemData(100 + i, 10, 0, &d);
+  }
+  DeleteSigElem(102, 10, 0);
+  DeleteSigElem(109, 10, 0);
+  wchar_t fresh[SIG_NAME_MAX + 2];
+  ASSERT_EQ(MakeSigElemName(fresh, 1), 0);
+  EXPECT_EQ(WalkSigName(fresh), 0);
+
+  EXPECT_TRUE(SortedByName(FirstSigAnl()));
+  EXPECT_TRUE(SortedByName(FirstSigElem()));
+  for (const wchar_t* probe : kNames) {
+    std::wstring upper = probe, blank = std::wstring(L" ") + probe;
+    for (wchar_t& c : upper) c = (wchar_t)towupper(c);
+    for (const std::wstring& q : {std::wstring(probe), upper, blank, std::wstring(probe) + L"~"})
+      EXPECT_EQ(FindSigName(q.c_str()), WalkSigName(q.c_str())) << "\"" << q << "\"";
+  }
+}

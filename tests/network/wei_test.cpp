@@ -804,3 +804,44 @@ TEST(RpOld, ChunkOf0x3760) {
 }
 
 }  // namespace
+
+// The lowest free number and the place of a new record are remembered between appends: after numbers
+// taken, gaps made and filled, the list stays sorted and the number is the walk's.
+TEST_F(WeiTest, FreeNumberAndOrderThroughAppendsAndGaps) {
+  auto lowestFree = [] {
+    std::vector<bool> used(64);
+    for (const WeiRec* r = FirstWei(); r; r = r->next)
+      if (r->Nr < 64) used[(size_t)r->Nr] = true;
+    int32_t n = 1;
+    while (used[(size_t)n]) n++;
+    return n;
+  };
+  auto sorted = [] {
+    for (const WeiRec* r = FirstWei(); r && r->next; r = r->next)
+      if (r->next->Nr < r->Nr || (r->next->Nr == r->Nr && r->next->part < r->part)) return false;
+    return true;
+  };
+  for (int x = 1; x <= 6; x++) {
+    const int32_t nr = NewWeiNr();
+    ASSERT_EQ(nr, lowestFree());
+    ASSERT_EQ(AddWei(x, 5, 0, 0, W, E, N, 0, nr, 2, 0), 0);
+  }
+  // A four-part switch appended, then a gap in the middle, filled by the next new switch.
+  for (int p = 1; p <= 4; p++) ASSERT_EQ(AddWei(20, 5, 0, 0, W, E, N, 0, 7, 2, p), 0);
+  EXPECT_EQ(NewWeiNr(), 8);
+  EXPECT_EQ(DelWei(3, 5, 0, 0), 1);
+  EXPECT_EQ(NewWeiNr(), 3);
+  ASSERT_EQ(AddWei(30, 5, 0, 0, W, E, N, 0, 3, 2, 0), 0);
+  EXPECT_EQ(NewWeiNr(), lowestFree());
+  EXPECT_TRUE(sorted());
+  // The last record deleted and a number far behind added: the new tail takes records after it.
+  EXPECT_EQ(DelWei(20, 5, 0, 4), 1);
+  ASSERT_EQ(AddWei(31, 5, 0, 0, W, E, N, 0, 12, 2, 0), 0);
+  ASSERT_EQ(AddWei(32, 5, 0, 0, W, E, N, 0, 13, 2, 0), 0);
+  ASSERT_EQ(AddWei(33, 5, 0, 0, W, E, N, 0, 9, 2, 0), 0);
+  EXPECT_TRUE(sorted());
+  EXPECT_EQ(NewWeiNr(), lowestFree());
+  EXPECT_EQ(NewWeiNr(), 8);
+  WeiClear();
+  EXPECT_EQ(NewWeiNr(), 1);
+}

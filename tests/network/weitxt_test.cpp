@@ -305,6 +305,26 @@ TEST_F(WeiTxt, BlockHooksKeepTheListOrder) {
   EXPECT_FALSE(At(111, 11, -1));
 }
 
+// A moved multi-part switch and the switches of its old and new buckets are found as before the move:
+// the parts at a cell answer newest first, the records left behind keep their places.
+TEST_F(WeiTxt, MovedSwitchesAreFoundPartByPart) {
+  for (int p = 1; p <= 4; p++) ASSERT_EQ(AddWei(20, 10, 0, 0, W, E, N, 0, 5, 2, p), 0);
+  ASSERT_EQ(AddWei(20 + 256, 10, 0, 0, W, E, N, 0, 6, 2, 0), 0);  // the same bucket, outside the box
+  ASSERT_EQ(AddWei(21, 10, 0, 0, W, E, N, 0, 7, 2, 0), 0);
+  ASSERT_EQ(AddWei(20 + 512 + 3, 12, 0, 0, W, E, N, 0, 8, 2, 0), 0);  // in the bucket the switch moves to
+  MoveWeiBlock(20, 10, 0, 21, 10, 0, 3, 2, 0);
+  ASSERT_NE(FindWeiAt(23, 12, 0, -1), nullptr);
+  EXPECT_EQ(FindWeiAt(23, 12, 0, -1)->part, 4);  // the last part put back answers first
+  for (int p = 1; p <= 4; p++) EXPECT_TRUE(FindWeiAt(23, 12, 0, p)) << p;
+  EXPECT_FALSE(FindWeiAt(20, 10, 0, -1));
+  EXPECT_TRUE(FindWeiAt(24, 12, 0, 0) && FindWeiAt(276, 10, 0, 0) && FindWeiAt(535, 12, 0, 0));
+  int inBuckets = 0;
+  for (int x = 0; x < 600; x++)
+    for (int y = 9; y <= 13; y++)
+      for (int p = 0; p <= 4; p++) inBuckets += FindWeiAt(x, y, 0, p) != nullptr;
+  EXPECT_EQ(inBuckets, GetWeiCount());
+}
+
 // The report of a counting switch with two branches, against the texts of a small language file.
 TEST_F(WeiTxt, ReportOfATwoBranchCountingSwitch) {
   const char* texts[][2] = {
