@@ -44,6 +44,7 @@ const SigHooks kDefaultHooks = {NoRedraw, AllAnima, NoParts, AudibleBell};
 }  // namespace
 
 SigHooks gHooks = kDefaultHooks;
+int gBatch = 0;
 
 WeekTime NowWeekTime() { return UhrWeekTime(); }
 
@@ -958,10 +959,12 @@ int SetSigElemData(int x, int y, int z, const SigElemData* d) {
   HashAdd(e);
   if (e->type == 10 || e->type == 2) DropRefsTo(e);
   CheckLink(e);
-  if (RebuildDeps()) return 2;
-  EvalSigElem(e);
-  for (SigElemRec* o = gElems; o; o = o->next)
-    if (o->link == e->nr) EvalSigElem(o);
+  if (!gBatch) {
+    if (RebuildDeps()) return 2;
+    EvalSigElem(e);
+    for (SigElemRec* o = gElems; o; o = o->next)
+      if (o->link == e->nr) EvalSigElem(o);
+  }
   SetModified();
   return 0;
 }

@@ -324,6 +324,11 @@ int ExportSigElem(int x1, int y1, int z1, int x2, int y2, int z2) {
 }
 
 int ImportSigElem(int dx, int dy, int dz) {
+  // The dependents are rebuilt and the new elements evaluated once at the end, not after every element.
+  struct Batch {
+    Batch() { gBatch = 1; }
+    ~Batch() { gBatch = 0; }
+  } batch;
   for (SigElemRec* e = FirstSigElem(); e; e = e->next) e->pasteKey = e->pasteLinkKey = 0;
   FileProgressText(GetText(kTextElemProgress));
   wchar_t line[kLine + 1];

@@ -15,6 +15,8 @@ extern SigElemRec* gHash[2][HASH_SIZE];  // [0] types 1..4 (and 0), [1] type 10
 extern int gAnlCount, gElemCount;
 extern volatile int gBlinkOn;
 extern SigHooks gHooks;         // never null entries
+/** Set while a block import stores its elements: it rebuilds the dependents and evaluates once, at its end. */
+extern int gBatch;
 
 /** The week time of the simulated clock with one day bit. */
 WeekTime NowWeekTime();
