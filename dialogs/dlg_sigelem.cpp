@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "dialogs/deplists.h"
@@ -151,44 +152,52 @@ int BuildSigVariantList(uint32_t code, int v, uint32_t* entries, int* index) {
 
 void SigVariantTexts(uint32_t entry, wchar_t* t193, wchar_t* t194, wchar_t* t195, int cap) {
   if (cap < 1) return;
-  t193[0] = t194[0] = t195[0] = 0;
+  std::wstring s[3];  // statics 193, 194, 195
   const uint32_t code = entry & 0xFFFF;
   const int v = (int)(entry >> 16);
   const int t = code < CC_GRAFIK ? SigElemType((CellCode)code) : 0;
-  if (t == 0 || t == 10) return;
-  const int a = SigAspect(t, v);
-  auto text = [&](wchar_t* out, TextId id) { swprintf(out, (size_t)cap, L"%ls", GetText(id)); };
-  text(t195, (a & 2) ? 22071 : 22070);
-  auto in = [&](int lo, int hi) { return v >= lo && v <= hi; };
-  auto numbered = [&](TextId id, int from) {
-    const wchar_t* name = GetSymText(code, v, 0, 0, 1, 0);
-    swprintf(t194, (size_t)cap, L"%ls", name && name[0] ? name : GetText(22064));
-    swprintf(t193, (size_t)cap, L"%ls %i", GetText(id), ((v - from) / 3) / 2);
-  };
-  if (t == 4) {
-    text(t194, (in(4, 7) || in(12, 15) || in(20, 23)) ? 22052 : 22051);
-  } else if (code >= 0x1C00 && code <= 0x1FFF) {
-    text(t194, 22050);
-  } else if (t == 1) {
-    if (v <= 11 || in(24, 41) || in(54, 59) || in(66, 71)) text(t194, 22053);
-    else if (in(12, 20)) text(t194, 22054);
-    else if (in(21, 23)) text(t194, 22056);
-    else if (in(42, 47)) text(t194, 22057);
-    else if (in(48, 53)) text(t194, 22058);
-    else if (in(60, 65)) text(t194, 22059);
-    else if (in(72, 191)) numbered(22061, 72);
-  } else if (t == 2) {
-    if (v <= 11 || in(24, 41) || in(54, 65)) text(t194, 22053);
-    else if (in(12, 20)) text(t194, 22054);
-    else if (in(21, 23)) text(t194, 22056);
-    else if (in(42, 47)) text(t194, 22057);
-    else if (in(48, 53)) text(t194, 22058);
-    else if (in(66, 185)) numbered(22062, 66);
-  } else if (t == 3) {
-    if (v <= 11 || in(24, 53)) text(t194, 22053);
-    else if (in(12, 20)) text(t194, 22054);
-    else if (in(21, 23)) text(t194, 22056);
-    else if (in(54, 173)) numbered(22063, 54);
+  if (t != 0 && t != 10) {
+    const int a = SigAspect(t, v);
+    s[2] = GetText((a & 2) ? 22071 : 22070);
+    auto in = [&](int lo, int hi) { return v >= lo && v <= hi; };
+    auto numbered = [&](TextId id, int from) {
+      const wchar_t* name = GetSymText(code, v, 0, 0, 1, 0);
+      s[1] = name && name[0] ? name : GetText(22064);
+      s[0] = std::wstring(GetText(id)) + L" " + std::to_wstring(((v - from) / 3) / 2);
+    };
+    TextId id = 0;
+    if (t == 4) {
+      id = (in(4, 7) || in(12, 15) || in(20, 23)) ? 22052 : 22051;
+    } else if (code >= 0x1C00 && code <= 0x1FFF) {
+      id = 22050;
+    } else if (t == 1) {
+      if (v <= 11 || in(24, 41) || in(54, 59) || in(66, 71)) id = 22053;
+      else if (in(12, 20)) id = 22054;
+      else if (in(21, 23)) id = 22056;
+      else if (in(42, 47)) id = 22057;
+      else if (in(48, 53)) id = 22058;
+      else if (in(60, 65)) id = 22059;
+      else if (in(72, 191)) numbered(22061, 72);
+    } else if (t == 2) {
+      if (v <= 11 || in(24, 41) || in(54, 65)) id = 22053;
+      else if (in(12, 20)) id = 22054;
+      else if (in(21, 23)) id = 22056;
+      else if (in(42, 47)) id = 22057;
+      else if (in(48, 53)) id = 22058;
+      else if (in(66, 185)) numbered(22062, 66);
+    } else if (t == 3) {
+      if (v <= 11 || in(24, 53)) id = 22053;
+      else if (in(12, 20)) id = 22054;
+      else if (in(21, 23)) id = 22056;
+      else if (in(54, 173)) numbered(22063, 54);
+    }
+    if (id) s[1] = GetText(id);
+  }
+  wchar_t* out[3] = {t193, t194, t195};
+  for (int i = 0; i < 3; i++) {
+    const size_t n = s[i].size() < (size_t)cap - 1 ? s[i].size() : (size_t)cap - 1;
+    s[i].copy(out[i], n);
+    out[i][n] = 0;
   }
 }
 
@@ -343,14 +352,15 @@ void BuildDesc(OptDesc* d, SigElemWork* w, uint32_t flags, int variant, uint16_t
   d->Static(190, 22310);
   d->Edit(140, w->name, kNameCap, spin, SPIN_SIG_ELEM, SPIN_SIG_ELEM);
   d->Static(203, 22311);
+  // The aspect of the current variant picks which member of each group the chooser lists.
+  const int a = SigAspect(t, variant);
+  const int i = (a & 4) ? 1 : (a & 8) ? 2 : 0;
+  SetSigElemAspectIdx(t, i);
   int index = 0;
   w->count = BuildSigVariantList(w->code, variant, w->entries, &index);
   d->PreviewSel(340, 70, 20, 40, w->entries, w->count, index, 10);
   d->Preview(0, 120, 20, w->code);
   d->Static(204, 22312);
-  const int a = SigAspect(t, variant);
-  const int i = (a & 4) ? 1 : (a & 8) ? 2 : 0;
-  SetSigElemAspectIdx(t, i);
   for (int r = 0; r < 3; r++) d->Button(DLG_RADIO, 410 + r, (uint16_t)(22313 + r), r == i);
   d->Static(192, 22316);
   d->StaticStr(193, nullptr);
