@@ -11,6 +11,9 @@
 #include "dialogs/dlg_sigelem.h"
 #include "dlg_fix.h"
 #include "graphics/sympic.h"
+#include "network/lin.h"
+#include "network/lincond.h"
+#include "network/lincondtxt.h"
 #include "network/netz.h"
 #include "network/sig.h"
 #include "platform/nu.h"
@@ -608,6 +611,90 @@ TEST_F(SigElemDlg, LongListKeptWholeWhileUnchanged) {
   EXPECT_TRUE(gBoxes.empty());
   EXPECT_EQ(At(3, 4).listACount, SIG_LIST_MAX);
   (void)nr;
+}
+
+TEST_F(SigElemDlg, LineConditionLongerThanItsFieldIsKeptWhole) {
+  ASSERT_EQ(LinInit(), 1);
+  std::wstring text;
+  for (int i = 0; i < 320; i++) {
+    wchar_t name[16];
+    swprintf(name, 16, L"LINE%08d", i);
+    ASSERT_EQ(AddLin(name, 0, 0), 0);
+    text += (i ? L", " : L"") + std::wstring(name);
+  }
+  std::vector<uint32_t> words(LINCOND_MAX);
+  const int n = ParseLinCond(text.c_str(), words.data(), 1, 0, 0, nullptr);
+  ASSERT_GT(n, 0);
+  Elem(3, 4, kT4, L"Cross");
+  SigElemData d = At(3, 4);
+  d.name = L"Cross";
+  d.flags = SEF_LIN_SELECT;
+  d.linCondLen = n, d.linCond = words.data();
+  ASSERT_EQ(SetSigElemData(3, 4, 0, &d), 0);
+  // Unchanged, the whole condition stays; a field changed by the user is read as it stands.
+  for (const wchar_t* edit : {L"", L"LINE00000001"}) {
+    gDescScript = [&](int, DlgDesc* dd) {
+      EXPECT_LT(wcslen(EditBuf(dd, 145)), text.size());
+      if (edit[0]) Set(dd, 145, edit);
+      return 2;
+    };
+    EXPECT_EQ(EditSigElem(3, 4, 0, kT4), 0);
+    const SigElemData e = At(3, 4);
+    EXPECT_EQ(e.flags, (uint32_t)SEF_LIN_SELECT);
+    if (edit[0]) {
+      EXPECT_LT(e.linCondLen, n);
+    } else {
+      ASSERT_EQ(e.linCondLen, n);
+      EXPECT_TRUE(std::equal(e.linCond, e.linCond + n, words.begin()));
+    }
+  }
+  LinClear();
+}
+
+TEST_F(SigElemDlg, ButtonsFollowTheElement) {
+  const uint32_t a = Anl(L"A");
+  SetNetz(3, 4, 0, (CellCode)kT1);
+  ASSERT_EQ(NewSigElem(3, 4, 0, 0, (CellCode)kT1), 0);
+  SigElemData d{};
+  d.name = L"Main";
+  d.type = 1;
+  d.tokenCount = 1, d.tokens = &a;
+  ASSERT_EQ(SetSigElemData(3, 4, 0, &d), 0);
+  const uint32_t main = FindSigElemAt(3, 4, 0)->nr;
+  SetNetz(5, 5, 0, (CellCode)kT2);
+  ASSERT_EQ(NewSigElem(5, 5, 0, 0, (CellCode)kT2), 0);
+  d = SigElemData{};
+  d.name = L"Dist";
+  d.type = 2;
+  d.link = main, d.value = 2000;
+  ASSERT_EQ(SetSigElemData(5, 5, 0, &d), 0);
+  auto type = [](DlgDesc* dd, int control) { return (int)DlgFindItem(dd, control)[0]; };
+  struct Case {
+    int x, y;
+    uint32_t code;
+    int b120, b122, b127;
+  } cases[] = {
+      {3, 4, kT1, DLG_TEXT_ON, DLG_TEXT_ON, DLG_TEXT_OFF},   // its condition; a type-2 element links to it
+      {5, 5, kT2, DLG_TEXT_ON, DLG_TEXT_OFF, DLG_TEXT_ON},   // the linked element's condition
+      {7, 7, kT1, DLG_TEXT_OFF, DLG_TEXT_OFF, DLG_TEXT_OFF}, // a new element
+  };
+  for (const Case& c : cases) {
+    gOpened.clear();
+    gDescScript = [&](int, DlgDesc* dd) {
+      EXPECT_EQ(type(dd, 120), c.b120) << c.x;
+      EXPECT_EQ(type(dd, 122), c.b122) << c.x;
+      EXPECT_EQ(type(dd, 127), c.b127) << c.x;
+      return 1;
+    };
+    EXPECT_EQ(EditSigElem(c.x, c.y, 0, c.code), 1);
+  }
+  // Button 120 opens the installation list of the element, and the element dialog comes back.
+  gOpened.clear();
+  gDescScript = [](int n, DlgDesc*) { return n == 0 ? 120 : 1; };
+  EXPECT_EQ(EditSigElem(3, 4, 0, kT1), 1);
+  ASSERT_EQ(gOpened.size(), 3u);
+  EXPECT_EQ(gOpened[1].templ, 97);
+  EXPECT_EQ(gOpened[2].templ, 91);
 }
 
 //--- The real dialog
