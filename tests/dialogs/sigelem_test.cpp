@@ -688,6 +688,15 @@ TEST_F(SigElemDlg, ButtonsFollowTheElement) {
     };
     EXPECT_EQ(EditSigElem(c.x, c.y, 0, c.code), 1);
   }
+  // Button 127 moves the cursor of the active edit window to the linked element and ends the dialog.
+  ActiveSlot slot;
+  slot.Take();
+  gOpened.clear();
+  gDescScript = [](int, DlgDesc*) { return 127; };
+  EXPECT_EQ(EditSigElem(5, 5, 0, kT2), 0);
+  EXPECT_EQ(GetEditView(ActiveSlot::kSlot)->cursorX, 3);
+  EXPECT_EQ(GetEditView(ActiveSlot::kSlot)->cursorY, 4);
+  slot.Restore();
   // Button 120 opens the installation list of the element, and the element dialog comes back.
   gOpened.clear();
   gDescScript = [](int n, DlgDesc*) { return n == 0 ? 120 : 1; };
