@@ -345,6 +345,15 @@ int StoreSoundP(int x, int y, int z, uint32_t code) {
   if (!IsSoundPSym(code, nullptr, nullptr)) return 0;
   return SetSoundP(x, y, z, 0, nullptr, KindDefaultVariant(code), 1u << (code & 7), SPF_FIRST) == 0 ? 1 : 0;
 }
+// The signal element dialogs likewise: a new element in the remembered variant of its type.
+int StoreSigElem(int x, int y, int z, uint32_t code) {
+  int lo = 0, hi = 0;
+  if (code >= CC_GRAFIK || !SigElemType((CellCode)code, &lo, &hi)) return 1;
+  if (FindSigElemAt(x, y, z)) return 0;
+  int v = GetSigElemDefVar(code);
+  v = v < lo ? lo : v > hi ? hi : v;
+  return NewSigElem(x, y, z, v, (CellCode)code) == 0 ? 0 : 1;
+}
 
 #define FAKE_EDITOR_AS(name, fn)                                     \
   int Fake##name(int x, int y, int z, uint32_t c) {                  \
@@ -358,7 +367,7 @@ FAKE_EDITOR_AS(EditTp, StoreTp)
 FAKE_EDITOR_AS(EditDwx, StoreDwx)
 FAKE_EDITOR_AS(EditPrell, StorePrell)
 FAKE_EDITOR_AS(EditSoundP, StoreSoundP)
-FAKE_EDITOR(EditSigElem)
+FAKE_EDITOR_AS(EditSigElem, StoreSigElem)
 FAKE_EDITOR(EditRp)
 FAKE_EDITOR(EditDepGl)
 #undef FAKE_EDITOR
