@@ -192,17 +192,7 @@ int EditDwx(int x, int y, int z, uint32_t code) {
   DirPreviewCodes(code, w->previews);
   for (int i = 0; i < 3; i++) d->Preview(0, 340, 2 + 10 * i, w->previews[i]);
   d->Static(192, 21659);
-  DlgPreviewValItem bar = {};
-  bar.type = DLG_PREVIEW_VAL;
-  bar.control = 340;
-  bar.x = 340;
-  bar.y = 38;
-  bar.code = code;
-  bar.value = (uint8_t)w->value;
-  bar.lowest = (uint8_t)lo;
-  bar.highest = (uint8_t)hi;
-  bar.flags = 1;
-  d->Put(bar);
+  d->ValueBar(340, 38, 0, code, w->value, lo, hi);
   d->Static(193, 21602);
   d->Edit(141, w->cond, kCondCap, DLG_EDIT_TRIM);
   const int kHeads[] = {194, 21603, 250, 21900, 251, 21901, 252, 21606};

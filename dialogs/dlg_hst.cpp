@@ -194,11 +194,6 @@ struct HstWork {
   uint32_t previews[3] = {};
 };
 
-bool Ticked(DlgDesc* d, int control) {
-  const uint8_t* item = DlgFindItem(d, control);
-  return item && (DlgItemAs<DlgButtonItem>(item).flags & DLG_BTN_CHECKED);
-}
-
 /** Reads the stop at the cell (or the values a new one starts with) into the working copy. */
 void LoadHst(HstWork* w, int x, int y, int z) {
   HstOut out{&w->oldPairCount, w->oldPairs, &w->oldWordCount, w->oldWords, &w->oldSig, &w->oldWait, &w->oldDirs,
@@ -290,14 +285,14 @@ int CheckHst(HstWork* w, DlgDesc* d, uint32_t code, uint32_t* mask, uint32_t* fl
              int32_t* wait, uint32_t* sig, int* kind, int* pairCount) {
   *mask = 0, *flags = 0;
   for (int i = 0; i < 10; i++)
-    if (Ticked(d, 470 + i)) *mask |= 1u << i;
-  if (Ticked(d, 480)) *flags |= HSTF_OTHER;
+    if (DlgTicked(d, 470 + i)) *mask |= 1u << i;
+  if (DlgTicked(d, 480)) *flags |= HSTF_OTHER;
   if (*mask == 0 && !(*flags & HSTF_OTHER)) {
     ErrorBox(349, 18006);
     return 470;
   }
-  if (Ticked(d, 481)) *flags |= HSTF_HELD;
-  if (Ticked(d, 482)) *flags |= HSTF_DEPOT;
+  if (DlgTicked(d, 481)) *flags |= HSTF_HELD;
+  if (DlgTicked(d, 482)) *flags |= HSTF_DEPOT;
   *dirs = DirChoiceBits(d, 403, code);
   if (w->condCut && wcscmp(w->cond, w->condShown) == 0) {
     *wordCount = w->oldWordCount;
@@ -306,11 +301,11 @@ int CheckHst(HstWork* w, DlgDesc* d, uint32_t code, uint32_t* mask, uint32_t* fl
     *wordCount = ParseLinCond(w->cond, w->words, 1, 0, 0, nullptr);
     if (*wordCount < 0) return 140;
   }
-  if (*wordCount > 0) *flags |= Ticked(d, 483) ? HSTF_EXEMPT : HSTF_SELECT;
-  if (Ticked(d, 401)) *flags |= HSTF_CLASS1;
-  else if (Ticked(d, 402)) *flags |= HSTF_CLASS2;
-  if (!Ticked(d, 484)) *flags |= HSTF_NO_SIDE;
-  if (Ticked(d, 485)) *flags |= HSTF_SIGN;
+  if (*wordCount > 0) *flags |= DlgTicked(d, 483) ? HSTF_EXEMPT : HSTF_SELECT;
+  if (DlgTicked(d, 401)) *flags |= HSTF_CLASS1;
+  else if (DlgTicked(d, 402)) *flags |= HSTF_CLASS2;
+  if (!DlgTicked(d, 484)) *flags |= HSTF_NO_SIDE;
+  if (DlgTicked(d, 485)) *flags |= HSTF_SIGN;
   *wait = 0;
   if (w->wait[0]) {
     int v = 0;

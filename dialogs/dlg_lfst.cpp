@@ -44,21 +44,8 @@ struct LfstWork {
   uint32_t previews[3] = {};
 };
 
-bool Ticked(DlgDesc* d, int control) {
-  const uint8_t* item = DlgFindItem(d, control);
-  return item && (DlgItemAs<DlgButtonItem>(item).flags & DLG_BTN_CHECKED);
-}
-
 void AddKindBar(OptDesc* d, int x, int y, uint32_t code, int kind, int lo, int hi) {
-  DlgPreviewValItem v = {};
-  v.type = DLG_PREVIEW_VAL;
-  v.control = 340;
-  v.x = (uint16_t)x, v.y = (uint16_t)y;
-  v.height = 48;
-  v.code = code;
-  v.value = (uint8_t)kind, v.lowest = (uint8_t)lo, v.highest = (uint8_t)hi;
-  v.flags = 1;
-  d->Put(v);
+  d->ValueBar(x, y, 48, code, kind, lo, hi);
 }
 
 int BarValue(DlgDesc* d) {
@@ -71,7 +58,7 @@ void CopyStates(DlgDesc* from, DlgDesc* to) {
   static const int kShared[] = {400, 401, 402, 472, 489};
   for (int c : kShared) {
     uint8_t* item = DlgFindItem(to, c);
-    if (item) DlgPutField(item, offsetof(DlgButtonItem, flags), (uint8_t)(Ticked(from, c) ? DLG_BTN_CHECKED : 0));
+    if (item) DlgPutField(item, offsetof(DlgButtonItem, flags), (uint8_t)(DlgTicked(from, c) ? DLG_BTN_CHECKED : 0));
   }
   uint8_t* bar = DlgFindItem(to, 340);
   if (bar) DlgPutField(bar, offsetof(DlgPreviewValItem, value), (uint8_t)BarValue(from));
@@ -248,8 +235,8 @@ int EditLfst(int x, int y, int z, uint32_t code) {
       continue;
     }
     w->flags &= ~kCondFlags;
-    if (wordCount > 0) w->flags |= Ticked(fd, 489) ? LFSTF_EXEMPT : LFSTF_SELECT;
-    if (Ticked(fd, 472)) w->flags |= LFSTF_ALT_SIGN;
+    if (wordCount > 0) w->flags |= DlgTicked(fd, 489) ? LFSTF_EXEMPT : LFSTF_SELECT;
+    if (DlgTicked(fd, 472)) w->flags |= LFSTF_ALT_SIGN;
     else w->flags &= ~LFSTF_ALT_SIGN;
     if ((focus = ReadSpeeds(w.get(), useSimple)) != 0) {
       ErrorBox(377, 18017);
@@ -257,8 +244,8 @@ int EditLfst(int x, int y, int z, uint32_t code) {
     }
     focus = -1;
     if (!useSimple) {
-      w->flags = Ticked(fd, 470) ? w->flags | LFSTF_C_DEPART : w->flags & ~LFSTF_C_DEPART;
-      w->flags = Ticked(fd, 471) ? w->flags | LFSTF_C_DEPOT : w->flags & ~LFSTF_C_DEPOT;
+      w->flags = DlgTicked(fd, 470) ? w->flags | LFSTF_C_DEPART : w->flags & ~LFSTF_C_DEPART;
+      w->flags = DlgTicked(fd, 471) ? w->flags | LFSTF_C_DEPOT : w->flags & ~LFSTF_C_DEPOT;
     }
     const int newKind = BarValue(fd);
     if (newKind != GetLfstDlgVar() && SetLfstDlgVar(newKind) == 0) DrawPaletteBar(nullptr);

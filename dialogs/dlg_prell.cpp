@@ -36,15 +36,7 @@ int EditPrell(int x, int y, int z, uint32_t code) {
   d.Edit(140, gWait, kWaitCap, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, kWaitMax);
   d.Static(191, 18382);
   d.Static(192, 18383);
-  DlgPreviewValItem v = {};
-  v.type = DLG_PREVIEW_VAL;
-  v.control = 340;
-  v.x = 134, v.y = 17;
-  v.height = 48;
-  v.code = code;
-  v.value = (uint8_t)kind, v.lowest = (uint8_t)lo, v.highest = (uint8_t)hi;
-  v.flags = 1;
-  d.Put(v);
+  d.ValueBar(134, 17, 48, code, kind, lo, hi);
   d.Cell(104, 20, code, 3);
   d.OkHelpCancel();
   d.TextOn(103, 2201);

@@ -204,14 +204,7 @@ int EditRp(int x, int y, int z, uint32_t code) {
     d.Cell(292, 12, pict(b2), kPattern);
     d.Cell(292, 22, pict(both), kPattern);
     d.Static(192, 21385);
-    DlgPreviewValItem pv = {};
-    pv.type = DLG_PREVIEW_VAL;
-    pv.control = 340;
-    pv.x = 396, pv.y = 12, pv.height = 48;
-    pv.code = code;
-    pv.value = uint8_t(variant), pv.lowest = uint8_t(lo), pv.highest = uint8_t(hi);
-    pv.flags = 1;
-    d.Add(pv);
+    d.ValueBar(396, 12, 48, code, variant, lo, hi);
     d.Button(DLG_CHECK, 471, 21386, flags & 1);
     d.Static(193, 21366);
     d.Static(194, 21367);

@@ -280,10 +280,6 @@ void Enable(DlgDesc* d, int control, bool on) {
   if (item && (item[0] == DLG_TEXT_ON || item[0] == DLG_TEXT_OFF))
     DlgPutField(item, 0, (uint8_t)(on ? DLG_TEXT_ON : DLG_TEXT_OFF));
 }
-bool Ticked(DlgDesc* d, int control) {
-  const uint8_t* item = DlgFindItem(d, control);
-  return item && (DlgItemAs<DlgButtonItem>(item).flags & DLG_BTN_CHECKED);
-}
 void Put(wchar_t* buf, int cap, const wchar_t* fmt, int v) { swprintf(buf, (size_t)cap, fmt, v); }
 
 template <class T>
@@ -504,8 +500,8 @@ int CheckSigElem(SigElemWork* w, DlgDesc* d, SigElemResult* r) {
   }
   wcscpy(w->name, name);
   if (r->hold) r->flags |= SEF_EXTRA;
-  if (t == 4 && Ticked(d, 470)) r->flags |= SEF_BLINK_SWAP;
-  if (t >= 1 && t <= 3 && Ticked(d, 478)) r->flags |= SEF_SUBSTITUTE;
+  if (t == 4 && DlgTicked(d, 470)) r->flags |= SEF_BLINK_SWAP;
+  if (t >= 1 && t <= 3 && DlgTicked(d, 478)) r->flags |= SEF_SUBSTITUTE;
   if (t1310) {
     bool outOfRange = false, noList = false;
     auto delay = [&](const wchar_t* text, int listCount) {
@@ -535,7 +531,7 @@ int CheckSigElem(SigElemWork* w, DlgDesc* d, SigElemResult* r) {
       r->linLen = ParseLinCond(w->lin, w->linWords, 1, 0, 0, nullptr);
       if (r->linLen < 0) return 145;
     }
-    if (Ticked(d, 472)) r->flags |= SEF_LIN_EXCLUDE;
+    if (DlgTicked(d, 472)) r->flags |= SEF_LIN_EXCLUDE;
     else if (r->linLen > 0) r->flags |= SEF_LIN_SELECT;
     if (w->pairCut.Unchanged(w->pairsText)) {
       r->pairCount = (int)w->oldPairs.size();
@@ -544,12 +540,12 @@ int CheckSigElem(SigElemWork* w, DlgDesc* d, SigElemResult* r) {
       r->pairCount = ParseDepGlListMsg(w->pairsText, w->pairs, nullptr, 0);
       if (r->pairCount < 0) return 146;
     }
-    if (Ticked(d, 473)) r->flags |= SEF_DEP_EXCLUDE;
+    if (DlgTicked(d, 473)) r->flags |= SEF_DEP_EXCLUDE;
     else if (r->pairCount > 0) r->flags |= SEF_DEP_SELECT;
   }
   if (t1310) {
-    if (Ticked(d, 402)) r->flags |= SEF_COUNTED;
-    else if (Ticked(d, 401)) r->flags |= SEF_RESTRICTED;
+    if (DlgTicked(d, 402)) r->flags |= SEF_COUNTED;
+    else if (DlgTicked(d, 401)) r->flags |= SEF_RESTRICTED;
   }
   r->variant = (int)(CurrentEntry(d) >> 16);
   return 0;

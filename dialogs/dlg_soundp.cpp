@@ -38,11 +38,6 @@ struct SoundPWork {
   uint32_t previews[3] = {};
 };
 
-bool Ticked(DlgDesc* d, int control) {
-  const uint8_t* item = DlgFindItem(d, control);
-  return item && (DlgItemAs<DlgButtonItem>(item).flags & DLG_BTN_CHECKED);
-}
-
 }  // namespace
 
 int EditSoundP(int x, int y, int z, uint32_t code) {
@@ -82,15 +77,7 @@ int EditSoundP(int x, int y, int z, uint32_t code) {
   d->Static(193, 17261);
   AddDirChoice(d.get(), 400, code, w->oldDirs, 84, 116, w->previews);
   d->Static(194, 17262);
-  DlgPreviewValItem v = {};
-  v.type = DLG_PREVIEW_VAL;
-  v.control = 340;
-  v.x = 212, v.y = 136;
-  v.height = 64;
-  v.code = code;
-  v.value = (uint8_t)kind, v.lowest = (uint8_t)lo, v.highest = (uint8_t)hi;
-  v.flags = 1;
-  d->Put(v);
+  d->ValueBar(212, 136, 64, code, kind, lo, hi);
   d->OkHelpCancel();
   d->TextOn(103, 2201);
   int focus = -1;
@@ -105,11 +92,11 @@ int EditSoundP(int x, int y, int z, uint32_t code) {
     }
     if (r != 2) return 0;
     uint32_t flags = 0;
-    if (Ticked(d->get(), 403)) flags |= SPF_FIRST;
-    else if (Ticked(d->get(), 404)) flags |= SPF_FIRST | SPF_FIRST_REPEAT;
-    if (Ticked(d->get(), 406)) flags |= SPF_SECOND;
-    else if (Ticked(d->get(), 407)) flags |= SPF_SECOND_END;
-    else if (Ticked(d->get(), 408)) flags |= SPF_SECOND_ONCE;
+    if (DlgTicked(d->get(), 403)) flags |= SPF_FIRST;
+    else if (DlgTicked(d->get(), 404)) flags |= SPF_FIRST | SPF_FIRST_REPEAT;
+    if (DlgTicked(d->get(), 406)) flags |= SPF_SECOND;
+    else if (DlgTicked(d->get(), 407)) flags |= SPF_SECOND_END;
+    else if (DlgTicked(d->get(), 408)) flags |= SPF_SECOND_ONCE;
     if (!flags) {
       ErrorBox(306, 18031);
       focus = 405;
@@ -123,7 +110,7 @@ int EditSoundP(int x, int y, int z, uint32_t code) {
       focus = 140;
       continue;
     }
-    if (wordCount > 0) flags |= Ticked(d->get(), 470) ? SPF_LIN_EXEMPT : SPF_LIN_SELECT;
+    if (wordCount > 0) flags |= DlgTicked(d->get(), 470) ? SPF_LIN_EXEMPT : SPF_LIN_SELECT;
     const uint32_t dirs = DirChoiceBits(d->get(), 400, code);
     const uint8_t* bar = DlgFindItem(d->get(), 340);
     const int newKind = bar ? DlgItemAs<DlgPreviewValItem>(bar).value : kind;

@@ -87,14 +87,7 @@ int EditWeiNrVar(int x, int y, int z, int* variant, int32_t* nr, uint32_t code) 
     d.EditSpin(140, gNrText, WEI_NR_TEXT_CAP, 1, WEI_NR_MAX);
     d.Cell(100, 22, code, kHi | kFrame);
     d.Static(191, 21322);
-    DlgPreviewValItem pv = {};
-    pv.type = DLG_PREVIEW_VAL;
-    pv.control = 340;
-    pv.x = 136, pv.y = 16, pv.height = 48;
-    pv.code = code;
-    pv.value = uint8_t(v), pv.lowest = uint8_t(lo), pv.highest = uint8_t(hi);
-    pv.flags = 1;
-    d.Add(pv);
+    d.ValueBar(136, 16, 48, code, v, lo, hi);
     d.OkHelpCancel();
     InfoButton(d, x, y, z);
     const int rc = RunOptDialog(nullptr, 31, DlgF_Einfach, d.get());

@@ -303,14 +303,7 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
     for (int i = 0; i < 3; i++) d.Cell(kRadioPics[i][0], kRadioPics[i][1], WeiBranchPictogram(dirs, i + 1), 4);
     d.Cell(224, 20, code, 2);
     d.Static(196, 21361);
-    DlgPreviewValItem pv = {};
-    pv.type = DLG_PREVIEW_VAL;
-    pv.control = 340;
-    pv.x = 276, pv.y = 14, pv.height = 48;
-    pv.code = code;
-    pv.value = uint8_t(variant), pv.lowest = uint8_t(lo), pv.highest = uint8_t(hi);
-    pv.flags = 1;
-    d.Add(pv);
+    d.ValueBar(276, 14, 48, code, variant, lo, hi);
     d.Static(200, 21371);
     d.EditSpin(150, WeiNrText(), WEI_NR_TEXT_CAP, 1, WEI_NR_MAX);
     for (int k = 0; k < 3; k++)

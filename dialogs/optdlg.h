@@ -16,6 +16,12 @@ OptDlgRunFn SetOptDlgRunner(OptDlgRunFn fn);
 /** Runs the dialog through the runner. */
 int RunOptDialog(HWND parent, int templ, DLGPROC proc, DlgDesc* desc);
 
+/** Whether the radio or check box of the control was ticked when the dialog ended (a raw descriptor). */
+inline bool DlgTicked(DlgDesc* desc, int control) {
+  const uint8_t* item = DlgFindItem(desc, control);
+  return item && (DlgItemAs<DlgButtonItem>(item).flags & DLG_BTN_CHECKED);
+}
+
 /** Packs descriptor items one after the other; the list is ended with every item added. */
 class OptDesc {
  public:
@@ -131,10 +137,7 @@ class OptDesc {
     for (uint8_t t : kButtons) Put(t);
   }
   /** Whether the radio or check box of the control was ticked when the dialog ended. */
-  bool Checked(int control) {
-    const uint8_t* item = DlgFindItem(buf_, control);
-    return item && (DlgItemAs<DlgButtonItem>(item).flags & DLG_BTN_CHECKED);
-  }
+  bool Checked(int control) { return DlgTicked(buf_, control); }
   void SetFocus(int control) { DlgPutField(buf_, offsetof(DlgCaptionItem, focus), (int32_t)control); }
   /** A cell sample at dialog position (x, y) showing the value. */
   void Cell(int x, int y, uint32_t value, uint8_t flags = 0) {
@@ -145,6 +148,19 @@ class OptDesc {
     c.value = value;
     c.flags = flags;
     Put(c);
+  }
+  /** The symbol's value bar (control 340) at (x, y): values lowest..highest of the code, value chosen. */
+  void ValueBar(int x, int y, int height, uint32_t code, int value, int lowest, int highest) {
+    DlgPreviewValItem v = {};
+    v.type = DLG_PREVIEW_VAL;
+    v.control = 340;
+    v.x = (uint16_t)x;
+    v.y = (uint16_t)y;
+    v.height = (uint16_t)height;
+    v.code = code;
+    v.value = (uint8_t)value, v.lowest = (uint8_t)lowest, v.highest = (uint8_t)highest;
+    v.flags = 1;
+    Put(v);
   }
   /** Any other item, packed as it is. */
   template <class Item>
