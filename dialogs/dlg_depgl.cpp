@@ -56,11 +56,6 @@ struct DepForm {
   uint32_t dir, flags;
 };
 
-void SetButton(DlgDesc* d, int control, bool on) {
-  uint8_t* item = DlgFindItem(d, control);
-  if (item && (item[0] == DLG_RADIO || item[0] == DLG_CHECK))
-    DlgPutField(item, offsetof(DlgButtonItem, flags), (uint8_t)(on ? DLG_BTN_CHECKED : 0));
-}
 
 /** The position of the first track of the depot named by text, as " x,y,z" after prefix; the prefix alone without one. */
 std::wstring WithFirstTrackPos(uint32_t prefix, const wchar_t* text) {
@@ -175,8 +170,8 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
     d.Edit(145, gArrive, kListCap, kSpin, SPIN_SIG_ANL, SPIN_SIG_ANL);
     d.Button(DLG_CHECK, 474, 18283, (f.flags & DGF_COUNTED) != 0);
     for (int i = 0; i < 5; i++) d.Button(DLG_RADIO, 402 + i, (uint16_t)(18275 + i), false);
-    SetButton(d.get(), (f.flags & DGF_BOUND) ? 403 : (f.flags & DGF_OWN_DEST) ? 404 : 402, true);
-    SetButton(d.get(), (f.flags & DGF_NO_ENTRY) ? 406 : 405, true);
+    DlgSetTicked(d.get(), (f.flags & DGF_BOUND) ? 403 : (f.flags & DGF_OWN_DEST) ? 404 : 402, true);
+    DlgSetTicked(d.get(), (f.flags & DGF_NO_ENTRY) ? 406 : 405, true);
     d.Button(DLG_CHECK, 475, 18284, !(f.flags & DGF_KEEP_LIN));
     d.Button(DLG_CHECK, 476, 18285, !(f.flags & DGF_KEEP_KIND));
     d.Button(DLG_CHECK, 477, 18286, !(f.flags & DGF_KEEP_CAT));

@@ -84,25 +84,6 @@ int DescLenOf(const wchar_t* text) {
   return any ? (int)wcslen(text) + 1 : 0;
 }
 
-void SetTextId(DlgDesc* d, int control, uint16_t id) {
-  uint8_t* item = DlgFindItem(d, control);
-  if (item) DlgPutField(item, offsetof(DlgTextIdItem, textId), id);
-}
-/** A push button's text item made enabled (type DLG_TEXT_ON) or disabled (DLG_TEXT_OFF). */
-void Enable(DlgDesc* d, int control, bool on) {
-  uint8_t* item = DlgFindItem(d, control);
-  if (item && (item[0] == DLG_TEXT_ON || item[0] == DLG_TEXT_OFF))
-    DlgPutField(item, 0, (uint8_t)(on ? DLG_TEXT_ON : DLG_TEXT_OFF));
-}
-void SetButton(DlgDesc* d, int control, bool on) {
-  uint8_t* item = DlgFindItem(d, control);
-  if (item && (item[0] == DLG_RADIO || item[0] == DLG_CHECK))
-    DlgPutField(item, offsetof(DlgButtonItem, flags), (uint8_t)(on ? DLG_BTN_CHECKED : 0));
-}
-bool IsTicked(DlgDesc* d, int control) {
-  const uint8_t* item = DlgFindItem(d, control);
-  return item && (DlgItemAs<DlgButtonItem>(item).flags & DLG_BTN_CHECKED);
-}
 
 /** Whether no signal element names the installation (depot tracks and switches are not counted). */
 bool Unnamed(uint32_t nr) {
@@ -740,15 +721,15 @@ uint32_t EditSigAnl(uint32_t n) {
   BuildAnlDesc(d.get(), w.get());
   for (;;) {
     const int total = _wtoi(w->counts[0]) + _wtoi(w->counts[1]) + _wtoi(w->counts[2]) + _wtoi(w->counts[3]);
-    Enable(d->get(), 122, w->nr && total >= 1);
-    SetTextId(d->get(), 103, w->descLen ? 2200 : 2201);
+    DlgEnableText(d->get(), 122, w->nr && total >= 1);
+    DlgSetTextId(d->get(), 103, w->descLen ? 2200 : 2201);
     if (w->schedOn && !w->rowsLoaded && w->cur) {
       UnpackDayTimetable(w->slots.data(), LowestDay(w->cur), w->rows);
       w->rowsLoaded = true;
     }
-    SetButton(d->get(), 400, w->mode == 2);
-    SetButton(d->get(), 401, w->mode != 2);
-    for (int i = 0; i < 7; i++) SetButton(d->get(), 470 + i, (w->cur & (1 << i)) != 0);
+    DlgSetTicked(d->get(), 400, w->mode == 2);
+    DlgSetTicked(d->get(), 401, w->mode != 2);
+    for (int i = 0; i < 7; i++) DlgSetTicked(d->get(), 470 + i, (w->cur & (1 << i)) != 0);
     const bool shown96 = w->schedOn;
     uint8_t* cap = d->get();
     DlgPutField(cap, offsetof(DlgCaptionItem, help), (uint16_t)(shown96 ? kHelpSched : kHelpNoSched));
@@ -759,9 +740,9 @@ uint32_t EditSigAnl(uint32_t n) {
     if (shown96) {
       int ticked = 0;
       for (int i = 0; i < 7; i++)
-        if (IsTicked(d->get(), 470 + i)) ticked |= 1 << i;
+        if (DlgTicked(d->get(), 470 + i)) ticked |= 1 << i;
       Regroup(w.get(), ticked);
-      w->mode = IsTicked(d->get(), 400) ? 2 : 1;
+      w->mode = DlgTicked(d->get(), 400) ? 2 : 1;
     }
     switch (r) {
       case 2:

@@ -271,15 +271,6 @@ struct SigElemWork {
 
 SigElemWork* gRun = nullptr;  // the working copy of the running dialog, for its procedure
 
-void SetTextId(DlgDesc* d, int control, uint16_t id) {
-  uint8_t* item = DlgFindItem(d, control);
-  if (item) DlgPutField(item, offsetof(DlgTextIdItem, textId), id);
-}
-void Enable(DlgDesc* d, int control, bool on) {
-  uint8_t* item = DlgFindItem(d, control);
-  if (item && (item[0] == DLG_TEXT_ON || item[0] == DLG_TEXT_OFF))
-    DlgPutField(item, 0, (uint8_t)(on ? DLG_TEXT_ON : DLG_TEXT_OFF));
-}
 void Put(wchar_t* buf, int cap, const wchar_t* fmt, int v) { swprintf(buf, (size_t)cap, fmt, v); }
 
 template <class T>
@@ -712,13 +703,13 @@ int EditSigElem(int x, int y, int z, uint32_t code) {
   bool reload = w->exists;
   int focus = -1;
   for (;;) {
-    SetTextId(d->get(), 103, GetInfoLen(x, y, z) > 0 ? 2200 : 2201);
+    DlgSetTextId(d->get(), 103, GetInfoLen(x, y, z) > 0 ? 2200 : 2201);
     if (reload && FindSigElemAt(x, y, z)) LoadLists(w.get());
     reload = false;
     const std::vector<int32_t> collected = Collect(w.get());
-    Enable(d->get(), 120, !collected.empty());
-    Enable(d->get(), 122, t13 && w->nr && FindSigElem(w->nr) && CountSigElemLinks(w->nr) >= 1);
-    Enable(d->get(), 127, w->link != 0);
+    DlgEnableText(d->get(), 120, !collected.empty());
+    DlgEnableText(d->get(), 122, t13 && w->nr && FindSigElem(w->nr) && CountSigElemLinks(w->nr) >= 1);
+    DlgEnableText(d->get(), 127, w->link != 0);
     d->SetFocus(focus);
     focus = -1;
     SigElemWork* outer = gRun;

@@ -102,22 +102,9 @@ void Regroup(TpWork* w, int newMask) {
   }
 }
 
-void SetButton(DlgDesc* d, int control, bool on) {
-  uint8_t* item = DlgFindItem(d, control);
-  if (item && (item[0] == DLG_RADIO || item[0] == DLG_CHECK))
-    DlgPutField(item, offsetof(DlgButtonItem, flags), (uint8_t)(on ? DLG_BTN_CHECKED : 0));
-}
-bool IsTicked(DlgDesc* d, int control) {
-  const uint8_t* item = DlgFindItem(d, control);
-  return item && (DlgItemAs<DlgButtonItem>(item).flags & DLG_BTN_CHECKED);
-}
-void SetTextId(DlgDesc* d, int control, uint16_t id) {
-  uint8_t* item = DlgFindItem(d, control);
-  if (item) DlgPutField(item, offsetof(DlgTextIdItem, textId), id);
-}
 int CheckedRadio(DlgDesc* d, int first, int last) {
   for (int r = first; r <= last; r++)
-    if (IsTicked(d, r)) return r;
+    if (DlgTicked(d, r)) return r;
   return first;
 }
 
@@ -639,10 +626,10 @@ int EditTp(int x, int y, int z, uint32_t code) {
       w->entryCount = UnpackDayTimetable(w->slots.data(), FirstDayIndex(w->masks[w->cur]) + 1, w->rows);
       w->rowsLoaded = true;
     }
-    for (int i = 0; i < 7; i++) SetButton(d->get(), 470 + i, (w->masks[w->cur] & (1 << i)) != 0);
+    for (int i = 0; i < 7; i++) DlgSetTicked(d->get(), 470 + i, (w->masks[w->cur] & (1 << i)) != 0);
     const int mode = ModeRadio(w->flags);
-    for (int r = 403; r <= 407; r++) SetButton(d->get(), r, r == mode);
-    SetTextId(d->get(), 103, GetInfoLen(x, y, z) > 0 ? 2200 : 2201);
+    for (int r = 403; r <= 407; r++) DlgSetTicked(d->get(), r, r == mode);
+    DlgSetTextId(d->get(), 103, GetInfoLen(x, y, z) > 0 ? 2200 : 2201);
     swprintf(w->caption, 200, L"%ls (%ls %d, %ls %d, %ls %d%ls %d)", GetText(21810), GetText(21811), w->posCount,
              GetText(21812), w->entryCount, GetText(21813), w->aCount, GetText(21814), w->capacity);
     d->SetFocus(w->focus);
@@ -652,7 +639,7 @@ int EditTp(int x, int y, int z, uint32_t code) {
     w->flags |= ModeFlags(CheckedRadio(d->get(), 403, 407));
     int newMask = 0;
     for (int i = 0; i < 7; i++)
-      if (IsTicked(d->get(), 470 + i)) newMask |= 1 << i;
+      if (DlgTicked(d->get(), 470 + i)) newMask |= 1 << i;
     Regroup(w.get(), newMask);
     switch (r) {
       case 103:

@@ -223,20 +223,8 @@ bool SetListMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, INT_PTR* result) 
     case WM_DRAWITEM: {
       const DRAWITEMSTRUCT* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
       if (!d || d->CtlID != 590) return false;
-      if (d->itemID != (UINT)-1) {
-        RECT r = d->rcItem;
-        const bool selected = (d->itemState & ODS_SELECTED) != 0;
-        const COLORREF bg = selected ? (COLORREF)(GetPalColor(249) & 0xFFFFFF) : DlgColour(18);
-        const COLORREF fg = selected ? (COLORREF)(GetPalColor(250) & 0xFFFFFF) : DlgColour(16);
-        HBRUSH b = CreateSolidBrush(bg);
-        FillRect(d->hDC, &r, b);
-        DeleteObject(b);
-        const int w = r.right - r.left - 8;
-        if ((int)d->itemID < gEntries && w >= 8)
-          DrawCodedText(d->hDC, r.left + 4, r.top, gList + d->itemID * E, fg, selected ? fg : DlgColour(17), bg, w / 8,
-                        w, r.bottom - r.top);
-        if (d->itemState & ODS_FOCUS) DrawFocusFrame(d->hDC, &r);
-      }
+      const int w = d->rcItem.right - d->rcItem.left - 8;
+      DrawCodedRow(d, (int)d->itemID < gEntries ? gList + d->itemID * E : nullptr, 4, w >= 8 ? w / 8 : 0, w);
       *result = TRUE;
       return true;
     }

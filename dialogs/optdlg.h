@@ -16,10 +16,29 @@ OptDlgRunFn SetOptDlgRunner(OptDlgRunFn fn);
 /** Runs the dialog through the runner. */
 int RunOptDialog(HWND parent, int templ, DLGPROC proc, DlgDesc* desc);
 
-/** Whether the radio or check box of the control was ticked when the dialog ended (a raw descriptor). */
+//--- Changes to a built descriptor between two showings of its dialog
+
+/** Whether the radio or check box of the control was ticked when the dialog ended. */
 inline bool DlgTicked(DlgDesc* desc, int control) {
   const uint8_t* item = DlgFindItem(desc, control);
   return item && (DlgItemAs<DlgButtonItem>(item).flags & DLG_BTN_CHECKED);
+}
+/** Ticks or clears the radio or check box of the control. */
+inline void DlgSetTicked(DlgDesc* desc, int control, bool on) {
+  uint8_t* item = DlgFindItem(desc, control);
+  if (item && (item[0] == DLG_RADIO || item[0] == DLG_CHECK))
+    DlgPutField(item, offsetof(DlgButtonItem, flags), (uint8_t)(on ? DLG_BTN_CHECKED : 0));
+}
+/** The language text of the control's text item. */
+inline void DlgSetTextId(DlgDesc* desc, int control, uint16_t id) {
+  uint8_t* item = DlgFindItem(desc, control);
+  if (item) DlgPutField(item, offsetof(DlgTextIdItem, textId), id);
+}
+/** A push button's text item made enabled (DLG_TEXT_ON) or disabled (DLG_TEXT_OFF). */
+inline void DlgEnableText(DlgDesc* desc, int control, bool on) {
+  uint8_t* item = DlgFindItem(desc, control);
+  if (item && (item[0] == DLG_TEXT_ON || item[0] == DLG_TEXT_OFF))
+    DlgPutField(item, 0, (uint8_t)(on ? DLG_TEXT_ON : DLG_TEXT_OFF));
 }
 
 /** Packs descriptor items one after the other; the list is ended with every item added. */
