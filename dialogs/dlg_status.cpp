@@ -49,43 +49,6 @@ void CopyCut(wchar_t* dst, const wchar_t* src, int cap) {
   dst[n] = 0;
 }
 
-/**
- * A language text with integers. The text is not trusted as a format: only d, i and u (with flags, a
- * width of up to two digits and 'l') take a value and "%%" gives '%'; any other '%' stands as it is.
- */
-void FormatInts(wchar_t* buf, int cap, const wchar_t* fmt, const long long* v, int nv) {
-  int used = 0, taken = 0;
-  auto put = [&](const wchar_t* s) {
-    for (; *s && used < cap - 1; s++) buf[used++] = *s;
-  };
-  for (const wchar_t* p = fmt ? fmt : L""; *p;) {
-    wchar_t bit[64] = {*p, 0};
-    const wchar_t* q = p + 1;
-    if (*p == L'%' && *q == L'%') {
-      q++;
-    } else if (*p == L'%') {
-      wchar_t conv[16] = L"%";
-      int n = 1;
-      while (*q && wcschr(L"-+ 0#", *q) && n < 6) conv[n++] = *q++;
-      for (int digits = 0; *q >= L'0' && *q <= L'9' && digits < 2; digits++) conv[n++] = *q++;
-      if (*q == L'l') q++;
-      if ((*q == L'u' || *q == L'd' || *q == L'i') && taken < nv) {
-        conv[n++] = L'l', conv[n++] = L'l', conv[n++] = *q == L'u' ? L'u' : L'd';
-        conv[n] = 0;
-        long long x = v[taken++];
-        if (*q == L'u') x = (long long)(unsigned)x;
-        swprintf(bit, 64, conv, x);
-        q++;
-      } else {
-        q = p + 1;
-      }
-    }
-    put(bit);
-    p = q;
-  }
-  buf[used < cap ? used : cap - 1] = 0;
-}
-
 /** Appends lines to the packed list and keeps room for the closing empty line. */
 class LineList {
  public:

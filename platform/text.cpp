@@ -430,10 +430,12 @@ void AppendText(wchar_t* dst, const wchar_t* src, int cap) {
 }
 }  // namespace
 
-void FormatUnsigned(wchar_t* buf, int cap, const wchar_t* fmt, const unsigned* v, int nv) {
-  buf[0] = 0;
-  int used = 0;
-  for (const wchar_t* p = fmt; *p;) {
+void FormatInts(wchar_t* buf, int cap, const wchar_t* fmt, const long long* v, int nv) {
+  int used = 0, taken = 0;
+  auto put = [&](const wchar_t* s) {
+    for (; *s && used < cap - 1; s++) buf[used++] = *s;
+  };
+  for (const wchar_t* p = fmt ? fmt : L""; *p;) {
     wchar_t bit[64] = {*p, 0};
     const wchar_t* q = p + 1;
     if (*p == L'%' && *q == L'%') {
@@ -444,16 +446,26 @@ void FormatUnsigned(wchar_t* buf, int cap, const wchar_t* fmt, const unsigned* v
       while (*q && wcschr(L"-+ 0#", *q) && n < 6) conv[n++] = *q++;
       for (int digits = 0; *q >= L'0' && *q <= L'9' && digits < 2; digits++) conv[n++] = *q++;
       if (*q == L'l') q++;
-      if ((*q == L'u' || *q == L'd' || *q == L'i') && used < nv) {
-        conv[n++] = L'u';
+      if ((*q == L'u' || *q == L'd' || *q == L'i') && taken < nv) {
+        conv[n++] = L'l', conv[n++] = L'l', conv[n++] = *q == L'u' ? L'u' : L'd';
         conv[n] = 0;
-        swprintf(bit, 64, conv, v[used++]);
+        long long x = v[taken++];
+        if (*q == L'u') x = (long long)(unsigned)x;
+        swprintf(bit, 64, conv, x);
         q++;
       } else {
-        q = p + 1;  // not a number: the '%' stands as it is
+        q = p + 1;
       }
     }
-    AppendText(buf, bit, cap);
+    put(bit);
     p = q;
   }
+  buf[used < cap ? used : cap - 1] = 0;
+}
+
+void FormatUnsigned(wchar_t* buf, int cap, const wchar_t* fmt, const unsigned* v, int nv) {
+  long long w[16];
+  if (nv > 16) nv = 16;
+  for (int i = 0; i < nv; i++) w[i] = v[i];
+  FormatInts(buf, cap, fmt, w, nv);
 }

@@ -66,3 +66,9 @@ int ReadLangBodyLine(wchar_t* line, int cap);
  * up to two digits, 'l') and "%%" are expanded, each as an unsigned number; any other '%' stands.
  */
 void FormatUnsigned(wchar_t* buf, int cap, const wchar_t* fmt, const unsigned* values, int n);
+/**
+ * A language text with integers. The text is not trusted as a format: only d, i and u (with flags, a
+ * width of up to two digits and 'l') take a value (u as unsigned 32 bits) and "%%" gives '%'; any other
+ * '%', and a conversion past the n values, stands as it is.
+ */
+void FormatInts(wchar_t* buf, int cap, const wchar_t* fmt, const long long* values, int n);
