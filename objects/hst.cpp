@@ -21,6 +21,7 @@
 #include "platform/numtime.h"
 #include "platform/str.h"
 #include "platform/text.h"
+#include "platform/numscan.h"
 #include "sim/dispflags.h"
 #include "sim/edflags.h"
 #include "sim/zug.h"
@@ -660,7 +661,7 @@ int ImportHst(int dx, int dy, int dz) {
     if (GetPasteLine(kLine + 1, line) > 1) return 2;
     unsigned ux = 0, uy = 0, mask = 0, flags = 0, dirs = 0, speed = 0, form = 0;
     int z = 0;
-    if (swscanf(line, L"%x,%x,%i,%x,%x,%x,%x,%x", &ux, &uy, &z, &mask, &flags, &dirs, &speed, &form) != 8) break;
+    if (ScanNumbers(line, L"%x,%x,%i,%x,%x,%x,%x,%x", &ux, &uy, &z, &mask, &flags, &dirs, &speed, &form) != 8) break;
     int len = 0;
     if (flags & (HSTF_SELECT | HSTF_EXEMPT)) {
       if (GetPasteLine(kCondLine, text.data()) > 1) return 2;
@@ -673,10 +674,10 @@ int ImportHst(int dx, int dy, int dz) {
     unsigned n = 0;
     if (flags & HSTF_CHOICE) {
       // More pairs than a stop holds is no copy of ours: a format error.
-      if (GetPasteLine(kLine + 1, line) != 0 || swscanf(line, L"%x", &n) != 1 || n > unsigned(HST_CHOICE_MAX)) return 2;
+      if (GetPasteLine(kLine + 1, line) != 0 || ScanNumbers(line, L"%x", &n) != 1 || n > unsigned(HST_CHOICE_MAX)) return 2;
       for (unsigned i = 0; i < n; i++) {
         unsigned v = 0, w = 0;
-        if (GetPasteLine(kLine + 1, line) != 0 || swscanf(line, L"%x,%x", &v, &w) != 2 || v > 0xFFFF || w > 0xFFFF)
+        if (GetPasteLine(kLine + 1, line) != 0 || ScanNumbers(line, L"%x,%x", &v, &w) != 2 || v > 0xFFFF || w > 0xFFFF)
           return 2;
         choice[2 * i] = uint16_t(v);
         choice[2 * i + 1] = uint16_t(w);

@@ -19,6 +19,7 @@
 #include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
+#include "platform/numscan.h"
 #include "sim/edflags.h"
 #include "sim/zug.h"
 
@@ -491,7 +492,7 @@ int ImportInfo(int dx, int dy, int dz) {
     if (GetPasteLine(kLineMax + 1, line) != 0) return 2;
     unsigned ux = 0, uy = 0, un = 0;
     int z = 0;
-    if (swscanf(line, L"%x,%x,%i,%x", &ux, &uy, &z, &un) != 4) break;
+    if (ScanNumbers(line, L"%x,%x,%i,%x", &ux, &uy, &z, &un) != 4) break;
     // The length comes from the clipboard: checked before use, and memory follows what is read.
     if (un < 1 || un > unsigned(kLenMax)) return 2;
     text.clear();
