@@ -18,6 +18,9 @@ extern SigHooks gHooks;         // never null entries
 /** Set while a block import stores its elements: it rebuilds the dependents and evaluates once, at its end. */
 extern int gBatch;
 
+/** Compares two names as the name lists sort them (ignoring case, from the first non-blank): -1, 0, 1, or 2 when the texts could not be compared. */
+int SigNameCmp(const wchar_t* a, const wchar_t* b);
+
 /** The week time of the simulated clock with one day bit. */
 WeekTime NowWeekTime();
 /** The next switching moment of the schedule after now (not inclusive), 0 none. */
