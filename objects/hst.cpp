@@ -51,12 +51,16 @@ HstRec* gBucket[kBuckets] = {};
 HstRec* gRowCursor = nullptr;  // the line-rows hook's last find
 int gRowBox[6] = {};
 
-inline HstRec*& Bucket(int x) { return gBucket[x & (kBuckets - 1)]; }
+// The bucket of a cell mixes x and y: stops lined up in a column (a stop every so many cells along the
+// rows) would otherwise share one bucket.
+inline HstRec*& Bucket(int x, int y) {
+  return gBucket[((uint32_t(x) * 0x9E3779B1u) ^ (uint32_t(y) * 0x85EBCA77u)) >> 24 & (kBuckets - 1)];
+}
 
 bool HasCond(const HstRec* r) { return (r->flags & (HSTF_SELECT | HSTF_EXEMPT)) != 0; }
 
 HstRec* FindHstAtPos(int x, int y, int z) {
-  for (HstRec* r = Bucket(x); r; r = r->bucketNext)
+  for (HstRec* r = Bucket(x, y); r; r = r->bucketNext)
     if (r->x == x && r->y == y && r->z == z) return r;
   return nullptr;
 }
@@ -64,8 +68,8 @@ HstRec* FindHstAtPos(int x, int y, int z) {
 void LinkHst(HstRec* r) {
   r->next = gList;
   gList = r;
-  r->bucketNext = Bucket(r->x);
-  Bucket(r->x) = r;
+  r->bucketNext = Bucket(r->x, r->y);
+  Bucket(r->x, r->y) = r;
   gCount++;
 }
 
@@ -75,7 +79,7 @@ void UnlinkHst(HstRec* r) {
       *p = r->next;
       break;
     }
-  for (HstRec** p = &Bucket(r->x); *p; p = &(*p)->bucketNext)
+  for (HstRec** p = &Bucket(r->x, r->y); *p; p = &(*p)->bucketNext)
     if (*p == r) {
       *p = r->bucketNext;
       break;
@@ -608,16 +612,16 @@ void Remap(int x1, int y1, int z1, int x2, int y2, int z2, F move) {
     if (!move(r)) DelHstRec(r);
 }
 
-// Takes the stop out of its bucket, gives it the cell and puts it in the bucket of its new x.
+// Takes the stop out of its bucket, gives it the cell and puts it in the bucket of its new cell.
 void Rehash(HstRec* r, int x, int y, int z) {
-  for (HstRec** p = &Bucket(r->x); *p; p = &(*p)->bucketNext)
+  for (HstRec** p = &Bucket(r->x, r->y); *p; p = &(*p)->bucketNext)
     if (*p == r) {
       *p = r->bucketNext;
       break;
     }
   r->x = x, r->y = y, r->z = z;
-  r->bucketNext = Bucket(x);
-  Bucket(x) = r;
+  r->bucketNext = Bucket(x, y);
+  Bucket(x, y) = r;
 }
 
 }  // namespace
