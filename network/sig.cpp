@@ -417,9 +417,10 @@ uint32_t OnlyAnl(const SigElemRec* e) {
 }
 
 /** Drops the element's number from stops and Tp positions and unlinks the elements linked to it. */
-void DropRefsTo(const SigElemRec* e) {
+void DropRefsTo(const SigElemRec* e, bool links = true) {
   ClearHstSigRef(e->nr);
   ClearTpSigRef(e->nr);
+  if (!links) return;
   for (SigElemRec* o = gElems; o; o = o->next)
     if (o->link == e->nr) o->link = 0;
 }
@@ -987,7 +988,8 @@ int SetSigElemData(int x, int y, int z, const SigElemData* d) {
   e->nextDelay = nullptr;
   DelayAdd(e);
   HashAdd(e);
-  if (e->type == 10 || e->type == 2) DropRefsTo(e);
+  // A block import knows when no link can name the fresh element it gives its data.
+  if (e->type == 10 || e->type == 2) DropRefsTo(e, gBatch != BATCH_NO_STALE_LINKS);
   CheckLink(e);
   if (!gBatch) {
     if (RebuildDeps()) return 2;

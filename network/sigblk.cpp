@@ -330,7 +330,14 @@ int ImportSigElem(int dx, int dy, int dz) {
     Batch() { gBatch = 1; }
     ~Batch() { gBatch = 0; }
   } batch;
-  for (SigElemRec* e = FirstSigElem(); e; e = e->next) e->pasteKey = e->pasteLinkKey = 0;
+  bool stale = false;
+  for (SigElemRec* e = FirstSigElem(); e; e = e->next) {
+    e->pasteKey = e->pasteLinkKey = 0;
+    if (e->link && !FindSigElem(e->link)) stale = true;
+  }
+  // Fresh elements take free numbers: with no link to a free number now, none can name them (the
+  // elements made here link by name to elements that exist, and none of those is deleted on the way).
+  if (!stale) gBatch = BATCH_NO_STALE_LINKS;
   FileProgressText(GetText(kTextElemProgress));
   wchar_t line[kLine + 1];
   if (!NextLine(line, kLine + 1)) return 2;
