@@ -1,6 +1,7 @@
 /** @file clipbrd.cpp Clipboard transport: copy and paste buffers, header line, clipboard text and bitmap. */
 #include "platform/clipbrd.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -61,9 +62,16 @@ int AppendLine(const wchar_t* text) {
   }
   int need = gCopyLen + n + 1;
   if (need > gCopyCap) {
-    int cap = gCopyLen + kGrowStep;
+    // The buffer grows by half of what it holds, so a large copy is not moved again for every step; when
+    // that much cannot be had, by as little as before.
+    int cap = gCopyLen + std::max(kGrowStep, gCopyLen / 2);
     if (cap < need || cap > kMaxChars) cap = need;
     auto* p = static_cast<wchar_t*>(MemReAlloc(gCopy, int32_t(sizeof(wchar_t)) * cap));
+    if (!p && cap > gCopyLen + kGrowStep) {
+      cap = gCopyLen + kGrowStep;
+      if (cap < need || cap > kMaxChars) cap = need;
+      p = static_cast<wchar_t*>(MemReAlloc(gCopy, int32_t(sizeof(wchar_t)) * cap));
+    }
     if (!p) return 1;
     gCopy = p;
     gCopyCap = cap;
