@@ -596,7 +596,7 @@ bool OnRaster(long long x, long long y, long long z) {
 
 int PutFmt(const wchar_t* fmt, unsigned a, unsigned b) {
   wchar_t line[kLine + 1];
-  _snwprintf(line, kLine, fmt, a, b);
+  FormatNumbers(line, kLine, fmt, a, b);
   line[kLine] = 0;
   return PutCopyLine(line);
 }
@@ -634,8 +634,8 @@ int ExportHst(int x1, int y1, int z1, int x2, int y2, int z2) {
   for (const HstRec* r = gList; r && !rc; r = r->next) {
     if (!InBox(r, box)) continue;
     wchar_t line[kLine + 1];
-    _snwprintf(line, kLine, L"%x,%x,%i,%x,%x,%x,%x,%x", unsigned(r->x), unsigned(r->y), r->z, r->catMask, r->flags,
-               unsigned(r->dirs), unsigned(r->speed), unsigned(r->form));
+    FormatNumbers(line, kLine, L"%x,%x,%i,%x,%x,%x,%x,%x", unsigned(r->x), unsigned(r->y), r->z, r->catMask, r->flags,
+                  unsigned(r->dirs), unsigned(r->speed), unsigned(r->form));
     line[kLine] = 0;
     rc = PutCopyLine(line);
     if (!rc && HasCond(r)) {

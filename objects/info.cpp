@@ -472,7 +472,7 @@ int ExportInfo(int x1, int y1, int z1, int x2, int y2, int z2) {
   for (InfoRec* r = gHead; r && !rc; r = r->next) {
     if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
     wchar_t line[64];
-    _snwprintf(line, 63, L"%x,%x,%d,%x", unsigned(r->x), unsigned(r->y), int(r->z), unsigned(r->len));
+    FormatNumbers(line, 63, L"%x,%x,%d,%x", unsigned(r->x), unsigned(r->y), int(r->z), unsigned(r->len));
     line[63] = 0;
     rc = PutCopyLine(line);
     if (!rc) rc = EscapeLines(r->text, r->len);

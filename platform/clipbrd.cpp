@@ -12,6 +12,7 @@
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
+#include "platform/numscan.h"
 
 namespace {
 
@@ -307,7 +308,7 @@ int PutCopyLineF(int cap, const wchar_t* fmt, ...) {
   if (cap > COPY_FMT_MAX) cap = COPY_FMT_MAX;
   va_list ap;
   va_start(ap, fmt);
-  _vsnwprintf(line, (size_t)cap, fmt, ap);
+  VFormatNumbers(line, cap, fmt, ap);
   va_end(ap);
   line[cap] = 0;
   return PutCopyLine(line);

@@ -1,8 +1,9 @@
-/** @file numscan.cpp Reading the comma-separated number lines of the text formats quickly. */
+/** @file numscan.cpp Reading and writing the comma-separated number lines of the text formats quickly. */
 #include "platform/numscan.h"
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cwchar>
 
 namespace {
@@ -54,6 +55,16 @@ bool PlainField(const wchar_t** p, char kind, uint32_t* out) {
   return true;
 }
 
+/** Whether the format holds only the conversions the quick writer knows. */
+bool PlainFormat(const wchar_t* f) {
+  for (; *f; f++)
+    if (*f == L'%') {
+      f++;
+      if (*f != L'x' && *f != L'u' && *f != L'd' && *f != L'i') return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 int ScanNumbers(const wchar_t* text, const wchar_t* format, ...) {
@@ -83,4 +94,55 @@ int ScanNumbers(const wchar_t* text, const wchar_t* format, ...) {
   }
   va_end(ap);
   return result;
+}
+
+int VFormatNumbers(wchar_t* out, int cap, const wchar_t* format, va_list ap) {
+  if (!out || !format || cap < 0 || !PlainFormat(format)) return _vsnwprintf(out, size_t(cap), format, ap);
+  int n = 0;
+  auto put = [&](wchar_t c) {
+    if (n < cap) out[n] = c;
+    n++;
+  };
+  for (const wchar_t* f = format; *f; f++) {
+    if (*f != L'%') {
+      put(*f);
+      continue;
+    }
+    const wchar_t kind = *++f;
+    wchar_t digits[12];
+    int k = 0;
+    if (kind == L'x') {
+      unsigned v = va_arg(ap, unsigned);
+      do {
+        digits[k++] = L"0123456789abcdef"[v & 15];
+        v >>= 4;
+      } while (v);
+    } else {
+      uint32_t v;
+      bool neg = false;
+      if (kind == L'u') {
+        v = va_arg(ap, unsigned);
+      } else {
+        const int s = va_arg(ap, int);
+        neg = s < 0;
+        v = neg ? uint32_t(0) - uint32_t(s) : uint32_t(s);
+      }
+      do {
+        digits[k++] = wchar_t(L'0' + v % 10);
+        v /= 10;
+      } while (v);
+      if (neg) put(L'-');
+    }
+    while (k) put(digits[--k]);
+  }
+  if (n < cap) out[n] = 0;
+  return n <= cap ? n : -1;
+}
+
+int FormatNumbers(wchar_t* out, int cap, const wchar_t* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  const int n = VFormatNumbers(out, cap, format, ap);
+  va_end(ap);
+  return n;
 }

@@ -1,5 +1,5 @@
-// The quick number-line reader gives exactly what swscanf gives, for the lines it reads itself and for
-// those it hands on.
+// The quick number-line reader and writer give exactly what swscanf and _snwprintf give, for the lines
+// they do themselves and for those they hand on.
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -86,6 +86,47 @@ TEST(ScanNumbers, PlainLinesReadWithoutSwscanf) {
   EXPECT_EQ(z, -4);
   EXPECT_EQ(f, 255u);
   EXPECT_EQ(n, 12);
+}
+
+struct FormatCase {
+  const wchar_t* format;
+  int cap;
+  unsigned v[4];
+};
+
+const FormatCase kFormats[] = {
+    {L"%x,%x,%i,%x", 256, {0x3e8, 0xffffffff, unsigned(-4), 0}},
+    {L"%x,%x,%d,%x", 63, {0, 1, 0x80000000u, 0x7fffffff}},
+    {L"%u,%u,%u,%x", 256, {4294967295u, 0, 10, 0xabc}},
+    {L"%i;%d %u", 256, {unsigned(-2147483647 - 1), 2147483647, 7}},
+    {L"K%x-%x,", 256, {2, 0x188}},
+    {L"%x,%x,%x,", 256, {1, 2, 3}},
+    {L"no numbers", 256, {}},
+    {L"", 256, {}},
+    // Cut texts: the length fits exactly, one too long, nothing.
+    {L"%x,%x", 5, {0x12, 0x34}},
+    {L"%x,%x", 4, {0x12, 0x34}},
+    {L"%d", 2, {unsigned(-5)}},
+    {L"%d", 1, {unsigned(-5)}},
+    {L"%x", 0, {1}},
+    // Formats it hands on.
+    {L"%5x,%02x", 256, {1, 2}},
+    {L"%%%x", 256, {1}},
+    {L"%c%x", 256, {L'A', 2}},
+    {L"%x%", 256, {1}},
+};
+
+TEST(FormatNumbers, SameAsSnwprintfForEveryFormat) {
+  for (const FormatCase& c : kFormats) {
+    SCOPED_TRACE(Narrow(c.format) + " cut at " + std::to_string(c.cap));
+    wchar_t want[300], got[300];
+    wmemset(want, L'#', 300);
+    wmemset(got, L'#', 300);
+    const int wantN = _snwprintf(want, size_t(c.cap), c.format, c.v[0], c.v[1], c.v[2], c.v[3]);
+    const int gotN = FormatNumbers(got, c.cap, c.format, c.v[0], c.v[1], c.v[2], c.v[3]);
+    EXPECT_EQ(gotN, wantN);
+    EXPECT_EQ(std::wstring(got, 300), std::wstring(want, 300));
+  }
 }
 
 }  // namespace
