@@ -25,6 +25,36 @@
 
 namespace sigint {
 
+namespace {
+
+bool IsAsciiDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+
+}  // namespace
+
+/**
+ * The name order of StrCmpEx (ignoring case, from the first non-blank) in the cases the locale cannot
+ * change, so that the name lists are searched without a locale compare for most steps: the same
+ * characters up to a point where both names go on with a digit, or where one ends and the other goes on
+ * with a digit, or with a letter when nothing came before. Digits and letters are never ignored, digits
+ * sort by their value before every letter and never join a neighbour into one sorting unit. Anything
+ * else, and names too long for the compare of the ANSI mode, go to StrCmpEx.
+ */
+int SigNameCmp(const wchar_t* a, const wchar_t* b) {
+  const int kShort = 80;  // two such names stay within the compare of the ANSI mode, double-byte too
+  const wchar_t* p = a ? a + SkipBlanks(a) : L"";
+  const wchar_t* q = b ? b + SkipBlanks(b) : L"";
+  int i = 0;
+  while (i < kShort && p[i] && p[i] == q[i]) i++;
+  if (i < kShort && wcsnlen(p + i, kShort) < kShort && wcsnlen(q + i, kShort) < kShort) {
+    const wchar_t c = p[i], d = q[i];
+    if (!c && !d) return 0;  // the same text
+    if (IsAsciiDigit(c) && IsAsciiDigit(d)) return c < d ? -1 : 1;
+    if ((!c || !d) && (IsAsciiDigit(c | d) || (i == 0 && IsAsciiLetter(c | d)))) return c ? 1 : -1;
+  }
+  return StrCmpEx(a, b, SCMP_NOCASE | SCMP_SKIPBLANKS);
+}
+
 SigAnlRec* gAnls = nullptr;
 SigElemRec* gElems = nullptr;
 SigAnlRec* gSched = nullptr;
@@ -101,8 +131,8 @@ void Unregister(uint32_t nr) {
   if (nr >= 1 && nr < gTabSize) gTab[nr] = Slot{nullptr, SLOT_FREE};
 }
 
-bool NameEq(const wchar_t* a, const wchar_t* b) { return StrCmpEx(a, b, SCMP_NOCASE | SCMP_SKIPBLANKS) == 0; }
-bool NameLess(const wchar_t* a, const wchar_t* b) { return StrCmpEx(a, b, SCMP_NOCASE | SCMP_SKIPBLANKS) < 0; }
+bool NameEq(const wchar_t* a, const wchar_t* b) { return sigint::SigNameCmp(a, b) == 0; }
+bool NameLess(const wchar_t* a, const wchar_t* b) { return sigint::SigNameCmp(a, b) < 0; }
 
 void CopyName(wchar_t* d, const wchar_t* s) {
   int i = 0;
@@ -387,9 +417,10 @@ uint32_t OnlyAnl(const SigElemRec* e) {
 }
 
 /** Drops the element's number from stops and Tp positions and unlinks the elements linked to it. */
-void DropRefsTo(const SigElemRec* e) {
+void DropRefsTo(const SigElemRec* e, bool links = true) {
   ClearHstSigRef(e->nr);
   ClearTpSigRef(e->nr);
+  if (!links) return;
   for (SigElemRec* o = gElems; o; o = o->next)
     if (o->link == e->nr) o->link = 0;
 }
@@ -957,7 +988,8 @@ int SetSigElemData(int x, int y, int z, const SigElemData* d) {
   e->nextDelay = nullptr;
   DelayAdd(e);
   HashAdd(e);
-  if (e->type == 10 || e->type == 2) DropRefsTo(e);
+  // A block import knows when no link can name the fresh element it gives its data.
+  if (e->type == 10 || e->type == 2) DropRefsTo(e, gBatch != BATCH_NO_STALE_LINKS);
   CheckLink(e);
   if (!gBatch) {
     if (RebuildDeps()) return 2;

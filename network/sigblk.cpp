@@ -21,6 +21,7 @@
 #include "platform/clipbrd.h"
 #include "platform/str.h"
 #include "platform/text.h"
+#include "platform/numscan.h"
 #include "sim/zug.h"
 
 using namespace sigint;
@@ -268,11 +269,11 @@ int ImportSigAnl() {
     int pos = 0;
     if (!ReadName(line, &pos, name)) return 2;
     unsigned flags, max, threshold, descLen;
-    if (swscanf(line + pos, L",%x,%u,%u,%u", &flags, &max, &threshold, &descLen) != 4) return 2;
+    if (ScanNumbers(line + pos, L",%x,%u,%u,%u", &flags, &max, &threshold, &descLen) != 4) return 2;
     unsigned schedFlags = 0, schedLen = 0, hold = 0;
     std::vector<uint8_t> sched;
     if (flags & 1) {
-      if (!NextLine(line, kLine + 1) || swscanf(line, L"%x,%u,%u", &schedFlags, &schedLen, &hold) != 3) return 2;
+      if (!NextLine(line, kLine + 1) || ScanNumbers(line, L"%x,%u,%u", &schedFlags, &schedLen, &hold) != 3) return 2;
       if (schedLen > unsigned(kSchedMax) || !ReadSchedBytes(sched, int32_t(schedLen))) return 2;
     }
     const bool exists = FindSigName(name) != 0;
@@ -329,7 +330,14 @@ int ImportSigElem(int dx, int dy, int dz) {
     Batch() { gBatch = 1; }
     ~Batch() { gBatch = 0; }
   } batch;
-  for (SigElemRec* e = FirstSigElem(); e; e = e->next) e->pasteKey = e->pasteLinkKey = 0;
+  bool stale = false;
+  for (SigElemRec* e = FirstSigElem(); e; e = e->next) {
+    e->pasteKey = e->pasteLinkKey = 0;
+    if (e->link && !FindSigElem(e->link)) stale = true;
+  }
+  // Fresh elements take free numbers: with no link to a free number now, none can name them (the
+  // elements made here link by name to elements that exist, and none of those is deleted on the way).
+  if (!stale) gBatch = BATCH_NO_STALE_LINKS;
   FileProgressText(GetText(kTextElemProgress));
   wchar_t line[kLine + 1];
   if (!NextLine(line, kLine + 1)) return 2;
@@ -350,7 +358,7 @@ int ImportSigElem(int dx, int dy, int dz) {
     if (!ReadName(line, &pos, linkName)) return 2;
     unsigned ux, uy, flags, state, delayA, delayB, nTok, value, extra, nA, nB, nr, linkNr;
     int z;
-    if (swscanf(line + pos, L",%x,%x,%i,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x", &ux, &uy, &z, &flags, &state, &delayA,
+    if (ScanNumbers(line + pos, L",%x,%x,%i,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x", &ux, &uy, &z, &flags, &state, &delayA,
                 &delayB, &nTok, &value, &extra, &nA, &nB, &nr, &linkNr) != 14)
       return 2;
     const int32_t byName = FindSigName(linkName);

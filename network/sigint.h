@@ -15,8 +15,16 @@ extern SigElemRec* gHash[2][HASH_SIZE];  // [0] types 1..4 (and 0), [1] type 10
 extern int gAnlCount, gElemCount;
 extern volatile int gBlinkOn;
 extern SigHooks gHooks;         // never null entries
-/** Set while a block import stores its elements: it rebuilds the dependents and evaluates once, at its end. */
+/**
+ * Set while a block import stores its elements: it rebuilds the dependents and evaluates once, at its end.
+ * BATCH_NO_STALE_LINKS: besides, no element linked to a free number when it began, so no link can name
+ * one of the fresh elements it makes, and giving them their data skips the walk for links to them.
+ */
 extern int gBatch;
+const int BATCH_NO_STALE_LINKS = 2;
+
+/** Compares two names as the name lists sort them (ignoring case, from the first non-blank): -1, 0, 1, or 2 when the texts could not be compared. */
+int SigNameCmp(const wchar_t* a, const wchar_t* b);
 
 /** The week time of the simulated clock with one day bit. */
 WeekTime NowWeekTime();

@@ -21,6 +21,7 @@
 #include "platform/numtime.h"
 #include "platform/str.h"
 #include "platform/text.h"
+#include "platform/numscan.h"
 #include "sim/dispflags.h"
 #include "sim/edflags.h"
 #include "sim/zug.h"
@@ -50,12 +51,16 @@ HstRec* gBucket[kBuckets] = {};
 HstRec* gRowCursor = nullptr;  // the line-rows hook's last find
 int gRowBox[6] = {};
 
-inline HstRec*& Bucket(int x) { return gBucket[x & (kBuckets - 1)]; }
+// The bucket of a cell mixes x and y: stops lined up in a column (a stop every so many cells along the
+// rows) would otherwise share one bucket.
+inline HstRec*& Bucket(int x, int y) {
+  return gBucket[((uint32_t(x) * 0x9E3779B1u) ^ (uint32_t(y) * 0x85EBCA77u)) >> 24 & (kBuckets - 1)];
+}
 
 bool HasCond(const HstRec* r) { return (r->flags & (HSTF_SELECT | HSTF_EXEMPT)) != 0; }
 
 HstRec* FindHstAtPos(int x, int y, int z) {
-  for (HstRec* r = Bucket(x); r; r = r->bucketNext)
+  for (HstRec* r = Bucket(x, y); r; r = r->bucketNext)
     if (r->x == x && r->y == y && r->z == z) return r;
   return nullptr;
 }
@@ -63,8 +68,8 @@ HstRec* FindHstAtPos(int x, int y, int z) {
 void LinkHst(HstRec* r) {
   r->next = gList;
   gList = r;
-  r->bucketNext = Bucket(r->x);
-  Bucket(r->x) = r;
+  r->bucketNext = Bucket(r->x, r->y);
+  Bucket(r->x, r->y) = r;
   gCount++;
 }
 
@@ -74,7 +79,7 @@ void UnlinkHst(HstRec* r) {
       *p = r->next;
       break;
     }
-  for (HstRec** p = &Bucket(r->x); *p; p = &(*p)->bucketNext)
+  for (HstRec** p = &Bucket(r->x, r->y); *p; p = &(*p)->bucketNext)
     if (*p == r) {
       *p = r->bucketNext;
       break;
@@ -591,7 +596,7 @@ bool OnRaster(long long x, long long y, long long z) {
 
 int PutFmt(const wchar_t* fmt, unsigned a, unsigned b) {
   wchar_t line[kLine + 1];
-  _snwprintf(line, kLine, fmt, a, b);
+  FormatNumbers(line, kLine, fmt, a, b);
   line[kLine] = 0;
   return PutCopyLine(line);
 }
@@ -607,16 +612,16 @@ void Remap(int x1, int y1, int z1, int x2, int y2, int z2, F move) {
     if (!move(r)) DelHstRec(r);
 }
 
-// Takes the stop out of its bucket, gives it the cell and puts it in the bucket of its new x.
+// Takes the stop out of its bucket, gives it the cell and puts it in the bucket of its new cell.
 void Rehash(HstRec* r, int x, int y, int z) {
-  for (HstRec** p = &Bucket(r->x); *p; p = &(*p)->bucketNext)
+  for (HstRec** p = &Bucket(r->x, r->y); *p; p = &(*p)->bucketNext)
     if (*p == r) {
       *p = r->bucketNext;
       break;
     }
   r->x = x, r->y = y, r->z = z;
-  r->bucketNext = Bucket(x);
-  Bucket(x) = r;
+  r->bucketNext = Bucket(x, y);
+  Bucket(x, y) = r;
 }
 
 }  // namespace
@@ -629,8 +634,8 @@ int ExportHst(int x1, int y1, int z1, int x2, int y2, int z2) {
   for (const HstRec* r = gList; r && !rc; r = r->next) {
     if (!InBox(r, box)) continue;
     wchar_t line[kLine + 1];
-    _snwprintf(line, kLine, L"%x,%x,%i,%x,%x,%x,%x,%x", unsigned(r->x), unsigned(r->y), r->z, r->catMask, r->flags,
-               unsigned(r->dirs), unsigned(r->speed), unsigned(r->form));
+    FormatNumbers(line, kLine, L"%x,%x,%i,%x,%x,%x,%x,%x", unsigned(r->x), unsigned(r->y), r->z, r->catMask, r->flags,
+                  unsigned(r->dirs), unsigned(r->speed), unsigned(r->form));
     line[kLine] = 0;
     rc = PutCopyLine(line);
     if (!rc && HasCond(r)) {
@@ -660,7 +665,7 @@ int ImportHst(int dx, int dy, int dz) {
     if (GetPasteLine(kLine + 1, line) > 1) return 2;
     unsigned ux = 0, uy = 0, mask = 0, flags = 0, dirs = 0, speed = 0, form = 0;
     int z = 0;
-    if (swscanf(line, L"%x,%x,%i,%x,%x,%x,%x,%x", &ux, &uy, &z, &mask, &flags, &dirs, &speed, &form) != 8) break;
+    if (ScanNumbers(line, L"%x,%x,%i,%x,%x,%x,%x,%x", &ux, &uy, &z, &mask, &flags, &dirs, &speed, &form) != 8) break;
     int len = 0;
     if (flags & (HSTF_SELECT | HSTF_EXEMPT)) {
       if (GetPasteLine(kCondLine, text.data()) > 1) return 2;
@@ -673,10 +678,10 @@ int ImportHst(int dx, int dy, int dz) {
     unsigned n = 0;
     if (flags & HSTF_CHOICE) {
       // More pairs than a stop holds is no copy of ours: a format error.
-      if (GetPasteLine(kLine + 1, line) != 0 || swscanf(line, L"%x", &n) != 1 || n > unsigned(HST_CHOICE_MAX)) return 2;
+      if (GetPasteLine(kLine + 1, line) != 0 || ScanNumbers(line, L"%x", &n) != 1 || n > unsigned(HST_CHOICE_MAX)) return 2;
       for (unsigned i = 0; i < n; i++) {
         unsigned v = 0, w = 0;
-        if (GetPasteLine(kLine + 1, line) != 0 || swscanf(line, L"%x,%x", &v, &w) != 2 || v > 0xFFFF || w > 0xFFFF)
+        if (GetPasteLine(kLine + 1, line) != 0 || ScanNumbers(line, L"%x,%x", &v, &w) != 2 || v > 0xFFFF || w > 0xFFFF)
           return 2;
         choice[2 * i] = uint16_t(v);
         choice[2 * i + 1] = uint16_t(w);

@@ -19,6 +19,7 @@
 #include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
+#include "platform/numscan.h"
 #include "sim/edflags.h"
 #include "sim/zug.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 struct InfoRec {
   InfoRec* next;   // list in position order
-  InfoRec* hnext;  // bucket x & 255, same order
+  InfoRec* hnext;  // bucket of the cell, same order
   int32_t x, y, z;
   int32_t len;     // characters with the final 0, at least 2
   wchar_t text[1];  // len characters, allocated with the record
@@ -40,10 +41,14 @@ const uint32_t kTag = ChunkTag('I', 'N', 'F', 'O');
 const int32_t kLenMax = (INT32_MAX - int32_t(offsetof(InfoRec, text))) / int32_t(sizeof(wchar_t)) - 1;
 
 InfoRec* gHead = nullptr;
+InfoRec* gTail = nullptr;  // the last record of the list
 InfoRec* gBucket[kBuckets];
 int gCount = 0;
 
-inline int Bucket(int x) { return x & (kBuckets - 1); }
+// The bucket of a cell mixes x and y: texts lined up in a column would otherwise share one bucket.
+inline int Bucket(int x, int y) {
+  return int(((uint32_t(x) * 0x9E3779B1u) ^ (uint32_t(y) * 0x85EBCA77u)) >> 24) & (kBuckets - 1);
+}
 
 // Position order: y, then x, then descending z.
 inline bool Before(int x, int y, int z, const InfoRec* r) {
@@ -52,11 +57,13 @@ inline bool Before(int x, int y, int z, const InfoRec* r) {
 inline bool At(const InfoRec* r, int x, int y, int z) { return r->x == x && r->y == y && r->z == z; }
 
 void Insert(InfoRec* r) {
-  InfoRec** p = &gHead;
+  // Texts coming in position order (a paste, a load) go behind the last one without a walk.
+  InfoRec** p = gTail && !Before(r->x, r->y, r->z, gTail) ? &gTail->next : &gHead;
   while (*p && !Before(r->x, r->y, r->z, *p)) p = &(*p)->next;
   r->next = *p;
   *p = r;
-  InfoRec** h = &gBucket[Bucket(r->x)];
+  if (!r->next) gTail = r;
+  InfoRec** h = &gBucket[Bucket(r->x, r->y)];
   while (*h && !Before(r->x, r->y, r->z, *h)) h = &(*h)->hnext;
   r->hnext = *h;
   *h = r;
@@ -64,12 +71,14 @@ void Insert(InfoRec* r) {
 }
 
 void Unlink(InfoRec* r) {
-  for (InfoRec** p = &gHead; *p; p = &(*p)->next)
+  InfoRec* prev = nullptr;
+  for (InfoRec** p = &gHead; *p; prev = *p, p = &(*p)->next)
     if (*p == r) {
       *p = r->next;
+      if (gTail == r) gTail = prev;
       break;
     }
-  for (InfoRec** h = &gBucket[Bucket(r->x)]; *h; h = &(*h)->hnext)
+  for (InfoRec** h = &gBucket[Bucket(r->x, r->y)]; *h; h = &(*h)->hnext)
     if (*h == r) {
       *h = r->hnext;
       break;
@@ -78,7 +87,7 @@ void Unlink(InfoRec* r) {
 }
 
 InfoRec* Find(int x, int y, int z) {
-  for (InfoRec* r = gBucket[Bucket(x)]; r && r->y <= y; r = r->hnext)
+  for (InfoRec* r = gBucket[Bucket(x, y)]; r && r->y <= y; r = r->hnext)
     if (At(r, x, y, z)) return r;
   return nullptr;
 }
@@ -214,7 +223,7 @@ void Remap(int x1, int y1, int z1, int x2, int y2, int z2, Map move) {
 
 int InfoInit() {
   for (InfoRec*& b : gBucket) b = nullptr;
-  gHead = nullptr;
+  gHead = gTail = nullptr;
   gCount = 0;
   return 1;
 }
@@ -225,6 +234,7 @@ void InfoClear() {
     gHead = r->next;
     MemFree(r);
   }
+  gTail = nullptr;
   for (InfoRec*& b : gBucket) b = nullptr;
   gCount = 0;
 }
@@ -471,7 +481,7 @@ int ExportInfo(int x1, int y1, int z1, int x2, int y2, int z2) {
   for (InfoRec* r = gHead; r && !rc; r = r->next) {
     if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
     wchar_t line[64];
-    _snwprintf(line, 63, L"%x,%x,%d,%x", unsigned(r->x), unsigned(r->y), int(r->z), unsigned(r->len));
+    FormatNumbers(line, 63, L"%x,%x,%d,%x", unsigned(r->x), unsigned(r->y), int(r->z), unsigned(r->len));
     line[63] = 0;
     rc = PutCopyLine(line);
     if (!rc) rc = EscapeLines(r->text, r->len);
@@ -491,7 +501,7 @@ int ImportInfo(int dx, int dy, int dz) {
     if (GetPasteLine(kLineMax + 1, line) != 0) return 2;
     unsigned ux = 0, uy = 0, un = 0;
     int z = 0;
-    if (swscanf(line, L"%x,%x,%i,%x", &ux, &uy, &z, &un) != 4) break;
+    if (ScanNumbers(line, L"%x,%x,%i,%x", &ux, &uy, &z, &un) != 4) break;
     // The length comes from the clipboard: checked before use, and memory follows what is read.
     if (un < 1 || un > unsigned(kLenMax)) return 2;
     text.clear();

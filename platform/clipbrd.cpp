@@ -1,6 +1,7 @@
 /** @file clipbrd.cpp Clipboard transport: copy and paste buffers, header line, clipboard text and bitmap. */
 #include "platform/clipbrd.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
+#include "platform/numscan.h"
 
 namespace {
 
@@ -61,9 +63,16 @@ int AppendLine(const wchar_t* text) {
   }
   int need = gCopyLen + n + 1;
   if (need > gCopyCap) {
-    int cap = gCopyLen + kGrowStep;
+    // The buffer grows by half of what it holds, so a large copy is not moved again for every step; when
+    // that much cannot be had, by as little as before.
+    int cap = gCopyLen + std::max(kGrowStep, gCopyLen / 2);
     if (cap < need || cap > kMaxChars) cap = need;
     auto* p = static_cast<wchar_t*>(MemReAlloc(gCopy, int32_t(sizeof(wchar_t)) * cap));
+    if (!p && cap > gCopyLen + kGrowStep) {
+      cap = gCopyLen + kGrowStep;
+      if (cap < need || cap > kMaxChars) cap = need;
+      p = static_cast<wchar_t*>(MemReAlloc(gCopy, int32_t(sizeof(wchar_t)) * cap));
+    }
     if (!p) return 1;
     gCopy = p;
     gCopyCap = cap;
@@ -299,7 +308,7 @@ int PutCopyLineF(int cap, const wchar_t* fmt, ...) {
   if (cap > COPY_FMT_MAX) cap = COPY_FMT_MAX;
   va_list ap;
   va_start(ap, fmt);
-  _vsnwprintf(line, (size_t)cap, fmt, ap);
+  VFormatNumbers(line, cap, fmt, ap);
   va_end(ap);
   line[cap] = 0;
   return PutCopyLine(line);

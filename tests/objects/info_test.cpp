@@ -155,6 +155,27 @@ TEST_F(InfoStore, PositionOrderInListBucketsAndFile) {
   EXPECT_EQ(std::vector<int>(box, box + 6), (std::vector<int>{1, 1, -1, 5, 3, 0}));
 }
 
+TEST_F(InfoStore, OrderHoldsWhenTheLastTextGoesAndComes) {
+  // Texts in position order go behind the last; the last removed, the one before it is the last.
+  Put(5, 1, 0, L"a");
+  Put(3, 2, 0, L"b");
+  Put(1, 3, 0, L"d");
+  SetInfo(1, 3, 0, 1);
+  Put(3, 2, -1, L"c");
+  Put(1, 3, 0, L"d");
+  EXPECT_EQ(Walk(), kOrdered);
+  SetInfo(1, 3, 0, 1);
+  SetInfo(3, 2, -1, 1);
+  SetInfo(3, 2, 0, 1);
+  SetInfo(5, 1, 0, 1);
+  EXPECT_EQ(Walk(), std::vector<Pos>{});
+  Put(3, 2, -1, L"c");
+  Put(5, 1, 0, L"a");
+  Put(1, 3, 0, L"d");
+  Put(3, 2, 0, L"b");
+  EXPECT_EQ(Walk(), kOrdered);
+}
+
 TEST_F(InfoStore, FindNextWithAndWithoutWrap) {
   int x = 3, y = 2, z = 0;
   EXPECT_EQ(InfoFindNext(&x, &y, &z, 1), 0);  // no texts
