@@ -161,19 +161,17 @@ INT_PTR CALLBACK DlgF_DepotListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CHARTOITEM: {
       HWND list = NuGetDlgItem(hwnd, kList);
       if ((HWND)lp != list) break;
-      const wchar_t want = (wchar_t)towupper((wchar_t)LOWORD(wp));
       const int rows = (int)NuSendMessage(list, LB_GETCOUNT, 0, 0);
       const int sel = (int)NuSendMessage(list, LB_GETCURSEL, 0, 0);
-      for (int k = 1; sel >= 0 && k <= rows; k++) {
-        const int row = (sel + k) % rows;
-        const LRESULT data = NuSendMessage(list, LB_GETITEMDATA, (WPARAM)row, 0);
-        if (data == LB_ERR || !data) continue;
+      if (sel < 0) return -2;
+      const int row = NextRowByLetter(rows, sel, (wchar_t)LOWORD(wp), [list](int r) {
+        const LRESULT data = NuSendMessage(list, LB_GETITEMDATA, (WPARAM)r, 0);
+        if (data == LB_ERR || !data) return L'\0';
         const wchar_t* t = (const wchar_t*)data + 4;
         while (*t == L' ') t++;
-        if ((wchar_t)towupper(*t) != want) continue;
-        NuSendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
-        break;
-      }
+        return *t;
+      });
+      if (row >= 0) NuSendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
       return -2;
     }
     case WM_COMMAND:

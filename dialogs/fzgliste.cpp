@@ -181,18 +181,16 @@ INT_PTR CALLBACK DlgF_Fahrzeugliste(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CHARTOITEM: {
       HWND list = GetDlgItem(hwnd, 590);
       if ((HWND)lp != list || gEntries <= 0) break;
-      const wchar_t want = (wchar_t)towupper((wchar_t)LOWORD(wp));
       const int sel = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
-      for (int k = 1; k <= gEntries; k++) {
-        const int row = ((sel < 0 ? -1 : sel) + k) % gEntries;
-        const wchar_t* e = gList + row * E + 8;
+      const int row = NextRowByLetter(gEntries, sel, (wchar_t)LOWORD(wp), [](int r) {
+        const wchar_t* e = gList + r * E + 8;
         int i = 0;
         while (i < 5 && e[i] == L' ') i++;
-        if (i < 5 && (wchar_t)towupper(e[i]) == want) {
-          SendMessageW(list, LB_SETCURSEL, (WPARAM)row, 0);
-          SelectRow(hwnd);
-          break;
-        }
+        return i < 5 ? e[i] : L'\0';
+      });
+      if (row >= 0) {
+        SendMessageW(list, LB_SETCURSEL, (WPARAM)row, 0);
+        SelectRow(hwnd);
       }
       return (INT_PTR)-2;
     }

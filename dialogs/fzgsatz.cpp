@@ -197,18 +197,16 @@ bool SetListMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, INT_PTR* result) 
       HWND list = GetDlgItem(hwnd, 590);
       if ((HWND)lp != list || gEntries <= 0) return false;
       // Type-ahead over the set names.
-      const wchar_t want = (wchar_t)towupper((wchar_t)LOWORD(wp));
       const int sel = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
-      for (int k = 1; k <= gEntries; k++) {
-        const int row = ((sel < 0 ? -1 : sel) + k) % gEntries;
-        const wchar_t* e = gList + row * E + 4;
+      const int row = NextRowByLetter(gEntries, sel, (wchar_t)LOWORD(wp), [](int r) {
+        const wchar_t* e = gList + r * E + 4;
         int i = 0;
         while (i < 32 && e[i] == L' ') i++;
-        if (i < 32 && (wchar_t)towupper(e[i]) == want) {
-          SendMessageW(list, LB_SETCURSEL, (WPARAM)row, 0);
-          SelectRow(hwnd);
-          break;
-        }
+        return i < 32 ? e[i] : L'\0';
+      });
+      if (row >= 0) {
+        SendMessageW(list, LB_SETCURSEL, (WPARAM)row, 0);
+        SelectRow(hwnd);
       }
       *result = -2;
       return true;

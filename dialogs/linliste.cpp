@@ -384,21 +384,17 @@ INT_PTR CALLBACK DlgF_LinListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CHARTOITEM: {
       HWND list = ListOf(hwnd);
       if ((HWND)lp != list) break;
-      const wchar_t want = (wchar_t)towupper((wchar_t)LOWORD(wp));
       const int rows = (int)NuSendMessage(list, LB_GETCOUNT, 0, 0);
-      int sel = (int)NuSendMessage(list, LB_GETCURSEL, 0, 0);
-      if (rows <= 0) return -2;
-      const int steps = sel < 0 ? rows : rows - 1;
-      if (sel < 0) sel = rows - 1;
-      for (int k = 1; k <= steps; k++) {
-        const int row = (sel + k) % rows;
+      const int sel = (int)NuSendMessage(list, LB_GETCURSEL, 0, 0);
+      const int row = NextRowByLetter(rows, sel, (wchar_t)LOWORD(wp), [list](int r) {
         wchar_t name[kLinNameCap] = L"";
-        GetLinName(RowLin(list, row), name, 0);
-        if ((wchar_t)towupper(name[0]) != want) continue;
+        GetLinName(RowLin(list, r), name, 0);
+        return name[0];
+      });
+      if (row >= 0 && row != sel) {
         NuSendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
         RememberRow(hwnd);
         UpdateLinButtons(hwnd);
-        break;
       }
       return -2;
     }
@@ -598,17 +594,14 @@ INT_PTR CALLBACK DlgF_LinRefListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CHARTOITEM: {
       HWND list = ListOf(hwnd);
       if ((HWND)lp != list) break;
-      const wchar_t want = (wchar_t)towupper((wchar_t)LOWORD(wp));
       const int rows = (int)NuSendMessage(list, LB_GETCOUNT, 0, 0);
       const int sel = (int)NuSendMessage(list, LB_GETCURSEL, 0, 0);
-      for (int k = 1; sel >= 0 && k <= rows; k++) {
-        const int row = (sel + k) % rows;
-        const LRESULT data = NuSendMessage(list, LB_GETITEMDATA, (WPARAM)row, 0);
-        if (data == LB_ERR || !data) continue;
-        if ((wchar_t)towupper(*RefRowText((const wchar_t*)data)) != want) continue;
-        NuSendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
-        break;
-      }
+      if (sel < 0) return -2;
+      const int row = NextRowByLetter(rows, sel, (wchar_t)LOWORD(wp), [list](int r) {
+        const LRESULT data = NuSendMessage(list, LB_GETITEMDATA, (WPARAM)r, 0);
+        return data == LB_ERR || !data ? L'\0' : *RefRowText((const wchar_t*)data);
+      });
+      if (row >= 0) NuSendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
       return -2;
     }
     case WM_COMMAND: {

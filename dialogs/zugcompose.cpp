@@ -491,18 +491,16 @@ INT_PTR CALLBACK DlgF_EditZugg(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       HWND list = GetDlgItem(hwnd, 590);
       if ((HWND)lp != list || gListEntries <= 0) break;
       // Type-ahead over what a row shows first: its count of uses.
-      const wchar_t want = (wchar_t)towupper((wchar_t)LOWORD(wp));
       const int sel = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
-      for (int k = 1; k <= gListEntries; k++) {
-        const int row = ((sel < 0 ? -1 : sel) + k) % gListEntries;
-        const wchar_t* e = gList + row * FZG_ENTRY_WORDS + 8;
+      const int row = NextRowByLetter(gListEntries, sel, (wchar_t)LOWORD(wp), [](int r) {
+        const wchar_t* e = gList + r * FZG_ENTRY_WORDS + 8;
         int i = 0;
         while (i < 5 && e[i] == L' ') i++;
-        if (i < 5 && (wchar_t)towupper(e[i]) == want) {
-          SendMessageW(list, LB_SETCURSEL, (WPARAM)row, 0);
-          SelectListRow(hwnd);
-          break;
-        }
+        return i < 5 ? e[i] : L'\0';
+      });
+      if (row >= 0) {
+        SendMessageW(list, LB_SETCURSEL, (WPARAM)row, 0);
+        SelectListRow(hwnd);
       }
       return (INT_PTR)-2;
     }

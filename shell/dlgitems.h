@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cwctype>
 #include <string>
 
 #include "shell/dialog.h"
@@ -69,6 +70,20 @@ int DlgListDelete(const uint8_t* item, int n);
 const wchar_t* DlgListVisibleStart(const wchar_t* entry, int heights);
 /** Selects the next row (wrapping to the first) whose visible start is the letter ch; nothing without a selection. */
 void DlgListSelChar(HWND hwnd, const uint8_t* item, int ch);
+/**
+ * Type-ahead over rows a dialog draws itself: the first row after sel (wrapping, sel itself last; from row
+ * 0 when sel < 0) whose first shown character, first(row), is ch ignoring letter case; -1 when none.
+ */
+template <class FirstChar>
+int NextRowByLetter(int rows, int sel, wchar_t ch, FirstChar first) {
+  const wint_t want = towupper(ch);
+  if (sel < 0) sel = -1;
+  for (int k = 1; k <= rows; k++) {
+    const int row = (sel + k) % rows;
+    if (towupper((wint_t)first(row)) == want) return row;
+  }
+  return -1;
+}
 /** Owner-draws one row of a list item (dialog procedures call it from their WM_DRAWITEM). */
 void DrawListRow(const DRAWITEMSTRUCT* d, const uint8_t* item);
 /**
