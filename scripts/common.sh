@@ -31,9 +31,17 @@ zorv_can_run_win32() {
 }
 
 zorv_build() {
+  # A compiler cache, where installed, makes rebuilds of other checkouts and later runs cheap; paths
+  # under the checkout's parent are hashed relative, so worktrees beside each other share it.
+  local launcher=""
+  if command -v ccache >/dev/null 2>&1; then
+    launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$here")}
+    export CCACHE_NOHASHDIR=1
+  fi
   cmake -S "$here" -B "$ZORV_BUILD" -DCMAKE_TOOLCHAIN_FILE="$ZORV_TOOLCHAIN" \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$ZORV_BUILD" -j"$(nproc)"
+        -DCMAKE_BUILD_TYPE=Release $launcher >/dev/null
+  cmake --build "$ZORV_BUILD" -j"${ZORV_JOBS:-$(nproc)}"
 }
 
 # A display for Wine's windows: the user's, or an Xvfb of our own.
