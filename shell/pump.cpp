@@ -216,8 +216,7 @@ void PumpOnTimer() {
 void PumpStep() {
   if (!PumpOpen) return;
   // Each step carries, in this order, the clock tick, the animated symbols, the signal blink,
-  // the autosave, the followed train and the edge scroll; those not built yet join here with
-  // their modules. Until then their timing words are taken, so that they do not pile up.
+  // the autosave, the followed train and the edge scroll.
   if (GetRunMode()) {
     RefreshZugPtrs();  // no train may write through a pointer into a tile the raster freed
     UhrTick();
@@ -311,6 +310,7 @@ int SetFrameRate(int value) {
   if (rate != FrameRate) {
     InterlockedExchange(&FrameInterval, 1000 / rate);
     InterlockedExchange(&FrameRate, rate);
+    PaintFrameRate(nullptr);  // the status strip shows the rate in force
   }
   return FrameRate;
 }
