@@ -236,5 +236,7 @@ void CmdAbout() {
   d.StaticStr(193, line2);
   for (int i = 0; i < 5; i++) d.TextOn(kHelpButtons[i].button, (uint16_t)(18410 + i));
   d.StdButton(DLG_OK);
+  LoadTitelBild(-1);  // the box paints a title picture of its own, dropped when it closes
   RunOptDialog(nullptr, 67, DlgF_About, d.get());
+  FreeTitelBild();
 }
