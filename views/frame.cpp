@@ -283,6 +283,9 @@ int PublishFrameSnap(int w) {
   }
   p.front = (p.front & 1) ^ 1;
   p.pending = 0;
+  // A cursor that moved without a buffer write (a symbol placed, then the cursor stepped on) still wants
+  // a frame: else the window keeps showing the frame where the cursor was when the pixels were last shown.
+  e->dirty = 1;
   NuLeaveLock(&e->lockA);
   return FPUB_DONE;
 }
