@@ -143,6 +143,23 @@ TEST_F(FramePasses, CursorResults) {
   EXPECT_EQ(DrawCursorPass(2), CPASS_NO_WINDOW);
 }
 
+// A symbol placed with a digit key writes the buffer, the next frame shows it and clears dirty, and only then
+// does the cursor step on: the new snapshot must still bring a frame, or the frame stays on the placed cell.
+TEST_F(FramePasses, ASnapshotWithAMovedCursorAsksForAFrame) {
+  ASSERT_EQ(PublishFrameSnap(0), FPUB_DONE);
+  e_->dirty = 0;  // the render thread drew it
+  ASSERT_EQ(PublishFrameSnap(0), FPUB_DONE);
+  EXPECT_EQ(e_->dirty, 0) << "nothing changed: no frame is asked for";
+  e_->view->cursorX = 13;
+  ASSERT_EQ(PublishFrameSnap(0), FPUB_DONE);
+  EXPECT_EQ(e_->dirty, 1);
+  Clear();
+  EXPECT_EQ(DrawCursorPass(0), CPASS_DRAWN);
+  const COLORREF ink = QuadToRgb(DayNightColor(GetFarbe(106), 0, 0, 0));
+  EXPECT_EQ(Px(96, 32), ink) << "the frame stands on the cell the cursor moved to";
+  EXPECT_EQ(Px(64, 32), kWhite);
+}
+
 TEST_F(FramePasses, PixelMapCursorIsACrossOfElevenPixels) {
   EditView& v = *e_->view;
   v.viewMode = 3, v.zoom = 1, v.originX = 100, v.originY = 100, v.cursorX = 110, v.cursorY = 120;
