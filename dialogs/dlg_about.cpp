@@ -185,7 +185,11 @@ int AboutTickerRunning() { return gTicker.running; }
 void PaintAboutBild(HWND hwnd, HDC dc) {
   RECT r;
   if (GetCtlRect(hwnd, kPicture, &r)) return;
+  // A picture larger than the area is cut at its edges, so that it never runs under the texts below it.
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
   DrawTitelBild(dc, r.left, r.top, r.bottom - r.top, r.right - r.left);
+  RestoreDC(dc, saved);
 }
 
 INT_PTR CALLBACK DlgF_About(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
