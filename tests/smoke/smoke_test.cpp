@@ -669,6 +669,8 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
     int w = 0, h = 0;
     const std::vector<COLORREF> demo = ClientPixels(edit, &w, &h);
     FileThroughTheMenu(pi.dwProcessId, main, 259, L"demo.nt3");
+    // The save runs on the program's one thread: the next command waits for it, so the file only has to begin.
+    for (int i = 0; i < 200 && ReadFileBytes(dir + L"demo.nt3").empty(); i++) Sleep(100);
     ASSERT_FALSE(ReadFileBytes(dir + L"demo.nt3").empty()) << "the demo was not saved";
 
     FileThroughTheMenu(pi.dwProcessId, main, 257, L"empty.nt3");
