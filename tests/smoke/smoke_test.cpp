@@ -657,8 +657,11 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
   const std::vector<unsigned char> empty = ReadFileBytes(data + L"files\\new_3862.nt3");
   ASSERT_FALSE(empty.empty());
   WriteFileBytes(dir + L"empty.nt3", empty);
+  // An options file of its own, so that no folder remembered by another run steers the file dialogs.
+  const std::string ini = "[ZORV_387]\r\n";
+  WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
   // The demo, standing still so that only the loads change the picture.
-  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", L"/Q /STOP", dir);
+  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /STOP /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
   [&] {
     HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
     ASSERT_NE(main, nullptr);
