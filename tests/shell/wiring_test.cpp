@@ -53,6 +53,17 @@ TEST(Wiring, NoStartUpHookIsLeftAtItsDefault) {
   }
 }
 
+// The clock tick's table is one hook of many steps: after start-up none of them is skipped.
+TEST(Wiring, EveryStepOfTheClockTickIsInstalled) {
+  InstallLayerHooks();
+  UhrHooks h;
+  GetUhrHooks(&h);
+  void* steps[sizeof h / sizeof(void*)];
+  static_assert(sizeof steps == sizeof h, "the clock's hooks are function pointers only");
+  memcpy(steps, &h, sizeof h);
+  for (size_t i = 0; i < sizeof steps / sizeof steps[0]; i++) EXPECT_NE(steps[i], nullptr) << "step " << i;
+}
+
 // A setter that a module declares but the table does not name would stay at its default unnoticed.
 TEST(Wiring, EveryDeclaredSetterHasARow) {
   const wchar_t* data = _wgetenv(L"ZORV_TEST_DATA");
