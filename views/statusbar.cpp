@@ -81,7 +81,7 @@ CodedEntry NextEntry(const wchar_t* text, int i, bool hilite) {
     case CT_HILITE: e = {c, hilite ? 1 : 4, 0}; break;
     case CT_FZG: e = {c, 4, kFzgCols}; break;
     case CT_INFO_MARK: return {c, 1, kTileCols};
-    case CT_SYM_ICON: e = {c, 5, kTileCols}; break;
+    case CT_SYM_ICON: return {c, 5, kTileCols};  // its code's low word is 0 for symbol 0: not cut short
     case CT_HILITE6: e = {c, hilite ? 1 : 6, 0}; break;
     default: return e;
   }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cwctype>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -42,6 +43,7 @@
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "shell/demo.h"
+#include "views/palchoose.h"
 #include "dlg_fix.h"
 #include "platform/text.h"
 #include "support/dibcanvas.h"
@@ -208,6 +210,24 @@ TEST_F(DialogFit, EveryTemplateWithTheShippedTexts) {
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
+void CheckShownDialog(HWND dlg);
+
+/** A dialog run by the engine itself (not through the option dialogs' runner): found once it is up. */
+int gModalTempl = 0;
+void CALLBACK FindModal(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dlg = GetActiveDlg();
+  if (!dlg || !IsWindowVisible(dlg)) return;
+  KillTimer(nullptr, id);
+  gOpened.push_back({gModalTempl, 0});
+  CheckShownDialog(dlg);
+}
+void RunModal(int templ, void (*command)()) {
+  gModalTempl = templ;
+  const UINT_PTR t = SetTimer(nullptr, 0, 50, FindModal);
+  command();
+  KillTimer(nullptr, t);
+}
+
 // The dialogs of the menu commands, opened by their own code with its texts and ended with Cancel.
 struct Command {
   const char* name;
@@ -289,6 +309,7 @@ const Command kLayoutCommands[] = {
     {"CmdEditZug", CmdEditZug},
     {"WeiListeCmd", WeiListeCmd},
     {"EditHst", [] { EditHst(kStopX, kStopY, 0, GetNetz(kStopX, kStopY, 0)); }},
+    {"ChoosePaletteRow", [] { RunModal(13, ChoosePaletteRow); }},
     {"EditDepGl", [] { EditDepGl(DEMO_DEPGL_X, DEMO_DEPGL_Y, 0, GetNetz(DEMO_DEPGL_X, DEMO_DEPGL_Y, 0)); }},
 };
 
@@ -411,6 +432,45 @@ TEST_F(DemoDialogs, DepotListHeadingsStandOverTheirValues) {
         << "heading " << 192 + i << " spans " << h.first << ".." << h.second << ", its value " << v.first << ".."
         << v.second;
   }
+}
+
+/** The dialog of a command that the engine runs itself, given to the script once it is up. */
+void RunModalScript(void (*command)(), const std::function<void(HWND)>& script) {
+  static std::function<void(HWND)> sScript;
+  sScript = script;
+  const UINT_PTR t = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    HWND dlg = GetActiveDlg();
+    if (!dlg || !IsWindowVisible(dlg)) return;
+    KillTimer(nullptr, id);
+    sScript(dlg);
+  });
+  command();
+  KillTimer(nullptr, t);
+}
+
+TEST_F(DemoDialogs, PaletteChooserFirstRowWholeAndMovedByItsKeys) {
+  int lastInk = -1, afterDown = -1, afterPageDown = -1, rows = 0;
+  RunModalScript(ChoosePaletteRow, [&](HWND dlg) {
+    HWND list = GetDlgItem(dlg, 590);
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    DrawnRow row = DrawFirstRow(dlg);
+    const uint32_t bg = row.At(row.w - 2, 0);
+    for (int x = 0; x < row.w; x++)
+      for (int y = 0; y < row.h; y++)
+        if (row.At(x, y) != bg) lastInk = x;
+    rows = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+    SetFocus(list);
+    SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+    afterDown = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
+    SendMessageW(list, WM_KEYDOWN, VK_NEXT, 0);
+    afterPageDown = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
+    EndDialog(dlg, 2);
+  });
+  ASSERT_GT(rows, 10);
+  // Ten symbols of 32 pixels with a blank column before each follow the row's letter.
+  EXPECT_GT(lastInk, 8 + 8 + 9 * 40);
+  EXPECT_EQ(afterDown, 1);
+  EXPECT_GT(afterPageDown, 1);
 }
 
 }  // namespace
