@@ -785,6 +785,12 @@ HBRUSH DlgCtlColor(HDC dc, UINT msg, HWND ctl) {
       brush = BR_STATIC;
       break;
   }
+  // A disabled list writes its rows in the system's grey, which the list colour may equal: it gets the
+  // system's window colour under them.
+  if (brush == BR_LIST && ctl && !NuIsWindowEnabled(ctl)) {
+    if (dc) NuSetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return GetSysColorBrush(COLOR_WINDOW);
+  }
   if (brush < 0 || !g_brush[brush]) return nullptr;
   back = kBrushEntry[brush];
   if (dc) {
