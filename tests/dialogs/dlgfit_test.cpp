@@ -29,6 +29,7 @@
 #include "dialogs/depliste.h"
 #include "dialogs/dlg_depgl.h"
 #include "dialogs/dlg_hst.h"
+#include "dialogs/dlg_siganl.h"
 #include "dialogs/dlg_zug.h"
 #include "dialogs/fzgsatz.h"
 #include "dialogs/linliste.h"
@@ -244,6 +245,27 @@ void CheckShownDialog(HWND dlg) {
   EndDialog(dlg, 2);
 }
 
+/**
+ * A dialog that the engine runs without the runner is checked and cancelled once it has been up for a
+ * while, named by its caption; without this the test would wait for a user.
+ */
+HWND gWaiting = nullptr;
+int gWaitTicks = 0;
+void CALLBACK EndUnrunDialog(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dlg = GetActiveDlg();
+  if (!dlg || !IsWindowVisible(dlg) || dlg != gWaiting) {
+    gWaiting = dlg, gWaitTicks = 0;
+    return;
+  }
+  if (++gWaitTicks < 20) return;
+  wchar_t caption[128] = {};
+  GetWindowTextW(dlg, caption, 128);
+  for (const std::string& f : DialogFaults(dlg, 0)) gFaults->push_back(f + " (\"" + Narrow(caption) + "\")");
+  gShown++;
+  gWaiting = nullptr;
+  EndDialog(dlg, 2);
+}
+
 void RunCommands(const Command* commands, size_t count) {
   std::vector<std::string> faults;
   gFaults = &faults;
@@ -252,11 +274,13 @@ void RunCommands(const Command* commands, size_t count) {
   gWndScript = CheckShownDialog;
   ActiveSlot slot;
   slot.Take();  // the position dialogs ask for an edit window
+  const UINT_PTR watch = SetTimer(nullptr, 0, 100, EndUnrunDialog);
   for (size_t i = 0; i < count; i++) {
     const int shown = gShown;
     commands[i].run();
     EXPECT_GT(gShown, shown) << commands[i].name << " showed no dialog";
   }
+  KillTimer(nullptr, watch);
   slot.Restore();
   gFaults = nullptr;
   for (const std::string& f : faults) ADD_FAILURE() << f;
@@ -278,6 +302,13 @@ const Command kLayoutCommands[] = {
     {"WeiListeCmd", WeiListeCmd},
     {"EditHst", [] { EditHst(kStopX, kStopY, 0, GetNetz(kStopX, kStopY, 0)); }},
     {"ChoosePaletteRow", [] { RunModal(13, ChoosePaletteRow); }},
+    {"VerwaltePosCmd", [] { VerwaltePosCmd(); }},
+    {"FindSigAnlCmd", FindSigAnlCmd},
+    {"GotoWeiNr", GotoWeiNr},
+    {"CmdFzgSatzDel", CmdFzgSatzDel},
+    {"CmdStartZug", CmdStartZug},
+    {"CmdZugHeim", CmdZugHeim},
+    {"CmdDelZug", CmdDelZug},
     {"EditDepGl", [] { EditDepGl(DEMO_DEPGL_X, DEMO_DEPGL_Y, 0, GetNetz(DEMO_DEPGL_X, DEMO_DEPGL_Y, 0)); }},
 };
 
