@@ -11,6 +11,7 @@
 
 #include "graphics/gzg.h"
 #include "graphics/symcode.h"
+#include "graphics/symcodetab.h"
 #include "graphics/symfile.h"
 #include "graphics/sympic.h"
 #include "graphics/symtab.h"
@@ -32,6 +33,8 @@
 #include "tools/symgen/elements.h"
 #include "tools/symgen/scenery.h"
 #include "tools/symgen/symgen.h"
+#include "files/areatool.h"
+#include "views/celltile.h"
 #include "views/compose.h"
 #include "views/paltab.h"
 #include "views/pixcolor.h"
@@ -283,6 +286,103 @@ TEST_F(ShippedSymbols, EveryElementCodeOfThePaletteHasItsPictures) {
   EXPECT_GT(checked, 10000);
 }
 
+
+//--- No placeholder for what a user can place or a module can draw
+
+/** A picture asked for: code, element state, block, and where the code comes from. */
+struct Asked {
+  uint32_t code;
+  int state, block;
+  const char* from;
+};
+
+/** Every (code, state) a module draws for a code: states by the modules' ranges, blocks of blinking elements. */
+void AddDrawnStates(uint32_t code, const char* from, std::vector<Asked>* out) {
+  int lo = 0, hi = 0;
+  if (code < 0x3200 && (ModuleStates(code, &lo, &hi) || WeiCodeKind((CellCode)code, &lo, &hi) || IsPrellSym(code, &lo, &hi))) {
+    const bool sig = SigElemType((CellCode)code) != 0;
+    for (int state = lo; state <= hi; state++) {
+      out->push_back({code, state, 1, from});
+      if (sig) out->push_back({code, state, 4, from});  // the other blink phase
+      const uint32_t over = GetOverlayCode(code, state);
+      if (over != 0xC000) out->push_back({over, 0, 1, "overlay"});
+    }
+    return;
+  }
+  out->push_back({code, 0, 1, from});
+}
+
+/** The codes of the scatter categories A..E. */
+const struct {
+  uint32_t first, last;
+} kScatterRanges[] = {{0xD100, 0xD165}, {0xD200, 0xD259}, {0xD300, 0xD3A1}, {0xD400, 0xD491}, {0xD500, 0xD5B9},
+                      {0xD600, 0xD62F}, {0xCB00, 0xCB6D}, {0xCC00, 0xCC45}, {0xC800, 0xC88F}};
+
+std::vector<Asked> EverythingPlaceable() {
+  std::vector<Asked> out;
+  for (int r = 0; r < PAL_ROWS_TRACK; r++) {
+    const PaletteRow* row = BuiltinPaletteRow(0, r);
+    for (uint32_t raw : row->codes) {
+      if (raw == 0xC000) continue;
+      if (raw >= 0x3200) {
+        out.push_back({raw, 0, 1, "group 0"}), out.push_back({raw ^ 1, 0, 1, "group 0"});
+        continue;
+      }
+      const bool elevated = (raw & 0x1FF) >= 216 && (raw & 0x1FF) <= 255;
+      for (int style = 1; style <= 23; style++)
+        if (row->styleMask >> (style - 1) & 1)
+          for (int form = elevated ? -3 : 0; form <= (elevated ? 4 : 0); form++)
+            AddDrawnStates(StyledCode(raw, style, form), "group 0", &out);
+    }
+  }
+  for (int r = 0; r < PAL_ROWS_SPECIAL; r++)
+    for (uint32_t raw : BuiltinPaletteRow(1, r)->codes)
+      if (raw != 0xC000)
+        for (uint32_t add : {0u, 256u, 512u, 768u}) out.push_back({raw + add, 0, 1, "group 1"});
+  for (int r = 0; r < PAL_ROWS_LINE; r++)
+    for (uint32_t raw : BuiltinPaletteRow(2, r)->codes)
+      if (raw != 0xC000) out.push_back({raw, 0, 1, "group 2"}), out.push_back({raw ^ 1, 0, 1, "group 2"});
+  for (int type = 1; type <= 25; type++)
+    for (int dir = 0; dir < 16; dir++)
+      if (const uint32_t code = LinePieceCode(type, dir)) AddDrawnStates(code, "line tool", &out);
+  for (const auto& s : kScatterRanges)
+    for (uint32_t code = s.first; code <= s.last; code++) out.push_back({code, 0, 1, "scatter"});
+  for (uint32_t code : {0x0001u, 0x1001u, 0x2001u, 0x1C01u, 0xC820u}) out.push_back({code, 0, 1, "status strip"});
+  for (uint32_t code : {0xC003u, 0xC004u, 0xC005u, 0xC006u}) out.push_back({code, 0, 1, "marker"});
+  return out;
+}
+
+TEST_F(ShippedSymbols, NothingPlaceableOrDrawnFallsBackToThePlaceholder) {
+  const bool ownTiles = !GetSymScratch();  // the composition's tiles and scratch buffer
+  if (ownTiles) {
+    ASSERT_EQ(InitTileDCs(), 0);
+  }
+  const int savedK = GetShowSigElemK(), savedLwx = GetShowLwx();
+  SetShowSigElemK(1), SetShowLwx(1);  // type-10 and Dwx symbols are drawn only with these on
+  const std::vector<Asked> asked = EverythingPlaceable();
+  std::set<std::string> missing;
+  for (const Asked& a : asked)
+    for (int s : {1, 2, 4}) {
+      ResetMissingSymCount();
+      DrawSymPlane(a.code, a.state, a.block, 0, 0, 2, 0, 100, 100, 0, s, nullptr);
+      // An element's track bed, which the base plane draws under it (base mode: a negative scale).
+      if (a.code < 12800) DrawSymPlane(a.code, 0, 0, 0, 0, 2, 0, 100, 100, 0, -s, nullptr);
+      if (!GetMissingSymCount()) continue;
+      char line[96];
+      std::snprintf(line, sizeof line, "%s %05u (%04X) state %d block %d", a.from, (unsigned)a.code, (unsigned)a.code,
+                    a.state, a.block);
+      missing.insert(line);
+    }
+  SetShowSigElemK(savedK), SetShowLwx(savedLwx);
+  if (ownTiles) FreeTileDCs();
+  EXPECT_GT(asked.size(), 20000u);
+  // Every slot of the alternative pictures, the kinds that no palette row offers included.
+  for (int slot = SYM_ALT_FIRST; slot < SYM_ELEM_FIRST; slot++)
+    if (!SymTab[slot]) missing.insert("alternative slot " + std::to_string(slot));
+  std::string list;
+  for (const std::string& m : missing) list += m + "\n";
+  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures fall back to the placeholder:\n" << list;
+}
 
 //--- Special symbols and animation definitions
 

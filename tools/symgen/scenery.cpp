@@ -6,39 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/symgen/shapes.h"
+
 namespace symgen {
 
 namespace {
-
-enum : int { LAMP_WHITE = 0, LAMP_RED = 1, LAMP_YELLOW = 4 };
-
-//--- Drawing in zoom-1 units
-
-void Box(Canvas* c, int plane, int x0, int y0, int x1, int y1, const Pattern& p) {
-  const int z = c->zoom();
-  c->FillRect(plane, x0 * z, y0 * z, (x1 + 1) * z - 1, (y1 + 1) * z - 1, p);
-}
-void Box(Canvas* c, int plane, int x0, int y0, int x1, int y1, uint32_t v) { Box(c, plane, x0, y0, x1, y1, Solid(v)); }
-
-void Poly(Canvas* c, int plane, std::vector<int> xy, uint32_t v) {
-  for (int& a : xy) a *= c->zoom();
-  c->Polygon(plane, xy, Solid(v));
-}
-
-/** An ellipse of radii rx, ry round (cx, cy), coloured pixel by pixel (zoom pixels) by a function. */
-template <class F>
-void Blob(Canvas* c, int plane, int cx, int cy, int rx, int ry, F colour) {
-  const int z = c->zoom();
-  const int64_t X = 2 * cx * z, Y = 2 * cy * z, RX = 2 * rx * z, RY = 2 * ry * z;
-  for (int y = (cy - ry) * z; y <= (cy + ry) * z; y++)
-    for (int x = (cx - rx) * z; x <= (cx + rx) * z; x++) {
-      const int64_t dx = 2 * x + 1 - X, dy = 2 * y + 1 - Y;
-      if (dx * dx * RY * RY + dy * dy * RX * RX <= RX * RX * RY * RY) c->Put(plane, x, y, colour(x, y));
-    }
-}
-
-/** A lamp of one zoom-1 pixel (wider at zoom 4) at (x, y): a light pixel of its index. */
-void LampAt(Canvas* c, int x, int y, uint32_t rgb, int index) { Box(c, 2, x, y, x, y, Light(rgb, index)); }
 
 //--- Style groups: styles 1-2, 3-4, 5-6, 7-8 add 0, 256, 512, 768 to the code
 
@@ -80,10 +52,6 @@ void Building(Canvas* c, uint32_t code, int x0, int x1, int y0, int floors, int 
   Windows(c, code, x0, x1, y0 + 1, floors, floorH, salt);
 }
 
-void Finish(Canvas* c) {
-  c->DropShadow(2, c->zoom(), -c->zoom());
-  c->Spill(2, 1, 3);
-}
 
 //--- The scenery
 
@@ -145,12 +113,6 @@ void DrawBushes(Canvas* c, uint32_t code, int) {
   Finish(c);
 }
 
-Pattern Water() {
-  Pattern p;
-  p.w = 8, p.h = 4;
-  for (int i = 0; i < 32; i++) p.v.push_back(Rgb(i == 3 || i == 22 ? 0x6A9AD0 : 0x3A6AB0));
-  return p;
-}
 
 void DrawWaterArea(Canvas* c, uint32_t, int) { Box(c, 3, 0, 0, 31, 15, Water()); }
 
