@@ -267,8 +267,8 @@ TEST_F(ShippedSymbols, EveryElementCodeOfThePaletteHasItsPictures) {
           // A state that shares its variant shows the picture of the group's first state.
           EXPECT_EQ(SymCodeToIndex(code, norm), slot);
           EXPECT_EQ(GetSymVariant(code, norm, nullptr), variant) << std::hex << code << std::dec << " state " << state;
-          // A closed level crossing blinks, which is what makes it ring: its picture has a block 4.
-          if (SigElemType((CellCode)code) == 4 && !(SigAspect(4, state) & 2)) {
+          // A closed level crossing (its code in the stop group) blinks: its picture has a block 4.
+          if (SigElemType((CellCode)code) == 4 && SigCodeAspect((CellCode)code) == 2) {
             EXPECT_EQ(GetSymPartMask(code, state), 9u) << std::hex << code << std::dec << " state " << state;
           }
           const uint32_t over = GetOverlayCode(code, state);
@@ -296,8 +296,18 @@ struct Asked {
   const char* from;
 };
 
-/** Every (code, state) a module draws for a code: states by the modules' ranges, blocks of blinking elements. */
-void AddDrawnStates(uint32_t code, const char* from, std::vector<Asked>* out) {
+/**
+ * Every (code, state) a module draws for a code: states by the modules' ranges, blocks of blinking
+ * elements, and for a signal element the codes of its type's other groups, to which the signal module
+ * moves the cell's code as its aspect changes.
+ */
+void AddDrawnStates(uint32_t code, const char* from, std::vector<Asked>* out, bool otherGroups = true) {
+  const int type = code < 0x3200 ? SigElemType((CellCode)code) : 0;
+  if (type && otherGroups)
+    for (int g = 49; g <= 58; g++) {
+      const uint32_t other = (code & ~0x1F8u) | (uint32_t)(8 * g);
+      if (other != code && SigElemType((CellCode)other) == type) AddDrawnStates(other, "signal aspect", out, false);
+    }
   int lo = 0, hi = 0;
   if (code < 0x3200 && (ModuleStates(code, &lo, &hi) || WeiCodeKind((CellCode)code, &lo, &hi) || IsPrellSym(code, &lo, &hi))) {
     const bool sig = SigElemType((CellCode)code) != 0;
