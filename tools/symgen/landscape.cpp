@@ -288,20 +288,6 @@ void DrawBareGround(Canvas* c, int d, int alt) {
 const uint32_t kWallColours[] = {0xE0D4B8, 0xC8B49A, 0xB05A40, 0xD8D4C8, 0xE8E0A0, 0xA8B8C0, 0xC89A78, 0x9A8C80};
 const uint32_t kRoofColours[] = {0xA04030, 0x5A4A48, 0x486070, 0x6A6A6A, 0x8A3A28, 0x3A4A3A};
 
-/** Windows over the floors of a front, lit at night in groups, with a door in the ground floor. */
-void Fronts(Canvas* c, int x0, int x1, int y0, int floors, int floorH, int salt) {
-  const int doorX = x0 + 1 + 4 * ((x1 - x0) / 8);
-  for (int f = 0; f < floors; f++)
-    for (int x = x0 + 1; x + 1 <= x1 - 1; x += 4) {
-      if (f == 0 && x == doorX) {
-        Box(c, 2, x, y0, x + 1, y0 + floorH - 2, Rgb(0x4A3020));
-        continue;
-      }
-      const int h = Hash(x, f, salt, 7), y = y0 + f * floorH + floorH / 2 - 1;
-      Box(c, 2, x, y, x + 1, y + 1, WindowLight(0x3A4858, h < 6 ? h % 3 : 3, h & 1));
-    }
-}
-
 enum Roof { GABLE, HIP, FLAT, SHED };
 
 /** A building from x0 to x1 over `floors` floors of floorH rows, a roof of a kind and height, windows and shadow. */

@@ -28,20 +28,6 @@ uint32_t Leaf(uint32_t code, int x, int y) {
   return k == 0 ? Lighter(v, 40) : k == 1 ? Darker(v, 30) : v;
 }
 
-/** Windows over the floors of a front: glass that lights at night in groups 0..2, warm or cool. */
-void Windows(Canvas* c, uint32_t code, int x0, int x1, int y0, int floors, int floorH, int salt) {
-  for (int f = 0; f < floors; f++)
-    for (int x = x0 + 1; x + 1 <= x1 - 1; x += 4) {
-      const int y = y0 + f * floorH + floorH / 2 - 1, h = Hash(x, f, salt + (int)code, 7);
-      if (f == 0 && x == x0 + 1 + 4 * ((x1 - x0) / 8)) {  // the door
-        Box(c, 2, x, y0, x + 1, y0 + floorH - 2, Rgb(0x4A3020));
-        continue;
-      }
-      // Group 3 never lights: some rooms stay dark all night.
-      Box(c, 2, x, y, x + 1, y + 1, WindowLight(0x3A4858, h < 6 ? h % 3 : 3, h & 1));
-    }
-}
-
 /** A building: walls from x0 to x1 over floors of floorH, a roof of roofH (0 flat), windows and shadow. */
 void Building(Canvas* c, uint32_t code, int x0, int x1, int y0, int floors, int floorH, int roofH, int salt) {
   const int top = y0 + floors * floorH;
@@ -49,7 +35,7 @@ void Building(Canvas* c, uint32_t code, int x0, int x1, int y0, int floors, int 
   Box(c, 2, x0, y0, x1, y0, Darker(Wall(code), 40));  // the plinth
   if (roofH > 0) Poly(c, 2, {x0 - 1, top, x1 + 2, top, x1 - 2, top + roofH, x0 + 3, top + roofH}, Roof(code));
   else Box(c, 2, x0 - 1, top, x1 + 1, top, Darker(Wall(code), 50));
-  Windows(c, code, x0, x1, y0 + 1, floors, floorH, salt);
+  Fronts(c, x0, x1, y0 + 1, floors, floorH, salt + (int)code);
 }
 
 
@@ -337,7 +323,7 @@ void DrawChurch(Canvas* c, uint32_t code, int) {  // its steeple rises two rows 
   Building(c, code, 2, 19, 2, 2, 5, 5, 10);
   Box(c, 2, 21, 2, 27, 30, Wall(code));
   Poly(c, 2, {20, 31, 29, 31, 24, 42}, Roof(code));
-  Windows(c, code, 21, 27, 6, 3, 7, 11);
+  Fronts(c, 21, 27, 6, 3, 7, 11 + (int)code);
   Finish(c);
 }
 

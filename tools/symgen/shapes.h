@@ -52,6 +52,24 @@ inline Pattern Water() {
   return p;
 }
 
+/**
+ * Windows over the floors of a building's front from x0 to x1, its ground floor from row y0, with a door:
+ * glass that lights at night in window groups 0..2, warm or cool, by a stable hash of the salt; group 3
+ * never lights, so some rooms stay dark all night.
+ */
+inline void Fronts(Canvas* c, int x0, int x1, int y0, int floors, int floorH, int salt) {
+  const int doorX = x0 + 1 + 4 * ((x1 - x0) / 8);
+  for (int f = 0; f < floors; f++)
+    for (int x = x0 + 1; x + 1 <= x1 - 1; x += 4) {
+      if (f == 0 && x == doorX) {
+        Box(c, 2, x, y0, x + 1, y0 + floorH - 2, Rgb(0x4A3020));
+        continue;
+      }
+      const int h = Hash(x, f, salt, 7), y = y0 + f * floorH + floorH / 2 - 1;
+      Box(c, 2, x, y, x + 1, y + 1, WindowLight(0x3A4858, h < 6 ? h % 3 : 3, h & 1));
+    }
+}
+
 /** What stands on the ground gets its shadow; what rises above or reaches below the cell goes to those cells. */
 inline void Finish(Canvas* c) {
   c->DropShadow(2, c->zoom(), -c->zoom());
