@@ -137,7 +137,7 @@ void DrawLowPlants(Canvas* c, int d, int) {
     case 2: Box(c, 2, 2, 3, 29, 8, leaf), Blob(c, 2, 16, 8, 14, 2, leafy); break;
     case 3:
       Box(c, 3, 4, 3, 27, 12, Rgb(0x6A4A30));
-      Box(c, 3, 5, 4, 26, 11, Speckled(leaf, Pick(kFlowers, d / 9), 2, d));
+      Box(c, 3, 5, 4, 26, 11, Speckled(leaf, Pick(kFlowers, d / 9), 3, d));
       break;
     case 4: Blob(c, 2, 16, 5, 6, 3, [&](int x, int y) { return Hash(x, y, d, 5) ? Rgb(0x8A8680) : Rgb(0xB0ACA4); }); break;
     case 5:
