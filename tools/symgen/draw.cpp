@@ -117,6 +117,13 @@ void Canvas::Spill(int plane, int above, int below) {
   }
 }
 
+void Canvas::CropToCell(int plane) {
+  std::vector<uint32_t>& pl = planes_[plane - 1];
+  for (int y = Bottom(); y < Top(); y++)
+    if (y < 0 || y >= 16 * z_)
+      for (int x = 0; x < w_; x++) pl[(size_t)Index(x, y)] = kClear;
+}
+
 void Canvas::MirrorX() {
   for (auto& pl : planes_)
     for (int y = Bottom(); y < Top(); y++)

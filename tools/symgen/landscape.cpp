@@ -235,6 +235,7 @@ void DrawWater(Canvas* c, int d, int alt) {
       Box(c, 3, 0, 0, 31, 15, water), Box(c, 2, 0, 6, 31, 8, Rgb(0x9A968E));
       Box(c, 2, 0, 3, 31, 5, Rgb(0xE0ECF4));  // the foam below the weir
   }
+  c->CropToCell(3);  // shores and corners end at the cell's edges, where the next piece goes on
   if (alt) c->MirrorX();
 }
 
