@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -392,6 +393,32 @@ TEST_F(ShippedSymbols, NothingPlaceableOrDrawnFallsBackToThePlaceholder) {
   std::string list;
   for (const std::string& m : missing) list += m + "\n";
   EXPECT_TRUE(missing.empty()) << missing.size() << " pictures fall back to the placeholder:\n" << list;
+}
+
+TEST(SymGen, AreaLinePiecesJoinTheirNeighbours) {
+  // The straight pieces of the area line types (wide track, paving, ground) are laid side by side by the
+  // line tool: each covers its cell's ground to the edges it shares with the next piece, at every zoom.
+  std::map<uint32_t, const symgen::SymEntry*> byCode;
+  const std::vector<symgen::SymEntry> all = AllEntries();
+  for (const symgen::SymEntry& e : all)
+    if (e.bundle == symgen::BUNDLE_SPECIAL && e.variant == 0 && e.block == 1) byCode.emplace(e.code, &e);
+  for (int type : {9, 10, 11, 12, 17, 18}) {
+    for (int dir : {LD_STRAIGHT_X, LD_STRAIGHT_Y}) {
+      const uint32_t code = LinePieceCode(type, dir);
+      ASSERT_TRUE(byCode.count(code)) << "type " << type << " code " << std::hex << code;
+      for (int zoom : {1, 2, 4}) {
+        symgen::Canvas c(zoom, byCode[code]->rows);
+        byCode[code]->draw(&c, code, 0);
+        const int w = 32 * zoom, h = 16 * zoom;
+        // Along x the left and right columns at mid height, along y the bottom and top rows at the middle.
+        const int xs[2] = {dir == LD_STRAIGHT_X ? 0 : w / 2, dir == LD_STRAIGHT_X ? w - 1 : w / 2};
+        const int ys[2] = {dir == LD_STRAIGHT_X ? h / 2 : 0, dir == LD_STRAIGHT_X ? h / 2 : h - 1};
+        for (int i = 0; i < 2; i++)
+          EXPECT_NE(c.Get(3, xs[i], ys[i]), symgen::kClear)
+              << "type " << type << " dir " << dir << " code " << std::hex << code << std::dec << " zoom " << zoom;
+      }
+    }
+  }
 }
 
 //--- Special symbols and animation definitions
