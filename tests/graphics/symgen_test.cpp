@@ -18,6 +18,7 @@
 #include "graphics/symtab.h"
 #include "network/rp.h"
 #include "network/sig.h"
+#include "network/upgcode.h"
 #include "network/wei.h"
 #include "objects/dep.h"
 #include "objects/dwx.h"
@@ -360,6 +361,15 @@ std::vector<Asked> EverythingPlaceable() {
     for (uint32_t code = s.first; code <= s.last; code++) out.push_back({code, 0, 1, "scatter"});
   for (uint32_t code : {0x0001u, 0x1001u, 0x2001u, 0x1C01u, 0xC820u}) out.push_back({code, 0, 1, "status strip"});
   for (uint32_t code : {0xC003u, 0xC004u, 0xC005u, 0xC006u}) out.push_back({code, 0, 1, "marker"});
+  for (uint32_t code : {0xC001u, 0xC002u}) out.push_back({code, 0, 1, "empty-cell dialog"});
+  // The special symbols that the cells of old layouts become when they are loaded.
+  std::set<uint32_t> upgraded;
+  for (uint16_t fv : {0x3400, 0x3505, 0x3750, 0x3752, 0x3835, 0x3839, 0x383F, 0x3845, 0x3852})
+    for (uint32_t old = 0; old <= 0xFFFF; old++) {
+      const uint32_t code = UpgOldCode((uint16_t)old, fv);
+      if (code >= 0xC000 && code < 0xD900) upgraded.insert(code);
+    }
+  for (uint32_t code : upgraded) out.push_back({code, 0, 1, "old layout"});
   return out;
 }
 

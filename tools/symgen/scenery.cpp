@@ -327,6 +327,19 @@ void DrawChurch(Canvas* c, uint32_t code, int) {  // its steeple rises two rows 
   Finish(c);
 }
 
+/**
+ * The slots of a style group that no palette row offers but old layouts' cells become: buildings of
+ * several widths, floors and roofs in the group's colours, so that a converted layout shows houses.
+ */
+void DrawStyledHouse(Canvas* c, uint32_t code, int) {
+  const int k = (int)(code & 0xFF), half = 5 + k % 6 * 2, floors = 1 + k / 3 % 3;
+  Building(c, code, 16 - half, 15 + half, 2, floors, 5, k % 2 ? 0 : 4, 20 + k);
+  Finish(c);
+}
+
+/** A see-through cell of the second kind: nothing to show, but a picture, so that no placeholder is drawn. */
+void DrawNothing(Canvas*, uint32_t, int) {}
+
 //--- The program's own symbols
 
 /** The info marker: a white i on a blue disc. */
@@ -417,6 +430,14 @@ std::vector<SymEntry> SceneryEntries() {
       for (int v = 0; v < s.phases; v++)
         out.push_back({BUNDLE_SPECIAL, 0xC100u + 0x100u * (uint32_t)g + (uint32_t)s.offset, 0, v, s.draw, 1, s.rows});
   for (const DemoScenery& d : kDemoScenery) out.push_back({BUNDLE_SPECIAL, d.code, 0, 0, d.draw});
+  // The style groups' remaining slots.
+  for (int g = 0; g < 4; g++)
+    for (int k = 0; k < 0x50; k++) {
+      bool taken = false;
+      for (const Scenery& sc : kScenery) taken |= sc.offset == k;
+      if (!taken) out.push_back({BUNDLE_SPECIAL, 0xC100u + 0x100u * (uint32_t)g + (uint32_t)k, 0, 0, DrawStyledHouse});
+    }
+  out.push_back({BUNDLE_SPECIAL, 0xC002, 0, 0, DrawNothing});
   return out;
 }
 

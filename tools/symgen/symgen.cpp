@@ -23,7 +23,10 @@ std::vector<unsigned char> DrawImage(const SymEntry& e, int zoom) {
   Canvas c(zoom, e.rows);
   c.variant = e.variant, c.block = e.block;
   e.draw(&c, e.code, e.state);
-  return GzgImage(c.exactParts ? c.Parts() : c.PackedParts(), zoom, &c.attrs);
+  std::vector<Part> parts = c.exactParts ? c.Parts() : c.PackedParts();
+  // A picture of nothing still needs a part: one transparent pixel.
+  if (parts.empty()) parts.push_back({3, 0, 0, 1, 1, {kClear}});
+  return GzgImage(parts, zoom, &c.attrs);
 }
 
 /** A bundle of the images of one kind of entry at one zoom. */
