@@ -131,6 +131,28 @@ TEST_F(Wired, ATurnOnARampTakesItsLevelStep) {
   }
 }
 
+// A diagonal step between two cells of another train passes when both carry that train over it on a bridge
+// (elevated track going down across the step); without elevation classes it waits.
+TEST_F(Wired, ADiagonalStepPassesUnderABridge) {
+  for (bool wired : {true, false}) {
+    SCOPED_TRACE(wired ? "as started" : "without elevation classes");
+    FreeAllZug();
+    NetzClear();
+    if (!wired) SetZugElevHook(nullptr);
+    for (int i = 3; i <= 7; i++) SetNetz(i, i, 0, Rail(2));  // straight NW-SE
+    SetNetz(5, 6, 0, Rail(223));                              // elevated track, going down towards NE
+    SetNetz(6, 5, 0, Rail(223));
+    ZugRec* over = Place(2, 2, 6, 5, 0, 1, -1);  // on the bridge, heading NE
+    ZugRec* t = Place(1, 2, 5, 5, 0, 1, 1);      // below, heading SE between the bridge's two cells
+    ASSERT_NE(over, nullptr);
+    ASSERT_NE(t, nullptr);
+    StepCell(t);
+    EXPECT_EQ(HeadX(t), wired ? 6 : 5);
+    EXPECT_EQ(HeadY(t), wired ? 6 : 5);
+    InstallLayerHooks();
+  }
+}
+
 // The shipped picture of a closed level crossing has a second phase, an open one has none; the animation
 // setting's signal bit switches the blink on and off.
 TEST(WiredSignals, ALevelCrossingBlinksByItsShippedPictureAndTheAnimationSetting) {
