@@ -166,8 +166,14 @@ void FollowCursorCmd(int w, EditView* v, int id) {
     return;
   }
   const int mode = GetFollowMode();
-  if (manual) mode == 1 ? SetFollowMode(2) : EndFollowZug();
-  else mode == 1 ? EndFollowZug() : SetFollowMode(1);
+  if (manual) {
+    if (mode == 1) SetFollowMode(2);
+    else EndFollowZug();
+  } else if (mode == 1) {
+    EndFollowZug();
+  } else {
+    SetFollowMode(1);
+  }
 }
 
 void StringCmd(int, EditView* v, int) { EditStringAt(v->cursorX, v->cursorY, v->level); }

@@ -551,7 +551,8 @@ void InstallLayerHooks() {
   SetSigHooks(&sig);
   SetZugRedrawHook(RedrawAt);
   // Graphic symbols that carry track: their attribute lists are the step table of those cells.
-  SetStepSymHook([](uint32_t code, uint32_t bits, int dir, int* value) { return FindSymAttr(code, (int)bits, dir, value); });
+  SetStepSymHook(
+      [](uint32_t code, uint32_t bits, int dir, int* value) { return FindSymAttr(code, (int)bits, dir, value); });
   SetZugElevHook(GetCellElevClass);
   SetZugInfoHook(AskInfoStep);
   SetZugHandTrennenHook(AskZugHandStep);

@@ -35,7 +35,8 @@ class TrackSyms {
   struct Entry {
     uint8_t dirs, kind, out, in;
   };
-  explicit TrackSyms(const std::vector<std::pair<uint32_t, std::vector<Entry>>>& syms) : recs_(syms.size()), vars_(syms.size()) {
+  explicit TrackSyms(const std::vector<std::pair<uint32_t, std::vector<Entry>>>& syms)
+      : recs_(syms.size()), vars_(syms.size()) {
     if (!SymTab && AllocSymTab() == 0) ownTab_ = true;
     for (size_t i = 0; i < syms.size(); i++) {
       SymBlock& b = vars_[i].blocks[0];

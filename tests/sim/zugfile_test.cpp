@@ -421,9 +421,9 @@ TEST_F(ZugText, ASetLoadedByThePasteGetsItsZoomedPictures) {
   };
   for (const auto& c : kCases) {
     gZoomLoads = 0;
-    const std::wstring body = L"\"S1\",\"S1\"," + std::to_wstring(c.number) +
-                              L",2,1,0,2,0,0,0,0,1,1,1,1,1\r\n\"Lindenhof\",2,80000,0,0,0,0,50,60,10,40,0,0,0,0,0\r\n"
-                              L"64,64,0\r\n" + c.vehicle + L",0000,64,\"\"\r\n";
+    const std::wstring body = L"\"S1\",\"S1\"," + std::to_wstring(c.number) + L",2,1,0,2,0,0,0,0,1,1,1,1,1\r\n" +
+                              L"\"Lindenhof\",2,80000,0,0,0,0,50,60,10,40,0,0,0,0,0\r\n64,64,0\r\n" + c.vehicle +
+                              L",0000,64,\"\"\r\n";
     EXPECT_EQ(Paste(body), 0) << c.number;
     EXPECT_EQ(gZoomLoads, c.zoomLoads) << c.number;
   }

@@ -1,7 +1,7 @@
-// The started program runs a layout: a train below ground passes a graphic track symbol, climbs its graphic
-// ramp into view and runs to the end of the track; a signal's installation is occupied by its schedule for
-// a minute, and the signal (a level crossing) closes, blinking, and opens again. All of it is read back from the pixels the
-// edit window shows on the screen.
+// The started program runs a layout: a train below ground passes a graphic track symbol, climbs its
+// graphic ramp into view and runs to the end of the track; a signal's installation is occupied by its
+// schedule for a minute, and the signal (a level crossing) closes, blinking, and opens again. All of it is
+// read back from the pixels the edit window shows on the screen.
 #include <gtest/gtest.h>
 
 #include <array>
