@@ -211,6 +211,13 @@ TEST(SmokeRun, ATrainPassesAGraphicSymbolUpARampAndASignalChangesItsPicture) {
   const std::wstring dir = ProgramDir() + L"smoke_run\\";
   CreateDirectoryW(dir.c_str(), nullptr);
   for (const std::wstring& n : FolderNames(dir)) DeleteFileW((dir + n).c_str());
+  struct Folder {  // emptied and removed after the program has ended (destroyed after `closing`)
+    const std::wstring& dir;
+    ~Folder() {
+      for (const std::wstring& n : FolderNames(dir)) DeleteFileW((dir + n).c_str());
+      RemoveDirectoryW(dir.c_str());
+    }
+  } folder{dir};
   BuildRunLayout(dir);
   ASSERT_FALSE(HasFatalFailure());
 
