@@ -37,8 +37,10 @@
 #include "graphics/farben.h"
 #include "graphics/fonts.h"
 #include "graphics/fzg.h"
+#include "graphics/fzgzoom.h"
 #include "graphics/grafik.h"
 #include "graphics/symfile.h"
+#include "graphics/sympic.h"
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/modules.h"
@@ -70,6 +72,7 @@
 #include "shell/stepask.h"
 #include "shell/uhrwnd.h"
 #include "shell/wndslots.h"
+#include "sim/dispflags.h"
 #include "sim/edflags.h"
 #include "sim/event.h"
 #include "sim/uhr.h"
@@ -81,8 +84,10 @@
 #include "viewer/viewer.h"
 #include "views/anim.h"
 #include "views/blockmark.h"
+#include "views/compose.h"
 #include "views/eventlamp.h"
 #include "views/palette.h"
+#include "views/place.h"
 #include "views/pixmap.h"
 #include "views/plancell.h"
 #include "views/posmark.h"
@@ -176,6 +181,11 @@ void WireOptApp() {
   SetOptAppHooks(&k);
 }
 
+void WireStepSym() {
+  SetStepSymHook(
+      [](uint32_t code, uint32_t bits, int dir, int* value) { return FindSymAttr(code, (int)bits, dir, value); });
+}
+
 void WireLog() {
   static const LogHooks k = {[] { SetWndTitles(-1); }, GetCurNetFileName, LogErrorBox, FollowDistance};
   SetLogHooks(&k);
@@ -184,6 +194,9 @@ void WireLog() {
 void WireSig() {
   SigHooks sig = {};
   sig.redraw = RedrawAt;
+  sig.anima = GetAnimSetting;
+  // Blink and transition pictures: which aspects the loaded signal picture can show.
+  sig.partMask = [](CellCode code, int state) { return (int)GetSymPartMask(code, state); };
   SetSigHooks(&sig);
 }
 
@@ -255,7 +268,7 @@ void WireFileCmd() {
 }
 
 void WireFzgLib() {
-  static const FzgLibHooks k = {GetFzgLen, GetFzgFlags, LoadFzgSatz, MapOldFzgId};
+  static const FzgLibHooks k = {GetFzgLen, GetFzgFlags, LoadFzgSatz, MapOldFzgId, [] { LoadFzgZoomChosen(0); }};
   SetFzgLibHooks(&k);
 }
 
@@ -320,7 +333,7 @@ void WirePalette() {
 //--- The table
 
 // S: start-up installs it here. D: the default is what the program must do (why). O: its owner installs and
-// removes it around its own use (who). L: to be installed here by the simulation half of the wiring (what).
+// removes it around its own use (who).
 const HookWire kWiring[] = {
     // platform
     {"SetMsgBoxHooks", 'S', DlgInstallMsgBox, "numbered boxes run on the dialog engine"},
@@ -338,7 +351,7 @@ const HookWire kWiring[] = {
     {"SetSigAnlCreateAskHook", 'S', [] { SetSigAnlCreateAskHook(AskSigAnlCreate); }, "new installation question"},
     {"NetzSetZugCellHook", 'S', [] { NetzSetZugCellHook(GetZugCellCode); }, "the code under a train marker"},
     {"NetzSetWinLevelHook", 'S', [] { NetzSetWinLevelHook(EditWinLevel); }, "the edit windows' levels"},
-    {"SetSigHooks", 'S', WireSig, "signals file redraw requests"},
+    {"SetSigHooks", 'S', WireSig, "redraw requests, the animation setting, the signal pictures' aspects"},
     {"SetLinCondDepGlTest", 'S', [] { SetLinCondDepGlTest(DepGlExists); }, "depot-track references exist"},
     {"ModSetGraphicsClearHook", 'S', [] { ModSetGraphicsClearHook(GrafikClear); }, "clear-all clears graphics"},
     // model: objects
@@ -362,14 +375,15 @@ const HookWire kWiring[] = {
     {"SetZugSetFileHooks", 'S', WireZugSetFiles, "the layout's vehicle-set file names"},
     {"SetUhrHooks", 'S', WireUhr, "the clock tick's steps of the higher layers"},
     {"SetZugEventHook", 'D', nullptr, "test seam: the event log is where events go"},
-    {"SetStepSymHook", 'L', nullptr, "graphic track symbols in the step lookup"},
-    {"SetZugElevHook", 'L', nullptr, "the elevation class while trains run (the tunnel conversion sets its own)"},
+    {"SetStepSymHook", 'S', WireStepSym, "graphic track symbols: their attribute lists are the step table"},
+    {"SetZugElevHook", 'S', [] { SetZugElevHook(GetCellElevClass); }, "the elevation class of a cell's symbol"},
+    {"SetObjLabelHook", 'S', [] { SetObjLabelHook(MarkLabelWnds); }, "element changes mark the label windows"},
     // presentation: graphics
     {"SetFzgSetFileHook", 'S', [] { SetFzgSetFileHook(GetFzgSetFile); }, "the layout's vehicle-set files"},
     {"SetFzgReportHook", 'S', [] { SetFzgReportHook(ShowFzgReport); }, "the vehicle-set report"},
     {"SetSymFileTableHooks", 'S', WireSymFiles, "the layout's symbol-file names"},
     {"SetGrafEditHooks", 'O', nullptr, "the graphic editor dialog, while it is open"},
-    {"SetUzzReportHook", 'L', nullptr, "the user-symbol bank report"},
+    {"SetUzzReportHook", 'D', nullptr, "test seam: the error box is the name file's report"},
     // presentation: views
     {"SetRedrawBodies", 'S', WireRedrawBodies, "the pixel-map, track-plan and cells drawing"},
     {"SetStatusHooks", 'S', WireStatus, "the status strip's painters"},
@@ -379,7 +393,7 @@ const HookWire kWiring[] = {
     {"SetAnimSetFileHook", 'S', [] { SetAnimSetFileHook(GetUserSymFile); }, "the user-symbol set files"},
     {"SetPaletteHooks", 'S', WirePalette, "the palette's key texts and symbol files"},
     {"SetCellEditHooks", 'D', nullptr, "test seam: the train, log point and graphic dialogs are what opens"},
-    {"SetTileBgHook", 'L', nullptr, "tile backgrounds"},
+    {"SetTileBgHook", 'D', nullptr, "test seam: the background module's sampler is what draws"},
     // presentation: dialogs
     {"SetOptAppHooks", 'S', WireOptApp, "the options' file and program settings"},
     {"SetStatusFileHooks", 'S', WireStatusFile, "the status report's layout name, version and scale"},
@@ -395,8 +409,8 @@ const HookWire kWiring[] = {
     {"SetSigAnlStoreHook", 'D', nullptr, "test seam: `SetSigAnl` is what stores"},
     {"SetSigElemStoreHook", 'D', nullptr, "test seam: `SetSigElemData` is what stores"},
     {"SetStringStoreHook", 'D', nullptr, "test seam: `SetStringCell` is what stores"},
-    {"SetUhrSyncHooks", 'L', nullptr, "the clock dialog's synchronisation"},
-    {"SetZugCmdHooks", 'L', nullptr, "the train commands of the context menu"},
+    {"SetUhrSyncHooks", 'D', nullptr, "test seam: the modules' own functions are what the clock dialog calls"},
+    {"SetZugCmdHooks", 'D', nullptr, "test seam: the train administration and its dialogs are what runs"},
     // presentation: the shell's dialog engine and window slots
     {"DlgSetLook", 'S', [] { DlgSetLook(GetFarbeTN, DlgFont); }, "the dialogs' colours and fonts"},
     {"SetWndTitlesHook", 'S', [] { SetWndTitlesHook(SetWndTitles); }, "window titles"},

@@ -8,7 +8,7 @@
 struct HookWire {
   const char* setter;  // the setter's name as its module declares it (and notes it, platform/hookwire.h)
   char kind;           // 'S' start-up installs it; 'D' the default is what the program must do; 'O' its owner
-                       // installs it around its own use; 'L' to be installed here by a later change
+                       // installs it around its own use
   void (*install)();   // 'S': the install; otherwise null
   const char* what;    // what is installed, or why the default stays, or who installs it
 };

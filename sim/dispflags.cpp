@@ -1,6 +1,8 @@
 /** @file dispflags.cpp Display flags. */
 #include "sim/dispflags.h"
 
+#include "platform/hookwire.h"
+
 namespace {
 // Until the options file is read the flags hold the options' defaults.
 int gShowSigElemK = 1;
@@ -17,6 +19,7 @@ int gObjTxteLines = 0;
 int gSchotter = 1;
 int gFwH2O = 1;
 int gFwBus = 1;
+void (*gObjLabelHook)() = nullptr;
 
 void StoreLines(int* slot, int lines) {
   if (lines >= 0 && lines <= (int)TXTE_LINES_MAX) *slot = lines;
@@ -79,4 +82,10 @@ void SetObjTxte(uint32_t flags, int lines) {
 uint32_t GetObjTxte(int* lines) {
   if (lines) *lines = gObjTxteLines;
   return gObjTxte;
+}
+
+void SetObjLabelHook(void (*fn)()) { HookNoteSet(__func__, fn != nullptr); gObjLabelHook = fn; }
+
+void MarkObjLabels(uint32_t bits) {
+  if ((gObjTxte & bits) && gObjLabelHook) gObjLabelHook();
 }

@@ -31,7 +31,7 @@ std::map<std::string, const HookWire*> Rows() {
 TEST(Wiring, EveryRowSaysWhatItInstallsOrWhyNot) {
   for (const auto& [name, row] : Rows()) {
     SCOPED_TRACE(name);
-    ASSERT_NE(std::string("SDOL").find(row->kind), std::string::npos);
+    ASSERT_NE(std::string("SDO").find(row->kind), std::string::npos);
     EXPECT_EQ(row->install != nullptr, row->kind == 'S');
     EXPECT_GT(strlen(row->what), 5u);
   }
