@@ -667,8 +667,8 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
     HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, 20000, true);
     ASSERT_NE(edit, nullptr);
     const auto drawn = [](double s) { return s > 0.005; };
-    ASSERT_TRUE(drawn(WaitDrawn(edit, 20000, drawn))) << "the demo layout is not shown (or the screen cannot be read)";
-    const double demoShare = DrawnShare(edit);
+    const double demoShare = WaitDrawn(edit, 20000, drawn);
+    ASSERT_TRUE(drawn(demoShare)) << "the demo layout is not shown (or the screen cannot be read)";
     FileThroughTheMenu(pi.dwProcessId, main, 259, L"demo.nt3");
     // The save runs on the program's one thread: the next command waits for it, so the file only has to begin.
     for (int i = 0; i < 200 && ReadFileBytes(dir + L"demo.nt3").empty(); i++) Sleep(100);
