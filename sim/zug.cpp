@@ -14,6 +14,9 @@
 #include "sim/zugstep.h"
 #include "sim/zugturn.h"
 
+// The next train of a walk over a state chain, kept valid by every unlink.
+ZugRec* zugwalk::gNext = nullptr;
+
 namespace {
 
 int gCount = 0;
@@ -32,7 +35,6 @@ int gSimDisplay = 1;
 volatile LONG gCellGen = 1;
 FzgLibHooks gFzg = {};
 ZugRedrawFn gRedraw = nullptr;
-ZugRec* gWalkNext = nullptr;  // the next train of a walk over a state chain (kept valid by every unlink)
 // Trains belong to the thread that started the program; any other thread reads only snapshots.
 const DWORD gOwner = GetCurrentThreadId();
 
@@ -56,7 +58,7 @@ bool Unstamped(const ZugRec* z) { return (z->flags & (ZF_IN_DEPOT | ZF_DEPARTING
 
 /** Unlinks z from a chain through the state link; 1 when it was there. */
 int UnlinkChain(ZugRec** head, ZugRec* z) {
-  if (gWalkNext == z) gWalkNext = z->stateNext;
+  if (zugwalk::gNext == z) zugwalk::gNext = z->stateNext;
   for (ZugRec** p = head; *p; p = &(*p)->stateNext)
     if (*p == z) {
       *p = z->stateNext;
@@ -102,7 +104,7 @@ uint32_t QueueTime(ZugRec* head, const ZugRec* z) {
 }
 
 void Unqueue(ZugRec** head, ZugRec* z) {
-  if (gWalkNext == z) gWalkNext = z->stateNext;
+  if (zugwalk::gNext == z) zugwalk::gNext = z->stateNext;
   uint32_t abs = QueueTime(*head, z);
   for (ZugRec** p = head; *p; p = &(*p)->stateNext)
     if (*p == z) {
@@ -234,8 +236,8 @@ void SetZugRedrawHook(ZugRedrawFn fn) { gRedraw = fn; }
 void ZugRedraw(int x, int y, int z, int what) {
   if (gRedraw) gRedraw(x, y, z, what);
 }
-void SetZugWalkNext(ZugRec* z) { gWalkNext = z; }
-ZugRec* GetZugWalkNext() { return gWalkNext; }
+
+int ZugRedrawHooked() { return gRedraw ? 1 : 0; }
 
 //--- Module state
 
@@ -555,11 +557,11 @@ void ServeZugBucket(int index) {
   int n = 0;
   for (ZugRec* t = gBucket[index]; t; t = t->stateNext) n++;
   for (ZugRec* t = gBucket[index]; t && n > 0; n--) {
-    gWalkNext = t->stateNext;
+    zugwalk::gNext = t->stateNext;
     ZugCellStep(t);
-    t = gWalkNext;
+    t = zugwalk::gNext;
   }
-  gWalkNext = nullptr;
+  zugwalk::gNext = nullptr;
 }
 
 //--- Statistics and upkeep

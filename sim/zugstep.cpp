@@ -322,7 +322,7 @@ void CalcZugCellData(ZugRec* t) {
 }
 
 void RedrawZug(ZugRec* t, int full) {
-  if (!GetSimDisplay() || (t->flags & ZF_IN_DEPOT)) return;
+  if (!GetSimDisplay() || !ZugRedrawHooked() || (t->flags & ZF_IN_DEPOT)) return;
   const ZugCell* c = ZugCells(t);
   for (uint32_t i = 0; i <= t->cellCount; i++) {
     if (c[i].saved == CC_EMPTY) continue;
@@ -670,7 +670,17 @@ void StepZugList(ZugRec* first) {
   const uint32_t k = gSpeedConst;
   for (ZugRec* t = first; t;) {
     // The step may take t, or the train after it, out of the list: the list keeps the cursor valid.
-    SetZugWalkNext(t->stateNext);
+    ZugRec* const next = t->stateNext;
+    SetZugWalkNext(next);
+    if (next) {
+      // Trains are separate blocks: fetch the speeds of the next one and the links and speeds of the one
+      // after it (its link was fetched a train earlier) while this one is worked.
+      __builtin_prefetch(&next->speed);
+      if (ZugRec* after = next->stateNext) {
+        __builtin_prefetch(after);
+        __builtin_prefetch(&after->speed);
+      }
+    }
     int32_t c = (int32_t)t->speed, g = (int32_t)t->targetSpeed;
     if (c != g) {
       if (c < g) {
