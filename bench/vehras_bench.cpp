@@ -110,20 +110,14 @@ EditWin* MakeWin() {
 }  // namespace
 
 int main() {
-  wchar_t dir[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, dir, MAX_PATH);
-  while (n > 0 && dir[n - 1] != L'\\' && dir[n - 1] != L'/') n--;
-  dir[n] = 0;
   MemInit();
   if (FileInit() || NetzInit() || LinInit() != 1) {
     printf("init failed\n");
     return 1;
   }
   LinClear();
-  SetDirPath(DIR_PROGRAM, dir);
-  const int g = GrafikInit();
-  if (g != GI_OK && g != GI_LOW_COLOR) {
-    printf("pictures failed to load (%d)\n", g);
+  if (!bench::LoadPictures()) {
+    printf("pictures failed to load\n");
     return 1;
   }
   SetDefColours();
