@@ -11,7 +11,8 @@
  * only when the work was done: at least 90% of the trains ran, the cells run lie between a quarter of
  * what the trains' top speeds allow and that bound, trains dwelt, waited at signals and took both legs,
  * and the engine raised no event of a layout it cannot run. Otherwise it prints INVALID and exits 1.
- * Prints simulated seconds per real second and the share of one core the run took.
+ * Prints simulated seconds per real second, the share of one core the run took, and simulated seconds per
+ * second of the run's own processor time.
  */
 #include <windows.h>
 
@@ -88,7 +89,7 @@ int main() {
   UpdNetzExtent(0, 0, 0, 0);
   printf("layout: %lld track cells in %d rings, %d switches, %d stops, %d slow-speed spots, %d sound points; "
          "%d trains leaving their depots by timetable\n",
-         cells, RINGS_X * RINGS_Y, GetWeiCount(), RINGS_X * RINGS_Y, GetLfstCount(), GetSoundPCount(), GetZugCount());
+         cells, RINGS_X * RINGS_Y, GetWeiCount(), GetHstAnz(nullptr), GetLfstCount(), GetSoundPCount(), GetZugCount());
 
   UhrState u;
   GetUhrState(&u);
@@ -160,8 +161,11 @@ int main() {
     printf("INVALID: the trains did not run as the layout says; no speed is given\n");
     return 1;
   }
-  printf("simulated %.0f s in %.2f s real: %.1f simulated s per real s; %.0f%% of one core\n", TICKS / 100.0, real,
-         TICKS / 100.0 / real, 100.0 * cpu / real);
+  // On a busy machine the run gets less than a core: the figure per second of its own processor time says
+  // what one core does.
+  printf("simulated %.0f s in %.2f s real: %.1f simulated s per real s; %.0f%% of one core, %.1f simulated s per "
+         "second of processor time\n",
+         TICKS / 100.0, real, TICKS / 100.0 / real, 100.0 * cpu / real, TICKS / 100.0 / cpu);
   ModClearAll();
   return 0;
 }
