@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "network/lin.h"
 #include "objects/sound.h"
@@ -56,6 +58,12 @@ StateKind StateOf(uint32_t f) {
 
 bool Unstamped(const ZugRec* z) { return (z->flags & (ZF_IN_DEPOT | ZF_DEPARTING)) != 0; }
 
+/**
+ * The running list once more as an array in its order: the tick loop fetches the records of trains some
+ * places ahead from it, which a walk along the links cannot do. Only a hint: the links decide what steps.
+ */
+std::vector<ZugRec*> gRunAhead;
+
 /** Unlinks z from a chain through the state link; 1 when it was there. */
 int UnlinkChain(ZugRec** head, ZugRec* z) {
   if (zugwalk::gNext == z) zugwalk::gNext = z->stateNext;
@@ -63,6 +71,10 @@ int UnlinkChain(ZugRec** head, ZugRec* z) {
     if (*p == z) {
       *p = z->stateNext;
       z->stateNext = nullptr;
+      if (head == &gRun) {
+        auto at = std::find(gRunAhead.begin(), gRunAhead.end(), z);
+        if (at != gRunAhead.end()) gRunAhead.erase(at);
+      }
       return 1;
     }
   return 0;
@@ -73,11 +85,13 @@ void AppendChain(ZugRec** head, ZugRec* z) {
   while (*p) p = &(*p)->stateNext;
   z->stateNext = nullptr;
   *p = z;
+  if (head == &gRun) gRunAhead.push_back(z);
 }
 
 void PushChain(ZugRec** head, ZugRec* z) {
   z->stateNext = *head;
   *head = z;
+  if (head == &gRun) gRunAhead.insert(gRunAhead.begin(), z);
 }
 
 /** Delta-queue insertion: behind every entry due no later; z->queueTime is the delay from now. */
@@ -471,6 +485,7 @@ void FreeAllZug() {
   }
   gCount = 0;
   gList = gRun = gDepot = gStand = nullptr;
+  gRunAhead.clear();
   for (ZugRec*& q : gQueue) q = nullptr;
   for (ZugRec*& b : gBucket) b = nullptr;
   for (ZugRec*& m : gMarker) m = nullptr;
@@ -548,6 +563,11 @@ int IsSelZugCell(int x, int y, int z) {
 //--- Ticks
 
 void ZugTick() { StepZugList(gRun); }
+
+ZugRec* const* GetRunAhead(int* count) {
+  *count = (int)gRunAhead.size();
+  return gRunAhead.data();
+}
 
 void ServeZugBucket(int index) {
   if (index < 0 || index >= ZUG_BUCKETS) return;

@@ -313,4 +313,6 @@ extern ZugRec* gNext;  // owned by the train module; inline because every tick w
 }
 inline void SetZugWalkNext(ZugRec* z) { zugwalk::gNext = z; }
 inline ZugRec* GetZugWalkNext() { return zugwalk::gNext; }
+/** The running list as an array in its order, for fetching records ahead of a walk (a hint: the links rule). */
+ZugRec* const* GetRunAhead(int* count);
 
