@@ -23,6 +23,7 @@
 #include "views/pixmap.h"
 #include "views/redraw.h"
 #include "views/render.h"
+#include "views/viewnav.h"
 #include "views/viewrec.h"
 
 namespace {
@@ -123,10 +124,7 @@ bool RunCells() {
   int steps = 0;
   double t0 = Now(), t;
   do {
-    if (v.subX == 0) v.subX = 16;
-    else v.subX = 0, v.originX++;
-    ScrollBuf(0, -16, 0);
-    RedrawArea(0, W - 16, 0, W - 1, H - 1);
+    ScrollSubCell(0, 16, 0);  // as the program scrolls a cells view by half a cell
     steps++;
   } while ((t = Now() - t0) < 1.0);
   if (!Checked(e, WholeCells, 0, X0, Y0 + 200)) {
