@@ -34,13 +34,18 @@ inline CellCode CodeAt(int col, int level) {
   return 0x0000;
 }
 
-/** The symbol and vehicle pictures installed beside the program, as start-up loads them; false when they fail. */
-inline bool LoadPictures() {
+/** The program's folder is the benchmark's own, wherever it is started from: the data files lie there. */
+inline void SetProgramDir() {
   wchar_t dir[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, dir, MAX_PATH);
   while (n > 0 && dir[n - 1] != L'\\' && dir[n - 1] != L'/') n--;
   dir[n] = 0;
   SetDirPath(DIR_PROGRAM, dir);
+}
+
+/** The symbol and vehicle pictures installed beside the program, as start-up loads them; false when they fail. */
+inline bool LoadPictures() {
+  SetProgramDir();
   const int g = GrafikInit();
   return g == GI_OK || g == GI_LOW_COLOR;
 }
