@@ -611,6 +611,26 @@ inline bool HasEscape(uint32_t w) {
   return (((x - 0x01010101u) & ~x) | ((y - 0x01010101u) & ~y)) & 0x80808080u;
 }
 
+int FileReadPlain(const uint8_t** p, int max) {
+  *p = nullptr;
+  if (R.fd < 0 || R.runLeft > 0 || R.left <= 0 || max <= 0) return 0;
+  const uint8_t* s = R.buf + R.pos;
+  int n = R.left < max ? R.left : max;
+  if (!R.raw)
+    for (int i = 0; i < n; i++)
+      if (IsEscape(s[i])) {
+        n = i;
+        break;
+      }
+  if (n > 0) *p = s;
+  return n;
+}
+
+void FilePlainTaken(int n) {
+  R.pos += n;
+  R.left -= n;
+}
+
 int FileReadBytes(void* buf, int n) {
   if (!buf || n <= 0 || R.fd < 0) return 0;
   uint8_t* out = static_cast<uint8_t*>(buf);
