@@ -625,6 +625,15 @@ double WaitDrawn(HWND hwnd, int ms, Ok ok) {
   return share;
 }
 
+/** Waits up to ms for the caption of hwnd to name name (a load names its layout when it is done). */
+bool CaptionNames(HWND hwnd, const wchar_t* name, int ms) {
+  for (int waited = 0; waited <= ms; waited += 100) {
+    if (Caption(hwnd).find(name) != std::wstring::npos) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
 /**
  * A file command as a user gives it (257 open, 259 save as): the command, the name typed into the file
  * dialog, OK. No box may follow.
@@ -667,7 +676,13 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
     HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, 20000, true);
     ASSERT_NE(edit, nullptr);
     const auto drawn = [](double s) { return s > 0.005; };
-    const double demoShare = WaitDrawn(edit, 20000, drawn);
+    // The demo as it stands once its window is drawn: two readings alike.
+    double demoShare = -1, last = -2;
+    for (int i = 0; i < 300 && !(drawn(demoShare) && demoShare == last); i++) {
+      last = demoShare;
+      demoShare = WaitDrawn(edit, 60000, drawn);
+      Sleep(200);
+    }
     ASSERT_TRUE(drawn(demoShare)) << "the demo layout is not shown (or the screen cannot be read)";
     FileThroughTheMenu(pi.dwProcessId, main, 259, L"demo.nt3");
     // The save runs on the program's one thread: the next command waits for it, so the file only has to begin.
@@ -675,17 +690,18 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
     ASSERT_FALSE(ReadFileBytes(dir + L"demo.nt3").empty()) << "the demo was not saved";
 
     FileThroughTheMenu(pi.dwProcessId, main, 257, L"empty.nt3");
+    ASSERT_TRUE(CaptionNames(main, L"empty.nt3", 60000)) << "the empty layout was not loaded";
     // An empty layout: the background and the cursor frame only.
     const double none = WaitDrawn(edit, 20000, [](double s) { return s >= 0 && s < 0.001; });
     EXPECT_LT(none, 0.001) << "the demo still shows after an empty layout was opened";
 
     FileThroughTheMenu(pi.dwProcessId, main, 257, L"demo.nt3");
+    ASSERT_TRUE(CaptionNames(main, L"demo.nt3", 60000)) << "the demo was not loaded";
     // Drawn whole at once: as much of the window as at the start (what animates may differ cell by cell).
     const auto whole = [&](double s) { return s > demoShare * 0.8 && s < demoShare * 1.25; };
     const double share = WaitDrawn(edit, 20000, whole);
     EXPECT_TRUE(whole(share))
         << "the reopened demo is not drawn whole: " << share << " of the window, " << demoShare << " at the start";
-    EXPECT_NE(Caption(main).find(L"demo.nt3"), std::wstring::npos);
 
     std::vector<std::wstring> boxes;
     CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);
