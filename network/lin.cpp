@@ -13,6 +13,7 @@
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/str.h"
@@ -691,6 +692,7 @@ int ExportLinList(wchar_t sep, int withTexts) {
 }
 
 LinImportAskFn SetLinImportAskHook(LinImportAskFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   LinImportAskFn old = gAskImport;
   gAskImport = fn ? fn : SkipImport;
   return old;

@@ -14,6 +14,7 @@
 #include "network/netzfault.h"
 #include "network/upgcode.h"
 #include "platform/chunkstream.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 
 int NetzTilesChanged = 0;
@@ -711,8 +712,8 @@ int GetCodeKlasse(uint32_t code) {
   return 0;
 }
 
-void NetzSetZugCellHook(ZugCellCodeFn fn) { gZugCellHook = fn; }
-void NetzSetWinLevelHook(WinLevelFn fn) { gWinLevelHook = fn; }
+void NetzSetZugCellHook(ZugCellCodeFn fn) { HookNoteSet(__func__, fn != nullptr); gZugCellHook = fn; }
+void NetzSetWinLevelHook(WinLevelFn fn) { HookNoteSet(__func__, fn != nullptr); gWinLevelHook = fn; }
 
 // ---- extent ----
 

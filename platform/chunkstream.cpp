@@ -14,6 +14,7 @@
 
 #include "platform/charconv.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/nu.h"
 
@@ -404,17 +405,18 @@ int PutLoneHigh(int enc) {
 
 }  // namespace
 
-void FileSetProgressTextHook(FileProgressTextFn fn) { gProgressText = fn; }
+void FileSetProgressTextHook(FileProgressTextFn fn) { HookNoteSet(__func__, fn != nullptr); gProgressText = fn; }
 
 void FileProgressText(const wchar_t* text) {
   if (gProgressText) gProgressText(text);
 }
 
-void FileSetAbortPollHook(FileAbortPollFn fn) { gAbortPoll = fn; }
+void FileSetAbortPollHook(FileAbortPollFn fn) { HookNoteSet(__func__, fn != nullptr); gAbortPoll = fn; }
 
 int FilePollAbort() { return gAbortPoll ? gAbortPoll() : 0; }
 
 void FileSetProgressHooks(FileProgressShowFn show, FileProgressCloseFn close) {
+  HookNoteSet(__func__, show != nullptr);
   gShow = show;
   gCloseBox = close;
 }

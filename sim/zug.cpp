@@ -9,6 +9,7 @@
 
 #include "network/lin.h"
 #include "objects/sound.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/text.h"
 #include "sim/zugsnap.h"
@@ -238,7 +239,10 @@ void CalcZugSteps(ZugRec* z) {
   z->brakeStep = z->brake * 9 / 25;
 }
 
-void SetFzgLibHooks(const FzgLibHooks* hooks) { gFzg = hooks ? *hooks : FzgLibHooks{}; }
+void SetFzgLibHooks(const FzgLibHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gFzg = hooks ? *hooks : FzgLibHooks{};
+}
 uint32_t ZugFzgLen(uint32_t id) { return gFzg.getFzgLen ? gFzg.getFzgLen(id) : 0; }
 uint32_t ZugFzgFlags(uint32_t id) {
   if (gFzg.getFzgFlags) return gFzg.getFzgFlags(id);
@@ -249,7 +253,7 @@ uint32_t ZugMapOldFzgId(uint32_t id) { return gFzg.mapOldFzgId ? gFzg.mapOldFzgI
 void ZugLoadFzgZoomed() {
   if (gFzg.loadFzgZoomed) gFzg.loadFzgZoomed();
 }
-void SetZugRedrawHook(ZugRedrawFn fn) { gRedraw = fn; }
+void SetZugRedrawHook(ZugRedrawFn fn) { HookNoteSet(__func__, fn != nullptr); gRedraw = fn; }
 void ZugRedraw(int x, int y, int z, int what) {
   if (gRedraw) gRedraw(x, y, z, what);
 }

@@ -10,6 +10,7 @@
 #include "objects/dep.h"
 #include "objects/info.h"
 #include "objects/log.h"
+#include "platform/hookwire.h"
 #include "sim/event.h"
 #include "sim/steptab.h"
 #include "sim/zug.h"
@@ -190,11 +191,12 @@ int LookupStep(int dir, uint32_t code, uint32_t bits, int* flag, int* behaviour)
   return d;
 }
 
-void SetStepSymHook(StepSymFn fn) { gSym = fn; }
+void SetStepSymHook(StepSymFn fn) { HookNoteSet(__func__, fn != nullptr); gSym = fn; }
 
 //--- Hooks
 
 ZugEventFn SetZugEventHook(ZugEventFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   ZugEventFn old = gEvent ? gEvent : DefaultEvent;
   gEvent = fn;
   return old;
@@ -215,8 +217,9 @@ void ZugRestoreCell(ZugRec* t, ZugCell* e) {
   ZugCellsChanged();
 }
 
-void SetZugInfoHook(ZugInfoFn fn) { gInfo = fn; }
+void SetZugInfoHook(ZugInfoFn fn) { HookNoteSet(__func__, fn != nullptr); gInfo = fn; }
 void SetZugAnimHooks(ZugAnimFn trigger, ZugAnimFn drop) {
+  HookNoteSet(__func__, trigger != nullptr);
   gAnimOn = trigger;
   gAnimOff = drop;
 }
@@ -224,6 +227,7 @@ void ZugTriggerAnim(int x, int y, int z) {
   if (gAnimOn) gAnimOn(x, y, z);
 }
 ZugElevFn SetZugElevHook(ZugElevFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   ZugElevFn old = gElev;
   gElev = fn;
   return old;
