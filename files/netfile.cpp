@@ -387,12 +387,21 @@ int TakeSafetyCopy(SafetyCopy* s) {
   // The rows are written while the raster is still in place, for any row that looks at it.
   int rc = WriteSafetyFile(s, false);
   if (!rc) {
+    // The raster aside holds the cells as a file does, without the trains' markers: a restore reads the
+    // trains again and stamps them, as a load does.
+    UnstampZugMarks();
     s->rasterAside = NetzKeepAside() == 0;
-    if (!s->rasterAside) rc = WriteSafetyFile(s, true);
+    if (!s->rasterAside) {
+      StampZugMarks(1);
+      rc = WriteSafetyFile(s, true);
+    }
   }
   // A copy that cannot be found again, or holds nothing, is no copy: the load must not go on.
   if (!rc && FileGetSize(s->path, DIR_NONE) <= 0) {
-    if (s->rasterAside) NetzPutBack();
+    if (s->rasterAside) {
+      NetzPutBack();
+      StampZugMarks(1);
+    }
     s->rasterAside = false;
     FileDelete(s->path, DIR_NONE);
     rc = 3;
@@ -412,10 +421,17 @@ int RestoreSafetyCopy(const SafetyCopy& s) {
     LoadCtx c{fv, 0, nullptr, nullptr, nullptr};
     c.withRaster = !s.rasterAside;
     c.withAddf = false;
-    if (!rc) rc = ReadLayout(c);
+    if (!rc) {
+      FileCodedRead();
+      ResetForLoad(0);
+      // The rows after the raster check their records against its cells (switch parts, signal element
+      // types): the raster goes back before they are read, as the file's own raster comes first.
+      if (s.rasterAside) NetzPutBack();
+      rc = ReadBody(c);
+    }
     FileCloseRead();
   }
-  if (s.rasterAside) NetzPutBack();
+  if (s.rasterAside) NetzPutBack();  // the header failed: nothing was cleared
   return rc;
 }
 
@@ -641,6 +657,11 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
       ErrorBoxText(MSG_RESTORE_FAILED, text);
       return rc;
     }
+    // The trains read back stand on the raster put back: their derived state and markers as after a load.
+    ZugCalcPeriods();
+    ZugCellInfoAll();
+    SetAllZugSounds(1);
+    StampZugMarks(1);
     PutViewBack(keptView);
     LoadAnim(1);  // the sets of the layout back in hand
     RebuildAnim(6, -1, 0, 0, 0);
