@@ -6,6 +6,7 @@
 #include <set>
 
 #include "files/netfile_fix.h"
+#include "files/oldnet_fix.h"
 #include "graphics/fzg.h"
 #include "graphics/fzg_fix.h"
 #include "graphics/grafik.h"
@@ -876,4 +877,39 @@ TEST_F(NetFile, ARefusedLoadGivesARichLayoutBackWhole) {
   EXPECT_NE(e->type, 0);
   EXPECT_EQ(GetCellCode(30802, 31000, 0), 0x1000);  // the running train stamped again over its track
   EXPECT_NE(GetNetz(30802, 31000, 0), 0x1000);
+}
+
+// A file of each older group of forms loads (its tunnel converted where the version asks), saves in the
+// newest form and loads again to the same bytes; refused at every cut, the layout in hand stays.
+TEST_F(NetFile, OldFilesLoadAndTheirCutsKeepThePreviousLayout) {
+  for (uint16_t fv : oldnet::kVersions) {
+    SCOPED_TRACE(testing::Message() << std::hex << fv);
+    const Bytes file = oldnet::OldFile(fv);
+    folder_.Put(L"old.nt3", file);
+    NewLayout();
+    int tunnels = -1, trains = -1;
+    ASSERT_EQ(DoLoadNetFile(L"old.nt3", 0, &tunnels, &trains), 0);
+    EXPECT_EQ(tunnels, 0);
+    EXPECT_EQ(GetLinCount() & 0xFFFF, 2u);
+    if (fv >= 0x3752) {
+      EXPECT_EQ(GetNetz(10, 5, -1) != CC_EMPTY, fv < 0x383C);  // the tunnel rebuilt below ground
+    }
+    const Bytes once = LayoutBytes(folder_);
+    ASSERT_EQ(SaveAs(L"new.nt3"), 0);
+    NewLayout();
+    ASSERT_EQ(DoLoadNetFile(L"new.nt3", 0, nullptr, nullptr), 0);
+    EXPECT_TRUE(LayoutBytes(folder_) == once);
+
+    MakePrevious();
+    for (int i = 0; i < INFOBOX_MAX_LEVELS; i++) ASSERT_EQ(InfoBoxOpen(L"", L"sweep", 0, 0), i);
+    const size_t step = file.size() / 40 + 1;
+    for (size_t n = 0; n < file.size(); n += step) {
+      folder_.Put(L"cut.nt3", Bytes(file.begin(), file.begin() + (long)n));
+      EXPECT_NE(DoLoadNetFile(L"cut.nt3", 0, nullptr, nullptr), 0) << n;
+      EXPECT_TRUE(LayoutBytes(folder_) == previous_) << n;
+      if (HasFailure()) break;
+    }
+    while (InfoBoxLevel() >= 0) InfoBoxClose();
+    ExpectPrevious("after the cuts");
+  }
 }
