@@ -298,8 +298,10 @@ int ReadBody(const LoadCtx& c) {
         }
         {
           // Files before NV_QUAD_U32 have their tunnels on the ground level: rebuilt below ground.
+          const int level = InfoBoxLevel();
           const int failed = s.load(c.fv, c.trace);
-          InfoBoxClose();  // the conversion's own box
+          // The conversion's own box, when it could open one: with the nesting full the boxes are the caller's.
+          if (InfoBoxLevel() > level) InfoBoxClose();
           if (failed < 0) {
             rc = CONVERT_FAILED;
             break;

@@ -746,23 +746,21 @@ int LoadSig(uint16_t fv, int trace) {
 int SigLoadDropped() { return gDropped; }
 
 int SigRepairCells() {
-  int x1, y1, z1, x2, y2, z2;
-  if (GetLayoutExtent(&x1, &y1, &z1, &x2, &y2, &z2, 0) || z1 > 0 || z2 < 0) return 0;
   // Old signal kinds 288..439 left where no element stands become plain track of their direction.
-  static const int kPlain[8] = {1, 1, 0, 0, 2, 2, 3, 3};
   int changed = 0;
-  for (int y = y1; y <= y2; y++) {
-    for (int x = x1; x <= x2;) {
-      const int cx = x;
-      const CellCode raw = NetzScanCell(&x, y, 0);
-      const CellCode code = IsMarker(raw) ? GetZugCellCode(cx, y, 0, raw) : raw;
-      if (code >= CC_FLAG_LIMIT) continue;
-      const int low = code & CC_KIND_MASK;
-      if (low < 288 || low > 439 || FindSigElemAt(cx, y, 0)) continue;
-      const int to = low >= 304 && low <= 307 ? low - 304 : kPlain[low & 7];
-      PutCode(cx, y, 0, raw, (CellCode)((code & ~CC_KIND_MASK) | to));
-      changed++;
-    }
-  }
+  NetzWalkCells(
+      0,
+      [](int x, int y, CellCode raw, void* n) {
+        static const int kPlain[8] = {1, 1, 0, 0, 2, 2, 3, 3};
+        const CellCode code = IsMarker(raw) ? GetZugCellCode(x, y, 0, raw) : raw;
+        if (code >= CC_FLAG_LIMIT) return 0;
+        const int low = code & CC_KIND_MASK;
+        if (low < 288 || low > 439 || FindSigElemAt(x, y, 0)) return 0;
+        const int to = low >= 304 && low <= 307 ? low - 304 : kPlain[low & 7];
+        PutCode(x, y, 0, raw, (CellCode)((code & ~CC_KIND_MASK) | to));
+        ++*static_cast<int*>(n);
+        return 0;
+      },
+      &changed);
   return changed;
 }

@@ -913,3 +913,23 @@ TEST_F(NetFile, OldFilesLoadAndTheirCutsKeepThePreviousLayout) {
     ExpectPrevious("after the cuts");
   }
 }
+
+// Old files of a few hundred bytes whose raster reaches both far corners: the tunnel conversion visits the
+// cells present, and with the progress boxes' nesting full it leaves the caller's boxes open.
+TEST_F(NetFile, OldFilesSpanningTheRasterConvertByTheirCells) {
+  for (uint16_t fv : {0x3508, 0x3801}) {
+    SCOPED_TRACE(testing::Message() << std::hex << fv);
+    const Bytes file = oldnet::OldFile(fv, true);
+    EXPECT_LT(file.size(), 600u);
+    folder_.Put(L"old.nt3", file);
+    NewLayout();
+    for (int i = 0; i < INFOBOX_MAX_LEVELS; i++) ASSERT_EQ(InfoBoxOpen(L"", L"held", 0, 0), i);
+    EXPECT_EQ(DoLoadNetFile(L"old.nt3", 0, nullptr, nullptr), 0);
+    EXPECT_EQ(InfoBoxLevel(), INFOBOX_MAX_LEVELS - 1);
+    while (InfoBoxLevel() >= 0) InfoBoxClose();
+    EXPECT_NE(GetNetz(65535, 65535, 0), CC_EMPTY);
+    if (fv >= 0x3752) {
+      EXPECT_NE(GetNetz(10, 5, -1), CC_EMPTY);  // the tunnel rebuilt below ground
+    }
+  }
+}

@@ -36,10 +36,27 @@ inline void Xyz(ByteBuilder& b, uint16_t fv, int x, int y, int z) {
   }
 }
 
-/** The raster: a straight track and a tunnel of five cells on the ground level from (10, 5) eastwards. */
-inline void Raster(ByteBuilder& b, uint16_t fv) {
+/**
+ * The raster: a straight track and a tunnel of five cells on the ground level from (10, 5) eastwards;
+ * farCorner adds a cell at (65535, 65535), so that the extent is the whole raster.
+ */
+inline void Raster(ByteBuilder& b, uint16_t fv, bool farCorner = false) {
   // Portal facing E, straight, ramp end met from the W (the rail codes of these versions).
   const uint16_t row[] = {0x10DB, 0x1000, 0x1000, 0x1000, 0x10DA};
+  if (farCorner && fv >= 0x3500 && fv < 0x3835) {
+    // The "QUAD" form of these versions: two 64 x 64 tiles, one in each corner.
+    b.U16(0x504E).U32(0).U8(255).U16(0x5551).U16(64).U16(64).U16(2);
+    b.U16(0).U16(0);
+    b.U16(0x8000 | 255).U16(0x8000 | 63).U16(0x8000 | 9);  // to (10, 5)
+    for (uint16_t c : row) b.U16(c);
+    int i = 5 * 64 + 15;
+    for (; i + 256 <= 64 * 64; i += 256) b.U16(0x8000 | 255);
+    if (i < 64 * 64) b.U16(0x8000 | (64 * 64 - i - 1));
+    b.U16(65472).U16(65472);
+    for (i = 0; i + 256 <= 64 * 64 - 1; i += 256) b.U16(0x8000 | 255);
+    b.U16(0x8000 | (64 * 64 - 1 - i - 1)).U16(0x1000);
+    return;
+  }
   if (fv < 0x3835) {
     // The flat form: 2048 columns; a skip word jumps over empty cells.
     ByteBuilder w;
@@ -114,10 +131,10 @@ inline void Lines(ByteBuilder& b, uint16_t fv) {
 }
 
 /** The decoded body of a layout file of version fv. */
-inline Bytes OldBody(uint16_t fv) {
+inline Bytes OldBody(uint16_t fv, bool farCorner = false) {
   ByteBuilder b;
   b.Raw(genlold::OldChunk(fv));
-  Raster(b, fv);
+  Raster(b, fv, farCorner);
   Head(b, fv, "ZUGD", 0x555A, fv >= 0x3807);
   Head(b, fv, "WEIN", 0x4557, fv >= 0x375A);
   if (fv >= 0x375A) Head(b, fv, "RNGP", 0x5052, true);
@@ -157,7 +174,7 @@ inline Bytes OldBody(uint16_t fv) {
 }
 
 /** The whole file: preamble, version and magic (the low byte last), the body coded from 0x3500 on. */
-inline Bytes OldFile(uint16_t fv) {
+inline Bytes OldFile(uint16_t fv, bool farCorner = false) {
   const std::wstring path = ScratchPath(L"old.nt3");
   if (FileOpenWrite(path.c_str(), 0, DIR_AS_GIVEN)) return Bytes();
   const uint8_t head[] = {'Z', 'O', 'R', 'V', 0x0D, 0x0A, 0x1A, (uint8_t)(fv >> 8), 0x51, 0xCB, 0x4E, 0xD4};
@@ -166,7 +183,7 @@ inline Bytes OldFile(uint16_t fv) {
     FileWriteByte((uint8_t)fv);
     FileCodedWrite();
   }
-  const Bytes body = OldBody(fv);
+  const Bytes body = OldBody(fv, farCorner);
   FileWriteBytes(body.data(), (int)body.size());
   FileCloseWrite();
   Bytes file = ReadFileBytes(path);
