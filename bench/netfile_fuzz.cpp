@@ -277,8 +277,12 @@ bool MakeSeeds() {
   const Bytes &a = gSeeds[0].split.body, &b = gSeeds[4].split.body;
   for (size_t i = 0; i < a.size() && i < b.size(); i++)
     if (a[i] != b[i]) gHot.push_back(i);
-  for (uint16_t fv : oldnet::kVersions)
-    if (!AddSeed(oldnet::OldFile(fv), fv >= 0x3500)) return false;
+  for (uint16_t fv : oldnet::kVersions) {
+    FileSetProgressHooks(nullptr, nullptr);  // the fixture's writer would close a held box
+    const Bytes file = oldnet::OldFile(fv);
+    InfoBoxHookFileProgress();
+    if (!AddSeed(file, fv >= 0x3500)) return false;
+  }
   return true;
 }
 

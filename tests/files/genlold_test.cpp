@@ -240,3 +240,32 @@ TEST_F(GenlOld, FileWithTheLowByteBeforeTheMagic) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an old chunk lacks is a new layout's, not what the layout in hand had: a file loads the same over any.
+TEST_F(GenlOld, FieldsAnOldChunkLacksAreANewLayouts) {
+  for (uint16_t fv : {0x3400, 0x3508}) {
+    SCOPED_TRACE(testing::Message() << std::hex << fv);
+    NewLayout();
+    RasterGrid fresh;
+    GetRasterGrid(&fresh);
+    UhrState u;
+    GetUhrState(&u);
+    const uint16_t freshDn = u.dayPhaseTimes[0];
+    RasterGrid g = {5, 6, 7, 8, 1, 2, 1};
+    SetRasterGrid(&g);
+    u.dayPhaseTimes[0] = 0x0101;
+    SetUhrState(&u);
+    ASSERT_EQ(Load(fv, OldChunk(fv)), 0);
+    GetRasterGrid(&g);
+    GetUhrState(&u);
+    if (fv < 0x3501) {  // the grid came with 0x3501
+      EXPECT_EQ(std::vector<int>({g.originX, g.originY, g.majorX, g.shown}),
+                std::vector<int>({fresh.originX, fresh.originY, fresh.majorX, fresh.shown}));
+    }
+    EXPECT_EQ(u.dayPhaseTimes[0], freshDn);
+  }
+}
+
+}  // namespace

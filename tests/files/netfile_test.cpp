@@ -888,7 +888,10 @@ TEST_F(NetFile, OldFilesLoadAndTheirCutsKeepThePreviousLayout) {
     folder_.Put(L"old.nt3", file);
     NewLayout();
     int tunnels = -1, trains = -1;
+    for (int i = 0; i < INFOBOX_MAX_LEVELS; i++) ASSERT_EQ(InfoBoxOpen(L"", L"held", 0, 0), i);
     ASSERT_EQ(DoLoadNetFile(L"old.nt3", 0, &tunnels, &trains), 0);
+    EXPECT_EQ(InfoBoxLevel(), INFOBOX_MAX_LEVELS - 1);  // the caller's boxes stay open
+    while (InfoBoxLevel() >= 0) InfoBoxClose();
     EXPECT_EQ(tunnels, 0);
     EXPECT_EQ(GetLinCount() & 0xFFFF, 2u);
     if (fv >= 0x3752) {
