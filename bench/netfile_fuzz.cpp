@@ -369,13 +369,27 @@ volatile LONG gInLoad = 0;
 volatile double gLoadStart = 0;
 int gFailures = 0;
 
-/** The first fault one input shows with the layout in hand of seed prev; empty when none. */
-std::string Check(const Bytes& input, int prev, bool setModified) {
+// The layout in hand between rounds: a refused load leaves it as it was (checked), so the next round on
+// the same seed need not load and save it again. -1: another layout.
+int gInHand = -1;
+std::vector<State> gBefore;  // by seed * 2 + modified, taken when the seed was loaded
+
+/** The first fault one input shows with the layout in hand of seed prev; empty when none. fresh: the seed
+ * is loaded whatever is in hand (a cut-down input must fail on its own). */
+std::string Check(const Bytes& input, int prev, bool setModified, bool fresh = false) {
   const Seed& p = gSeeds[(size_t)prev];
-  if (DoLoadNetFile(p.name.c_str(), 0, nullptr, nullptr) != 0) return "seed";
-  if (setModified) SetModified();
-  const State before = Take();
+  const int key = prev * 2 + (setModified ? 1 : 0);
+  if (fresh || gInHand != key) {
+    gInHand = -1;
+    if (DoLoadNetFile(p.name.c_str(), 0, nullptr, nullptr) != 0) return "seed";
+    if (setModified) SetModified();
+    gBefore.resize(gSeeds.size() * 2);
+    gBefore[(size_t)key] = Take();
+    gInHand = key;
+  }
+  const State& before = gBefore[(size_t)key];
   WriteAll(gDir + kIn, input);
+  gInHand = -1;  // until the checks below find it as it was
   gLoadStart = bench::Now();
   InterlockedExchange(&gInLoad, 1);
   int rc = DoLoadNetFile(kIn, 0, nullptr, nullptr);
@@ -385,6 +399,7 @@ std::string Check(const Bytes& input, int prev, bool setModified) {
     State after = Take();
     if (after.file != before.file) return "changed";
     if (!(after == before)) return after.blocks != before.blocks || after.bytes != before.bytes ? "leak" : "state";
+    gInHand = key;
     return "";
   }
   // A layout that loads saves, loads again and saves the same bytes, whatever layout was in hand.
@@ -411,7 +426,7 @@ Bytes Minimise(Bytes input, int prev, bool setModified, const std::string& kind)
       Bytes shorter = input;
       shorter.erase(shorter.begin() + (long)at, shorter.begin() + (long)(at + len));
       tries++;
-      if (Check(shorter, prev, setModified) == kind) input = shorter;
+      if (Check(shorter, prev, setModified, true) == kind) input = shorter;
       else at += len;
     }
   }
