@@ -411,7 +411,8 @@ std::string Check(const Bytes& input, int prev, bool setModified, bool fresh = f
   if (DoLoadNetFile(kIn, 0, nullptr, nullptr) != rc) return "depends";
   if (Take().file != first.file) return "depends";
   WriteAll(gDir + kIn, first.file);
-  if (DoLoadNetFile(kIn, 0, nullptr, nullptr) != 0) return "reload";
+  // A vehicle the library lacks is kept as it was read: the saved layout loads with the same warning.
+  if (DoLoadNetFile(kIn, 0, nullptr, nullptr) != rc) return "reload";
   State second = Take();
   if (second.file != first.file) return "unstable";
   if (second.blocks != first.blocks || second.bytes != first.bytes) return "leak2";
