@@ -560,7 +560,7 @@ int ExportStrings(int x1, int y1, int z1, int x2, int y2, int z2) {
         if (ch < 33 || ch == L',' || ch == L'\\')
           len += _snwprintf(line + len, 8, L",\\%d", int(ch));
         else
-          len += _snwprintf(line + len, 4, L",%c", ch);
+          len += _snwprintf(line + len, 4, L",%lc", ch);
       }
       line[len] = 0;
       rc = PutCopyLine(line);
