@@ -326,6 +326,12 @@ int main(int argc, char** argv) {
     }
   }
   gInHand = -1;
+  // Give the clipboard up: its owner window is never pumped, and a program that empties the clipboard
+  // waits for the owner's answer.
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
   if (const char* one = getenv("FUZZ_ONE")) {
     FILE* f = fopen(one, "rb");
     std::wstring text;

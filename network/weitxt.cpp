@@ -351,23 +351,27 @@ int ImportWei(int dx, int dy, int dz) {
     t.typ = int(typ), t.part = part, t.pos = pos;
     t.Ri0 = ri0, t.Ri1 = ri1, t.Ri2 = ri2, t.Ri3 = ri3;
     for (int i = 0; i < 6; i++) t.limit[i] = uint32_t(lim[i]);
-    // Only what the layout file takes back, on a switch symbol of the pasted cells; a part follows the
-    // part before it at the same cell, and a cell takes one switch. Anything else is a damaged text,
-    // which would leave a switch the next load drops or renumbers.
+    // A switch is made only where the layout file keeps it as it was: values the file takes back, on a
+    // switch symbol of the pasted cells, one switch a cell, a part right behind the part before it at the
+    // same cell. Else the next load would drop or renumber it; such a record is not made.
     const bool follows = part >= 2 && x == prevX && y == prevY && nz == prevZ && prevPart == part - 1;
-    if (CheckWeiRec(&t) || !CellInPasteBox(x, y, nz)) return 4;
-    t.x = int(x), t.y = int(y), t.z = int(nz);
-    if (!WeiCodeKind(GetCellCode(t.x, t.y, t.z))) return 4;
-    if (part >= 2 ? !follows : FindWeiAt(t.x, t.y, t.z, -1) != nullptr) return 4;
+    bool placeable = CheckWeiRec(&t) == 0 && CellInPasteBox(x, y, nz);
+    if (placeable) {
+      t.x = int(x), t.y = int(y), t.z = int(nz);
+      placeable = WeiCodeKind(GetCellCode(t.x, t.y, t.z)) != 0 &&
+                  (part >= 2 ? follows : FindWeiAt(t.x, t.y, t.z, -1) == nullptr);
+    }
     // Parts 2..4 take the number of their part 1; anything else the lowest free number.
-    const int32_t nr = follows ? prevNr : NewWeiNr();
+    const int32_t nr = !placeable ? 0 : follows ? prevNr : NewWeiNr();
     prevX = x, prevY = y, prevZ = nz, prevPart = part, prevNr = nr;
     t.Nr = nr;
     const bool created = nr != 0 && DoCreateWei(nullptr, &t, nullptr) == 0;
     if (!created) {
-      ClrNetz(t.x, t.y, t.z);
+      if (placeable) ClrNetz(t.x, t.y, t.z);  // its symbol goes with it; another switch's stays
       result |= 1;
     }
+    // An unknown type has no type lines.
+    if (RecSize(t.typ, 0) < 0) continue;
     // The type lines are read even for a switch that was not made, so they are never taken for the next
     // switch line.
     int tr = ImportTypeLines(&t, created, text);
