@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/fzg.h"
 #include "network/lin.h"
 #include "network/modules.h"
 #include "network/netz.h"
@@ -239,13 +240,17 @@ struct PasteSnapshot {
   int modified = 0;
   std::vector<uint32_t> lines;
   std::vector<uint32_t> sigAnls;
-  std::vector<std::pair<uint32_t, uint32_t>> trains;  // home line and number
+  std::vector<const ZugRec*> trains;  // a pasted train may stand in its home depot outside the box
+  std::vector<uint32_t> fzgSets;      // the vehicle sets a pasted train loaded go again
+  SigNrState sigNr{};
 
   void Take() {
     modified = IsModified();
     for (int i = 0; uint32_t id = GetLinId(i); i++) lines.push_back(id);
     for (SigAnlRec* a = FirstSigAnl(); a; a = a->next) sigAnls.push_back(a->nr);
-    for (ZugRec* t = GetZugList(); t; t = t->next) trains.emplace_back(t->homeLine, t->number);
+    for (ZugRec* t = GetZugList(); t; t = t->next) trains.push_back(t);
+    for (FzgSetRec* s = GetFzgSatzList(); s; s = s->next) fzgSets.push_back(s->id);
+    sigNr = GetSigNrState();
   }
   template <class V, class T>
   static bool Has(const V& v, const T& x) {
@@ -266,11 +271,15 @@ bool Inside(int x, int y, int z, const int* b) {
  * removes those through their owners first.
  */
 void UndoPaste(const int* b, const PasteSnapshot& before) {
-  std::vector<std::pair<uint32_t, uint32_t>> trains;
+  // By record, not by line and number: a train of no line has line 0, which names every train.
+  std::vector<ZugRec*> trains;
   for (ZugRec* t = GetZugList(); t; t = t->next)
-    if (!PasteSnapshot::Has(before.trains, std::make_pair(t->homeLine, t->number)))
-      trains.emplace_back(t->homeLine, t->number);
-  for (const auto& t : trains) DelZug(t.first, t.second, 1);
+    if (!PasteSnapshot::Has(before.trains, (const ZugRec*)t)) trains.push_back(t);
+  for (ZugRec* t : trains) DelZugRestore(t);
+  std::vector<uint32_t> sets;
+  for (FzgSetRec* s = GetFzgSatzList(); s; s = s->next)
+    if (!PasteSnapshot::Has(before.fzgSets, s->id)) sets.push_back(s->id);
+  for (uint32_t id : sets) UnloadFzgSatz(id, 0);
 
   std::vector<std::pair<int, int>> tracks;
   int dep = 0;
@@ -295,6 +304,7 @@ void UndoPaste(const int* b, const PasteSnapshot& before) {
   for (SigAnlRec* a = FirstSigAnl(); a; a = a->next)
     if (!PasteSnapshot::Has(before.sigAnls, a->nr)) gone.push_back(a->nr);
   for (uint32_t nr : gone) DeleteSigAnl(nr);
+  SetSigNrState(before.sigNr);
   gone.clear();
   for (int i = 0; uint32_t id = GetLinId(i); i++)
     if (!PasteSnapshot::Has(before.lines, id)) gone.push_back(id);
@@ -425,6 +435,10 @@ int ReadBlockCells(int x1, int y1, int z1, int x2, int y2, int z2) {
 uint32_t PasteBlock(int x, int y, int z) {
   const int accepted[] = {8};
   if (StartPaste(accepted, 1) != 8) return PASTE_NO_BLOCK;
+  return PasteBufferedBlock(x, y, z);
+}
+
+uint32_t PasteBufferedBlock(int x, int y, int z) {
   int b[6];
   if (ReadCornerLine(b)) return PASTE_NO_BLOCK;
   // The target receives the lowest x, the lowest y and the highest level of the block.
@@ -443,7 +457,9 @@ uint32_t PasteBlock(int x, int y, int z) {
   PasteSnapshot before;
   before.Take();
   const bool box = BeginBusy(TXT_PASTE_TITLE);
+  SetPasteBox(b);
   auto fail = [&](uint32_t result, bool stored) {
+    SetPasteBox(nullptr);
     EndBusy(box);
     EndPaste();
     if (stored) UndoPaste(b, before);
@@ -458,6 +474,7 @@ uint32_t PasteBlock(int x, int y, int z) {
     warnings |= SectionWarnings(i, rc);
   }
 
+  SetPasteBox(nullptr);
   SetBlock(b[0], b[1], b[2], b[3], b[4], b[5], 0);
   UpdNetzExtent(0, 0, 0, 0);
   EndBusy(box);

@@ -35,6 +35,8 @@ int CopyCellToClip(int x, int y, int z);
  * leaves the layout and its modified flag as they were.
  */
 uint32_t PasteBlock(int x, int y, int z);
+/** `PasteBlock` of the paste buffer already taken, its header line read (`SetPasteText`, `StartPaste`). */
+uint32_t PasteBufferedBlock(int x, int y, int z);
 /** `PasteBlock` of a one-cell block, PASTE_NOT_ONE for any other; the block mark stays as it was. */
 uint32_t PasteOneCell(int x, int y, int z);
 

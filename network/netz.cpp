@@ -645,6 +645,22 @@ int NetzEnsureTile(int x, int y, int z) {
   return MakeTile(gNetz, TileIndex(x, y), z) ? 1 : 0;
 }
 
+namespace {
+bool gPasteBoxSet = false;
+int gPasteBox[6];
+}  // namespace
+
+void SetPasteBox(const int* box) {
+  gPasteBoxSet = box != nullptr;
+  if (box) memcpy(gPasteBox, box, sizeof gPasteBox);
+}
+
+bool CellInPasteBox(int64_t x, int64_t y, int64_t z) {
+  if (x < 0 || x > NETZ_XY_MAX || y < 0 || y > NETZ_XY_MAX || z < NETZ_Z_MIN || z > NETZ_Z_MAX) return false;
+  return !gPasteBoxSet || (x >= gPasteBox[0] && x <= gPasteBox[3] && y >= gPasteBox[1] && y <= gPasteBox[4] &&
+                           z >= gPasteBox[2] && z <= gPasteBox[5]);
+}
+
 int ClrNetz(int x, int y, int z) {
   if (!InRaster(x, y, z)) return -1;
   unsigned t = TileIndex(x, y);

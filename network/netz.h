@@ -65,6 +65,15 @@ int SaveNetz();
  */
 int LoadNetz(uint16_t fv);
 
+/**
+ * Sets the box a block paste fills (x1, y1, z1, x2, y2, z2, sorted), null when the paste is over. The
+ * section importers place and replace records only inside it: a damaged text must not reach the rest of
+ * the layout, which a failed paste could not give back.
+ */
+void SetPasteBox(const int* box);
+/** Whether a shifted cell lies on the raster and, while a paste runs, inside its box (sums taken wide). */
+bool CellInPasteBox(int64_t x, int64_t y, int64_t z);
+
 /** The code at a cell, CC_EMPTY where no tile exists (and for a position outside the raster). */
 CellCode GetNetz(int x, int y, int z);
 /** As `GetNetz`; CC_EMPTY for any position outside x, y 0..65535, z -4..0. */

@@ -227,6 +227,15 @@ int DelRpAt(int x, int y, int z) {
   return 1;
 }
 
+int CheckRpRec(int type, const int* lens, const uint32_t* words) {
+  if (type != RP_SELECTED && type != RP_ALL) return 3;
+  if (!lens) return 0;
+  for (int i = 0; i < 4; i++)
+    if (lens[i] < 0 || lens[i] > LINCOND_MAX) return 3;
+  if (LinCondCheck(words, lens[0], NV_CURRENT) || LinCondCheck(words + lens[0], lens[1], NV_CURRENT)) return 3;
+  return 0;
+}
+
 int SetRp(int x, int y, int z, int kind, uint32_t dirs, int type) {
   DelRpAt(x, y, z);
   if (!CreateRp(x, y, z, type, dirs, kind)) return 1;
@@ -423,7 +432,7 @@ int LoadRp(uint16_t fv, int trace) {
       for (int i = 0; i < total; i++)
         if ((rc = FileReadU32(&words[i]))) return rc;
     }
-    if (type != RP_SELECTED && type != RP_ALL) return 3;
+    if ((rc = CheckRpRec(type, nullptr, nullptr))) return rc;
     // Both line lists grow to the current time-window form (list 2 with the number part when the point
     // splits trains); the pairs move behind them.
     if (fv < NV_LINCOND_REPEAT && lens[0] + lens[1] > 0) {
@@ -431,7 +440,7 @@ int LoadRp(uint16_t fv, int trace) {
       if (UpgradeListTimes(words, len4, 2, v[5] & 0x40 ? 2u : 0u)) return 4;
       for (int i = 0; i < 4; i++) lens[i] = len4[i];
     }
-    if (LinCondCheck(words, lens[0], NV_CURRENT) || LinCondCheck(words + lens[0], lens[1], NV_CURRENT)) return 3;
+    if ((rc = CheckRpRec(type, lens, words))) return rc;
     RpRec* r = CreateRp(x, y, z, type, dirs & 0xFF, (int)kind);
     if (!r) return 4;
     const RpValues val{v[4], v[5], (int32_t)v[6], (int32_t)v[7], (int32_t)v[8], (int32_t)v[9], (int32_t)v[10]};
@@ -565,16 +574,8 @@ int ImportRp(int dx, int dy, int dz) {
     unsigned ux = 0, uy = 0, type = 0, dirs = 0, kind = 0;
     int z = 0;
     if (swscanf(line, L"%x,%x,%i,%u,%x,%x", &ux, &uy, &z, &type, &dirs, &kind) != 6) break;
-    const int64_t x = (int64_t)ux + dx, y = (int64_t)uy + dy, nz = (int64_t)z + dz;
-    const bool onRaster = CellOnRaster(x, y, nz);
-    // One point per cell: a pasted point replaces the one there.
-    if (onRaster && gStore.Find((int)x, (int)y, (int)nz)) DelRpAt((int)x, (int)y, (int)nz);
-    const bool created = onRaster && CreateRp((int)x, (int)y, (int)nz, (int)type, dirs, (int)kind) != nullptr;
-    if (!created) {
-      if (onRaster) ClrNetz((int)x, (int)y, (int)nz);
-      result |= 1;
-    }
-    // The lines of a point that was not made are read all the same, so that none is taken for a point.
+    // Every line of the point is read and checked before the layout changes: a section cut short leaves
+    // no point behind.
     unsigned v[11];
     if (GetPasteLine(kLine + 1, line) != 0 ||
         swscanf(line, L"%u,%u,%u,%u,%x,%x,%u,%u,%u,%u,%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
@@ -585,16 +586,25 @@ int ImportRp(int dx, int dy, int dz) {
     for (int i = 0; i < 4; i++) {
       if (v[i] < 1) continue;
       if (GetPasteLine(COND_LINE_MAX, text.data()) != 0) return 4;
-      if (!created) continue;
       int n = i < 2 ? ParseLinCondQuiet(text.data(), LCK_RP, lists[i].data())
                     : ParseDepGlListQuiet(text.data(), lists[i].data());
-      if (n < 0 || n > LINCOND_MAX) {
+      if (n < 0 || n > LINCOND_MAX || (i < 2 && LinCondCheck(lists[i].data(), n, NV_CURRENT))) {
         listFailed = true;
         n = 0;
       }
       lens[i] = n;
     }
-    if (!created) continue;
+    const int64_t x = (int64_t)ux + dx, y = (int64_t)uy + dy, nz = (int64_t)z + dz;
+    const bool inBox = CellInPasteBox(x, y, nz);
+    // The type must be one the layout file takes back; the directions are kept as the file keeps them.
+    const bool made = inBox && CheckRpRec((int)type, nullptr, nullptr) == 0;
+    if (made && gStore.Find((int)x, (int)y, (int)nz)) DelRpAt((int)x, (int)y, (int)nz);  // one point per cell
+    const bool created = made && CreateRp((int)x, (int)y, (int)nz, (int)type, dirs & 0xFF, (int)kind) != nullptr;
+    if (!created) {
+      if (inBox) ClrNetz((int)x, (int)y, (int)nz);
+      result |= 1;
+      continue;
+    }
     words.clear();
     for (int i = 0; i < 4; i++) words.insert(words.end(), lists[i].begin(), lists[i].begin() + lens[i]);
     if (SetRpData((int)x, (int)y, (int)nz, words.data(), v[10], (int32_t)v[6], (int32_t)v[8], (int32_t)v[7],

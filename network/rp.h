@@ -74,6 +74,12 @@ int SetRpKind(int x, int y, int z, int kind);
 int IterRp(int* x, int* y, int* z, uint32_t* flags, uint32_t* dirs);
 /** 1 deleted (layout marked modified); 0 none. */
 int DelRpAt(int x, int y, int z);
+/**
+ * The rule for an Rp point wherever it comes from (the layout file, a block text): 0 it may be stored;
+ * 3 a type other than 31 or 32, a list longer than 1500 words, or a line list that is no sound line
+ * condition. lens: L1, L2, D1, D2; words: their words in that order.
+ */
+int CheckRpRec(int type, const int* lens, const uint32_t* words);
 /** Replaces the point at the cell by a new one with defaults; 0, 1 store full or out of memory. */
 int SetRp(int x, int y, int z, int kind, uint32_t dirs, int type);
 /**

@@ -103,6 +103,7 @@ struct Slot {
 };
 Slot* gTab = nullptr;
 uint32_t gTabSize = 0;
+uint32_t gTabUsed = 0;  // slots in use: the table goes with the last record, as it came with the first
 uint32_t gCursor = 1;  // never reset
 
 int gAutoJoin = 1;
@@ -125,11 +126,19 @@ int Register(uint32_t nr, void* rec, uint8_t kind) {
   if (gTab[nr].kind != SLOT_FREE) return 1;
   gTab[nr].rec = rec;
   gTab[nr].kind = kind;
+  gTabUsed++;
   return 0;
 }
 
 void Unregister(uint32_t nr) {
-  if (nr >= 1 && nr < gTabSize) gTab[nr] = Slot{nullptr, SLOT_FREE};
+  if (nr < 1 || nr >= gTabSize || gTab[nr].kind == SLOT_FREE) return;
+  gTab[nr] = Slot{nullptr, SLOT_FREE};
+  // A paste that is taken back deletes every record it made: the memory counters then come back too.
+  if (--gTabUsed == 0) {
+    MemFree(gTab);
+    gTab = nullptr;
+    gTabSize = 0;
+  }
 }
 
 bool NameEq(const wchar_t* a, const wchar_t* b) { return sigint::SigNameCmp(a, b) == 0; }
@@ -565,10 +574,10 @@ uint32_t SoleAnl(const SigElemRec* e) { return OnlyAnl(e); }
 
 int RenumberAnl(SigAnlRec* a, uint32_t nr) {
   const uint32_t old = a->nr;
-  Unregister(old);
-  if (Register(nr, a, SLOT_ANL)) {
-    Register(old, a, SLOT_ANL);
-    return 1;
+  // The new slot first: the only record's slot given up first would take the table with it.
+  if (nr != old) {
+    if (Register(nr, a, SLOT_ANL)) return 1;
+    Unregister(old);
   }
   a->nr = nr;
   return 0;
@@ -680,6 +689,7 @@ void SigClear() {
   FreeArr(gTab);
   gTab = nullptr;
   gTabSize = 0;
+  gTabUsed = 0;
 }
 
 void SetSigHooks(const SigHooks* h) {
@@ -738,6 +748,25 @@ uint32_t NextFreeSigNr() {
     if (gCursor < 1 || gCursor > SIG_NR_MAX) gCursor = 1;
     if (!SlotUsed(gCursor)) return gCursor;
     gCursor++;
+  }
+}
+
+SigNrState GetSigNrState() { return SigNrState{gCursor, gTabSize}; }
+
+void SetSigNrState(const SigNrState& s) {
+  gCursor = s.cursor;
+  if (!gTab || s.tabSize >= gTabSize) return;
+  for (uint32_t nr = s.tabSize; nr < gTabSize; nr++)
+    if (gTab[nr].kind != SLOT_FREE) return;
+  if (s.tabSize == 0) {
+    MemFree(gTab);  // only when no slot is used at all: the counter says so too
+    gTab = nullptr;
+    gTabSize = 0;
+    return;
+  }
+  if (Slot* t = (Slot*)MemReAlloc(gTab, (int32_t)(s.tabSize * sizeof(Slot)))) {
+    gTab = t;
+    gTabSize = s.tabSize;
   }
 }
 

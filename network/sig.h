@@ -210,6 +210,16 @@ SigElemRec* FindSigElemIn(int type10, int x, int y, int z);
 int32_t FindSigName(const wchar_t* name);
 /** A free number without taking it, or 0 when the number space is full. */
 uint32_t NextFreeSigNr();
+/** Where numbering stands: the next number tried and the size of the number table. */
+struct SigNrState {
+  uint32_t cursor, tabSize;
+};
+SigNrState GetSigNrState();
+/**
+ * Puts numbering back as it stood before a change that is taken back (a refused paste), once its records
+ * are gone: the table shrinks to its former size when no number beyond it is in use.
+ */
+void SetSigNrState(const SigNrState& s);
 int GetSigAnlCount();
 /** The element count; type10 (may be null) gets the number of type-10 elements. */
 int GetSigElemCount(int* type10 = nullptr);

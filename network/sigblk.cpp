@@ -364,8 +364,7 @@ int ImportSigElem(int dx, int dy, int dz) {
     const int32_t byName = FindSigName(linkName);
     const uint32_t linkByName = byName < 0 ? uint32_t(-byName) : 0;
     const int64_t x = int64_t(ux) + dx, y = int64_t(uy) + dy, nz = int64_t(z) + dz;
-    const bool onRaster = ux <= NETZ_XY_MAX && uy <= NETZ_XY_MAX && x >= 0 && x <= NETZ_XY_MAX && y >= 0 &&
-                          y <= NETZ_XY_MAX && nz >= NETZ_Z_MIN && nz <= NETZ_Z_MAX;
+    const bool onRaster = ux <= NETZ_XY_MAX && uy <= NETZ_XY_MAX && CellInPasteBox(x, y, nz);
     SigElemRec* e = nullptr;
     if (onRaster) {
       const CellCode code = GetNetz(int(x), int(y), int(nz));

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "network/lincond.h"
+#include "network/netver.h"
 #include "network/rp.h"
 #include "network/weiint.h"
 #include "platform/mem.h"
@@ -186,6 +188,21 @@ WeiRec* FindWeiNr(int32_t nr) {
   for (WeiRec* r = gList; r; r = r->next)
     if (r->Nr == nr) return r;
   return nullptr;
+}
+
+int CheckWeiRec(const WeiRec* t) {
+  if (RecSize(t->typ, 0) < 0 || (uint32_t)t->Nr > (uint32_t)WEI_NR_MAX || (uint32_t)t->part > 4) return 3;
+  if ((t->Ri0 | t->Ri1 | t->Ri2 | t->Ri3) > 0xFFFF) return 3;
+  return 0;
+}
+
+int CheckWeiLists(const int32_t* lens, const uint32_t* words) {
+  int at = 0;
+  for (int i = 0; i < 3; i++) {
+    if (LinCondCheck(words + at, lens[i], NV_CURRENT)) return 3;
+    at += lens[i];
+  }
+  return 0;
 }
 
 int DoCreateWei(WeiRec* after, const WeiRec* tpl, WeiRec** out) {

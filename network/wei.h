@@ -87,6 +87,15 @@ int GetWeiCount();
 WeiRec* FindWeiAt(int x, int y, int z, int part);
 /** The first record in list order with the number, null none. */
 WeiRec* FindWeiNr(int32_t nr);
+/**
+ * The rule for a switch record wherever it comes from (the layout file, a block text): 0 it may be stored;
+ * 3 a type of no known size, a number above WEI_NR_MAX, a part above 4, or a direction word above 0xFFFF
+ * (the file keeps 16 bits of each, and the fourth tells how many limits follow).
+ */
+int CheckWeiRec(const WeiRec* t);
+/** The rule for the lists of a switch of types 21..23: 0; 3 a line list that is no sound line condition.
+ * lens: the six lengths; words: the lists in order. */
+int CheckWeiLists(const int32_t* lens, const uint32_t* words);
 /** 0 and *out; 1 no memory; 2 type not one of the eleven. after: link right after it, null: sorted. */
 int DoCreateWei(WeiRec* after, const WeiRec* tpl, WeiRec** out);
 /** Sets the decision word and the six lists (words in order); the resized record, or null (the old one stays). */

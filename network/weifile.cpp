@@ -200,12 +200,7 @@ int ReadLists(int typ, uint16_t fv, TypeBuf* b, OldRp* rp) {
   }
   // The line lists grow to the current time-window form; the pair words move behind them.
   if (fv < NV_LINCOND_REPEAT && (rc = UpgradeListTimes(b->words, b->len, 3, 0))) return rc;
-  int at = 0;
-  for (int i = 0; i < 3; i++) {
-    if (LinCondCheck(b->words + at, b->len[i], NV_CURRENT)) return 3;
-    at += b->len[i];
-  }
-  return 0;
+  return CheckWeiLists(b->len, b->words);
 }
 
 /** The selection word of an old type-14 branch as its four words (kind masks 1..3, state bits). */
@@ -413,7 +408,7 @@ int LoadRec(uint16_t fv, int trace, TypeBuf* b, WeiRec** last, uint32_t* part1Po
   t.Nr = (int32_t)nr, t.part = part;
   Tr(trace, 2, L"nr=%6d-%d t=%2d x=%5d y=%5d z=%2d", t.Nr, t.part, t.typ, t.x, t.y, t.z);
   // A type of no known size leaves the rest of the chunk unreadable.
-  if (!isRp && RecSize(t.typ, 0) < 0) return 3;
+  if (!isRp && (rc = CheckWeiRec(&t))) return rc;
   if (nr > (uint32_t)WEI_NR_MAX || part > 4) return 3;
   CellCode code = GetCellCode(t.x, t.y, t.z);
   int lo = 0, hi = 0;

@@ -7,6 +7,8 @@
 #include "network/condtxt.h"
 #include "network/lincond.h"
 #include "network/listout.h"
+#include "network/netver.h"
+#include "network/netz.h"
 #include "network/sig.h"
 #include "network/sigtxt.h"
 #include "network/wei.h"
@@ -116,6 +118,7 @@ int ImportTypeLines(const WeiRec* r, bool created, std::vector<wchar_t>& text) {
     default: got = ScanNumbers(line, L"%u,%u,%u,%u,%u,%u", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]); break;
   }
   if (got != want) return -1;
+  if (r->typ == 15 && v[3] > 0xFF) return -1;  // the file keeps the option in one byte
   const int x = r->x, y = r->y, z = r->z, part = r->part;
   int rc = 1;
   switch (r->typ) {
@@ -166,7 +169,8 @@ int ImportTypeLines(const WeiRec* r, bool created, std::vector<wchar_t>& text) {
         if (lr != 0 && lr != 1) return -2;
         if (!created) continue;
         int n = lr != 0 ? -1 : i < 3 ? ParseLinCondQuiet(text.data(), 1, lists[i]) : ParseDepGlListQuiet(text.data(), lists[i]);
-        if (n < 0 || n > LINCOND_MAX) {
+        // A list the layout file would refuse stays empty, as one that does not parse.
+        if (n < 0 || n > LINCOND_MAX || (i < 3 && LinCondCheck(lists[i], n, NV_CURRENT))) {
           result = 2;
           n = 0;
         }
@@ -330,8 +334,9 @@ int ImportWei(int dx, int dy, int dz) {
   if (rc != 0 && rc != 1) return 4;
   std::vector<wchar_t> text(kListLine);
   int result = 0;
-  // The line before: its cell and the number it took, which the further parts of its switch share.
+  // The line before: its cell, part and the number it took, which the further parts of its switch share.
   int64_t prevX = -1, prevY = -1, prevZ = 0;
+  int prevPart = -1;
   int32_t prevNr = 0;
   for (;;) {
     if (NextLine(line, kLine + 1) != 0) return 4;
@@ -342,25 +347,33 @@ int ImportWei(int dx, int dy, int dz) {
       break;
     if (part < 0 || part > 4) return 4;
     const int64_t x = int64_t(ux) + dx, y = int64_t(uy) + dy, nz = int64_t(z) + dz;
-    const bool onRaster = x >= 0 && x <= NETZ_XY_MAX && y >= 0 && y <= NETZ_XY_MAX && nz >= NETZ_Z_MIN && nz <= NETZ_Z_MAX;
-    // Parts 2..4 follow their part 1 at the same cell; anything else takes the lowest free number.
-    const bool follows = part >= 2 && x == prevX && y == prevY && nz == prevZ;
-    const int32_t nr = follows ? prevNr : NewWeiNr();
-    prevX = x, prevY = y, prevZ = nz, prevNr = nr;
-
     WeiRec t{};
-    t.x = int(x), t.y = int(y), t.z = int(nz), t.Nr = nr, t.typ = int(typ), t.part = part, t.pos = pos;
+    t.typ = int(typ), t.part = part, t.pos = pos;
     t.Ri0 = ri0, t.Ri1 = ri1, t.Ri2 = ri2, t.Ri3 = ri3;
     for (int i = 0; i < 6; i++) t.limit[i] = uint32_t(lim[i]);
-    const bool knownTyp = RecSize(int(typ), 0) > 0;
-    bool created = onRaster && nr != 0 && knownTyp && DoCreateWei(nullptr, &t, nullptr) == 0;
+    // A switch is made only where the layout file keeps it as it was: values the file takes back, on a
+    // switch symbol of the pasted cells, one switch a cell, a part right behind the part before it at the
+    // same cell. Else the next load would drop or renumber it; such a record is not made.
+    const bool follows = part >= 2 && x == prevX && y == prevY && nz == prevZ && prevPart == part - 1;
+    bool placeable = CheckWeiRec(&t) == 0 && CellInPasteBox(x, y, nz);
+    if (placeable) {
+      t.x = int(x), t.y = int(y), t.z = int(nz);
+      placeable = WeiCodeKind(GetCellCode(t.x, t.y, t.z)) != 0 &&
+                  (part >= 2 ? follows : FindWeiAt(t.x, t.y, t.z, -1) == nullptr);
+    }
+    // Parts 2..4 take the number of their part 1; anything else the lowest free number.
+    const int32_t nr = !placeable ? 0 : follows ? prevNr : NewWeiNr();
+    prevX = x, prevY = y, prevZ = nz, prevPart = part, prevNr = nr;
+    t.Nr = nr;
+    const bool created = nr != 0 && DoCreateWei(nullptr, &t, nullptr) == 0;
     if (!created) {
-      if (onRaster) ClrNetz(t.x, t.y, t.z);
+      if (placeable) ClrNetz(t.x, t.y, t.z);  // its symbol goes with it; another switch's stays
       result |= 1;
     }
+    // An unknown type has no type lines.
+    if (RecSize(t.typ, 0) < 0) continue;
     // The type lines are read even for a switch that was not made, so they are never taken for the next
-    // switch line; an unknown type has none.
-    if (!knownTyp) continue;
+    // switch line.
     int tr = ImportTypeLines(&t, created, text);
     if (tr == -1) return 4;
     if (tr == -2) return result | 2;

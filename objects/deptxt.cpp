@@ -51,10 +51,6 @@ bool ReadQuoted(const wchar_t*& p, wchar_t* out, int max) {
   return true;
 }
 
-bool OnRaster(long long x, long long y, long long z) {
-  return x >= 0 && x <= 65535 && y >= 0 && y <= 65535 && z >= -4 && z <= 0;
-}
-
 }  // namespace
 
 int ExportDep(int x1, int y1, int z1, int x2, int y2, int z2) {
@@ -103,7 +99,7 @@ int ImportDep(int dx, int dy, int dz) {
     }
 
     long long x = (long long)ux + dx, y = (long long)uy + dy, nz = (long long)z + dz;
-    if (!OnRaster(x, y, nz)) {
+    if (!CellInPasteBox(x, y, nz)) {
       result |= 1;
       continue;
     }

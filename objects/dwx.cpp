@@ -451,9 +451,9 @@ int ImportDwx(int dx, int dy, int dz) {
     const int64_t x = (int64_t)ux + dx, y = (int64_t)uy + dy, nz = (int64_t)z + dz;
     wchar_t name[DWX_NAME_MAX + 1];
     swprintf(name, DWX_NAME_MAX + 1, L"%ls%05u", kTempPrefix, n % 100000);
-    bool created = CellOnRaster(x, y, nz) && CreateDwxChecked((int)x, (int)y, (int)nz, (int32_t)value, mask, name) == 0;
+    bool created = CellInPasteBox(x, y, nz) && CreateDwxChecked((int)x, (int)y, (int)nz, (int32_t)value, mask, name) == 0;
     if (!created) {
-      if (CellOnRaster(x, y, nz)) ClrNetz((int)x, (int)y, (int)nz);
+      if (CellInPasteBox(x, y, nz)) ClrNetz((int)x, (int)y, (int)nz);
       result |= 1;
     }
     // The condition line is read for a point that was not made too, so it is never taken for a record.

@@ -590,10 +590,6 @@ const TextId kTextSection = 3300;
 const int kLine = 120;
 const int kCondLine = 65536;
 
-bool OnRaster(long long x, long long y, long long z) {
-  return x >= 0 && x <= 65535 && y >= 0 && y <= 65535 && z >= -4 && z <= 0;
-}
-
 int PutFmt(const wchar_t* fmt, unsigned a, unsigned b) {
   wchar_t line[kLine + 1];
   FormatNumbers(line, kLine, fmt, a, b);
@@ -688,7 +684,7 @@ int ImportHst(int dx, int dy, int dz) {
       }
     }
     long long x = (long long)ux + dx, y = (long long)uy + dy, nz = (long long)z + dz;
-    if (!OnRaster(x, y, nz)) {
+    if (!CellInPasteBox(x, y, nz)) {
       result = 1;
       continue;
     }

@@ -512,8 +512,7 @@ int ImportInfo(int dx, int dy, int dz) {
       return 2;
     int64_t x = int64_t(ux) + dx, y = int64_t(uy) + dy, nz = int64_t(z) + dz;
     if (un < 2 || IsBlankStr(text.c_str())) continue;  // nothing to keep
-    if (x < 0 || x > NETZ_XY_MAX || y < 0 || y > NETZ_XY_MAX || nz < NETZ_Z_MIN || nz > NETZ_Z_MAX ||
-        StoreText(int(x), int(y), int(nz), text.data(), int32_t(un))) {
+    if (!CellInPasteBox(x, y, nz) || StoreText(int(x), int(y), int(nz), text.data(), int32_t(un))) {
       result = 1;
     }
   }

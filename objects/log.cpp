@@ -402,7 +402,7 @@ int ImportLog(int dx, int dy, int dz) {
       }
     }
     const int64_t x = (int64_t)ux + dx, y = (int64_t)uy + dy, nz = (int64_t)z + dz;
-    if (!CellOnRaster(x, y, nz)) {
+    if (!CellInPasteBox(x, y, nz)) {
       result = 1;
       continue;
     }

@@ -284,7 +284,7 @@ int ImportPrell(int dx, int dy, int dz) {
     int z = 0;
     if (swscanf(line, L"%x,%x,%i,%x,%x", &ux, &uy, &z, &wait, &kind) != 5) break;
     const int64_t x = (int64_t)ux + dx, y = (int64_t)uy + dy, nz = (int64_t)z + dz;
-    if (!CellOnRaster(x, y, nz)) {
+    if (!CellInPasteBox(x, y, nz)) {
       result = 1;
       continue;
     }

@@ -243,7 +243,7 @@ int ImportSoundP(int dx, int dy, int dz) {
       }
     }
     int64_t x = (int64_t)ux + dx, y = (int64_t)uy + dy, nz = (int64_t)z + dz;
-    if (!OnRaster(x, y, nz)) {
+    if (!CellInPasteBox(x, y, nz)) {
       result = 1;
       continue;
     }

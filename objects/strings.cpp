@@ -608,7 +608,7 @@ int ImportStrings(int dx, int dy, int dz) {
     c.style2 = s2;
     c.style3 = s3;
     int64_t x = int64_t(ux) + dx, y = int64_t(uy) + dy, nz = int64_t(z) + dz;
-    if (x < 0 || x > NETZ_XY_MAX || y < 0 || y > NETZ_XY_MAX) continue;  // off the raster: nothing to write
+    if (!CellInPasteBox(x, y, nz)) continue;  // off the raster or outside the pasted box: nothing to write
     if (SetStringCell(int(x), int(y), int(nz), &c) == SSET_NOMEM) result = 1;
   }
   return wcscmp(line, L"STRING_E") == 0 ? result : 2;

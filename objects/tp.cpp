@@ -8,6 +8,7 @@
 
 #include "network/cellhash.h"
 #include "network/linupk.h"
+#include "network/netver.h"
 #include "network/netz.h"
 #include "objects/symclass.h"
 #include "objects/tpint.h"
@@ -522,9 +523,18 @@ int SetTpPosVal(int x, int y, int z, int form) {
   return 0;
 }
 
+int CheckTpSched(const unsigned char* sched, int len) {
+  if (len == 0) return 0;
+  if (len < 0 || len > TP_SCHED_MAX) return 3;
+  return sched && SaZeitCheck(sched, len) >= 0 ? 0 : 4;
+}
+
 int SetTpLinSched(int nr, int condLen, int schedLen, const unsigned char* sched, const uint32_t* cond) {
   TpRec* t = FindTpByNr(nr);
   if (!t) return 1;
+  if (condLen < 0 || condLen > LINCOND_MAX || (condLen > 0 && (!cond || LinCondCheck(cond, condLen, NV_CURRENT))) ||
+      CheckTpSched(sched, schedLen))
+    return 1;
   std::vector<uint32_t> c;
   std::vector<unsigned char> s;
   try {

@@ -143,7 +143,18 @@ int SetTpAll(int x, int y, int z, TpDat* d);
 /** 0; 1 when no position is at the cell. */
 int DelTpPos(int x, int y, int z);
 int SetTpPosVal(int x, int y, int z, int form);
-/** Gives the Tp with the number its condition and schedule; 0, 1 out of memory (unchanged) or no such Tp. */
+/** The longest schedule a Tp keeps: the merge of seven days. */
+const int TP_SCHED_MAX = 7 * SAZEIT_SLOT;
+/**
+ * The rule for a Tp's schedule wherever it comes from (the layout file, a block text): 0 none (length 0)
+ * or well formed within its length; 3 longer than any schedule; 4 malformed, so that the walk over its
+ * moments would leave it.
+ */
+int CheckTpSched(const unsigned char* sched, int len);
+/**
+ * Gives the Tp with the number its condition and schedule; 0, 1 out of memory, no such Tp, or a condition
+ * or schedule that the layout file would refuse (the Tp is then unchanged).
+ */
 int SetTpLinSched(int nr, int condLen, int schedLen, const unsigned char* sched, const uint32_t* cond);
 /** The same from seven single-day slots; 0, 2 no position at the cell, 1 failure. */
 int SetTpLinSchedSlots(int x, int y, int z, unsigned char* slots, const uint32_t* cond, int condLen);

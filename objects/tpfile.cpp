@@ -21,7 +21,7 @@ using namespace tpint;
 namespace {
 
 const uint32_t kTag = ChunkTag('T', 'K', 'T', 'P');
-const uint32_t kSchedMax = 7 * SAZEIT_SLOT;
+const uint32_t kSchedMax = TP_SCHED_MAX;
 
 int SavePos(const TpPosRec& p) {
   int rc;
@@ -297,7 +297,7 @@ int ReadRec(uint16_t fv, MadeNames* made, TpFileRec* r) {
     if (!r->sched.empty()) r->sched[0] = 127;
     r->sched.push_back(0);
   }
-  if (!r->dwx && !r->sched.empty() && SaZeitCheck(r->sched.data(), (int)r->sched.size()) < 0) return 4;
+  if (!r->dwx && CheckTpSched(r->sched.data(), (int)r->sched.size())) return 4;
   if (!r->dwx && fv < NV_TP_DIRS) {
     // The oldest files kept no waiting train: a train standing on the point waits there.
     const ZugRec* t = r->dropped[0] ? nullptr : StandingZugAt(r->pos[0].x, r->pos[0].y, r->pos[0].z);

@@ -30,13 +30,9 @@ const TextId kTextProgress = 9120;
 const int kLine = 200;
 const int kCondLine = 65536;
 const int kSchedPerLine = 40;
-const int kSchedMax = 7 * SAZEIT_SLOT;  // the longest schedule the merge of seven days gives
+const int kSchedMax = TP_SCHED_MAX;
 const wchar_t kMarker[] = L"__W7QC2P5X_";
 const int kMarkerLen = 11;
-
-bool OnRaster(long long x, long long y, long long z) {
-  return x >= 0 && x <= 65535 && y >= 0 && y <= 65535 && z >= -4 && z <= 0;
-}
 
 int PutRecord(const TpRec* t, const TpPosRec& p) {
   wchar_t line[kLine + 1];
@@ -156,7 +152,7 @@ static int ImportTpRecords(int dx, int dy, int dz) {
 
     long long x = (long long)ux + dx, y = (long long)uy + dy, nz = (long long)z + dz;
     bool stored = false;
-    if (OnRaster(x, y, nz)) {
+    if (CellInPasteBox(x, y, nz)) {
       wchar_t name[TP_NAME_MAX + 1];
       _snwprintf(name, TP_NAME_MAX, L"%ls%05u", kMarker, nr % 100000);
       name[TP_NAME_MAX] = 0;
@@ -181,10 +177,8 @@ static int ImportTpRecords(int dx, int dy, int dz) {
     int len = ParseLinCondQuiet(text.data(), LCK_TP, cond.data());
     if (len < 1) len = 0;
     int tpNr = GetTpNr(int(x), int(y), int(nz));
-    // A schedule ends in its 0 byte; one that does not is not taken.
-    bool schedOk = schedLen == 0 || sched.back() == 0;
-    if (tpNr < 1 || !schedOk ||
-        SetTpLinSched(tpNr, len, int(schedLen), sched.data(), len > 0 ? cond.data() : nullptr))
+    // A schedule the layout file would refuse is not taken (the store says so).
+    if (tpNr < 1 || SetTpLinSched(tpNr, len, int(schedLen), sched.data(), len > 0 ? cond.data() : nullptr))
       result |= 2;
   }
   return wcscmp(line, L"TP_E") == 0 ? result : 4;

@@ -415,6 +415,131 @@ TEST_F(BlockText, DamagedTextsChangeNothing) {
   }
 }
 
+/** The index of the first line of l at or after from that starts with start; l.size() when none. */
+size_t LineAt(const std::vector<std::wstring>& l, const std::wstring& start, size_t from = 0) {
+  for (size_t i = from; i < l.size(); i++)
+    if (l[i].compare(0, start.size(), start) == 0) return i;
+  return l.size();
+}
+
+int NoNote(MsgNo, uint32_t, const wchar_t*) { return 0; }
+
+/** Whether the layout in hand saves, and the saved file loads again (warnings allowed; its data files are
+ * not there, so their notes are passed over). */
+bool SavesAndLoads() {
+  const DataFileNoteFn notes = SetDataFileNoteHook(NoNote);
+  const std::wstring keep = GetCurNetFileName();
+  SetCurNetFileName(L"pasted.nt3");
+  const int saved = DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr);
+  const int loaded = saved ? -1 : DoLoadNetFile(L"pasted.nt3", 0, nullptr, nullptr);
+  SetCurNetFileName(keep.c_str());
+  SetDataFileNoteHook(notes);
+  return saved == 0 && (loaded == 0 || loaded == 6);
+}
+
+// Records the layout file would refuse or change are not made: the paste warns, stays in its box, and
+// the layout it leaves saves and loads.
+TEST_F(BlockText, RecordsTheFileRefusesAreNotPasted) {
+  LayoutsFolder folder;
+  PutBackground(folder, L"plan.bmp");
+  BuildRich();
+  const std::vector<std::wstring> good = Lines(CopiedRich(0, 0));
+  // Beside the original the depot tracks and the trains' depot clash: those warnings come with every case.
+  BuildRich();
+  PutClipText(Join(good));
+  const uint32_t always = PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0);
+  ASSERT_NE(always & PASTE_WARNED, 0u);
+  auto edit = [&](const std::wstring& start, const std::wstring& by) {
+    std::vector<std::wstring> l = good;
+    const size_t i = LineAt(l, start);
+    EXPECT_LT(i, l.size()) << start;
+    if (i < l.size()) l[i] = by;
+    return l;
+  };
+  // A schedule that ends in its 0 but not in its form: the walk over its moments would leave it.
+  std::vector<std::wstring> sched = edit(L"1,410,76c0,", L"1,410,76c0,7918,0,11,4,0,3,3,7f030000,0,0,0,0,0,40000");
+  sched[LineAt(sched, L"1,410,76c0,") + 1] = L"7f,08,00,";
+  // An info text aimed 90 cells left of the box, where another one stands.
+  const std::vector<std::wstring> info = edit(L"7531,7919,-1,", L"74d6,7919,-1,d");
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> lines;
+    uint32_t bit;
+  } cases[] = {
+      {"Tp schedule out of form", sched, 1u << 3},
+      {"Rp type 33", edit(L"7789,7918,0,32,", L"7789,7918,0,33,1,0"), 1u << 10},
+      {"switch direction above 16 bits", edit(L"75f9,7918,0,0,15,", L"75f9,7918,0,0,15,10004,8,80,0,0,0,0,0,0,0,0"), 1u},
+      {"two switches on one cell", edit(L"75fb,7918,0,2,", L"75fb,7918,0,0,1,1,10,2,20,1,0,0,0,0,0,0"), 1u},
+      {"a part without its part 1", edit(L"75fb,7918,0,1,", L"75fb,7918,0,2,3,2,20,1,10,1,0,0,0,0,0,0"), 1u},
+      {"info text outside the box", info, 1u << 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildRich();
+    SetInfo(39910, 41001, -1, 4);
+    PutInfoText(39910, 41001, -1, L"old");
+    PutClipText(Join(c.lines));
+    EXPECT_EQ(PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0), always | c.bit) << std::hex << always;
+    wchar_t text[8] = L"";
+    EXPECT_EQ(GetInfoText(39910, 41001, -1, 8, text), 0);
+    EXPECT_STREQ(text, L"old");
+    for (const WeiRec* r = FirstWei(); r; r = r->next) {
+      EXPECT_LE(r->Ri0 | r->Ri1 | r->Ri2 | r->Ri3, 0xFFFFu);
+      if (r->part >= 2) {
+        EXPECT_TRUE(FindWeiAt(r->x, r->y, r->z, r->part - 1)) << r->x << "," << r->y;
+      }
+    }
+    EXPECT_TRUE(SavesAndLoads());
+  }
+}
+
+// A paste refused by a late section takes everything back, also what an earlier section did outside the
+// box or before a line went missing, and the memory it took: the layout saves to the same bytes.
+TEST_F(BlockText, RefusedPasteTakesEverythingBack) {
+  LayoutsFolder folder;
+  BuildRich();
+  const std::vector<std::wstring> good = Lines(CopiedRich(0, 0));
+  std::vector<std::wstring> info = good, rp = good;
+  info[LineAt(info, L"7531,7919,-1,")] = L"74d6,7919,-1,d";
+  info[LineAt(info, L"ZUG_A") + 1] = L"x";
+  rp.erase(rp.begin() + (long)LineAt(rp, L"7789,7918,0,32,") + 1);  // the parameter line of the last Rp point
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> lines;
+    bool newLayout;
+  } cases[] = {
+      {"info text outside, trains damaged", info, false},
+      {"Rp line missing", rp, false},
+      {"into a new layout", info, true},
+  };
+  for (const Case& c : cases) {
+    for (int modified = 0; modified < 2; modified++) {
+      SCOPED_TRACE(testing::Message() << c.name << (modified ? " modified" : ""));
+      if (c.newLayout) {
+        NewLayout();
+        LoadFzgSatz(kRichFzg, 0);
+      } else {
+        BuildRich();
+      }
+      SetInfo(39910, 41001, -1, 4);
+      PutInfoText(39910, 41001, -1, L"old");
+      modified ? SetModified() : ClearModified();
+      const Bytes before = LayoutBytes(folder);
+      modified ? SetModified() : ClearModified();
+      PutClipText(Join(c.lines));
+      int32_t bytes0 = 0, blocks0 = 0, bytes1 = 0, blocks1 = 0;
+      MemStatus(nullptr, nullptr, nullptr, &bytes0, &blocks0, nullptr);
+      EXPECT_EQ(PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0), (uint32_t)PASTE_BAD_DATA);
+      MemStatus(nullptr, nullptr, nullptr, &bytes1, &blocks1, nullptr);
+      EXPECT_EQ(blocks1, blocks0);
+      EXPECT_EQ(bytes1, bytes0);
+      EXPECT_EQ(IsModified(), modified);
+      EXPECT_FALSE(FindRp(kDx + 0x7789, kDy + 0x7918, 0));
+      EXPECT_EQ(LayoutBytes(folder), before);
+    }
+  }
+}
+
 // Every section's import answers the code of the case in its turn; the others answer 0.
 int gWarnSection = -1, gWarnCode = 0, gImportCalls = 0;
 int FakeImport(int, int, int) { return gImportCalls++ == gWarnSection ? gWarnCode : 0; }

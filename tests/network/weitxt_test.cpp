@@ -127,6 +127,7 @@ TEST_F(WeiTxt, EmptySecondConditionWritesAndReadsTwoLines) {
   std::wstring text = Copy(0, 0, -4, 9, 9, 0);
   EXPECT_EQ(Lines(text), (std::vector<std::wstring>{L"WEI_A", L"5,5,0,0,15,4,8,1,2,0,0,0,0,40000,0,0", L"1,0,3,2",
                                                     L"A", L"A|B", L"WEI_E"}));
+  SetNetz(6, 5, 0, 72);  // the pasted cell, as the block text brings it
   EXPECT_EQ(Paste(text, 1, 0, 0), 0);
   ASSERT_TRUE(At(6, 5, 0));
   EXPECT_EQ(At(6, 5, 0)->Nr, 2);
@@ -148,10 +149,40 @@ TEST_F(WeiTxt, FormatErrorsAndWarnings) {
       {L"WEI_A\r\n1,1,0,0,12,4,8,1,0,0,0,0,0,0,0,0\r\n1,0,0\r\nWEI_E", 2},      // weights refused
       {L"WEI_A\r\n1,1,0,0,9,4,8,1,0,0,0,0,0,0,0,0\r\nWEI_E", 1},                // no such type
       {L"WEI_A\r\n1,1,0,0,15,4,8,1,0,0,0,0,0,0,0,0\r\n1,0,0,0", 2},            // its condition line is missing
+      {L"WEI_A\r\n1,1,0,0,15,4,8,1,0,0,0,0,0,0,0,0\r\n0,0,0,100\r\nWEI_E", 4},  // an option beyond its byte
   };
   for (const auto& c : kCases) {
+    SetNetz(1, 1, 0, 72);
     EXPECT_EQ(Paste(c.text, 0, 0, 0), c.want) << c.text;
     WeiClear();
+  }
+}
+
+// A switch the layout file would drop, renumber or misread is not made, and nothing else changes: the
+// symbol under another switch stays, and the saved layout loads as it was pasted.
+TEST_F(WeiTxt, RecordsTheFileWouldNotKeepAreNotMade) {
+  static const struct {
+    const char* name;
+    const wchar_t* lines;  // between "WEI_A" and "WEI_E"
+    CellCode cell;         // at (1, 1, 0)
+    int want, count;
+  } kCases[] = {
+      {"on a cell without a switch", L"1,1,0,0,1,4,8,1,0,0,0,0,0,0,0,0", 0x0000, 1, 0},
+      {"two on one cell", L"1,1,0,0,1,4,8,1,0,0,0,0,0,0,0,0\r\n1,1,0,0,2,4,8,1,0,0,0,0,0,0,0,0", 72, 1, 1},
+      {"a part 2 without its part 1", L"1,1,0,2,2,1,2,4,8,0,0,0,0,0,0,0", 16, 1, 0},
+      {"a part 3 behind part 1", L"1,1,0,1,2,1,2,4,8,0,0,0,0,0,0,0\r\n1,1,0,3,3,1,2,4,8,0,0,0,0,0,0,0", 16, 1, 1},
+      {"a direction word above 16 bits", L"1,1,0,0,1,10004,8,1,0,0,0,0,0,0,0,0", 72, 1, 0},
+      {"a fourth direction above 16 bits", L"1,1,0,0,1,4,8,1,10000,0,0,0,0,0,0,0", 72, 1, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WeiClear();
+    NetzClear();
+    SetNetz(1, 1, 0, c.cell);
+    EXPECT_EQ(Paste(std::wstring(L"WEI_A\r\n") + c.lines + L"\r\nWEI_E", 0, 0, 0), c.want);
+    EXPECT_EQ(GetWeiCount(), c.count);
+    EXPECT_EQ(GetNetz(1, 1, 0), c.cell);
+    for (const WeiRec* r = FirstWei(); r; r = r->next) EXPECT_LE(r->Ri0 | r->Ri1 | r->Ri2 | r->Ri3, 0xFFFFu);
   }
 }
 
@@ -187,6 +218,7 @@ TEST_F(WeiTxt, SwitchThatCannotBeMadeLeavesTheOthersIntact) {
   ASSERT_EQ(Lines(text)[1].substr(0, 7), L"ffff,5,");
 
   SetNetz(100, 100, 0, 0x1234);  // outside the pasted box
+  for (int i = 1; i < 8; i++) SetNetz(xs[i] + 1, 15, 0, 72);  // the pasted cells, as the block text brings them
   EXPECT_EQ(Paste(text, 1, 10, 0), 1);
   EXPECT_EQ(GetNetz(100, 100, 0), 0x1234);
   EXPECT_EQ(GetWeiCount(), 15);
@@ -283,6 +315,8 @@ TEST_F(WeiTxt, LongestListsRoundTrip) {
   size_t longest = 0;
   for (const auto& l : Lines(text)) longest = std::max(longest, l.size());
   EXPECT_GT(longest, 4001u);
+  SetNetz(1, 4, 0, 72);
+  SetNetz(2, 4, 0, 72);
   EXPECT_EQ(Paste(text, 0, 3, 0), 0);
   ASSERT_TRUE(At(1, 4, 0) && At(2, 4, 0));
   EXPECT_EQ(Data(At(1, 4, 0)), Data(At(1, 1, 0)));

@@ -317,7 +317,8 @@ TEST_F(TpTest, GetTpGivesTheTpAndItsPosition) {
     EXPECT_EQ(slot[1], 255);
     EXPECT_EQ(slot[2], 0);
   }
-  ASSERT_EQ(SetTpLinSched(nr, 3, sizeof kAt8, kAt8, cond), 0);
+  const uint32_t lineS1[] = {1, 1, 0};  // line 1 at every time
+  ASSERT_EQ(SetTpLinSched(nr, 3, sizeof kAt8, kAt8, lineS1), 0);
   EXPECT_EQ(GetTp(10, 100, 0, slots.data(), nullptr, &condLen, nullptr, nullptr, &sig, nullptr, nullptr, nullptr,
                   nullptr, nullptr, nullptr, nullptr),
             int(TPF_SPEED | TPF_TURN));
