@@ -235,6 +235,7 @@ void PumpStep() {
 void SetEdgeScroll(int dirs) { EdgeDirs = dirs & 15; }
 int GetEdgeScroll() { return EdgeDirs; }
 int TakeAnimFlag() { return InterlockedExchange(&AnimFlag, 0) != 0; }
+int PeekAnimFlag() { return AnimFlag != 0; }
 int TakeBlinkCount() { return (int)InterlockedExchange(&BlinkCount, 0); }
 
 //--- Worker threads
