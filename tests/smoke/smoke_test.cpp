@@ -87,8 +87,17 @@ DWORD AnswerBoxesAndWait(PROCESS_INFORMATION& pi, int* boxes = nullptr) {
   }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+  pi.hThread = pi.hProcess = nullptr;
   return code;
 }
+
+/** Ends the program when a failed check leaves the test with it still running: it would disturb the next tests. */
+struct EndAtScopeExit {
+  PROCESS_INFORMATION& pi;
+  ~EndAtScopeExit() {
+    if (pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
+  }
+};
 
 /**
  * The visible main window of process pid, waiting up to ms, while answering with OK the boxes the
@@ -128,6 +137,7 @@ TEST(Smoke, ViewerStartsAndCloses) { StartFindClose(L"zorvview.exe"); }
 
 TEST(Smoke, SecondInstanceMarksItsCaption) {
   PROCESS_INFORMATION first = Start(L"zorvsim.exe", L"/N /Q");
+  EndAtScopeExit endFirst{first};
   HWND main1 = FindWindowOf(first.dwProcessId, ZORV_CLASS_STATUS, kWaitMs);
   ASSERT_NE(main1, nullptr);
   PROCESS_INFORMATION second = Start(L"zorvview.exe", L"-n -q");  // the viewer shares the mutex
@@ -406,9 +416,9 @@ std::string FileText(const std::wstring& path) {
 
 /**
  * Sends a menu command (WM_CLOSE for id 0, nothing for -1) and answers, with OK, the boxes it shows until none is left;
- * their captions are kept. The program makes no dialog but its boxes, so a dialog window of the process, shown or
- * not yet, is a box on its way; the command is done when the main window's thread, asked twice, has read its
- * messages with none open, or when the program has ended.
+ * their captions are kept. The program makes no dialog window but its boxes (a box may have a hidden one of its own),
+ * so a dialog window of the process, shown or not yet, is a box on its way; the command is done when the main
+ * window's thread, asked twice, has read its messages with none there, or when the program has ended.
  */
 void CommandAnsweringBoxes(DWORD pid, HWND main, int id, std::vector<std::wstring>* captions) {
   if (id > 0) PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
@@ -417,16 +427,20 @@ void CommandAnsweringBoxes(DWORD pid, HWND main, int id, std::vector<std::wstrin
   HWND last = nullptr;
   int quiet = 0;
   const bool done = WaitFor([&] {
-    HWND box = FindWindowOf(pid, L"#32770", 0);
+    HWND box = FindWindowOf(pid, L"#32770", 0, true);
     if (!box) {
       if (!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
+      if (FindWindowOf(pid, L"#32770", 0)) {  // one on its way
+        quiet = 0;
+        return false;
+      }
       if (!IsWindow(main) || !WaitAnswering(main)) return false;  // closing: boxes may still come
       if (FindWindowOf(pid, L"#32770", 0)) quiet = 0;
       else quiet++;
       return quiet >= 2;
     }
     quiet = 0;
-    if (!WaitFor([box] { return IsWindowVisible(box) || !IsWindow(box); }) || !WaitAnswering(box)) return false;
+    if (!WaitAnswering(box)) return false;
     const std::wstring c = Caption(box);
     if (box != last) captions->push_back(c);
     last = box;
@@ -436,7 +450,7 @@ void CommandAnsweringBoxes(DWORD pid, HWND main, int id, std::vector<std::wstrin
     WaitGone(box);
     return false;
   });
-  EXPECT_TRUE(done) << "the command's boxes did not end";
+  EXPECT_TRUE(done) << "the boxes of command " << id << " do not end";
   if (process) CloseHandle(process);
 }
 
@@ -460,6 +474,7 @@ TEST(Viewer, NothingAUserCanReachStoresALayout) {
 
   // A main-program options file given by I=: the viewer takes it, writing its own kind of file.
   PROCESS_INFORMATION pm = Start(L"zorvsim.exe", (L"/N /Q /I=\"" + opts + L"main.ini\"").c_str(), dir);
+  EndAtScopeExit endMain{pm};
   HWND mainSim = MainWindowAnsweringBoxes(pm.dwProcessId);
   ASSERT_NE(mainSim, nullptr);
   PostMessageW(mainSim, WM_COMMAND, MAKEWPARAM(399, 0), 0);  // write the options now
@@ -475,6 +490,7 @@ TEST(Viewer, NothingAUserCanReachStoresALayout) {
     if (!given) DeleteFileW(ini.c_str());
     const std::wstring args = given ? L"/Q /I=\"" + ini + L"\"" : L"/Q";
     PROCESS_INFORMATION pi = Start(L"zorvview.exe", args.c_str(), dir);
+    EndAtScopeExit endViewer{pi};
     HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
     ASSERT_NE(main, nullptr);
     // A digit key places the palette's symbol at the edit window's cursor: the layout is changed.
@@ -568,6 +584,7 @@ TEST(Viewer, TakesAnEarlierInstallationsOptionsAsItsOwn) {
   const std::string earlier = "[ZORV_387]\r\nAutoSpNtDiff=600\r\nAutoSpNtOpt=E\r\nBackup=3\r\n";
   WriteFileBytes(L"C:\\ZORV375\\ZORV.INI", std::vector<unsigned char>(earlier.begin(), earlier.end()));
   PROCESS_INFORMATION pi = Start(L"zorvview.exe", L"/N /Q");
+  EndAtScopeExit endViewer{pi};
   HWND box = FindWindowOf(pi.dwProcessId, L"#32770", kWaitMs, true);
   ASSERT_NE(box, nullptr) << "no question about the earlier options";
   PostMessageW(box, WM_COMMAND, IDYES, 0);
