@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,11 +12,13 @@
 
 #include "graphics/gzg.h"
 #include "graphics/symcode.h"
+#include "graphics/symcodetab.h"
 #include "graphics/symfile.h"
 #include "graphics/sympic.h"
 #include "graphics/symtab.h"
 #include "network/rp.h"
 #include "network/sig.h"
+#include "network/upgcode.h"
 #include "network/wei.h"
 #include "objects/dep.h"
 #include "objects/dwx.h"
@@ -32,6 +35,8 @@
 #include "tools/symgen/elements.h"
 #include "tools/symgen/scenery.h"
 #include "tools/symgen/symgen.h"
+#include "files/areatool.h"
+#include "views/celltile.h"
 #include "views/compose.h"
 #include "views/paltab.h"
 #include "views/pixcolor.h"
@@ -264,8 +269,8 @@ TEST_F(ShippedSymbols, EveryElementCodeOfThePaletteHasItsPictures) {
           // A state that shares its variant shows the picture of the group's first state.
           EXPECT_EQ(SymCodeToIndex(code, norm), slot);
           EXPECT_EQ(GetSymVariant(code, norm, nullptr), variant) << std::hex << code << std::dec << " state " << state;
-          // A closed level crossing blinks, which is what makes it ring: its picture has a block 4.
-          if (SigElemType((CellCode)code) == 4 && !(SigAspect(4, state) & 2)) {
+          // A closed level crossing (its code in the stop group) blinks: its picture has a block 4.
+          if (SigElemType((CellCode)code) == 4 && SigCodeAspect((CellCode)code) == 2) {
             EXPECT_EQ(GetSymPartMask(code, state), 9u) << std::hex << code << std::dec << " state " << state;
           }
           const uint32_t over = GetOverlayCode(code, state);
@@ -283,6 +288,148 @@ TEST_F(ShippedSymbols, EveryElementCodeOfThePaletteHasItsPictures) {
   EXPECT_GT(checked, 10000);
 }
 
+
+//--- No placeholder for what a user can place or a module can draw
+
+/** A picture asked for: code, element state, block, and where the code comes from. */
+struct Asked {
+  uint32_t code;
+  int state, block;
+  const char* from;
+};
+
+/**
+ * Every (code, state) a module draws for a code: states by the modules' ranges, blocks of blinking
+ * elements, and for a signal element the codes of its type's other groups, to which the signal module
+ * moves the cell's code as its aspect changes.
+ */
+void AddDrawnStates(uint32_t code, const char* from, std::vector<Asked>* out, bool otherGroups = true) {
+  const int type = code < 0x3200 ? SigElemType((CellCode)code) : 0;
+  if (type && otherGroups)
+    for (int g = 49; g <= 58; g++) {
+      const uint32_t other = (code & ~0x1F8u) | (uint32_t)(8 * g);
+      if (other != code && SigElemType((CellCode)other) == type) AddDrawnStates(other, "signal aspect", out, false);
+    }
+  int lo = 0, hi = 0;
+  if (code < 0x3200 && (ModuleStates(code, &lo, &hi) || WeiCodeKind((CellCode)code, &lo, &hi) || IsPrellSym(code, &lo, &hi))) {
+    const bool sig = SigElemType((CellCode)code) != 0;
+    for (int state = lo; state <= hi; state++) {
+      out->push_back({code, state, 1, from});
+      if (sig) out->push_back({code, state, 4, from});  // the other blink phase
+      const uint32_t over = GetOverlayCode(code, state);
+      if (over != 0xC000) out->push_back({over, 0, 1, "overlay"});
+    }
+    return;
+  }
+  out->push_back({code, 0, 1, from});
+}
+
+/** The codes of the scatter categories A..E. */
+const struct {
+  uint32_t first, last;
+} kScatterRanges[] = {{0xD100, 0xD165}, {0xD200, 0xD259}, {0xD300, 0xD3A1}, {0xD400, 0xD491}, {0xD500, 0xD5B9},
+                      {0xD600, 0xD62F}, {0xCB00, 0xCB6D}, {0xCC00, 0xCC45}, {0xC800, 0xC88F}};
+
+std::vector<Asked> EverythingPlaceable() {
+  std::vector<Asked> out;
+  for (int r = 0; r < PAL_ROWS_TRACK; r++) {
+    const PaletteRow* row = BuiltinPaletteRow(0, r);
+    for (uint32_t raw : row->codes) {
+      if (raw == 0xC000) continue;
+      if (raw >= 0x3200) {
+        out.push_back({raw, 0, 1, "group 0"}), out.push_back({raw ^ 1, 0, 1, "group 0"});
+        continue;
+      }
+      const bool elevated = (raw & 0x1FF) >= 216 && (raw & 0x1FF) <= 255;
+      for (int style = 1; style <= 23; style++)
+        if (row->styleMask >> (style - 1) & 1)
+          for (int form = elevated ? -3 : 0; form <= (elevated ? 4 : 0); form++)
+            AddDrawnStates(StyledCode(raw, style, form), "group 0", &out);
+    }
+  }
+  for (int r = 0; r < PAL_ROWS_SPECIAL; r++)
+    for (uint32_t raw : BuiltinPaletteRow(1, r)->codes)
+      if (raw != 0xC000)
+        for (uint32_t add : {0u, 256u, 512u, 768u}) out.push_back({raw + add, 0, 1, "group 1"});
+  for (int r = 0; r < PAL_ROWS_LINE; r++)
+    for (uint32_t raw : BuiltinPaletteRow(2, r)->codes)
+      if (raw != 0xC000) out.push_back({raw, 0, 1, "group 2"}), out.push_back({raw ^ 1, 0, 1, "group 2"});
+  for (int type = 1; type <= 25; type++)
+    for (int dir = 0; dir < 16; dir++)
+      if (const uint32_t code = LinePieceCode(type, dir)) AddDrawnStates(code, "line tool", &out);
+  for (const auto& s : kScatterRanges)
+    for (uint32_t code = s.first; code <= s.last; code++) out.push_back({code, 0, 1, "scatter"});
+  for (uint32_t code : {0x0001u, 0x1001u, 0x2001u, 0x1C01u, 0xC820u}) out.push_back({code, 0, 1, "status strip"});
+  for (uint32_t code : {0xC003u, 0xC004u, 0xC005u, 0xC006u}) out.push_back({code, 0, 1, "marker"});
+  for (uint32_t code : {0xC001u, 0xC002u}) out.push_back({code, 0, 1, "empty-cell dialog"});
+  // The special symbols that the cells of old layouts become when they are loaded.
+  std::set<uint32_t> upgraded;
+  for (uint16_t fv : {0x3400, 0x3505, 0x3750, 0x3752, 0x3835, 0x3839, 0x383F, 0x3845, 0x3852})
+    for (uint32_t old = 0; old <= 0xFFFF; old++) {
+      const uint32_t code = UpgOldCode((uint16_t)old, fv);
+      if (code >= 0xC000 && code < 0xD900) upgraded.insert(code);
+    }
+  for (uint32_t code : upgraded) out.push_back({code, 0, 1, "old layout"});
+  return out;
+}
+
+TEST_F(ShippedSymbols, NothingPlaceableOrDrawnFallsBackToThePlaceholder) {
+  const bool ownTiles = !GetSymScratch();  // the composition's tiles and scratch buffer
+  if (ownTiles) {
+    ASSERT_EQ(InitTileDCs(), 0);
+  }
+  const int savedK = GetShowSigElemK(), savedLwx = GetShowLwx();
+  SetShowSigElemK(1), SetShowLwx(1);  // type-10 and Dwx symbols are drawn only with these on
+  const std::vector<Asked> asked = EverythingPlaceable();
+  std::set<std::string> missing;
+  for (const Asked& a : asked)
+    for (int s : {1, 2, 4}) {
+      ResetMissingSymCount();
+      DrawSymPlane(a.code, a.state, a.block, 0, 0, 2, 0, 100, 100, 0, s, nullptr);
+      // An element's track bed, which the base plane draws under it (base mode: a negative scale).
+      if (a.code < 12800) DrawSymPlane(a.code, 0, 0, 0, 0, 2, 0, 100, 100, 0, -s, nullptr);
+      if (!GetMissingSymCount()) continue;
+      char line[96];
+      std::snprintf(line, sizeof line, "%s %05u (%04X) state %d block %d", a.from, (unsigned)a.code, (unsigned)a.code,
+                    a.state, a.block);
+      missing.insert(line);
+    }
+  SetShowSigElemK(savedK), SetShowLwx(savedLwx);
+  if (ownTiles) FreeTileDCs();
+  EXPECT_GT(asked.size(), 20000u);
+  // Every slot of the alternative pictures, the kinds that no palette row offers included.
+  for (int slot = SYM_ALT_FIRST; slot < SYM_ELEM_FIRST; slot++)
+    if (!SymTab[slot]) missing.insert("alternative slot " + std::to_string(slot));
+  std::string list;
+  for (const std::string& m : missing) list += m + "\n";
+  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures fall back to the placeholder:\n" << list;
+}
+
+TEST(SymGen, AreaLinePiecesJoinTheirNeighbours) {
+  // The straight pieces of the area line types (wide track, paving, ground) are laid side by side by the
+  // line tool: each covers its cell's ground to the edges it shares with the next piece, at every zoom.
+  std::map<uint32_t, const symgen::SymEntry*> byCode;
+  const std::vector<symgen::SymEntry> all = AllEntries();
+  for (const symgen::SymEntry& e : all)
+    if (e.bundle == symgen::BUNDLE_SPECIAL && e.variant == 0 && e.block == 1) byCode.emplace(e.code, &e);
+  for (int type : {9, 10, 11, 12, 17, 18}) {
+    for (int dir : {LD_STRAIGHT_X, LD_STRAIGHT_Y}) {
+      const uint32_t code = LinePieceCode(type, dir);
+      ASSERT_TRUE(byCode.count(code)) << "type " << type << " code " << std::hex << code;
+      for (int zoom : {1, 2, 4}) {
+        symgen::Canvas c(zoom, byCode[code]->rows);
+        byCode[code]->draw(&c, code, 0);
+        const int w = 32 * zoom, h = 16 * zoom;
+        // Along x the left and right columns at mid height, along y the bottom and top rows at the middle.
+        const int xs[2] = {dir == LD_STRAIGHT_X ? 0 : w / 2, dir == LD_STRAIGHT_X ? w - 1 : w / 2};
+        const int ys[2] = {dir == LD_STRAIGHT_X ? h / 2 : 0, dir == LD_STRAIGHT_X ? h / 2 : h - 1};
+        for (int i = 0; i < 2; i++)
+          EXPECT_NE(c.Get(3, xs[i], ys[i]), symgen::kClear)
+              << "type " << type << " dir " << dir << " code " << std::hex << code << std::dec << " zoom " << zoom;
+      }
+    }
+  }
+}
 
 //--- Special symbols and animation definitions
 

@@ -117,6 +117,19 @@ void Canvas::Spill(int plane, int above, int below) {
   }
 }
 
+void Canvas::CropToCell(int plane) {
+  std::vector<uint32_t>& pl = planes_[plane - 1];
+  for (int y = Bottom(); y < Top(); y++)
+    if (y < 0 || y >= 16 * z_)
+      for (int x = 0; x < w_; x++) pl[(size_t)Index(x, y)] = kClear;
+}
+
+void Canvas::MirrorX() {
+  for (auto& pl : planes_)
+    for (int y = Bottom(); y < Top(); y++)
+      for (int x = 0; x < w_ / 2; x++) std::swap(pl[(size_t)Index(x, y)], pl[(size_t)Index(w_ - 1 - x, y)]);
+}
+
 std::vector<Part> Canvas::Parts() const {
   std::vector<Part> parts;
   for (int plane = 1; plane <= kPlaneCount; plane++) {

@@ -91,6 +91,10 @@ class Canvas {
    * the composition draws it with the cell above (its lowest plane) and the cell below (its plane 3).
    */
   void Spill(int plane, int above, int below);
+  /** Clears what a plane holds outside the cell (ground pieces that must not reach into their neighbours). */
+  void CropToCell(int plane);
+  /** Mirrors every plane left to right about the cell's middle (the second form of a symbol). */
+  void MirrorX();
   /** The non-empty planes as parts cropped to what they cover, plane by plane; at most 4 are allowed. */
   std::vector<Part> Parts() const;
   /**

@@ -97,17 +97,20 @@ bool Tram(uint32_t code) { return GetSymKlasse(code) == 2; }
 //--- Signal elements
 
 /**
- * A signal element: a mast with its head. Types 1..3 show their lamps by whether the state group is a
- * stop or a proceed group, type 4 (level crossings) two red lamps side by side under a crossed sign,
- * type 10 a small marker post; a plate of small lamps beside the head numbers the state group. A closed
- * level crossing blinks: block 1 lights its left lamp, block 4 its right one.
+ * A signal element: a mast with its head. What a signal shows is its cell code's group: the signal
+ * module moves the code to the group of stop, caution or proceed as its installations change, so the
+ * lamps follow the code's aspect class. Types 1..3 light red, amber or green, type 4 (level crossings)
+ * two red lamps side by side under a crossed sign, type 10 a small marker post; a plate of small lamps
+ * beside the head numbers the state group (the signal's form). A closed level crossing blinks: block 1
+ * lights its left lamp, block 4 its right one.
  */
 void DrawSignal(Canvas* c, uint32_t code, int state, int block) {
   const int z = c->zoom(), u = z, d = (int)(code & 7);
   int lo = 0, hi = 0;
   const int type = SigElemType((CellCode)code, &lo, &hi);
   const int group = GetSymVariant(code, state, nullptr);
-  const bool proceed = (SigAspect(type, state) & 2) != 0;
+  const int aspect = SigCodeAspect((CellCode)code);
+  const bool proceed = aspect == 3, caution = aspect == 4;
   const Spot foot = Beside(z, d, -6 * z, 24 * z);
   const int left = foot.x - u;  // the head is three lamps wide, centred on the mast
   if (type == 10) {
@@ -142,6 +145,8 @@ void DrawSignal(Canvas* c, uint32_t code, int state, int block) {
     const int mx = foot.x, my = (top + bottom) / 2, r = std::max(1, 3 * z / 2);
     const uint32_t bar = Light(0xE0F0FF, LAMP_COOL);
     if (proceed) c->FillRect(2, mx, my - r, mx + std::max(0, z / 2 - 1), my + r, Solid(bar));
+    else if (caution)  // a slanting bar: go on, ready to stop
+      for (int t = -r; t <= r; t++) c->FillRect(2, mx + t, my + t, mx + t + std::max(0, z / 2 - 1), my + t, Solid(bar));
     else c->FillRect(2, mx - r, my, mx + r, my + std::max(0, z / 2 - 1), Solid(bar));
     GroupDots(c, left + 3 * u + u / 2 + (z >= 2 ? 1 : 0), top, group, 6);
   } else {
@@ -160,7 +165,7 @@ void DrawSignal(Canvas* c, uint32_t code, int state, int block) {
     if (type == 1) defs[0] = {0xD02010, LAMP_RED, !proceed}, defs[1] = {0x20C050, LAMP_COOL, proceed};
     if (type == 2) defs[0] = {0xE0A010, LAMP_AMBER, !proceed}, defs[1] = {0x20C050, LAMP_COOL, proceed};
     if (type == 3)
-      defs[0] = {0xD02010, LAMP_RED, !proceed}, defs[1] = {0xE0A010, LAMP_AMBER, !proceed && (group & 1)},
+      defs[0] = {0xD02010, LAMP_RED, !proceed && !caution}, defs[1] = {0xE0A010, LAMP_AMBER, caution},
       defs[2] = {0x20C050, LAMP_COOL, proceed};
     for (int i = 0; i < lamps; i++) Lamp(c, left + u, top - u - 2 * i * u, u, defs[i].rgb, defs[i].index, defs[i].lit);
     GroupDots(c, left + 3 * u + (z >= 2 ? 1 : 0), top, group, 6);
@@ -293,8 +298,11 @@ struct Family {
   int first;
   bool tram;
 };
-const Family kFamilies[] = {{128, true},  {136, false}, {144, false}, {152, true}, {176, true}, {192, true}, {200, true},
-                            {264, true},  {392, false}, {408, true},  {432, true}, {448, true}, {464, false}};
+// Signal elements: every group of each type (49 markers; 50..52 combined, 53 and 54 distant, 55 and 56
+// main signals, 57 and 58 level crossings), as the signal module moves a code between its type's groups.
+const Family kFamilies[] = {{128, true},  {136, false}, {144, false}, {152, true}, {176, true}, {192, true},
+                            {200, true},  {264, true},  {392, false}, {400, true}, {408, true},  {416, true},
+                            {424, true},  {432, true},  {440, true},  {448, true}, {456, false}, {464, false}};
 
 }  // namespace
 
@@ -345,8 +353,8 @@ std::vector<SymEntry> ElementEntries() {
           const int variant = GetSymVariant(code, state, &norm);
           if (norm != state) continue;
           out.push_back({BUNDLE_ELEMENT, code, state, variant, DrawElement});
-          // A closed level crossing has a second phase, so that it blinks (and rings).
-          if (SigElemType((CellCode)code) == 4 && !(SigAspect(4, state) & 2))
+          // A closed level crossing (its code in the stop group) has a second phase, so that it blinks.
+          if (SigElemType((CellCode)code) == 4 && SigCodeAspect((CellCode)code) == 2)
             out.push_back({BUNDLE_ELEMENT, code, state, variant, DrawBlinkPhase, 4});
         }
       }

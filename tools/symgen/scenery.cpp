@@ -6,39 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/symgen/shapes.h"
+
 namespace symgen {
 
 namespace {
-
-enum : int { LAMP_WHITE = 0, LAMP_RED = 1, LAMP_YELLOW = 4 };
-
-//--- Drawing in zoom-1 units
-
-void Box(Canvas* c, int plane, int x0, int y0, int x1, int y1, const Pattern& p) {
-  const int z = c->zoom();
-  c->FillRect(plane, x0 * z, y0 * z, (x1 + 1) * z - 1, (y1 + 1) * z - 1, p);
-}
-void Box(Canvas* c, int plane, int x0, int y0, int x1, int y1, uint32_t v) { Box(c, plane, x0, y0, x1, y1, Solid(v)); }
-
-void Poly(Canvas* c, int plane, std::vector<int> xy, uint32_t v) {
-  for (int& a : xy) a *= c->zoom();
-  c->Polygon(plane, xy, Solid(v));
-}
-
-/** An ellipse of radii rx, ry round (cx, cy), coloured pixel by pixel (zoom pixels) by a function. */
-template <class F>
-void Blob(Canvas* c, int plane, int cx, int cy, int rx, int ry, F colour) {
-  const int z = c->zoom();
-  const int64_t X = 2 * cx * z, Y = 2 * cy * z, RX = 2 * rx * z, RY = 2 * ry * z;
-  for (int y = (cy - ry) * z; y <= (cy + ry) * z; y++)
-    for (int x = (cx - rx) * z; x <= (cx + rx) * z; x++) {
-      const int64_t dx = 2 * x + 1 - X, dy = 2 * y + 1 - Y;
-      if (dx * dx * RY * RY + dy * dy * RX * RX <= RX * RX * RY * RY) c->Put(plane, x, y, colour(x, y));
-    }
-}
-
-/** A lamp of one zoom-1 pixel (wider at zoom 4) at (x, y): a light pixel of its index. */
-void LampAt(Canvas* c, int x, int y, uint32_t rgb, int index) { Box(c, 2, x, y, x, y, Light(rgb, index)); }
 
 //--- Style groups: styles 1-2, 3-4, 5-6, 7-8 add 0, 256, 512, 768 to the code
 
@@ -56,20 +28,6 @@ uint32_t Leaf(uint32_t code, int x, int y) {
   return k == 0 ? Lighter(v, 40) : k == 1 ? Darker(v, 30) : v;
 }
 
-/** Windows over the floors of a front: glass that lights at night in groups 0..2, warm or cool. */
-void Windows(Canvas* c, uint32_t code, int x0, int x1, int y0, int floors, int floorH, int salt) {
-  for (int f = 0; f < floors; f++)
-    for (int x = x0 + 1; x + 1 <= x1 - 1; x += 4) {
-      const int y = y0 + f * floorH + floorH / 2 - 1, h = Hash(x, f, salt + (int)code, 7);
-      if (f == 0 && x == x0 + 1 + 4 * ((x1 - x0) / 8)) {  // the door
-        Box(c, 2, x, y0, x + 1, y0 + floorH - 2, Rgb(0x4A3020));
-        continue;
-      }
-      // Group 3 never lights: some rooms stay dark all night.
-      Box(c, 2, x, y, x + 1, y + 1, WindowLight(0x3A4858, h < 6 ? h % 3 : 3, h & 1));
-    }
-}
-
 /** A building: walls from x0 to x1 over floors of floorH, a roof of roofH (0 flat), windows and shadow. */
 void Building(Canvas* c, uint32_t code, int x0, int x1, int y0, int floors, int floorH, int roofH, int salt) {
   const int top = y0 + floors * floorH;
@@ -77,13 +35,9 @@ void Building(Canvas* c, uint32_t code, int x0, int x1, int y0, int floors, int 
   Box(c, 2, x0, y0, x1, y0, Darker(Wall(code), 40));  // the plinth
   if (roofH > 0) Poly(c, 2, {x0 - 1, top, x1 + 2, top, x1 - 2, top + roofH, x0 + 3, top + roofH}, Roof(code));
   else Box(c, 2, x0 - 1, top, x1 + 1, top, Darker(Wall(code), 50));
-  Windows(c, code, x0, x1, y0 + 1, floors, floorH, salt);
+  Fronts(c, x0, x1, y0 + 1, floors, floorH, salt + (int)code);
 }
 
-void Finish(Canvas* c) {
-  c->DropShadow(2, c->zoom(), -c->zoom());
-  c->Spill(2, 1, 3);
-}
 
 //--- The scenery
 
@@ -145,12 +99,6 @@ void DrawBushes(Canvas* c, uint32_t code, int) {
   Finish(c);
 }
 
-Pattern Water() {
-  Pattern p;
-  p.w = 8, p.h = 4;
-  for (int i = 0; i < 32; i++) p.v.push_back(Rgb(i == 3 || i == 22 ? 0x6A9AD0 : 0x3A6AB0));
-  return p;
-}
 
 void DrawWaterArea(Canvas* c, uint32_t, int) { Box(c, 3, 0, 0, 31, 15, Water()); }
 
@@ -375,9 +323,22 @@ void DrawChurch(Canvas* c, uint32_t code, int) {  // its steeple rises two rows 
   Building(c, code, 2, 19, 2, 2, 5, 5, 10);
   Box(c, 2, 21, 2, 27, 30, Wall(code));
   Poly(c, 2, {20, 31, 29, 31, 24, 42}, Roof(code));
-  Windows(c, code, 21, 27, 6, 3, 7, 11);
+  Fronts(c, 21, 27, 6, 3, 7, 11 + (int)code);
   Finish(c);
 }
+
+/**
+ * The slots of a style group that no palette row offers but old layouts' cells become: buildings of
+ * several widths, floors and roofs in the group's colours, so that a converted layout shows houses.
+ */
+void DrawStyledHouse(Canvas* c, uint32_t code, int) {
+  const int k = (int)(code & 0xFF), half = 5 + k % 6 * 2, floors = 1 + k / 3 % 3;
+  Building(c, code, 16 - half, 15 + half, 2, floors, 5, k % 2 ? 0 : 4, 20 + k);
+  Finish(c);
+}
+
+/** A see-through cell of the second kind: nothing to show, but a picture, so that no placeholder is drawn. */
+void DrawNothing(Canvas*, uint32_t, int) {}
 
 //--- The program's own symbols
 
@@ -469,6 +430,14 @@ std::vector<SymEntry> SceneryEntries() {
       for (int v = 0; v < s.phases; v++)
         out.push_back({BUNDLE_SPECIAL, 0xC100u + 0x100u * (uint32_t)g + (uint32_t)s.offset, 0, v, s.draw, 1, s.rows});
   for (const DemoScenery& d : kDemoScenery) out.push_back({BUNDLE_SPECIAL, d.code, 0, 0, d.draw});
+  // The style groups' remaining slots.
+  for (int g = 0; g < 4; g++)
+    for (int k = 0; k < 0x50; k++) {
+      bool taken = false;
+      for (const Scenery& sc : kScenery) taken |= sc.offset == k;
+      if (!taken) out.push_back({BUNDLE_SPECIAL, 0xC100u + 0x100u * (uint32_t)g + (uint32_t)k, 0, 0, DrawStyledHouse});
+    }
+  out.push_back({BUNDLE_SPECIAL, 0xC002, 0, 0, DrawNothing});
   return out;
 }
 

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "graphics/gzg.h"
 #include "tools/genfiles.h"
 #include "tools/symgen/elements.h"
+#include "tools/symgen/landscape.h"
 #include "tools/symgen/scenery.h"
 #include "tools/symgen/tracks.h"
 #include "views/pixcolor.h"
@@ -21,7 +23,10 @@ std::vector<unsigned char> DrawImage(const SymEntry& e, int zoom) {
   Canvas c(zoom, e.rows);
   c.variant = e.variant, c.block = e.block;
   e.draw(&c, e.code, e.state);
-  return GzgImage(c.exactParts ? c.Parts() : c.PackedParts(), zoom, &c.attrs);
+  std::vector<Part> parts = c.exactParts ? c.Parts() : c.PackedParts();
+  // A picture of nothing still needs a part: one transparent pixel.
+  if (parts.empty()) parts.push_back({3, 0, 0, 1, 1, {kClear}});
+  return GzgImage(parts, zoom, &c.attrs);
 }
 
 /** A bundle of the images of one kind of entry at one zoom. */
@@ -96,7 +101,8 @@ std::vector<unsigned char> ReviewSheet(const std::vector<Tile>& tiles, int zoom,
             col = y >= 0 && y < 16 * zoom ? kGround : kAboveBelow;
             if (night) col = AtNight(col);
           }
-          for (int plane = 1; plane <= kPlaneCount; plane++) col = Shown(c.Get(plane, x, y), col, x, y, night);
+          // The order the composition draws a cell's own planes in: 1 (of the cell above), 3, 4, 2, 5.
+          for (int plane : {1, 3, 4, 2, 5}) col = Shown(c.Get(plane, x, y), col, x, y, night);
         }
     }
   }
@@ -110,6 +116,10 @@ std::vector<SymEntry> AllEntries() {
   const std::vector<SymEntry> elements = ElementEntries(), scenery = SceneryEntries();
   all.insert(all.end(), elements.begin(), elements.end());
   all.insert(all.end(), scenery.begin(), scenery.end());
+  std::set<uint32_t> taken;
+  for (const SymEntry& e : scenery) taken.insert(e.code);
+  std::vector<SymEntry> landscape = LandscapeEntries(taken);
+  all.insert(all.end(), landscape.begin(), landscape.end());
   return all;
 }
 
@@ -182,12 +192,22 @@ std::vector<SymGenFile> GenerateReviewSheets() {
   for (int zoom : kZooms)
     for (bool night : {false, true})
       files.push_back({"elements" + std::to_string(zoom) + (night ? "-night" : "") + ".bmp", ReviewSheet(shown, zoom, night)});
-  // Every special symbol and animation phase, by day and at night.
-  const std::vector<SymEntry> scenery = SceneryEntries();
-  std::vector<Tile> specials;
-  for (const SymEntry& e : scenery) specials.push_back({&e});
-  for (int zoom : kZooms)
-    for (bool night : {false, true})
-      files.push_back({"special" + std::to_string(zoom) + (night ? "-night" : "") + ".bmp", ReviewSheet(specials, zoom, night)});
+  // Every special symbol and animation phase, by day and at night: the scenery on one sheet, the
+  // landscape on a sheet per range (a sheet of all of them would be too large to look at).
+  const std::vector<SymEntry> all = AllEntries();
+  std::vector<uint32_t> starts = LandscapeRangeStarts();
+  starts.insert(starts.begin(), 0xC000);
+  for (size_t i = 0; i < starts.size(); i++) {
+    const uint32_t first = starts[i], end = i + 1 < starts.size() ? starts[i + 1] : 0x10000;
+    std::vector<Tile> specials;
+    for (const SymEntry& e : all)
+      if (e.bundle == BUNDLE_SPECIAL && e.code >= first && e.code < end) specials.push_back({&e});
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, i ? "-%04X" : "", (unsigned)first);
+    for (int zoom : kZooms)
+      for (bool night : {false, true})
+        files.push_back({"special" + std::to_string(zoom) + suffix + (night ? "-night" : "") + ".bmp",
+                         ReviewSheet(specials, zoom, night)});
+  }
   return files;
 }

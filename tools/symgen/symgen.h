@@ -21,7 +21,7 @@ std::vector<SymGenFile> GenerateSymBundles();
  * elements4.bmp and elements1-night.bmp .. the element pictures over their track beds by day and at night.
  */
 std::vector<SymGenFile> GenerateReviewSheets();
-/** Every picture of the bundles: the track pictures, then the element pictures. */
+/** Every picture of the bundles: the track pictures, the element pictures, the scenery, the landscape. */
 std::vector<symgen::SymEntry> AllEntries();
 /** A GZG picture image of the parts at a zoom (no name; the particle area and clock records of attrs when given). */
 std::vector<unsigned char> GzgImage(const std::vector<symgen::Part>& parts, int zoom, const symgen::SymAttrs* attrs = nullptr);

@@ -403,8 +403,7 @@ std::vector<SymEntry> TrackEntries() {
   std::vector<SymEntry> out;
   // Track beds of every variant a style gives (12 and 13 are never placed).
   std::vector<int> kinds;
-  for (int k = 0; k <= 95; k++)
-    if (!(k >= 4 && k <= 7) && !(k >= 34 && k <= 38)) kinds.push_back(k);
+  for (int k = 0; k <= 95; k++) kinds.push_back(k);  // kinds 4..7 and 34..38: straight, as the track plan draws them
   for (int k = 168; k <= 175; k++) kinds.push_back(k);
   for (int k = 216; k <= 223; k++) kinds.push_back(k);
   for (int k = 272; k <= 303; k++) kinds.push_back(k);
