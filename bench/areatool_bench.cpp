@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_check.h"
 #include "bench/bench_layout.h"
 #include "files/areatool.h"
 #include "network/netz.h"
@@ -94,7 +95,42 @@ void ForDrawn(int x1, int y1, int x2, int y2, Fn fn) {
     }
 }
 
-void Measure(Times* t) {
+/** The line's cells column by column: each column holds a run of width cells about the line, nothing else. */
+bool LineRight() {
+  std::vector<int> lo(LINE_LEN, 1 << 30), hi(LINE_LEN, -1), n(LINE_LEN, 0);
+  ForDrawn(LINE_X, LINE_Y - 3 * LINE_WIDTH, LINE_X + LINE_LEN - 1, LINE_Y + LINE_RISE + 2 * LINE_WIDTH, [&](int x, int y) {
+    const int i = x - LINE_X;
+    lo[i] = std::min(lo[i], y), hi[i] = std::max(hi[i], y), n[i]++;
+  });
+  for (int i = 0; i < LINE_LEN; i++) {
+    const int y = LINE_Y + (int)((long long)i * LINE_RISE / (LINE_LEN - 1));
+    if (n[i] < LINE_WIDTH || n[i] != hi[i] - lo[i] + 1 || lo[i] < y - 2 * LINE_WIDTH || hi[i] > y + LINE_WIDTH)
+      return false;
+  }
+  return true;
+}
+
+/** Cells of the varied box that do not hold what the pattern, replaced and varied as the tools do, gives. */
+long long BoxWrong(bool replaced, bool varied) {
+  long long wrong = 0;
+  for (int y = 0; y < BOX; y++)
+    for (int x = 0; x < BOX; x++) {
+      CellCode want = BoxCode(x, y);
+      if (replaced && want == 0x3200) want = 0x3300;
+      if (varied && (want & 0xFE00) == 0x1000) want = (CellCode)(0x1400 | (want & 0x1FF));
+      wrong += GetNetz(BOX_X + x, BOX_Y + y, 0) != want;
+    }
+  return wrong;
+}
+
+/** Refuses the figures: false. */
+bool Wrong(const char* tool, int rc, const char* why) {
+  printf("%s: %d\n", tool, rc);
+  Invalid(why);
+  return false;
+}
+
+bool Measure(Times* t) {
   for (int round = 0; round < ROUNDS; round++) {
     // The line on an empty raster, tiles and all.
     NetzClear();
@@ -103,37 +139,45 @@ void Measure(Times* t) {
     double t0 = Now();
     int rc = DrawTrackLine(LINE_X, LINE_Y, LINE_X + LINE_LEN - 1, LINE_Y + LINE_RISE, 0, LINE_WIDTH, 1);
     t->line = std::min(t->line, Now() - t0);
-    if (rc) printf("line: %d\n", rc);
     t->lineCells = 0;
-    ForDrawn(LINE_X, LINE_Y - LINE_WIDTH, LINE_X + LINE_LEN - 1, LINE_Y + LINE_RISE, [&](int, int) { t->lineCells++; });
+    ForDrawn(LINE_X, LINE_Y - 3 * LINE_WIDTH, LINE_X + LINE_LEN - 1, LINE_Y + LINE_RISE + 2 * LINE_WIDTH,
+             [&](int, int) { t->lineCells++; });
+    if (rc || !LineRight()) return Wrong("line", rc, "the line drawn is not a line of width 9");
 
     // The scatter; its plain pass goes over the cells it wrote.
     NetzClear();
     t0 = Now();
     rc = ScatterPatches(16384, 16384, 49151, 49151, 5000, 20, 20, 10, 10, 10, 10, 10);
     t->scatter = std::min(t->scatter, Now() - t0);
-    if (rc) printf("scatter: %d\n", rc);
     gScattered.clear();
-    ForDrawn(16384, 16384, 49151, 49151, [](int x, int y) { gScattered.emplace_back(x, y); });
+    ForDrawn(0, 0, 65535, 65535, [](int x, int y) { gScattered.emplace_back(x, y); });
     t->scatterCells = (long long)gScattered.size();
+    for (const auto& p : gScattered)
+      if (p.first < 16384 || p.first > 49151 || p.second < 16384 || p.second > 49151)
+        return Wrong("scatter", rc, "a symbol lies outside the region");
+    // Fifty symbols a patch, on empty cells: fewer only where two patches overlap and fill up.
+    if (rc || t->scatterCells > 5000LL * 50 || t->scatterCells < 5000LL * 50 * 9 / 10)
+      return Wrong("scatter", rc, "the patches do not hold their fifty symbols each");
     NetzClear();
     t->plainScatter = std::min(t->plainScatter, PlainPass(ScatteredCells));
 
     // Replacement and variants over the varied box.
     NetzClear();
     FillBox();
+    if (BoxWrong(false, false)) return Wrong("box", 0, "the box was not filled");
     t->plainBox = std::min(t->plainBox, PlainPass(BoxCells));
     NetzClear();
     FillBox();
     t0 = Now();
     rc = ReplaceCodes(BOX_X, BOX_Y, 0, BOX_X + BOX - 1, BOX_Y + BOX - 1, 0, 0x3200, 0x3300, 0);
     t->replace = std::min(t->replace, Now() - t0);
-    if (rc) printf("replace: %d\n", rc);
+    if (rc || BoxWrong(true, false)) return Wrong("replace", rc, "the codes were not replaced as asked");
     t0 = Now();
     rc = ChangeVariantBox(BOX_X, BOX_Y, 0, BOX_X + BOX - 1, BOX_Y + BOX - 1, 0, 0x1000, 0x1400, 0);
     t->variants = std::min(t->variants, Now() - t0);
-    if (rc) printf("variants: %d\n", rc);
+    if (rc || BoxWrong(true, true)) return Wrong("variants", rc, "the variants were not changed as asked");
   }
+  return true;
 }
 
 void Report(const char* what, double secs, double plain, long long cells) {
@@ -163,13 +207,9 @@ int main() {
                               nullptr, GetModuleHandleW(nullptr), nullptr);
   SetRandomSeed(1);
   Times shown, alone;
-  Measure(&shown);
-  for (int i = 0; i < INFOBOX_MAX_LEVELS; i++)
-    if (InfoBoxOpen(L"", L"areatool_bench", 0, 0) != i) {
-      printf("cannot refuse the progress box\n");
-      return 1;
-    }
-  Measure(&alone);
+  if (!Measure(&shown)) return 1;
+  if (!RefuseBoxes(L"areatool_bench")) return Invalid("the progress box cannot be refused");
+  if (!Measure(&alone)) return 1;
   while (InfoBoxLevel() >= 0) InfoBoxClose();
   printf("best of %d rounds; the cells are those the tool writes (line, scatter) or visits (box)\n", ROUNDS);
   Table("with the progress box, as the program runs:", shown);

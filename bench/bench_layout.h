@@ -2,7 +2,9 @@
 #pragma once
 #include <windows.h>
 
+#include "graphics/grafik.h"
 #include "network/netz.h"
+#include "platform/files.h"
 #include "shell/infobox.h"
 
 namespace bench {
@@ -30,6 +32,22 @@ inline CellCode CodeAt(int col, int level) {
   if (col % 200 == 199) return 0x0188;
   if (col % 50 == 49) return (CellCode)(0x0036 + (level & 1));
   return 0x0000;
+}
+
+/** The program's folder is the benchmark's own, wherever it is started from: the data files lie there. */
+inline void SetProgramDir() {
+  wchar_t dir[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, dir, MAX_PATH);
+  while (n > 0 && dir[n - 1] != L'\\' && dir[n - 1] != L'/') n--;
+  dir[n] = 0;
+  SetDirPath(DIR_PROGRAM, dir);
+}
+
+/** The symbol and vehicle pictures installed beside the program, as start-up loads them; false when they fail. */
+inline bool LoadPictures() {
+  SetProgramDir();
+  const int g = GrafikInit();
+  return g == GI_OK || g == GI_LOW_COLOR;
 }
 
 /**

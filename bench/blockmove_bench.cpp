@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "bench/bench_block.h"
+#include "bench/bench_check.h"
 #include "bench/bench_layout.h"
 #include "files/blockmove.h"
 #include "platform/chunkstream.h"
@@ -49,14 +50,19 @@ bool Measure(Figures* f) {
   } moves[] = {{1, 1, &f->overlap}, {5000, 0, &f->apart}};
   for (int round = 0; round < ROUNDS; round++) {
     BuildBlockLayout();
+    if (BlockWrong(0, 0)) {
+      Invalid("the block was not built");
+      return false;
+    }
     f->plain = std::min(f->plain, PlainPass());
     for (const auto& m : moves) {
       BuildBlockLayout();
       const double t0 = Now();
       const int rc = MoveBlock(BX, BY, 0, BX + SIDE - 1, BY + SIDE - 1, 0, m.dx, m.dy, 0);
       *m.best = std::min(*m.best, Now() - t0);
-      if (rc != MOVE_OK || GetNetz(BX + 199 + m.dx, BY + m.dy, 0) != 0x0188) {
-        printf("move by (%d, %d) failed: %d\n", m.dx, m.dy, rc);
+      if (rc != MOVE_OK || BlockWrong(m.dx, m.dy) || BlockLeftBehind(m.dx, m.dy)) {
+        printf("move by (%d, %d): %d\n", m.dx, m.dy, rc);
+        Invalid("the block moved is not the block built, at its new place and nowhere else");
         return false;
       }
     }
@@ -88,10 +94,7 @@ int main() {
                              GetModuleHandleW(nullptr), nullptr);
   Figures shown, alone;
   if (!Measure(&shown)) return 1;
-  if (!RefuseBoxes(L"blockmove_bench")) {
-    printf("cannot refuse the progress box\n");
-    return 1;
-  }
+  if (!RefuseBoxes(L"blockmove_bench")) return Invalid("the progress box cannot be refused");
   if (!Measure(&alone)) return 1;
   printf("%d x %d cells; best of %d rounds\n", SIDE, SIDE, ROUNDS);
   Table("with the progress box, as the program runs:", shown);

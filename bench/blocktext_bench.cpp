@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_block.h"
+#include "bench/bench_check.h"
 #include "bench/bench_layout.h"
 #include "files/blocktext.h"
 #include "platform/chunkstream.h"
@@ -44,8 +45,9 @@ bool Measure(const std::wstring& file, double best[3], size_t* chars) {
     double t0 = Now();
     int rc = CopyBlockToClip(BX, BY, 0, BX + SIDE - 1, BY + SIDE - 1, 0);
     best[0] = std::min(best[0], Now() - t0);
-    if (rc) {
-      printf("copy failed: %d\n", rc);
+    if (rc || BlockWrong(0, 0)) {
+      printf("copy: %d\n", rc);
+      Invalid("the block was not copied as built");
       return false;
     }
     // The text's size, read back from the clipboard.
@@ -58,13 +60,18 @@ bool Measure(const std::wstring& file, double best[3], size_t* chars) {
       CloseClipboard();
     }
     *chars = text.size();
+    if (text.empty()) {
+      Invalid("the clipboard holds no block text");
+      return false;
+    }
 
     ModClearAll();
     t0 = Now();
     uint32_t prc = PasteBlock(BX, BY, 0);
     best[1] = std::min(best[1], Now() - t0);
-    if (prc != 0 || GetNetz(BX + 199, BY, 0) != 0x0188) {
-      printf("paste failed: %x\n", prc);
+    if (prc != 0 || BlockWrong(0, 0)) {
+      printf("paste: %x\n", prc);
+      Invalid("the block pasted is not the block copied");
       return false;
     }
 
@@ -80,8 +87,8 @@ bool Measure(const std::wstring& file, double best[3], size_t* chars) {
     ReadFile(h, back.data(), bytes, &n, nullptr);
     CloseHandle(h);
     best[2] = std::min(best[2], Now() - t0);
-    if (n != bytes) {
-      printf("plain write and read failed\n");
+    if (n != bytes || std::wstring(back.begin(), back.end()) != text) {
+      Invalid("the plain write and read does not give the text back");
       return false;
     }
   }
@@ -119,10 +126,7 @@ int main(int argc, char** argv) {
   double shown[3], alone[3];
   size_t chars = 0;
   if (!Measure(file, shown, &chars)) return 1;
-  if (!RefuseBoxes(L"blocktext_bench")) {
-    printf("cannot refuse the progress box\n");
-    return 1;
-  }
+  if (!RefuseBoxes(L"blocktext_bench")) return Invalid("the progress box cannot be refused");
   if (!Measure(file, alone, &chars)) return 1;
   printf("%d x %d cells; block text %zu characters (%zu bytes); best of %d rounds\n", SIDE, SIDE, chars,
          chars * sizeof(wchar_t), ROUNDS);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_check.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
 #include "platform/nu.h"
@@ -130,28 +131,33 @@ bool CodedPerByte(const std::vector<uint8_t>& data, double* wsecs, double* rsecs
   return same;
 }
 
-bool Measure(const char* what, const std::vector<uint8_t>& data, const std::wstring& dir) {
+bool Fail(const char* what, const char* why) {
+  printf("%s data: ", what);
+  bench::Invalid(why);
+  return false;
+}
+
+bool Measure(const char* what, const std::vector<uint8_t>& data, bool runs, const std::wstring& dir) {
   std::vector<uint8_t> back(kSize);
   const std::wstring plain = dir + L"bench_plain.bin";
   double best[4] = {1e9, 1e9, 1e9, 1e9};
   for (int round = 0; round < 3; round++) {
     double s;
-    if (!PlainWrite(plain, data, &s)) return false;
+    if (!PlainWrite(plain, data, &s)) return Fail(what, "the plain write failed");
     best[0] = s < best[0] ? s : best[0];
-    if (!PlainRead(plain, back, &s) || back != data) return false;
+    if (!PlainRead(plain, back, &s) || back != data) return Fail(what, "the plain copy reads back different bytes");
     best[1] = s < best[1] ? s : best[1];
-    if (!CodedWrite(data, &s)) return false;
+    if (!CodedWrite(data, &s)) return Fail(what, "the coded write failed");
     best[2] = s < best[2] ? s : best[2];
     memset(back.data(), 0, kSize);
-    if (!CodedRead(back, &s) || back != data) {
-      printf("%s: coded read-back differs\n", what);
-      return false;
-    }
+    if (!CodedRead(back, &s) || back != data) return Fail(what, "the coded file reads back different bytes");
     best[3] = s < best[3] ? s : best[3];
   }
   long coded = FileGetSize(L"bench_coded.bin", DIR_DATA);
   double pw, pr;
-  if (!CodedPerByte(data, &pw, &pr)) return false;
+  if (!CodedPerByte(data, &pw, &pr)) return Fail(what, "the coded file written byte by byte reads back different bytes");
+  // Data of long runs not coded to at most half its size was not run-length coded.
+  if (coded <= 0 || (runs && coded * 2 > kSize)) return Fail(what, "the runs were not coded");
   printf("%s data, 64 MB, coded file %.1f MB (%.1f%%)\n", what, coded / 1048576.0, 100.0 * coded / kSize);
   printf("  plain copy:  write %8.1f MB/s   read %8.1f MB/s\n", Mbs(best[0]), Mbs(best[1]));
   printf("  coded mode:  write %8.1f MB/s   read %8.1f MB/s\n", Mbs(best[2]), Mbs(best[3]));
@@ -179,11 +185,7 @@ int main(int argc, char** argv) {
   }
   SetDirPath(DIR_DATA, dir.c_str());
   if (FileInit()) return 1;
-  bool ok = Measure("cell-like", CellLike(), dir) && Measure("random", RandomBytes(), dir);
+  bool ok = Measure("cell-like", CellLike(), true, dir) && Measure("random", RandomBytes(), false, dir);
   FileExit();
-  if (!ok) {
-    printf("benchmark failed\n");
-    return 1;
-  }
-  return 0;
+  return ok ? 0 : 1;
 }

@@ -21,6 +21,7 @@
 #include "files/netfile.h"
 #include "network/lin.h"
 #include "network/modules.h"
+#include "bench/bench_check.h"
 #include "bench/bench_layout.h"
 #include "network/netz.h"
 #include "platform/chunkstream.h"
@@ -38,6 +39,11 @@ const int ROUNDS = 5;
 const wchar_t* const kName = L"zorv_netfile_bench.nt3";
 const wchar_t* const kCopy = L"zorv_netfile_bench_copy.nt3";
 
+void LineTexts(int i, wchar_t name[16], wchar_t text[64]) {
+  swprintf(name, 16, L"L%d", i + 1);
+  swprintf(text, 64, L"Line %d: from the depot to the terminus", i + 1);
+}
+
 void BuildLayout() {
   ModClearAll();
   NewLayoutDefaults();
@@ -47,19 +53,31 @@ void BuildLayout() {
   UpdNetzExtent(0, 65535, 65535, 0);
   for (int i = 0; i < LINES; i++) {
     wchar_t name[16], text[64];
-    swprintf(name, 16, L"L%d", i + 1);
-    swprintf(text, 64, L"Line %d: from the depot to the terminus", i + 1);
+    LineTexts(i, name, text);
     AddLin(name, 0, 0);
     SetLinText(GetLinId(i), text);
   }
 }
 
+/** Cells and lines that differ from the layout built; 0 when the layout in hand is that one. */
 long long CountWrong() {
   long long wrong = 0;
   for (int z = 0; z > -LEVELS; z--)
     for (int r = 0; r < ROWS; r++)
       for (int c = 0; c < COLS; c++) wrong += GetNetz(X0 + c, Y0 + 2 * r, z) != CodeAt(c, z);
-  return wrong + ((GetLinCount() & 0xFFFF) != (uint32_t)LINES);
+  int tiles;
+  NetzTileInfo(&tiles, nullptr, nullptr, nullptr);
+  wrong += tiles != 8064;  // nothing but the rows either
+  if ((GetLinCount() & 0xFFFF) != (uint32_t)LINES) return wrong + 1;
+  for (int i = 0; i < LINES; i++) {
+    wchar_t name[16], text[64], gotName[LIN_NAME_MAX + 2], gotText[LIN_TEXT_MAX + 1];
+    LineTexts(i, name, text);
+    const uint32_t id = GetLinId(i);
+    GetLinName(id, gotName, 0);
+    GetLinText(id, gotText);
+    wrong += wcscmp(name, gotName) != 0 || wcscmp(text, gotText) != 0;
+  }
+  return wrong;
 }
 
 void Report(const char* what, double secs, double copy) {
@@ -76,6 +94,7 @@ bool Measure(const std::wstring& file, const std::wstring& copy, double best[4])
     double t = Now() - t0;
     if (rc) {
       printf("save failed: %d\n", rc);
+      Invalid("the layout was not saved");
       return false;
     }
     best[0] = std::min(best[0], t);
@@ -85,6 +104,7 @@ bool Measure(const std::wstring& file, const std::wstring& copy, double best[4])
     t = Now() - t0;
     if (rc) {
       printf("copy failed: %d\n", rc);
+      Invalid("the file was not copied");
       return false;
     }
     best[1] = std::min(best[1], t);
@@ -95,7 +115,8 @@ bool Measure(const std::wstring& file, const std::wstring& copy, double best[4])
     rc = DoLoadNetFile(kName, 0, nullptr, nullptr);
     t = Now() - t0;
     if (rc || CountWrong()) {
-      printf("load into an empty layout failed: %d\n", rc);
+      printf("load into an empty layout: %d\n", rc);
+      Invalid("the saved file does not load back to the layout");
       return false;
     }
     best[2] = std::min(best[2], t);
@@ -104,7 +125,8 @@ bool Measure(const std::wstring& file, const std::wstring& copy, double best[4])
     rc = DoLoadNetFile(kName, 0, nullptr, nullptr);
     t = Now() - t0;
     if (rc || CountWrong()) {
-      printf("load over the layout failed: %d\n", rc);
+      printf("load over the layout: %d\n", rc);
+      Invalid("the saved file does not load back over the layout");
       return false;
     }
     best[3] = std::min(best[3], t);
@@ -140,12 +162,10 @@ int main(int argc, char** argv) {
   const std::wstring file = std::wstring(dir) + kName, copy = std::wstring(dir) + kCopy;
 
   BuildLayout();
+  if (CountWrong()) return Invalid("the layout was not built");
   double shown[4], alone[4];
   if (!Measure(file, copy, shown)) return 1;
-  if (!RefuseBoxes(L"netfile_bench")) {
-    printf("cannot refuse the progress box\n");
-    return 1;
-  }
+  if (!RefuseBoxes(L"netfile_bench")) return Invalid("the progress box cannot be refused");
   if (!Measure(file, copy, alone)) return 1;
 
   long size = FileGetSize(kName, DIR_LAYOUTS);

@@ -2,13 +2,17 @@
  * @file vehras_bench.cpp Full redraws of a 1280 x 1024 cells view at zoom 1 over a dense generated layout:
  * every cell used on levels 0..-2, see-through columns showing the levels below, graphic symbols rising
  * into the rows above, and 200 trains of shipped vehicles on the track rows. Prints full redraws per
- * second and microseconds per cell.
+ * second and microseconds per cell, once the picture is checked to be the layout's: a redraw gives the same
+ * picture, every train is drawn over its cells (from the window's train snapshot, as a render thread
+ * draws them, with the vehicles' own lengths from the library), and the layout is not drawn as an empty
+ * raster; otherwise INVALID and exit code 1.
  */
 #include <windows.h>
 
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_check.h"
 #include "bench/bench_layout.h"
 #include "files/colours.h"
 #include "graphics/fzg.h"
@@ -21,6 +25,7 @@
 #include "platform/nulock.h"
 #include "shell/wndslots.h"
 #include "sim/zug.h"
+#include "sim/zugsnap.h"
 #include "sim/zugstep.h"
 #include "views/redraw.h"
 #include "views/render.h"
@@ -68,7 +73,7 @@ bool PlaceZug(uint32_t number, int x, int y, const std::vector<uint32_t>& ids, i
   t->category = t->homeCategory = t->kind = t->homeKind = 1;
   uint32_t pairs[2 * nv];
   for (int k = 0; k < nv; k++) pairs[2 * k] = ids[(size_t)(first + k) % ids.size()], pairs[2 * k + 1] = 0;
-  SetZugFzgPairs(t, pairs, nv);
+  if (SetZugFzgPairs(t, pairs, nv)) return false;  // a vehicle the library does not know
   t->dirX = 1;
   t->dirY = 0;
   ZugCell* c = ZugCells(t);
@@ -83,6 +88,9 @@ bool PlaceZug(uint32_t number, int x, int y, const std::vector<uint32_t>& ids, i
   CalcZugCellData(t);
   return true;
 }
+
+/** The index of pixel (x, y) of the window in its buffer, whose rows run bottom up as in a DIB. */
+size_t Pix(int x, int y) { return (size_t)(H - 1 - y) * W + (size_t)x; }
 
 EditWin* MakeWin() {
   EditWin* e = GetEditWin(0);
@@ -110,23 +118,20 @@ EditWin* MakeWin() {
 }  // namespace
 
 int main() {
-  wchar_t dir[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, dir, MAX_PATH);
-  while (n > 0 && dir[n - 1] != L'\\' && dir[n - 1] != L'/') n--;
-  dir[n] = 0;
   MemInit();
   if (FileInit() || NetzInit() || LinInit() != 1) {
     printf("init failed\n");
     return 1;
   }
   LinClear();
-  SetDirPath(DIR_PROGRAM, dir);
-  const int g = GrafikInit();
-  if (g != GI_OK && g != GI_LOW_COLOR) {
-    printf("pictures failed to load (%d)\n", g);
+  if (!bench::LoadPictures()) {
+    printf("pictures failed to load\n");
     return 1;
   }
   SetDefColours();
+  // As start-up does: the trains know their vehicles' lengths from the library, else they are placeholders.
+  static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz, MapOldFzgId};
+  SetFzgLibHooks(&kFzg);
   const std::vector<uint32_t> ids = LoadedVehicles();
   if (ids.empty()) {
     printf("no vehicles loaded\n");
@@ -144,6 +149,10 @@ int main() {
   SetSimDisplay(1);
   InstallCellBodies();
   MakeWin();
+  // As an edit window's render thread does: train cells come from the snapshot of the window's trains.
+  ZugSnap snap{};
+  if (ZugSnapBuild(&snap, X0 - 1, Y0 - 1, X0 + COLS + 1, Y0 + ROWS + 1)) return bench::Invalid("no train snapshot");
+  BindZugSnap(&snap);
   printf("layout: %d x %d cells on 3 levels, %d trains of %zu vehicle kinds\n", COLS, ROWS, GetZugCount(),
          ids.size());
 
@@ -154,9 +163,41 @@ int main() {
     RedrawWindows(4);
     redraws++;
   } while ((t = Now() - t0) < 2.0);
+  // The picture redrawn is the layout's: the same once more, every train drawn over its cells (they change
+  // without the train), and not the picture of an empty raster.
+  const EditWin* e = GetEditWin(0);
+  auto picture = [e] { return std::vector<uint32_t>(e->pixBuf, e->pixBuf + e->pixCount); };
+  const std::vector<uint32_t> drawn = picture();
+  RedrawWindows(4);
+  if (picture() != drawn) return bench::Invalid("a redraw of the same view gives another picture");
+  // The trains lifted off the raster for a moment: their cells show the track under them.
+  auto stamp = [](bool on) {
+    for (ZugRec* z = GetZugList(); z; z = z->next)
+      for (int i = 0; i < ZUG_CELLS; i++) *ZugCells(z)[i].cellPtr = on ? z->marker : (CellCode)ZugCells(z)[i].saved;
+  };
+  stamp(false);
+  RedrawWindows(4);
+  const std::vector<uint32_t> noTrains = picture();
+  stamp(true);
+  for (ZugRec* z = GetZugList(); z; z = z->next) {
+    bool differs = false;
+    for (int i = 0; i < ZUG_CELLS && !differs; i++) {
+      const int px = ((int)ZugCells(z)[i].x - X0) * 32, py = ((int)ZugCells(z)[i].y - Y0) * 16;
+      for (int y = py; y < py + 16 && y < H && !differs; y++)
+        for (int x = px; x < px + 32 && x < W && !differs; x++) differs = drawn[Pix(x, y)] != noTrains[Pix(x, y)];
+    }
+    if (!differs) return bench::Invalid("a train is drawn as if it were not there");
+  }
+  if (NetzKeepAside()) return bench::Invalid("the raster cannot be kept aside");
+  RedrawWindows(4);
+  const bool blank = picture() == noTrains || picture() == drawn;
+  NetzPutBack();
+  if (blank) return bench::Invalid("the layout is drawn as an empty raster");
   const double perSec = redraws / t;
   printf("cells view 1280 x 1024 zoom 1: %.1f full redraws/s, %.2f us per cell\n", perSec,
          1e6 / perSec / ((COLS + 1) * (ROWS + 1)));
+  BindZugSnap(nullptr);
+  ZugSnapFree(&snap);
   FreeAllZug();
   NetzClear();
   return 0;

@@ -185,7 +185,11 @@ int AboutTickerRunning() { return gTicker.running; }
 void PaintAboutBild(HWND hwnd, HDC dc) {
   RECT r;
   if (GetCtlRect(hwnd, kPicture, &r)) return;
+  // A picture larger than the area is cut at its edges, so that it never runs under the texts below it.
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
   DrawTitelBild(dc, r.left, r.top, r.bottom - r.top, r.right - r.left);
+  RestoreDC(dc, saved);
 }
 
 INT_PTR CALLBACK DlgF_About(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -236,5 +240,7 @@ void CmdAbout() {
   d.StaticStr(193, line2);
   for (int i = 0; i < 5; i++) d.TextOn(kHelpButtons[i].button, (uint16_t)(18410 + i));
   d.StdButton(DLG_OK);
+  LoadTitelBild(-1);  // the box paints a title picture of its own, dropped when it closes
   RunOptDialog(nullptr, 67, DlgF_About, d.get());
+  FreeTitelBild();
 }

@@ -7,6 +7,7 @@
 #include "dialogs/dlg_info.h"
 #include "dialogs/optdlg.h"
 #include "platform/clipbrd.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "shell/dlgitems.h"
@@ -63,7 +64,7 @@ void PasteAll(HWND hwnd) {
 }
 }  // namespace
 
-void SetAllgInfoLenHook(AllgInfoLenFn fn) { gLenHook = fn; }
+void SetAllgInfoLenHook(AllgInfoLenFn fn) { HookNoteSet(__func__, fn != nullptr); gLenHook = fn; }
 
 INT_PTR CALLBACK DlgF_EditAllgInfo(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {

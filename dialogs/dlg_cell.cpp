@@ -10,6 +10,7 @@
 #include "graphics/symfile.h"
 #include "network/netz.h"
 #include "objects/info.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
@@ -211,7 +212,10 @@ int TrackChoices(uint32_t code, uint32_t* out) {
 }
 }  // namespace
 
-void SetCellDlgHooks(const CellDlgHooks* hooks) { gHooks = hooks ? *hooks : kDialogs; }
+void SetCellDlgHooks(const CellDlgHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : kDialogs;
+}
 
 INT_PTR CALLBACK DlgF_ShowUserSym(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_INITDIALOG) {

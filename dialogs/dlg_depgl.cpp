@@ -190,9 +190,8 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
     if (!d.Checked(476)) f.flags |= DGF_KEEP_KIND;
     if (!d.Checked(477)) f.flags |= DGF_KEEP_CAT;
     if (r == 103) {
-      // Like every property dialog, this one comes back after the info text.
-      EditInfoAtPos(x, y, z, 1);
-      continue;
+      EditInfoAtPos(x, y, z, 1);  // the track stays as it was: nothing typed here is stored
+      return 0;
     }
     if (r == 120 || r == 121) {
       ZugTabelle(L"", (uint32_t)dep, r == 120 ? (uint32_t)track : 0, 127, 0);

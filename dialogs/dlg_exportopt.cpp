@@ -6,6 +6,7 @@
 #include "dialogs/optdlg.h"
 #include "objects/log.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
 
@@ -116,6 +117,7 @@ int ListExportOptDialog(HWND parent, int* bits, wchar_t* sep) {
 }
 
 CmdKeyTextFn SetLogOptKeyHook(CmdKeyTextFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   CmdKeyTextFn old = gKeyText;
   gKeyText = fn;
   return old;

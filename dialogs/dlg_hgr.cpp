@@ -8,6 +8,7 @@
 #include "dialogs/optdlg.h"
 #include "graphics/hgr.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
@@ -71,7 +72,10 @@ void EditChanged(HWND hwnd, int edit) {
 }
 }  // namespace
 
-void SetHgrDlgHooks(const HgrDlgHooks* hooks) { gHooks = hooks ? *hooks : HgrDlgHooks{}; }
+void SetHgrDlgHooks(const HgrDlgHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : HgrDlgHooks{};
+}
 
 int64_t HgrMemHundredths(int64_t w, int64_t h, int mode, int bits) {
   if (w < 1 || h < 1 || bits < 0) return -1;

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "dialogs/optdlg.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "shell/dlgitems.h"
 #include "sim/edflags.h"
@@ -43,6 +44,7 @@ const Field kFields[7] = {{140, L"%2d", 2, 2, 90},     {141, L"%5d", 5, 0, 65535
 }  // namespace
 
 void SetNetParamHooks(const NetParamHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
   gHooks = hooks ? *hooks : NetParamHooks{ScaleFromSpeedConst, SetScaleBySpeedConst, RedrawWindows};
 }
 

@@ -12,6 +12,7 @@
 #include "objects/sound.h"
 #include "platform/charconv.h"
 #include "platform/cursors.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/numtime.h"
@@ -239,11 +240,15 @@ constexpr int Count(const T (&)[N]) {
 
 }  // namespace
 
-void SetOptAppHooks(const OptAppHooks* hooks) { gApp = hooks ? *hooks : OptAppHooks{}; }
+void SetOptAppHooks(const OptAppHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gApp = hooks ? *hooks : OptAppHooks{};
+}
 
 const OptAppHooks& GetOptAppHooks() { return gApp; }
 
 OptRedrawFn SetOptRedrawHook(OptRedrawFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   OptRedrawFn old = gRedraw;
   gRedraw = fn;
   return old;

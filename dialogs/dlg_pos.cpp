@@ -9,6 +9,7 @@
 #include "dialogs/optdlg.h"
 #include "network/netz.h"
 #include "objects/strings.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
@@ -182,6 +183,7 @@ void SetRowToCursor(int row, int x, int y, int z) {
 }  // namespace
 
 void SetPosListHooks(const PosListHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
   gHooks.getStart = hooks && hooks->getStart ? hooks->getStart : DefaultStart;
   gHooks.setStart = hooks && hooks->setStart ? hooks->setStart : NoSetStart;
 }

@@ -12,6 +12,7 @@
 #include "objects/prell.h"
 #include "objects/soundp.h"
 #include "objects/tp.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "sim/edflags.h"
 #include "views/blockmark.h"
@@ -119,6 +120,7 @@ void ResetReplaceChoices() {
 }
 
 ReplaceCodesFn SetReplaceCodesHook(ReplaceCodesFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   ReplaceCodesFn old = gReplaceCodes == NoReplace ? nullptr : gReplaceCodes;
   gReplaceCodes = fn ? fn : NoReplace;
   return old;

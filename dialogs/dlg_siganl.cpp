@@ -22,6 +22,7 @@
 #include "network/wei.h"
 #include "objects/dep.h"
 #include "platform/cursors.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/str.h"
@@ -193,6 +194,7 @@ void SetSigAnlRemembered(int max, int threshold) {
   gMemThr = threshold;
 }
 SigAnlStoreFn SetSigAnlStoreHook(SigAnlStoreFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   SigAnlStoreFn old = gStore;
   gStore = fn;
   return old;

@@ -23,6 +23,7 @@
 #include "network/sigtxt.h"
 #include "objects/depref.h"
 #include "objects/info.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/str.h"
@@ -92,6 +93,7 @@ void SetSigElemAspectIdx(int type, int idx) {
 uint32_t GetSigElemFlagMemo() { return gFlagMemo; }
 void SetSigElemFlagMemo(uint32_t flags) { gFlagMemo = flags; }
 SigElemStoreFn SetSigElemStoreHook(SigElemStoreFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   SigElemStoreFn old = gStoreFn;
   gStoreFn = fn;
   return old;

@@ -26,6 +26,7 @@
 #include "platform/datefmt.h"
 #include "platform/files.h"
 #include "platform/help.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/text.h"
 #include "platform/winver.h"
@@ -93,7 +94,10 @@ void CutLong(wchar_t* line, int cap) {
 }
 }  // namespace
 
-void SetStatusFileHooks(const StatusFileHooks* hooks) { gHooks = hooks ? *hooks : StatusFileHooks{}; }
+void SetStatusFileHooks(const StatusFileHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : StatusFileHooks{};
+}
 
 const wchar_t* WinVersionName(int code) {
   static const wchar_t* const kNames[] = {L"", L"95", L"98", L"ME", L"NT", L"2000", L"XP", L"XP", L"Vista", L"7", L"8", L"++8"};

@@ -9,6 +9,7 @@
 #include "dialogs/optdlg.h"
 #include "graphics/farben.h"
 #include "platform/clipbrd.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -214,6 +215,7 @@ ReadText ReadFrom(int x, int y, int z, uint32_t words[3]) {
 }  // namespace
 
 StringStoreFn SetStringStoreHook(StringStoreFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   StringStoreFn old = gStore;
   gStore = fn ? fn : DefaultStore;
   return old;

@@ -3,6 +3,7 @@
 
 #include "dialogs/optdlg.h"
 #include "graphics/titel.h"
+#include "platform/hookwire.h"
 #include "shell/dlgitems.h"
 
 namespace {
@@ -20,7 +21,10 @@ void CentreInWorkArea(HWND hwnd) {
 }
 }  // namespace
 
-void SetTitleHooks(const TitleHooks* hooks) { gHooks = hooks ? *hooks : TitleHooks{}; }
+void SetTitleHooks(const TitleHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : TitleHooks{};
+}
 
 INT_PTR CALLBACK DlgF_StartBild(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {

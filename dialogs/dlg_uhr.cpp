@@ -7,6 +7,7 @@
 #include "graphics/farben.h"
 #include "network/sig.h"
 #include "objects/tp.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
@@ -36,7 +37,10 @@ bool ReadInt(const wchar_t* text, int* v) { return swscanf(text, L"%d", v) == 1;
 
 }  // namespace
 
-void SetUhrSyncHooks(const UhrSyncHooks* hooks) { gSync = hooks ? *hooks : kDefaults; }
+void SetUhrSyncHooks(const UhrSyncHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gSync = hooks ? *hooks : kDefaults;
+}
 
 void EditUhrSpeed() {
   UhrState u;

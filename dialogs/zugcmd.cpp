@@ -9,6 +9,7 @@
 #include "dialogs/optdlg.h"
 #include "dialogs/zugtab.h"
 #include "network/lin.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "shell/dlgitems.h"
@@ -90,7 +91,10 @@ int Run(int templ, OptDesc* d) { return RunOptDialog(nullptr, templ, DlgF_Einfac
 wchar_t* ZugDlgLinBuf() { return gLin; }
 wchar_t* ZugDlgNrBuf() { return gNr; }
 
-void SetZugCmdHooks(const ZugCmdHooks* hooks) { gHooks = hooks ? *hooks : kReal; }
+void SetZugCmdHooks(const ZugCmdHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : kReal;
+}
 
 void CmdStartZug() {
   OptDesc d;

@@ -19,6 +19,7 @@
 #include "network/sig.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "shell/dialog.h"
@@ -395,7 +396,10 @@ int LoadNetDataFiles(const wchar_t* netName, uint16_t fileVersion) {
 
 DataFileLoaderFn SetDataFileLoader(DataFileLoaderFn fn) { return std::exchange(gLoader, fn); }
 
-DataFileNoteFn SetDataFileNoteHook(DataFileNoteFn fn) { return std::exchange(gNoteHook, fn); }
+DataFileNoteFn SetDataFileNoteHook(DataFileNoteFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
+  return std::exchange(gNoteHook, fn);
+}
 
 int GetDataFileNotes() { return gNotesOn; }
 void SetDataFileNotes(int on) { gNotesOn = on ? 1 : 0; }

@@ -22,6 +22,7 @@
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/help.h"
+#include "platform/hookwire.h"
 #include "platform/nu.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -273,11 +274,6 @@ void CmdNew() {
   ZugNopHook();
   ResetAnim();
   for (int table = 1; table <= 3; table++) LoadDataFiles(table, 1);
-  if (!IsViewer) {
-    int interval = 0;
-    GetAutoSave(&interval);
-    SetAutoSaveCountdown(interval);
-  }
   CalcTagNacht();
   RedrawWindows(3);
   EditNetzParam();
@@ -497,4 +493,7 @@ int LoadResultMessage(int result, MsgNo* msg, uint32_t* text) {
   return kind;
 }
 
-void SetFileCmdHooks(const FileCmdHooks* hooks) { gHooks = hooks ? *hooks : FileCmdHooks{}; }
+void SetFileCmdHooks(const FileCmdHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : FileCmdHooks{};
+}

@@ -12,6 +12,8 @@
 #include "dialogs/dlg_bau.h"
 #include "files/addf.h"
 #include "files/datafiles.h"
+#include "files/filecmd.h"
+#include "files/inifile.h"
 #include "files/netfile.h"
 #include "files/netpw.h"
 #include "graphics/farben.h"
@@ -694,7 +696,11 @@ int LoadGenl(uint16_t fv) {
 }
 
 void NewLayoutDefaults() {
-  // The autosave countdown restarts here once the autosave interval is an option of its own.
+  if (!IsViewer) {  // the viewer never saves
+    int interval = 0;
+    GetAutoSave(&interval);
+    SetAutoSaveCountdown(interval);
+  }
   for (int w = 0; w < VIEW_SLOTS; w++) {
     EditView* e = GetEditView(w);
     SetView(e, ViewRec{32768 - e->cellsX / 2, 32768 - e->cellsY / 2, e->cellsX, e->cellsY, 32768, 32768, 0});

@@ -6,6 +6,7 @@
 #include "files/inifile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 
@@ -36,6 +37,7 @@
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/help.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/numtime.h"
@@ -1226,6 +1228,8 @@ void IniParseBytes(const unsigned char* bytes, size_t n, IniDoc* doc) {
     text.resize(len > 0 ? len : 0);
     if (len > 0) Utf8ToWide(u.c_str(), &text[0], len);
   } else {
+    // The conversion stops at a NUL byte, so a binary file would read as its text up to the first one.
+    if (n && memchr(bytes, 0, n)) doc->damaged = true;
     std::string a((const char*)bytes, n);
     text.resize(n + 1);
     int len = n ? AnsiToWide(a.c_str(), &text[0], (int)n + 1) : 1;
@@ -1273,8 +1277,9 @@ int IniApply(const IniDoc& doc, int* zoom) {
       break;
     }
   }
-  // Text without any section of ours (a binary file, another program's file) is no options file.
-  if (doc.damaged || !IniSectionHasKeys(doc, section)) return MALFORMED;
+  // Bytes that are no profile text are no options file. Text without any section of ours reads as the
+  // oldest section, whose keys it lacks: the options take that version's defaults.
+  if (doc.damaged) return MALFORMED;
   Reader r{doc, section, _wtoi(section + 5)};
   int rc = ReadEvents(r);
   if (!rc) rc = ReadColours(r);
@@ -1505,7 +1510,10 @@ void SetEarlierIniPaths(const wchar_t* const* paths, int n) {
   gEarlierIni = given ? paths : kEarlierIni;
   gEarlierCount = given ? n : (int)(sizeof kEarlierIni / sizeof kEarlierIni[0]);
 }
-void SetIniAppHooks(const IniAppHooks* hooks) { gHooks = hooks ? *hooks : IniAppHooks{}; }
+void SetIniAppHooks(const IniAppHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : IniAppHooks{};
+}
 void GetIniAppHooks(IniAppHooks* out) { *out = gHooks; }
 
 //--- Defaults, reading, writing

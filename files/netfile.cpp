@@ -2,9 +2,9 @@
  * @file netfile.cpp The layout file: preamble, version and magic, the fixed chunk sequence with the
  * password bytes between the chunks, the trailer; the loader, the writer and the questions before a save.
  *
- * The sequence is one table. A row whose module has not been built yet is skipped by the writer and by
- * the reader alike, so a file this program writes reads back exactly; a file from a program that has
- * those modules fails at the first chunk the reader does not expect, with that row's step base plus 3.
+ * The sequence is one table. A row whose module carries no chunk functions is skipped by the writer and
+ * by the reader alike, so a file this program writes reads back exactly; a file that has such a chunk
+ * fails at the first chunk the reader does not expect, with that row's step base plus 3.
  *
  * A load keeps the layout in hand until the new one is complete: once the header is found good, the
  * layout in hand is written to a safety copy in the temporary folder, all but the raster, which is moved
@@ -35,6 +35,7 @@
 #include "platform/chunkstream.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
@@ -49,6 +50,7 @@
 #include "views/anim.h"
 #include "views/poshist.h"
 #include "views/posmark.h"
+#include "views/redraw.h"
 #include "views/viewrec.h"
 
 namespace {
@@ -67,7 +69,7 @@ const MsgNo MSG_NO_SAFETY_COPY = 161, MSG_RESTORE_FAILED = 162;
 const TextId TEXT_NO_SAFETY_COPY = 11121, TEXT_RESTORE_FAILED = 11122;
 
 enum StepKind {
-  ST_CHUNK,    // the frame's own chunk, or a chunk whose module is not built yet (null hooks)
+  ST_CHUNK,    // a chunk the frame reads itself: general data, the graphics block, the reserved chunk
   ST_MOD,      // an element module's chunk, through the module table
   ST_PW,       // password bytes pwFrom..pwTo, present with the password flag
   ST_CONVERT,  // conversion of old layouts after the raster, reading versions before NV_QUAD_U32 only
@@ -84,8 +86,8 @@ int ConvertRow(uint16_t, int) { return ConvertOldTunnels(); }
 struct NetStep {
   StepKind kind;
   int mod;                              // ModId of ST_MOD rows
-  int (*save)();                        // ST_CHUNK: null while the chunk's module is not built
-  int (*load)(uint16_t fv, int trace);  // ST_CHUNK and ST_CONVERT: likewise
+  int (*save)();                        // ST_CHUNK: the chunk's writer
+  int (*load)(uint16_t fv, int trace);  // ST_CHUNK and ST_CONVERT: the reader
   int pwFrom, pwTo;                     // ST_PW: indexes of the stored password form
   int base;                             // added to a failing row's code: the one list of step bases
   const wchar_t* before;                // trace label before the row, or null
@@ -665,7 +667,8 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   RebuildAnim(6, -1, 0, 0, 0);
   T(trace, L"LoadAni");
   ViewWin()->cursorX = cursorX;
-  // All windows are redrawn here once the redraw requests exist.
+  // Every window shows the new layout whole at once, not cell by cell over the old picture.
+  RedrawWindows(3);
   Tn(trace, L"DLNF fzgers=%d", warnings);
   return warnings ? 6 : 0;
 }
@@ -758,6 +761,7 @@ void SetCurNetFileName(const wchar_t* name) {
 }
 
 NetFileRecentFn SetNetFileRecentHook(NetFileRecentFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   NetFileRecentFn old = gRecentFileHook;
   gRecentFileHook = fn;
   return old;

@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "dialogs/dlg_netpw.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/numtime.h"
 #include "platform/sha256.h"
@@ -184,6 +185,7 @@ void CmdNetPassword() {
 int ViewerCmdNetPassword() { return NoteBox(235, 8008); }
 
 NetPwDialogFn SetNetPwDialogHook(NetPwDialogFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   NetPwDialogFn old = gDialog;
   gDialog = fn;
   return old;

@@ -14,6 +14,7 @@
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/str.h"
@@ -118,13 +119,13 @@ int ReadPackedPicture(uint32_t* dst, int n, FzgBytes* in) {
 
 }  // namespace
 
-void SetFzgSetFileHook(FzgSetFileFn fn) { gSetFile = fn ? fn : NoSetFile; }
+void SetFzgSetFileHook(FzgSetFileFn fn) { HookNoteSet(__func__, fn != nullptr); gSetFile = fn ? fn : NoSetFile; }
 int GetFzgSetFileName(int f, wchar_t* buf) {
   buf[0] = 0;
   if (f < 1 || f > kSetFiles) return 1;
   return gSetFile(f, buf) || !buf[0] ? 1 : 0;
 }
-void SetFzgReportHook(FzgReportFn fn) { gReport = fn ? fn : ReportBox; }
+void SetFzgReportHook(FzgReportFn fn) { HookNoteSet(__func__, fn != nullptr); gReport = fn ? fn : ReportBox; }
 void ResetFzgReports() {
   gReportsOn = true;
   gLastReported = -1;

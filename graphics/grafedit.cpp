@@ -16,6 +16,7 @@
 #include "graphics/symtab.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/text.h"
 
@@ -145,6 +146,7 @@ int ReadWholeFile(const wchar_t* name, int dir, std::vector<uint8_t>* out) {
 }  // namespace
 
 void SetGrafEditHooks(const GrafEditHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
   if (hooks)
     gHooks = *hooks;
   else

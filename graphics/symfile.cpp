@@ -11,6 +11,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
@@ -379,7 +380,10 @@ int LoadLayoutFile(int zoom, int file, int setFlag, int userElemFlag, int skipBu
 
 }  // namespace
 
-void SetSymFileTableHooks(const SymFileTableHooks* hooks) { gHooks = hooks ? *hooks : SymFileTableHooks{}; }
+void SetSymFileTableHooks(const SymFileTableHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : SymFileTableHooks{};
+}
 
 int GetSymDirId(uint32_t code, int user, int zoom, int alternative) {
   if (user || (code >= kUserFirst && code <= kUserLast)) return DIR_LAYOUTS;

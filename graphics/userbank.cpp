@@ -20,6 +20,7 @@
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
@@ -379,7 +380,7 @@ void UzzFieldName(const char* raw, wchar_t out[33]) {
 
 }  // namespace
 
-void SetUzzReportHook(UzzReportFn fn) { gUzzReport = fn ? fn : UzzBox; }
+void SetUzzReportHook(UzzReportFn fn) { HookNoteSet(__func__, fn != nullptr); gUzzReport = fn ? fn : UzzBox; }
 void ResetUzzReports() { memset(gUzzShown, 0, sizeof gUzzShown); }
 
 int OpenUzz(int f) {

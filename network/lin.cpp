@@ -4,6 +4,8 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "network/modules.h"
 #include "network/netver.h"
@@ -11,6 +13,7 @@
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/str.h"
@@ -88,11 +91,52 @@ void SetName(LinRec& r, const wchar_t* name) {
 // Whether a name read from a file is one that AddLin would have taken: a single token of name
 // characters (no blanks, separators or control characters, not the lone '*'), of no other line.
 // A name the line table would refuse could not be written back into a line condition as itself.
-bool NameFromFileOk(const wchar_t* name) {
+/**
+ * The lines a chunk load has read, for its checks of a repeated name or id. The system's comparison of
+ * names (which a locale may loosen) is asked only where a name holds more than ASCII letters and digits:
+ * two names of those alone are equal exactly when they are equal ignoring ASCII case. Comparing each
+ * name with every other through the system made reading a thousand lines take longer than the raster.
+ */
+class LoadedLins {
+ public:
+  LoadedLins() : ids_(LIN_ID_MAX + 1, false) {}
+  bool IdTaken(uint32_t id) const { return id >= 1 && id <= uint32_t(LIN_ID_MAX) && ids_[id]; }
+  bool NameTaken(const wchar_t* name) const {
+    std::wstring key;
+    if (!Plain(name, &key)) return IndexOfName(name) >= 0;
+    if (plain_.count(key)) return true;
+    for (int i : other_)
+      if (StrCmpEx(gLin[i].name, name, SCMP_NOCASE | SCMP_SKIPBLANKS) == 0) return true;
+    return false;
+  }
+  /** Row i was read. */
+  void Add(int i) {
+    ids_[gLin[i].id] = true;
+    std::wstring key;
+    if (Plain(gLin[i].name, &key)) plain_.insert(key);
+    else other_.push_back(i);
+  }
+
+ private:
+  static bool Plain(const wchar_t* name, std::wstring* key) {
+    for (const wchar_t* c = name; *c; c++) {
+      if (*c >= L'a' && *c <= L'z') key->push_back(wchar_t(*c - 32));
+      else if ((*c >= L'A' && *c <= L'Z') || (*c >= L'0' && *c <= L'9')) key->push_back(*c);
+      else return false;
+    }
+    return true;
+  }
+  std::vector<bool> ids_;
+  std::unordered_set<std::wstring> plain_;
+  std::vector<int> other_;
+};
+
+/** A name read from a file: one valid token, nothing around it, not the name of a line read before. */
+bool NameFromFileOk(const wchar_t* name, const LoadedLins& read) {
   wchar_t tok[LIN_NAME_MAX + 1];
   int end = 0;
   if (ParseToken(name, tok, &end, nullptr, LIN_NAME_MAX) != 0) return false;
-  return name[end] == 0 && wcscmp(tok, name) == 0 && IndexOfName(tok) < 0;
+  return name[end] == 0 && wcscmp(tok, name) == 0 && !read.NameTaken(tok);
 }
 
 // A stored text with its 0 as a counted block; null when out of memory.
@@ -105,7 +149,7 @@ wchar_t* CopyText(const wchar_t* text, int len) {
 }
 
 // One old single-byte name: n characters, converted from the ANSI code page, leading blanks removed.
-int ReadOldName(LinRec& r, int skip, int n) {
+int ReadOldName(LinRec& r, int skip, int n, const LoadedLins& read) {
   char raw[16] = {};
   if (skip && FileSkip(skip)) return 2;
   if (FileReadBytes(raw, n) != n) return 2;
@@ -117,7 +161,7 @@ int ReadOldName(LinRec& r, int skip, int n) {
   int len = (int)wcslen(w);
   while (len > 0 && w[len - 1] == L' ') w[--len] = 0;
   SetName(r, w + SkipBlanks(w));
-  return NameFromFileOk(r.name) ? 0 : 3;
+  return NameFromFileOk(r.name, read) ? 0 : 3;
 }
 
 // A language text copied out, so that two of them can stand in one message.
@@ -138,15 +182,17 @@ int LoadLinOld(uint16_t fv) {
   if (tag != kOldTag) return 3;
   if ((rc = FileReadU16(&count))) return rc;
   if (count > LIN_MAX) return 3;
+  LoadedLins read;
   for (int i = 0; i < count; i++) {
     LinRec r = {};
-    rc = fv >= NV_LIN_NAME12 ? ReadOldName(r, 4, 12) : ReadOldName(r, 0, 6);
+    rc = fv >= NV_LIN_NAME12 ? ReadOldName(r, 4, 12, read) : ReadOldName(r, 0, 6, read);
     if (rc) return rc;
     uint16_t id;
     if ((rc = FileReadU16(&id))) return rc;
-    if (id < 1 || id > LIN_ID_MAX || IndexOf(id) >= 0) return 3;
+    if (id < 1 || id > LIN_ID_MAX || read.IdTaken(id)) return 3;
     r.id = id;
     gLin[gCount++] = r;
+    read.Add(gCount - 1);
   }
   return 0;
 }
@@ -159,6 +205,7 @@ int LoadLinU32(uint16_t fv) {
   if ((rc = FileReadU32(&count))) return rc;
   if (count > uint32_t(LIN_MAX)) return 3;
   static wchar_t text[LIN_TEXT_MAX];
+  LoadedLins read;
   for (uint32_t i = 0; i < count; i++) {
     LinRec r = {};
     int n = 0;
@@ -170,9 +217,9 @@ int LoadLinU32(uint16_t fv) {
       r.name[n++] = wchar_t(ch);
     }
     r.name[n] = 0;
-    if (!NameFromFileOk(r.name)) return 3;
+    if (!NameFromFileOk(r.name, read)) return 3;
     if ((rc = FileReadU32(&r.id))) return rc;
-    if (r.id < 1 || r.id > LIN_ID_MAX || IndexOf(r.id) >= 0) return 3;
+    if (r.id < 1 || r.id > LIN_ID_MAX || read.IdTaken(r.id)) return 3;
     if (fv >= NV_LIN_TEXT) {
       uint32_t len;
       if ((rc = FileReadU32(&len))) return rc;
@@ -189,6 +236,7 @@ int LoadLinU32(uint16_t fv) {
       }
     }
     gLin[gCount++] = r;
+    read.Add(gCount - 1);
   }
   return 0;
 }
@@ -644,6 +692,7 @@ int ExportLinList(wchar_t sep, int withTexts) {
 }
 
 LinImportAskFn SetLinImportAskHook(LinImportAskFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   LinImportAskFn old = gAskImport;
   gAskImport = fn ? fn : SkipImport;
   return old;

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "platform/hookwire.h"
 #include "platform/numtime.h"
 #include "sim/uhr.h"
 #include "sim/weekwin.h"
@@ -469,4 +470,7 @@ int LinCondLengthCmpsOverlap(const uint32_t* cmpA, const uint32_t* cmpB) {
   return CmpsOverlap(cmpA, cmpB, 32, LinCondLengthCmp);
 }
 
-void SetLinCondDepGlTest(int (*exists)(uint32_t depot, uint32_t track)) { gDepGlExists = exists; }
+void SetLinCondDepGlTest(int (*exists)(uint32_t depot, uint32_t track)) {
+  HookNoteSet(__func__, exists != nullptr);
+  gDepGlExists = exists;
+}

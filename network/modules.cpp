@@ -1,6 +1,7 @@
 /** @file modules.cpp Element-module protocol: the module table and the fan-outs over it. */
 #include "network/modules.h"
 #include "platform/chunkstream.h"
+#include "platform/hookwire.h"
 #include "sim/event.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
@@ -573,7 +574,10 @@ void NoGraphicsClear() {}
 void (*gGraphicsClear)() = NoGraphicsClear;
 }  // namespace
 
-void ModSetGraphicsClearHook(void (*fn)()) { gGraphicsClear = fn ? fn : NoGraphicsClear; }
+void ModSetGraphicsClearHook(void (*fn)()) {
+  HookNoteSet(__func__, fn != nullptr);
+  gGraphicsClear = fn ? fn : NoGraphicsClear;
+}
 
 void ModClearAll() {
   for (ModId id : kClearOrder) {

@@ -34,7 +34,7 @@ int WriteChunkHead(uint32_t tag, uint32_t count);
 /** Reads a chunk's tag and count: 0; the stream error; 3 another tag or a count above max. */
 int ReadChunkHead(uint32_t tag, uint32_t max, uint32_t* count);
 
-/** What is fixed about a module whether or not its code exists yet. */
+/** What is fixed about a module: its names, tags, text section and start error. */
 struct ModInfo {
   const char* name;    // abbreviation, as in its error texts ("NETZ")
   uint32_t tag;        // chunk tag as the u32 that is written, 0 none

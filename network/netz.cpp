@@ -14,6 +14,7 @@
 #include "network/netzfault.h"
 #include "network/upgcode.h"
 #include "platform/chunkstream.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 
 int NetzTilesChanged = 0;
@@ -335,24 +336,16 @@ int ReadQu32(NetzStore& s, uint16_t fv, Extent& ext) {
     // included; a tile the chunk names twice (a damaged file) takes only the codes of the later copy.
     CellCode* tile = nullptr;
     bool whole = false;
-    for (int i = 0; i < TILE_CELLS;) {
-      uint8_t r;
-      if ((rc = FileReadByte(&r))) return rc;
-      int n;
-      uint16_t code = CC_EMPTY;
-      if (r >= 32) {
-        n = r - 31;
-      } else {
-        if ((rc = FileReadU16(&code))) return rc;
-        n = r + 1;
-      }
-      if (n > TILE_CELLS - i) return 3;  // a run never carries into the next tile
+    // One run of r (its first byte) and code: the cells it covers, or minus the error.
+    auto put = [&](int i, uint8_t r, uint16_t code) -> int {
+      const int n = r >= 32 ? r - 31 : r + 1;
+      if (n > TILE_CELLS - i) return -3;  // a run never carries into the next tile
       // Train markers live only in memory (a file holds the code under the train): one in a file would
       // stand for a train that is not there, and the cell would be lost on the next save.
-      if (code >= CC_ZUG_FIRST && code <= CC_ZUG_LAST) return 3;
+      if (code >= CC_ZUG_FIRST && code <= CC_ZUG_LAST) return -3;
       if (code != CC_EMPTY && !tile) {
         const int before = s.tileCount;
-        if (!(tile = MakeTile(s, TileIndex(x0, y0), z, false))) return 4;
+        if (!(tile = MakeTile(s, TileIndex(x0, y0), z, false))) return -4;
         whole = s.tileCount != before;
         if (whole) std::fill_n(tile, i, (CellCode)CC_EMPTY);
       }
@@ -363,6 +356,34 @@ int ReadQu32(NetzStore& s, uint16_t fv, Extent& ext) {
         const int c1 = r1 == r2 ? i & 31 : 0, c2 = r1 == r2 ? (i + n - 1) & 31 : 31;
         GrowExtent(ext, x0 + c1, y0 + r1, x0 + c2, y0 + r2, z);
       }
+      return n;
+    };
+    for (int i = 0; i < TILE_CELLS;) {
+      // The runs that stand plain in the reader's buffer are parsed there; a run cut by the buffer's end,
+      // behind an escape or inside a coded run of the stream is read through the stream's calls.
+      const uint8_t* p;
+      const int avail = FileReadPlain(&p, 96);
+      int used = 0;
+      while (i < TILE_CELLS && used < avail) {
+        const uint8_t r = p[used];
+        if (r < 32 && used + 3 > avail) break;
+        const uint16_t code = r >= 32 ? (uint16_t)CC_EMPTY : (uint16_t)(p[used + 1] | p[used + 2] << 8);
+        const int n = put(i, r, code);
+        if (n < 0) {
+          FilePlainTaken(used);
+          return -n;
+        }
+        i += n;
+        used += r >= 32 ? 1 : 3;
+      }
+      FilePlainTaken(used);
+      if (used > 0 || i >= TILE_CELLS) continue;
+      uint8_t r;
+      uint16_t code = CC_EMPTY;
+      if ((rc = FileReadByte(&r))) return rc;
+      if (r < 32 && (rc = FileReadU16(&code))) return rc;
+      const int n = put(i, r, code);
+      if (n < 0) return -n;
       i += n;
     }
   }
@@ -691,8 +712,8 @@ int GetCodeKlasse(uint32_t code) {
   return 0;
 }
 
-void NetzSetZugCellHook(ZugCellCodeFn fn) { gZugCellHook = fn; }
-void NetzSetWinLevelHook(WinLevelFn fn) { gWinLevelHook = fn; }
+void NetzSetZugCellHook(ZugCellCodeFn fn) { HookNoteSet(__func__, fn != nullptr); gZugCellHook = fn; }
+void NetzSetWinLevelHook(WinLevelFn fn) { HookNoteSet(__func__, fn != nullptr); gWinLevelHook = fn; }
 
 // ---- extent ----
 

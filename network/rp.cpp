@@ -19,6 +19,7 @@
 #include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/hookwire.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -170,6 +171,7 @@ void RpClear() {
 void RpExit() { RpClear(); }
 
 RpAskFn SetRpAskHook(RpAskFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   RpAskFn old = gAsk;
   gAsk = fn ? fn : AskClosed;
   return old;

@@ -17,6 +17,7 @@
 #include "objects/hst.h"
 #include "objects/sound.h"
 #include "objects/tp.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -682,6 +683,7 @@ void SigClear() {
 }
 
 void SetSigHooks(const SigHooks* h) {
+  HookNoteSet(__func__, h != nullptr);
   SigHooks d = kDefaultHooks;
   if (h) {
     if (h->redraw) d.redraw = h->redraw;

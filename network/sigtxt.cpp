@@ -7,6 +7,7 @@
 
 #include "network/condtxt.h"
 #include "network/sig.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -73,6 +74,7 @@ int SigCondTokenText(uint32_t code, wchar_t* text) {
 }
 
 SigAnlCreateAskFn SetSigAnlCreateAskHook(SigAnlCreateAskFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   SigAnlCreateAskFn old = gAsk;
   gAsk = fn ? fn : AskNo;
   return old;

@@ -4,6 +4,7 @@
 #include "network/sig.h"
 #include "network/wei.h"
 #include "network/weiint.h"
+#include "platform/hookwire.h"
 #include "platform/numtime.h"
 #include "sim/edflags.h"
 #include "sim/event.h"
@@ -241,6 +242,7 @@ void WeiMinuteTick() {
 }
 
 WeiAskFn SetWeiAskHook(WeiAskFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   WeiAskFn old = gAsk;
   gAsk = fn ? fn : AskClosed;
   return old;

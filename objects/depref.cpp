@@ -7,6 +7,7 @@
 
 #include "network/lincondtxt.h"
 #include "objects/dep.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -218,6 +219,7 @@ int ParseDepGlList(wchar_t* text, uint32_t* out, const uint32_t* second, int sil
 }
 
 DepRefPickFn SetDepRefPickHook(DepRefPickFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   DepRefPickFn old = gPick;
   gPick = fn;
   return old;

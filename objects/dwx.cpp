@@ -19,6 +19,7 @@
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/hookwire.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -109,7 +110,7 @@ void DwxClear() {
   gStore.Clear(FreeRec);
 }
 
-void SetDwxLabelHook(void (*fn)()) { gLabelHook = fn ? fn : NoLabels; }
+void SetDwxLabelHook(void (*fn)()) { HookNoteSet(__func__, fn != nullptr); gLabelHook = fn ? fn : NoLabels; }
 
 //--- Store
 

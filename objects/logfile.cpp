@@ -25,6 +25,7 @@
 #include "platform/chunkstream.h"
 #include "platform/datefmt.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "sim/uhr.h"
@@ -222,7 +223,7 @@ std::wstring FollowText(int x, int y, int z, uint32_t dir, const CondVals& c, ui
 
 }  // namespace
 
-void SetLogHooks(const LogHooks* h) { gHooks = h ? *h : LogHooks{}; }
+void SetLogHooks(const LogHooks* h) { HookNoteSet(__func__, h != nullptr); gHooks = h ? *h : LogHooks{}; }
 
 int IsLogFileOpen() { return gActive; }
 

@@ -7,6 +7,7 @@
 #include "objects/soundp.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
@@ -383,15 +384,17 @@ int GetFzgSounds(int set, int fzg, int* thn, int* tar, int* tps, int* tst, int* 
 
 //--- Playback
 
-void SetSoundWndHook(SoundWndFn fn) { gWnd = fn; }
+void SetSoundWndHook(SoundWndFn fn) { HookNoteSet(__func__, fn != nullptr); gWnd = fn; }
 
 MciSendFn SetMciSendHook(MciSendFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   MciSendFn old = gMci;
   gMci = fn ? fn : NuMciSendCommand;
   return old;
 }
 
 InputWaitingFn SetSoundInputHook(InputWaitingFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   InputWaitingFn old = gInputWaiting;
   gInputWaiting = fn ? fn : DefaultInputWaiting;
   return old;

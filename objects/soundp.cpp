@@ -16,6 +16,7 @@
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -466,7 +467,7 @@ int ReplaceSoundPForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact
 
 //--- Audibility
 
-void SetSoundViewHook(SoundViewFn fn) { gView = fn; }
+void SetSoundViewHook(SoundViewFn fn) { HookNoteSet(__func__, fn != nullptr); gView = fn; }
 
 int IsCellAudible(int x, int y, int z) {
   if (!gView) return 0;

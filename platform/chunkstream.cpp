@@ -14,6 +14,7 @@
 
 #include "platform/charconv.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/nu.h"
 
@@ -404,17 +405,18 @@ int PutLoneHigh(int enc) {
 
 }  // namespace
 
-void FileSetProgressTextHook(FileProgressTextFn fn) { gProgressText = fn; }
+void FileSetProgressTextHook(FileProgressTextFn fn) { HookNoteSet(__func__, fn != nullptr); gProgressText = fn; }
 
 void FileProgressText(const wchar_t* text) {
   if (gProgressText) gProgressText(text);
 }
 
-void FileSetAbortPollHook(FileAbortPollFn fn) { gAbortPoll = fn; }
+void FileSetAbortPollHook(FileAbortPollFn fn) { HookNoteSet(__func__, fn != nullptr); gAbortPoll = fn; }
 
 int FilePollAbort() { return gAbortPoll ? gAbortPoll() : 0; }
 
 void FileSetProgressHooks(FileProgressShowFn show, FileProgressCloseFn close) {
+  HookNoteSet(__func__, show != nullptr);
   gShow = show;
   gCloseBox = close;
 }
@@ -607,6 +609,26 @@ int FileWriteU32(uint32_t v) {
 inline bool HasEscape(uint32_t w) {
   uint32_t x = w ^ 0xC5C5C5C5u, y = w ^ 0xB5B5B5B5u;
   return (((x - 0x01010101u) & ~x) | ((y - 0x01010101u) & ~y)) & 0x80808080u;
+}
+
+int FileReadPlain(const uint8_t** p, int max) {
+  *p = nullptr;
+  if (R.fd < 0 || R.runLeft > 0 || R.left <= 0 || max <= 0) return 0;
+  const uint8_t* s = R.buf + R.pos;
+  int n = R.left < max ? R.left : max;
+  if (!R.raw)
+    for (int i = 0; i < n; i++)
+      if (IsEscape(s[i])) {
+        n = i;
+        break;
+      }
+  if (n > 0) *p = s;
+  return n;
+}
+
+void FilePlainTaken(int n) {
+  R.pos += n;
+  R.left -= n;
 }
 
 int FileReadBytes(void* buf, int n) {

@@ -89,6 +89,15 @@ int FileReadBytes(void* buf, int n);
 /** 0 or the first error. */
 int FileWriteBytes(const void* buf, int n);
 /**
+ * The decoded bytes that follow, as they stand in the reader's buffer: up to max of them with no run and no
+ * escape among them, their address in *p. 0 when the next byte must come through the other calls (a run
+ * or an escape comes next, the buffer is used up, the reader is closed). They stay unread until
+ * `FilePlainTaken` takes them: a parser reads many small values without a call for each.
+ */
+int FileReadPlain(const uint8_t** p, int max);
+/** Takes the first n of the bytes `FileReadPlain` gave. */
+void FilePlainTaken(int n);
+/**
  * One UTF-16 character in the reader's encoding (single-byte text through the ANSI code page, a UTF-8
  * character outside the basic plane as two calls: its surrogate pair). Codes as `FileReadByte`; a damaged
  * character (bad UTF-8, half a UTF-16 unit or double-byte character at the end) closes the reader with 2.

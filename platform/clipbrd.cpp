@@ -9,6 +9,7 @@
 #include <cwctype>
 
 #include "platform/charconv.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
@@ -268,7 +269,7 @@ bool MeasureDib(const BYTE* src, SIZE_T size, DibParts* d) {
 
 }  // namespace
 
-void SetClipOwnerHook(ClipOwnerFn fn) { gOwner = fn; }
+void SetClipOwnerHook(ClipOwnerFn fn) { HookNoteSet(__func__, fn != nullptr); gOwner = fn; }
 
 void CopyInit() {}
 

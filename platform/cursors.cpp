@@ -4,6 +4,7 @@
  */
 #include "platform/cursors.h"
 
+#include "platform/hookwire.h"
 #include "platform/nu.h"
 
 namespace {
@@ -198,5 +199,8 @@ int SetScrollDelay(int ms) {
   return 0;
 }
 
-void SetCursorHooks(const CursorHooks* hooks) { gHooks = hooks ? *hooks : CursorHooks{}; }
+void SetCursorHooks(const CursorHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : CursorHooks{};
+}
 void SetMousePresentFn(MousePresentFn fn) { gMousePresent = fn; }

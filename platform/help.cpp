@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 
@@ -137,7 +138,10 @@ int SetHilfeName(const wchar_t* name) {
   return 0;
 }
 
-void SetHilfeHooks(const HilfeHooks* hooks) { gHooks = hooks ? *hooks : HilfeHooks{}; }
+void SetHilfeHooks(const HilfeHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : HilfeHooks{};
+}
 
 HtmlHelpFn SetHtmlHelpFn(HtmlHelpFn fn) {
   HtmlHelpFn old = gCall;

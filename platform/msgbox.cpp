@@ -3,6 +3,7 @@
 
 #include <cwchar>
 
+#include "platform/hookwire.h"
 #include "platform/nu.h"
 #include "platform/text.h"
 
@@ -38,6 +39,7 @@ struct TextCopy {
 }  // namespace
 
 void SetMsgBoxHooks(MsgBoxShowFn show, MsgOwnerFn owner) {
+  HookNoteSet(__func__, show != nullptr);
   gShow = show ? show : SystemBox;
   gOwner = owner;
 }
@@ -93,7 +95,7 @@ namespace {
 RunFlagSwapFn gTraceRunHook = nullptr;
 }  // namespace
 
-void SetTraceBoxRunHook(RunFlagSwapFn fn) { gTraceRunHook = fn; }
+void SetTraceBoxRunHook(RunFlagSwapFn fn) { HookNoteSet(__func__, fn != nullptr); gTraceRunHook = fn; }
 
 int TraceBox(const wchar_t* text) {
   // The simulation stands behind the box and goes on as it was afterwards.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/help.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/str.h"
@@ -741,6 +742,7 @@ INT_PTR CALLBACK DlgF_Einfach(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 COLORREF DlgColour(int entry) { return g_colourFn ? g_colourFn(entry) : DefaultColour(entry); }
 
 void DlgSetLook(DlgColourFn colour, DlgFontFn font) {
+  HookNoteSet(__func__, colour != nullptr);
   g_colourFn = colour;
   g_fontFn = font;
   if (g_depth >= 0) {  // brushes follow the new colours

@@ -3,6 +3,7 @@
  * help number and the window captions.
  */
 #include "shell/menus.h"
+#include "platform/hookwire.h"
 #include "shell/wndslots.h"
 #include "views/viewrec.h"
 
@@ -118,7 +119,7 @@ void CheckMenu(HMENU menu, int command, int check) {
   if (menu) NuCheckMenuItem(menu, (UINT)command, MF_BYCOMMAND | (check ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void SetMenuHotKeySource(MenuHotKeyFn fn) { g_hotKeyFn = fn; }
+void SetMenuHotKeySource(MenuHotKeyFn fn) { HookNoteSet(__func__, fn != nullptr); g_hotKeyFn = fn; }
 
 //--- Recent files
 
@@ -190,7 +191,7 @@ void SetMenuHelpId(int n) { g_menuHelpId = n; }
 
 //--- Captions
 
-void SetWndTitleSource(WndTitleSourceFn fn) { g_titleFn = fn; }
+void SetWndTitleSource(WndTitleSourceFn fn) { HookNoteSet(__func__, fn != nullptr); g_titleFn = fn; }
 
 void GetWndTitleState(WndTitleState* st) {
   *st = WndTitleState{};

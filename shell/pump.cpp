@@ -336,6 +336,7 @@ int SetFrameRate(int value) {
   if (rate != FrameRate) {
     InterlockedExchange(&FrameInterval, 1000 / rate);
     InterlockedExchange(&FrameRate, rate);
+    PaintFrameRate(nullptr);  // the status strip shows the rate in force
   }
   return FrameRate;
 }

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "dialogs/dlg_allginfo.h"
 #include "dialogs/dlg_exportopt.h"
@@ -89,6 +90,7 @@
 #include "shell/stepask.h"
 #include "shell/uhrwnd.h"
 #include "shell/wndslots.h"
+#include "shell/wiring.h"
 #include "sim/edflags.h"
 #include "sim/event.h"
 #include "sim/uhr.h"
@@ -168,6 +170,9 @@ void StepState(const char* when) {
   // Names in the log are plain: other characters show as '?'.
   for (const wchar_t* c = GetCurNetFileName(); c && *c; c++) fputc(*c < 128 ? (char)*c : '?', f);
   fputc('\n', f);
+  // Every hook the wiring table installs at start-up is still installed once the start is done.
+  char unset[1000];
+  if (!strcmp(when, "started")) fprintf(f, "state hooks unset=%s\n", UnsetStartHooks(unset, 1000) ? unset : "none");
   fflush(f);
 }
 
@@ -274,24 +279,6 @@ int StartOptionLangs() {
 int StartCharTable() {
   LoadCharTable();
   return 0;
-}
-
-/** The dialogs' fonts: 0 texts and buttons, 1 fixed-pitch edit fields, 2 other edit fields. */
-HFONT DlgFont(int which) {
-  switch (which) {
-    case 0: return GetHFontFixDlg();
-    case 1: return GetHFontFixE();
-    default: return GetHFontVarE();
-  }
-}
-
-/** What the captions show of the modules: the layout's name, the log file and the followed train. */
-void TitleSource(WndTitleState* st) {
-  st->layoutPath = GetCurNetFileName();
-  st->logFile = GetLogFileName();
-  static wchar_t follow[256];
-  ZugInfoLine(follow, 256);
-  st->followText = follow[0] ? follow : nullptr;
 }
 
 /** The layout in hand at start: a new layout's general settings. */
@@ -442,26 +429,6 @@ void SetFolders(const wchar_t* cmdProgram, const wchar_t* ini) {
   SetIniFileName(OptionsFile);
 }
 
-/** A train's head entered a cell: its speckled vehicles animate there (animation under trains on). */
-void ZugEntersCell(int x, int y, int z) {
-  if (GetAnimSetting() & ANIM_UNDER_ZUG) TriggerAnimCell(-1, 0, 0, x, y, z);
-}
-/** A train's tail left a cell. */
-void ZugLeavesCell(int x, int y, int z) {
-  if (GetAnimSetting() & ANIM_UNDER_ZUG) DelAnimCell(x, y, z);
-}
-
-/** The palette bar's key of a command: -1 without a hot-key entry, text 2099 when the entry has no key. */
-int PaletteKeyText(int cmd, wchar_t* buf, int cap) {
-  int m1 = 0, k1 = 0;
-  if (GetHotKey(FindHotKeyCmd(cmd), &m1, &k1, nullptr, nullptr) < 0) return -1;
-  if (k1 <= 0) {
-    swprintf(buf, cap, L"%ls", GetText(2099));
-    return 0;
-  }
-  return HotKeyText(m1, k1, buf, 0, cap) == 0 ? 0 : -1;
-}
-
 }  // namespace
 
 //--- Program entry
@@ -484,170 +451,6 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
 int RegisterWndClasses(HINSTANCE inst) {
   return RegisterStatusClass(inst) != 0 && RegisterEditClass(inst) != 0 && RegisterInfoBoxClass(inst) != 0 &&
          RegisterUhrClass(inst) != 0;
-}
-
-/** After the simulation started or stopped: a follow view held by user input follows again; the clock shows it. */
-/** Whether a typed name that no installation has yet becomes a new installation: the question box. */
-static int AskSigAnlCreate(const wchar_t* name) {
-  wchar_t text[256];
-  _snwprintf(text, 255, L"%ls: \"%ls\", %ls", GetText(22003), name ? name : L"", GetText(22023));
-  text[255] = 0;
-  return MsgDialog(text, GetText(8020), 958, 7) == MSG_YES ? 1 : 0;
-}
-
-/** What a sound source needs of edit window w: shown, mode, level, origin and size in cells. */
-static int SoundViewOf(int w, SoundView* out) {
-  EditWin* e = GetEditWin(w);
-  if (!e || !e->hwnd || !e->view) return 0;
-  const EditView& v = *e->view;
-  *out = SoundView{e->showState != 2, v.viewMode, v.level, v.originX, v.originY, v.cellsX, v.cellsY};
-  return 1;
-}
-
-/** A log-file error may come from a simulation step: it is shown through the step-question function. */
-static int LogErrorBox(MsgNo number, const wchar_t* text) {
-  struct Box {
-    MsgNo number;
-    const wchar_t* text;
-  } box = {number, text};
-  return RunStepQuestion([](void* c) { return ErrorBoxText(((Box*)c)->number, ((Box*)c)->text); }, &box);
-}
-
-static void OnRunModeChanged(int running) {
-  if (running && GetFollowState() == 2) SetFollowState(1);
-  PaintUhrAll(nullptr);
-}
-
-void InstallLayerHooks() {
-  DlgInstallMsgBox();
-  static const OptAppHooks kOptApp = {GetIniOnExit,   SetIniOnExit,  GetFileDlgStyle, SetFileDlgStyle, OptWarnBlank,
-                                      OptAddOnList,   NetEmbedFiles, OptRecentFiles,  GetBackupCount,  SetBackupCount,
-                                      GetAutoSave,    SetAutoSave,   SetFrameRate,    GetHotKey,       SetHotKey,
-                                      HotKeyText,     KeyName};
-  SetOptAppHooks(&kOptApp);
-  SetLogProgramText(IsViewer ? 810 : 800);
-  SetWndTitlesHook(SetWndTitles);
-  SetWndTitleSource(TitleSource);
-  SetModifiedChangedHook([] { SetWndTitles(0); });
-  SetNetFileRecentHook(AddRecentFile);
-  SetLinImportAskHook(AskLinImport);
-  SetClipOwnerHook([] { return hMainWnd; });
-  SetWeiAskHook(AskWeiStep);
-  SetRpAskHook(AskRpStep);
-  SetDwxLabelHook(MarkLabelWnds);
-  SetObjLabelHook(MarkLabelWnds);
-  SetSigAnlCreateAskHook(AskSigAnlCreate);
-  SetTraceBoxRunHook(SwapRunFlag);
-  SetRunModeChangedHook(OnRunModeChanged);
-  static const LogHooks kLog = {[] { SetWndTitles(-1); }, GetCurNetFileName, LogErrorBox, FollowDistance};
-  SetLogHooks(&kLog);
-  NetzSetZugCellHook(GetZugCellCode);
-  NetzSetWinLevelHook(EditWinLevel);
-  SigHooks sig = {};
-  sig.redraw = RedrawAt;
-  sig.anima = GetAnimSetting;
-  // Blink and transition pictures: which aspects the loaded signal picture can show.
-  sig.partMask = [](CellCode code, int state) { return (int)GetSymPartMask(code, state); };
-  SetSigHooks(&sig);
-  SetZugRedrawHook(RedrawAt);
-  // Graphic symbols that carry track: their attribute lists are the step table of those cells.
-  SetStepSymHook(
-      [](uint32_t code, uint32_t bits, int dir, int* value) { return FindSymAttr(code, (int)bits, dir, value); });
-  SetZugElevHook(GetCellElevClass);
-  SetZugInfoHook(AskInfoStep);
-  SetZugHandTrennenHook(AskZugHandStep);
-  static const ZugFollowHooks kFollow = {
-      GetActiveEditWnd, [](int w) { return GetEditWin(w) && GetEditWin(w)->hwnd ? 1 : 0; }, EditWinLevel, GotoPos,
-      SetFollowWnd, SetWndTitles};
-  SetZugFollowHooks(&kFollow);
-  SetUhrRepaintHook([] { PaintUhrAll(nullptr); });
-  static const StatusHooks kStatus = {PaintUhrAll, PaintWeckzeit, PaintFrameRate, PaintEventLamp, GetHgrShown};
-  SetStatusHooks(&kStatus);
-  SetEventIndicatorHook([] { PaintEventLamp(nullptr); });
-  DlgSetLook(GetFarbeTN, DlgFont);
-  SetStartPosHook(GetStartPos);
-  static const PosMarkAlarmHooks kPosAlarm = {[] { ActivateEditWnd(-4); }, [] { VerwaltePosCmd(); }};
-  SetPosMarkAlarmHooks(&kPosAlarm);
-  InstallPixMapBodies();
-  InstallPlanBodies();
-  InstallCellBodies();
-  SetLinCondDepGlTest(DepGlExists);
-  static const StatusFileHooks kStatusFile = {GetCurNetFileName, GetLoadedNetVer, GetNetScale};
-  SetStatusFileHooks(&kStatusFile);
-  SetAllgInfoLenHook(SetAllgInfoLen);
-  static const HgrDlgHooks kHgrDlg = {FileDialog, GetNetScale, RedrawWindows};
-  SetHgrDlgHooks(&kHgrDlg);
-  static const TitleHooks kTitle = {GetRecentFile, CmdOpen};
-  SetTitleHooks(&kTitle);
-  SetDepRefPickHook(DepRefPickDlg);
-  static const IniAppHooks kIni = {SetFrameRate,
-                                   GetEndeF,
-                                   SetEndeF,
-                                   SetAutoSaveCountdown,
-                                   AddRecentFile,
-                                   GetRecentEntry,
-                                   SetRecentFileCount,
-                                   [] { ApplyHotKeyDefaults(); },
-                                   [](int zoom) {
-                                     if (zoom) SetMaxZoom(zoom, 0);
-                                     return GetMaxZoom();
-                                   },
-                                   UhrWndCtl,
-                                   HotKeyClear,
-                                   GetHotKey,
-                                   SetHotKey,
-                                   FormatHotKeyOpt,
-                                   ParseHotKeyOpt};
-  SetIniAppHooks(&kIni);
-  static const FileCmdHooks kFileCmd = {SuspendWorkers, AddRecentFile, [] {
-                                          for (int slot = 0; slot < 6; slot++) SetPopupTexts(slot);
-                                        }};
-  SetFileCmdHooks(&kFileCmd);
-  SetSoundWndHook([] { return hMainWnd; });
-  SetSoundViewHook(SoundViewOf);
-  static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz, MapOldFzgId, [] { LoadFzgZoomChosen(0); }};
-  SetFzgLibHooks(&kFzg);
-  static const ZugSetFileHooks kZugSetFiles = {GetFzgSetFile, FindFzgSetFile};
-  SetZugSetFileHooks(&kZugSetFiles);
-  static const SymFileTableHooks kSymFiles = {GetGrSymFile,  GetUserSymFile,  GetUserElemFile,
-                                              FindGrSymFile, FindUserSymFile, FindUserElemFile};
-  SetSymFileTableHooks(&kSymFiles);
-  SetFzgSetFileHook(GetFzgSetFile);
-  SetFzgReportHook(ShowFzgReport);
-  ModSetGraphicsClearHook(GrafikClear);
-  UhrHooks h;
-  SetUhrHooks(nullptr);
-  GetUhrHooks(&h);
-  h.paint = PaintUhrFields;
-  h.weckAlarm = WeckAlarm;
-  h.paintWeckzeit = [] { PaintWeckzeit(nullptr); };
-  h.tpClockTick = TpClockTick;
-  h.sigSaZeitTick = SigSaZeitTick;
-  h.sigTimerTick = SigTimerTick;
-  h.calcTagNacht = CalcTagNacht;
-  h.redrawWindows = RedrawWindows;
-  h.weiSaZeitTick = WeiMinuteTick;
-  h.clockSymsShown = [] { return GetAnimSetting() & ANIM_CLOCKS ? 1 : 0; };
-  h.redrawClockSyms = RedrawClockSyms;
-  h.posMarkAlarmTick = PosMarkAlarmTick;
-  h.autoSaveSimTime = [] { return GetAutoSave(nullptr) & 2 ? 1 : 0; };
-  h.autoSaveTick = [] { AutoSaveSecond(1); };
-  SetUhrHooks(&h);
-  static const NetParamHooks kNetParam = {GetNetScale, SetNetScale, RedrawWindows};
-  SetNetParamHooks(&kNetParam);
-  static const PosListHooks kPosList = {GetStartPos, SetStartPos};
-  SetPosListHooks(&kPosList);
-  SetReplaceCodesHook(ReplaceCodes);
-  SetAnimSetFileHook(GetUserSymFile);
-  SetZugAnimHooks(ZugEntersCell, ZugLeavesCell);
-  static const HilfeHooks kHilfe = {[] { return hMainWnd; }, GetMenuHelpId};
-  SetHilfeHooks(&kHilfe);
-  static const CursorHooks kCursor = {IsModal, CurrentEditWnd, BlockPixelRect, [] { DrawPaletteBar(nullptr); }};
-  SetCursorHooks(&kCursor);
-  static const PaletteHooks kPalette = {PaletteKeyText, GetUserSymFile, GetGrSymFile};
-  SetPaletteHooks(&kPalette);
-  SetMenuHotKeySource(MenuHotKeyText);
-  SetLogOptKeyHook(MenuHotKeyText);
 }
 
 namespace {

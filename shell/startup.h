@@ -88,8 +88,8 @@ int GetTitlePicture();
 int GetFirstWndView();
 
 /**
- * Sets the hooks through which the lower layers reach the windows: numbered boxes on the dialog
- * engine, window titles, the recent-file list, the line import question. Start-up calls it first.
+ * Installs the hooks through which the lower layers reach the higher ones: the start-up rows of the
+ * wiring table (shell/wiring.cpp), top to bottom. Start-up calls it first.
  */
 void InstallLayerHooks();
 /** Enters the commands that modules below the shell carry out in the dispatcher's table. */

@@ -1,6 +1,7 @@
 /** @file wndslots.cpp The window slots that the dialog engine, the info box and the views read. */
 #include "shell/wndslots.h"
 
+#include "platform/hookwire.h"
 #include "views/viewrec.h"
 
 HWND hMainWnd = nullptr;
@@ -30,6 +31,7 @@ HWND CurrentEditWnd() {
 }
 
 WndTitlesFn SetWndTitlesHook(WndTitlesFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   WndTitlesFn old = gWndTitles;
   gWndTitles = fn;
   return old;

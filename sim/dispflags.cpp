@@ -1,6 +1,8 @@
 /** @file dispflags.cpp Display flags. */
 #include "sim/dispflags.h"
 
+#include "platform/hookwire.h"
+
 namespace {
 // Until the options file is read the flags hold the options' defaults.
 int gShowSigElemK = 1;
@@ -82,7 +84,7 @@ uint32_t GetObjTxte(int* lines) {
   return gObjTxte;
 }
 
-void SetObjLabelHook(void (*fn)()) { gObjLabelHook = fn; }
+void SetObjLabelHook(void (*fn)()) { HookNoteSet(__func__, fn != nullptr); gObjLabelHook = fn; }
 
 void MarkObjLabels(uint32_t bits) {
   if ((gObjTxte & bits) && gObjLabelHook) gObjLabelHook();

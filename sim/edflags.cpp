@@ -1,5 +1,6 @@
 /** @file edflags.cpp Editor flags. */
 #include "sim/edflags.h"
+#include "platform/hookwire.h"
 
 namespace {
 
@@ -19,12 +20,14 @@ void ModifiedChanged() {
 }  // namespace
 
 ModifiedChangedFn SetModifiedChangedHook(ModifiedChangedFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   ModifiedChangedFn old = gOnModifiedChanged;
   gOnModifiedChanged = fn;
   return old;
 }
 
 RunModeChangedFn SetRunModeChangedHook(RunModeChangedFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   RunModeChangedFn old = gOnRunModeChanged;
   gOnRunModeChanged = fn;
   return old;

@@ -10,6 +10,7 @@
 #include "objects/log.h"
 #include "objects/sound.h"
 #include "objects/tp.h"
+#include "platform/hookwire.h"
 #include "platform/text.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
@@ -130,6 +131,7 @@ void LogEvent(int kind, int x, int y, int z, uint32_t lineId, const ZugRec* t, i
 }  // namespace
 
 EventIndicatorFn SetEventIndicatorHook(EventIndicatorFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   EventIndicatorFn old = gIndicator;
   gIndicator = fn;
   return old;

@@ -1,6 +1,7 @@
 /** @file uhr.cpp The simulated clock: its state record, speed and calibration, and the tick. */
 #include "sim/uhr.h"
 
+#include "platform/hookwire.h"
 #include "sim/zug.h"
 #include "sim/zugdep.h"
 #include "sim/zugsound.h"
@@ -138,7 +139,7 @@ void GetUhrHooks(UhrHooks* out) {
   if (out) *out = gHooks;
 }
 
-void SetUhrHooks(const UhrHooks* in) { gHooks = in ? *in : kDefaultHooks; }
+void SetUhrHooks(const UhrHooks* in) { HookNoteSet(__func__, in != nullptr); gHooks = in ? *in : kDefaultHooks; }
 
 void UhrTick() {
   if (gUhr.pacingMode == 1 && gUhr.speed >= 2 && gUhr.speed <= 19) {

@@ -69,7 +69,7 @@ enum UhrPaintBits {
 
 /**
  * The time-driven work the tick dispatches, in its fixed order. A null entry is a step whose module
- * does not take part (yet); start-up sets the entries of the higher layers.
+ * is skipped (tests leave out what they do not exercise); start-up sets the entries of the higher layers.
  */
 struct UhrHooks {
   void (*paint)(int bits);            // repaints the clock fields (`UhrPaintBits`), in the order of the bits

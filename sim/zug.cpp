@@ -3,16 +3,22 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "network/lin.h"
 #include "objects/sound.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/text.h"
 #include "sim/zugsnap.h"
 #include "sim/zugsound.h"
 #include "sim/zugstep.h"
 #include "sim/zugturn.h"
+
+// The next train of a walk over a state chain, kept valid by every unlink.
+ZugRec* zugwalk::gNext = nullptr;
 
 namespace {
 
@@ -32,7 +38,6 @@ int gSimDisplay = 1;
 volatile LONG gCellGen = 1;
 FzgLibHooks gFzg = {};
 ZugRedrawFn gRedraw = nullptr;
-ZugRec* gWalkNext = nullptr;  // the next train of a walk over a state chain (kept valid by every unlink)
 // Trains belong to the thread that started the program; any other thread reads only snapshots.
 const DWORD gOwner = GetCurrentThreadId();
 
@@ -54,13 +59,23 @@ StateKind StateOf(uint32_t f) {
 
 bool Unstamped(const ZugRec* z) { return (z->flags & (ZF_IN_DEPOT | ZF_DEPARTING)) != 0; }
 
+/**
+ * The running list once more as an array in its order: the tick loop fetches the records of trains some
+ * places ahead from it, which a walk along the links cannot do. Only a hint: the links decide what steps.
+ */
+std::vector<ZugRec*> gRunAhead;
+
 /** Unlinks z from a chain through the state link; 1 when it was there. */
 int UnlinkChain(ZugRec** head, ZugRec* z) {
-  if (gWalkNext == z) gWalkNext = z->stateNext;
+  if (zugwalk::gNext == z) zugwalk::gNext = z->stateNext;
   for (ZugRec** p = head; *p; p = &(*p)->stateNext)
     if (*p == z) {
       *p = z->stateNext;
       z->stateNext = nullptr;
+      if (head == &gRun) {
+        auto at = std::find(gRunAhead.begin(), gRunAhead.end(), z);
+        if (at != gRunAhead.end()) gRunAhead.erase(at);
+      }
       return 1;
     }
   return 0;
@@ -71,11 +86,13 @@ void AppendChain(ZugRec** head, ZugRec* z) {
   while (*p) p = &(*p)->stateNext;
   z->stateNext = nullptr;
   *p = z;
+  if (head == &gRun) gRunAhead.push_back(z);
 }
 
 void PushChain(ZugRec** head, ZugRec* z) {
   z->stateNext = *head;
   *head = z;
+  if (head == &gRun) gRunAhead.insert(gRunAhead.begin(), z);
 }
 
 /** Delta-queue insertion: behind every entry due no later; z->queueTime is the delay from now. */
@@ -102,7 +119,7 @@ uint32_t QueueTime(ZugRec* head, const ZugRec* z) {
 }
 
 void Unqueue(ZugRec** head, ZugRec* z) {
-  if (gWalkNext == z) gWalkNext = z->stateNext;
+  if (zugwalk::gNext == z) zugwalk::gNext = z->stateNext;
   uint32_t abs = QueueTime(*head, z);
   for (ZugRec** p = head; *p; p = &(*p)->stateNext)
     if (*p == z) {
@@ -222,7 +239,10 @@ void CalcZugSteps(ZugRec* z) {
   z->brakeStep = z->brake * 9 / 25;
 }
 
-void SetFzgLibHooks(const FzgLibHooks* hooks) { gFzg = hooks ? *hooks : FzgLibHooks{}; }
+void SetFzgLibHooks(const FzgLibHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gFzg = hooks ? *hooks : FzgLibHooks{};
+}
 uint32_t ZugFzgLen(uint32_t id) { return gFzg.getFzgLen ? gFzg.getFzgLen(id) : 0; }
 uint32_t ZugFzgFlags(uint32_t id) {
   if (gFzg.getFzgFlags) return gFzg.getFzgFlags(id);
@@ -233,12 +253,12 @@ uint32_t ZugMapOldFzgId(uint32_t id) { return gFzg.mapOldFzgId ? gFzg.mapOldFzgI
 void ZugLoadFzgZoomed() {
   if (gFzg.loadFzgZoomed) gFzg.loadFzgZoomed();
 }
-void SetZugRedrawHook(ZugRedrawFn fn) { gRedraw = fn; }
+void SetZugRedrawHook(ZugRedrawFn fn) { HookNoteSet(__func__, fn != nullptr); gRedraw = fn; }
 void ZugRedraw(int x, int y, int z, int what) {
   if (gRedraw) gRedraw(x, y, z, what);
 }
-void SetZugWalkNext(ZugRec* z) { gWalkNext = z; }
-ZugRec* GetZugWalkNext() { return gWalkNext; }
+
+int ZugRedrawHooked() { return gRedraw ? 1 : 0; }
 
 //--- Module state
 
@@ -472,6 +492,7 @@ void FreeAllZug() {
   }
   gCount = 0;
   gList = gRun = gDepot = gStand = nullptr;
+  gRunAhead.clear();
   for (ZugRec*& q : gQueue) q = nullptr;
   for (ZugRec*& b : gBucket) b = nullptr;
   for (ZugRec*& m : gMarker) m = nullptr;
@@ -550,6 +571,11 @@ int IsSelZugCell(int x, int y, int z) {
 
 void ZugTick() { StepZugList(gRun); }
 
+ZugRec* const* GetRunAhead(int* count) {
+  *count = (int)gRunAhead.size();
+  return gRunAhead.data();
+}
+
 void ServeZugBucket(int index) {
   if (index < 0 || index >= ZUG_BUCKETS) return;
   RefreshZugPtrs();
@@ -558,11 +584,11 @@ void ServeZugBucket(int index) {
   int n = 0;
   for (ZugRec* t = gBucket[index]; t; t = t->stateNext) n++;
   for (ZugRec* t = gBucket[index]; t && n > 0; n--) {
-    gWalkNext = t->stateNext;
+    zugwalk::gNext = t->stateNext;
     ZugCellStep(t);
-    t = gWalkNext;
+    t = zugwalk::gNext;
   }
-  gWalkNext = nullptr;
+  zugwalk::gNext = nullptr;
 }
 
 //--- Statistics and upkeep

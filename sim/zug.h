@@ -304,11 +304,18 @@ typedef void (*ZugRedrawFn)(int x, int y, int z, int what);
 void SetZugRedrawHook(ZugRedrawFn fn);
 /** Files a redraw through the hook (nothing without one). */
 void ZugRedraw(int x, int y, int z, int what);
+/** 1 when a redraw hook is set: without one a train's redraw has nothing to file. */
+int ZugRedrawHooked();
 
 /**
  * The cursor of a walk over a state chain: the train to step next. Unlinking that train from its chain
  * moves the cursor on, so a walk survives steps that remove, split or couple trains.
  */
-void SetZugWalkNext(ZugRec* z);
-ZugRec* GetZugWalkNext();
+namespace zugwalk {
+extern ZugRec* gNext;  // owned by the train module; inline because every tick walks the running list
+}
+inline void SetZugWalkNext(ZugRec* z) { zugwalk::gNext = z; }
+inline ZugRec* GetZugWalkNext() { return zugwalk::gNext; }
+/** The running list as an array in its order, for fetching records ahead of a walk (a hint: the links rule). */
+ZugRec* const* GetRunAhead(int* count);
 

@@ -3,6 +3,7 @@
  * movement engine carries out what they request; the lists belong to sim/zug.
  */
 #include "sim/zugadmin.h"
+#include "platform/hookwire.h"
 #include "sim/zugdraw.h"
 
 #include <cstdio>
@@ -545,6 +546,7 @@ int SetZugDat(int index, const ZugRec* rec, const wchar_t* note) {
 //--- Following a train
 
 ZugFollowHooks SetZugFollowHooks(const ZugFollowHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
   ZugFollowHooks old = gHooks;
   gHooks = hooks ? *hooks : ZugFollowHooks{};
   return old;

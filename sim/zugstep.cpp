@@ -10,6 +10,7 @@
 #include "objects/dep.h"
 #include "objects/info.h"
 #include "objects/log.h"
+#include "platform/hookwire.h"
 #include "sim/event.h"
 #include "sim/steptab.h"
 #include "sim/zug.h"
@@ -69,8 +70,10 @@ void GiveBackCell(ZugRec* t, ZugCell& e) {
 
 /** Gives the extra cell back once the tail has left it. */
 void FreeExtraCell(ZugRec* t) {
+  // The record's own fields first: most sub-steps then never touch the cell entries behind it.
+  if (CellsCovered(t->length, t->subPos) > t->cellCount) return;
   ZugCell& e = ZugCells(t)[t->cellCount];
-  if (e.saved != CC_EMPTY && CellsCovered(t->length, t->subPos) <= t->cellCount) GiveBackCell(t, e);
+  if (e.saved != CC_EMPTY) GiveBackCell(t, e);
 }
 
 void DefaultEvent(int kind, int x, int y, int z, const ZugRec* t, uint32_t ref) {
@@ -188,11 +191,12 @@ int LookupStep(int dir, uint32_t code, uint32_t bits, int* flag, int* behaviour)
   return d;
 }
 
-void SetStepSymHook(StepSymFn fn) { gSym = fn; }
+void SetStepSymHook(StepSymFn fn) { HookNoteSet(__func__, fn != nullptr); gSym = fn; }
 
 //--- Hooks
 
 ZugEventFn SetZugEventHook(ZugEventFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   ZugEventFn old = gEvent ? gEvent : DefaultEvent;
   gEvent = fn;
   return old;
@@ -213,8 +217,9 @@ void ZugRestoreCell(ZugRec* t, ZugCell* e) {
   ZugCellsChanged();
 }
 
-void SetZugInfoHook(ZugInfoFn fn) { gInfo = fn; }
+void SetZugInfoHook(ZugInfoFn fn) { HookNoteSet(__func__, fn != nullptr); gInfo = fn; }
 void SetZugAnimHooks(ZugAnimFn trigger, ZugAnimFn drop) {
+  HookNoteSet(__func__, trigger != nullptr);
   gAnimOn = trigger;
   gAnimOff = drop;
 }
@@ -222,6 +227,7 @@ void ZugTriggerAnim(int x, int y, int z) {
   if (gAnimOn) gAnimOn(x, y, z);
 }
 ZugElevFn SetZugElevHook(ZugElevFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   ZugElevFn old = gElev;
   gElev = fn;
   return old;
@@ -322,7 +328,7 @@ void CalcZugCellData(ZugRec* t) {
 }
 
 void RedrawZug(ZugRec* t, int full) {
-  if (!GetSimDisplay() || (t->flags & ZF_IN_DEPOT)) return;
+  if (!GetSimDisplay() || !ZugRedrawHooked() || (t->flags & ZF_IN_DEPOT)) return;
   const ZugCell* c = ZugCells(t);
   for (uint32_t i = 0; i <= t->cellCount; i++) {
     if (c[i].saved == CC_EMPTY) continue;
@@ -668,9 +674,18 @@ void CalcZugTarget(ZugRec* t) {
 void StepZugList(ZugRec* first) {
   RefreshZugPtrs();
   const uint32_t k = gSpeedConst;
-  for (ZugRec* t = first; t;) {
+  // Trains are separate blocks, and a walk along their links waits for each one: the records a few places
+  // ahead are fetched from the list's array while this one is worked.
+  const int AHEAD = 8;
+  int count = 0, at = 0;
+  ZugRec* const* ahead = GetRunAhead(&count);
+  for (ZugRec* t = first; t; at++) {
     // The step may take t, or the train after it, out of the list: the list keeps the cursor valid.
     SetZugWalkNext(t->stateNext);
+    if (at + AHEAD < count) {
+      __builtin_prefetch(ahead[at + AHEAD]);
+      __builtin_prefetch(&ahead[at + AHEAD]->speed);
+    }
     int32_t c = (int32_t)t->speed, g = (int32_t)t->targetSpeed;
     if (c != g) {
       if (c < g) {

@@ -8,6 +8,7 @@
 #include "network/sig.h"
 #include "network/wei.h"
 #include "objects/log.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "sim/zug.h"
 #include "sim/zugact.h"
@@ -582,7 +583,7 @@ int CoupleZug(ZugRec* parked, ZugRec* arriving, int headToHead) {
   return 0;
 }
 
-void SetZugHandTrennenHook(ZugHandTrennenFn fn) { gAskHand = fn; }
+void SetZugHandTrennenHook(ZugHandTrennenFn fn) { HookNoteSet(__func__, fn != nullptr); gAskHand = fn; }
 
 int SetFzgStateBit(ZugRec* t, int clear) {
   if (!t || t->vehicleCount == 0 || (clear != 0 && clear != 1)) return -1;

@@ -7,6 +7,7 @@
 #include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/text.h"
 #include "sim/edflags.h"
@@ -326,7 +327,10 @@ int ImportOne(wchar_t* line, int dx, int dy, int dz, int* skipped) {
 
 }  // namespace
 
-void SetZugSetFileHooks(const ZugSetFileHooks* hooks) { gSetFiles = hooks ? *hooks : ZugSetFileHooks{}; }
+void SetZugSetFileHooks(const ZugSetFileHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gSetFiles = hooks ? *hooks : ZugSetFileHooks{};
+}
 
 int ExportZug(int x1, int y1, int z1, int x2, int y2, int z2) {
   FileProgressText(GetText(kTextProgress));

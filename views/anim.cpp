@@ -18,6 +18,7 @@
 #include "objects/soundp.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/numtime.h"
@@ -318,7 +319,7 @@ int ReadFile(const wchar_t* name, int dirId, int set) {
 
 int GetAnimSetting() { return gAnimSetting; }
 void SetAnimSetting(int bits) { gAnimSetting = bits & ANIM_ALL; }
-void SetAnimSetFileHook(AnimSetFileFn fn) { gSetFile = fn; }
+void SetAnimSetFileHook(AnimSetFileFn fn) { HookNoteSet(__func__, fn != nullptr); gSetFile = fn; }
 
 const AnimDef* FirstAnimDef() { return gDefs; }
 const AnimCell* FirstAnimCell() { return gCells; }

@@ -26,6 +26,7 @@
 #include "objects/prell.h"
 #include "objects/soundp.h"
 #include "objects/tp.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "shell/dialog.h"
@@ -153,7 +154,10 @@ void OpenEditor(int x, int y, int z, uint32_t code, bool reserved) {
 }
 }  // namespace
 
-void SetCellEditHooks(const CellEditHooks* hooks) { gHooks = hooks ? *hooks : kDialogs; }
+void SetCellEditHooks(const CellEditHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : kDialogs;
+}
 
 void EditObjAtCursor(int flags) {
   int x, y, z;

@@ -22,6 +22,7 @@
 #include "objects/soundp.h"
 #include "objects/tp.h"
 #include "platform/blocks.h"
+#include "platform/hookwire.h"
 #include "platform/numtime.h"
 #include "sim/zugdraw.h"
 #include "views/anim.h"
@@ -662,7 +663,7 @@ void ComposeCell(HDC dc, int px, int py, int x, int y, int zTo, int zFrom, int m
   else BlitTile4(dc, px, py, w, markerFlags, bits);
 }
 
-void SetTileBgHook(TileBgFn fn) { gTileBg = fn ? fn : TileBgSample; }
+void SetTileBgHook(TileBgFn fn) { HookNoteSet(__func__, fn != nullptr); gTileBg = fn ? fn : TileBgSample; }
 
 int GetMissingSymCount() { return gMissingCount; }
 void ResetMissingSymCount() { gMissingCount = 0; }

@@ -269,6 +269,11 @@ int PublishFrameSnap(int w) {
   const FrameSnap& f = p.buf[p.front & 1];
   // Dirty: the buffer was written since the last frame, so cells, texts or labels may have changed.
   if (!p.pending && f.valid && !e->dirty && !memcmp(&f.key, &k, sizeof k)) return FPUB_DONE;
+  // What the frame shows besides the buffer changed: the view, the cursor or a display setting. (The copy
+  // count changes with every frame drawn, so it cannot ask for one.)
+  FrameKey was = f.key, now = k;
+  was.copies = now.copies = 0;
+  const bool moved = !f.valid || memcmp(&was, &now, sizeof now) != 0;
   FrameSnap& back = p.buf[(p.front & 1) ^ 1];
   try {
     BuildSnap(w, k, &back);
@@ -283,6 +288,9 @@ int PublishFrameSnap(int w) {
   }
   p.front = (p.front & 1) ^ 1;
   p.pending = 0;
+  // A cursor that moved without a buffer write (a symbol placed, then the cursor stepped on) still wants
+  // a frame: else the window keeps showing the frame where the cursor was when the pixels were last shown.
+  if (moved) e->dirty = 1;
   NuLeaveLock(&e->lockA);
   return FPUB_DONE;
 }

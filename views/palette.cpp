@@ -22,6 +22,7 @@
 #include "objects/soundp.h"
 #include "objects/tp.h"
 #include "platform/cursors.h"
+#include "platform/hookwire.h"
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "shell/wndslots.h"
@@ -440,7 +441,10 @@ int ParsePaletteOpt(const wchar_t* value) {
   return SetPaletteRow((int)g, (int)r, (int)style, v == L'S') ? 1 : 0;
 }
 
-void SetPaletteHooks(const PaletteHooks* hooks) { gHooks = hooks ? *hooks : PaletteHooks{}; }
+void SetPaletteHooks(const PaletteHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : PaletteHooks{};
+}
 
 int PaletteSymFile(int g, int n, wchar_t* buf) {
   buf[0] = 0;

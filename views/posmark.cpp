@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/hookwire.h"
 #include "platform/text.h"
 #include "shell/dialog.h"
 #include "sim/edflags.h"
@@ -170,4 +171,7 @@ void PosMarkAlarmTick() {
   }
 }
 
-void SetPosMarkAlarmHooks(const PosMarkAlarmHooks* hooks) { gHooks = hooks ? *hooks : PosMarkAlarmHooks{}; }
+void SetPosMarkAlarmHooks(const PosMarkAlarmHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : PosMarkAlarmHooks{};
+}

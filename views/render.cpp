@@ -12,6 +12,7 @@
 #include "graphics/symcode.h"
 #include "graphics/symtab.h"
 #include "network/netz.h"
+#include "platform/hookwire.h"
 #include "platform/nu.h"
 #include "platform/nulock.h"
 #include "shell/wndslots.h"
@@ -110,6 +111,7 @@ void BlitMapped(int w, int px, int py, int64_t dstCols, int64_t dstRows, const u
 }  // namespace
 
 void SetRedrawBodies(const RedrawBodies* b) {
+  HookNoteSet(__func__, b != nullptr);
   gBodies = kDefaults;
   if (!b) return;
   if (b->cellsArea) gBodies.cellsArea = b->cellsArea;
@@ -122,7 +124,7 @@ void SetRedrawBodies(const RedrawBodies* b) {
 
 void GetRedrawBodies(RedrawBodies* out) { *out = gBodies; }
 
-void SetUhrRepaintHook(UhrRepaintFn fn) { gUhrRepaint = fn; }
+void SetUhrRepaintHook(UhrRepaintFn fn) { HookNoteSet(__func__, fn != nullptr); gUhrRepaint = fn; }
 
 void RedrawArea(int w, int left, int top, int right, int bottom) {
   EditWin* e = GetEditWin(w);

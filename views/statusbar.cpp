@@ -13,6 +13,7 @@
 #include "graphics/fonts.h"
 #include "network/sig.h"
 #include "objects/sound.h"
+#include "platform/hookwire.h"
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "shell/wndslots.h"
@@ -170,7 +171,10 @@ void PaintFieldText(HDC dc, int field, const wchar_t* text) {
   if (own) NuReleaseDC(hMainWnd, own);
 }
 
-void SetStatusHooks(const StatusHooks* hooks) { gHooks = hooks ? *hooks : StatusHooks{}; }
+void SetStatusHooks(const StatusHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gHooks = hooks ? *hooks : StatusHooks{};
+}
 
 HDC StatusDC(HDC dc, HDC* own) {
   *own = nullptr;

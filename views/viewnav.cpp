@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/hookwire.h"
 #include "platform/nu.h"
 #include "shell/wndslots.h"
 #include "views/anim.h"
@@ -323,6 +324,7 @@ int GotoPos(int w, int x, int y, int z) {
 }
 
 StartPosFn SetStartPosHook(StartPosFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
   StartPosFn old = gStartPos;
   gStartPos = fn;
   return old;

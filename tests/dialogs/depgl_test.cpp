@@ -141,6 +141,17 @@ TEST_F(DepDlg, EmptiedNameDeletesAFreeTrack) {
   EXPECT_TRUE(gBoxes.empty());
 }
 
+TEST_F(DepDlg, InfoTextButtonEndsTheDialogWithNothingStored) {
+  Depot(10, 1, L"Lind");
+  const int lind = DepNr(L"Lind");
+  Script({{{{142, L"80"}}, 103}});  // a value typed, then the info-text button
+  EXPECT_EQ(EditDepGl(10, 5, 0, kDepCode), 0);
+  ASSERT_GE(gOpened.size(), 2u);
+  EXPECT_EQ(gOpened[0].templ, 63);
+  for (size_t i = 1; i < gOpened.size(); i++) EXPECT_NE(gOpened[i].templ, 63) << "the track dialog came back";
+  EXPECT_NE(ExitValue(lind, 1), 80000);
+}
+
 TEST_F(DepDlg, EmptiedNameKeepsATrackInUse) {
   enum Use { STANDING, HOME, TIMETABLE, ON_THE_WAY };
   const struct {

@@ -348,13 +348,13 @@ TEST_F(IniFile, DamagedBytesReadAsMalformed) {
   const Bytes kCases[] = {
       {0xFF, 0xFE, '[', 0, 'Z', 0, 'O'},               // UTF-16 cut in a character
       {0x00, 0x01, 0x02, 0x9F, 0xFF, 0x10, 0x00, 0x7F},  // binary
-      Ansi("not an options file\r\n"),
   };
   for (const Bytes& b : kCases) {
     tmp_.Put(L"zorv.ini", b);
     EXPECT_EQ(ReadIniFile(nullptr), 3);
   }
 }
+
 
 TEST_F(IniFile, SecondInstanceLeavesTheFileUntouched) {
   const Bytes before = Ansi("[ZORV_387]\r\nBackup=4\r\n");
@@ -659,6 +659,18 @@ TEST_F(IniFile, EarlierInstallationIsOffered) {
   }
   DlgInstallMsgBox();
   SetEarlierIniPaths(nullptr, 0);
+}
+
+TEST_F(IniFile, TextWithoutOurSectionReadsAsTheOldestWithItsDefaults) {
+  for (const Bytes& b : {Ansi("not an options file\r\n"), Ansi("[Other]\r\nBackup=3\r\n"), Ansi("")}) {
+    tmp_.Put(L"zorv.ini", b);
+    BoxWatcher boxes(IDOK);
+    InitIniFile();
+    EXPECT_TRUE(boxes.Seen().empty()) << "no error 212";
+    EXPECT_EQ(GetBackupCount(), 10);  // section 358's default, not the other section's value
+    EXPECT_EQ(Reactions().substr(2, 3), L"BBB");  // read as a section older than 384
+    EXPECT_EQ(File(), b) << "a file that read well is not rewritten";
+  }
 }
 
 }  // namespace

@@ -478,6 +478,40 @@ TEST_F(LinTest, NamesFromAFileAreCheckedAsTypedNames) {
   EXPECT_EQ(Order(), L"Tram-2");
 }
 
+TEST_F(LinTest, ARepeatedNameOrIdInAFileIsAFormatError) {
+  TempFolder t;
+  // Names of ASCII letters and digits, names with other characters, and the two mixed; then a repeated id.
+  static const struct {
+    const wchar_t *first, *second;
+    uint32_t secondId;
+    int rc;
+  } kCases[] = {
+      {L"R1", L"r1", 5, 3},        {L"R1", L"R10", 5, 0},         {L"S-Bahn", L"s-BAHN", 5, 3},
+      {L"\x00C4u", L"\x00E4U", 5, 3}, {L"Tram", L"Tram-1", 5, 0}, {L"Tram-1", L"TRAM", 5, 0},
+      {L"R1", L"R2", 4, 3},
+  };
+  for (const auto& c : kCases) {
+    // Many lines before the pair, as the table of a large layout holds.
+    ChunkBytes k;
+    k.U32(ChunkTag('L', 'I', 'N', 'D'));
+    k.U32(202);
+    for (int i = 0; i < 200; i++) {
+      wchar_t name[16];
+      swprintf(name, 16, i % 2 ? L"L%d" : L"L-%d", i);
+      k.Name16(name);
+      k.U32(uint32_t(100 + i));
+      k.U32(0);
+    }
+    k.Name16(c.first);
+    k.U32(4);
+    k.U32(0);
+    k.Name16(c.second);
+    k.U32(c.secondId);
+    k.U32(0);
+    EXPECT_EQ(LoadBytes(t, k.b, 0x3862), c.rc) << (int)c.first[0] << " " << (int)c.second[0];
+  }
+}
+
 // Messages and lists read with the shipped English texts, as the user sees them.
 using LinTextTest = LinTest;
 

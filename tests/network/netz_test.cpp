@@ -404,6 +404,48 @@ bool ReferenceDecode(const Bytes& f, CellMap* out) {
   return p == f.size();
 }
 
+TEST_F(Netz, CodedChunkWithEscapesAndStreamRunsLoadsBack) {
+  // Codes whose bytes are the coded stream's escapes, long empty stretches the stream writes as runs of
+  // its own, and enough tiles that the runs of cells straddle the reader's 16 KB buffers.
+  std::mt19937 rng(777);
+  const CellCode kCodes[] = {0x00C5, 0xC5B5, 0x10B5, 0xB5C5, 0x0000, 0x0036};
+  CellMap model;
+  for (int t = 0; t < 400; t++) {
+    const int tx = (int)(rng() % 2048), ty = (int)(rng() % 2048), z = -(int)(rng() % 5);
+    for (int i = (int)(rng() % 900); i < 1024;) {
+      const int run = 1 + (int)(rng() % 40);
+      const CellCode c = rng() % 4 == 0 ? (CellCode)CC_EMPTY : kCodes[rng() % 6];
+      for (int j = 0; j < run && i < 1024; j++, i++) {
+        const int x = tx * 32 + (i & 31), y = ty * 32 + (i >> 5);
+        if (c == CC_EMPTY) {
+          ClrNetz(x, y, z);
+          model.erase(std::make_tuple(x, y, z));
+        } else {
+          ASSERT_EQ(SetNetz(x, y, z, c), 1);
+          model[std::make_tuple(x, y, z)] = c;
+        }
+      }
+    }
+  }
+  const int tiles = Tiles();
+  const std::wstring path = ScratchPath(L"coded.bin");
+  ASSERT_EQ(FileOpenWrite(path.c_str(), 0, DIR_AS_GIVEN), 0);
+  ASSERT_EQ(FileCodedWrite(), 0);
+  ASSERT_EQ(SaveNetz(), 0);
+  ASSERT_EQ(FileCloseWrite(), 0);
+  EXPECT_GT(ReadFileBytes(path).size(), 3u * 16384);
+  NetzClear();
+  ASSERT_EQ(FileOpenRead(path.c_str(), 0, DIR_AS_GIVEN), 0);
+  FileCodedRead();
+  EXPECT_EQ(LoadNetz(FV_NOW), 0);
+  FileCloseRead();
+  DeleteFileW(path.c_str());
+  EXPECT_EQ(Tiles(), tiles);
+  long long wrong = 0;
+  for (const auto& m : model) wrong += GetNetz(std::get<0>(m.first), std::get<1>(m.first), std::get<2>(m.first)) != m.second;
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(Netz, RandomTilesRoundTrip) {
   std::mt19937 rng(12345);
   const CellCode kCodes[] = {0x0000, 0x0001, 0x0036, CC_SEE1, 0xD904, 0x3201, 0x4005};

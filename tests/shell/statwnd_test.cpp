@@ -7,6 +7,7 @@
 #include "graphics/farben.h"
 #include "platform/text.h"
 #include "shell/command.h"
+#include "shell/pump.h"
 #include "shell/wndslots.h"
 #include "views/statusbar.h"
 #include "views/viewrec.h"
@@ -314,6 +315,45 @@ TEST(MainWindow, SecondActivationKeepsTheLastEditWindow) {
   EXPECT_EQ(GetEditWin(0)->view->level, -1);
   EXPECT_EQ(GetActiveEditWnd(), 0);
   CloseAllEditWindows();
+}
+
+}  // namespace
+
+namespace {
+
+// Commands 578 and 579 change the rate through `SetFrameRate`: the field shows the new rate at once.
+TEST(MainWindow, FrameRateFieldIsRepaintedWhenTheRateChanges) {
+  TestMainWindow();
+  const int before = SetFrameRate(-1);
+  int y, w, h;
+  const int x = GetStatusField(41, &y, &w, &h);
+  const COLORREF kSentinel = RGB(255, 0, 255);
+  auto sentinel = [&] {
+    HDC dc = GetDC(hMainWnd);
+    RECT r = {x, y, x + w, y + h};
+    HBRUSH b = CreateSolidBrush(kSentinel);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    ReleaseDC(hMainWnd, dc);
+  };
+  auto painted = [&] {
+    RECT size;
+    std::vector<COLORREF> px = CaptureClient(hMainWnd, &size);
+    int n = 0;
+    for (int j = y; j < y + h; j++)
+      for (int i = x; i < x + w; i++) n += px[j * size.right + i] != kSentinel;
+    return n;
+  };
+  sentinel();
+  SetFrameRate(-1);
+  SetFrameRate(before);  // no change
+  EXPECT_EQ(painted(), 0) << "a rate that stays is not painted";
+  for (int value : {-4, -3}) {
+    sentinel();
+    SetFrameRate(value == -4 && before == 60 ? -3 : value);
+    EXPECT_EQ(painted(), w * h) << value;
+  }
+  SetFrameRate(before);
 }
 
 }  // namespace

@@ -302,6 +302,8 @@ TEST(StartRun, WithoutSwitchesTheDemoRunsAndEveryStepComesInItsOrder) {
       "tp", "dwx", "hilfe", "cursor", "copy", "hst", "lfst", "lin", "info", "event", "anim", "text", "memory",
       "nu exit", "quit"};
   EXPECT_EQ(Steps(log), want);
+  // Every hook of the wiring table's start-up rows is still installed once the start is done.
+  EXPECT_EQ(StateValue(log, "hooks", "unset"), "none");
   EXPECT_EQ(StateValue(log, "started", "run"), "1");
   EXPECT_EQ(StateValue(log, "started", "trains"), "1");
   EXPECT_EQ(StateValue(log, "closing", "run"), "1");
@@ -602,6 +604,152 @@ TEST(Viewer, TakesAnEarlierInstallationsOptionsAsItsOwn) {
   DeleteFileW(L"C:\\ZORV375\\ZORV.INI");
   RemoveDirectoryW(L"C:\\ZORV375");
   DeleteFileW(own.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+/** The client pixels of a shown window, read from the screen; empty when they cannot be read. */
+std::vector<COLORREF> ClientPixels(HWND hwnd, int* w, int* h) {
+  RECT r;
+  if (!GetClientRect(hwnd, &r) || r.right <= 0 || r.bottom <= 0) return {};
+  POINT at = {0, 0};
+  ClientToScreen(hwnd, &at);
+  *w = r.right, *h = r.bottom;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = *w;
+  bi.bmiHeader.biHeight = -*h;  // top-down
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::vector<COLORREF> out;
+  if (bmp) {
+    HGDIOBJ old = SelectObject(mem, bmp);
+    if (BitBlt(mem, 0, 0, *w, *h, screen, at.x, at.y, SRCCOPY)) {
+      GdiFlush();
+      const DWORD* p = (const DWORD*)bits;
+      out.assign(p, p + (size_t)*w * *h);
+      for (COLORREF& c : out) c &= 0xFFFFFF;
+    }
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+  }
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return out;
+}
+
+/** The share (0..1) of the client pixels that differ from the most common one: what is drawn on the background. */
+double DrawnShare(HWND hwnd) {
+  int w = 0, h = 0;
+  const std::vector<COLORREF> px = ClientPixels(hwnd, &w, &h);
+  if (px.empty()) return -1;
+  std::map<COLORREF, size_t> counts;
+  size_t most = 0;
+  for (COLORREF c : px) most = std::max(most, ++counts[c]);
+  return double(px.size() - most) / double(px.size());
+}
+
+/** Waits up to ms for the drawn share of hwnd to satisfy ok; the last share seen. */
+template <class Ok>
+double WaitDrawn(HWND hwnd, int ms, Ok ok) {
+  double share = -1;
+  for (int waited = 0; waited <= ms; waited += 100) {
+    share = DrawnShare(hwnd);
+    if (ok(share)) break;
+    Sleep(100);
+  }
+  return share;
+}
+
+/** Waits up to ms for the caption of hwnd to name name (a load names its layout when it is done). */
+bool CaptionNames(HWND hwnd, const wchar_t* name, int ms) {
+  for (int waited = 0; waited <= ms; waited += 100) {
+    if (Caption(hwnd).find(name) != std::wstring::npos) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+/**
+ * A file command as a user gives it (257 open, 259 save as): the command, the name typed into the file
+ * dialog, OK. No box may follow.
+ */
+void FileThroughTheMenu(DWORD pid, HWND main, int id, const wchar_t* name) {
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  HWND open = FindWindowOf(pid, L"#32770", 15000, true);
+  ASSERT_NE(open, nullptr) << "no file dialog";
+  for (int i = 0; i < 50 && !GetDlgItem(open, 1148) && !GetDlgItem(open, 1152); i++) Sleep(100);
+  for (int id : {1148, 1152})  // the name field: combo box or edit
+    if (HWND f = GetDlgItem(open, id)) SetWindowTextW(f, name);
+  PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(open, IDOK));
+  for (int i = 0; i < 100 && IsWindow(open); i++) Sleep(100);
+  ASSERT_FALSE(IsWindow(open)) << "the file dialog did not take the name";
+  std::vector<std::wstring> boxes;
+  CommandAnsweringBoxes(pid, main, -1, &boxes);
+  for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
+}
+
+// A layout opened through File > Open stands whole in the edit window at once: first an empty one over the
+// demo (nothing of the demo may stay), then the demo again over the empty one (drawn whole, not cell by cell).
+TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
+  const std::wstring dir = ProgramDir() + L"open125\\";
+  EmptyFolder(dir);
+  ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+  const wchar_t* d = _wgetenv(L"ZORV_TEST_DATA");
+  std::wstring data = d ? d : L"";
+  if (!data.empty() && data.back() != L'\\' && data.back() != L'/') data += L'\\';
+  const std::vector<unsigned char> empty = ReadFileBytes(data + L"files\\new_3862.nt3");
+  ASSERT_FALSE(empty.empty());
+  WriteFileBytes(dir + L"empty.nt3", empty);
+  // An options file of its own, so that no folder remembered by another run steers the file dialogs.
+  const std::string ini = "[ZORV_387]\r\n";
+  WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
+  // The demo, standing still so that only the loads change the picture.
+  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /STOP /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
+  [&] {
+    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
+    ASSERT_NE(main, nullptr);
+    HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, 20000, true);
+    ASSERT_NE(edit, nullptr);
+    const auto drawn = [](double s) { return s > 0.005; };
+    // The demo as it stands once its window is drawn: two readings alike.
+    double demoShare = -1, last = -2;
+    for (int i = 0; i < 300 && !(drawn(demoShare) && demoShare == last); i++) {
+      last = demoShare;
+      demoShare = WaitDrawn(edit, 60000, drawn);
+      Sleep(200);
+    }
+    ASSERT_TRUE(drawn(demoShare)) << "the demo layout is not shown (or the screen cannot be read)";
+    FileThroughTheMenu(pi.dwProcessId, main, 259, L"demo.nt3");
+    // The save runs on the program's one thread: the next command waits for it, so the file only has to begin.
+    for (int i = 0; i < 200 && ReadFileBytes(dir + L"demo.nt3").empty(); i++) Sleep(100);
+    ASSERT_FALSE(ReadFileBytes(dir + L"demo.nt3").empty()) << "the demo was not saved";
+
+    FileThroughTheMenu(pi.dwProcessId, main, 257, L"empty.nt3");
+    ASSERT_TRUE(CaptionNames(main, L"empty.nt3", 60000)) << "the empty layout was not loaded";
+    // An empty layout: the background and the cursor frame only.
+    const double none = WaitDrawn(edit, 20000, [](double s) { return s >= 0 && s < 0.001; });
+    EXPECT_LT(none, 0.001) << "the demo still shows after an empty layout was opened";
+
+    FileThroughTheMenu(pi.dwProcessId, main, 257, L"demo.nt3");
+    ASSERT_TRUE(CaptionNames(main, L"demo.nt3", 60000)) << "the demo was not loaded";
+    // Drawn whole at once: as much of the window as at the start (what animates may differ cell by cell).
+    const auto whole = [&](double s) { return s > demoShare * 0.8 && s < demoShare * 1.25; };
+    const double share = WaitDrawn(edit, 20000, whole);
+    EXPECT_TRUE(whole(share))
+        << "the reopened demo is not drawn whole: " << share << " of the window, " << demoShare << " at the start";
+
+    std::vector<std::wstring> boxes;
+    CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);
+  }();
+  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
+  EmptyFolder(dir);
 }
 
 }  // namespace

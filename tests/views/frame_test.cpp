@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <vector>
+
 #include "graphics/farben.h"
 #include "network/netz.h"
 #include "network/wei.h"
@@ -141,6 +143,28 @@ TEST_F(FramePasses, CursorResults) {
   e_->memDC = dc_;
   EXPECT_EQ(DrawCursorPass(6), CPASS_BAD_INDEX);
   EXPECT_EQ(DrawCursorPass(2), CPASS_NO_WINDOW);
+}
+
+// A symbol placed with a digit key writes the buffer, the next frame shows it and clears dirty, and only then
+// does the cursor step on: the new snapshot must still bring a frame, or the frame stays on the placed cell.
+TEST_F(FramePasses, ASnapshotWithAMovedCursorAsksForAFrame) {
+  std::vector<uint32_t> copy((size_t)e_->pixCount);
+  e_->dibCopy = copy.data();
+  e_->dirty = 1;
+  ASSERT_EQ(PublishFrameSnap(0), FPUB_DONE);
+  EditFrameCopy(e_);  // the render thread drew it
+  ASSERT_EQ(e_->dirty, 0);
+  ASSERT_EQ(PublishFrameSnap(0), FPUB_DONE);
+  EXPECT_EQ(e_->dirty, 0) << "a frame drawn asks for no further frame";
+  e_->dibCopy = nullptr;
+  e_->view->cursorX = 13;
+  ASSERT_EQ(PublishFrameSnap(0), FPUB_DONE);
+  EXPECT_EQ(e_->dirty, 1);
+  Clear();
+  EXPECT_EQ(DrawCursorPass(0), CPASS_DRAWN);
+  const COLORREF ink = QuadToRgb(DayNightColor(GetFarbe(106), 0, 0, 0));
+  EXPECT_EQ(Px(96, 32), ink) << "the frame stands on the cell the cursor moved to";
+  EXPECT_EQ(Px(64, 32), kWhite);
 }
 
 TEST_F(FramePasses, PixelMapCursorIsACrossOfElevenPixels) {
