@@ -657,23 +657,15 @@ double DrawnShare(HWND hwnd) {
 
 /** Waits up to ms for the drawn share of hwnd to satisfy ok; the last share seen. */
 template <class Ok>
-double WaitDrawn(HWND hwnd, int ms, Ok ok) {
+double WaitDrawn(HWND hwnd, DWORD ms, Ok ok) {
   double share = -1;
-  for (int waited = 0; waited <= ms; waited += 100) {
-    share = DrawnShare(hwnd);
-    if (ok(share)) break;
-    Sleep(100);
-  }
+  WaitFor([&] { return ok(share = DrawnShare(hwnd)); }, ms);
   return share;
 }
 
 /** Waits up to ms for the caption of hwnd to name name (a load names its layout when it is done). */
-bool CaptionNames(HWND hwnd, const wchar_t* name, int ms) {
-  for (int waited = 0; waited <= ms; waited += 100) {
-    if (Caption(hwnd).find(name) != std::wstring::npos) return true;
-    Sleep(100);
-  }
-  return false;
+bool CaptionNames(HWND hwnd, const wchar_t* name, DWORD ms) {
+  return WaitFor([&] { return Caption(hwnd).find(name) != std::wstring::npos; }, ms);
 }
 
 /**
@@ -682,14 +674,14 @@ bool CaptionNames(HWND hwnd, const wchar_t* name, int ms) {
  */
 void FileThroughTheMenu(DWORD pid, HWND main, int id, const wchar_t* name) {
   PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  HWND open = FindWindowOf(pid, L"#32770", 15000, true);
+  HWND open = FindWindowOf(pid, L"#32770", kWaitMs, true);
   ASSERT_NE(open, nullptr) << "no file dialog";
-  for (int i = 0; i < 50 && !GetDlgItem(open, 1148) && !GetDlgItem(open, 1152); i++) Sleep(100);
+  WaitFor([open] { return GetDlgItem(open, 1148) || GetDlgItem(open, 1152); });
+  WaitAnswering(open);
   for (int id : {1148, 1152})  // the name field: combo box or edit
     if (HWND f = GetDlgItem(open, id)) SetWindowTextW(f, name);
   PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(open, IDOK));
-  for (int i = 0; i < 100 && IsWindow(open); i++) Sleep(100);
-  ASSERT_FALSE(IsWindow(open)) << "the file dialog did not take the name";
+  ASSERT_TRUE(WaitGone(open)) << "the file dialog did not take the name";
   std::vector<std::wstring> boxes;
   CommandAnsweringBoxes(pid, main, -1, &boxes);
   for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
@@ -712,36 +704,37 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
   WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
   // The demo, standing still so that only the loads change the picture.
   PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /STOP /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
+  EndAtScopeExit endMain{pi};
   [&] {
-    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
+    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
     ASSERT_NE(main, nullptr);
-    HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, 20000, true);
+    HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true);
     ASSERT_NE(edit, nullptr);
     const auto drawn = [](double s) { return s > 0.005; };
     // The demo as it stands once its window is drawn: two readings alike.
     double demoShare = -1, last = -2;
     for (int i = 0; i < 300 && !(drawn(demoShare) && demoShare == last); i++) {
       last = demoShare;
-      demoShare = WaitDrawn(edit, 60000, drawn);
+      demoShare = WaitDrawn(edit, kWaitMs, drawn);
       Sleep(200);
     }
     ASSERT_TRUE(drawn(demoShare)) << "the demo layout is not shown (or the screen cannot be read)";
     FileThroughTheMenu(pi.dwProcessId, main, 259, L"demo.nt3");
     // The save runs on the program's one thread: the next command waits for it, so the file only has to begin.
-    for (int i = 0; i < 200 && ReadFileBytes(dir + L"demo.nt3").empty(); i++) Sleep(100);
+    WaitFor([&] { return !ReadFileBytes(dir + L"demo.nt3").empty(); });
     ASSERT_FALSE(ReadFileBytes(dir + L"demo.nt3").empty()) << "the demo was not saved";
 
     FileThroughTheMenu(pi.dwProcessId, main, 257, L"empty.nt3");
-    ASSERT_TRUE(CaptionNames(main, L"empty.nt3", 60000)) << "the empty layout was not loaded";
+    ASSERT_TRUE(CaptionNames(main, L"empty.nt3", kWaitMs)) << "the empty layout was not loaded";
     // An empty layout: the background and the cursor frame only.
-    const double none = WaitDrawn(edit, 20000, [](double s) { return s >= 0 && s < 0.001; });
+    const double none = WaitDrawn(edit, kWaitMs, [](double s) { return s >= 0 && s < 0.001; });
     EXPECT_LT(none, 0.001) << "the demo still shows after an empty layout was opened";
 
     FileThroughTheMenu(pi.dwProcessId, main, 257, L"demo.nt3");
-    ASSERT_TRUE(CaptionNames(main, L"demo.nt3", 60000)) << "the demo was not loaded";
+    ASSERT_TRUE(CaptionNames(main, L"demo.nt3", kWaitMs)) << "the demo was not loaded";
     // Drawn whole at once: as much of the window as at the start (what animates may differ cell by cell).
     const auto whole = [&](double s) { return s > demoShare * 0.8 && s < demoShare * 1.25; };
-    const double share = WaitDrawn(edit, 20000, whole);
+    const double share = WaitDrawn(edit, kWaitMs, whole);
     EXPECT_TRUE(whole(share))
         << "the reopened demo is not drawn whole: " << share << " of the window, " << demoShare << " at the start";
 
