@@ -1,7 +1,9 @@
 /**
  * @file netfile_fuzz.cpp A mutation fuzz of the layout-file loader, run by hand.
  *
- * A few layouts are built in memory and saved; these are the seeds. Each round loads one seed as the
+ * A few layouts are built in memory and saved; these are the seeds: a new layout, small and large ones,
+ * the tests' rich layout with every record kind (switches, signals with elements, depots, Tp and Dwx
+ * points, stops, trains, texts), and a file of every older group of forms the loader reads. Each round loads one seed as the
  * layout in hand, damages a copy of a seed (bit flips, boundary values, cuts, inserted and repeated
  * runs, splices from another seed; on the raw file or on the decoded body, coded again) and loads it.
  * After every load it checks:
@@ -25,6 +27,8 @@
 #include <vector>
 
 #include "bench/bench_layout.h"
+#include "files/netfile_fix.h"  // the tests' rich layout
+#include "files/oldnet_fix.h"   // the tests' files of older versions
 #include "dialogs/dlg_bau.h"
 #include "files/datafiles.h"
 #include "files/genl.h"
@@ -40,6 +44,7 @@
 #include "platform/numtime.h"
 #include "platform/text.h"
 #include "shell/infobox.h"
+#include "shell/startup.h"
 #include "sim/uhr.h"
 #include "sim/edflags.h"
 #include "views/blockmark.h"
@@ -47,8 +52,6 @@
 #include "views/viewrec.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 const wchar_t* const kIn = L"fuzz_in.nt3";
 const wchar_t* const kOut = L"fuzz_out.nt3";
@@ -231,29 +234,55 @@ void SeedSettings() {
 struct Seed {
   std::wstring name;
   Bytes file;
-  Split split;
+  Split split;  // empty body for a file read raw throughout (before 0x3500): damaged raw only
 };
 std::vector<Seed> gSeeds;
 std::vector<size_t> gHot;  // offsets of the decoded body that hold the layout's settings
 
-bool MakeSeeds() {
-  const std::function<void()> makers[] = {NewOne, SeedSmall, SeedRich, SeedLines, SeedSettings};
-  int k = 0;
-  for (const auto& make : makers) {
-    make();
-    Seed s;
-    s.name = L"fuzz_seed" + std::to_wstring(k++) + L".nt3";
-    SetCurNetFileName(s.name.c_str());
-    if (DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr)) return false;
-    s.file = ReadAll(gDir + s.name);
+/** The tests' rich layout, in a window's view. */
+void SeedRecords() {
+  BuildRichLayout();
+  EditView* e = GetEditView(0);
+  e->cellsX = 40, e->cellsY = 30;
+}
+
+/** A seed from a file's bytes; false when it does not load. */
+bool AddSeed(const Bytes& file, bool coded) {
+  Seed s;
+  s.name = L"fuzz_seed" + std::to_wstring(gSeeds.size()) + L".nt3";
+  s.file = file;
+  WriteAll(gDir + s.name, file);
+  if (coded) {
     s.split = Decode(gDir + s.name);
     if (s.split.body.empty()) return false;
-    gSeeds.push_back(std::move(s));
+  }
+  const int rc = DoLoadNetFile(s.name.c_str(), 0, nullptr, nullptr);
+  if (rc != 0) {
+    printf("seed %zu does not load: %d\n", gSeeds.size(), rc);
+    return false;
+  }
+  gSeeds.push_back(std::move(s));
+  return true;
+}
+
+bool MakeSeeds() {
+  const std::function<void()> makers[] = {NewOne, SeedSmall, SeedRich, SeedLines, SeedSettings, SeedRecords};
+  for (const auto& make : makers) {
+    make();
+    SetCurNetFileName(kOut);
+    if (DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr)) return false;
+    if (!AddSeed(ReadAll(gDir + kOut), true)) return false;
   }
   // The places where a new layout and the settings seed differ are the fields worth damaging most.
-  const Bytes &a = gSeeds.front().split.body, &b = gSeeds.back().split.body;
+  const Bytes &a = gSeeds[0].split.body, &b = gSeeds[4].split.body;
   for (size_t i = 0; i < a.size() && i < b.size(); i++)
     if (a[i] != b[i]) gHot.push_back(i);
+  for (uint16_t fv : oldnet::kVersions) {
+    FileSetProgressHooks(nullptr, nullptr);  // the fixture's writer would close a held box
+    const Bytes file = oldnet::OldFile(fv);
+    InfoBoxHookFileProgress();
+    if (!AddSeed(file, fv >= 0x3500)) return false;
+  }
   return true;
 }
 
@@ -309,7 +338,8 @@ void Mutate(Bytes& b, size_t from, bool hot = false) {
       break;
     }
     default: {  // spliced from another seed's body at the same place
-      const Bytes& o = gSeeds[Rnd((uint32_t)gSeeds.size())].split.body;
+      const Seed& other = gSeeds[Rnd((uint32_t)gSeeds.size())];
+      const Bytes& o = other.split.body.empty() ? other.file : other.split.body;
       if (o.empty()) break;
       size_t oat = std::min(at - from, o.size() - 1);
       size_t len = 1 + Rnd((uint32_t)std::min<size_t>(256, o.size() - oat));
@@ -322,7 +352,7 @@ void Mutate(Bytes& b, size_t from, bool hot = false) {
 /** A damaged file from a seed: on the raw bytes, or on the decoded body coded again. */
 Bytes Damage(const Seed& s) {
   int n = 1 + (int)Rnd(Rnd(4) ? 2 : 8);
-  if (Rnd(3) == 0) {
+  if (Rnd(3) == 0 || s.split.body.empty()) {
     Bytes b = s.file;
     size_t from = Rnd(16) == 0 ? 0 : s.split.head.size();  // the header now and then
     for (int i = 0; i < n; i++) Mutate(b, from);
@@ -339,13 +369,27 @@ volatile LONG gInLoad = 0;
 volatile double gLoadStart = 0;
 int gFailures = 0;
 
-/** The first fault one input shows with the layout in hand of seed prev; empty when none. */
-std::string Check(const Bytes& input, int prev, bool setModified) {
+// The layout in hand between rounds: a refused load leaves it as it was (checked), so the next round on
+// the same seed need not load and save it again. -1: another layout.
+int gInHand = -1;
+std::vector<State> gBefore;  // by seed * 2 + modified, taken when the seed was loaded
+
+/** The first fault one input shows with the layout in hand of seed prev; empty when none. fresh: the seed
+ * is loaded whatever is in hand (a cut-down input must fail on its own). */
+std::string Check(const Bytes& input, int prev, bool setModified, bool fresh = false) {
   const Seed& p = gSeeds[(size_t)prev];
-  if (DoLoadNetFile(p.name.c_str(), 0, nullptr, nullptr) != 0) return "seed";
-  if (setModified) SetModified();
-  const State before = Take();
+  const int key = prev * 2 + (setModified ? 1 : 0);
+  if (fresh || gInHand != key) {
+    gInHand = -1;
+    if (DoLoadNetFile(p.name.c_str(), 0, nullptr, nullptr) != 0) return "seed";
+    if (setModified) SetModified();
+    gBefore.resize(gSeeds.size() * 2);
+    gBefore[(size_t)key] = Take();
+    gInHand = key;
+  }
+  const State& before = gBefore[(size_t)key];
   WriteAll(gDir + kIn, input);
+  gInHand = -1;  // until the checks below find it as it was
   gLoadStart = bench::Now();
   InterlockedExchange(&gInLoad, 1);
   int rc = DoLoadNetFile(kIn, 0, nullptr, nullptr);
@@ -355,6 +399,7 @@ std::string Check(const Bytes& input, int prev, bool setModified) {
     State after = Take();
     if (after.file != before.file) return "changed";
     if (!(after == before)) return after.blocks != before.blocks || after.bytes != before.bytes ? "leak" : "state";
+    gInHand = key;
     return "";
   }
   // A layout that loads saves, loads again and saves the same bytes, whatever layout was in hand.
@@ -366,7 +411,8 @@ std::string Check(const Bytes& input, int prev, bool setModified) {
   if (DoLoadNetFile(kIn, 0, nullptr, nullptr) != rc) return "depends";
   if (Take().file != first.file) return "depends";
   WriteAll(gDir + kIn, first.file);
-  if (DoLoadNetFile(kIn, 0, nullptr, nullptr) != 0) return "reload";
+  // A vehicle the library lacks is kept as it was read: the saved layout loads with the same warning.
+  if (DoLoadNetFile(kIn, 0, nullptr, nullptr) != rc) return "reload";
   State second = Take();
   if (second.file != first.file) return "unstable";
   if (second.blocks != first.blocks || second.bytes != first.bytes) return "leak2";
@@ -381,7 +427,7 @@ Bytes Minimise(Bytes input, int prev, bool setModified, const std::string& kind)
       Bytes shorter = input;
       shorter.erase(shorter.begin() + (long)at, shorter.begin() + (long)(at + len));
       tries++;
-      if (Check(shorter, prev, setModified) == kind) input = shorter;
+      if (Check(shorter, prev, setModified, true) == kind) input = shorter;
       else at += len;
     }
   }
@@ -424,11 +470,17 @@ int main(int argc, char** argv) {
   gDir = dir;
   gRng.seed(seed);
   MemInit();
-  if (FileInit() || TextInit() || NetzInit() || !LinInit()) {
+  if (FileInit() || TextInit()) {
     printf("init failed\n");
     return 1;
   }
+  InstallLayerHooks();  // as the program starts: the raster asks the trains, the trains the vehicle library
+  NewLayout();          // the modules a layout file needs, and the rich layout's vehicle set
   SetDirPath(DIR_LAYOUTS, dir);
+  // The rich layout's background, so that its loads show no message.
+  BmpSpec bmp;
+  bmp.width = 2, bmp.pixels = {0xFF0000, 0x0000FF};
+  WriteAll(gDir + L"plan.bmp", MakeBmp(bmp));
   if (!RefuseBoxes()) {
     printf("cannot refuse the progress box\n");
     return 1;
@@ -473,6 +525,7 @@ int main(int argc, char** argv) {
   double secs = bench::Now() - t0;
   printf("%lld rounds in %.1f s: %.0f per second; %d failing inputs\n", rounds, secs, rounds / secs, gFailures);
   for (const Seed& s : gSeeds) DeleteFileW((gDir + s.name).c_str());
+  DeleteFileW((gDir + L"plan.bmp").c_str());
   DeleteFileW((gDir + kIn).c_str());
   DeleteFileW((gDir + L"fuzz_enc.nt3").c_str());
   while (InfoBoxLevel() >= 0) InfoBoxClose();

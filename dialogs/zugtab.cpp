@@ -113,7 +113,7 @@ void DrawEntries(HDC dc, HWND dlg, int left, int y, const WeekTime* times, const
     if (GetDepName(deps[i], 0, name, shortName) == 0) {
       swprintf(buf, 24, L"%4ls", shortName);
       DrawNarrowText(dc, x + 38, y, buf, (int)wcslen(buf));
-      swprintf(buf, 24, L"%c%2d", L':', tracks[i] & 0x7FFF);
+      swprintf(buf, 24, L"%lc%2d", L':', tracks[i] & 0x7FFF);
       DrawFixedText(dc, x + 69, y, buf, (int)wcslen(buf));
     } else {
       Text(dc, x + 38, y, L"?", GetFarbeTN(55));
@@ -150,7 +150,7 @@ void DrawZugTabRow(HWND dlg, const DRAWITEMSTRUCT* d) {
   if (rec.homeDepot && GetDepName(rec.homeDepot, 0, name, shortName) == 0) {
     swprintf(buf, 64, L"%4ls", shortName);
     DrawNarrowText(dc, xd + 20, y, buf, (int)wcslen(buf));
-    swprintf(buf, 64, L"%c%2d", L':', rec.homeTrack & 0x7FFF);
+    swprintf(buf, 64, L"%lc%2d", L':', rec.homeTrack & 0x7FFF);
     DrawFixedText(dc, xd + 51, y, buf, (int)wcslen(buf));
   } else {
     Text(dc, xd + 20, y, L"?", GetFarbeTN(55));
@@ -166,7 +166,7 @@ void DrawZugTabRow(HWND dlg, const DRAWITEMSTRUCT* d) {
     GetLinName(rec.curLine, name, 1);
     Text(dc, x0 + HeaderX(dlg, 201), y, name, GetFarbeTN(47));
     Text(dc, x0 + HeaderX(dlg, 194) + 14, y, GetTrackSysText(rec.trackSystems), GetFarbeTN(47));
-    swprintf(buf, 64, L"%c%c/%c%c", ZugArtChar(rec.homeKind), ZugKatChar(rec.homeCategory), ZugArtChar(rec.kind),
+    swprintf(buf, 64, L"%lc%lc/%lc%lc", ZugArtChar(rec.homeKind), ZugKatChar(rec.homeCategory), ZugArtChar(rec.kind),
              ZugKatChar(rec.category));
     Text(dc, x0 + HeaderX(dlg, 195) - 5, y, buf, GetFarbeTN(47));
     wchar_t l1 = L' ', l2 = L' ';
@@ -534,7 +534,7 @@ int ExportZugTabelle(wchar_t sep, int withNotes) {
       wcscpy(depRef, L"--:--");
     wchar_t l1 = L' ', l2 = L' ';
     GetZugStatusChars(z.flags, &l1, nullptr, &l2, nullptr);
-    rc = ListPut(ListFmt(L"%12ls%c%5d.%c%8ls%c%19ls%c%5ls%c %c%c%c%c%c%c %c%c%c %3u%c %3u%c ", home, sep, (int)z.number,
+    rc = ListPut(ListFmt(L"%12ls%lc%5d.%lc%8ls%lc%19ls%lc%5ls%lc %lc%lc%lc%lc%lc%lc %lc%lc%lc %3u%lc %3u%lc ", home, sep, (int)z.number,
                          sep, cur, sep, depRef, sep, GetTrackSysText(z.trackSystems), sep, ZugArtChar(z.homeKind),
                          ZugKatChar(z.homeCategory), sep, ZugArtChar(z.kind), ZugKatChar(z.category), sep, l1, l2, sep,
                          z.maxSpeed / 1000, sep, z.speed / 1000, sep));
@@ -545,7 +545,7 @@ int ExportZugTabelle(wchar_t sep, int withNotes) {
       if (pass) rc = ListPut(std::wstring(81, L' '));
       for (int e = 0; e < 6 && !rc; e++) {
         if (times[e] == 0) {
-          rc = ListPut(ListFmt(L"           ---%c ----:--%c", sep, sep));
+          rc = ListPut(ListFmt(L"           ---%lc ----:--%lc", sep, sep));
           continue;
         }
         wchar_t t[40] = L"";
@@ -554,7 +554,7 @@ int ExportZugTabelle(wchar_t sep, int withNotes) {
         if (deps[e] && GetDepName(deps[e], 0, name, shortName) == 0)
           swprintf(ref, 24, L"%ls:%2d", shortName, tracks[e] & ~kStartFlag);
         else wcscpy(ref, L"?");
-        rc = ListPut(ListFmt(L"%15ls%c%7ls%c", t, sep, ref, sep));
+        rc = ListPut(ListFmt(L"%15ls%lc%7ls%lc", t, sep, ref, sep));
       }
       if (!rc) rc = FileWriteNL();
     }

@@ -556,6 +556,10 @@ int SaveGenl() {
   return WriteInfo2();
 }
 
+namespace {
+const RasterGrid kNewGrid = {0, 0, 64, 64, 16, 16, 0};  // the raster grid of a new layout
+}  // namespace
+
 int LoadGenl(uint16_t fv) {
   const bool wide = fv >= NV_U32_TAGS;  // u32 fields and UTF-16 texts (u16 fields and 8-bit texts before)
   int rc;
@@ -641,8 +645,9 @@ int LoadGenl(uint16_t fv) {
   // The scale divides the speed constant: a file's 0 or any value the scale dialog cannot give is refused.
   if (scale < NET_SCALE_MIN || scale > NET_SCALE_MAX) return 3;
 
-  RasterGrid g;
-  GetRasterGrid(&g);  // before NV_GENL_GRID the grid keeps its values
+  // A file before NV_GENL_GRID carries no grid: it has a new layout's, so that what loads does not depend
+  // on the layout that was in hand.
+  RasterGrid g = kNewGrid;
   if (fv >= NV_GENL_GRID) {
     uint32_t gv[6];
     for (uint32_t& v : gv)
@@ -655,7 +660,7 @@ int LoadGenl(uint16_t fv) {
     g = {(int32_t)gv[0], (int32_t)gv[1], (int32_t)gv[2], (int32_t)gv[3], (int32_t)gv[4], (int32_t)gv[5], shown == 'G'};
   }
   uint16_t dn[4];
-  for (int i = 0; i < 4; i++) dn[i] = uhr.dayPhaseTimes[i];  // before NV_GENL_DAYNIGHT they keep their values
+  for (int i = 0; i < 4; i++) dn[i] = DAYNIGHT_DEFAULT[i];  // before NV_GENL_DAYNIGHT a new layout's, as the grid
   if (fv >= NV_GENL_DAYNIGHT)
     for (uint16_t& t : dn)
       if ((rc = FileReadU16(&t))) return rc;
@@ -723,7 +728,7 @@ void NewLayoutDefaults() {
   SetUhrState(&uhr);
 
   SetNetScale(64);
-  RasterGrid g = {0, 0, 64, 64, 16, 16, 0};
+  RasterGrid g = kNewGrid;
   SetRasterGrid(&g);
   SetHgrShown(0);
   BlockMode(0);

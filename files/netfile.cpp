@@ -300,8 +300,10 @@ int ReadBody(const LoadCtx& c) {
         }
         {
           // Files before NV_QUAD_U32 have their tunnels on the ground level: rebuilt below ground.
+          const int level = InfoBoxLevel();
           const int failed = s.load(c.fv, c.trace);
-          InfoBoxClose();  // the conversion's own box
+          // The conversion's own box, when it could open one: with the nesting full the boxes are the caller's.
+          if (InfoBoxLevel() > level) InfoBoxClose();
           if (failed < 0) {
             rc = CONVERT_FAILED;
             break;
@@ -339,10 +341,10 @@ int ReadBody(const LoadCtx& c) {
 
 /** Clears what a layout file fills, in the loader's order. */
 void ResetForLoad(int trace) {
-  PosHistClear();
+  // The position history and the entered password belong to the layout in hand until a load succeeds:
+  // they are emptied then, so that a refused load keeps them.
   SetNetPwFlag(0);
   ClearNetPwForm();
-  if (!IsViewer) ClearNetPwEntered();  // the viewer never asks for one, so it has none to clear
   for (int i = 0; i < POSMARK_COUNT; i++) SetPosMark(i, 32768, 32768, 0, L"", 0);
   T(trace, L"NEW");
   ModClearForLoad();
@@ -389,12 +391,21 @@ int TakeSafetyCopy(SafetyCopy* s) {
   // The rows are written while the raster is still in place, for any row that looks at it.
   int rc = WriteSafetyFile(s, false);
   if (!rc) {
+    // The raster aside holds the cells as a file does, without the trains' markers: a restore reads the
+    // trains again and stamps them, as a load does.
+    UnstampZugMarks();
     s->rasterAside = NetzKeepAside() == 0;
-    if (!s->rasterAside) rc = WriteSafetyFile(s, true);
+    if (!s->rasterAside) {
+      StampZugMarks(1);
+      rc = WriteSafetyFile(s, true);
+    }
   }
   // A copy that cannot be found again, or holds nothing, is no copy: the load must not go on.
   if (!rc && FileGetSize(s->path, DIR_NONE) <= 0) {
-    if (s->rasterAside) NetzPutBack();
+    if (s->rasterAside) {
+      NetzPutBack();
+      StampZugMarks(1);
+    }
     s->rasterAside = false;
     FileDelete(s->path, DIR_NONE);
     rc = 3;
@@ -414,10 +425,17 @@ int RestoreSafetyCopy(const SafetyCopy& s) {
     LoadCtx c{fv, 0, nullptr, nullptr, nullptr};
     c.withRaster = !s.rasterAside;
     c.withAddf = false;
-    if (!rc) rc = ReadLayout(c);
+    if (!rc) {
+      FileCodedRead();
+      ResetForLoad(0);
+      // The rows after the raster check their records against its cells (switch parts, signal element
+      // types): the raster goes back before they are read, as the file's own raster comes first.
+      if (s.rasterAside) NetzPutBack();
+      rc = ReadBody(c);
+    }
     FileCloseRead();
   }
-  if (s.rasterAside) NetzPutBack();
+  if (s.rasterAside) NetzPutBack();  // the header failed: nothing was cleared
   return rc;
 }
 
@@ -441,6 +459,66 @@ void PutViewBack(const KeptView& v) {
   EditView* e = ViewWin();
   e->originX = v.originX, e->originY = v.originY;
   e->cursorX = v.cursorX, e->cursorY = v.cursorY, e->level = v.level;
+}
+
+/** "%s: \"%s\"" of a text and a name. */
+void NameMessage(wchar_t* out, int cap, TextId id, const wchar_t* name) {
+  swprintf(out, cap, L"%ls: \"%ls\"", GetText(id), name ? name : L"");
+}
+
+/** The layout in hand while a file is read in its place: its safety copy and what lies beside the modules. */
+struct Kept {
+  SafetyCopy copy;
+  KeptView view;
+  uint32_t version;
+  int modified, damaged;
+};
+
+/** Keeps the layout in hand before the modules are cleared; 0, or the safety copy's failure. */
+int KeepLayout(Kept* k) {
+  FileSetProgressHooks(nullptr, nullptr);  // the copy's writer must neither show in nor close a box
+  const int rc = TakeSafetyCopy(&k->copy);
+  InfoBoxHookFileProgress();
+  if (rc) return rc;
+  // The vehicle sets and background in hand stay aside in memory, pictures of every zoom included.
+  GrafikKeepAside();
+  k->view = KeepView();
+  k->version = gLoadedVer;
+  k->modified = IsModified();
+  k->damaged = IsNetDamaged();
+  ResetAnim();  // the user-symbol sets' animations go with the layout in hand
+  return 0;
+}
+
+/**
+ * Puts the kept layout back in place of what was read; 0, or the restore's failure: the layout in hand is
+ * then a new, unnamed one (so that no save can overwrite a good file with it), and a message names the
+ * safety copy, which stays in the temporary folder.
+ */
+int GiveLayoutBack(const Kept& k) {
+  const int back = RestoreSafetyCopy(k.copy);
+  GrafikPutBack();
+  if (back) {
+    ModClearAll();
+    NewLayoutDefaults();
+    wchar_t text[FILE_PATH_MAX + 300];
+    NameMessage(text, sizeof text / sizeof text[0], TEXT_RESTORE_FAILED, k.copy.path);
+    ErrorBoxText(MSG_RESTORE_FAILED, text);
+    return back;
+  }
+  // The trains read back stand on the raster put back: their derived state and markers as after a load.
+  ZugCalcPeriods();
+  ZugCellInfoAll();
+  SetAllZugSounds(1);
+  StampZugMarks(1);
+  PutViewBack(k.view);
+  LoadAnim(1);  // the sets of the layout back in hand
+  RebuildAnim(6, -1, 0, 0, 0);
+  gLoadedVer = k.version;
+  SetNetDamaged(k.damaged);  // the layout back in hand is the one that was there
+  if (k.modified) SetModified();
+  else ClearModified();
+  return 0;
 }
 
 /** The steps after a load, in their fixed order; 0, or the failure's result. Warnings set *warnings. */
@@ -507,11 +585,6 @@ int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
     }
   }
   return 0;
-}
-
-/** "%s: \"%s\"" of a text and a name. */
-void NameMessage(wchar_t* out, int cap, TextId id, const wchar_t* name) {
-  swprintf(out, cap, L"%ls: \"%ls\"", GetText(id), name ? name : L"");
 }
 
 }  // namespace
@@ -597,10 +670,8 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   }
 
   // The header is good: from here on the modules are cleared, so keep the layout in hand first.
-  SafetyCopy copy;
-  FileSetProgressHooks(nullptr, nullptr);  // the copy's writer must neither show in nor close the load's box
-  int copyRc = TakeSafetyCopy(&copy);
-  InfoBoxHookFileProgress();
+  Kept kept;
+  const int copyRc = KeepLayout(&kept);
   Tn(trace, L"SAFE=%d", copyRc);
   if (copyRc) {
     // Without a copy a failing load could not give the layout back: nothing is cleared, nothing read.
@@ -608,18 +679,11 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
     ErrorBox(MSG_NO_SAFETY_COPY, TEXT_NO_SAFETY_COPY);
     return LOAD_NOT_SAFE;
   }
-  // The vehicle sets and background in hand stay aside in memory, pictures of every zoom included.
-  GrafikKeepAside();
-  const KeptView keptView = KeepView();
-  const uint32_t keptVer = gLoadedVer;
-  const int keptModified = IsModified();
-  const int keptDamaged = IsNetDamaged();
 
   gLoadedVer = fv;
   Tn(trace, L"fversion=%0xh", fv);
   int warnings = 0;
   int cursorX = ViewWin()->cursorX;
-  ResetAnim();  // the user-symbol sets' animations go with the layout in hand
   rc = ReadLayout(LoadCtx{fv, trace, failedTunnels, adjustedTrains, &cursorX});
   int closeRc = FileCloseRead();
   if (!rc && closeRc) {
@@ -628,33 +692,17 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   }
   if (!rc) rc = AfterLoad(name, fv, trace, &warnings);
   if (rc) {
-    int back = RestoreSafetyCopy(copy);
-    GrafikPutBack();
+    const int back = GiveLayoutBack(kept);
     Tn(trace, L"RESTORE=%d", back);
     if (failedTunnels) *failedTunnels = 0;
     if (adjustedTrains) *adjustedTrains = 0;
-    if (back) {
-      // The copy did not read back: what is in hand is neither layout. It becomes a new, unnamed layout
-      // (so no save can overwrite a good file with it), and the copy stays in the temporary folder.
-      ModClearAll();
-      NewLayoutDefaults();
-      wchar_t text[FILE_PATH_MAX + 300];
-      NameMessage(text, sizeof text / sizeof text[0], TEXT_RESTORE_FAILED, copy.path);
-      ErrorBoxText(MSG_RESTORE_FAILED, text);
-      return rc;
-    }
-    PutViewBack(keptView);
-    LoadAnim(1);  // the sets of the layout back in hand
-    RebuildAnim(6, -1, 0, 0, 0);
-    gLoadedVer = keptVer;
-    SetNetDamaged(keptDamaged);  // the layout back in hand is the one that was there
-    if (keptModified) SetModified();
-    else ClearModified();
+    if (!back) DropSafetyCopy(kept.copy);  // a copy that did not read back stays for the user
+    return rc;
   }
-  DropSafetyCopy(copy);
-  if (rc) return rc;
+  DropSafetyCopy(kept.copy);
   GrafikDropAside();
 
+  PosHistClear();  // the positions visited belonged to the layout that was in hand
   ClearModified();
   if (!IsViewer) ClearNetPwEntered();
   CalcTagNacht();  // the loaded clock and day-phase times

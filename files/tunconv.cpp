@@ -85,66 +85,82 @@ struct ElevHookScope {
   ~ElevHookScope() { SetZugElevHook(kept); }
 };
 
+/** Rebuilds the tunnel from the portal at (x, y) when its length lies in [lenMin, lenEnd); -1 out of memory. */
+int ConvertAt(Conv& c, int x, int y, int lenMin, int lenEnd) {
+  const uint16_t raw = GetNetz(x, y, 0);
+  if (raw > PORTAL_MAX) return 0;
+  const uint16_t portal = raw & ~CC_FLAG;
+  if (GetElevClass(portal) == 0) return 0;
+  const PortalDir& pd = kDirs[portal & 7];
+  if (pd.straight == 0xFFFF) return 0;
+  int ex = x, ey = y, steps = 0;
+  const int status = FindTunnelEnd(&ex, &ey, &steps, 1u << (portal & 7));
+  if (status != 0 && status != 1) return 0;
+  const int len = steps + 1;  // cells from the portal to the far end, both included
+  if (len < lenMin || len >= lenEnd) return 0;
+  const uint16_t flag = status == 1 ? (raw & CC_FLAG) : 0;
+  int fx, fy, fz;
+  const int depth = FindDepth(x, y, pd.dx, pd.dy, len, &fx, &fy, &fz);
+  if (!depth) {
+    ListFailure(c, fx, fy, fz);
+    return 0;
+  }
+  const uint16_t farCode = GetNetz(ex, ey, 0) & ~CC_FLAG;
+  const uint16_t down = (uint16_t)ElevCompanionCode(portal), up = (uint16_t)ElevCompanionCode(farCode);
+  const uint16_t straight = (uint16_t)((portal & ~KIND_MASK) | pd.straight | flag);
+  bool bad = false;
+  int bx = 0, by = 0, bz = 0, z = 0, rc = 0;
+  for (int i = 0; i < len && !rc; i++) {
+    const int cx = x + pd.dx * i, cy = y + pd.dy * i;
+    if (i < depth) {
+      rc = Put(cx, cy, z, (uint16_t)(portal | (z ? flag : raw & CC_FLAG)), z != 0, &bad, &bx, &by, &bz);
+      z--;
+      if (!rc) rc = Put(cx, cy, z, down, true, &bad, &bx, &by, &bz);
+    } else if (i < len - depth) {
+      rc = Put(cx, cy, z, straight, true, &bad, &bx, &by, &bz);
+    } else {
+      rc = Put(cx, cy, z, up, true, &bad, &bx, &by, &bz);
+      z++;
+      // The far end's code goes back with the portal's noted flag, on the ground level too, without a test.
+      if (!rc) rc = Put(cx, cy, z, (uint16_t)(farCode | (z ? flag : raw & CC_FLAG)), z != 0, &bad, &bx, &by, &bz);
+    }
+  }
+  if (rc) return -1;
+  c.built++;
+  if (bad) ListFailure(c, bx, by, bz);
+  return 0;
+}
+
 }  // namespace
 
 int ConvertOldTunnels() {
   InfoBoxOpen(L"", GetText(11860), 50, 0);
   ElevHookScope elev;
   if (NetzIsEmpty()) return 0;
-  int x0, y0, z0, x1, y1, z1;
-  if (GetLayoutExtent(&x0, &y0, &z0, &x1, &y1, &z1, 0)) return 0;
+  // Only the cells present are visited: the work follows what the file holds, not the extent it claims.
+  struct Pass {
+    Conv* c;
+    int lenMin, lenEnd;
+    int band;  // the last band of 64 rows named in the progress text
+  };
   Conv c;
   for (int pass = 0; pass < 6; pass++) {
-    const int lenMin = pass == 0 ? 0 : kPassEnd[pass - 1], lenEnd = kPassEnd[pass];
-    for (int y = y0; y <= y1; y++) {
-      if (y % ROW_STEP == 0) {
-        wchar_t text[300];
-        swprintf(text, 300, L"%ls %i %ls %i %ls %i", GetText(11861), lenEnd, GetText(11862), y, GetText(11863), c.built);
-        InfoBoxSetText(text);
-      }
-      for (int x = x0; x <= x1; x++) {
-        const uint16_t raw = GetNetz(x, y, 0);
-        if (raw > PORTAL_MAX) continue;
-        const uint16_t portal = raw & ~CC_FLAG;
-        if (GetElevClass(portal) == 0) continue;
-        const PortalDir& pd = kDirs[portal & 7];
-        if (pd.straight == 0xFFFF) continue;
-        int ex = x, ey = y, steps = 0;
-        const int status = FindTunnelEnd(&ex, &ey, &steps, 1u << (portal & 7));
-        if (status != 0 && status != 1) continue;
-        const int len = steps + 1;  // cells from the portal to the far end, both included
-        if (len < lenMin || len >= lenEnd) continue;
-        const uint16_t flag = status == 1 ? (raw & CC_FLAG) : 0;
-        int fx, fy, fz;
-        const int depth = FindDepth(x, y, pd.dx, pd.dy, len, &fx, &fy, &fz);
-        if (!depth) {
-          ListFailure(c, fx, fy, fz);
-          continue;
-        }
-        const uint16_t farCode = GetNetz(ex, ey, 0) & ~CC_FLAG;
-        const uint16_t down = (uint16_t)ElevCompanionCode(portal), up = (uint16_t)ElevCompanionCode(farCode);
-        const uint16_t straight = (uint16_t)((portal & ~KIND_MASK) | pd.straight | flag);
-        bool bad = false;
-        int bx = 0, by = 0, bz = 0, z = 0, rc = 0;
-        for (int i = 0; i < len && !rc; i++) {
-          const int cx = x + pd.dx * i, cy = y + pd.dy * i;
-          if (i < depth) {
-            rc = Put(cx, cy, z, (uint16_t)(portal | (z ? flag : raw & CC_FLAG)), z != 0, &bad, &bx, &by, &bz);
-            z--;
-            if (!rc) rc = Put(cx, cy, z, down, true, &bad, &bx, &by, &bz);
-          } else if (i < len - depth) {
-            rc = Put(cx, cy, z, straight, true, &bad, &bx, &by, &bz);
-          } else {
-            rc = Put(cx, cy, z, up, true, &bad, &bx, &by, &bz);
-            z++;
-            if (!rc && z != 0) rc = Put(cx, cy, z, (uint16_t)(farCode | flag), true, &bad, &bx, &by, &bz);
+    Pass p{&c, pass == 0 ? 0 : kPassEnd[pass - 1], kPassEnd[pass], -1};
+    const int rc = NetzWalkCells(
+        0,
+        [](int x, int y, CellCode, void* v) {
+          Pass& p = *static_cast<Pass*>(v);
+          if (y / ROW_STEP != p.band) {
+            p.band = y / ROW_STEP;
+            wchar_t text[300];
+            swprintf(text, 300, L"%ls %i %ls %i %ls %i", GetText(11861), p.lenEnd, GetText(11862), p.band * ROW_STEP,
+                     GetText(11863), p.c->built);
+            InfoBoxSetText(text);
           }
-        }
-        if (rc) return -1;
-        c.built++;
-        if (bad) ListFailure(c, bx, by, bz);
-      }
-    }
+          return ConvertAt(*p.c, x, y, p.lenMin, p.lenEnd);
+        },
+        &p);
+    if (rc) return -1;
   }
   if (c.failed) EndCopy();
   return c.failed;

@@ -113,11 +113,16 @@ int SkipBytes(int64_t n) {
   return 0;
 }
 
+/** The bytes of one row of pixels in the file, padded to a multiple of 4. */
+int64_t FileRowBytes(int width, int bits) {
+  const int64_t n = bits >= 8 ? (int64_t)width * bits / 8 : (((int64_t)width + 7) / 8) * bits;
+  return (n + 3) / 4 * 4;
+}
+
 /** Reads the pixel rows; colours holds count entries 0x00RRGGBB. */
 int ReadRows(int width, int32_t height, int bits, const uint32_t* colours, int count) {
   const int rows = height < 0 ? -height : height;
-  int64_t rowBytes = bits >= 8 ? (int64_t)width * bits / 8 : (((int64_t)width + 7) / 8) * bits;
-  rowBytes = (rowBytes + 3) / 4 * 4;
+  const int64_t rowBytes = FileRowBytes(width, bits);
   for (int r = 0; r < rows; r++) {
     const int64_t target = height > 0 ? rows - 1 - r : r;
     int64_t taken = 0;
@@ -301,6 +306,11 @@ int ReadHgrBmp() {
   const int64_t offset = LE32(fh + 10);
   if (offset != 0 && offset < tableStart) return HGR_UNSUPPORTED;
   if (offset) count = (int)std::min<int64_t>(count, (offset - tableStart) / 4);
+  // A file shorter than the picture it claims ends inside its pixels: refused before anything is allocated.
+  const int64_t needed = (offset ? offset - 14 - kMinInfoHeader : (int64_t)headerSize - kMinInfoHeader + 4 * count) +
+                         FileRowBytes(width, bits) * rows;
+  const int64_t remaining = FileReadRemaining();
+  if (remaining >= 0 && needed > remaining) return HGR_SHORT;
 
   FreeStores(gHgr);
   gHgr.bits = bits;

@@ -683,6 +683,34 @@ CellCode NetzScanCell(int* x, int y, int z) {
   return tile[CellIndex(cx, y)];
 }
 
+int NetzWalkCells(int z, NetzCellFn fn, void* ctx) {
+  if (z < NETZ_Z_MIN || z > NETZ_Z_MAX) return 0;
+  const int kRowTiles = 2048;  // tiles side by side in a row of the raster: two blocks
+  uint16_t cols[kRowTiles];
+  for (int ty = 0; ty < kRowTiles; ty++) {
+    int n = 0;
+    for (int half = 0; half < 2; half++) {
+      const NetzBlock* b = gNetz.dir[ty * 2 + half];
+      if (!b || !b->tiles) continue;
+      for (int i = 0; i < BLOCK_SLOTS; i++)
+        if (b->tile[i][-z]) cols[n++] = (uint16_t)(half * BLOCK_SLOTS + i);
+    }
+    for (int r = 0; r < NETZ_TILE && n; r++) {
+      const int y = ty * NETZ_TILE + r;
+      for (int k = 0; k < n; k++) {
+        for (int x = cols[k] * NETZ_TILE, end = x + NETZ_TILE; x < end; x++) {
+          const CellCode* tile = FindTile(gNetz, TileIndex(x, y), z);  // fn may have emptied it
+          if (!tile) break;
+          const CellCode code = tile[CellIndex(x, y)];
+          if (code == CC_EMPTY) continue;
+          if (const int rc = fn(x, y, code, ctx)) return rc;
+        }
+      }
+    }
+  }
+  return 0;
+}
+
 CellCode* GetNetzPtr(int x, int y, int z) {
   if (!InRaster(x, y, z)) return nullptr;
   CellCode* tile = FindTile(gNetz, TileIndex(x, y), z);

@@ -86,6 +86,15 @@ int ClrNetz(int x, int y, int z);
 int NetzViewLevel(int w, int x, int y, int z);
 /** Row scan: the code at (*x, y, z) and *x one further; over an absent tile *x jumps to the next tile column. */
 CellCode NetzScanCell(int* x, int y, int z);
+/** A visitor of raster cells: (x, y, code, its context) -> 0 to go on, or a value that ends the walk. */
+typedef int (*NetzCellFn)(int x, int y, CellCode code, void* ctx);
+/**
+ * Calls fn for every cell of level z that is not empty, row by row from the top and from the left in each
+ * row, the order of a scan of the whole raster; 0, or the first non-zero answer of fn. Takes time by the
+ * tiles present, never by the raster's size. fn may change or empty cells of the level (a tile it frees is
+ * left), and cells it makes in a tile not present are not visited.
+ */
+int NetzWalkCells(int z, NetzCellFn fn, void* ctx);
 /** The address of the cell inside its tile, null outside the raster or without a tile (train module only). */
 CellCode* GetNetzPtr(int x, int y, int z);
 /** 1 when no tile exists. */

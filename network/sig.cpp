@@ -1048,10 +1048,10 @@ int MakeSigElemName(wchar_t* buf, int type) {
   uint32_t nr = NextFreeSigNr();
   if (!nr) return 1;
   const wchar_t c = SigNameLetter(type);
-  swprintf(buf, SIG_NAME_MAX + 1, L"%c%u", c, (unsigned)nr);
+  swprintf(buf, SIG_NAME_MAX + 1, L"%lc%u", c, (unsigned)nr);
   if (!FindSigName(buf)) return 0;
   for (int k = 0; k <= 99; k++) {
-    swprintf(buf, SIG_NAME_MAX + 1, L"%c_%06u_%02d", c, (unsigned)nr, k);
+    swprintf(buf, SIG_NAME_MAX + 1, L"%lc_%06u_%02d", c, (unsigned)nr, k);
     if (!FindSigName(buf)) return 0;
   }
   buf[0] = 0;

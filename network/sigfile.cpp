@@ -208,7 +208,7 @@ int LoadAnl(uint16_t fv, int trace) {
       (rc = FileReadU32(&threshold)))
     return rc;
   PutCounts(&t, flags, count, max, threshold);
-  Tr(trace, 2, L"n=\"%20s\" SaNr=%6u", t.name, nr);
+  Tr(trace, 2, L"n=\"%20ls\" SaNr=%6u", t.name, nr);
   if (t.flags & 1) {
     uint32_t sf, len, hold;
     if ((rc = FileReadU32(&sf)) || (rc = FileReadU32(&len)) || (rc = FileReadU32(&hold))) return rc;
@@ -306,12 +306,12 @@ int LoadElem(uint16_t fv, int trace, ElemBuf* b, SigElemRec** last, XYZ* prev) {
     t.pairs = b->pairs;
     t.pairCount = (int32_t)v;
   }
-  Tr(trace, 2, L"n=\"%20s\" nr=%6u x=%5d y=%5d z=%2d", t.name, t.nr, t.x, t.y, t.z);
+  Tr(trace, 2, L"n=\"%20ls\" nr=%6u x=%5d y=%5d z=%2d", t.name, t.nr, t.x, t.y, t.z);
   // A condition naming no installation would never evaluate: the element keeps no condition.
   for (int i = 0; i < t.tokenCount; i++) {
     if (t.tokens[i] >= 1 && t.tokens[i] <= SIG_NR_MAX && !FindSigAnl(t.tokens[i])) {
       gDropped++;
-      Tr(1, 1, L"LoadSig: %s nr=%u names no installation %u, condition dropped", t.name, t.nr,
+      Tr(1, 1, L"LoadSig: %ls nr=%u names no installation %u, condition dropped", t.name, t.nr,
          t.tokens[i]);
       t.tokenCount = 0;
       break;
@@ -619,7 +619,7 @@ int ReadOldAnl(OldCtx& c) {
   if ((rc = field(&flags)) || (rc = field(&count)) || (rc = field(&max)) || (rc = field(&threshold))) return rc;
   if (!wide && (rc = ReadU16(&v))) return rc;  // dropped
   PutCounts(&t, flags, count, max, threshold);
-  Tr(c.trace, 2, L"n=\"%20s\" SaNr=%6u", t.name, t.nr);
+  Tr(c.trace, 2, L"n=\"%20ls\" SaNr=%6u", t.name, t.nr);
   SchedHead h{};
   if (t.flags & 1) {
     if ((rc = field(&h.flags))) return rc;
@@ -654,7 +654,7 @@ int NameOldRecords(OldCtx& c) {
   Tr(c.trace, 1, L"sys sort");
   const wchar_t letter = SigNameLetter(-1);
   for (SigAnlRec* a = FirstSigAnl(); a; a = a->next)
-    if (!a->name[0]) swprintf(a->name, SIG_NAME_MAX + 1, L"%c%u", letter, (unsigned)a->nr);
+    if (!a->name[0]) swprintf(a->name, SIG_NAME_MAX + 1, L"%lc%u", letter, (unsigned)a->nr);
   SortAnlsByName();
   Tr(c.trace, 1, L"el num");
   for (OldElem& o : c.elems) {
@@ -746,23 +746,21 @@ int LoadSig(uint16_t fv, int trace) {
 int SigLoadDropped() { return gDropped; }
 
 int SigRepairCells() {
-  int x1, y1, z1, x2, y2, z2;
-  if (GetLayoutExtent(&x1, &y1, &z1, &x2, &y2, &z2, 0) || z1 > 0 || z2 < 0) return 0;
   // Old signal kinds 288..439 left where no element stands become plain track of their direction.
-  static const int kPlain[8] = {1, 1, 0, 0, 2, 2, 3, 3};
   int changed = 0;
-  for (int y = y1; y <= y2; y++) {
-    for (int x = x1; x <= x2;) {
-      const int cx = x;
-      const CellCode raw = NetzScanCell(&x, y, 0);
-      const CellCode code = IsMarker(raw) ? GetZugCellCode(cx, y, 0, raw) : raw;
-      if (code >= CC_FLAG_LIMIT) continue;
-      const int low = code & CC_KIND_MASK;
-      if (low < 288 || low > 439 || FindSigElemAt(cx, y, 0)) continue;
-      const int to = low >= 304 && low <= 307 ? low - 304 : kPlain[low & 7];
-      PutCode(cx, y, 0, raw, (CellCode)((code & ~CC_KIND_MASK) | to));
-      changed++;
-    }
-  }
+  NetzWalkCells(
+      0,
+      [](int x, int y, CellCode raw, void* n) {
+        static const int kPlain[8] = {1, 1, 0, 0, 2, 2, 3, 3};
+        const CellCode code = IsMarker(raw) ? GetZugCellCode(x, y, 0, raw) : raw;
+        if (code >= CC_FLAG_LIMIT) return 0;
+        const int low = code & CC_KIND_MASK;
+        if (low < 288 || low > 439 || FindSigElemAt(x, y, 0)) return 0;
+        const int to = low >= 304 && low <= 307 ? low - 304 : kPlain[low & 7];
+        PutCode(x, y, 0, raw, (CellCode)((code & ~CC_KIND_MASK) | to));
+        ++*static_cast<int*>(n);
+        return 0;
+      },
+      &changed);
   return changed;
 }

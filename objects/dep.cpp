@@ -170,9 +170,9 @@ int GetDepName(int dep, int track, wchar_t* name, wchar_t* shortName) {
   // The names are at most 16 and 4 characters, so the track always fits beside them.
   if (name) {
     if (track > 0)
-      swprintf(name, DEP_NAME_MAX + 4, L"%ls%c%2d", d->name, L':', track);
+      swprintf(name, DEP_NAME_MAX + 4, L"%ls%lc%2d", d->name, L':', track);
     else if (track < 0)
-      swprintf(name, DEP_NAME_MAX + 4, L"%ls%c%d", d->name, L':', -track);
+      swprintf(name, DEP_NAME_MAX + 4, L"%ls%lc%d", d->name, L':', -track);
     else
       CopyName(name, d->name, DEP_NAME_MAX);
   }
@@ -267,7 +267,7 @@ int StepDepName(wchar_t* text, wchar_t* out, int n) {
     }
   }
   const Depot& d = gDeps[di];
-  swprintf(out, DEP_NAME_MAX + 4, L"%ls%c%u", d.name, L':', (unsigned)d.tracks[ti].track);
+  swprintf(out, DEP_NAME_MAX + 4, L"%ls%lc%u", d.name, L':', (unsigned)d.tracks[ti].track);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "network/condtxt.h"
+#include "network/lin16.h"
 #include "network/lincond.h"
 #include "network/lincondtxt.h"
 #include "network/listout.h"
@@ -331,8 +332,11 @@ int LoadLog(uint16_t fv) {
       if (n > (uint32_t)LINCOND_MAX) return 3;  // refused before reading past the list
       for (uint32_t i = 0; i < n; i++)
         if ((rc = FileReadU32(&cond[i]))) return rc;
-      if (LinCondCheck(cond, (int)n, NV_CURRENT)) return 3;
-      t.condLen = (int32_t)n;
+      // Older files keep the list in the form of their version: brought over as every module does.
+      const int len = UpgradeFileLinCond(fv, cond, (int)n);
+      if (len < 0) return 4;
+      if (LinCondCheck(cond, len, NV_CURRENT)) return 3;
+      t.condLen = (int32_t)len;
       t.cond = cond;
     }
     if (CreateLog(&t)) return 4;

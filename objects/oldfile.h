@@ -56,17 +56,11 @@ inline void WriteOldCell(int x, int y, const OldCell& c, CellCode code) {
 }
 
 /**
- * Calls fn(x, y) for every cell of the ground level that holds a code within the raster's extent, rows of
- * y ascending, x ascending; absent tiles are stepped over. Stops when fn answers false; false then.
+ * Calls fn(x, y) for every cell of the ground level that holds a code, rows of y ascending, x ascending;
+ * only the tiles present are visited. Stops when fn answers false; false then.
  */
 template <class Fn>
 bool WalkGroundCells(Fn fn) {
-  int x1, y1, z1, x2, y2, z2;
-  if (GetLayoutExtent(&x1, &y1, &z1, &x2, &y2, &z2, 0)) return true;  // nothing drawn
-  for (int y = y1; y <= y2; y++)
-    for (int x = x1; x <= x2;) {
-      const int cx = x;
-      if (NetzScanCell(&x, y, 0) != CC_EMPTY && !fn(cx, y)) return false;
-    }
-  return true;
+  return NetzWalkCells(0, [](int x, int y, CellCode, void* f) { return (*static_cast<Fn*>(f))(x, y) ? 0 : 1; },
+                       &fn) == 0;
 }

@@ -451,25 +451,32 @@ int LoadByteStrings(uint16_t fv, uint32_t count) {
  */
 int LoadRasterStrings(uint16_t fv, uint32_t count) {
   if (count > kOldTableMax) return 3;
-  std::vector<std::pair<int, int>> first(0x1000, {-1, -1});  // by table number
-  int x0, y0, z0, x1, y1, z1;
-  if (!GetLayoutExtent(&x0, &y0, &z0, &x1, &y1, &z1, 0)) {
-    for (int y = y0; y <= y1; y++) {
-      wchar_t progress[32];
-      swprintf(progress, 32, L"Text-y %d", y);
-      FileProgressText(progress);
-      for (int x = x0; x <= x1; x++) {
-        const CellCode code = GetNetz(x, y, 0);
-        if (code < 0xF000) continue;
+  struct Walk {
+    std::vector<std::pair<int, int>> first;  // by table number
+    int row;
+  } w{std::vector<std::pair<int, int>>(0x1000, {-1, -1}), -1};
+  const int walked = NetzWalkCells(
+      0,
+      [](int x, int y, CellCode code, void* p) {
+        Walk& w = *static_cast<Walk*>(p);
+        if (y != w.row) {
+          w.row = y;
+          wchar_t progress[32];
+          swprintf(progress, 32, L"Text-y %d", y);
+          FileProgressText(progress);
+        }
+        if (code < 0xF000) return 0;
         ClrNetz(x, y, 0);
         const unsigned nr = code & 0xFFF;
         StringCell c = DefaultCell();
         swprintf(c.ch, 5, L"\x00DC%3x", nr);
         if (SetStringCell(x, y, 0, &c) == SSET_NOMEM) return 4;
-        if (first[nr].first < 0) first[nr] = {x, y};
-      }
-    }
-  }
+        if (w.first[nr].first < 0) w.first[nr] = {x, y};
+        return 0;
+      },
+      &w);
+  if (walked) return walked;
+  std::vector<std::pair<int, int>>& first = w.first;
   for (uint32_t i = 0; i < count; i++) {
     uint8_t b[4] = {};
     int rc = FileReadByte(&b[0]);
@@ -553,7 +560,7 @@ int ExportStrings(int x1, int y1, int z1, int x2, int y2, int z2) {
         if (ch < 33 || ch == L',' || ch == L'\\')
           len += _snwprintf(line + len, 8, L",\\%d", int(ch));
         else
-          len += _snwprintf(line + len, 4, L",%c", ch);
+          len += _snwprintf(line + len, 4, L",%lc", ch);
       }
       line[len] = 0;
       rc = PutCopyLine(line);

@@ -898,6 +898,13 @@ int FileWriteRule() {
   return r ? r : FileWriteNL();
 }
 
+int64_t FileReadRemaining() {
+  if (R.fd < 0 || !R.raw) return -1;
+  const long length = NuFileLength(R.fd), at = NuLSeek(R.fd, 0, SEEK_CUR);
+  if (length < 0 || at < 0) return -1;
+  return (int64_t)length - at + R.left;
+}
+
 int FileSkip(int32_t n) {
   if (R.fd < 0) return 3;
   if (!R.raw) {

@@ -116,6 +116,8 @@ int FileWriteStr(const wchar_t* text);
 int FileWriteNL();
 /** CR LF, 60 characters '-', CR LF. */
 int FileWriteRule();
+/** The bytes of the file the raw reader has not handed out yet; -1 when no reader is open, or it decodes. */
+int64_t FileReadRemaining();
 /** Moves the reader n bytes (negative: back) from its logical position in the file; 0, 2 seek error (reader closed), 3 not open. */
 int FileSkip(int32_t n);
 

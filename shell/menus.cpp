@@ -151,7 +151,7 @@ void FillRecentMenu(HMENU menu) {
     if (!g_recent[i][0]) continue;
     wchar_t head[8];
     if (i < 10)
-      swprintf(head, 8, L"&%c ", (wchar_t)(L'0' + i));
+      swprintf(head, 8, L"&%lc ", (wchar_t)(L'0' + i));
     else
       swprintf(head, 8, L"%d ", i);
     std::wstring t = head;

@@ -793,6 +793,20 @@ void StampZugMarks(int stamp) {
   ZugCellsChanged();
 }
 
+void UnstampZugMarks() {
+  for (ZugRec* t = gList; t; t = t->next) {
+    if (Unstamped(t)) continue;
+    const ZugCell* c = ZugCells(t);
+    for (uint32_t i = 0; i <= t->cellCount; i++) {
+      const ZugCell& e = c[i];
+      // By position, not through the cell pointers, which may be stale after the tiles changed.
+      if (e.saved != CC_EMPTY && GetNetz((int)e.x, (int)e.y, e.z) == t->marker)
+        SetNetz((int)e.x, (int)e.y, e.z, (CellCode)e.saved);
+    }
+  }
+  ZugCellsChanged();
+}
+
 void RefreshZugPtrs() {
   if (!NetzTilesChanged) return;
   StampZugMarks(0);

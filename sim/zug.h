@@ -264,6 +264,11 @@ wchar_t ZugKatChar(uint32_t category);
 
 /** Refreshes every train's cell pointers into the raster; with stamp 1 also writes the marker codes. */
 void StampZugMarks(int stamp);
+/**
+ * Puts the codes under the trains back into the raster where their markers stand, as a file holds the
+ * cells; the trains keep what they saved, so `StampZugMarks`(1) stamps them again.
+ */
+void UnstampZugMarks();
 /** When the raster's tiles changed: the pointers refreshed and the flag cleared. Before any write through them. */
 void RefreshZugPtrs();
 /**

@@ -428,7 +428,7 @@ uint32_t KindVariantRange(uint32_t code) {
 }
 
 int FormatPaletteOpt(wchar_t* buf, int cap) {
-  const int n = swprintf(buf, cap, L"%u,%u,%X,%c", (unsigned)gPal.group, (unsigned)gPal.row[gPal.group], gPal.style,
+  const int n = swprintf(buf, cap, L"%u,%u,%X,%lc", (unsigned)gPal.group, (unsigned)gPal.row[gPal.group], gPal.style,
                          gPal.variant ? L'S' : L'k');
   return n < 0 || n >= cap ? 1 : 0;
 }

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "files/netfile_fix.h"
+#include "files/oldnet_fix.h"
 #include "graphics/fzg.h"
 #include "graphics/fzg_fix.h"
 #include "graphics/grafik.h"
@@ -800,4 +802,137 @@ TEST_F(NetFile, ADamagedTrainChunkKeepsThePreviousLayout) {
   EXPECT_EQ(DwellQueueTime(t), 17u);
   EXPECT_EQ(GetNetz(30802, 31000, 0), t->marker);
   EXPECT_EQ(GetCellCode(30802, 31000, 0), 0x1000);
+}
+
+// The layout in hand is the richest the tests build: its switches, signal elements, depots, Tp points and
+// trains read the raster's cell codes, so a restore that reads them without the raster in place loses them.
+TEST_F(NetFile, ARefusedLoadGivesARichLayoutBackWhole) {
+  BuildRichLayout();
+  PutBackground(folder_, L"plan.bmp");  // its background, so its loads show no box
+  SetNetScale(33);                      // the file below differs from the layout in hand
+  ASSERT_EQ(SaveAs(L"other.nt3"), 0);
+  const NetBytes good = DecodeNetFile(folder_.Path(L"other.nt3"));
+  ASSERT_FALSE(good.body.empty());
+  BuildRichLayout();
+  // Loaded, as a layout in hand is: its records are then sized as a load sizes them.
+  ASSERT_EQ(SaveAs(L"prev.nt3"), 0);
+  ASSERT_EQ(DoLoadNetFile(L"prev.nt3", 0, nullptr, nullptr), 0);
+  SetLoadedNetVer(0x3850);
+  SetModified();
+  const Bytes previous = LayoutBytes(folder_);
+  ASSERT_FALSE(previous.empty());
+  // Every record kind is in the layout and in its file.
+  ASSERT_NE(FindWeiAt(30203, 31000, 0, 1), nullptr);
+  ASSERT_NE(FindWeiAt(30203, 31000, 0, 2), nullptr);
+  ASSERT_EQ(GetZugCount(), 2);
+
+  // Cut at every chunk and at points spread over the body; damaged values in several chunks.
+  std::vector<std::pair<std::string, Bytes>> cases;
+  for (int i = 1; i <= 40; i++) {
+    const size_t n = good.body.size() * (size_t)i / 41;
+    cases.push_back({"cut at " + std::to_string(n), Bytes(good.body.begin(), good.body.begin() + (long)n)});
+  }
+  for (const char* tag : {"NETZ", "ZUGD", "WEIN", "RNGP", "DEPO", "TKTP", "DWXP", "SIGS", "ZKTN", "HSTP", "LFST",
+                          "LIND", "LOGP", "PRLB", "INFO", "SNDP"}) {
+    const auto at = std::search(good.body.begin(), good.body.end(), tag, tag + 4);
+    ASSERT_NE(at, good.body.end()) << tag;
+    const size_t off = (size_t)(at - good.body.begin());
+    cases.push_back({std::string("cut inside ") + tag, Bytes(good.body.begin(), good.body.begin() + (long)off + 9)});
+    Bytes b = good.body;
+    b[off + 3] ^= 0x20;  // a wrong tag
+    cases.push_back({std::string("wrong tag ") + tag, b});
+    b = good.body;
+    PutU32(b, off + 4, 0xFFFFFFF0u);  // a count or size the chunk does not hold
+    cases.push_back({std::string("huge count in ") + tag, b});
+  }
+  NetBytes wrongMagic{good.head, good.body};
+  wrongMagic.head[wrongMagic.head.size() - 2] ^= 1;
+  int32_t bytes0, blocks0, bytes1, blocks1;
+  MemStatus(nullptr, nullptr, nullptr, &bytes0, &blocks0, nullptr);
+  for (int i = 0; i < INFOBOX_MAX_LEVELS; i++) ASSERT_EQ(InfoBoxOpen(L"", L"sweep", 0, 0), i);  // no boxes: fast
+  std::set<int> results;
+  cases.push_back({"wrong magic", Bytes()});
+  for (const auto& c : cases) {
+    EncodeNetFile(folder_.Path(L"bad.nt3"), c.first == "wrong magic" ? wrongMagic : NetBytes{good.head, c.second});
+    const int rc = DoLoadNetFile(L"bad.nt3", 0, nullptr, nullptr);
+    if (rc == 0 || rc == 6) continue;  // a count the chunk holds after all
+    results.insert(rc);
+    EXPECT_TRUE(LayoutBytes(folder_) == previous) << c.first << ": " << rc;
+    EXPECT_STREQ(GetCurNetFileName(), L"prev.nt3") << c.first;
+    EXPECT_EQ(GetLoadedNetVer(), 0x3850u) << c.first;
+    EXPECT_EQ(IsModified(), 1) << c.first;
+    MemStatus(nullptr, nullptr, nullptr, &bytes1, &blocks1, nullptr);
+    EXPECT_EQ(blocks1, blocks0) << c.first;
+    EXPECT_EQ(bytes1, bytes0) << c.first;
+    if (HasFailure()) break;
+  }
+  while (InfoBoxLevel() >= 0) InfoBoxClose();
+  EXPECT_GE(results.size(), 12u);  // refusals at many steps
+  EXPECT_EQ(results.count(3), 1u);  // and of the header
+  // In memory too: the switch parts on their cell and the element's type, which only the raster gives.
+  EXPECT_NE(FindWeiAt(30203, 31000, 0, 2), nullptr);
+  EXPECT_EQ(GetZugCount(), 2);
+  const SigElemRec* e = FindSigElemAt(30100, 31000, 0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_NE(e->type, 0);
+  EXPECT_EQ(GetCellCode(30802, 31000, 0), 0x1000);  // the running train stamped again over its track
+  EXPECT_NE(GetNetz(30802, 31000, 0), 0x1000);
+}
+
+// A file of each older group of forms loads (its tunnel converted where the version asks), saves in the
+// newest form and loads again to the same bytes; refused at every cut, the layout in hand stays.
+TEST_F(NetFile, OldFilesLoadAndTheirCutsKeepThePreviousLayout) {
+  for (uint16_t fv : oldnet::kVersions) {
+    SCOPED_TRACE(testing::Message() << std::hex << fv);
+    const Bytes file = oldnet::OldFile(fv);
+    folder_.Put(L"old.nt3", file);
+    NewLayout();
+    int tunnels = -1, trains = -1;
+    for (int i = 0; i < INFOBOX_MAX_LEVELS; i++) ASSERT_EQ(InfoBoxOpen(L"", L"held", 0, 0), i);
+    ASSERT_EQ(DoLoadNetFile(L"old.nt3", 0, &tunnels, &trains), 0);
+    EXPECT_EQ(InfoBoxLevel(), INFOBOX_MAX_LEVELS - 1);  // the caller's boxes stay open
+    while (InfoBoxLevel() >= 0) InfoBoxClose();
+    EXPECT_EQ(tunnels, 0);
+    EXPECT_EQ(GetLinCount() & 0xFFFF, 2u);
+    if (fv >= 0x3752) {
+      EXPECT_EQ(GetNetz(10, 5, -1) != CC_EMPTY, fv < 0x383C);  // the tunnel rebuilt below ground
+    }
+    const Bytes once = LayoutBytes(folder_);
+    ASSERT_EQ(SaveAs(L"new.nt3"), 0);
+    NewLayout();
+    ASSERT_EQ(DoLoadNetFile(L"new.nt3", 0, nullptr, nullptr), 0);
+    EXPECT_TRUE(LayoutBytes(folder_) == once);
+
+    MakePrevious();
+    for (int i = 0; i < INFOBOX_MAX_LEVELS; i++) ASSERT_EQ(InfoBoxOpen(L"", L"sweep", 0, 0), i);
+    const size_t step = file.size() / 40 + 1;
+    for (size_t n = 0; n < file.size(); n += step) {
+      folder_.Put(L"cut.nt3", Bytes(file.begin(), file.begin() + (long)n));
+      EXPECT_NE(DoLoadNetFile(L"cut.nt3", 0, nullptr, nullptr), 0) << n;
+      EXPECT_TRUE(LayoutBytes(folder_) == previous_) << n;
+      if (HasFailure()) break;
+    }
+    while (InfoBoxLevel() >= 0) InfoBoxClose();
+    ExpectPrevious("after the cuts");
+  }
+}
+
+// Old files of a few hundred bytes whose raster reaches both far corners: the tunnel conversion visits the
+// cells present, and with the progress boxes' nesting full it leaves the caller's boxes open.
+TEST_F(NetFile, OldFilesSpanningTheRasterConvertByTheirCells) {
+  for (uint16_t fv : {0x3508, 0x3801}) {
+    SCOPED_TRACE(testing::Message() << std::hex << fv);
+    const Bytes file = oldnet::OldFile(fv, true);
+    EXPECT_LT(file.size(), 600u);
+    folder_.Put(L"old.nt3", file);
+    NewLayout();
+    for (int i = 0; i < INFOBOX_MAX_LEVELS; i++) ASSERT_EQ(InfoBoxOpen(L"", L"held", 0, 0), i);
+    EXPECT_EQ(DoLoadNetFile(L"old.nt3", 0, nullptr, nullptr), 0);
+    EXPECT_EQ(InfoBoxLevel(), INFOBOX_MAX_LEVELS - 1);
+    while (InfoBoxLevel() >= 0) InfoBoxClose();
+    EXPECT_NE(GetNetz(65535, 65535, 0), CC_EMPTY);
+    if (fv >= 0x3752) {
+      EXPECT_NE(GetNetz(10, 5, -1), CC_EMPTY);  // the tunnel rebuilt below ground
+    }
+  }
 }

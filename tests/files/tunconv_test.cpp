@@ -114,3 +114,16 @@ TEST_F(TunConv, FailuresAreListedOnTheClipboard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TunConv, TheGroundLevelFarEndTakesThePortalsFlag) {
+  Tunnel(5, 5);
+  SetNetz(10, 5, 0, kPortal | CC_FLAG);
+  EXPECT_EQ(Convert(), 0);
+  EXPECT_EQ(Row(5, 0, 5), (std::vector<CellCode>{kPortal | CC_FLAG, kStraight, kStraight, kStraight,
+                                                 kFarEnd | CC_FLAG}));
+  EXPECT_EQ(Row(5, -1, 5)[0], kDown);
+}
+
+}  // namespace

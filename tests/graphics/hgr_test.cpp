@@ -172,6 +172,8 @@ TEST_F(Hgr, RefusedFilesFreeTheStoresAndSayWhy) {
   BmpSpec core = Direct(24, 8, std::vector<uint32_t>(16, kRed));
   core.headerSize = 12;  // the old core header: the fields beyond it are pixels
   BmpSpec cut = Direct(24, 2, {kRed, kRed, kRed, kRed});
+  BmpSpec claims = Direct(24, 5000, {}, 10000);  // 50 M pixels in a file of 74 bytes
+  BmpSpec claimsIndexed = Indexed(1, 10000, 5000, {kRed, kGreen}, {});
   struct Case {
     const char* what;
     std::vector<unsigned char> file;
@@ -185,6 +187,9 @@ TEST_F(Hgr, RefusedFilesFreeTheStoresAndSayWhy) {
       {"65536 x 65536 pixels", MakeBmp(huge), 4},
       {"pixels cut short", [&] { auto b = MakeBmp(cut); b.resize(b.size() - 3); return b; }(), 2},
       {"header cut short", [&] { auto b = MakeBmp(cut); b.resize(40); return b; }(), 2},
+      // Refused by the file's size before the picture's store is made.
+      {"50 M pixels claimed by 74 bytes", [&] { auto b = MakeBmp(claims); b.resize(74, 0); return b; }(), 2},
+      {"a 1-bit picture longer than its file", MakeBmp(claimsIndexed), 2},
   };
   const MsgNo kMsg[] = {0, 625, 626, 627, 628};
   for (const Case& c : cases) {

@@ -8,6 +8,8 @@
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 #include "platform/mem.h"
+#include "platform/trace.h"
+#include "support/test_util.h"
 
 namespace {
 
@@ -232,6 +234,35 @@ TEST_F(SigFileTest, OlderFormsWithoutInstallations) {
     EXPECT_EQ(Load(L"old.bin", c.fv), c.want) << c.fv << " " << c.bytes.size();
     EXPECT_EQ(GetSigAnlCount(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The trace lines name installations and elements whole, whatever their characters.
+TEST_F(SigFileTest, TraceLinesCarryTheWholeNames) {
+  TempFolder t;
+  Build();
+  SigAnlData a{};
+  a.name = L"\u0141\u00f3d\u017a";  // outside the 8-bit range
+  a.max = a.threshold = 1;
+  uint32_t nr = 0;
+  ASSERT_EQ(SetSigAnl(0, &a, &nr), 0);
+  ASSERT_EQ(Save(L"sig.bin"), 0);
+  const int level = TraceLevel(-1);
+  TraceLevel(2);
+  Trace(nullptr);
+  ASSERT_EQ(FileOpenRead(L"sig.bin", 0, DIR_DATA), 0);
+  FileCodedRead();
+  EXPECT_EQ(LoadSig(kVersion, 2), 0);
+  FileCloseRead();
+  TraceLevel(level);
+  const std::vector<unsigned char> raw = ReadFileBytes(ProgramDir() + TRACE_FILE_NAME);
+  std::wstring text;
+  for (size_t i = 2; i + 1 < raw.size(); i += 2) text += (wchar_t)(raw[i] | raw[i + 1] << 8);
+  EXPECT_NE(text.find(L"n=\"                Gate\""), std::wstring::npos) << std::string(text.begin(), text.end());
+  EXPECT_NE(text.find(L"\"                \u0141\u00f3d\u017a\""), std::wstring::npos);
 }
 
 }  // namespace

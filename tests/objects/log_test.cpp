@@ -446,3 +446,30 @@ TEST_F(LogTest, ListShowsEveryPointInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list in the time-window form of its file (before the repetition word) is brought over, not refused.
+TEST_F(LogTest, OldConditionFormsAreBroughtOver) {
+  const std::vector<uint32_t> window = {1, 4, LCF_TIMES, 1, 0x7F060000, 0x7F070000};
+  for (uint16_t fv : {0x3844, 0x3855}) {
+    ByteBuilder b;
+    b.Tag("LOGP").U32(1).U32(0).U16(3).U16(4).U8(0).U32(255).U32(LOGF_SELECT).U16(L'G').U16(0);
+    b.U32((uint32_t)window.size());
+    for (uint32_t w : window) b.U32(w);
+    LogClear();
+    ASSERT_EQ(ReadWith(b.b, [fv] { return LoadLog(fv); }), 0) << std::hex << fv;
+    int len = 0;
+    uint32_t words[LINCOND_MAX];
+    ASSERT_EQ(GetLogPunkt(3, 4, 0, &len, words, nullptr, nullptr), uint32_t(LOGF_SELECT));
+    EXPECT_GT(len, 0);
+    EXPECT_EQ(LinCondCheck(words, len, NV_CURRENT), 0) << std::hex << fv;
+    // Saved in the newest form, it loads as it is.
+    const Bytes now = WriteWith(SaveLog);
+    LogClear();
+    ASSERT_EQ(ReadWith(now, [] { return LoadLog(NV_CURRENT); }), 0);
+    EXPECT_EQ(WriteWith(SaveLog), now);
+  }
+}
+
+}  // namespace
