@@ -20,14 +20,45 @@ zorv_arch() {
   ZORV_WINE=$("$here/scripts/wine-exec" --loader)
 }
 
-# Whether this machine runs 32-bit programs at all: tried, not guessed. Prints why not.
+# Whether this machine runs 32-bit Windows programs: tried with a real one, the 32-bit prefix's own
+# cmd.exe (which makes the prefix on first use), not guessed from the loader's version, which also
+# answers on an emulator that then crashes inside Wine. Prints why not.
 zorv_can_run_win32() {
-  local loader=/usr/lib/wine/wine out
+  local loader=/usr/lib/wine/wine out prefix=$ZORV_BUILD_ROOT/win32/wineprefix
   [ -x "$loader" ] || { echo "the 32-bit Wine loader ($loader) is not installed"; return 1; }
   if ! out=$("$loader" --version 2>&1); then
     echo "this machine's kernel runs no 32-bit programs (${out##*: })"
     return 1
   fi
+  mkdir -p "$prefix"
+  # Into a file: the services the program starts would hold a pipe open after it ends.
+  WINEPREFIX=$prefix WINEARCH=win32 timeout -k 10 600 "$loader" cmd.exe /c echo zorv32 \
+    </dev/null >"$prefix/check.out" 2>&1
+  # They end with it, before a test run starts its own.
+  WINEPREFIX=$prefix timeout 60 /usr/lib/wine/wineserver -w >/dev/null 2>&1
+  out=$(tr -d '\r' <"$prefix/check.out")
+  rm -f "$prefix/check.out"
+  if ! grep -qx zorv32 <<<"$out"; then
+    echo "32-bit Wine runs no Windows program here (${out##*$'\n'})"
+    return 1
+  fi
+}
+
+# The binfmt_misc entries (names) that take 32-bit x86 ELF files.
+zorv_i386_entries() {
+  local e
+  for e in /proc/sys/fs/binfmt_misc/*; do
+    case ${e##*/} in register | status | '*') continue ;; esac
+    grep -q '^magic 7f454c46010101\(00\)\{9\}0[23]000300' "$e" 2>/dev/null && echo "${e##*/}"
+  done
+  return 0
+}
+
+# Whether 32-bit programs run on a CPU emulator: an enabled binfmt entry takes them.
+zorv_win32_emulated() {
+  local e
+  for e in $(zorv_i386_entries); do grep -qx enabled "/proc/sys/fs/binfmt_misc/$e" && return 0; done
+  return 1
 }
 
 zorv_build() {

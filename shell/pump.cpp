@@ -259,6 +259,7 @@ void EdgeScrollStep(int dirs) {
 void SetEdgeScroll(int dirs) { EdgeDirs = dirs & 15; }
 int GetEdgeScroll() { return EdgeDirs; }
 int TakeAnimFlag() { return InterlockedExchange(&AnimFlag, 0) != 0; }
+int PeekAnimFlag() { return AnimFlag != 0; }
 int TakeBlinkCount() { return (int)InterlockedExchange(&BlinkCount, 0); }
 
 //--- Worker threads

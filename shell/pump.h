@@ -59,6 +59,8 @@ void SetEdgeScroll(int dirs);
 int GetEdgeScroll();
 /** Takes the animation flag: 1 when it was set (and clears it). */
 int TakeAnimFlag();
+/** 1 while the animation flag is set; it stays set. */
+int PeekAnimFlag();
 /** Takes the blink count: the ticks since the last take (and clears it). */
 int TakeBlinkCount();
 

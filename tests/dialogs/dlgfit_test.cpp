@@ -434,16 +434,20 @@ TEST_F(DemoDialogs, DepotListHeadingsStandOverTheirValues) {
   }
 }
 
+std::function<void(HWND)> gModalScript;
+
+// A named callback, not a lambda: the 32-bit timer procedure is stdcall.
+void CALLBACK ModalScriptTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dlg = GetActiveDlg();
+  if (!dlg || !IsWindowVisible(dlg)) return;
+  KillTimer(nullptr, id);
+  gModalScript(dlg);
+}
+
 /** The dialog of a command that the engine runs itself, given to the script once it is up. */
 void RunModalScript(void (*command)(), const std::function<void(HWND)>& script) {
-  static std::function<void(HWND)> sScript;
-  sScript = script;
-  const UINT_PTR t = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dlg = GetActiveDlg();
-    if (!dlg || !IsWindowVisible(dlg)) return;
-    KillTimer(nullptr, id);
-    sScript(dlg);
-  });
+  gModalScript = script;
+  const UINT_PTR t = SetTimer(nullptr, 0, 50, ModalScriptTimer);
   command();
   KillTimer(nullptr, t);
 }

@@ -219,13 +219,8 @@ struct ChooserSeen {
 
 unsigned __stdcall AnswerChooser(void* arg) {
   auto* seen = static_cast<ChooserSeen*>(arg);
-  HWND box = nullptr;
-  for (int i = 0; i < 500 && !box; i++) {
-    EnumWindows(BoxWatcher::FindBox, (LPARAM)&box);
-    if (!box) Sleep(20);
-  }
+  HWND box = BoxWatcher::WaitBox();
   if (!box) return 0;
-  Sleep(50);
   seen->found = true;
   seen->owner = GetWindow(box, GW_OWNER);
   seen->running = GetRunMode();
@@ -249,7 +244,7 @@ class Chooser : public OptDlgTest {
   COLORREF Run(ChooserSeen* seen, COLORREF start) {
     HANDLE t = (HANDLE)_beginthreadex(nullptr, 0, AnswerChooser, seen, 0, nullptr);
     COLORREF c = ChooseColour(main_, start);
-    WaitForSingleObject(t, 15000);
+    WaitForSingleObject(t, 2 * kWaitMs);
     CloseHandle(t);
     return c;
   }

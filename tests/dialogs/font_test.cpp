@@ -8,6 +8,7 @@
 #include "dialogs/dlg_font.h"
 #include "dlg_fix.h"
 #include "graphics/fonts.h"
+#include "support/test_util.h"
 
 namespace {
 
@@ -134,15 +135,10 @@ BOOL CALLBACK FindDialog(HWND h, LPARAM lp) {
 
 /** Cancels the first dialog window of this process that appears, from a second thread. */
 DWORD WINAPI CancelChooser(void* found) {
-  for (int i = 0; i < 1000; i++) {
-    HWND box = nullptr;
-    EnumWindows(FindDialog, (LPARAM)&box);
-    if (box) {
-      *static_cast<int*>(found) = 1;
-      PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-      return 0;
-    }
-    Sleep(20);
+  HWND box = nullptr;
+  if (WaitFor([&] { return EnumWindows(FindDialog, (LPARAM)&box), box != nullptr; })) {
+    *static_cast<int*>(found) = 1;
+    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
   }
   return 0;
 }
@@ -154,7 +150,7 @@ TEST_F(FontDlg, SystemChooserOpensAndCancels) {
   int found = 0;
   HANDLE t = CreateThread(nullptr, 0, CancelChooser, &found, 0, nullptr);
   CmdFontAuswahl();
-  WaitForSingleObject(t, 30000);
+  WaitForSingleObject(t, 2 * kWaitMs);
   CloseHandle(t);
   EXPECT_EQ(found, 1);
   wchar_t face[FONT_FACE_CAP];

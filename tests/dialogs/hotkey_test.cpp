@@ -16,6 +16,12 @@ using namespace dlgfix;
 
 class HotKeyDlg : public OptDlgTest {
  protected:
+  // Each test starts from the default bindings, whichever test of the program ran before it.
+  void SetUp() override {
+    OptDlgTest::SetUp();
+    HotKeyClear();
+    ApplyHotKeyDefaults();
+  }
   void TearDown() override {
     HotKeyClear();
     ApplyHotKeyDefaults();

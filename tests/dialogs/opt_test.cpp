@@ -21,6 +21,7 @@
 #include "shell/hotkeys.h"
 #include "shell/pump.h"
 #include "sim/dispflags.h"
+#include "support/test_util.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct TraceAnswerer {
   HANDLE thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
   ~TraceAnswerer() {
     InterlockedExchange(&stop, 1);
-    WaitForSingleObject(thread, 5000);
+    WaitForSingleObject(thread, 2 * kWaitMs);
     CloseHandle(thread);
   }
   static DWORD WINAPI Run(void* p) {
@@ -46,10 +47,11 @@ struct TraceAnswerer {
       if (box) GetWindowThreadProcessId(box, &pid);
       if (pid == GetCurrentProcessId()) {
         wchar_t text[64] = {};
+        WaitAnswering(box);  // its text is set
         GetDlgItemTextW(box, 0xFFFF, text, 64);
         self->texts.push_back(text);  // read by the test only after the box is gone
         PostMessageW(box, WM_COMMAND, IDOK, 0);
-        for (int i = 0; i < 250 && IsWindow(box); i++) Sleep(10);
+        WaitGone(box);
       }
       Sleep(10);
     }

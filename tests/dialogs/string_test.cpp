@@ -13,6 +13,7 @@
 #include "platform/clipbrd.h"
 #include "platform/text.h"
 #include "shell/dlgitems.h"
+#include "support/test_util.h"
 #include "views/viewrec.h"
 
 namespace {
@@ -242,13 +243,13 @@ TEST_F(LayoutText, RadiosMakeTheWordsAndANewTextStartsWithTheLastStyle) {
  */
 void PutClipboard(int type, std::initializer_list<const wchar_t*> lines) {
   int rc = -1;
-  for (int attempt = 0; attempt < 100 && rc != 0; attempt++) {
-    if (attempt) Sleep(20);
+  WaitFor([&] {
     rc = StartCopy(type);
     for (const wchar_t* l : lines)
       if (rc == 0) rc = PutCopyLine(l);
     if (rc == 0) rc = EndCopy();
-  }
+    return rc == 0;
+  });
   ASSERT_EQ(rc, 0);
 }
 

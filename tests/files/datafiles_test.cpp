@@ -418,21 +418,22 @@ struct SeenList {
   bool removeOffAtStart = false, removeOnAfterKey = false;
 };
 
+/** The list dialog (not not_) once it has run its start; nullptr when it does not show. */
 HWND WaitForDialog(HWND not_) {
-  for (int i = 0; i < 500; i++) {
-    HWND d = nullptr;
+  HWND d = nullptr;
+  WaitFor([&] {
+    d = nullptr;
     EnumWindows(BoxWatcher::FindBox, (LPARAM)&d);
-    if (d && d != not_ && GetDlgItem(d, DATALIST_LIST)) return d;
-    Sleep(20);
-  }
-  return nullptr;
+    return d && d != not_ && GetDlgItem(d, DATALIST_LIST);
+  });
+  if (!d || d == not_ || !GetDlgItem(d, DATALIST_LIST) || !WaitAnswering(d)) return nullptr;
+  return d;
 }
 
 unsigned __stdcall DriveList(void* arg) {
   auto* seen = static_cast<SeenList*>(arg);
   HWND d = WaitForDialog(nullptr);
   if (!d) return 0;
-  Sleep(50);
   seen->found = true;
   wchar_t buf[512];
   GetWindowTextW(d, buf, 512), seen->caption = buf;
@@ -451,7 +452,6 @@ unsigned __stdcall DriveList(void* arg) {
   HWND again = WaitForDialog(d);
   if (!again) return 0;
   seen->second = true;
-  Sleep(50);
   PostMessageW(again, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(again, IDCANCEL));
   return 0;
 }
@@ -465,7 +465,7 @@ TEST_F(DataFiles, Dialog140OnTheScreen) {
   SeenList seen;
   HANDLE t = (HANDLE)_beginthreadex(nullptr, 0, DriveList, &seen, 0, nullptr);
   const int rc = CmdUserSymFiles();
-  WaitForSingleObject(t, 20000);
+  WaitForSingleObject(t, 2 * kWaitMs);
   CloseHandle(t);
   hMainWnd = savedMain;
   DestroyWindow(main);

@@ -356,7 +356,7 @@ unsigned __stdcall RunProbe(void* arg) {
     EnumWindows(BoxWatcher::FindBox, (LPARAM)&dlg);
     if (!dlg) continue;
     if (!p->found) {
-      Sleep(100);  // let the dialog finish its start
+      WaitAnswering(dlg);  // the dialog and its hook have run their start
       if (p->picture) WriteReviewPicture(dlg, p->picture);
       wchar_t buf[512];
       GetWindowTextW(dlg, buf, 512);
@@ -384,7 +384,7 @@ unsigned __stdcall RunProbe(void* arg) {
       p->found = true;
     }
     PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDCANCEL));
-    for (int i = 0; i < 100 && IsWindow(dlg); i++) Sleep(20);
+    WaitGone(dlg);
   }
   return 0;
 }
@@ -425,7 +425,7 @@ class FileDlgOnScreen : public FileDlg {
     int rc = FileDialog(11202, 8100, 42016, 11663, &index_, L"nt3", name_, &exists_, nullptr, DIR_LAYOUTS, extra, lock,
                         save);
     SetEvent(p->stop);
-    WaitForSingleObject(t, 10000);
+    WaitForSingleObject(t, 2 * kWaitMs);
     CloseHandle(t);
     CloseHandle(p->stop);
     return rc;

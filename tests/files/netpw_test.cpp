@@ -356,8 +356,7 @@ unsigned __stdcall AnswerQuestion(void* arg) {
     EnumWindows(FindQuestion, (LPARAM)&dlg);
     return dlg != nullptr;
   });
-  if (!dlg) return 0;
-  Sleep(30);
+  if (!dlg || !WaitAnswering(dlg)) return 0;
   wchar_t buf[512];
   GetWindowTextW(dlg, buf, 512);
   seen->caption = buf;
@@ -381,7 +380,7 @@ TEST_F(NetPw, QuestionOnScreen) {
   SeenDialog seen;
   HANDLE t = (HANDLE)_beginthreadex(nullptr, 0, AnswerQuestion, &seen, 0, nullptr);
   int rc = AskNetPassword();
-  WaitForSingleObject(t, 10000);
+  WaitForSingleObject(t, 2 * kWaitMs);
   CloseHandle(t);
   hMainWnd = savedMain;
   DestroyWindow(main);

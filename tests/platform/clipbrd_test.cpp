@@ -157,7 +157,7 @@ class ClipboardHeld {
     opened_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     thread_ = (HANDLE)_beginthreadex(nullptr, 0, Run, this, 0, nullptr);
-    WaitForSingleObject(opened_, 5000);
+    WaitForSingleObject(opened_, kWaitMs);
   }
   ~ClipboardHeld() {
     SetEvent(stop_);

@@ -127,7 +127,11 @@ TEST_F(HelpWindow, DialogHelpOpensItsPage) {
   ASSERT_EQ(ShowHilfe(42018), 1) << "the help control gave no window";
   HWND w = gLastHelpWnd;
   ASSERT_TRUE(w && IsWindow(w));
-  PumpMessages(1500);  // the page is drawn
+  // The page is drawn and the contents read from the file.
+  PumpUntil([w] {
+    HWND tree = FindChild(w, WC_TREEVIEWW);
+    return IsWindowVisible(w) && tree && SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 0;
+  });
   EXPECT_TRUE(IsWindowVisible(w));
   wchar_t title[128] = L"";
   GetWindowTextW(w, title, 128);
@@ -148,7 +152,7 @@ TEST_F(HelpWindow, DialogHelpOpensItsPage) {
   }
   EXPECT_TRUE(SaveWindowPicture(w, ProgramDir() + L"help_42018.bmp"));
   ShowHilfe(6);
-  PumpMessages(300);
+  PumpUntil([w] { return !(IsWindow(w) && IsWindowVisible(w)); });
   EXPECT_FALSE(IsWindow(w) && IsWindowVisible(w)) << "closing every help window left it open";
 }
 

@@ -95,17 +95,12 @@ BOOL CALLBACK LongestStatic(HWND child, LPARAM lp) {
 
 unsigned __stdcall ProbeBox(void* arg) {
   auto* p = static_cast<BoxProbe*>(arg);
-  for (int i = 0; i < 400; i++) {
-    HWND box = FindWindowW(L"#32770", p->caption);
-    if (box) {
-      Sleep(50);
-      EnumChildWindows(box, LongestStatic, (LPARAM)&p->text);
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
-      return 0;
-    }
-    Sleep(25);
-  }
-  return 1;
+  HWND box = nullptr;
+  if (!WaitFor([&] { return (box = FindWindowW(L"#32770", p->caption)) != nullptr; })) return 1;
+  WaitAnswering(box);
+  EnumChildWindows(box, LongestStatic, (LPARAM)&p->text);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return 0;
 }
 
 TEST(NuBoxes, AnsiMessageBoxTextIsCutAt519) {
@@ -115,7 +110,7 @@ TEST(NuBoxes, AnsiMessageBoxTextIsCutAt519) {
   BoxProbe probe{L"NuBoxProbe", L""};
   HANDLE t = (HANDLE)_beginthreadex(nullptr, 0, ProbeBox, &probe, 0, nullptr);
   int r = NuMessageBox(nullptr, text.c_str(), probe.caption, MB_OK);
-  WaitForSingleObject(t, 15000);
+  WaitForSingleObject(t, 2 * kWaitMs);
   CloseHandle(t);
   EXPECT_EQ(r, IDOK);
   EXPECT_EQ(probe.text.size(), 519u);

@@ -28,7 +28,7 @@ class TraceBoxCloser {
   TraceBoxCloser() { thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr); }
   ~TraceBoxCloser() {
     stop_ = true;
-    WaitForSingleObject(thread_, 5000);
+    WaitForSingleObject(thread_, 2 * kWaitMs);
     CloseHandle(thread_);
   }
   std::vector<std::wstring> Texts() {
@@ -47,13 +47,14 @@ class TraceBoxCloser {
       if (box) GetWindowThreadProcessId(box, &pid);
       if (box && pid == GetCurrentProcessId()) {  // other test programs share the display
         wchar_t text[200] = {};
+        WaitAnswering(box);  // its text is set
         GetDlgItemTextW(box, 0xFFFF, text, 200);
         EnterCriticalSection(&self->lock_);
         self->texts_.push_back(text);
         LeaveCriticalSection(&self->lock_);
         SendMessageW(box, WM_COMMAND, IDOK, 0);
         // A box answered is not gone at once: wait, so that it is not read a second time.
-        for (int i = 0; i < 250 && IsWindow(box); i++) Sleep(20);
+        WaitGone(box);
       }
       Sleep(10);
     }

@@ -38,9 +38,7 @@ TEST(CellView, LayoutInARealEditWindowShowsItsComposedBuffer) {
     v.level = 0;
     v.symbolsShown = 1;
     RedrawWinArea(w, 0, 0, e->clientW - 1, e->clientH - 1);
-    for (int i = 0; i < 400 && e->dirty; i++) PumpMessages(5);
-    PumpMessages(100);
-    ASSERT_FALSE(e->dirty) << "no frame shown";
+    ASSERT_TRUE(PumpUntil([e] { return !e->dirty; })) << "no frame shown";
 
     // What the render thread made of the buffer: its frame bitmap, read under lock A (other test programs'
     // windows on the same display may cover the screen).

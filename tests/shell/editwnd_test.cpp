@@ -39,13 +39,8 @@ class EditWindows : public ::testing::Test {
     return wa;
   }
   /** Waits until the window's render thread has shown its buffer (dirty cleared). */
-  static bool FrameShown(int w, DWORD ms = 10000) {  // generous: a loaded machine runs the threads late
-    DWORD end = GetTickCount() + ms;
-    while ((int)(end - GetTickCount()) > 0) {
-      if (!GetEditWin(w)->dirty) return true;
-      PumpMessages(5);
-    }
-    return false;
+  static bool FrameShown(int w) {
+    return PumpUntil([w] { return !GetEditWin(w)->dirty; });
   }
 };
 

@@ -178,11 +178,7 @@ TEST(FrameStress, SixWindowsAt60WhileTrainsTextsAndLabelsChange) {
   for (int w = 0; w < EDIT_SLOTS; w++) {
     EditWin* e = GetEditWin(w);
     InterlockedExchange(&e->dirty, 1);
-    bool shown = false;
-    for (int i = 0; i < 2000 && !shown; i++) {
-      PumpMessages(5);
-      shown = !e->dirty;
-    }
+    const bool shown = PumpUntil([e] { return !e->dirty; });
     EXPECT_TRUE(shown) << "window " << w << " shows no frame any more";
   }
 

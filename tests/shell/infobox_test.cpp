@@ -82,11 +82,8 @@ bool PressF12(bool down) {
   in.ki.wVk = VK_F12;
   in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
   SendInput(1, &in, sizeof in);
-  for (int i = 0; i < 50; i++) {
-    PumpMessages(10);
-    if (((GetAsyncKeyState(VK_F12) & 0x8000) != 0) == down) return true;
-  }
-  return false;
+  // Short: a lost key (see below) is an answer, not a fault.
+  return PumpUntil([down] { return ((GetAsyncKeyState(VK_F12) & 0x8000) != 0) == down; }, 2000);
 }
 
 // One run through three nested boxes (closing a box costs time under a display without a window

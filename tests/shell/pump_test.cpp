@@ -83,11 +83,11 @@ TEST(Pump, WorkersTickOnlyAnOpenPumpStepsAndSuspendHolds) {
   // The animation thread raises its flag; a closed pump leaves it alone, an open one takes it.
   ASSERT_TRUE(WaitFor([] { return TakeAnimFlag() == 1; }));
   ASSERT_TRUE(WaitFor([] { return TakeBlinkCount() > 0; }));
-  Sleep(120);
+  ASSERT_TRUE(WaitFor([] { return PeekAnimFlag() == 1; }));  // raised again
   PumpStep();
   EXPECT_EQ(TakeAnimFlag(), 1) << "a closed pump ran a step";
   SetPumpOpen(1);
-  Sleep(120);
+  ASSERT_TRUE(WaitFor([] { return PeekAnimFlag() == 1; }));
   PumpStep();
   EXPECT_EQ(TakeAnimFlag(), 0) << "an open pump's step left the flag";
   EXPECT_EQ(TakeBlinkCount(), 0);

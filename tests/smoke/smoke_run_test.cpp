@@ -169,16 +169,6 @@ struct Cells {
   std::vector<uint32_t> Read(HWND hwnd) const { return ScreenPixels(hwnd, 32 * x, 16 * y, 32 * w, 16 * h); }
 };
 
-/** Asks cond every 50 ms until it holds, up to ms; false when it never did. */
-template <class F>
-bool WaitUpTo(int ms, F cond) {
-  for (int waited = 0;; waited += 50) {
-    if (cond()) return true;
-    if (waited >= ms) return false;
-    Sleep(50);
-  }
-}
-
 bool Varied(const std::vector<uint32_t>& px) {
   for (uint32_t p : px)
     if (p != px[0]) return true;
@@ -235,14 +225,18 @@ TEST(SmokeRun, ATrainPassesAGraphicSymbolUpARampAndASignalChangesItsPicture) {
         if (HWND main = VisibleOf(pi.dwProcessId, ZORV_CLASS_STATUS)) PostMessageW(main, WM_CLOSE, 0, 0);
         // The event-log question (298) goes on with its button 120, the save question (299) is answered No,
         // the closing message OK, until it ends.
-        for (int i = 0; i < 200 && WaitForSingleObject(pi.hProcess, 100) != WAIT_OBJECT_0; i++)
+        WaitFor([&] {
+          if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) return true;
           if (HWND box = VisibleOf(pi.dwProcessId, L"#32770")) {
             const std::wstring c = CaptionOf(box);
             const int answer = c.find(L"298") != std::wstring::npos   ? 120
                                : c.find(L"299") != std::wstring::npos ? IDNO
                                                                       : IDOK;
             PostMessageW(box, WM_COMMAND, answer, 0);
+            WaitGone(box);
           }
+          return false;
+        });
         if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
       }
       CloseHandle(pi.hThread);
@@ -251,7 +245,7 @@ TEST(SmokeRun, ATrainPassesAGraphicSymbolUpARampAndASignalChangesItsPicture) {
   } closing{pi};
 
   HWND main = nullptr, edit = nullptr;
-  ASSERT_TRUE(WaitUpTo(30000, [&] {
+  ASSERT_TRUE(WaitFor([&] {
     // The start's notes (a new options file, a machine without a mouse) take OK.
     if (HWND box = VisibleOf(pi.dwProcessId, L"#32770")) PostMessageW(box, WM_COMMAND, IDOK, 0);
     main = VisibleOf(pi.dwProcessId, ZORV_CLASS_STATUS);
@@ -267,7 +261,7 @@ TEST(SmokeRun, ATrainPassesAGraphicSymbolUpARampAndASignalChangesItsPicture) {
   const Cells signal{kSigX, kSigY - 2, 1, 3};  // the signal with the two rows its mast reaches into
   const Cells end{12, kRow - 2, 3, 3};           // the last cells of the track, where the train stops
   std::vector<uint32_t> open, empty;
-  ASSERT_TRUE(WaitUpTo(20000, [&] {
+  ASSERT_TRUE(WaitFor([&] {
     open = signal.Read(edit);
     empty = end.Read(edit);
     return Varied(open) && Varied(empty) && open == signal.Read(edit) && empty == end.Read(edit);
@@ -276,7 +270,7 @@ TEST(SmokeRun, ATrainPassesAGraphicSymbolUpARampAndASignalChangesItsPicture) {
   PostMessageW(main, WM_COMMAND, MAKEWPARAM(384, 0), 0);  // run
   bool arrived = false, closed = false, back = false;
   std::wstring box;
-  WaitUpTo(60000, [&] {
+  WaitFor([&] {
     if (HWND b = VisibleOf(pi.dwProcessId, L"#32770")) {
       box = CaptionOf(b);
       return true;
@@ -286,7 +280,7 @@ TEST(SmokeRun, ATrainPassesAGraphicSymbolUpARampAndASignalChangesItsPicture) {
     if (!closed) closed = !now.empty() && now != open;
     else if (!back) back = now == open;
     return arrived && back;
-  });
+  }, 2 * kWaitMs);
   EXPECT_EQ(box, L"") << "a message box came up";
   EXPECT_TRUE(arrived) << "the train never came up the ramp to the end of the track";
   EXPECT_TRUE(closed) << "the signal never showed another picture";

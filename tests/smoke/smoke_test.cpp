@@ -35,13 +35,13 @@ BOOL CALLBACK FindTop(HWND hwnd, LPARAM lp) {
 }
 
 /** A top-level window of class cls in process pid, waiting up to ms; 0 when none shows. */
-HWND FindWindowOf(DWORD pid, const wchar_t* cls, int ms, bool visible = false) {
+HWND FindWindowOf(DWORD pid, const wchar_t* cls, DWORD ms, bool visible = false) {
   Found f{pid, cls, visible, nullptr};
-  for (int waited = 0;; waited += 50) {
+  WaitFor([&] {
     EnumWindows(FindTop, (LPARAM)&f);
-    if (f.hwnd || waited >= ms) return f.hwnd;
-    Sleep(50);
-  }
+    return f.hwnd != nullptr;
+  }, ms);
+  return f.hwnd;
 }
 
 std::wstring Caption(HWND hwnd) {
@@ -68,15 +68,16 @@ PROCESS_INFORMATION Start(const wchar_t* exe, const wchar_t* args, const std::ws
  */
 DWORD AnswerBoxesAndWait(PROCESS_INFORMATION& pi, int* boxes = nullptr) {
   HWND last = nullptr;
-  for (int i = 0; i < 300; i++) {
-    if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0) break;
+  WaitFor([&] {
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) return true;
     if (HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 0, true)) {
       PostMessageW(box, WM_COMMAND, IDOK, 0);
       if (boxes && box != last) ++*boxes;
       last = box;
-      Sleep(200);
+      WaitGone(box);
     }
-  }
+    return false;
+  });
   DWORD code = 99;
   if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) {
     ADD_FAILURE() << "the program does not end";
@@ -86,27 +87,40 @@ DWORD AnswerBoxesAndWait(PROCESS_INFORMATION& pi, int* boxes = nullptr) {
   }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+  pi.hThread = pi.hProcess = nullptr;
   return code;
 }
+
+/** Ends the program when a failed check leaves the test with it still running: it would disturb the next tests. */
+struct EndAtScopeExit {
+  PROCESS_INFORMATION& pi;
+  ~EndAtScopeExit() {
+    if (pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
+  }
+};
 
 /**
  * The visible main window of process pid, waiting up to ms, while answering with OK the boxes the
  * start may show (the notes of a machine without a mouse or with too few colours). 0 when no main
  * window shows.
  */
-HWND MainWindowAnsweringBoxes(DWORD pid, int ms) {
-  for (int waited = 0; waited < ms; waited += 100) {
-    if (HWND main = FindWindowOf(pid, ZORV_CLASS_STATUS, 0, true)) return main;
-    if (HWND box = FindWindowOf(pid, L"#32770", 0, true)) PostMessageW(box, WM_COMMAND, IDOK, 0);
-    Sleep(100);
-  }
-  return nullptr;
+HWND MainWindowAnsweringBoxes(DWORD pid, DWORD ms = kWaitMs) {
+  HWND main = nullptr;
+  WaitFor([&] {
+    if ((main = FindWindowOf(pid, ZORV_CLASS_STATUS, 0, true)) != nullptr) return true;
+    if (HWND box = FindWindowOf(pid, L"#32770", 0, true)) {
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      WaitGone(box);
+    }
+    return false;
+  }, ms);
+  return main;
 }
 
 void StartFindClose(const wchar_t* exe) {
   PROCESS_INFORMATION pi = Start(exe, L"/N /Q");
   if (!pi.hProcess) return;
-  HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
+  HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
   EXPECT_NE(main, nullptr) << "no main window of class QK_ZORVW32_3871_Status";
   if (main) {
     RECT r;
@@ -123,10 +137,11 @@ TEST(Smoke, ViewerStartsAndCloses) { StartFindClose(L"zorvview.exe"); }
 
 TEST(Smoke, SecondInstanceMarksItsCaption) {
   PROCESS_INFORMATION first = Start(L"zorvsim.exe", L"/N /Q");
-  HWND main1 = FindWindowOf(first.dwProcessId, ZORV_CLASS_STATUS, 30000);
+  EndAtScopeExit endFirst{first};
+  HWND main1 = FindWindowOf(first.dwProcessId, ZORV_CLASS_STATUS, kWaitMs);
   ASSERT_NE(main1, nullptr);
   PROCESS_INFORMATION second = Start(L"zorvview.exe", L"-n -q");  // the viewer shares the mutex
-  HWND main2 = FindWindowOf(second.dwProcessId, ZORV_CLASS_STATUS, 30000);
+  HWND main2 = FindWindowOf(second.dwProcessId, ZORV_CLASS_STATUS, kWaitMs);
   EXPECT_NE(main2, nullptr);
   if (main2) {
     std::wstring c2 = Caption(main2);
@@ -143,7 +158,7 @@ TEST(Smoke, SecondInstanceMarksItsCaption) {
 
 TEST(Smoke, WrongCommandLineShowsTheUsageBoxAndEnds) {
   PROCESS_INFORMATION pi = Start(L"zorvsim.exe", L"/LE /N /X");
-  HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 30000, true);
+  HWND box = FindWindowOf(pi.dwProcessId, L"#32770", kWaitMs, true);
   EXPECT_NE(box, nullptr) << "no usage box";
   if (box) {
     std::wstring c = Caption(box);
@@ -163,7 +178,7 @@ TEST(Smoke, MissingLanguageFileIsAStartError) {
   std::wstring exe = dir + L"zorvsim.exe";
   ASSERT_TRUE(CopyFileW((ProgramDir() + L"zorvsim.exe").c_str(), exe.c_str(), FALSE));
   PROCESS_INFORMATION pi = Start(L"smoke_nodata\\zorvsim.exe", L"/LE /N /Q");
-  HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 30000, true);
+  HWND box = FindWindowOf(pi.dwProcessId, L"#32770", kWaitMs, true);
   EXPECT_NE(box, nullptr) << "no start error box";
   if (box) {
     EXPECT_EQ(Caption(box), L"Initialization error #71:");
@@ -210,18 +225,19 @@ std::string StateValue(const std::vector<std::string>& log, const std::string& w
 }
 
 /** The title screen of process pid (the dialog with the quit button 124), waiting up to ms; 0 when none shows. */
-HWND TitleScreenOf(DWORD pid, int ms) {
-  for (int waited = 0; waited <= ms; waited += 100) {
-    HWND box = FindWindowOf(pid, L"#32770", 0, true);
-    if (box && GetDlgItem(box, 124) && GetDlgItem(box, 281)) return box;
-    Sleep(100);
-  }
-  return nullptr;
+HWND TitleScreenOf(DWORD pid, DWORD ms) {
+  HWND box = nullptr;
+  WaitFor([&] {
+    box = FindWindowOf(pid, L"#32770", 0, true);
+    return box && GetDlgItem(box, 124) && GetDlgItem(box, 281);
+  }, ms);
+  return box && GetDlgItem(box, 124) && GetDlgItem(box, 281) ? box : nullptr;
 }
 
 /**
- * Runs the main program with args and its step log, leaves it running for ms, closes it and gives the
- * log: every start-up step, the state after the start, the state at closing, every shut-down step.
+ * Runs the main program with args and its step log, leaves it running for ms once its start is done (the
+ * simulation runs on the real clock), closes it and gives the log: every start-up step, the state after
+ * the start, the state at closing, every shut-down step.
  * With title the title screen must show; it is answered with "go on" (122) or with choice.
  */
 std::vector<std::string> RunLogged(const wchar_t* args, int ms, bool title = false, int choice = 122) {
@@ -231,14 +247,19 @@ std::vector<std::string> RunLogged(const wchar_t* args, int ms, bool title = fal
   PROCESS_INFORMATION pi = Start(L"zorvsim.exe", args);
   SetEnvironmentVariableW(L"ZORV_STEPLOG", nullptr);
   if (!pi.hProcess) return {};
-  HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
+  HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
   EXPECT_NE(main, nullptr);
   if (main && title) {
-    HWND screen = TitleScreenOf(pi.dwProcessId, 20000);
+    HWND screen = TitleScreenOf(pi.dwProcessId, kWaitMs);
     EXPECT_NE(screen, nullptr) << "no title screen";
     if (screen) PostMessageW(screen, WM_COMMAND, MAKEWPARAM(choice, BN_CLICKED), 0);
   }
   if (main && choice != 124) {
+    EXPECT_TRUE(WaitFor([&] {
+      for (const std::string& l : LogLines(log))
+        if (l.rfind("state started ", 0) == 0) return true;
+      return false;
+    })) << "the start is not done";
     Sleep((DWORD)ms);
     PostMessageW(main, WM_CLOSE, 0, 0);
   }
@@ -397,27 +418,42 @@ std::string FileText(const std::wstring& path) {
 
 /**
  * Sends a menu command (WM_CLOSE for id 0, nothing for -1) and answers, with OK, the boxes it shows until none is left;
- * their captions are kept.
+ * their captions are kept. The program makes no dialog window but its boxes (a box may have a hidden one of its own),
+ * so a dialog window of the process, shown or not yet, is a box on its way; the command is done when the main
+ * window's thread, asked twice, has read its messages with none there, or when the program has ended.
  */
 void CommandAnsweringBoxes(DWORD pid, HWND main, int id, std::vector<std::wstring>* captions) {
   if (id > 0) PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
   else if (id == 0) PostMessageW(main, WM_CLOSE, 0, 0);
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
   HWND last = nullptr;
-  for (int quiet = 0, i = 0; quiet < 8 && i < 100; i++) {
-    Sleep(100);
+  int quiet = 0;
+  const bool done = WaitFor([&] {
     HWND box = FindWindowOf(pid, L"#32770", 0, true);
     if (!box) {
-      quiet++;
-      continue;
+      if (!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
+      if (FindWindowOf(pid, L"#32770", 0)) {  // one on its way
+        quiet = 0;
+        return false;
+      }
+      if (!IsWindow(main) || !WaitAnswering(main)) return false;  // closing: boxes may still come
+      if (FindWindowOf(pid, L"#32770", 0)) quiet = 0;
+      else quiet++;
+      return quiet >= 2;
     }
     quiet = 0;
-    if (box != last) captions->push_back(Caption(box));
+    if (!WaitAnswering(box)) return false;
+    const std::wstring c = Caption(box);
+    if (box != last) captions->push_back(c);
     last = box;
     // The event-log question (298) goes on with its button 120; every other box takes OK.
-    const std::wstring c = Caption(box);
     const bool events = c.size() >= 3 && c.compare(c.size() - 3, 3, L"298") == 0;
     PostMessageW(box, WM_COMMAND, events ? 120 : IDOK, 0);
-  }
+    WaitGone(box);
+    return false;
+  });
+  EXPECT_TRUE(done) << "the boxes of command " << id << " do not end";
+  if (process) CloseHandle(process);
 }
 
 // The viewer runs the demo until its train has changed the layout, then tries every way a user has of
@@ -440,10 +476,11 @@ TEST(Viewer, NothingAUserCanReachStoresALayout) {
 
   // A main-program options file given by I=: the viewer takes it, writing its own kind of file.
   PROCESS_INFORMATION pm = Start(L"zorvsim.exe", (L"/N /Q /I=\"" + opts + L"main.ini\"").c_str(), dir);
-  HWND mainSim = MainWindowAnsweringBoxes(pm.dwProcessId, 30000);
+  EndAtScopeExit endMain{pm};
+  HWND mainSim = MainWindowAnsweringBoxes(pm.dwProcessId);
   ASSERT_NE(mainSim, nullptr);
   PostMessageW(mainSim, WM_COMMAND, MAKEWPARAM(399, 0), 0);  // write the options now
-  Sleep(500);
+  EXPECT_TRUE(WaitFor([&] { return FileText(opts + L"main.ini").find("AutoSpNtDiff") != std::string::npos; }));
   PostMessageW(mainSim, WM_CLOSE, 0, 0);
   EXPECT_EQ(AnswerBoxesAndWait(pm), 0u);
   ASSERT_NE(FileText(opts + L"main.ini").find("AutoSpNtDiff"), std::string::npos) << "the main program's own keys";
@@ -455,18 +492,18 @@ TEST(Viewer, NothingAUserCanReachStoresALayout) {
     if (!given) DeleteFileW(ini.c_str());
     const std::wstring args = given ? L"/Q /I=\"" + ini + L"\"" : L"/Q";
     PROCESS_INFORMATION pi = Start(L"zorvview.exe", args.c_str(), dir);
-    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
+    EndAtScopeExit endViewer{pi};
+    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
     ASSERT_NE(main, nullptr);
     // A digit key places the palette's symbol at the edit window's cursor: the layout is changed.
-    HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, 10000, true);
+    HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true);
     ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(WaitAnswering(main)) << "the start does not end";
     bool changed = false;
-    for (int i = 0; i < 100 && !changed; i++, Sleep(100)) {
-      if (i % 20 == 0) {
-        PostMessageW(edit, WM_KEYDOWN, '1' + i / 20, 0);
-        PostMessageW(edit, WM_KEYUP, '1' + i / 20, 0xC0000000);
-      }
-      changed = Caption(main).find(L"(changed)") != std::wstring::npos;
+    for (int k = 0; k < 5 && !changed; k++) {
+      PostMessageW(edit, WM_KEYDOWN, '1' + k, 0);
+      PostMessageW(edit, WM_KEYUP, '1' + k, 0xC0000000);
+      changed = WaitFor([&] { return Caption(main).find(L"(changed)") != std::wstring::npos; }, kWaitMs / 5);
     }
     EXPECT_TRUE(changed) << "the layout never became changed";
     std::vector<std::wstring> boxes;
@@ -476,9 +513,9 @@ TEST(Viewer, NothingAUserCanReachStoresALayout) {
     if (!given) {
       // The file options: the backup and autosave fields show empty and disabled.
       PostMessageW(main, WM_COMMAND, MAKEWPARAM(391, 0), 0);
-      HWND dlg = FindWindowOf(pi.dwProcessId, L"#32770", 10000, true);
+      HWND dlg = FindWindowOf(pi.dwProcessId, L"#32770", kWaitMs, true);
       ASSERT_NE(dlg, nullptr);
-      Sleep(300);
+      ASSERT_TRUE(WaitAnswering(dlg));
       for (int id : {140, 144, 400, 401, 402, 403, 404}) {
         HWND c = GetDlgItem(dlg, id);
         ASSERT_NE(c, nullptr) << id;
@@ -491,8 +528,7 @@ TEST(Viewer, NothingAUserCanReachStoresALayout) {
       }
       EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, 141))) << "the recent-files count stays";
       PostMessageW(dlg, WM_COMMAND, IDOK, 0);
-      for (int i = 0; i < 50 && IsWindow(dlg); i++) Sleep(100);
-      EXPECT_FALSE(IsWindow(dlg)) << "OK takes the dialog without the disabled fields";
+      EXPECT_TRUE(WaitGone(dlg)) << "OK takes the dialog without the disabled fields";
     }
     if (!given) {
       // Open of a damaged layout: the load fails, and the layout in hand stays (no longer marked
@@ -501,14 +537,18 @@ TEST(Viewer, NothingAUserCanReachStoresALayout) {
       const size_t mark = shown.find(L"(changed)");
       if (mark != std::wstring::npos) shown.erase(mark, 9);
       PostMessageW(main, WM_COMMAND, MAKEWPARAM(257, 0), 0);
-      HWND open = FindWindowOf(pi.dwProcessId, L"#32770", 10000, true);
-      ASSERT_NE(open, nullptr);
-      Sleep(500);
-      for (int id : {1148, 1152})  // the name field: combo box or edit
+      // The file dialog: the window with the name field (combo box or edit).
+      HWND open = nullptr;
+      WaitFor([&] {
+        open = FindWindowOf(pi.dwProcessId, L"#32770", 0, true);
+        return open && (GetDlgItem(open, 1148) || GetDlgItem(open, 1152));
+      });
+      ASSERT_TRUE(open && (GetDlgItem(open, 1148) || GetDlgItem(open, 1152))) << "no file dialog";
+      ASSERT_TRUE(WaitAnswering(open));
+      for (int id : {1148, 1152})
         if (HWND f = GetDlgItem(open, id)) SetWindowTextW(f, L"damaged.nt3");
       PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(open, IDOK));
-      for (int i = 0; i < 50 && IsWindow(open); i++) Sleep(100);
-      EXPECT_FALSE(IsWindow(open)) << "the file dialog took the name";
+      EXPECT_TRUE(WaitGone(open)) << "the file dialog took the name";
       boxes.clear();
       CommandAnsweringBoxes(pi.dwProcessId, main, -1, &boxes);  // the load's messages
       EXPECT_GE(boxes.size(), 1u) << "the failed load says so";
@@ -520,6 +560,7 @@ TEST(Viewer, NothingAUserCanReachStoresALayout) {
     boxes.clear();
     CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);  // exit
     for (const std::wstring& c : boxes) EXPECT_EQ(c.find(L"299"), std::wstring::npos) << "no save question";
+    ASSERT_FALSE(boxes.empty()) << "no closing message";
     EXPECT_EQ(boxes.back(), L"ZORV") << "the closing message";
     EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
     EXPECT_EQ(FolderBytes(dir), before) << "the layouts folder changed";
@@ -545,10 +586,11 @@ TEST(Viewer, TakesAnEarlierInstallationsOptionsAsItsOwn) {
   const std::string earlier = "[ZORV_387]\r\nAutoSpNtDiff=600\r\nAutoSpNtOpt=E\r\nBackup=3\r\n";
   WriteFileBytes(L"C:\\ZORV375\\ZORV.INI", std::vector<unsigned char>(earlier.begin(), earlier.end()));
   PROCESS_INFORMATION pi = Start(L"zorvview.exe", L"/N /Q");
-  HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 30000, true);
+  EndAtScopeExit endViewer{pi};
+  HWND box = FindWindowOf(pi.dwProcessId, L"#32770", kWaitMs, true);
   ASSERT_NE(box, nullptr) << "no question about the earlier options";
   PostMessageW(box, WM_COMMAND, IDYES, 0);
-  HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
+  HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
   ASSERT_NE(main, nullptr);
   std::vector<std::wstring> boxes;
   CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);
@@ -615,23 +657,15 @@ double DrawnShare(HWND hwnd) {
 
 /** Waits up to ms for the drawn share of hwnd to satisfy ok; the last share seen. */
 template <class Ok>
-double WaitDrawn(HWND hwnd, int ms, Ok ok) {
+double WaitDrawn(HWND hwnd, DWORD ms, Ok ok) {
   double share = -1;
-  for (int waited = 0; waited <= ms; waited += 100) {
-    share = DrawnShare(hwnd);
-    if (ok(share)) break;
-    Sleep(100);
-  }
+  WaitFor([&] { return ok(share = DrawnShare(hwnd)); }, ms);
   return share;
 }
 
 /** Waits up to ms for the caption of hwnd to name name (a load names its layout when it is done). */
-bool CaptionNames(HWND hwnd, const wchar_t* name, int ms) {
-  for (int waited = 0; waited <= ms; waited += 100) {
-    if (Caption(hwnd).find(name) != std::wstring::npos) return true;
-    Sleep(100);
-  }
-  return false;
+bool CaptionNames(HWND hwnd, const wchar_t* name, DWORD ms) {
+  return WaitFor([&] { return Caption(hwnd).find(name) != std::wstring::npos; }, ms);
 }
 
 /**
@@ -640,14 +674,14 @@ bool CaptionNames(HWND hwnd, const wchar_t* name, int ms) {
  */
 void FileThroughTheMenu(DWORD pid, HWND main, int id, const wchar_t* name) {
   PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  HWND open = FindWindowOf(pid, L"#32770", 15000, true);
+  HWND open = FindWindowOf(pid, L"#32770", kWaitMs, true);
   ASSERT_NE(open, nullptr) << "no file dialog";
-  for (int i = 0; i < 50 && !GetDlgItem(open, 1148) && !GetDlgItem(open, 1152); i++) Sleep(100);
+  WaitFor([open] { return GetDlgItem(open, 1148) || GetDlgItem(open, 1152); });
+  WaitAnswering(open);
   for (int id : {1148, 1152})  // the name field: combo box or edit
     if (HWND f = GetDlgItem(open, id)) SetWindowTextW(f, name);
   PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(open, IDOK));
-  for (int i = 0; i < 100 && IsWindow(open); i++) Sleep(100);
-  ASSERT_FALSE(IsWindow(open)) << "the file dialog did not take the name";
+  ASSERT_TRUE(WaitGone(open)) << "the file dialog did not take the name";
   std::vector<std::wstring> boxes;
   CommandAnsweringBoxes(pid, main, -1, &boxes);
   for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
@@ -670,36 +704,37 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
   WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
   // The demo, standing still so that only the loads change the picture.
   PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /STOP /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
+  EndAtScopeExit endMain{pi};
   [&] {
-    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId, 30000);
+    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
     ASSERT_NE(main, nullptr);
-    HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, 20000, true);
+    HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true);
     ASSERT_NE(edit, nullptr);
     const auto drawn = [](double s) { return s > 0.005; };
     // The demo as it stands once its window is drawn: two readings alike.
     double demoShare = -1, last = -2;
     for (int i = 0; i < 300 && !(drawn(demoShare) && demoShare == last); i++) {
       last = demoShare;
-      demoShare = WaitDrawn(edit, 60000, drawn);
+      demoShare = WaitDrawn(edit, kWaitMs, drawn);
       Sleep(200);
     }
     ASSERT_TRUE(drawn(demoShare)) << "the demo layout is not shown (or the screen cannot be read)";
     FileThroughTheMenu(pi.dwProcessId, main, 259, L"demo.nt3");
     // The save runs on the program's one thread: the next command waits for it, so the file only has to begin.
-    for (int i = 0; i < 200 && ReadFileBytes(dir + L"demo.nt3").empty(); i++) Sleep(100);
+    WaitFor([&] { return !ReadFileBytes(dir + L"demo.nt3").empty(); });
     ASSERT_FALSE(ReadFileBytes(dir + L"demo.nt3").empty()) << "the demo was not saved";
 
     FileThroughTheMenu(pi.dwProcessId, main, 257, L"empty.nt3");
-    ASSERT_TRUE(CaptionNames(main, L"empty.nt3", 60000)) << "the empty layout was not loaded";
+    ASSERT_TRUE(CaptionNames(main, L"empty.nt3", kWaitMs)) << "the empty layout was not loaded";
     // An empty layout: the background and the cursor frame only.
-    const double none = WaitDrawn(edit, 20000, [](double s) { return s >= 0 && s < 0.001; });
+    const double none = WaitDrawn(edit, kWaitMs, [](double s) { return s >= 0 && s < 0.001; });
     EXPECT_LT(none, 0.001) << "the demo still shows after an empty layout was opened";
 
     FileThroughTheMenu(pi.dwProcessId, main, 257, L"demo.nt3");
-    ASSERT_TRUE(CaptionNames(main, L"demo.nt3", 60000)) << "the demo was not loaded";
+    ASSERT_TRUE(CaptionNames(main, L"demo.nt3", kWaitMs)) << "the demo was not loaded";
     // Drawn whole at once: as much of the window as at the start (what animates may differ cell by cell).
     const auto whole = [&](double s) { return s > demoShare * 0.8 && s < demoShare * 1.25; };
-    const double share = WaitDrawn(edit, 20000, whole);
+    const double share = WaitDrawn(edit, kWaitMs, whole);
     EXPECT_TRUE(whole(share))
         << "the reopened demo is not drawn whole: " << share << " of the window, " << demoShare << " at the start";
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_util.h"
+
 /** What one box showed. */
 struct BoxSeen {
   std::wstring title;
@@ -27,7 +29,7 @@ class BoxWatcher {
   }
   ~BoxWatcher() {
     SetEvent(stop_);
-    WaitForSingleObject(thread_, 10000);
+    WaitForSingleObject(thread_, 2 * kWaitMs);
     CloseHandle(thread_);
     CloseHandle(stop_);
   }
@@ -49,6 +51,21 @@ class BoxWatcher {
     return TRUE;
   }
 
+  /**
+   * Waits for a visible dialog window of this process other than `other` and until it has run its
+   * start (it answers messages); nullptr when none showed within ms.
+   */
+  static HWND WaitBox(HWND other = nullptr, DWORD ms = kWaitMs) {
+    HWND box = nullptr;
+    WaitFor([&] {
+      box = nullptr;
+      EnumWindows(FindBox, (LPARAM)&box);
+      return box && box != other;
+    }, ms);
+    if (!box || box == other || !WaitAnswering(box)) return nullptr;
+    return box;
+  }
+
  private:
   static unsigned __stdcall Run(void* arg) {
     auto* self = static_cast<BoxWatcher*>(arg);
@@ -56,7 +73,7 @@ class BoxWatcher {
       HWND box = nullptr;
       EnumWindows(FindBox, (LPARAM)&box);
       if (!box) continue;
-      Sleep(30);  // let the box finish drawing
+      WaitAnswering(box);  // its start has run: title, text and buttons are in place
       BoxSeen s;
       wchar_t buf[4096];
       GetWindowTextW(box, buf, 4096);
@@ -79,7 +96,7 @@ class BoxWatcher {
         PostMessageW(box, WM_COMMAND, self->answer_, 0);
       else
         PostMessageW(box, WM_CLOSE, 0, 0);
-      for (int i = 0; i < 250 && IsWindow(box); i++) Sleep(20);
+      WaitGone(box);
     }
     return 0;
   }

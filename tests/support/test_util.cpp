@@ -19,9 +19,18 @@ void PumpMessages(DWORD ms) {
   } while ((int)(end - GetTickCount()) > 0);
 }
 
+bool WaitAnswering(HWND w, DWORD ms) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, ms, &result) != 0;
+}
+
+bool WaitGone(HWND w, DWORD ms) {
+  return WaitFor([w] { return !IsWindow(w); }, ms);
+}
+
 std::vector<unsigned char> ReadFileBytes(const std::wstring& path) {
   std::vector<unsigned char> out;
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return out;
   DWORD size = GetFileSize(h, nullptr), n = 0;
   out.resize(size);

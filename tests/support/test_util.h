@@ -35,17 +35,42 @@ bool LoadShippedTexts();
  */
 bool OursInForeground();
 
-/** Waits until cond holds (asked every 5 ms), up to about five seconds; false when it never did. */
+/**
+ * The upper bound of a wait for something the code under test must do. Generous: the tests run on busy
+ * machines and under a CPU emulator, and a wait that holds returns as soon as its condition does.
+ */
+constexpr DWORD kWaitMs = 60000;
+
+/** Waits until cond holds (asked every 5 ms), up to ms; false when it never did. */
 template <class F>
-bool WaitFor(F cond) {
-  for (int i = 0; i < 1000; i++) {
+bool WaitFor(F cond, DWORD ms = kWaitMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
     if (cond()) return true;
+    if (GetTickCount() - start >= ms) return false;
     Sleep(5);
   }
-  return false;
 }
 
-/** The whole content of a file, empty when it cannot be read. */
+/** Pumps the calling thread's messages until cond holds (asked every 5 ms), up to ms; false when it never did. */
+template <class F>
+bool PumpUntil(F cond, DWORD ms = kWaitMs) {
+  return WaitFor([&] {
+    PumpMessages(0);
+    return cond();
+  }, ms);
+}
+
+/**
+ * Waits until the thread of window w reads its messages again (a message sent to it comes back): a
+ * dialog that answers has run its start and waits for input. False when w is gone or never answered.
+ */
+bool WaitAnswering(HWND w, DWORD ms = kWaitMs);
+
+/** Waits until window w is gone; false when it is still there after ms. */
+bool WaitGone(HWND w, DWORD ms = kWaitMs);
+
+/** The whole content of a file, empty when it cannot be read (a program may still be writing it). */
 std::vector<unsigned char> ReadFileBytes(const std::wstring& path);
 /** Replaces a file with the given bytes (by the system's own calls, not through the code under test). */
 void WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes);
