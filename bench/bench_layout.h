@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "network/netz.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 
 namespace bench {
 

@@ -39,7 +39,7 @@
 #include "platform/mem.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "sim/uhr.h"
 #include "sim/edflags.h"
 #include "views/blockmark.h"

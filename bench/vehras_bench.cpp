@@ -19,7 +19,7 @@
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "platform/nulock.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/zug.h"
 #include "sim/zugstep.h"
 #include "views/redraw.h"

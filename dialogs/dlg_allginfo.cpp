@@ -9,7 +9,7 @@
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/edflags.h"
 
 namespace {

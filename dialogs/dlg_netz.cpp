@@ -5,7 +5,7 @@
 
 #include "dialogs/optdlg.h"
 #include "platform/msgbox.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/edflags.h"
 #include "sim/zugstat.h"
 #include "sim/zugstep.h"

@@ -13,7 +13,7 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/edflags.h"
 #include "views/blockmark.h"
 #include "views/posmark.h"

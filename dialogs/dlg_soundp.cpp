@@ -14,7 +14,7 @@
 #include "network/lincondtxt.h"
 #include "objects/soundp.h"
 #include "platform/msgbox.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/edflags.h"
 #include "views/palette.h"
 

@@ -3,7 +3,7 @@
 
 #include "dialogs/optdlg.h"
 #include "graphics/titel.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 
 namespace {
 TitleHooks gHooks = {};

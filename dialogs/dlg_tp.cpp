@@ -23,7 +23,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
 #include "views/palette.h"

@@ -10,7 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
 #include "sim/weekwin.h"

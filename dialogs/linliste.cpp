@@ -29,7 +29,7 @@
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/dispflags.h"
 #include "sim/edflags.h"
 #include "sim/zug.h"

@@ -11,7 +11,7 @@
 #include "network/lin.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/zugadmin.h"
 #include "sim/zugdraw.h"
 #include "sim/zugopt.h"

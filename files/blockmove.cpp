@@ -20,7 +20,7 @@
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "sim/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugres.h"

@@ -17,7 +17,7 @@
 #include "platform/cursors.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "sim/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"

@@ -21,7 +21,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "sim/edflags.h"
 #include "views/anim.h"
 #include "views/redraw.h"

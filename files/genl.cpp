@@ -22,7 +22,7 @@
 #include "platform/chunkstream.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
 #include "sim/zugstat.h"

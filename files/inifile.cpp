@@ -40,7 +40,7 @@
 #include "platform/nu.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/dispflags.h"
 #include "sim/edflags.h"
 #include "sim/event.h"

@@ -35,7 +35,7 @@
 #include "platform/nu.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "sim/edflags.h"
 #include "views/place.h"
 #include "views/redraw.h"

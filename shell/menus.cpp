@@ -3,7 +3,7 @@
  * help number and the window captions.
  */
 #include "shell/menus.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/viewrec.h"
 
 #include <cwchar>

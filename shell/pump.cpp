@@ -9,7 +9,7 @@
  * worker can never make a step run on modules that are not there.
  */
 #include "shell/pump.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 
 #include <climits>
 #include <initializer_list>
@@ -17,7 +17,7 @@
 #include "files/filecmd.h"
 #include "network/sig.h"
 #include "platform/nu.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "shell/editwnd.h"
 #include "shell/followview.h"
 #include "shell/statwnd.h"

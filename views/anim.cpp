@@ -23,7 +23,7 @@
 #include "platform/numtime.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/edflags.h"
 #include "sim/event.h"
 #include "sim/zug.h"

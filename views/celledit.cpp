@@ -28,7 +28,7 @@
 #include "objects/tp.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "sim/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugres.h"

@@ -12,7 +12,7 @@
 #include "objects/strings.h"
 #include "platform/blocks.h"
 #include "platform/nulock.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/dispflags.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"

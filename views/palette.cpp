@@ -24,7 +24,7 @@
 #include "platform/cursors.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/dispflags.h"
 #include "views/paltab.h"
 #include "views/place.h"

@@ -31,7 +31,7 @@
 #include "platform/cursors.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/edflags.h"
 #include "views/anim.h"
 #include "views/palette.h"

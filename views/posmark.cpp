@@ -7,7 +7,7 @@
 #include <cwchar>
 
 #include "platform/text.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
 #include "views/viewnav.h"

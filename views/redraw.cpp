@@ -12,7 +12,7 @@
 #include "objects/log.h"
 #include "platform/nu.h"
 #include "platform/nulock.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "views/pixcolor.h"

@@ -14,7 +14,7 @@
 #include "network/netz.h"
 #include "platform/nu.h"
 #include "platform/nulock.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/edflags.h"
 #include "views/compose.h"
 #include "views/pixcolor.h"

@@ -15,7 +15,7 @@
 #include "objects/sound.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/dispflags.h"
 #include "sim/edflags.h"
 #include "sim/zug.h"

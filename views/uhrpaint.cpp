@@ -7,7 +7,7 @@
 #include "graphics/fonts.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/edflags.h"
 #include "sim/uhr.h"
 #include "views/statusbar.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/nu.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/anim.h"
 #include "views/blockmark.h"
 #include "views/pixmap.h"

@@ -23,7 +23,7 @@
 #include "objects/soundp.h"
 #include "objects/tp.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/edflags.h"
 #include "views/celledit.h"
 #include "views/palette.h"

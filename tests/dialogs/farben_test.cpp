@@ -12,7 +12,7 @@
 #include "graphics/farben.h"
 #include "platform/blocks.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/edflags.h"
 #include "support/boxprobe.h"
 

@@ -13,7 +13,7 @@
 #include "dialogs/dlg_sigelem.h"
 #include "dialogs/sigaliste.h"
 #include "dlg_fix.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "network/netz.h"
 #include "network/sig.h"
 #include "network/timetab.h"

@@ -10,7 +10,7 @@
 #include "objects/sound.h"
 #include "platform/clipbrd.h"
 #include "platform/text.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "sim/edflags.h"
 #include "sim/event.h"
 #include "sim/uhr.h"

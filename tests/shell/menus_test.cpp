@@ -10,7 +10,7 @@
 #include "shell/menus.h"
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/edflags.h"
 #include "support/test_util.h"
 

@@ -7,7 +7,7 @@
 #include "graphics/farben.h"
 #include "platform/text.h"
 #include "shell/command.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/statusbar.h"
 #include "views/viewrec.h"
 #include "wnd_setup.h"

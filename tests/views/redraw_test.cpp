@@ -10,7 +10,7 @@
 #include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/nulock.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/blockmark.h"
 #include "views/redraw.h"
 #include "views/render.h"
