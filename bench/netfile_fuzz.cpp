@@ -41,7 +41,7 @@
 #include "platform/text.h"
 #include "ui/infobox.h"
 #include "sim/uhr.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/blockmark.h"
 #include "views/posmark.h"
 #include "views/viewrec.h"

@@ -10,7 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 
 namespace {
 AllgInfoLenFn gLenHook = nullptr;

@@ -15,7 +15,7 @@
 #include "platform/text.h"
 #include "ui/dialog.h"
 #include "ui/dlgitems.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "views/anim.h"
 #include "views/palette.h"

@@ -11,7 +11,7 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/dcdraw.h"
 #include "views/redraw.h"
 

@@ -21,7 +21,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/palette.h"
 
 namespace {

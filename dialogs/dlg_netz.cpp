@@ -6,7 +6,7 @@
 #include "dialogs/optdlg.h"
 #include "platform/msgbox.h"
 #include "ui/dlgitems.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zugstat.h"
 #include "sim/zugstep.h"
 #include "views/redraw.h"

@@ -14,7 +14,7 @@
 #include "platform/text.h"
 #include "platform/zeittxt.h"
 #include "ui/dlgitems.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/blockmark.h"
 #include "views/posmark.h"
 #include "views/viewnav.h"

@@ -13,7 +13,7 @@
 #include "objects/soundp.h"
 #include "objects/tp.h"
 #include "platform/msgbox.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/blockmark.h"
 #include "views/palchoose.h"
 #include "views/redraw.h"

@@ -15,7 +15,7 @@
 #include "objects/soundp.h"
 #include "platform/msgbox.h"
 #include "ui/dlgitems.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/palette.h"
 
 namespace {

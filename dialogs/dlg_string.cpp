@@ -13,7 +13,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/redraw.h"
 #include "views/viewnav.h"
 #include "views/viewrec.h"

@@ -24,7 +24,7 @@
 #include "platform/text.h"
 #include "platform/zeittxt.h"
 #include "ui/dlgitems.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "views/palette.h"
 

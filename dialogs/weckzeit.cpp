@@ -9,7 +9,7 @@
 #include "platform/text.h"
 #include "platform/zeittxt.h"
 #include "ui/dlgitems.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "views/statusbar.h"
 

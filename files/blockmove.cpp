@@ -21,7 +21,7 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "ui/infobox.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugres.h"
 #include "sim/zugstat.h"

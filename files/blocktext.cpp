@@ -18,7 +18,7 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "ui/infobox.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "views/anim.h"

@@ -22,7 +22,7 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "ui/dialog.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/anim.h"
 #include "views/redraw.h"
 

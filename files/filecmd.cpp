@@ -29,7 +29,7 @@
 #include "ui/dialog.h"
 #include "ui/infobox.h"
 #include "ui/wndslots.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/event.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"

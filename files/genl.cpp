@@ -23,7 +23,7 @@
 #include "platform/numtime.h"
 #include "platform/text.h"
 #include "ui/wndslots.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "sim/zugstat.h"
 #include "sim/zugstep.h"

@@ -41,7 +41,7 @@
 #include "platform/trace.h"
 #include "ui/infobox.h"
 #include "ui/wndslots.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugfile.h"
 #include "sim/zugstat.h"

@@ -36,7 +36,7 @@
 #include "platform/numtime.h"
 #include "platform/text.h"
 #include "ui/infobox.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/place.h"
 #include "views/redraw.h"
 

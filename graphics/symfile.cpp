@@ -16,7 +16,7 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "ui/infobox.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/mem.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 
 namespace weiint {
 

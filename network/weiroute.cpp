@@ -5,7 +5,7 @@
 #include "network/wei.h"
 #include "network/weiint.h"
 #include "platform/numtime.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/event.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"

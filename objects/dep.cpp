@@ -10,7 +10,7 @@
 #include "objects/depint.h"
 #include "objects/depref.h"
 #include "platform/str.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 
 namespace depint {

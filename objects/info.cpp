@@ -20,7 +20,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "platform/numscan.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/clipbrd.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "shell/uhrwnd.h"
 #include "shell/viewcmd.h"
 #include "ui/wndslots.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "views/blockmark.h"
 #include "views/poshist.h"

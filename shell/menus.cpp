@@ -17,7 +17,7 @@
 #include "shell/startup.h"
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "viewer/viewer.h"
 
 namespace {

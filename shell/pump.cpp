@@ -21,7 +21,7 @@
 #include "shell/editwnd.h"
 #include "shell/followview.h"
 #include "shell/statwnd.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "viewer/viewer.h"

@@ -16,7 +16,7 @@
 #include "shell/menus.h"
 #include "shell/statwnd.h"
 #include "ui/wndslots.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/uhrpaint.h"
 
 HWND hUhrWnd = nullptr;

@@ -11,7 +11,7 @@
 #include "objects/sound.h"
 #include "objects/tp.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 

@@ -9,7 +9,7 @@
 #include "platform/clipbrd.h"
 #include "platform/mem.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "sim/zugfile.h"

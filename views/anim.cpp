@@ -24,7 +24,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "ui/wndslots.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/event.h"
 #include "sim/zug.h"
 #include "sim/zugdraw.h"

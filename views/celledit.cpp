@@ -29,7 +29,7 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "ui/dialog.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugres.h"
 #include "views/anim.h"

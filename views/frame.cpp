@@ -13,7 +13,7 @@
 #include "platform/blocks.h"
 #include "platform/nulock.h"
 #include "ui/wndslots.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "views/elemlabel.h"

@@ -25,7 +25,7 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "ui/wndslots.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "views/paltab.h"
 #include "views/place.h"
 #include "views/celltile.h"

@@ -32,7 +32,7 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "ui/wndslots.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/anim.h"
 #include "views/palette.h"
 #include "views/redraw.h"

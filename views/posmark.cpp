@@ -8,7 +8,7 @@
 
 #include "platform/text.h"
 #include "ui/dialog.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "views/viewnav.h"
 #include "views/viewrec.h"

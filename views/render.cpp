@@ -15,7 +15,7 @@
 #include "platform/nu.h"
 #include "platform/nulock.h"
 #include "ui/wndslots.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/compose.h"
 #include "views/pixcolor.h"
 #include "views/redraw.h"

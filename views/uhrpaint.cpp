@@ -8,7 +8,7 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "ui/wndslots.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "views/statusbar.h"
 #include "views/viewrec.h"

@@ -24,7 +24,7 @@
 #include "objects/tp.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/celledit.h"
 #include "views/palette.h"
 #include "views/place.h"

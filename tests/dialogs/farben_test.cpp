@@ -13,7 +13,7 @@
 #include "platform/blocks.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "support/boxprobe.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/clipbrd.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 
 namespace {

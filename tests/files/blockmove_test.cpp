@@ -15,7 +15,7 @@
 #include "ui/infobox.h"
 #include "shell/startup.h"
 #include "ui/wndslots.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/blockmark.h"
 #include "views/posmark.h"
 

@@ -22,7 +22,7 @@
 #include "ui/dlgitems.h"
 #include "shell/startup.h"
 #include "ui/wndslots.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "support/boxprobe.h"
 #include "support/test_util.h"
 #include "netfile_fix.h"

@@ -11,7 +11,7 @@
 #include "platform/clipbrd.h"
 #include "platform/text.h"
 #include "ui/dialog.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/event.h"
 #include "sim/uhr.h"
 #include "views/viewrec.h"

@@ -11,7 +11,7 @@
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
 #include "ui/wndslots.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "support/test_util.h"
 
 namespace {

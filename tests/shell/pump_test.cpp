@@ -3,7 +3,7 @@
 
 #include "shell/command.h"
 #include "shell/pump.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "support/test_util.h"
 #include "sim/zugadmin.h"

@@ -1,5 +1,5 @@
 /** @file dispflags.cpp Display flags. */
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 
 namespace {
 // Until the options file is read the flags hold the options' defaults.
