@@ -227,12 +227,12 @@ void CmdBackground() {
       }
     for (int i = 0; i < 2 && !bad; i++)
       if (v[i] < 0 || v[i] > 65535) {
-        ErrorBox(292, 18009);
+        ErrorBox(292, 18062);
         bad = kX + i;
       }
     for (int i = 2; i < 4 && !bad; i++)
       if (v[i] < 1 || v[i] > 65535) {
-        ErrorBox(293, 18009);
+        ErrorBox(293, 18063);
         bad = kX + i;
       }
     if (bad) {

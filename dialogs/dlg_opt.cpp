@@ -152,7 +152,7 @@ const CheckOpt kDateiChecks[] = {
 };
 const BitOpt kAddOnModes[] = {{410, 17827, 1}, {411, 17828, 2}};
 // Autosave off, on only when modified, on always: the radios set the interval's use and bit 1.
-const BitOpt kAutoSaveOn[] = {{401, 17836, 1}, {402, 17837, 0}};
+const BitOpt kAutoSaveOn[] = {{401, 17837, 1}, {402, 17838, 0}};
 const BitOpt kAutoSaveSim[] = {{403, 17841, 2}, {404, 17842, 0}};
 
 /** A field of dialog 183 refused on OK: its message, text and the edit field focused. */

@@ -148,7 +148,7 @@ int CheckGotoFields(const wchar_t* fx, const wchar_t* fy, const wchar_t* fz, int
     }
   }
   if (*x < 0 || *x > NETZ_XY_MAX || *y < 0 || *y > NETZ_XY_MAX) {
-    ErrorBox(372, 18009);
+    ErrorBox(372, 18062);
     return *x < 0 || *x > NETZ_XY_MAX ? 140 : 141;
   }
   if (*z < NETZ_Z_MIN || *z > 0) {

@@ -11,6 +11,7 @@ struct UhrSyncHooks {
   void (*followScroll)();     // the followed train's window re-centres
 };
 /** Replaces the hooks (null: the modules' own functions). */
+// A test seam: the defaults are the modules' own functions, which the program must call; start-up sets none.
 void SetUhrSyncHooks(const UhrSyncHooks* hooks);
 
 /** Speed level, calibration and pacing mode (menu 385). */

@@ -319,11 +319,11 @@ int EditWei(int x, int y, int z, uint32_t newCode, uint32_t oldCode, int part) {
     }
     if (rc != 1) return failed();
     if (wasMulti || !oldTyp) return cancelled();
-    if (nr != oldNr) DoSetWeiNr(x, y, z, nr);
+    if (nr != oldNr) SetWeiNr(x, y, z, nr);
     return 1;
   }
   if (typ == oldTyp && newCode == oldCode) {
-    if (nr != oldNr) DoSetWeiNr(x, y, z, nr);
+    if (nr != oldNr) SetWeiNr(x, y, z, nr);
     if (variant != oldVar) TakeDefault(variant);
     store();
     return 2;
@@ -503,7 +503,7 @@ int EditWeiMulti(int x, int y, int z, uint32_t newCode, uint32_t oldCode) {
           variant = v;
           TakeDefault(v);
         }
-        if (n != nr && DoSetWeiNr(x, y, z, n) == 0) nr = n;
+        if (n != nr && SetWeiNr(x, y, z, n) == 0) nr = n;
       }
       continue;
     }

@@ -400,7 +400,7 @@ int EditWeiTyp14(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
   if (old && old->typ == 14) GetWeiTyp14Dat(x, y, z, part, w);
   wchar_t caption[128];
   swprintf(caption, 128, L"%ls%i)", GetText(21480), int(nr));
-  static const int kPics[6][2] = {{44, 50}, {44, 64}, {44, 78}, {44, 148}, {44, 162}, {44, 176}};
+  static const int kPics[6][2] = {{44, 50}, {44, 64}, {44, 78}, {44, 158}, {44, 172}, {44, 186}};
   for (;;) {
     OptDesc d;
     CaptionText(d, caption, 41320, -1);
@@ -459,7 +459,7 @@ int EditWeiTyp14Sel(int x, int y, int z, uint32_t* k3, uint32_t* k2, uint32_t* k
   }
   wchar_t caption[160];
   swprintf(caption, 160, L"%ls %u %ls %ls", GetText(21560), unsigned(nr), GetText(21561), GetText(21561 + g));
-  static const int kPics[6][2] = {{34, 51}, {34, 65}, {34, 79}, {34, 131}, {34, 145}, {34, 159}};
+  static const int kPics[6][2] = {{44, 51}, {44, 65}, {44, 79}, {44, 131}, {44, 145}, {44, 159}};
   for (;;) {
     OptDesc d;
     CaptionText(d, caption, 41321, -1);

@@ -95,12 +95,6 @@ bool Contains(const wchar_t* text, const wchar_t* pat, int flags) {
   return StrStr2(text, pat, (int)wcslen(text), flags, (int)wcslen(pat)) >= 0;
 }
 
-void LoadZoomsLikeChosen(uint32_t setId) {
-  const int z = GetMaxZoom();
-  if (z >= 2) LoadFzgZoom(2, setId, 0);
-  if (z >= 4) LoadFzgZoom(4, setId, 0);
-}
-
 /** Vehicle texts or zoom picture names of the set hold one of the texts. */
 bool VehiclesMatch(uint32_t setId, const wchar_t* const* texts, int flags, bool z2, bool z4) {
   const bool wasLoaded = IsFzgSatzLoaded(setId) != 0;
@@ -492,7 +486,7 @@ void DrawFzgSatzPreview(HWND dlg, uint32_t setId, int scale, int includeHidden) 
   const bool wasLoaded = IsFzgSatzLoaded(setId) != 0;
   if (!wasLoaded) {
     if (!setId || LoadFzgSatz(setId, 0) != 0) return;
-    LoadZoomsLikeChosen(setId);
+    LoadFzgZoomChosen(setId);
   }
   HDC dc = GetDC(dlg);
   if (dc) {
@@ -637,7 +631,7 @@ int FzgSatzWahl(wchar_t* buffer, int size) {
         rebuild = true;
         continue;
       }
-      LoadZoomsLikeChosen(set);
+      LoadFzgZoomChosen(set);
       result = 1;
       if (entries <= 1) {
         rebuild = true;

@@ -28,6 +28,7 @@ struct ZugCmdHooks {
   void (*zugTabelle)(const wchar_t* pattern, uint32_t depot, uint32_t track, uint32_t weekdayMask, uint32_t vehicle);
 };
 /** Replaces the hooks (null: the real ones). */
+// A test seam: the defaults are the train administration and dialogs themselves; start-up sets none.
 void SetZugCmdHooks(const ZugCmdHooks* hooks);
 
 /** Starts trains waiting in their depot (menu 369). */

@@ -338,9 +338,23 @@ void DrawZugStrip(HWND dlg) {
 
 void DrawComposeStrip(HDC dc, HWND dlg) { PaintStrip(dc, dlg, gWork, true); }
 
+namespace {
+
+/**
+ * The inside of a framed panel: what is drawn straight into the dialog on a selection must leave the
+ * frame control's line standing.
+ */
+int PanelRect(HWND dlg, int control, RECT* f) {
+  const int rc = GetCtlRect(dlg, control, f);
+  if (rc == 0) InflateRect(f, -1, -1);
+  return rc;
+}
+
+}  // namespace
+
 void DrawFzgPreview(HDC dc, HWND dlg, uint32_t id, int s, int turned) {
   RECT f;
-  if (GetCtlRect(dlg, 280, &f) != 0 || s < 1) return;
+  if (PanelRect(dlg, 280, &f) != 0 || s < 1) return;
   FillRectColour(dc, f, Tn(0));
   const uint32_t fzgFlags = GetFzgFlags(id);
   const int cells = CellsOf(GetFzgLen(id));
@@ -397,7 +411,7 @@ void CentredLines(HDC dc, const RECT& f, const wchar_t* const* lines, int n, int
 
 void ZoomFrame(HDC dc, HWND dlg, uint32_t id, int control, int zoom) {
   RECT f;
-  if (GetCtlRect(dlg, control, &f) != 0) return;
+  if (PanelRect(dlg, control, &f) != 0) return;
   wchar_t line1[400] = L"", note[300] = L"";
   const wchar_t* line2 = nullptr;
   if (id & 0x40000000u) {
@@ -424,7 +438,7 @@ void DrawFzgInfo(HDC dc, HWND dlg, uint32_t id) {
   RECT f;
   HFONT font = GetHFontFixS();
   HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  if (GetCtlRect(dlg, 281, &f) == 0) {
+  if (PanelRect(dlg, 281, &f) == 0) {
     const wchar_t* texts[5] = {};
     GetFzgTexte(id, texts);
     wchar_t source[400];

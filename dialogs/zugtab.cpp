@@ -1,6 +1,7 @@
 /** @file zugtab.cpp The train table: filter dialog 108, table dialog 109 with its two row layouts, and the export. */
 #include "dialogs/zugtab.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -8,6 +9,7 @@
 #include "dialogs/dlg_zug.h"
 #include "dialogs/optdlg.h"
 #include "graphics/farben.h"
+#include "graphics/fzg.h"
 #include "network/lin.h"
 #include "network/listout.h"
 #include "objects/dep.h"
@@ -196,11 +198,17 @@ void DrawZugTabRow(HWND dlg, const DRAWITEMSTRUCT* d) {
     swprintf(buf, 64, L"%3u", rec.dwellMax);
     Text(dc, xw + 32, y, buf, GetFarbeTN(47));
     uint32_t ids[21] = {}, flags[21] = {};
+    uint32_t length = 0;
     for (int i = 0; i < 20 && pairs[2 * i]; i++) {
       ids[i] = pairs[2 * i];
       flags[i] = 8 | (pairs[2 * i + 1] & 0x8000);
+      length += GetFzgLen(ids[i]);
     }
-    DrawFzgRow(dc, x0 + HeaderX(dlg, 199) - 16, r.top, 20, 0, ids, flags);
+    // Only the cells the vehicles take, and no more than the row shows: a row laid from its far end
+    // would put them out of sight behind empty cells.
+    const int xf = x0 + HeaderX(dlg, 199) - 16;
+    const int cells = std::min({(int)((length + 31) / 32), 20, std::max(0, (int)(r.right - xf) / 32)});
+    DrawFzgRow(dc, xf, r.top, cells, 0, ids, flags);
   }
   if (d->itemState & ODS_FOCUS) DrawFocusFrame(dc, &r);
 }

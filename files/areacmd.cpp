@@ -59,7 +59,7 @@ uint16_t LineRadioText(int i) {
 /** Places of the line radios' previews: five rows of four and a last row of five (dialog units). */
 void LinePreviewPlace(int i, int* x, int* y) {
   const int row = i < 20 ? i / 4 : 5, col = i < 20 ? i % 4 : i - 20;
-  *x = 8 + col * 82, *y = 18 + row * 16;
+  *x = 8 + col * 100, *y = 18 + row * 16;
 }
 
 void BuildLineDialog(OptDesc& d, wchar_t (*f)[8], int type, int cont) {

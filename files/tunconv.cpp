@@ -78,13 +78,10 @@ int Put(int x, int y, int z, uint16_t code, bool test, bool* bad, int* bx, int* 
   return SetNetz(x, y, z, code) ? 0 : -1;
 }
 
-/** The elevation class of a cell's symbol, for the track follower. */
-int CellElevClass(int x, int y, int z) { return GetElevClass(GetNetz(x, y, z)); }
-
 /** The track follower asks the elevation classes through a hook, which start-up may have left unset. */
 struct ElevHookScope {
   ZugElevFn kept;
-  ElevHookScope() : kept(SetZugElevHook(nullptr)) { SetZugElevHook(kept ? kept : CellElevClass); }
+  ElevHookScope() : kept(SetZugElevHook(nullptr)) { SetZugElevHook(kept ? kept : GetCellElevClass); }
   ~ElevHookScope() { SetZugElevHook(kept); }
 };
 

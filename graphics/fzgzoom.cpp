@@ -6,6 +6,7 @@
  * from there, so that every value is checked against the bytes that are really there.
  */
 #include "graphics/fzgzoom.h"
+#include "graphics/grafik.h"
 
 #include <cstdio>
 #include <cstring>
@@ -392,3 +393,9 @@ int LoadFzgZoom(int zoom, uint32_t setId, int progress) {
 void FreeFzgZoomAll2() { FreeZoomAll(2); }
 
 void FreeFzgZoomAll4() { FreeZoomAll(4); }
+
+void LoadFzgZoomChosen(uint32_t setId) {
+  const int z = GetMaxZoom();
+  if (z >= 2) LoadFzgZoom(2, setId, 0);
+  if (z >= 4) LoadFzgZoom(4, setId, 0);
+}

@@ -53,6 +53,8 @@ int LoadFzgZoomOne(uint32_t id, int zoom);
  * set is not loaded, 3 bad zoom.
  */
 int LoadFzgZoom(int zoom, uint32_t setId, int progress);
+/** `LoadFzgZoom` of the zooms the zoom setting uses: zoom 2 from setting 2, zoom 4 too from setting 4. */
+void LoadFzgZoomChosen(uint32_t setId);
 /** Frees the zoom-2 pictures of every loaded set; their zoom-2 geometry returns to 0. */
 void FreeFzgZoomAll2();
 /** Frees the zoom-4 pictures of every loaded set; their zoom-4 geometry returns to 0. */

@@ -46,6 +46,7 @@ int ReadOldUserTileQuarter(int tile, int q, int mode);
 /** Shows a name-file message (number, the line "text: \"file\""); the default is an error box. */
 typedef void (*UzzReportFn)(int msg, const wchar_t* line);
 /** Sets the hook; null restores the error box. */
+// A test seam: the default error box is the program's own report; start-up sets none.
 void SetUzzReportHook(UzzReportFn fn);
 /** Lets every name-file message show once more (a new program run). */
 void ResetUzzReports();

@@ -17,6 +17,7 @@ int gObjTxteLines = 0;
 int gSchotter = 1;
 int gFwH2O = 1;
 int gFwBus = 1;
+void (*gObjLabelHook)() = nullptr;
 
 void StoreLines(int* slot, int lines) {
   if (lines >= 0 && lines <= (int)TXTE_LINES_MAX) *slot = lines;
@@ -79,4 +80,10 @@ void SetObjTxte(uint32_t flags, int lines) {
 uint32_t GetObjTxte(int* lines) {
   if (lines) *lines = gObjTxteLines;
   return gObjTxte;
+}
+
+void SetObjLabelHook(void (*fn)()) { gObjLabelHook = fn; }
+
+void MarkObjLabels(uint32_t bits) {
+  if ((gObjTxte & bits) && gObjLabelHook) gObjLabelHook();
 }

@@ -49,3 +49,9 @@ uint32_t GetZugTxte(int* lines);
 void SetObjTxte(uint32_t flags, int lines);
 /** The element-label flags; lines (may be null) gets the line count. */
 uint32_t GetObjTxte(int* lines);
+/** Element-label flags of the labelled kinds that ask for new labels when they change. */
+enum { OBJTXTE_WEI = 1, OBJTXTE_TP = 4, OBJTXTE_DEP = 16 };
+/** Asks the windows that show element labels for a new frame; start-up sets `MarkLabelWnds`. Null: nothing. */
+void SetObjLabelHook(void (*fn)());
+/** A labelled element changed: when the element-label flags show any of bits, the labels are drawn anew. */
+void MarkObjLabels(uint32_t bits);

@@ -8,6 +8,7 @@
 #include "platform/mem.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
+#include "network/dispflags.h"
 #include "network/edflags.h"
 
 namespace weiint {
@@ -264,6 +265,12 @@ void FreeWei(WeiRec* r) {
   if (gLinCursor == r) gLinCursor = nullptr;
   MemFree(r);
   gCount--;
+}
+
+int SetWeiNr(int x, int y, int z, int32_t nr) {
+  const int rc = DoSetWeiNr(x, y, z, nr);
+  if (rc == 0) MarkObjLabels(OBJTXTE_WEI);
+  return rc;
 }
 
 int DoSetWeiNr(int x, int y, int z, int32_t nr) {

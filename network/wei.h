@@ -100,6 +100,8 @@ int DelWei(int x, int y, int z, int part);
 void FreeWei(WeiRec* r);
 /** 0; 1 no switch at the cell; 2 number outside 1..WEI_NR_MAX; 3 number used at another cell. */
 int DoSetWeiNr(int x, int y, int z, int32_t nr);
+/** `DoSetWeiNr` for an edit: on success the shown switch-number labels are drawn anew. */
+int SetWeiNr(int x, int y, int z, int32_t nr);
 /** The number of any part at the cell, 0 none. */
 int32_t GetWeiNr(int x, int y, int z);
 /** 1 and the cell of the number; 0 not found or number 0. */

@@ -10,6 +10,7 @@
 #include "objects/depint.h"
 #include "objects/depref.h"
 #include "platform/str.h"
+#include "network/dispflags.h"
 #include "network/edflags.h"
 #include "sim/zug.h"
 
@@ -451,6 +452,7 @@ int SetDepGlDat(int dep, const wchar_t* name, const wchar_t* shortName, int oldT
     ModRenumDepGl(dep, oldTrack, newTrack);
   }
   SetModified();
+  MarkObjLabels(OBJTXTE_DEP);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "objects/symclass.h"
 #include "objects/tpint.h"
 #include "platform/str.h"
+#include "network/dispflags.h"
 #include "sim/uhr.h"
 
 namespace tpint {
@@ -66,6 +67,8 @@ void RenameTpRec(TpRec* t, const wchar_t* name) {
     gTps.insert(gTps.begin() + (long)i, t);
   }
 }
+
+void MarkTpLabels() { MarkObjLabels(OBJTXTE_TP); }
 
 }  // namespace tpint
 
@@ -470,7 +473,9 @@ int SetTpDat(int x, int y, int z, TpDat* d) {
   s.dirs = d->dirs;
   s.flags = d->flags;
   s.name = tok;
-  return SetTp(x, y, z, s, nullptr);
+  const int rc = SetTp(x, y, z, s, nullptr);
+  if (rc == 0) MarkTpLabels();
+  return rc;
 }
 
 int SetTpAll(int x, int y, int z, TpDat* d) {
@@ -490,6 +495,7 @@ int SetTpAll(int x, int y, int z, TpDat* d) {
   t->pos[idx].form = d->form;
   t->pos[idx].sigElem = d->sigElem;
   RenameTpRec(t, tok);
+  MarkTpLabels();
   return 0;
 }
 

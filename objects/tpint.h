@@ -51,6 +51,8 @@ void CloseTpOrder(TpRec* t, int order);
 void RenameTpRec(TpRec* t, const wchar_t* name);
 /** The schedule's next switching moment after now, 0 none. */
 WeekTime NextDue(const TpRec* t, int* toB);
+/** A Tp's shown data or its list A changed: the Tp labels are drawn anew when they are shown. */
+void MarkTpLabels();
 
 }  // namespace tpint
 

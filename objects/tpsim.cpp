@@ -160,6 +160,7 @@ int CheckTpForZug(int x, int y, int z, uint32_t* moment, int query, const TpZugI
     memmove(t->listA, t->listA + 1, sizeof(uint32_t) * (TP_A_MAX - 1));
     t->listA[TP_A_MAX - 1] = 0xFFFFFFFFu;
     t->aCount--;
+    if (t->aCount == 0) MarkTpLabels();
     int toB = 0;
     if (m != 0xFFFFFFFFu && (m & 0x10000000u)) {
       toB = 1;
@@ -199,6 +200,7 @@ void TpClockTick() {
       for (WeekTime r : t->reset)
         if ((r & d) && (r & 0xFFFFFF) == tm) {
           t->aCount = 0;
+          MarkTpLabels();
           break;
         }
     if (t->due && t->due == (d | tm)) {
@@ -207,6 +209,7 @@ void TpClockTick() {
       if (!ReleaseAtMoment(t, b)) {
         if (t->aCount < t->maxA) {
           t->listA[t->aCount++] = (uint32_t)(n.h * 3600 + n.m * 60 + n.s) | (b ? 0x10000000u : 0);
+          if (t->aCount == 1) MarkTpLabels();
         } else if (t->maxA > 0) {
           AddEvent(27, t->pos[0].x, t->pos[0].y, t->pos[0].z, 0, 0, 0, 0xFFFFFFFFu);
         }

@@ -134,6 +134,48 @@ void InfoTextCmd(int, EditView* v, int) { EditInfoAtPos(v->cursorX, v->cursorY, 
 
 void LogPunktCmd(int, EditView* v, int) { EditLogPunkt(v->cursorX, v->cursorY, v->level); }
 
+/** The train holding the window's cursor cell: true with its home line, number and flags. */
+bool CursorZug(const EditView* v, uint32_t* line, uint32_t* number, uint32_t* flags) {
+  return ZugAtCell(v->cursorX, v->cursorY, v->level, flags, number, line, CC_EMPTY) == 0;
+}
+
+/** 502: a halted train goes on, any other is halted. */
+void HaltOrGoCmd(int, EditView* v, int) {
+  uint32_t line, number, flags;
+  if (!CursorZug(v, &line, &number, &flags)) return;
+  if (flags & ZF_HALTED) ResumeZug(line, number);
+  else HaltZug(line, number);
+}
+
+/** 503: the train stops at once. */
+void StopNowCmd(int, EditView* v, int) {
+  uint32_t line, number, flags;
+  if (CursorZug(v, &line, &number, &flags)) StopZugManual(line, number);
+}
+
+/**
+ * 504 follow, 505 follow with manual control: a train at the cursor that is not followed is followed in
+ * this window; otherwise the command steps the follow mode (504: follow only, or end when it already is;
+ * 505: manual control when only following, else end).
+ */
+void FollowCursorCmd(int w, EditView* v, int id) {
+  uint32_t line, number, flags;
+  const bool manual = id == 505;
+  if (CursorZug(v, &line, &number, &flags) && !(flags & ZF_FOLLOWED)) {
+    FollowZug(line, number, manual ? 1 : 0, 1, w);
+    return;
+  }
+  const int mode = GetFollowMode();
+  if (manual) {
+    if (mode == 1) SetFollowMode(2);
+    else EndFollowZug();
+  } else if (mode == 1) {
+    EndFollowZug();
+  } else {
+    SetFollowMode(1);
+  }
+}
+
 void StringCmd(int, EditView* v, int) { EditStringAt(v->cursorX, v->cursorY, v->level); }
 
 /** A command on the active edit window's view. */
@@ -248,6 +290,9 @@ const Row kRows[] = {
     {499, 499, {}, InfoTextCmd},
     {500, 500, {}, LogPunktCmd},
     {501, 501, [](int) { EditObjAtCursor(1); }},
+    {502, 502, {}, HaltOrGoCmd},
+    {503, 503, {}, StopNowCmd},
+    {504, 505, {}, FollowCursorCmd},
     {506, 507, {}, BlockCornerCmd},
     {508, 508, {}, [](int, EditView* v, int) { CopyCellToClip(v->cursorX, v->cursorY, v->level); }},
     {509, 509, [](int) { PasteBereichCmd(1); }},

@@ -16,16 +16,19 @@
 
 #include "files/filecmd.h"
 #include "network/sig.h"
+#include "platform/cursors.h"
 #include "platform/nu.h"
 #include "ui/dialog.h"
 #include "shell/editwnd.h"
 #include "shell/followview.h"
+#include "shell/menus.h"
 #include "shell/statwnd.h"
 #include "network/edflags.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "viewer/viewer.h"
 #include "views/anim.h"
+#include "views/viewnav.h"
 
 namespace {
 
@@ -42,6 +45,7 @@ int InPump = 0;  // a step that runs a message box must not start a nested pump
 volatile LONG AnimFlag = 0;
 volatile LONG BlinkCount = 0;
 int EdgeDirs = 0;
+DWORD EdgeTick = 0;  // tick of the last edge-scroll step
 
 volatile LONG FrameRate = 25;
 volatile LONG FrameInterval = 1000 / 25;
@@ -80,7 +84,7 @@ unsigned __stdcall PumpThread(void*) {
 unsigned __stdcall AnimThread(void*) {
   for (;;) {
     NuSleep(50);
-    AnimFlag = 1;
+    if (GetAnimSetting()) AnimFlag = 1;
   }
 }
 
@@ -200,6 +204,8 @@ void PumpOnTimer() {
   Pump.budget = PumpAddElapsed(Pump.budget, NuGetTickCount(), &Pump.lastTick);
   while (Pump.budget >= 1 && PumpOpen) {
     Pump.budget -= PUMP_SLICE_MS;
+    // A dialog or a menu holds the whole program still; what is left of the budget waits for it.
+    if (PumpHeld()) break;
     int steps = PumpSliceSteps(c.running, c.speed, c.calibration, &Pump.speed1Rest);
     for (int i = 1; i <= steps && PumpOpen; i++) {
       PumpStep();
@@ -216,8 +222,7 @@ void PumpOnTimer() {
 void PumpStep() {
   if (!PumpOpen) return;
   // Each step carries, in this order, the clock tick, the animated symbols, the signal blink,
-  // the autosave, the followed train and the edge scroll; those not built yet join here with
-  // their modules. Until then their timing words are taken, so that they do not pile up.
+  // the autosave, the followed train and the edge scroll.
   if (GetRunMode()) {
     RefreshZugPtrs();  // no train may write through a pointer into a tile the raster freed
     UhrTick();
@@ -228,8 +233,27 @@ void PumpStep() {
   if (GetAutoSaveCountdown() < 1 && !IsModal()) AutoSaveStep();
   // The followed window renders at once when it moved, not at its next paced frame.
   if (GetFollowZug() && FollowZugView()) WantFrame();
+  if (EdgeDirs) EdgeScrollStep(EdgeDirs);
   // The render threads draw trains only from their window's snapshot, renewed here after trains changed.
   PublishEditZugSnaps();
+}
+
+int PumpHeld() { return IsModal() || GetMenuHelpId() ? 1 : 0; }
+
+int EdgeScrollDelta(int dirs, int* dx, int* dy) {
+  *dx = (dirs & 1) ? -1 : (dirs & 2) ? 1 : 0;
+  *dy = (dirs & 4) ? -1 : (dirs & 8) ? 1 : 0;
+  return *dx || *dy;
+}
+
+void EdgeScrollStep(int dirs) {
+  const DWORD now = NuGetTickCount();
+  // Compared unsigned, so a wrapped counter still counts the interval.
+  if (now - EdgeTick < (DWORD)GetScrollDelay()) return;
+  EdgeTick = now;
+  int dx, dy;
+  const int w = GetActiveEditWnd();
+  if (w >= 0 && EdgeScrollDelta(dirs, &dx, &dy)) StepCursor(w, dx, dy);
 }
 
 void SetEdgeScroll(int dirs) { EdgeDirs = dirs & 15; }

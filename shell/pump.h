@@ -48,6 +48,12 @@ void PumpOnTimer();
 void PumpStep();
 /** 1 when the message loop is to step the simulation whenever its queue is empty. */
 int PumpIdleStepping();
+/** 1 while a dialog of the dialog engine or a menu is open: the pump then advances nothing. */
+int PumpHeld();
+/** The cursor step of edge-scroll directions: dx -1 for bit 1, else +1 for bit 2; dy likewise by 4 and 8. 0 none. */
+int EdgeScrollDelta(int dirs, int* dx, int* dy);
+/** One edge-scroll step of the active edit window once the scroll interval has passed since the last one. */
+void EdgeScrollStep(int dirs);
 /** Sets the edge-scroll directions (1 left, 2 right, 4 up, 8 down; 0 none). */
 void SetEdgeScroll(int dirs);
 int GetEdgeScroll();

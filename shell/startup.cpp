@@ -43,8 +43,10 @@
 #include "graphics/fonts.h"
 #include "files/datafiles.h"
 #include "graphics/fzg.h"
+#include "graphics/fzgzoom.h"
 #include "graphics/grafik.h"
 #include "graphics/symfile.h"
+#include "graphics/sympic.h"
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/modules.h"
@@ -95,11 +97,13 @@
 #include "sim/zugfile.h"
 #include "views/anim.h"
 #include "views/blockmark.h"
+#include "views/compose.h"
 #include "views/dcdraw.h"
 #include "views/eventlamp.h"
 #include "sim/zugadmin.h"
 #include "sim/zugturn.h"
 #include "views/palette.h"
+#include "views/place.h"
 #include "views/pixcolor.h"
 #include "views/pixmap.h"
 #include "views/plancell.h"
@@ -531,6 +535,7 @@ void InstallLayerHooks() {
   SetWeiAskHook(AskWeiStep);
   SetRpAskHook(AskRpStep);
   SetDwxLabelHook(MarkLabelWnds);
+  SetObjLabelHook(MarkLabelWnds);
   SetSigAnlCreateAskHook(AskSigAnlCreate);
   SetTraceBoxRunHook(SwapRunFlag);
   SetRunModeChangedHook(OnRunModeChanged);
@@ -540,8 +545,15 @@ void InstallLayerHooks() {
   NetzSetWinLevelHook(EditWinLevel);
   SigHooks sig = {};
   sig.redraw = RedrawAt;
+  sig.anima = GetAnimSetting;
+  // Blink and transition pictures: which aspects the loaded signal picture can show.
+  sig.partMask = [](CellCode code, int state) { return (int)GetSymPartMask(code, state); };
   SetSigHooks(&sig);
   SetZugRedrawHook(RedrawAt);
+  // Graphic symbols that carry track: their attribute lists are the step table of those cells.
+  SetStepSymHook(
+      [](uint32_t code, uint32_t bits, int dir, int* value) { return FindSymAttr(code, (int)bits, dir, value); });
+  SetZugElevHook(GetCellElevClass);
   SetZugInfoHook(AskInfoStep);
   SetZugHandTrennenHook(AskZugHandStep);
   static const ZugFollowHooks kFollow = {
@@ -593,7 +605,7 @@ void InstallLayerHooks() {
   SetFileCmdHooks(&kFileCmd);
   SetSoundWndHook([] { return hMainWnd; });
   SetSoundViewHook(SoundViewOf);
-  static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz, MapOldFzgId};
+  static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz, MapOldFzgId, [] { LoadFzgZoomChosen(0); }};
   SetFzgLibHooks(&kFzg);
   static const ZugSetFileHooks kZugSetFiles = {GetFzgSetFile, FindFzgSetFile};
   SetZugSetFileHooks(&kZugSetFiles);

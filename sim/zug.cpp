@@ -230,6 +230,9 @@ uint32_t ZugFzgFlags(uint32_t id) {
 }
 int ZugLoadFzgSatz(uint32_t id) { return gFzg.loadFzgSatz ? gFzg.loadFzgSatz(id, 0) : 1; }
 uint32_t ZugMapOldFzgId(uint32_t id) { return gFzg.mapOldFzgId ? gFzg.mapOldFzgId(id) : id; }
+void ZugLoadFzgZoomed() {
+  if (gFzg.loadFzgZoomed) gFzg.loadFzgZoomed();
+}
 void SetZugRedrawHook(ZugRedrawFn fn) { gRedraw = fn; }
 void ZugRedraw(int x, int y, int z, int what) {
   if (gRedraw) gRedraw(x, y, z, what);

@@ -284,6 +284,7 @@ struct FzgLibHooks {
   uint32_t (*getFzgFlags)(uint32_t id);
   int (*loadFzgSatz)(uint32_t id, int atHead);
   uint32_t (*mapOldFzgId)(uint32_t id);  // an id of old files: its current id (0x10000 or more), else a code
+  void (*loadFzgZoomed)();               // the zoomed pictures of every loaded set the zoom setting uses
 };
 /** Sets the vehicle-library answers; without them a vehicle is known only as a placeholder. */
 void SetFzgLibHooks(const FzgLibHooks* hooks);
@@ -295,6 +296,8 @@ uint32_t ZugFzgFlags(uint32_t id);
 int ZugLoadFzgSatz(uint32_t id);
 /** The vehicle library's translation of an old vehicle id; not set: the id itself. */
 uint32_t ZugMapOldFzgId(uint32_t id);
+/** Loads the zoomed pictures of the loaded sets after new sets came in; not set: nothing. */
+void ZugLoadFzgZoomed();
 
 /** The cells of a redraw: (x, y, z, what). Set at start-up; null files nothing. */
 typedef void (*ZugRedrawFn)(int x, int y, int z, int what);

@@ -26,6 +26,7 @@ const uint32_t kNotCopied = ZF_RESERVED | ZF_FOLLOWED | ZF_MANUAL;
 const uint32_t kPlaceholderFlag = 0x1000;
 
 ZugSetFileHooks gSetFiles = {};
+bool gSetLoaded = false;  // the import loaded a vehicle set: its zoomed pictures are wanted
 
 /** The name of vehicle-set file n, empty when it has none. */
 void SetFileName(int n, wchar_t* buf) {
@@ -161,7 +162,7 @@ int ReadVehicleLine(const wchar_t* line, uint32_t* pair, uint32_t* length) {
   } else {
     id = (uint32_t)set << 4 | (uint32_t)(index & 15);
   }
-  if (!(id & 0x40000000u) && ZugFzgLen(id) == 0) ZugLoadFzgSatz(id);
+  if (!(id & 0x40000000u) && ZugFzgLen(id) == 0 && ZugLoadFzgSatz(id) == 0) gSetLoaded = true;
   uint32_t have = ZugFzgLen(id);
   if (have == 0 && (id & 0x40000000u)) have = id & 0x3FFFFFFFu;
   if (have != (uint32_t)len || (flags & kPlaceholderFlag)) {
@@ -341,10 +342,14 @@ int ImportZug(int dx, int dy, int dz) {
   int r = GetPasteLine(kLine + 1, line);  // the header, not checked
   if (r != 0 && r != 1) return 2;
   int result = 0;
+  gSetLoaded = false;
   for (;;) {
     int rc = NextLine(line);
     if (rc) return rc;
-    if (wcscmp(line, L"ZUG_E") == 0) return result;
+    if (wcscmp(line, L"ZUG_E") == 0) {
+      if (gSetLoaded) ZugLoadFzgZoomed();
+      return result;
+    }
     int skipped = 0;
     if ((rc = ImportOne(line, dx, dy, dz, &skipped))) return rc;
     if (skipped) result = 1;

@@ -667,6 +667,8 @@ void DlgReadBack(HWND hwnd, DlgDesc* desc) {
 
 INT_PTR CALLBACK DlgF_Einfach(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_INITDIALOG) return DlgInit(hwnd, reinterpret_cast<DlgDesc*>(lp));
+  // A list that asks for its keys gets its own handling of them: an answer of 0 would select row 0.
+  if (msg == WM_VKEYTOITEM) return -1;
   Level* lv = LevelOf(hwnd);
   if (!lv || !lv->desc) return 0;
   DlgDesc* desc = lv->desc;
@@ -782,6 +784,12 @@ HBRUSH DlgCtlColor(HDC dc, UINT msg, HWND ctl) {
       text = 8;
       brush = BR_STATIC;
       break;
+  }
+  // A disabled list writes its rows in the system's grey, which the list colour may equal: it gets the
+  // system's window colour under them.
+  if (brush == BR_LIST && ctl && !NuIsWindowEnabled(ctl)) {
+    if (dc) NuSetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return GetSysColorBrush(COLOR_WINDOW);
   }
   if (brush < 0 || !g_brush[brush]) return nullptr;
   back = kBrushEntry[brush];

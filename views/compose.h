@@ -105,6 +105,7 @@ void ComposeTrainCell(const CellLook& cell, const CellLook& above, const CellLoo
 /** Lays the background picture under cell (x, y) over the tile of scale s; the background module's by default. */
 typedef void (*TileBgFn)(int x, int y, int s);
 /** Replaces the background sampler (null: the background module's). */
+// A test seam: the default is the background module's sampler, what the program draws with; start-up sets none.
 void SetTileBgHook(TileBgFn fn);
 
 /** Placeholders drawn since the last reset: a layout whose pictures are all shipped draws none. */

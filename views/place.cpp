@@ -132,6 +132,8 @@ int GetElevClass(uint32_t code) {
   return k >= 208 && k <= 210 ? 2 : 0;
 }
 
+int GetCellElevClass(int x, int y, int z) { return GetElevClass(GetCellCode(x, y, z)); }
+
 int IsElevCompanion(uint32_t code) {
   uint32_t c;
   if (!Flagged(code, &c)) return 0;

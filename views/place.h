@@ -35,6 +35,8 @@ const PlaceEditors& GetPlaceEditors();
  * whose attribute list has an entry of kind 1 or 2; 0 none (and for every code above 0x7907).
  */
 int GetElevClass(uint32_t code);
+/** `GetElevClass` of what really stands at a cell: under a train, the code the train covers. */
+int GetCellElevClass(int x, int y, int z);
 /** 1 a support symbol of elevated track, 2 a graphic symbol with an attribute entry of kind 3; else 0. */
 int IsElevCompanion(uint32_t code);
 /** The support symbol that belongs under an elevated symbol; 0xC000 when there is none. */

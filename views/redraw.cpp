@@ -12,6 +12,7 @@
 #include "objects/log.h"
 #include "platform/nu.h"
 #include "platform/nulock.h"
+#include "network/dispflags.h"
 #include "ui/wndslots.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
@@ -23,7 +24,6 @@ namespace {
 
 int gInfoMarkers = 1;
 int gLogMarkers = 1;
-uint32_t gElemLabelFlags = 0;
 
 /** The window's state when the slot holds a window; null otherwise. */
 EditWin* Win(int w) {
@@ -72,8 +72,6 @@ int GetInfoMarkersOn() { return gInfoMarkers; }
 void SetInfoMarkersOn(int on) { gInfoMarkers = on ? 1 : 0; }
 int GetLogMarkersOn() { return gLogMarkers; }
 void SetLogMarkersOn(int on) { gLogMarkers = on ? 1 : 0; }
-uint32_t GetElemLabelFlags() { return gElemLabelFlags; }
-void SetElemLabelFlags(uint32_t flags) { gElemLabelFlags = flags; }
 
 int CellMarkerFlags(int x, int y, int z) {
   int flags = gInfoMarkers && GetInfoLen(x, y, z) ? 1 : 0;
@@ -192,11 +190,13 @@ void RedrawWindows(int flags) {
 }
 
 void MarkLabelWnds() {
+  // The element-label flags are the display setting (options key "ObjTxte").
+  const uint32_t flags = GetObjTxte(nullptr);
   for (int w = 0; w < EDIT_SLOTS; w++) {
     EditWin* e = Win(w);
     if (!e) continue;
     int mode = e->view->viewMode;
-    if ((mode == 1 && (gElemLabelFlags & 0x40)) || (mode == 2 && (gElemLabelFlags & 0x80))) e->dirty = 1;
+    if ((mode == 1 && (flags & 0x40)) || (mode == 2 && (flags & 0x80))) e->dirty = 1;
   }
 }
 

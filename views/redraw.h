@@ -46,9 +46,6 @@ void SetInfoMarkersOn(int on);
 /** Log-point markers on (options key "Log_P"). */
 int GetLogMarkersOn();
 void SetLogMarkersOn(int on);
-/** The element-label flags (0x40 labels in cells views, 0x80 in track-plan views). */
-uint32_t GetElemLabelFlags();
-void SetElemLabelFlags(uint32_t flags);
 
 //--- Pixel-buffer writers: window w (0..5), client pixels, under lock B; dirty set after a write
 

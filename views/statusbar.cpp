@@ -81,7 +81,7 @@ CodedEntry NextEntry(const wchar_t* text, int i, bool hilite) {
     case CT_HILITE: e = {c, hilite ? 1 : 4, 0}; break;
     case CT_FZG: e = {c, 4, kFzgCols}; break;
     case CT_INFO_MARK: return {c, 1, kTileCols};
-    case CT_SYM_ICON: e = {c, 5, kTileCols}; break;
+    case CT_SYM_ICON: return {c, 5, kTileCols};  // its code's low word is 0 for symbol 0: not cut short
     case CT_HILITE6: e = {c, hilite ? 1 : 6, 0}; break;
     default: return e;
   }
@@ -148,7 +148,24 @@ void PaintFieldText(HDC dc, int field, const wchar_t* text) {
   RECT r = StatusFieldRect(field);
   FillField(d, r);
   HGDIOBJ oldFont = FieldSetup(d, TA_LEFT | TA_TOP);
-  NuExtTextOut(d, r.left, r.top, ETO_CLIPPED, &r, text, (UINT)wcslen(text));
+  const int n = (int)wcslen(text), room = r.right - r.left;
+  SIZE all = {};
+  NuGetTextExtentPoint32(d, text, n, &all);
+  if (all.cx <= room) {
+    NuExtTextOut(d, r.left, r.top, ETO_CLIPPED, &r, text, (UINT)n);
+  } else {
+    // Wider than its field (the window number would go under the spin bar beside it): the characters
+    // are set closer, each where its share of the field puts it.
+    SIZE head = {};  // all but the last character, which ends at the field's right edge
+    NuGetTextExtentPoint32(d, text, n - 1, &head);
+    const int lastW = all.cx - head.cx;
+    for (int i = 0; i < n; i++) {
+      SIZE before = {};
+      if (i) NuGetTextExtentPoint32(d, text, i, &before);
+      const int x = head.cx > 0 ? (int)((int64_t)before.cx * (room - lastW) / head.cx) : 0;
+      NuExtTextOut(d, r.left + x, r.top, ETO_CLIPPED, &r, text + i, 1);
+    }
+  }
   if (oldFont) NuSelectObject(d, oldFont);
   if (own) NuReleaseDC(hMainWnd, own);
 }
@@ -346,7 +363,24 @@ void ShowCursorPos(HDC dc) {
   RECT r = StatusFieldRect(23);
   FillField(d, r);
   HGDIOBJ oldFont = FieldSetup(d, TA_LEFT | TA_TOP);
-  NuExtTextOut(d, r.left, r.top, ETO_CLIPPED, &r, text, (UINT)wcslen(text));
+  const int n = (int)wcslen(text), room = r.right - r.left;
+  SIZE all = {};
+  NuGetTextExtentPoint32(d, text, n, &all);
+  if (all.cx <= room) {
+    NuExtTextOut(d, r.left, r.top, ETO_CLIPPED, &r, text, (UINT)n);
+  } else {
+    // Wider than its field (the window number would go under the spin bar beside it): the characters
+    // are set closer, each where its share of the field puts it.
+    SIZE head = {};  // all but the last character, which ends at the field's right edge
+    NuGetTextExtentPoint32(d, text, n - 1, &head);
+    const int lastW = all.cx - head.cx;
+    for (int i = 0; i < n; i++) {
+      SIZE before = {};
+      if (i) NuGetTextExtentPoint32(d, text, i, &before);
+      const int x = head.cx > 0 ? (int)((int64_t)before.cx * (room - lastW) / head.cx) : 0;
+      NuExtTextOut(d, r.left + x, r.top, ETO_CLIPPED, &r, text + i, 1);
+    }
+  }
   if (oldFont) NuSelectObject(d, oldFont);
   if (own) NuReleaseDC(hMainWnd, own);
 }

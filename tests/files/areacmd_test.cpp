@@ -303,7 +303,7 @@ TEST_F(AreaCmd, LineDialogForReal) {
       GetDlgItemTextW(h, 400, text, 64);
       EXPECT_EQ(std::wstring(text), GetText(20115));
       // Preview 542 painted over its whole cell at its place, the canvas left as it was beside it.
-      RECT r = {8 + 2 * 82, 18, 8 + 2 * 82, 18};
+      RECT r = {8 + 2 * 100, 18, 8 + 2 * 100, 18};
       MapDialogRect(h, &r);
       const uint32_t kFill = 0x123456;
       DibCanvas cv(r.left + 40, r.top + 20, kFill);

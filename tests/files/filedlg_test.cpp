@@ -345,6 +345,7 @@ struct Probe {
   std::wstring caption, label;
   bool hasExtra = false, extraOn = false, foldersOn = true;
   bool pressExtra = false, pressHelp = false;
+  const wchar_t* picture = nullptr;  // the review picture's name, none when null
 };
 
 /** Reads the first file dialog it finds and presses its buttons; cancels every dialog until stopped. */
@@ -356,6 +357,7 @@ unsigned __stdcall RunProbe(void* arg) {
     if (!dlg) continue;
     if (!p->found) {
       Sleep(100);  // let the dialog finish its start
+      if (p->picture) WriteReviewPicture(dlg, p->picture);
       wchar_t buf[512];
       GetWindowTextW(dlg, buf, 512);
       p->caption = buf;
@@ -435,6 +437,7 @@ class FileDlgOnScreen : public FileDlg {
 TEST_F(FileDlgOnScreen, TemplateDialogWithHook) {
   Probe p;
   p.pressExtra = p.pressHelp = true;
+  p.picture = L"filedialog_locked.bmp";
   EXPECT_EQ(RunWithProbe(&p, 189, ExtraProc, 0), 1);
   ASSERT_TRUE(p.found);
   EXPECT_EQ(p.caption, GetText(11202));

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "shell/command.h"
+#include "ui/dialog.h"
+#include "shell/menus.h"
 #include "shell/pump.h"
 #include "network/edflags.h"
 #include "sim/uhr.h"
 #include "support/test_util.h"
 #include "sim/zugadmin.h"
+#include "views/anim.h"
 
 namespace {
 
@@ -73,6 +76,8 @@ TEST(Pump, ClosedPumpStepsNothing) {
 }
 
 TEST(Pump, WorkersTickOnlyAnOpenPumpStepsAndSuspendHolds) {
+  const int anim = GetAnimSetting();
+  SetAnimSetting(ANIM_ALL);
   ASSERT_EQ(StartWorkers(), 0);
   SetPumpOpen(0);
   // The animation thread raises its flag; a closed pump leaves it alone, an open one takes it.
@@ -98,6 +103,14 @@ TEST(Pump, WorkersTickOnlyAnOpenPumpStepsAndSuspendHolds) {
   EXPECT_EQ(TakeBlinkCount(), 0);
   SuspendWorkers(1);
   EXPECT_TRUE(WaitFor([] { return TakeAnimFlag() == 1; }));
+
+  // Without any animation setting the animation thread raises nothing.
+  SetAnimSetting(0);
+  Sleep(60);  // whatever was under way has landed
+  TakeAnimFlag();
+  Sleep(150);
+  EXPECT_EQ(TakeAnimFlag(), 0);
+  SetAnimSetting(anim);
 
   StopWorkers();
   EXPECT_EQ(IsPumpOpen(), 0);
@@ -130,6 +143,62 @@ TEST(Pump, StepsTheClockOnlyWhileRunning) {
   EndFollowZug();
   SwapRunFlag(was);
   SetUhrState(&saved);
+}
+
+// While a dialog of the dialog engine or a menu is open the pump advances nothing; what it was given
+// waits for it.
+TEST(Pump, ADialogOrAMenuHoldsTheSimulation) {
+  UhrState saved;
+  GetUhrState(&saved);
+  UhrState u = saved;
+  u.hundredths = 0, u.second = 0, u.speed = 2, u.pacingMode = 0;
+  SetUhrState(&u);
+  const int was = SwapRunFlag(1);
+  SetPumpOpen(1);
+  auto hundredths = [] {
+    UhrState now;
+    GetUhrState(&now);
+    return now.second * 100 + now.hundredths;
+  };
+  const struct {
+    const char* what;
+    void (*open)();
+    void (*close)();
+  } kCases[] = {
+      {"dialog", [] { DlgEnter(); }, [] { DlgLeave(); }},
+      {"menu", [] { SetMenuHelpId(40030); }, [] { SetMenuHelpId(0); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    c.open();
+    EXPECT_EQ(PumpHeld(), 1);
+    const int before = hundredths();
+    Sleep(40);
+    PumpOnTimer();
+    EXPECT_EQ(hundredths(), before) << "the clock moved under an open " << c.what;
+    c.close();
+    EXPECT_EQ(PumpHeld(), 0);
+    PumpOnTimer();
+    EXPECT_GT(hundredths(), before) << "the time held back runs once it is closed";
+  }
+  SetPumpOpen(0);
+  SwapRunFlag(was);
+  SetUhrState(&saved);
+}
+
+TEST(Pump, EdgeScrollDirections) {
+  const struct {
+    int dirs, dx, dy, moves;
+  } kCases[] = {
+      {0, 0, 0, 0}, {1, -1, 0, 1}, {2, 1, 0, 1}, {3, -1, 0, 1}, {4, 0, -1, 1},
+      {8, 0, 1, 1}, {12, 0, -1, 1}, {5, -1, -1, 1}, {10, 1, 1, 1}, {15, -1, -1, 1},
+  };
+  for (const auto& c : kCases) {
+    int dx = 9, dy = 9;
+    EXPECT_EQ(EdgeScrollDelta(c.dirs, &dx, &dy), c.moves) << c.dirs;
+    EXPECT_EQ(dx, c.dx) << c.dirs;
+    EXPECT_EQ(dy, c.dy) << c.dirs;
+  }
 }
 
 TEST(FrameRate, Table) {

@@ -7,8 +7,10 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "platform/nu.h"
+#include "platform/cursors.h"
 #include "shell/command.h"
 #include "shell/menus.h"
+#include "shell/pump.h"
 #include "shell/startup.h"
 #include "shell/viewcmd.h"
 #include "views/redraw.h"
@@ -121,6 +123,33 @@ TEST_F(ViewCommands, ContextMenuAtTheCursorCell) {
   EXPECT_TRUE(GetMenuState(popup, 501, MF_BYCOMMAND) & MF_GRAYED);
   EXPECT_TRUE(GetMenuState(popup, 504, MF_BYCOMMAND) & MF_GRAYED);  // no train, none followed
   DestroyMenu(menu);
+}
+
+// A right button held at a border scrolls: each pump step moves the cursor once the scroll interval has passed.
+TEST_F(ViewCommands, EdgeScrollStepsTheCursorAtTheScrollInterval) {
+  e->view->viewMode = 1;
+  e->view->zoom = 1;
+  ResizeEditBuffers(0, e->clientW, e->clientH, 0);
+  const int delay = GetScrollDelay();
+  SetScrollDelay(100);  // the longest interval: two steps at once never both move
+  e->view->cursorX = e->view->originX + 3;
+  e->view->cursorY = e->view->originY + 3;
+  const int x0 = e->view->cursorX, y0 = e->view->cursorY;
+  ASSERT_TRUE(WaitFor([&] {
+    EdgeScrollStep(2 | 8);
+    return e->view->cursorX != x0;
+  }));
+  EXPECT_EQ(e->view->cursorX, x0 + 1);
+  EXPECT_EQ(e->view->cursorY, y0 + 1);
+  EdgeScrollStep(2 | 8);
+  EXPECT_EQ(e->view->cursorX, x0 + 1) << "within the interval";
+  ASSERT_TRUE(WaitFor([&] {
+    EdgeScrollStep(1);
+    return e->view->cursorX != x0 + 1;
+  }));
+  EXPECT_EQ(e->view->cursorX, x0);
+  EXPECT_EQ(e->view->cursorY, y0 + 1);
+  SetScrollDelay(delay);
 }
 
 TEST_F(ViewCommands, MenuHelpIdsOfEveryPopup) {

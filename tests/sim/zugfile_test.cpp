@@ -395,6 +395,41 @@ TEST_F(ZugText, SectionRoundTripKeepsANoteOf10001Characters) {
   FreeZugRec(kept);
 }
 
+// A library whose set 0x2230 comes in when asked; every other unknown set fails to load.
+bool gSet2230 = false;
+int gZoomLoads = 0;
+uint32_t LenAfterLoad(uint32_t id) { return (id & ~15u) == 0x2230 ? (gSet2230 ? 64 : 0) : LibLen(id); }
+int LoadOnly2230(uint32_t id, int) {
+  if ((id & ~15u) != 0x2230) return 1;
+  gSet2230 = true;
+  return 0;
+}
+
+TEST_F(ZugText, ASetLoadedByThePasteGetsItsZoomedPictures) {
+  static const FzgLibHooks kLib = {LenAfterLoad, LibFlags, LoadOnly2230, nullptr, [] { gZoomLoads++; }};
+  SetFzgLibHooks(&kLib);
+  gSet2230 = false;
+  const struct {
+    int number;
+    const wchar_t* vehicle;
+    int zoomLoads;
+  } kCases[] = {
+      {11, L"-1-00547-00", 1},  // set 0x2230 is loaded for it
+      {12, L"-1-00547-01", 0},  // now it is there
+      {13, L"-1-00291-00", 0},  // 0x1230 was there from the start
+      {14, L"-1-00999-00", 0},  // a set that cannot be loaded: a placeholder
+  };
+  for (const auto& c : kCases) {
+    gZoomLoads = 0;
+    const std::wstring body = L"\"S1\",\"S1\"," + std::to_wstring(c.number) + L",2,1,0,2,0,0,0,0,1,1,1,1,1\r\n" +
+                              L"\"Lindenhof\",2,80000,0,0,0,0,50,60,10,40,0,0,0,0,0\r\n64,64,0\r\n" + c.vehicle +
+                              L",0000,64,\"\"\r\n";
+    EXPECT_EQ(Paste(body), 0) << c.number;
+    EXPECT_EQ(gZoomLoads, c.zoomLoads) << c.number;
+  }
+  EXPECT_EQ(GetZugCount(), 4);
+}
+
 TEST_F(ZugText, FormatErrorsEndTheSectionWith3) {
   const wchar_t* kLine2 = L"\"Lindenhof\",2,80000,0,0,0,0,50,60,10,40,0,0,0,0,0\r\n64,64,0\r\n0-00012-05,0000,32,\"\"\r\n";
   struct Case {

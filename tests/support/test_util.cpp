@@ -56,3 +56,34 @@ bool OursInForeground() {
   if (fg) GetWindowThreadProcessId(fg, &pid);
   return fg && pid == GetCurrentProcessId();
 }
+
+void WriteReviewPicture(HWND dlg, const std::wstring& name) {
+  SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  PumpMessages(30);
+  RECT r;
+  GetWindowRect(dlg, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(mem, old);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w, bi.bmiHeader.biHeight = h;
+  bi.bmiHeader.biPlanes = 1, bi.bmiHeader.biBitCount = 24;
+  const int stride = (w * 3 + 3) & ~3;
+  std::vector<unsigned char> file(54 + (size_t)stride * h);
+  GetDIBits(mem, bmp, 0, h, file.data() + 54, &bi, DIB_RGB_COLORS);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  BITMAPFILEHEADER fh = {0x4D42, (DWORD)file.size(), 0, 0, 54};
+  memcpy(file.data(), &fh, 14);
+  memcpy(file.data() + 14, &bi.bmiHeader, 40);
+  const std::wstring dir = ProgramDir() + L"..\\review\\";
+  CreateDirectoryW(dir.c_str(), nullptr);
+  WriteFileBytes(dir + name, file);
+}

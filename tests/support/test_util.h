@@ -51,3 +51,7 @@ std::vector<unsigned char> ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes);
 /** The names in a folder (with trailing backslash): files and subfolders, without "." and "..". */
 std::vector<std::wstring> FolderNames(const std::wstring& dir);
+
+/** A window as it stands on the screen (brought to the top first), as a 24-bit BMP named name in
+ * build/<arch>/review/, for review. */
+void WriteReviewPicture(HWND wnd, const std::wstring& name);

@@ -10,6 +10,7 @@
 #include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/nulock.h"
+#include "network/dispflags.h"
 #include "ui/wndslots.h"
 #include "views/blockmark.h"
 #include "views/redraw.h"
@@ -190,6 +191,28 @@ TEST_F(Redraw, WindowsSelectsByModeAndLeavesPixelMapsToFlagTwo) {
   EXPECT_TRUE(drawn().empty());
   EXPECT_EQ(1, GetEditWin(0)->ready);
   EXPECT_EQ(0, GetEditWin(0)->dirty);
+}
+
+// The label windows follow the element-label display setting: bit 0x40 cells views, 0x80 track plans.
+TEST_F(Redraw, LabelMarksFollowTheElementLabelSetting) {
+  int lines = 0;
+  const uint32_t kept = GetObjTxte(&lines);
+  EditWin* cells = Make(0, 1, 1, 0, 0, 0, 64, 32);
+  EditWin* plan = Make(1, 2, 1, 0, 0, 0, 64, 32);
+  EditWin* pix = Make(2, 3, 1, 0, 0, 0, 64, 32);
+  const struct {
+    uint32_t flags;
+    int cells, plan;
+  } kCases[] = {{0x40 | 1, 1, 0}, {0x80 | 1, 0, 1}, {0xC0, 1, 1}, {0x77F3F, 0, 0}};
+  for (const auto& c : kCases) {
+    SetObjTxte(c.flags, -1);
+    cells->dirty = plan->dirty = pix->dirty = 0;
+    MarkLabelWnds();
+    EXPECT_EQ(cells->dirty, c.cells) << std::hex << c.flags;
+    EXPECT_EQ(plan->dirty, c.plan) << std::hex << c.flags;
+    EXPECT_EQ(pix->dirty, 0) << std::hex << c.flags;
+  }
+  SetObjTxte(kept, lines);
 }
 
 TEST_F(Redraw, GridToPixelPerModeTruncatesTowardZero) {

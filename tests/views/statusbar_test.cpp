@@ -76,6 +76,7 @@ TEST(CodedText, Measure) {
       {Coded({1, 0x1001, 0, 1, 'x'}), 40, 6},                          // symbol tile
       {Coded({3, 5, 0x4000, 3}), 136, 5},                              // vehicle pair
       {Coded({5, 0xC820, 0, 2, 1}), 32, 6},                            // symbol icon
+      {Coded({5, 0, 0, 0, 1, 'x'}), 40, 7},                            // the icon of symbol 0 goes on
       {Coded({'a', 2, 7, 7, 7, 'b', 2, 'c'}), 24, 9},                  // code 2 on (4 words), off (1)
       {Coded({6, 1, 2, 3, 4, 5, 'x', 6, 'y'}), 16, 10},                // code 6 on (6 words), off (1)
       {Coded({2, 9, 9, 9, 2, 2, 9, 9, 9, 'z'}), 8, 11},                // on, off, on again
