@@ -45,6 +45,7 @@
 #include "platform/mem.h"
 #include "shell/demo.h"
 #include "views/palchoose.h"
+#include "views/paltab.h"
 #include "dlg_fix.h"
 #include "platform/text.h"
 #include "support/dibcanvas.h"
@@ -470,6 +471,67 @@ TEST_F(DemoDialogs, PaletteChooserFirstRowWholeAndMovedByItsKeys) {
   EXPECT_GT(lastInk, 8 + 8 + 9 * 40);
   EXPECT_EQ(afterDown, 1);
   EXPECT_GT(afterPageDown, 1);
+}
+
+
+/** The number a name ends in, -1 when it ends in none. */
+int TrailingNumber(const std::wstring& t) {
+  size_t i = t.size();
+  while (i > 0 && iswdigit(t[i - 1])) i--;
+  if (i == t.size() || i == 0 || t[i - 1] != L' ') return -1;
+  return _wtoi(t.c_str() + i);
+}
+
+// A list entry is named by what it is: a colour not by its own slot number, a landscape row of the
+// palette (group 2) not by a serial number, and every row's title fits the chooser's title line.
+TEST_F(DialogFit, ColourNamesSayWhatTheColourIsFor) {
+  std::vector<std::wstring> names;
+  SetOptDlgRunner(WndRunner);
+  gWndScript = [&](HWND dlg) {
+    HWND list = GetDlgItem(dlg, 590);
+    const int n = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; i++) {
+      wchar_t buf[256] = {};
+      SendMessageW(list, LB_GETTEXT, i, (LPARAM)buf);
+      names.push_back(buf);
+    }
+    EndDialog(dlg, 2);
+  };
+  CmdColours();
+  ASSERT_EQ(names.size(), (size_t)FARBEN_NAMED);
+  for (int i = 0; i < FARBEN_NAMED; i++) {
+    EXPECT_FALSE(IsPlaceholder(names[i])) << Narrow(names[i]);
+    EXPECT_NE(TrailingNumber(names[i]), kFarbNamed[i].slot) << "slot " << kFarbNamed[i].slot << " \"" << Narrow(names[i]) << "\"";
+  }
+}
+
+TEST_F(DemoDialogs, PaletteRowTitlesFitAndNameWhatTheRowHolds) {
+  static wchar_t list[PALLIST_UNITS];
+  const int entries = BuildPaletteList(list, PALLIST_UNITS);
+  std::vector<std::string> faults;
+  int group2 = 0;
+  RunModalScript(ChoosePaletteRow, [&](HWND dlg) {
+    HWND box = GetDlgItem(dlg, PALCHOOSE_LIST), title = GetDlgItem(dlg, PALCHOOSE_TITLE);
+    ASSERT_EQ((int)SendMessageW(box, LB_GETCOUNT, 0, 0), entries);
+    for (int i = 0; i < entries; i++) {
+      SendMessageW(box, LB_SETCURSEL, i, 0);
+      SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(PALCHOOSE_LIST, LBN_SELCHANGE), (LPARAM)box);
+      wchar_t text[256] = {};
+      GetWindowTextW(title, text, 256);
+      const int g = list[i * PALLIST_ENTRY + 3], r = list[i * PALLIST_ENTRY + 2];
+      const std::string where = "group " + std::to_string(g) + ", row " + std::to_string(r) + " \"" + Narrow(text) + "\": ";
+      const std::string why = ControlFault(title);
+      if (!text[0]) faults.push_back(where + "no title");
+      if (!why.empty()) faults.push_back(where + why);
+      if (g == 2) {
+        group2++;
+        if (TrailingNumber(text) >= 0) faults.push_back(where + "a serial number, not what the row holds");
+      }
+    }
+    EndDialog(dlg, 2);
+  });
+  EXPECT_EQ(group2, BuiltinPaletteRowCount(2));
+  for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
 }  // namespace

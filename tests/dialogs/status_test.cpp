@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "dialogs/dlg_status.h"
+#include "platform/datefmt.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "sim/zug.h"
 #include "support/testtexts.h"
 #include "dlg_fix.h"
+#include "tests/platform/file_fixture.h"
 
 namespace {
 
@@ -61,6 +64,27 @@ TEST(StatusText, NewEmptyLayout) {
   size_t used = 0;
   for (auto& s : l) used += s.size() + 1;
   EXPECT_EQ(buf[used], 0);
+}
+
+TEST(StatusText, SavedLayoutShowsItsFilesTimeStamp) {
+  TempFolder tmp;
+  wchar_t layouts[FILE_PATH_MAX];
+  GetDirPath(DIR_LAYOUTS, layouts, FILE_PATH_MAX);
+  SetDirPath(DIR_LAYOUTS, tmp.dir().c_str());
+  tmp.Put(L"saved.nt3", {1, 2, 3});
+  ASSERT_EQ(FileSetDate(L"saved.nt3", DIR_LAYOUTS, 2024, 3, 9, 14, 25, 36), 0);
+  static const StatusFileHooks kSaved = {[] { return L"saved.nt3"; }, nullptr, nullptr};
+  static StatusFacts f;
+  SetStatusFileHooks(&kSaved);
+  GatherStatusFacts(&f);
+  SetStatusFileHooks(nullptr);
+  SetDirPath(DIR_LAYOUTS, layouts);
+  static wchar_t buf[STATUS_TEXT_CAP];
+  FormatStatusText(f, buf, STATUS_TEXT_CAP);
+  wchar_t date[64], clock[64];
+  FormatDate(9, 3, 2024, date);
+  FormatClock(14, 25, 36, clock);
+  EXPECT_EQ(Lines(buf, STATUS_TEXT_CAP)[1], std::wstring(GetText(18887)) + L" " + date + L" " + clock);
 }
 
 TEST(StatusText, VersionExtentAndSize) {
