@@ -23,8 +23,8 @@
 #include "platform/nu.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
-#include "shell/wndslots.h"
+#include "ui/infobox.h"
+#include "ui/wndslots.h"
 
 namespace {
 

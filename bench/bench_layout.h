@@ -5,7 +5,7 @@
 #include "graphics/grafik.h"
 #include "network/netz.h"
 #include "platform/files.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 
 namespace bench {
 

@@ -24,8 +24,8 @@
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
-#include "shell/wndslots.h"
+#include "ui/infobox.h"
+#include "ui/wndslots.h"
 
 namespace {
 

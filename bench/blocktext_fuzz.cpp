@@ -32,7 +32,7 @@
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"
 #include "shell/startup.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
 #include "platform/nulock.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/pixmap.h"
 #include "views/redraw.h"
 #include "views/render.h"

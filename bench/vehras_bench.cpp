@@ -23,7 +23,7 @@
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "platform/nulock.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/zug.h"
 #include "sim/zugsnap.h"
 #include "sim/zugstep.h"

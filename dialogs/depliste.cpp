@@ -13,7 +13,7 @@
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "views/viewnav.h"

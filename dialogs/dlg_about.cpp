@@ -7,7 +7,7 @@
 #include "graphics/farben.h"
 #include "graphics/titel.h"
 #include "platform/help.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "viewer/viewer.h"
 #include "views/statusbar.h"
 

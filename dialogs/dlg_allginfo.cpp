@@ -10,8 +10,8 @@
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
-#include "sim/edflags.h"
+#include "ui/dlgitems.h"
+#include "network/edflags.h"
 
 namespace {
 AllgInfoLenFn gLenHook = nullptr;

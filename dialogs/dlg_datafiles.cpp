@@ -4,8 +4,8 @@
 #include <cwchar>
 
 #include "platform/nu.h"
-#include "shell/dialog.h"
-#include "shell/dlgitems.h"
+#include "ui/dialog.h"
+#include "ui/dlgitems.h"
 
 namespace {
 

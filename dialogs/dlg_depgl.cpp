@@ -19,7 +19,7 @@
 #include "objects/info.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "views/viewrec.h"

@@ -19,8 +19,8 @@
 #include "platform/nu.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
-#include "sim/edflags.h"
+#include "ui/dlgitems.h"
+#include "network/edflags.h"
 #include "views/palette.h"
 
 namespace {

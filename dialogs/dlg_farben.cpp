@@ -10,8 +10,8 @@
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
-#include "sim/edflags.h"
+#include "ui/dlgitems.h"
+#include "network/edflags.h"
 #include "views/dcdraw.h"
 #include "views/redraw.h"
 

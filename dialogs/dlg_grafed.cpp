@@ -14,7 +14,7 @@
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "views/grafview.h"
 #include "views/plancell.h"
 #include "views/redraw.h"

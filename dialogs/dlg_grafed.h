@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 /** Opens the graphic editor on a vehicle picture at zoom 1, 2 or 4; any other zoom returns at once. */
 void EditFzgGrafik(uint32_t vehicleId, int zoom);

@@ -12,7 +12,7 @@
 #include "platform/msgbox.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/redraw.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "platform/msgbox.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
-#include "sim/edflags.h"
+#include "ui/dlgitems.h"
+#include "network/edflags.h"
 #include "views/palette.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 class OptDesc;
 

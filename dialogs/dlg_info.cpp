@@ -19,7 +19,7 @@
 #include "platform/msgbox.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "views/plancell.h"
 #include "views/redraw.h"
 #include "views/viewnav.h"

@@ -14,8 +14,8 @@
 #include "network/lincondtxt.h"
 #include "objects/lfst.h"
 #include "platform/msgbox.h"
-#include "shell/dlgitems.h"
-#include "sim/edflags.h"
+#include "ui/dlgitems.h"
+#include "network/edflags.h"
 #include "views/palette.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dialogs/optdlg.h"
 #include "objects/prell.h"
 #include "platform/msgbox.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/palette.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "objects/tp.h"
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/blockmark.h"
 #include "views/palchoose.h"
 #include "views/redraw.h"

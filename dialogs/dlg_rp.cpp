@@ -14,7 +14,7 @@
 #include "network/wei.h"
 #include "objects/info.h"
 #include "platform/msgbox.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "views/palette.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "platform/nu.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/uhr.h"
 #include "views/statusbar.h"
 

@@ -28,7 +28,7 @@
 #include "platform/nu.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "views/palette.h"
 #include "views/viewnav.h"
 #include "views/viewrec.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "network/sig.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 /** The remembered variant of the code's element type; 0 for a code that is no signal element. */
 int GetSigElemDefVar(uint32_t code);

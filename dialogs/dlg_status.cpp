@@ -30,7 +30,7 @@
 #include "platform/mem.h"
 #include "platform/text.h"
 #include "platform/winver.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "sim/zugstat.h"

@@ -10,7 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "views/palette.h"
 #include "views/search.h"
 #include "views/viewnav.h"

@@ -4,7 +4,7 @@
 #include "dialogs/optdlg.h"
 #include "graphics/titel.h"
 #include "platform/hookwire.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 
 namespace {
 TitleHooks gHooks = {};

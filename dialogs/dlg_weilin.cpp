@@ -11,7 +11,7 @@
 #include "dialogs/dlg_wei.h"
 #include "dialogs/dlg_weityp.h"
 #include "dialogs/optdlg.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "network/condtxt.h"
 #include "network/lincondtxt.h"
 #include "network/rp.h"

@@ -7,7 +7,7 @@
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_wei.h"
 #include "dialogs/optdlg.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "network/rp.h"
 #include "network/sigtxt.h"
 #include "objects/info.h"

@@ -16,7 +16,7 @@
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "sim/event.h"
 #include "views/statusbar.h"
 #include "views/viewnav.h"

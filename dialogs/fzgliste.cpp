@@ -15,7 +15,7 @@
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/zugopt.h"
 #include "sim/zugstat.h"
 #include "views/statusbar.h"

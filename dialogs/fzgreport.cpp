@@ -2,7 +2,7 @@
 #include "dialogs/fzgreport.h"
 
 #include "platform/nu.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/dialog.h"
-#include "shell/wndslots.h"
+#include "ui/dialog.h"
+#include "ui/wndslots.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 /** Runs a dialog as `RunDialog` does; a test may put a scripted runner in its place. */
 typedef int (*OptDlgRunFn)(HWND parent, int templ, DLGPROC proc, DlgDesc* desc);

@@ -8,8 +8,8 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
-#include "shell/dlgitems.h"
-#include "sim/edflags.h"
+#include "ui/dlgitems.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "views/statusbar.h"
 

@@ -12,7 +12,7 @@
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/zugadmin.h"
 #include "sim/zugdraw.h"
 #include "sim/zugopt.h"

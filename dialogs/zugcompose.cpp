@@ -16,7 +16,7 @@
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/zugstat.h"
 #include "views/preview.h"
 #include "views/statusbar.h"

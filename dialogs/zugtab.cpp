@@ -19,7 +19,7 @@
 #include "platform/numtime.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "views/viewrec.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"

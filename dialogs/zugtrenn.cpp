@@ -9,7 +9,7 @@
 #include "graphics/farben.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "views/statusbar.h"

@@ -22,8 +22,8 @@
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/dialog.h"
-#include "sim/edflags.h"
+#include "ui/dialog.h"
+#include "network/edflags.h"
 #include "views/anim.h"
 #include "views/redraw.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/msgbox.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 /** Entries of the four tables. */
 const int DF_USERSYM_COUNT = 110;

@@ -25,7 +25,7 @@
 #include "platform/datefmt.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "sim/uhr.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/msgbox.h"
 #include "platform/numtime.h"
 #include "platform/sha256.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 
 namespace {
 

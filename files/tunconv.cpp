@@ -10,7 +10,7 @@
 #include "network/netz.h"
 #include "platform/clipbrd.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "sim/zugstep.h"
 #include "views/place.h"
 

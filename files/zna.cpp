@@ -35,8 +35,8 @@
 #include "platform/nu.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
-#include "sim/edflags.h"
+#include "ui/infobox.h"
+#include "network/edflags.h"
 #include "views/place.h"
 #include "views/redraw.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/nu.h"
 #include "platform/winver.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 
 namespace {
 

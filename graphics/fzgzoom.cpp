@@ -19,7 +19,7 @@
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 
 namespace {
 

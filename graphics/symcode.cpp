@@ -13,7 +13,7 @@
 #include "objects/prell.h"
 #include "objects/soundp.h"
 #include "objects/tp.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 
 namespace {
 const uint32_t kNoOverlay = 0xC000;

@@ -16,8 +16,8 @@
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
-#include "sim/dispflags.h"
+#include "ui/infobox.h"
+#include "network/dispflags.h"
 
 namespace {
 

@@ -25,10 +25,41 @@ inline bool IsKindSym(uint32_t code, uint32_t lo, uint32_t hi) {
   return code < 0x7908 && (code & ~0x4000u) < 0x3200 && (code & 0x1FF) >= lo && (code & 0x1FF) <= hi;
 }
 
-/** T has the links `next` and `nextBucket` and the cell `x`, `y`, `z`. */
-template <class T>
+/** The default bucket key: the cell's x. */
+struct CellKeyX {
+  static uint32_t Of(int x, int, int) { return (uint32_t)x; }
+};
+
+/** A bucket key that mixes x and y: records lined up in a column would otherwise share one bucket. */
+struct CellKeyXY {
+  static uint32_t Of(int x, int y, int) { return ((uint32_t)x * 0x9E3779B1u ^ (uint32_t)y * 0x85EBCA77u) >> 24; }
+};
+
+/** The default bucket order: a record joins its bucket at the front, so the newest at a cell is found. */
+struct CellNewestFirst {
+  template <class T>
+  static bool Before(const T*, const T*) {
+    return true;
+  }
+};
+
+/** Position order: y, then x, then descending z; records at one cell stay in the order they came. */
+struct CellPosOrder {
+  template <class T>
+  static bool Before(const T* a, const T* b) {
+    return a->y < b->y || (a->y == b->y && (a->x < b->x || (a->x == b->x && a->z > b->z)));
+  }
+};
+
+/**
+ * The store of a module's records by cell. T has the links `next` and `nextBucket` and the cell `x`, `y`, `z`.
+ * N buckets (a power of two) chained by Key::Of(x, y, z) & (N - 1); in each bucket a record goes before the
+ * first one that Order::Before(record, other) puts it before.
+ */
+template <class T, int N = 16, class Key = CellKeyX, class Order = CellNewestFirst>
 struct CellHash {
-  static const int kBuckets = 16;
+  static const int kBuckets = N;
+  static_assert((N & (N - 1)) == 0, "the bucket count is a power of two");
   T* head = nullptr;
   T* tail = nullptr;
   int count = 0;
@@ -36,18 +67,31 @@ struct CellHash {
   T* linCursor = nullptr;  // the line-rows walk's last find
   int linBox[6] = {};
 
+  static int Slot(int x, int y, int z) { return (int)(Key::Of(x, y, z) & (kBuckets - 1)); }
   T* Find(int x, int y, int z) const {
-    for (T* r = bucket[x & (kBuckets - 1)]; r; r = r->nextBucket)
-      if (r->x == x && r->y == y && r->z == z) return r;
+    return FindIf(x, y, z, [=](const T* r) { return r->x == x && r->y == y && r->z == z; });
+  }
+  /** The first record of the cell's bucket for which match(r) holds. */
+  template <class Match>
+  T* FindIf(int x, int y, int z, Match match) const {
+    for (T* r = bucket[Slot(x, y, z)]; r; r = r->nextBucket)
+      if (match(r)) return r;
     return nullptr;
   }
   void BucketAdd(T* r) {
-    T*& b = bucket[r->x & (kBuckets - 1)];
-    r->nextBucket = b;
-    b = r;
+    T** p = &bucket[Slot(r->x, r->y, r->z)];
+    while (*p && !Order::Before(r, *p)) p = &(*p)->nextBucket;
+    r->nextBucket = *p;
+    *p = r;
+  }
+  /** The record that r goes behind in the list's order (null: the head), walking on from `from` (null: the head). */
+  T* OrderedSpot(const T* r, T* from) const {
+    T* prev = from;
+    for (T* p = from ? from->next : head; p && !Order::Before(r, p); p = p->next) prev = p;
+    return prev;
   }
   void BucketRemove(T* r) {
-    for (T** p = &bucket[r->x & (kBuckets - 1)]; *p; p = &(*p)->nextBucket)
+    for (T** p = &bucket[Slot(r->x, r->y, r->z)]; *p; p = &(*p)->nextBucket)
       if (*p == r) {
         *p = r->nextBucket;
         return;

@@ -23,8 +23,8 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "platform/trace.h"
-#include "sim/dispflags.h"
-#include "sim/edflags.h"
+#include "network/dispflags.h"
+#include "network/edflags.h"
 
 namespace {
 

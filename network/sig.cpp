@@ -21,7 +21,7 @@
 #include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 
 namespace sigint {

@@ -8,7 +8,7 @@
 #include "network/linupk.h"
 #include "network/sigint.h"
 #include "objects/dep.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "sim/event.h"
 #include "sim/zug.h"
 

@@ -10,8 +10,8 @@
 #include "platform/mem.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
-#include "sim/dispflags.h"
-#include "sim/edflags.h"
+#include "network/dispflags.h"
+#include "network/edflags.h"
 
 namespace weiint {
 

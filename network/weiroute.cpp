@@ -6,7 +6,7 @@
 #include "network/weiint.h"
 #include "platform/hookwire.h"
 #include "platform/numtime.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/event.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"

@@ -10,8 +10,8 @@
 #include "objects/depint.h"
 #include "objects/depref.h"
 #include "platform/str.h"
-#include "sim/dispflags.h"
-#include "sim/edflags.h"
+#include "network/dispflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 
 namespace depint {

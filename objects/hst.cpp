@@ -12,6 +12,7 @@
 #include "network/linupk.h"
 #include "network/modules.h"
 #include "network/netver.h"
+#include "network/cellhash.h"
 #include "network/netz.h"
 #include "objects/info.h"
 #include "objects/oldfile.h"
@@ -22,18 +23,17 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "platform/numscan.h"
-#include "sim/dispflags.h"
-#include "sim/edflags.h"
+#include "network/dispflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 
 namespace {
 
 const uint32_t kTag = ChunkTag('H', 'S', 'T', 'P');
-const int kBuckets = 256;
 
 struct HstRec {
   HstRec* next = nullptr;        // module list, newest first
-  HstRec* bucketNext = nullptr;  // chain of its hash bucket
+  HstRec* nextBucket = nullptr;  // chain of its hash bucket
   int32_t x = 0, y = 0, z = 0;
   uint32_t catMask = 0;
   uint32_t flags = 0;
@@ -45,48 +45,14 @@ struct HstRec {
   std::vector<uint16_t> choice;  // pairs value, weight
 };
 
-HstRec* gList = nullptr;
-int gCount = 0;
-HstRec* gBucket[kBuckets] = {};
-HstRec* gRowCursor = nullptr;  // the line-rows hook's last find
-int gRowBox[6] = {};
-
-// The bucket of a cell mixes x and y: stops lined up in a column (a stop every so many cells along the
-// rows) would otherwise share one bucket.
-inline HstRec*& Bucket(int x, int y) {
-  return gBucket[((uint32_t(x) * 0x9E3779B1u) ^ (uint32_t(y) * 0x85EBCA77u)) >> 24 & (kBuckets - 1)];
-}
+// Stops lined up in a column (a stop every so many cells along the rows) would share a bucket keyed by x.
+CellHash<HstRec, 256, CellKeyXY> gStore;  // newest first
 
 bool HasCond(const HstRec* r) { return (r->flags & (HSTF_SELECT | HSTF_EXEMPT)) != 0; }
 
-HstRec* FindHstAtPos(int x, int y, int z) {
-  for (HstRec* r = Bucket(x, y); r; r = r->bucketNext)
-    if (r->x == x && r->y == y && r->z == z) return r;
-  return nullptr;
-}
-
-void LinkHst(HstRec* r) {
-  r->next = gList;
-  gList = r;
-  r->bucketNext = Bucket(r->x, r->y);
-  Bucket(r->x, r->y) = r;
-  gCount++;
-}
-
-void UnlinkHst(HstRec* r) {
-  for (HstRec** p = &gList; *p; p = &(*p)->next)
-    if (*p == r) {
-      *p = r->next;
-      break;
-    }
-  for (HstRec** p = &Bucket(r->x, r->y); *p; p = &(*p)->bucketNext)
-    if (*p == r) {
-      *p = r->bucketNext;
-      break;
-    }
-  if (gRowCursor == r) gRowCursor = nullptr;
-  gCount--;
-}
+HstRec* FindHstAtPos(int x, int y, int z) { return gStore.Find(x, y, z); }
+void LinkHst(HstRec* r) { gStore.LinkAfter(r, nullptr); }
+void UnlinkHst(HstRec* r) { gStore.Unlink(r); }
 
 void DelHstRec(HstRec* r) {
   UnlinkHst(r);
@@ -121,7 +87,7 @@ HstRec* MakeHst(int x, int y, int z, int choiceCount, const uint16_t* choice, in
 /** 0, or 1 at HST_MAX stops, a list over its limit or short memory (nothing kept). */
 int CreateHst(int x, int y, int z, int choiceCount, const uint16_t* choice, int condLen, const uint32_t* cond,
               int form, uint32_t sigElem, int32_t speed, uint32_t dirs, uint32_t flags, uint32_t catMask) {
-  if (gCount >= HST_MAX) return 1;
+  if (gStore.count >= HST_MAX) return 1;
   HstRec* r = MakeHst(x, y, z, choiceCount, choice, condLen, cond, form, sigElem, speed, dirs, flags, catMask);
   if (!r) return 1;
   LinkHst(r);
@@ -153,20 +119,13 @@ int HstInit() {
 void HstExit() { HstClear(); }
 
 void HstClear() {
-  while (gList) {
-    HstRec* r = gList;
-    gList = r->next;
-    delete r;
-  }
-  gCount = 0;
-  memset(gBucket, 0, sizeof gBucket);
-  gRowCursor = nullptr;
+  gStore.Clear([](HstRec* r) { delete r; });
 }
 
 int SaveHst() {
   int rc;
-  if ((rc = FileWriteU32(kTag)) || (rc = FileWriteU32((uint32_t)gCount))) return rc;
-  for (const HstRec* r = gList; r; r = r->next) {
+  if ((rc = FileWriteU32(kTag)) || (rc = FileWriteU32((uint32_t)gStore.count))) return rc;
+  for (const HstRec* r = gStore.head; r; r = r->next) {
     if ((rc = WriteXYZ(r->x, r->y, r->z)) || (rc = FileWriteU32(r->catMask)) || (rc = FileWriteU32(r->flags)) ||
         (rc = FileWriteU16(r->dirs)))
       return rc;
@@ -361,32 +320,18 @@ int FindNextHstByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wc
                      int* z) {
   if (name) name[0] = 0;  // stops have no name: the row shows the cell
   if (lin == 0) return 0;
-  HstRec* r;
-  if (x1 == -1) {
-    r = gRowCursor ? gRowCursor->next : nullptr;
-  } else {
-    const int box[6] = {x1, y1, z1, x2, y2, z2};
-    memcpy(gRowBox, box, sizeof gRowBox);
-    r = gList;
-  }
-  for (; r; r = r->next) {
-    if (!HasCond(r) || !InBox(r, gRowBox) ||
-        !LinCondHasLin(r->cond.data(), (int)r->cond.size(), (uint32_t)lin))
-      continue;
-    gRowCursor = r;
-    if (x) *x = r->x;
-    if (y) *y = r->y;
-    if (z) *z = r->z;
-    return 1;
-  }
-  gRowCursor = nullptr;
-  return 0;
+  const HstRec* r = gStore.NextNaming(x1, y1, z1, x2, y2, z2, [lin](const HstRec* p) {
+    return HasCond(p) && LinCondHasLin(p->cond.data(), (int)p->cond.size(), (uint32_t)lin);
+  });
+  if (!r) return 0;
+  gStore.CellOut(r, x, y, z);
+  return 1;
 }
 
 int CountHstLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2) {
   if (n < 1 || !lins || !counters) return -1;
   const int box[6] = {x1, y1, z1, x2, y2, z2};
-  for (const HstRec* r = gList; r; r = r->next) {
+  for (const HstRec* r = gStore.head; r; r = r->next) {
     if (!HasCond(r) || !InBox(r, box)) continue;
     for (int i = 0; i < n; i++)
       if (LinCondHasLin(r->cond.data(), (int)r->cond.size(), (uint32_t)lins[i])) counters[i]++;
@@ -397,7 +342,7 @@ int CountHstLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z
 int CopyHstLin(int srcLin, int newLin) {
   static uint32_t buf[LINCOND_MAX];
   int result = 0;
-  for (HstRec* r = gList; r; r = r->next) {
+  for (HstRec* r = gStore.head; r; r = r->next) {
     if (!HasCond(r) || r->cond.empty()) continue;
     int len = (int)r->cond.size(), newLen = len;
     int rc = LinCondCopyLin(r->cond.data(), len, buf, &newLen, (uint32_t)newLin, (uint32_t)srcLin);
@@ -413,7 +358,7 @@ int CopyHstLin(int srcLin, int newLin) {
 }
 
 void DelHstLins(int lin) {
-  for (HstRec* r = gList; r; r = r->next) {
+  for (HstRec* r = gStore.head; r; r = r->next) {
     if (!HasCond(r) || r->cond.empty()) continue;
     int n = LinCondDelLin(r->cond.data(), (int)r->cond.size(), (uint32_t)lin, 0);
     if (n < 0 || n > (int)r->cond.size()) continue;
@@ -429,7 +374,7 @@ void DelHstLins(int lin) {
 
 int GetHstAnz(int* limit) {
   if (limit) *limit = HST_MAX;
-  return gCount;
+  return gStore.count;
 }
 
 int GetHst(int x, int y, int z, const HstOut* out) {
@@ -480,7 +425,7 @@ int SetHst(int x, int y, int z, int choiceCount, const uint16_t* choice, int con
            uint32_t sigElem, int32_t speed, uint32_t dirs, uint32_t flags, uint32_t catMask) {
   // Built before the old stop goes, so that a refusal leaves the cell as it was.
   HstRec* old = FindHstAtPos(x, y, z);
-  if (!old && gCount >= HST_MAX) return 1;
+  if (!old && gStore.count >= HST_MAX) return 1;
   HstRec* r = MakeHst(x, y, z, choiceCount, choice, condLen, cond, form, sigElem, speed, dirs, flags, catMask);
   if (!r) return 1;
   if (old) DelHstRec(old);
@@ -497,7 +442,7 @@ int DelHst(int x, int y, int z) {
 }
 
 void ClearHstSigRef(uint32_t n) {
-  for (HstRec* r = gList; r; r = r->next)
+  for (HstRec* r = gStore.head; r; r = r->next)
     if (r->sigElem == n) r->sigElem = 0;
 }
 
@@ -516,7 +461,7 @@ int ReplaceHstForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact, u
   }
   const int box[6] = {x1, y1, z1, x2, y2, z2};
   int changed = 0;
-  for (HstRec* r = gList; r; r = r->next) {
+  for (HstRec* r = gStore.head; r; r = r->next) {
     if ((r->form != fa && r->form != fb) || !InBox(r, box)) continue;
     uint32_t cell = GetCellCode(r->x, r->y, r->z);
     if (!SymReplaceMatch(cell, dirMask, classMask, g, g2)) continue;
@@ -602,7 +547,7 @@ template <class F>
 void Remap(int x1, int y1, int z1, int x2, int y2, int z2, F move) {
   const int box[6] = {x1, y1, z1, x2, y2, z2};
   std::vector<HstRec*> hits;
-  for (HstRec* r = gList; r; r = r->next)
+  for (HstRec* r = gStore.head; r; r = r->next)
     if (InBox(r, box)) hits.push_back(r);
   for (HstRec* r : hits)
     if (!move(r)) DelHstRec(r);
@@ -610,14 +555,9 @@ void Remap(int x1, int y1, int z1, int x2, int y2, int z2, F move) {
 
 // Takes the stop out of its bucket, gives it the cell and puts it in the bucket of its new cell.
 void Rehash(HstRec* r, int x, int y, int z) {
-  for (HstRec** p = &Bucket(r->x, r->y); *p; p = &(*p)->bucketNext)
-    if (*p == r) {
-      *p = r->bucketNext;
-      break;
-    }
+  gStore.BucketRemove(r);
   r->x = x, r->y = y, r->z = z;
-  r->bucketNext = Bucket(x, y);
-  Bucket(x, y) = r;
+  gStore.BucketAdd(r);
 }
 
 }  // namespace
@@ -627,7 +567,7 @@ int ExportHst(int x1, int y1, int z1, int x2, int y2, int z2) {
   int rc = PutCopyLine(L"HST_A");
   const int box[6] = {x1, y1, z1, x2, y2, z2};
   std::vector<wchar_t> text(kCondLine);
-  for (const HstRec* r = gList; r && !rc; r = r->next) {
+  for (const HstRec* r = gStore.head; r && !rc; r = r->next) {
     if (!InBox(r, box)) continue;
     wchar_t line[kLine + 1];
     FormatNumbers(line, kLine, L"%x,%x,%i,%x,%x,%x,%x,%x", unsigned(r->x), unsigned(r->y), r->z, r->catMask, r->flags,
@@ -725,7 +665,7 @@ int DelHstBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
 
 void CountHstFlags(int* c1, int* c2, int* c3, int* c4, int* c5) {
   *c1 = *c2 = *c3 = *c4 = *c5 = 0;
-  for (const HstRec* r = gList; r; r = r->next) {
+  for (const HstRec* r = gStore.head; r; r = r->next) {
     if (r->flags & HSTF_CLASS2) ++*c2;
     else if (r->flags & HSTF_CLASS1) ++*c1;
     if (r->flags & HSTF_SPEED) ++*c3;
@@ -778,15 +718,15 @@ int ListHstEntry(const HstRec* r, int infoTexts) {
 
 int ListHst(int infoTexts) {
   int rc;
-  if ((rc = FileWriteStr(GetText(3400))) || (rc = FileWriteNL()) || (rc = PutCounted(3401, gCount))) return rc;
+  if ((rc = FileWriteStr(GetText(3400))) || (rc = FileWriteNL()) || (rc = PutCounted(3401, gStore.count))) return rc;
   int c[5];
   CountHstFlags(&c[0], &c[1], &c[2], &c[3], &c[4]);
-  const int rows[6][2] = {{3402, gCount - c[0] - c[1]}, {3403, c[0]}, {3404, c[1]},
+  const int rows[6][2] = {{3402, gStore.count - c[0] - c[1]}, {3403, c[0]}, {3404, c[1]},
                           {3405, c[2]},                 {3406, c[3]}, {3407, c[4]}};
   for (const auto& row : rows)
     if ((rc = PutCounted(row[0], row[1]))) return rc;
   if ((rc = FileWriteRule())) return rc;
-  for (const HstRec* r = gList; r; r = r->next)
+  for (const HstRec* r = gStore.head; r; r = r->next)
     if ((rc = ListHstEntry(r, infoTexts))) return rc;
   return 0;
 }

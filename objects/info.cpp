@@ -12,6 +12,7 @@
 
 #include "network/modules.h"
 #include "network/netver.h"
+#include "network/cellhash.h"
 #include "network/netz.h"
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
@@ -20,7 +21,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "platform/numscan.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 
 namespace {
@@ -28,75 +29,39 @@ namespace {
 //--- Store
 
 struct InfoRec {
-  InfoRec* next;   // list in position order
-  InfoRec* hnext;  // bucket of the cell, same order
+  InfoRec* next;        // list in position order
+  InfoRec* nextBucket;  // bucket of the cell, same order
   int32_t x, y, z;
   int32_t len;     // characters with the final 0, at least 2
   wchar_t text[1];  // len characters, allocated with the record
 };
 
-const int kBuckets = 256;
 const uint32_t kTag = ChunkTag('I', 'N', 'F', 'O');
 // The record's header and len characters must fit one allocation of an int32 size.
 const int32_t kLenMax = (INT32_MAX - int32_t(offsetof(InfoRec, text))) / int32_t(sizeof(wchar_t)) - 1;
 
-InfoRec* gHead = nullptr;
-InfoRec* gTail = nullptr;  // the last record of the list
-InfoRec* gBucket[kBuckets];
-int gCount = 0;
-
-// The bucket of a cell mixes x and y: texts lined up in a column would otherwise share one bucket.
-inline int Bucket(int x, int y) {
-  return int(((uint32_t(x) * 0x9E3779B1u) ^ (uint32_t(y) * 0x85EBCA77u)) >> 24) & (kBuckets - 1);
-}
+CellHash<InfoRec, 256, CellKeyXY, CellPosOrder> gStore;
 
 // Position order: y, then x, then descending z.
 inline bool Before(int x, int y, int z, const InfoRec* r) {
   return y < r->y || (y == r->y && (x < r->x || (x == r->x && z > r->z)));
 }
-inline bool At(const InfoRec* r, int x, int y, int z) { return r->x == x && r->y == y && r->z == z; }
 
 void Insert(InfoRec* r) {
   // Texts coming in position order (a paste, a load) go behind the last one without a walk.
-  InfoRec** p = gTail && !Before(r->x, r->y, r->z, gTail) ? &gTail->next : &gHead;
-  while (*p && !Before(r->x, r->y, r->z, *p)) p = &(*p)->next;
-  r->next = *p;
-  *p = r;
-  if (!r->next) gTail = r;
-  InfoRec** h = &gBucket[Bucket(r->x, r->y)];
-  while (*h && !Before(r->x, r->y, r->z, *h)) h = &(*h)->hnext;
-  r->hnext = *h;
-  *h = r;
-  gCount++;
+  InfoRec* from = gStore.tail && !Before(r->x, r->y, r->z, gStore.tail) ? gStore.tail : nullptr;
+  gStore.LinkAfter(r, gStore.OrderedSpot(r, from));
 }
 
-void Unlink(InfoRec* r) {
-  InfoRec* prev = nullptr;
-  for (InfoRec** p = &gHead; *p; prev = *p, p = &(*p)->next)
-    if (*p == r) {
-      *p = r->next;
-      if (gTail == r) gTail = prev;
-      break;
-    }
-  for (InfoRec** h = &gBucket[Bucket(r->x, r->y)]; *h; h = &(*h)->hnext)
-    if (*h == r) {
-      *h = r->hnext;
-      break;
-    }
-  gCount--;
-}
+void Unlink(InfoRec* r) { gStore.Unlink(r); }
 
-InfoRec* Find(int x, int y, int z) {
-  for (InfoRec* r = gBucket[Bucket(x, y)]; r && r->y <= y; r = r->hnext)
-    if (At(r, x, y, z)) return r;
-  return nullptr;
-}
+InfoRec* Find(int x, int y, int z) { return gStore.Find(x, y, z); }
 
 InfoRec* NewRec(int x, int y, int z, int32_t len) {
   if (len < 2 || len > kLenMax) return nullptr;
   auto* r = static_cast<InfoRec*>(MemAlloc(int32_t(offsetof(InfoRec, text)) + len * int32_t(sizeof(wchar_t))));
   if (!r) return nullptr;
-  r->next = r->hnext = nullptr;
+  r->next = r->nextBucket = nullptr;
   r->x = x;
   r->y = y;
   r->z = z;
@@ -192,7 +157,7 @@ int UnescapeLines(int32_t n, Put put) {
 template <class Map>
 void Remap(int x1, int y1, int z1, int x2, int y2, int z2, Map move) {
   InfoRec* taken = nullptr;
-  for (InfoRec* r = gHead; r;) {
+  for (InfoRec* r = gStore.head; r;) {
     InfoRec* nx = r->next;
     if (InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) {
       Unlink(r);
@@ -222,21 +187,12 @@ void Remap(int x1, int y1, int z1, int x2, int y2, int z2, Map move) {
 //--- Store
 
 int InfoInit() {
-  for (InfoRec*& b : gBucket) b = nullptr;
-  gHead = gTail = nullptr;
-  gCount = 0;
+  gStore = {};
   return 1;
 }
 
 void InfoClear() {
-  while (gHead) {
-    InfoRec* r = gHead;
-    gHead = r->next;
-    MemFree(r);
-  }
-  gTail = nullptr;
-  for (InfoRec*& b : gBucket) b = nullptr;
-  gCount = 0;
+  gStore.Clear([](InfoRec* r) { MemFree(r); });
 }
 
 void InfoExit() { InfoClear(); }
@@ -244,10 +200,10 @@ void InfoExit() { InfoClear(); }
 int GetInfoAnz(int* total) {
   if (total) {
     int sum = 0;
-    for (InfoRec* r = gHead; r; r = r->next) sum += r->len;
+    for (InfoRec* r = gStore.head; r; r = r->next) sum += r->len;
     *total = sum;
   }
-  return gCount;
+  return gStore.count;
 }
 
 int SetInfo(int x, int y, int z, int n) {
@@ -302,10 +258,10 @@ int GetInfoLen(int x, int y, int z) {
 }
 
 int InfoFindNext(int* x, int* y, int* z, int wrap) {
-  if (!x || !y || !z || !gHead) return 0;
-  InfoRec* r = gHead;
+  if (!x || !y || !z || !gStore.head) return 0;
+  InfoRec* r = gStore.head;
   while (r && !Before(*x, *y, *z, r)) r = r->next;
-  if (!r && (wrap || gCount == 1)) r = gHead;
+  if (!r && (wrap || gStore.count == 1)) r = gStore.head;
   if (!r) return 0;
   *x = r->x;
   *y = r->y;
@@ -324,7 +280,7 @@ int InfoSearchText(int* x, int* y, int* z, int flags, const wchar_t* pattern) {
     _snwprintf(buf, 15, L"%u", unsigned(*y));
     buf[15] = 0;
     FileProgressText(buf);
-    if (FilePollAbort() || gCount < 2) return 0;
+    if (FilePollAbort() || gStore.count < 2) return 0;
   }
 }
 
@@ -338,9 +294,9 @@ int WriteInfoToList(int x, int y, int z) {
 }
 
 int InfoExtent(int* minX, int* minY, int* minZ, int* maxX, int* maxY, int* maxZ) {
-  if (!gHead) return 1;
-  int a = gHead->x, b = gHead->y, c = gHead->z, d = a, e = b, f = c;
-  for (InfoRec* r = gHead->next; r; r = r->next) {
+  if (!gStore.head) return 1;
+  int a = gStore.head->x, b = gStore.head->y, c = gStore.head->z, d = a, e = b, f = c;
+  for (InfoRec* r = gStore.head->next; r; r = r->next) {
     if (r->x < a) a = r->x;
     if (r->x > d) d = r->x;
     if (r->z < c) c = r->z;
@@ -379,8 +335,8 @@ int UnescapeText(wchar_t* out, int n) {
 
 int SaveInfo() {
   int rc = FileWriteU32(kTag);
-  if (!rc) rc = FileWriteU32(uint32_t(gCount));
-  for (InfoRec* r = gHead; r && !rc; r = r->next) {
+  if (!rc) rc = FileWriteU32(uint32_t(gStore.count));
+  for (InfoRec* r = gStore.head; r && !rc; r = r->next) {
     rc = WriteXYZ(r->x, r->y, r->z);
     if (!rc) rc = FileWriteU32(uint32_t(r->len));
     if (!rc) rc = FileWriteBytes(r->text, r->len * int32_t(sizeof(wchar_t)));
@@ -478,7 +434,7 @@ int LoadInfo(uint16_t fv) {
 int ExportInfo(int x1, int y1, int z1, int x2, int y2, int z2) {
   FileProgressText(GetText(3800));
   int rc = PutCopyLine(L"INFO_A");
-  for (InfoRec* r = gHead; r && !rc; r = r->next) {
+  for (InfoRec* r = gStore.head; r && !rc; r = r->next) {
     if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
     wchar_t line[64];
     FormatNumbers(line, 63, L"%x,%x,%d,%x", unsigned(r->x), unsigned(r->y), int(r->z), unsigned(r->len));
@@ -550,7 +506,7 @@ int DelInfoBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
 int TestInfoBlock(int sx1, int sy1, int sz1, int sx2, int sy2, int sz2, int tx1, int ty1, int tz1, int tx2, int ty2,
                   int tz2) {
   int inside = 0;
-  for (InfoRec* r = gHead; r; r = r->next) {
+  for (InfoRec* r = gStore.head; r; r = r->next) {
     if (!InBox3D(r->x, r->y, r->z, sx1, sy1, sz1, sx2, sy2, sz2)) continue;
     if (!InBox3D(r->x, r->y, r->z, tx1, ty1, tz1, tx2, ty2, tz2)) return 2;
     inside = 1;

@@ -22,8 +22,8 @@
 #include "platform/clipbrd.h"
 #include "platform/text.h"
 #include "platform/str.h"
-#include "sim/dispflags.h"
-#include "sim/edflags.h"
+#include "network/dispflags.h"
+#include "network/edflags.h"
 
 namespace {
 

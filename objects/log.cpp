@@ -26,45 +26,22 @@
 #include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 
 namespace {
 
 const uint32_t kTag = ChunkTag('L', 'O', 'G', 'P');
 const uint32_t kCondFlags = LOGF_SELECT | LOGF_EXEMPT;
-const int kBuckets = 32;
-
-LogRec* gHead = nullptr;
-LogRec* gBucket[kBuckets];
-int gCount = 0;
-LogRec* gLinCursor = nullptr;  // the line-rows walk's last find
-int gLinBox[6];
+CellHash<LogRec, 32, CellKeyX, CellPosOrder> gStore;  // in position order until a block move
 
 uint32_t gOpt = LOGO_POINTS | LOGO_EVENTS;
 uint32_t gSep = L',';
 uint32_t gComment = L';';
 
-inline int Bucket(int x) { return x & (kBuckets - 1); }
-
 // Position order: y, then x, then descending z.
 inline bool Before(int x, int y, int z, const LogRec* r) {
   return y < r->y || (y == r->y && (x < r->x || (x == r->x && z > r->z)));
-}
-
-void BucketInsert(LogRec* r) {
-  LogRec** h = &gBucket[Bucket(r->x)];
-  while (*h && !Before(r->x, r->y, r->z, *h)) h = &(*h)->nextBucket;
-  r->nextBucket = *h;
-  *h = r;
-}
-
-void BucketRemove(LogRec* r) {
-  for (LogRec** h = &gBucket[Bucket(r->x)]; *h; h = &(*h)->nextBucket)
-    if (*h == r) {
-      *h = r->nextBucket;
-      return;
-    }
 }
 
 void FreeRec(LogRec* r) {
@@ -83,11 +60,7 @@ void TrimName(wchar_t* name) {
 
 //--- Store
 
-LogRec* FindLog(int x, int y, int z) {
-  for (LogRec* r = gBucket[Bucket(x)]; r && r->y <= y; r = r->nextBucket)
-    if (r->x == x && r->y == y && r->z == z) return r;
-  return nullptr;
-}
+LogRec* FindLog(int x, int y, int z) { return gStore.Find(x, y, z); }
 
 int CreateLog(const LogRec* t) {
   if (!t || t->condLen > LINCOND_MAX) return 1;
@@ -107,25 +80,13 @@ int CreateLog(const LogRec* t) {
   }
   r->name[LOG_NAME_MAX] = 0;
   TrimName(r->name);
-  LogRec** p = &gHead;
-  while (*p && !Before(r->x, r->y, r->z, *p)) p = &(*p)->next;
-  r->next = *p;
-  *p = r;
-  BucketInsert(r);
-  gCount++;
+  gStore.LinkAfter(r, gStore.OrderedSpot(r, nullptr));
   return 0;
 }
 
 void FreeLog(LogRec* r) {
   if (!r) return;
-  for (LogRec** p = &gHead; *p; p = &(*p)->next)
-    if (*p == r) {
-      *p = r->next;
-      break;
-    }
-  BucketRemove(r);
-  if (gLinCursor == r) gLinCursor = nullptr;
-  gCount--;
+  gStore.Unlink(r);
   FreeRec(r);
 }
 
@@ -163,21 +124,21 @@ int DelLogPunkt(int x, int y, int z) {
   return 0;
 }
 
-int GetLogCount() { return gCount; }
+int GetLogCount() { return gStore.count; }
 
 int CountInactiveLogs() {
   int n = 0;
-  for (const LogRec* r = gHead; r; r = r->next)
+  for (const LogRec* r = gStore.head; r; r = r->next)
     if (r->flags & LOGF_INACTIVE) n++;
   return n;
 }
 
 int NextLogPunkt(int* x, int* y, int* z, int wrap) {
-  if (!x || !y || !z || !gHead) return 0;
-  const LogRec* r = gHead;
-  if (gCount > 1) {
+  if (!x || !y || !z || !gStore.head) return 0;
+  const LogRec* r = gStore.head;
+  if (gStore.count > 1) {
     while (r && !Before(*x, *y, *z, r)) r = r->next;
-    if (!r && wrap) r = gHead;
+    if (!r && wrap) r = gStore.head;
     if (!r) return 0;
   }
   *x = r->x;
@@ -187,9 +148,9 @@ int NextLogPunkt(int* x, int* y, int* z, int wrap) {
 }
 
 int GetLogExtent(int* minX, int* minY, int* minZ, int* maxZ, int* maxY, int* maxX) {
-  if (!gHead) return 1;
-  int a = gHead->x, b = gHead->y, c = gHead->z, d = a, e = b, f = c;
-  for (const LogRec* r = gHead->next; r; r = r->next) {
+  if (!gStore.head) return 1;
+  int a = gStore.head->x, b = gStore.head->y, c = gStore.head->z, d = a, e = b, f = c;
+  for (const LogRec* r = gStore.head->next; r; r = r->next) {
     if (r->x < a) a = r->x;
     if (r->x > d) d = r->x;
     if (r->y < b) b = r->y;  // a block move leaves the list order as it was
@@ -208,7 +169,7 @@ int GetLogOpt(uint32_t* bits, uint32_t* sep, uint32_t* comment, int* inactive) {
   if (sep) *sep = gSep;
   if (comment) *comment = gComment;
   if (inactive) *inactive = CountInactiveLogs();
-  return gCount;
+  return gStore.count;
 }
 
 int SetLogOpt(uint32_t bits, uint32_t sep, uint32_t comment) {
@@ -224,31 +185,21 @@ int SetLogOpt(uint32_t bits, uint32_t sep, uint32_t comment) {
 
 //--- Protocol steps
 
-int LogInit() {
-  for (LogRec*& b : gBucket) b = nullptr;
-  return 0;
-}
+int LogInit() { return 0; }
 
 void LogExit() { LogClear(); }
 
 void LogClear() {
   StopLogFile();
-  while (gHead) {
-    LogRec* r = gHead;
-    gHead = r->next;
-    FreeRec(r);
-  }
-  for (LogRec*& b : gBucket) b = nullptr;
-  gCount = 0;
-  gLinCursor = nullptr;
+  gStore.Clear(FreeRec);
 }
 
 //--- Layout file
 
 int SaveLog() {
-  int rc = WriteChunkHead(kTag, (uint32_t)gCount);
+  int rc = WriteChunkHead(kTag, (uint32_t)gStore.count);
   if (!rc) rc = FileWriteU32(0);
-  for (const LogRec* r = gHead; r && !rc; r = r->next) {
+  for (const LogRec* r = gStore.head; r && !rc; r = r->next) {
     if ((rc = WriteXYZ(r->x, r->y, r->z)) || (rc = FileWriteU32(r->dirs)) || (rc = FileWriteU32(r->flags))) break;
     for (const wchar_t* c = r->name; *c && !rc; c++) rc = FileWriteU16((uint16_t)*c);
     if (!rc) rc = FileWriteU16(0);
@@ -357,7 +308,7 @@ int ExportLog(int x1, int y1, int z1, int x2, int y2, int z2) {
   FileProgressText(GetText(kTextProgress));
   int rc = PutCopyLine(L"LOG_A");
   std::vector<wchar_t> text;
-  for (const LogRec* r = gHead; r && !rc; r = r->next) {
+  for (const LogRec* r = gStore.head; r && !rc; r = r->next) {
     if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
     rc = PutCopyLine(ListFmt(L"%x,%x,%d,%x,%x,\"%ls\"", (unsigned)r->x, (unsigned)r->y, (int)r->z, (unsigned)r->dirs,
                              (unsigned)r->flags, r->name)
@@ -424,13 +375,10 @@ namespace {
 // Applies map to every point inside the box; the point changes its bucket in order, the list stays as it was.
 template <class Map>
 void Remap(int x1, int y1, int z1, int x2, int y2, int z2, Map map) {
-  for (LogRec* r = gHead; r; r = r->next) {
-    if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
-    BucketRemove(r);
+  gStore.RemapBox(x1, y1, z1, x2, y2, z2, [&](LogRec* r) {
     map(r);
-    BucketInsert(r);
     SetModified();
-  }
+  });
 }
 
 }  // namespace
@@ -455,7 +403,7 @@ int StretchLogBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, in
 }
 
 int DelLogBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
-  for (LogRec* r = gHead; r;) {
+  for (LogRec* r = gStore.head; r;) {
     LogRec* n = r->next;
     if (InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) {
       FreeLog(r);
@@ -469,7 +417,7 @@ int DelLogBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
 int TestLogBlock(int sx1, int sy1, int sz1, int sx2, int sy2, int sz2, int tx1, int ty1, int tz1, int tx2, int ty2,
                  int tz2) {
   int inside = 0;
-  for (const LogRec* r = gHead; r; r = r->next) {
+  for (const LogRec* r = gStore.head; r; r = r->next) {
     if (!InBox3D(r->x, r->y, r->z, sx1, sy1, sz1, sx2, sy2, sz2)) continue;
     if (!InBox3D(r->x, r->y, r->z, tx1, ty1, tz1, tx2, ty2, tz2)) return 2;
     inside = 1;
@@ -481,31 +429,18 @@ int TestLogBlock(int sx1, int sy1, int sz1, int sx2, int sy2, int sz2, int tx1, 
 
 int FindNextLogByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y, int* z) {
   if (lin == 0) return 0;
-  LogRec* r;
-  if (x1 == -1) {
-    r = gLinCursor ? gLinCursor->next : nullptr;
-  } else {
-    const int box[6] = {x1, y1, z1, x2, y2, z2};
-    memcpy(gLinBox, box, sizeof box);
-    r = gHead;
-  }
-  const int* b = gLinBox;
-  for (; r; r = r->next)
-    if (r->condLen > 0 && InBox3D(r->x, r->y, r->z, b[0], b[1], b[2], b[3], b[4], b[5]) &&
-        LinCondHasLin(r->cond, r->condLen, (uint32_t)lin) == 1)
-      break;
-  gLinCursor = r;
+  const LogRec* r = gStore.NextNaming(x1, y1, z1, x2, y2, z2, [lin](const LogRec* p) {
+    return p->condLen > 0 && LinCondHasLin(p->cond, p->condLen, (uint32_t)lin) == 1;
+  });
   if (!r) return 0;
   if (name) wcscpy(name, r->name);
-  if (x) *x = r->x;
-  if (y) *y = r->y;
-  if (z) *z = r->z;
+  gStore.CellOut(r, x, y, z);
   return 1;
 }
 
 int CountLogLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2) {
   if (n < 1 || !lins || !counters) return -1;
-  for (const LogRec* r = gHead; r; r = r->next) {
+  for (const LogRec* r = gStore.head; r; r = r->next) {
     if (r->condLen < 1 || !InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
     for (int i = 0; i < n; i++)
       if (LinCondHasLin(r->cond, r->condLen, (uint32_t)lins[i])) counters[i]++;
@@ -515,7 +450,7 @@ int CountLogLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z
 
 int CopyLogLin(int srcLin, int newLin) {
   int result = 0;
-  for (LogRec* r = gHead; r; r = r->next) {
+  for (LogRec* r = gStore.head; r; r = r->next) {
     if (r->condLen < 1) continue;
     std::vector<uint32_t> list(r->cond, r->cond + r->condLen);
     const int rc = CopyLinInList(list, srcLin, newLin);
@@ -535,7 +470,7 @@ int CopyLogLin(int srcLin, int newLin) {
 }
 
 void DelLogLins(int lin) {
-  for (LogRec* r = gHead; r; r = r->next) {
+  for (LogRec* r = gStore.head; r; r = r->next) {
     if (r->condLen < 1) continue;
     const int n = LinCondDelLin(r->cond, r->condLen, (uint32_t)lin, 0);
     if (n >= 0 && n <= r->condLen) r->condLen = n;
@@ -552,11 +487,11 @@ void DelLogLins(int lin) {
 int ListLog(int info) {
   const int inactive = CountInactiveLogs();
   int rc = ListPutText(6400);
-  if (!rc) rc = ListPut(ListCounted(6401, (unsigned)gCount));
-  if (!rc) rc = ListPut(ListCounted(6402, (unsigned)(gCount - inactive)));
+  if (!rc) rc = ListPut(ListCounted(6401, (unsigned)gStore.count));
+  if (!rc) rc = ListPut(ListCounted(6402, (unsigned)(gStore.count - inactive)));
   if (!rc) rc = ListPut(ListCounted(6403, (unsigned)inactive));
   if (!rc) rc = FileWriteRule();
-  for (const LogRec* r = gHead; r && !rc; r = r->next) {
+  for (const LogRec* r = gStore.head; r && !rc; r = r->next) {
     rc = ListPut(ListFmt(L"%ls %ls", GetText(6440), r->name));
     if (!rc) rc = FileWriteNL();
     if (!rc) rc = ListPut(ListFmt(L"%ls %5d,%5d,%+d", GetText(6441), r->x, r->y, r->z));

@@ -17,49 +17,26 @@
 #include "platform/clipbrd.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
-#include "sim/zug.h"
+#include "network/edflags.h"
 
 namespace {
 
 const uint32_t kTag = ChunkTag('P', 'R', 'L', 'B');
-const int kBuckets = 16;
 const TextId kTextProgress = 3700;
 const int kLine = 99;  // a record line stays below 60 characters
 
 struct PrellRec {
   PrellRec* next;        // module list, newest first
-  PrellRec* bucketNext;  // chain of its hash bucket
+  PrellRec* nextBucket;  // chain of its hash bucket
   int32_t x, y, z;
   int32_t wait;          // -1 only from old files
   int32_t kind;
 };
 
-PrellRec* gList = nullptr;
-int gCount = 0;
-PrellRec* gBucket[kBuckets] = {};
+CellHash<PrellRec> gStore;  // newest first
 
-inline PrellRec*& Bucket(int x) { return gBucket[x & (kBuckets - 1)]; }
-
-PrellRec* FindPrell(int x, int y, int z) {
-  for (PrellRec* r = Bucket(x); r; r = r->bucketNext)
-    if (r->x == x && r->y == y && r->z == z) return r;
-  return nullptr;
-}
-
-void Unlink(PrellRec* r) {
-  for (PrellRec** p = &gList; *p; p = &(*p)->next)
-    if (*p == r) {
-      *p = r->next;
-      break;
-    }
-  for (PrellRec** p = &Bucket(r->x); *p; p = &(*p)->bucketNext)
-    if (*p == r) {
-      *p = r->bucketNext;
-      break;
-    }
-  gCount--;
-}
+PrellRec* FindPrell(int x, int y, int z) { return gStore.Find(x, y, z); }
+void Unlink(PrellRec* r) { gStore.Unlink(r); }
 
 }  // namespace
 
@@ -73,19 +50,13 @@ int PrellInit() {
 void PrellExit() { PrellClear(); }
 
 void PrellClear() {
-  while (gList) {
-    PrellRec* r = gList;
-    gList = r->next;
-    delete r;
-  }
-  gCount = 0;
-  memset(gBucket, 0, sizeof gBucket);
+  gStore.Clear([](PrellRec* r) { delete r; });
 }
 
 int SavePrell() {
   int rc;
-  if ((rc = FileWriteU32(kTag)) || (rc = FileWriteU32((uint32_t)gCount))) return rc;
-  for (const PrellRec* r = gList; r; r = r->next)
+  if ((rc = FileWriteU32(kTag)) || (rc = FileWriteU32((uint32_t)gStore.count))) return rc;
+  for (const PrellRec* r = gStore.head; r; r = r->next)
     if ((rc = WriteXYZ(r->x, r->y, r->z)) || (rc = FileWriteU32((uint32_t)r->wait)) ||
         (rc = FileWriteU32((uint32_t)r->kind)))
       return rc;
@@ -159,15 +130,13 @@ int PrellRepairCells() {
 
 //--- Store
 
-int GetPrellCount() { return gCount; }
+int GetPrellCount() { return gStore.count; }
 
 int AddPrell(int x, int y, int z, int kind, int wait) {
-  if (gCount >= PRELL_MAX) return 1;
-  PrellRec* r = new (std::nothrow) PrellRec{gList, Bucket(x), x, y, z, wait, kind};
+  if (gStore.count >= PRELL_MAX) return 1;
+  PrellRec* r = new (std::nothrow) PrellRec{nullptr, nullptr, x, y, z, wait, kind};
   if (!r) return 1;
-  gList = r;
-  Bucket(x) = r;
-  gCount++;
+  gStore.LinkAfter(r, nullptr);
   return 0;
 }
 
@@ -175,13 +144,9 @@ int SetPrell(int x, int y, int z, int kind, int wait) {
   // Replaced in place: a full store cannot lose the record that was there.
   if (PrellRec* r = FindPrell(x, y, z)) {
     Unlink(r);
-    r->next = gList;
-    r->bucketNext = Bucket(x);
     r->kind = kind;
     r->wait = wait;
-    gList = r;
-    Bucket(x) = r;
-    gCount++;
+    gStore.LinkAfter(r, nullptr);
     SetModified();
     return 0;
   }
@@ -233,7 +198,7 @@ int SetPrellKindsInBox(int x1, int y1, int z1, int x2, int y2, int z2, int absol
     v2 = SymMirrorGroup(v);
   }
   int changed = 0;
-  for (PrellRec* r = gList; r; r = r->next) {
+  for (PrellRec* r = gStore.head; r; r = r->next) {
     int nk;
     if (absolute) {
       if (r->kind != oldKind) continue;
@@ -261,7 +226,7 @@ int SetPrellKindsInBox(int x1, int y1, int z1, int x2, int y2, int z2, int absol
 int ExportPrell(int x1, int y1, int z1, int x2, int y2, int z2) {
   FileProgressText(GetText(kTextProgress));
   int rc = PutCopyLine(L"PRELL_A");
-  for (const PrellRec* r = gList; r && !rc; r = r->next) {
+  for (const PrellRec* r = gStore.head; r && !rc; r = r->next) {
     if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
     wchar_t line[kLine + 1];
     _snwprintf(line, kLine, L"%x,%x,%i,%x,%x", (unsigned)r->x, (unsigned)r->y, (int)r->z, (unsigned)r->wait,
@@ -303,54 +268,20 @@ int ImportPrell(int dx, int dy, int dz) {
 
 //--- Block hooks
 
-namespace {
-
-// Applies fn to every record inside the box; the record changes its bucket with its x.
-template <class Fn>
-void RemapPrell(int x1, int y1, int z1, int x2, int y2, int z2, Fn fn) {
-  for (PrellRec* r = gList; r; r = r->next) {
-    if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
-    for (PrellRec** p = &Bucket(r->x); *p; p = &(*p)->bucketNext)
-      if (*p == r) {
-        *p = r->bucketNext;
-        break;
-      }
-    fn(r);
-    r->bucketNext = Bucket(r->x);
-    Bucket(r->x) = r;
-  }
-}
-
-}  // namespace
-
 int MovePrellBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
-  RemapPrell(x1, y1, z1, x2, y2, z2, [=](PrellRec* r) {
-    r->x += dx;
-    r->y += dy;
-    r->z += dz;
-  });
+  gStore.MoveBox(x1, y1, z1, x2, y2, z2, dx, dy, dz);
   return 0;
 }
 
 int StretchPrellBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
-  RemapPrell(x1, y1, z1, x2, y2, z2, [=](PrellRec* r) {
-    int nx = r->x, ny = r->y;
-    TransformZugPos(x1, y1, r->x, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
-    r->x = nx;
-    r->y = ny;
-  });
+  gStore.StretchBox(x1, y1, z1, x2, y2, z2, xNum, xDen, yNum, yDen);
   return 0;
 }
 
 int DelPrellBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
-  for (PrellRec* r = gList; r;) {
-    PrellRec* n = r->next;
-    if (InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) {
-      Unlink(r);
-      delete r;
-      SetModified();
-    }
-    r = n;
-  }
+  gStore.DelBox(x1, y1, z1, x2, y2, z2, [](PrellRec* r) {
+    delete r;
+    SetModified();
+  });
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "network/cellhash.h"
 #include "network/condtxt.h"
 #include "network/lincond.h"
 #include "network/linupk.h"
@@ -20,7 +21,7 @@
 #include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 
 namespace {
@@ -28,46 +29,16 @@ namespace {
 const uint32_t kTag = ChunkTag('S', 'N', 'D', 'P');
 const uint16_t kFirstVersion = 0x3841;  // older files have no sound points
 const TextId TEXT_SECTION = 3900;
-const int kBuckets = 16;
 const int kLineMax = 250;
 const int kCondTextMax = 4000;
 const uint32_t kCondFlags = SPF_LIN_SELECT | SPF_LIN_EXEMPT;
 
-SoundPRec* gHead = nullptr;
-SoundPRec* gBucket[kBuckets] = {};
-int gCount = 0;
-SoundPRec* gLinCursor = nullptr;
-int gLinBox[6] = {};
+CellHash<SoundPRec> gStore;  // newest first
 SoundViewFn gView = nullptr;
 
-SoundPRec*& BucketOf(int x) { return gBucket[x & (kBuckets - 1)]; }
-
-SoundPRec* Find(int x, int y, int z) {
-  for (SoundPRec* r = BucketOf(x); r; r = r->bucketNext)
-    if (r->x == x && r->y == y && r->z == z) return r;
-  return nullptr;
-}
-
-void Insert(SoundPRec* r) {
-  r->next = gHead;
-  gHead = r;
-  r->bucketNext = BucketOf(r->x);
-  BucketOf(r->x) = r;
-}
-
-void Unlink(SoundPRec* r) {
-  for (SoundPRec** p = &gHead; *p; p = &(*p)->next)
-    if (*p == r) {
-      *p = r->next;
-      break;
-    }
-  for (SoundPRec** p = &BucketOf(r->x); *p; p = &(*p)->bucketNext)
-    if (*p == r) {
-      *p = r->bucketNext;
-      break;
-    }
-  if (gLinCursor == r) gLinCursor = nullptr;
-}
+SoundPRec* Find(int x, int y, int z) { return gStore.Find(x, y, z); }
+void Insert(SoundPRec* r) { gStore.LinkAfter(r, nullptr); }
+void Unlink(SoundPRec* r) { gStore.Unlink(r); }
 
 void FreeRec(SoundPRec* r) {
   if (r->cond) MemFree(r->cond);
@@ -78,7 +49,6 @@ void FreeRec(SoundPRec* r) {
 void FreeSoundP(SoundPRec* r) {
   Unlink(r);
   FreeRec(r);
-  gCount--;
   SetModified();
 }
 
@@ -95,7 +65,7 @@ bool OnRaster(int64_t x, int64_t y, int64_t z) {
 template <class Map>
 void Remap(int x1, int y1, int z1, int x2, int y2, int z2, Map move) {
   SoundPRec* taken = nullptr;
-  for (SoundPRec* r = gHead; r;) {
+  for (SoundPRec* r = gStore.head; r;) {
     SoundPRec* nx = r->next;
     if (InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) {
       Unlink(r);
@@ -115,7 +85,6 @@ void Remap(int x1, int y1, int z1, int x2, int y2, int z2, Map move) {
       Insert(r);
     } else {
       FreeRec(r);
-      gCount--;
     }
     SetModified();
   }
@@ -127,7 +96,6 @@ void Remap(int x1, int y1, int z1, int x2, int y2, int z2, Map move) {
 
 int SoundInit() {
   SoundSlotsInit();
-  for (SoundPRec*& b : gBucket) b = nullptr;
   return 0;
 }
 
@@ -139,24 +107,17 @@ void SoundExit() {
 
 void SoundPClear() {
   CloseAllSoundDevices();
-  while (gHead) {
-    SoundPRec* n = gHead->next;
-    FreeRec(gHead);
-    gHead = n;
-  }
-  for (SoundPRec*& b : gBucket) b = nullptr;
-  gCount = 0;
-  gLinCursor = nullptr;
+  gStore.Clear(FreeRec);
 }
 
 int SaveSoundP() {
   int rc;
-  if ((rc = FileWriteU32(kTag)) || (rc = FileWriteU32((uint32_t)gCount))) return rc;
+  if ((rc = FileWriteU32(kTag)) || (rc = FileWriteU32((uint32_t)gStore.count))) return rc;
   // Oldest first: the loader puts each point at the head, so a loaded layout keeps its order and
   // saves to the same bytes.
   std::vector<const SoundPRec*> order;
-  order.reserve((size_t)gCount);
-  for (const SoundPRec* r = gHead; r; r = r->next) order.push_back(r);
+  order.reserve((size_t)gStore.count);
+  for (const SoundPRec* r = gStore.head; r; r = r->next) order.push_back(r);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     const SoundPRec* r = *it;
     if ((rc = WriteXYZ(r->x, r->y, r->z)) || (rc = FileWriteU32(r->flags)) || (rc = FileWriteU32(r->dirs)) ||
@@ -204,7 +165,7 @@ int ExportSoundP(int x1, int y1, int z1, int x2, int y2, int z2) {
   FileProgressText(GetText(TEXT_SECTION));
   int rc = PutCopyLine(L"SOUNDP_A");
   std::vector<wchar_t> text(kCondTextMax + 1);
-  for (const SoundPRec* r = gHead; r && !rc; r = r->next) {
+  for (const SoundPRec* r = gStore.head; r && !rc; r = r->next) {
     if (!InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
     wchar_t line[96];
     _snwprintf(line, 95, L"%x,%x,%i,%x,%x,%x", (unsigned)r->x, (unsigned)r->y, (int)r->z, (unsigned)r->flags,
@@ -285,33 +246,18 @@ int DelSoundPBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
 int FindNextSoundPByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y,
                         int* z) {
   if (lin == 0) return 0;
-  SoundPRec* r;
-  if (x1 == -1) {
-    r = gLinCursor ? gLinCursor->next : nullptr;
-  } else {
-    const int box[6] = {x1, y1, z1, x2, y2, z2};
-    memcpy(gLinBox, box, sizeof gLinBox);
-    r = gHead;
-  }
-  const int* b = gLinBox;
-  for (; r; r = r->next) {
-    if (r->condLen < 1 || !InBox3D(r->x, r->y, r->z, b[0], b[1], b[2], b[3], b[4], b[5]) ||
-        !LinCondHasLin(r->cond, r->condLen, (uint32_t)lin))
-      continue;
-    gLinCursor = r;
-    if (name) name[0] = 0;
-    if (x) *x = r->x;
-    if (y) *y = r->y;
-    if (z) *z = r->z;
-    return 1;
-  }
-  gLinCursor = nullptr;
-  return 0;
+  const SoundPRec* r = gStore.NextNaming(x1, y1, z1, x2, y2, z2, [lin](const SoundPRec* p) {
+    return p->condLen >= 1 && LinCondHasLin(p->cond, p->condLen, (uint32_t)lin);
+  });
+  if (!r) return 0;
+  if (name) name[0] = 0;
+  gStore.CellOut(r, x, y, z);
+  return 1;
 }
 
 int CountSoundPLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2) {
   if (n < 1 || !lins || !counters) return -1;
-  for (const SoundPRec* r = gHead; r; r = r->next) {
+  for (const SoundPRec* r = gStore.head; r; r = r->next) {
     if (r->condLen < 1 || !InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;
     for (int i = 0; i < n; i++)
       if (LinCondHasLin(r->cond, r->condLen, (uint32_t)lins[i])) counters[i]++;
@@ -320,7 +266,7 @@ int CountSoundPLinRefs(const int* lins, int n, int* counters, int x1, int y1, in
 }
 
 void DelSoundPLins(int lin) {
-  for (SoundPRec* r = gHead; r; r = r->next) {
+  for (SoundPRec* r = gStore.head; r; r = r->next) {
     if (r->condLen < 1) continue;
     int len = LinCondDelLin(r->cond, r->condLen, (uint32_t)lin, 0);
     if (len == r->condLen) continue;
@@ -337,7 +283,7 @@ void DelSoundPLins(int lin) {
 int CopySoundPLin(int srcLin, int newLin) {
   std::vector<uint32_t> buf(LINCOND_MAX);
   int result = 0;
-  for (SoundPRec* r = gHead; r; r = r->next) {
+  for (SoundPRec* r = gStore.head; r; r = r->next) {
     if (r->condLen < 1) continue;
     int len = r->condLen;
     int rc = LinCondCopyLin(r->cond, r->condLen, buf.data(), &len, (uint32_t)newLin, (uint32_t)srcLin);
@@ -380,7 +326,7 @@ int SetSoundPKind(int x, int y, int z, int form) {
   return 0;
 }
 
-int GetSoundPCount() { return gCount; }
+int GetSoundPCount() { return gStore.count; }
 
 int IsSoundPSym(uint32_t code, int* lo, int* hi) {
   uint32_t c = code & ~0x4000u;
@@ -391,7 +337,7 @@ int IsSoundPSym(uint32_t code, int* lo, int* hi) {
 }
 
 int CreateSoundP(int x, int y, int z, int condLen, const uint32_t* cond, int form, uint32_t dirs, uint32_t flags) {
-  if (gCount >= SOUNDP_MAX || condLen > LINCOND_MAX) return 1;
+  if (gStore.count >= SOUNDP_MAX || condLen > LINCOND_MAX) return 1;
   SoundPRec* r = static_cast<SoundPRec*>(MemAlloc(sizeof(SoundPRec)));
   if (!r) return 1;
   memset(r, 0, sizeof *r);
@@ -411,7 +357,6 @@ int CreateSoundP(int x, int y, int z, int condLen, const uint32_t* cond, int for
   r->dirs = dirs;
   r->form = form;
   Insert(r);
-  gCount++;
   return 0;
 }
 
@@ -450,7 +395,7 @@ int ReplaceSoundPForms(int x1, int y1, int z1, int x2, int y2, int z2, int exact
     nPairs = 2;
   }
   int changed = 0;
-  for (SoundPRec* r = gHead; r; r = r->next) {
+  for (SoundPRec* r = gStore.head; r; r = r->next) {
     int p = 0;
     while (p < nPairs && r->form != pairs[p][0]) p++;
     if (p == nPairs || !InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) continue;

@@ -24,7 +24,7 @@ enum : uint32_t {
 /** One sound point. */
 struct SoundPRec {
   SoundPRec* next;
-  SoundPRec* bucketNext;
+  SoundPRec* nextBucket;
   int32_t x, y, z;
   uint32_t flags;
   uint32_t dirs;    // bit d: acts on trains running in direction d

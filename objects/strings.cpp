@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/cellhash.h"
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
@@ -21,54 +22,27 @@
 namespace {
 
 struct StringRec {
-  StringRec* next;   // list in (y, x, descending z) order
-  StringRec* hnext;  // bucket y & 255, same order
-  int32_t x, y, z;   // the first cell
-  int32_t n;         // characters, at least 1
-  int32_t cap;       // characters the allocation holds (a text written cell by cell grows in place)
+  StringRec* next;        // list in (y, x, descending z) order
+  StringRec* nextBucket;  // bucket y & 255, same order
+  int32_t x, y, z;        // the first cell
+  int32_t n;              // characters, at least 1
+  int32_t cap;            // characters the allocation holds (a text written cell by cell grows in place)
   uint32_t style[3];
   wchar_t ch[1];
 };
 
-const int kBuckets = 256;
 const uint32_t kTag = ChunkTag('Z', 'K', 'T', 'N');
 
-StringRec* gHead = nullptr;
-StringRec* gBucket[kBuckets];
-int gCount = 0;
+// A text runs over several cells of its row, so its bucket is keyed by the row alone.
+struct RowKey {
+  static uint32_t Of(int, int y, int) { return (uint32_t)y; }
+};
+CellHash<StringRec, 256, RowKey, CellPosOrder> gStore;
 
-inline int Bucket(int y) { return y & (kBuckets - 1); }
 inline int LastX(const StringRec* r) { return r->x + (r->n - 1) / 4; }
 
-inline bool Before(const StringRec* a, const StringRec* b) {
-  return a->y < b->y || (a->y == b->y && (a->x < b->x || (a->x == b->x && a->z > b->z)));
-}
-
-void Insert(StringRec* r) {
-  StringRec** p = &gHead;
-  while (*p && !Before(r, *p)) p = &(*p)->next;
-  r->next = *p;
-  *p = r;
-  StringRec** h = &gBucket[Bucket(r->y)];
-  while (*h && !Before(r, *h)) h = &(*h)->hnext;
-  r->hnext = *h;
-  *h = r;
-  gCount++;
-}
-
-void Unlink(StringRec* r) {
-  for (StringRec** p = &gHead; *p; p = &(*p)->next)
-    if (*p == r) {
-      *p = r->next;
-      break;
-    }
-  for (StringRec** h = &gBucket[Bucket(r->y)]; *h; h = &(*h)->hnext)
-    if (*h == r) {
-      *h = r->hnext;
-      break;
-    }
-  gCount--;
-}
+void Insert(StringRec* r) { gStore.LinkAfter(r, gStore.OrderedSpot(r, nullptr)); }
+void Unlink(StringRec* r) { gStore.Unlink(r); }
 
 void Drop(StringRec* r) {
   Unlink(r);
@@ -76,9 +50,9 @@ void Drop(StringRec* r) {
 }
 
 StringRec* Find(int x, int y, int z) {
-  for (StringRec* r = gBucket[Bucket(y)]; r && r->y <= y; r = r->hnext)
-    if (r->y == y && r->z == z && x >= r->x && x <= LastX(r)) return r;
-  return nullptr;
+  return gStore.FindIf(x, y, z, [=](const StringRec* r) {
+    return r->y == y && r->z == z && x >= r->x && x <= LastX(r);
+  });
 }
 
 StringRec* NewRec(int x, int y, int z, int32_t n, int32_t cap, const uint32_t* style) {
@@ -87,7 +61,7 @@ StringRec* NewRec(int x, int y, int z, int32_t n, int32_t cap, const uint32_t* s
   if (cap > STRING_CHARS_MAX) cap = STRING_CHARS_MAX;
   auto* r = static_cast<StringRec*>(MemAlloc(int32_t(offsetof(StringRec, ch)) + cap * int32_t(sizeof(wchar_t))));
   if (!r) return nullptr;
-  r->next = r->hnext = nullptr;
+  r->next = r->nextBucket = nullptr;
   r->x = x;
   r->y = y;
   r->z = z;
@@ -230,7 +204,7 @@ bool Touches(const StringRec* r, int x1, int y1, int z1, int x2, int y2, int z2)
 StringRec* TakeTouching(int x1, int y1, int z1, int x2, int y2, int z2) {
   StringRec* taken = nullptr;
   StringRec** tail = &taken;
-  for (StringRec* r = gHead; r;) {
+  for (StringRec* r = gStore.head; r;) {
     StringRec* nx = r->next;
     if (Touches(r, x1, y1, z1, x2, y2, z2)) {
       Unlink(r);
@@ -264,7 +238,7 @@ int Rewrite(StringRec* taken, Place place) {
 
 // The first hit of text on level z from (x, y) on: 1 and its cell.
 int FindStringTextOnLevel(int x, int y, int z, int flags, int minLen, const wchar_t* text, int* hx, int* hy) {
-  for (StringRec* r = gHead; r; r = r->next) {
+  for (StringRec* r = gStore.head; r; r = r->next) {
     if (r->z != z || r->y < y || (r->y == y && LastX(r) < x)) continue;
     int start = 0;
     if (r->y == y && r->x <= x) {
@@ -285,20 +259,12 @@ int FindStringTextOnLevel(int x, int y, int z, int flags, int minLen, const wcha
 }  // namespace
 
 int StringInit() {
-  for (StringRec*& b : gBucket) b = nullptr;
-  gHead = nullptr;
-  gCount = 0;
+  gStore = {};
   return 0;
 }
 
 void StringClear() {
-  while (gHead) {
-    StringRec* r = gHead;
-    gHead = r->next;
-    MemFree(r);
-  }
-  for (StringRec*& b : gBucket) b = nullptr;
-  gCount = 0;
+  gStore.Clear([](StringRec* r) { MemFree(r); });
 }
 
 void StringExit() { StringClear(); }
@@ -330,12 +296,12 @@ int FindStringAt(int x, int y, int z, int* offset) {
 
 int IsStringAt(int x, int y, int z) { return Find(x, y, z) ? 1 : 0; }
 
-int GetStringCount() { return gCount; }
+int GetStringCount() { return gStore.count; }
 
 int GetStringExtent(int* minX, int* minY, int* minZ, int* maxZ, int* maxY, int* maxX) {
-  if (!gHead) return 1;
-  int a = gHead->x, c = gHead->z, d = LastX(gHead), f = gHead->z, e = gHead->y;
-  for (StringRec* r = gHead->next; r; r = r->next) {
+  if (!gStore.head) return 1;
+  int a = gStore.head->x, c = gStore.head->z, d = LastX(gStore.head), f = gStore.head->z, e = gStore.head->y;
+  for (StringRec* r = gStore.head->next; r; r = r->next) {
     if (r->x < a) a = r->x;
     if (LastX(r) > d) d = LastX(r);
     if (r->z < c) c = r->z;
@@ -343,7 +309,7 @@ int GetStringExtent(int* minX, int* minY, int* minZ, int* maxZ, int* maxY, int* 
     e = r->y;  // the list rises in y
   }
   *minX = a;
-  *minY = gHead->y;
+  *minY = gStore.head->y;
   *minZ = c;
   *maxZ = f;
   *maxY = e;
@@ -381,8 +347,8 @@ int FindNextStringText(int x, int y, int z, int flags, int minLen, const wchar_t
 
 int SaveStrings() {
   int rc = FileWriteU32(kTag);
-  if (!rc) rc = FileWriteU32(uint32_t(gCount));
-  for (StringRec* r = gHead; r && !rc; r = r->next) {
+  if (!rc) rc = FileWriteU32(uint32_t(gStore.count));
+  for (StringRec* r = gStore.head; r && !rc; r = r->next) {
     rc = WriteXYZ(r->x, r->y, r->z);
     if (!rc) rc = FileWriteU32(uint32_t(r->n));
     if (!rc) rc = FileWriteU32(0);
@@ -546,7 +512,7 @@ int LoadStrings(uint16_t fv) {
 int ExportStrings(int x1, int y1, int z1, int x2, int y2, int z2) {
   FileProgressText(GetText(3520));
   int rc = PutCopyLine(L"STRING_A");
-  for (StringRec* r = gHead; r && !rc; r = r->next) {
+  for (StringRec* r = gStore.head; r && !rc; r = r->next) {
     if (!Touches(r, x1, y1, z1, x2, y2, z2)) continue;
     for (int i = 0; i <= (r->n - 1) / 4 && !rc; i++) {
       int x = r->x + i;
@@ -659,7 +625,7 @@ int DelStringBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
 int TestStringBlock(int sx1, int sy1, int sz1, int sx2, int sy2, int sz2, int tx1, int ty1, int tz1, int tx2,
                     int ty2, int tz2) {
   int inside = 0;
-  for (StringRec* r = gHead; r; r = r->next) {
+  for (StringRec* r = gStore.head; r; r = r->next) {
     if (!Touches(r, sx1, sy1, sz1, sx2, sy2, sz2)) continue;
     for (int x = r->x; x <= LastX(r); x++) {
       if (!InBox3D(x, r->y, r->z, sx1, sy1, sz1, sx2, sy2, sz2)) continue;

@@ -13,7 +13,7 @@
 #include "objects/symclass.h"
 #include "objects/tpint.h"
 #include "platform/str.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "sim/uhr.h"
 
 namespace tpint {

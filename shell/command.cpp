@@ -51,7 +51,7 @@
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
 #include "shell/viewcmd.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"

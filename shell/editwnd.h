@@ -6,7 +6,7 @@
 
 struct EditWin;
 
-// The slots themselves (`EditWin`, `GetEditWin`) are window slots (shell/wndslots.h).
+// The slots themselves (`EditWin`, `GetEditWin`) are window slots (ui/wndslots.h).
 
 
 /** Empties all six slots (state 1, default view) and sets the active and last-active indexes to -1. */

@@ -5,7 +5,7 @@
 
 #include "platform/nu.h"
 #include "shell/pump.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/zug.h"
 #include "sim/zugdraw.h"
 #include "sim/zugstep.h"

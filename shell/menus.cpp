@@ -4,7 +4,7 @@
  */
 #include "shell/menus.h"
 #include "platform/hookwire.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/viewrec.h"
 
 #include <cwchar>
@@ -18,7 +18,7 @@
 #include "shell/startup.h"
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "viewer/viewer.h"
 
 namespace {

@@ -9,7 +9,7 @@
  * worker can never make a step run on modules that are not there.
  */
 #include "shell/pump.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 
 #include <climits>
 #include <initializer_list>
@@ -18,12 +18,12 @@
 #include "network/sig.h"
 #include "platform/cursors.h"
 #include "platform/nu.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "shell/editwnd.h"
 #include "shell/followview.h"
 #include "shell/menus.h"
 #include "shell/statwnd.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "viewer/viewer.h"

@@ -101,7 +101,7 @@ int GetFollowWnd();
 
 //--- Pacing and render threads of one edit window
 
-// `FrameHooks` and `FrameThreads` are kept with the window slots (shell/wndslots.h).
+// `FrameHooks` and `FrameThreads` are kept with the window slots (ui/wndslots.h).
 
 /** How a frame takes and leaves the window's locks (the `Nu` calls; tests put fakes in). */
 struct FrameLockOps {

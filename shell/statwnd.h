@@ -6,7 +6,7 @@
 const int MAIN_WINDOW_WIDTH = 800;
 // The number of status fields, `STATUS_FIELDS`, comes with their table (views/statusbar.h).
 
-// The main window's handle and its full-width option are window slots (shell/wndslots.h).
+// The main window's handle and its full-width option are window slots (ui/wndslots.h).
 
 /** The main window's own device context, 0 outside its life. */
 extern HDC hMainDC;

@@ -9,7 +9,7 @@
 #include "dialogs/zugtrenn.h"
 #include "platform/help.h"
 #include "platform/nu.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "shell/pump.h"
 #include "sim/zugadmin.h"
 

@@ -10,13 +10,13 @@
 #include "platform/help.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/classes.h"
-#include "shell/dialog.h"
+#include "ui/classes.h"
+#include "ui/dialog.h"
 #include "shell/editwnd.h"
 #include "shell/menus.h"
 #include "shell/statwnd.h"
-#include "shell/wndslots.h"
-#include "sim/edflags.h"
+#include "ui/wndslots.h"
+#include "network/edflags.h"
 #include "views/uhrpaint.h"
 
 HWND hUhrWnd = nullptr;

@@ -10,7 +10,7 @@
 #include "objects/log.h"
 #include "shell/editwnd.h"
 #include "shell/menus.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/viewnav.h"
 #include "views/viewrec.h"
 

@@ -12,7 +12,7 @@
 #include "objects/tp.h"
 #include "platform/hookwire.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 

@@ -17,7 +17,7 @@
 #include "platform/mem.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugdep.h"
 #include "sim/zugres.h"

@@ -10,7 +10,7 @@
 #include "objects/tp.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "sim/zugsnap.h"

@@ -16,7 +16,7 @@
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
 #include "platform/trace.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugres.h"
 #include "sim/zugstep.h"

@@ -10,7 +10,7 @@
 #include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "sim/zugfile.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/redraw.h"
 #include "views/statusbar.h"
 #include "views/viewrec.h"

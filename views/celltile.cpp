@@ -9,7 +9,7 @@
 #include "platform/blocks.h"
 #include "platform/mem.h"
 #include "platform/nu.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/compose.h"
 #include "views/dcdraw.h"
 #include "views/render.h"

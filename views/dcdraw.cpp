@@ -6,7 +6,7 @@
 #include "platform/cursors.h"
 #include "platform/nu.h"
 #include "platform/winver.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/linewalk.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "objects/soundp.h"
 #include "objects/tp.h"
 #include "platform/text.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 
 namespace {
 

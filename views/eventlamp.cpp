@@ -5,7 +5,7 @@
 
 #include "graphics/farben.h"
 #include "platform/nu.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/event.h"
 #include "views/statusbar.h"
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "graphics/farbdata.h"
 #include "graphics/farben.h"
 #include "graphics/gzg.h"

@@ -8,7 +8,7 @@
 #include "graphics/hgr.h"
 #include "platform/cursors.h"
 #include "platform/nu.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/zug.h"
 #include "views/blockmark.h"
 #include "sim/zugadmin.h"

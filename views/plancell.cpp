@@ -17,7 +17,7 @@
 #include "objects/lfst.h"
 #include "objects/tp.h"
 #include "network/rp.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/zug.h"
 #include "views/celltile.h"
 #include "views/linewalk.h"

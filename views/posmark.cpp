@@ -8,8 +8,8 @@
 
 #include "platform/hookwire.h"
 #include "platform/text.h"
-#include "shell/dialog.h"
-#include "sim/edflags.h"
+#include "ui/dialog.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "views/viewnav.h"
 #include "views/viewrec.h"

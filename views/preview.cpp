@@ -13,7 +13,7 @@
 #include "graphics/hgr.h"
 #include "graphics/symcode.h"
 #include "graphics/symtab.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "sim/zugdraw.h"
 #include "views/celltile.h"
 #include "views/compose.h"

@@ -6,7 +6,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "objects/strings.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "views/compose.h"
 #include "views/palette.h"
 #include "views/place.h"

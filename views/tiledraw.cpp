@@ -11,7 +11,7 @@
 #include "network/netz.h"
 #include "platform/blocks.h"
 #include "platform/numtime.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/uhr.h"
 #include "views/blockmark.h"
 #include "views/linewalk.h"

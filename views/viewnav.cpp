@@ -5,7 +5,7 @@
 
 #include "platform/hookwire.h"
 #include "platform/nu.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/anim.h"
 #include "views/blockmark.h"
 #include "views/pixmap.h"

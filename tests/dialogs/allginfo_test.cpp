@@ -7,7 +7,7 @@
 #include "dialogs/dlg_allginfo.h"
 #include "dlg_fix.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "dialogs/optdlg.h"
 #include "objects/depref.h"
 #include "platform/msgbox.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "shell/startup.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/viewrec.h"
 
 namespace dlgfix {

@@ -12,8 +12,8 @@
 #include "graphics/farben.h"
 #include "platform/blocks.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
-#include "sim/edflags.h"
+#include "ui/dlgitems.h"
+#include "network/edflags.h"
 #include "support/boxprobe.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "support/test_util.h"
 
 namespace {

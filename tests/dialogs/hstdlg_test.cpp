@@ -22,7 +22,7 @@
 #include "objects/soundp.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 
 namespace {
 

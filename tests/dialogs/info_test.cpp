@@ -12,7 +12,7 @@
 #include "objects/log.h"
 #include "platform/clipbrd.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "views/viewrec.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "dialogs/dlg_netz.h"
 #include "dlg_fix.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/tiledraw.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/trace.h"
 #include "shell/hotkeys.h"
 #include "shell/pump.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "support/test_util.h"
 
 namespace {

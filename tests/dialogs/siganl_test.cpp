@@ -13,7 +13,7 @@
 #include "dialogs/dlg_sigelem.h"
 #include "dialogs/sigaliste.h"
 #include "dlg_fix.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "network/netz.h"
 #include "network/sig.h"
 #include "network/timetab.h"
@@ -23,7 +23,7 @@
 #include "platform/clipbrd.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "network/sig.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "objects/strings.h"
 #include "platform/clipbrd.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
 #include "support/test_util.h"
+#include "ui/dlgitems.h"
 #include "views/viewrec.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/clipbrd.h"
 #include "platform/nu.h"
 #include "platform/zeittxt.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 
 namespace {

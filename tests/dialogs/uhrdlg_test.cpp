@@ -11,7 +11,7 @@
 #include "dlg_fix.h"
 #include "graphics/farben.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 
 namespace {

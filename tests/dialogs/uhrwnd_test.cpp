@@ -9,7 +9,7 @@
 #include "dialogs/weckzeit.h"
 #include "dlg_fix.h"
 #include "graphics/farben.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "views/statusbar.h"
 #include "views/tiledraw.h"

@@ -14,7 +14,7 @@
 #include "support/dibcanvas.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 #include "views/celltile.h"
 #include "views/blockmark.h"
 #include "views/posmark.h"

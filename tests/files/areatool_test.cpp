@@ -8,8 +8,8 @@
 #include "files/areatool.h"
 #include "files/netfile_fix.h"
 #include "platform/nu.h"
-#include "shell/infobox.h"
-#include "shell/wndslots.h"
+#include "ui/infobox.h"
+#include "ui/wndslots.h"
 
 namespace {
 

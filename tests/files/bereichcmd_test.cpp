@@ -15,7 +15,7 @@
 #include "network/netz.h"
 #include "platform/clipbrd.h"
 #include "platform/text.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "views/blockmark.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "files/netfile_fix.h"
 #include "network/modules.h"
 #include "platform/msgbox.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "shell/startup.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 
 /** The numbers of the message boxes a block test showed. */
 inline std::vector<int> gBoxes;

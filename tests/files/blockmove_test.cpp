@@ -12,10 +12,10 @@
 #include "network/modules.h"
 #include "network/netzhold.h"
 #include "platform/msgbox.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "shell/startup.h"
-#include "shell/wndslots.h"
-#include "sim/edflags.h"
+#include "ui/wndslots.h"
+#include "network/edflags.h"
 #include "views/blockmark.h"
 #include "views/posmark.h"
 

@@ -15,9 +15,9 @@
 #include "objects/dep.h"
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "shell/startup.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/zugadmin.h"
 
 namespace {

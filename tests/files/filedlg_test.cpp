@@ -14,7 +14,7 @@
 #include "files/inifile.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "shell/startup.h"
 #include "support/boxprobe.h"
 #include "support/test_util.h"

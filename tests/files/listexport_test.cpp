@@ -9,7 +9,7 @@
 #include "files/listexport.h"
 #include "files/netfile_fix.h"
 #include "platform/datefmt.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "support/testtexts.h"
 
 namespace {

@@ -42,7 +42,7 @@
 #include "platform/numtime.h"
 #include "platform/text.h"
 #include "shell/editwnd.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "sim/zugfile.h"

@@ -12,7 +12,7 @@
 #include "graphics/grafik.h"
 #include "graphics/hgr.h"
 #include "network/lincond.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
 #include "views/viewrec.h"

@@ -14,7 +14,7 @@
 #include "platform/msgbox.h"
 #include "shell/command.h"
 #include "shell/startup.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "files/filedlg.h"
 #include "files/pixexport.h"
 #include "files/netfile_fix.h"
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 #include "shell/startup.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "files/tunconv.h"
 #include "platform/clipbrd.h"
 #include "platform/nu.h"
-#include "shell/infobox.h"
-#include "shell/wndslots.h"
+#include "ui/infobox.h"
+#include "ui/wndslots.h"
 
 namespace {
 

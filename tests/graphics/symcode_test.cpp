@@ -6,7 +6,7 @@
 #include "graphics/symcode.h"
 #include "graphics/symtab.h"
 #include "platform/mem.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 
 namespace {
 

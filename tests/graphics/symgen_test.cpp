@@ -29,7 +29,7 @@
 #include "objects/tp.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "support/test_util.h"
 #include "tools/symgen/draw.h"
 #include "tools/symgen/elements.h"

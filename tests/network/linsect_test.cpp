@@ -9,7 +9,7 @@
 #include "network/lin.h"
 #include "network/modules.h"
 #include "platform/clipbrd.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "support/boxprobe.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/rp.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "netz_io.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "objects/hst.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "sim/uhr.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/weektime.h"
 #include "platform/zeittxt.h"
 #include "shell/startup.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 
 namespace {
 

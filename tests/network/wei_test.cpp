@@ -14,7 +14,7 @@
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 #include "platform/numtime.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "netz_io.h"
 

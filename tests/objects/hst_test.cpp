@@ -9,8 +9,8 @@
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 #include "platform/numtime.h"
-#include "sim/dispflags.h"
-#include "sim/edflags.h"
+#include "network/dispflags.h"
+#include "network/edflags.h"
 
 namespace {
 

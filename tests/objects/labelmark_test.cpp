@@ -10,7 +10,7 @@
 #include "network/wei.h"
 #include "objects/dep.h"
 #include "objects/tp.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "sim/uhr.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "network/netz.h"
 #include "network/netz_io.h"
 #include "objects/lfst.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "objects/prell.h"
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/clipbrd.h"
 #include "platform/mem.h"
 #include "platform/nu.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "support/boxprobe.h"
 #include "support/test_util.h"
 

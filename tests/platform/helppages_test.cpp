@@ -26,8 +26,8 @@
 
 namespace {
 
-const wchar_t* const kFolders[] = {L"platform", L"shell",   L"network", L"objects", L"sim",
-                                   L"graphics", L"views",   L"files",   L"dialogs", L"viewer"};
+const wchar_t* const kFolders[] = {L"platform", L"shell", L"ui",    L"network", L"objects", L"sim",
+                                   L"graphics", L"views", L"files", L"dialogs", L"viewer"};
 // Help numbers the windows open by keys rather than through a scanned call: F1 in the main window
 // and in the edit windows of each view mode.
 const int kWindowPages[] = {44000, 44001, 44002, 44003};

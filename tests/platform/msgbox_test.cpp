@@ -9,7 +9,7 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "platform/trace.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "support/boxprobe.h"
 #include "srcscan.h"
 #include "support/test_util.h"

@@ -22,7 +22,7 @@
 
 namespace {
 
-const wchar_t* const kFolders[] = {L"platform", L"shell", L"network", L"objects", L"sim",
+const wchar_t* const kFolders[] = {L"platform", L"shell", L"ui", L"network", L"objects", L"sim",
                                    L"graphics", L"views", L"files", L"dialogs"};
 
 bool IsIdent(char c) { return isalnum((unsigned char)c) || c == '_'; }

@@ -21,7 +21,7 @@
 #include "platform/numtime.h"
 #include "platform/text.h"
 #include "shell/demo.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"

@@ -11,7 +11,7 @@
 #include "platform/msgbox.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "support/test_util.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "shell/dialog.h"
-#include "shell/dlgitems.h"
+#include "ui/dialog.h"
+#include "ui/dlgitems.h"
 #include "graphics/farben.h"
 #include "platform/blocks.h"
 #include "support/dibcanvas.h"

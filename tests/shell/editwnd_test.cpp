@@ -10,7 +10,7 @@
 #include "platform/nulock.h"
 #include "shell/hotkeys.h"
 #include "shell/pump.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/render.h"
 #include "views/viewnav.h"
 #include "views/viewrec.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/pump.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "support/test_util.h"
 #include "views/frame.h"
 

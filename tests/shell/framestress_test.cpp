@@ -13,7 +13,7 @@
 #include "objects/strings.h"
 #include "platform/mem.h"
 #include "shell/pump.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "support/cell_layout.h"

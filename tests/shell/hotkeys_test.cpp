@@ -10,7 +10,7 @@
 #include "network/netz.h"
 #include "platform/text.h"
 #include "shell/command.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "shell/hotkeys.h"
 #include "views/blockmark.h"
 #include "sim/zugadmin.h"

@@ -9,9 +9,9 @@
 #include "platform/chunkstream.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/classes.h"
-#include "shell/dialog.h"
-#include "shell/infobox.h"
+#include "ui/classes.h"
+#include "ui/dialog.h"
+#include "ui/infobox.h"
 #include "support/test_util.h"
 #include "wnd_setup.h"
 

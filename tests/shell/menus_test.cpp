@@ -10,8 +10,8 @@
 #include "shell/menus.h"
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
-#include "shell/wndslots.h"
-#include "sim/edflags.h"
+#include "ui/wndslots.h"
+#include "network/edflags.h"
 #include "support/test_util.h"
 
 namespace {

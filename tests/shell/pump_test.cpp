@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "shell/command.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "shell/menus.h"
 #include "shell/pump.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "support/test_util.h"
 #include "sim/zugadmin.h"

@@ -8,7 +8,7 @@
 #include "platform/text.h"
 #include "shell/command.h"
 #include "shell/pump.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/statusbar.h"
 #include "views/viewrec.h"
 #include "wnd_setup.h"

@@ -8,7 +8,7 @@
 
 #include "graphics/farben.h"
 #include "platform/text.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/uhr.h"
 #include "wnd_setup.h"
 

@@ -72,8 +72,8 @@ TEST(Wiring, EveryDeclaredSetterHasARow) {
   // The layers below the application, with the shell's presentation part.
   const wchar_t* const kFolders[] = {L"platform", L"network", L"objects", L"sim",   L"graphics",
                                      L"views",    L"dialogs", L"files",   L"shell", L"viewer"};
-  const std::set<std::string> kShellLower = {"shell/dialog.h", "shell/dlgitems.h", "shell/infobox.h",
-                                             "shell/wndslots.h"};
+  const std::set<std::string> kShellLower = {"ui/dialog.h", "ui/dlgitems.h", "ui/infobox.h",
+                                             "ui/wndslots.h"};
   const std::regex setter(R"(\b(\w*Set\w*Hooks?)\s*\()");
   std::set<std::string> declared;
   for (const auto& [name, text] : ReadSources(root, kFolders)) {

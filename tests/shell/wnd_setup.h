@@ -11,7 +11,7 @@
 #include "shell/editwnd.h"
 #include "shell/statwnd.h"
 #include "shell/uhrwnd.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "support/test_util.h"
 
 inline HINSTANCE TestInst() { return GetModuleHandleW(nullptr); }

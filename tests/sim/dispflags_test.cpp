@@ -1,7 +1,7 @@
 // Display flags: the train-label mode cycle and the line bounds of the label settings.
 #include <gtest/gtest.h>
 
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "objects/tp.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/event.h"
 #include "sim/uhr.h"
 #include "support/test_util.h"

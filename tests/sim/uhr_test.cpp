@@ -7,7 +7,7 @@
 #include "dialogs/weckzeit.h"
 #include "platform/msgbox.h"
 #include "platform/weektime.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "support/boxprobe.h"
 

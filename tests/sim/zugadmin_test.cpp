@@ -8,7 +8,7 @@
 
 #include "network/lin.h"
 #include "platform/text.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zugadmin.h"
 #include "sim/zugdraw.h"
 #include "sim/zugstep.h"

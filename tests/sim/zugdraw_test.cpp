@@ -8,7 +8,7 @@
 #include "network/netz.h"
 #include "objects/info.h"
 #include "shell/stepask.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "sim/zug.h"
 #include "sim/zugdraw.h"
 #include "sim/zugsnap.h"

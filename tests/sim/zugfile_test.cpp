@@ -10,7 +10,7 @@
 #include "objects/dep.h"
 #include "platform/clipbrd.h"
 #include "platform/mem.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugfile.h"
 #include "sim/zugstep.h"

@@ -8,7 +8,7 @@
 #include "network/upgcode.h"
 #include "platform/clipbrd.h"
 #include "platform/mem.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "sim/zugfile.h"
 #include "zugfile_fix.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/classes.h"
+#include "ui/classes.h"
 #include "support/test_util.h"
 
 namespace {

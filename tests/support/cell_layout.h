@@ -13,7 +13,7 @@
 #include "network/netz.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "support/test_util.h"
 #include "views/celltile.h"
 

@@ -18,7 +18,7 @@
 #include "platform/numtime.h"
 #include "platform/text.h"
 #include "shell/startup.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/anim.h"
 #include "views/redraw.h"
 #include "views/render.h"

@@ -12,7 +12,7 @@
 #include "objects/info.h"
 #include "objects/log.h"
 #include "platform/blocks.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/zug.h"
 #include "views/celltile.h"
 #include "views/compose.h"

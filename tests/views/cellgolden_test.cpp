@@ -12,7 +12,7 @@
 #include "graphics/farben.h"
 #include "network/netz.h"
 #include "network/sig.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "sim/zug.h"
 #include "support/cell_layout.h"
 #include "views/compose.h"

@@ -9,7 +9,7 @@
 #include "network/netz.h"
 #include "platform/blocks.h"
 #include "platform/nulock.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "views/celltile.h"
 #include "views/testwin.h"
 #include "views/tiledraw.h"

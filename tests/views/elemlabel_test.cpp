@@ -11,7 +11,7 @@
 #include "network/sig.h"
 #include "network/wei.h"
 #include "platform/text.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "views/elemlabel.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "graphics/farben.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/event.h"
 #include "views/eventlamp.h"
 #include "views/statusbar.h"

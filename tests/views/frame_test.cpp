@@ -10,7 +10,7 @@
 #include "network/wei.h"
 #include "objects/strings.h"
 #include "platform/blocks.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "views/frame.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/dialog.h"
-#include "shell/wndslots.h"
+#include "ui/dialog.h"
+#include "ui/wndslots.h"
 #include "views/palchoose.h"
 #include "views/palette.h"
 #include "views/paltab.h"

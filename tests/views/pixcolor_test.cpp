@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "graphics/farben.h"
 #include "platform/numtime.h"
 #include "views/pixcolor.h"

@@ -13,7 +13,7 @@
 #include "network/netz.h"
 #include "platform/chunkstream.h"
 #include "platform/nulock.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "support/test_util.h"
 #include "views/blockmark.h"
 #include "views/testwin.h"

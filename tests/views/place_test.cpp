@@ -33,7 +33,7 @@
 #include "objects/tp.h"
 #include "platform/msgbox.h"
 #include "shell/startup.h"
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "views/fakesym.h"
 #include "views/palette.h"
 #include "views/place.h"

@@ -19,7 +19,7 @@
 #include "platform/blocks.h"
 #include "platform/mem.h"
 #include "platform/nulock.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "sim/zug.h"
 #include "support/test_util.h"
 #include "views/blockmark.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "sim/uhr.h"
 #include "support/boxprobe.h"
 #include "views/poshist.h"

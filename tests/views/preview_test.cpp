@@ -13,7 +13,7 @@
 #include "graphics/hgr.h"
 #include "graphics/symcode.h"
 #include "platform/blocks.h"
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 #include "sim/zugdraw.h"
 #include "support/dibcanvas.h"
 #include "views/celltile.h"

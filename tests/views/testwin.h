@@ -12,7 +12,7 @@
 
 #include "network/netz.h"
 #include "platform/nulock.h"
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 #include "support/test_util.h"
 #include "views/blockmark.h"
 #include "views/poshist.h"

@@ -1,5 +1,5 @@
 /** @file edflags.cpp Editor flags. */
-#include "sim/edflags.h"
+#include "network/edflags.h"
 #include "platform/hookwire.h"
 
 namespace {

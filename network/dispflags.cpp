@@ -1,5 +1,5 @@
 /** @file dispflags.cpp Display flags. */
-#include "sim/dispflags.h"
+#include "network/dispflags.h"
 
 #include "platform/hookwire.h"
 

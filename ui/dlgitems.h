@@ -10,7 +10,7 @@
 #include <cwctype>
 #include <string>
 
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 /** Range kinds of a spin field whose lowest and highest value are equal. */
 enum DlgSpinKind {

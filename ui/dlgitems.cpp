@@ -6,7 +6,7 @@
  * A long spin field is read whole, up to its capacity, so that stepping one token never loses the rest
  * of the expression.
  */
-#include "shell/dlgitems.h"
+#include "ui/dlgitems.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,16 +4,16 @@
  * The progress text is drawn only by `InfoBoxSetText`, straight through the box's device context;
  * a repaint shows the fixed text and the abort hint but not the last progress text.
  */
-#include "shell/infobox.h"
+#include "ui/infobox.h"
 
 #include <cwchar>
 
 #include "platform/chunkstream.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "shell/classes.h"
-#include "shell/dialog.h"
-#include "shell/wndslots.h"
+#include "ui/classes.h"
+#include "ui/dialog.h"
+#include "ui/wndslots.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
  * how the dialog ended. A text that does not fit its field is cut where the user sees it, or the
  * ending is refused with a note, never cut silently on the way back.
  */
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 #include <cstring>
 #include <cwchar>
@@ -20,9 +20,9 @@
 #include "platform/nu.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "shell/classes.h"
-#include "shell/dlgitems.h"
-#include "shell/wndslots.h"
+#include "ui/classes.h"
+#include "ui/dlgitems.h"
+#include "ui/wndslots.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 /** @file wndslots.cpp The window slots that the dialog engine, the info box and the views read. */
-#include "shell/wndslots.h"
+#include "ui/wndslots.h"
 
 #include "platform/hookwire.h"
 #include "views/viewrec.h"
