@@ -155,8 +155,8 @@ void PaintFieldText(HDC dc, int field, const wchar_t* text) {
   if (all.cx <= room) {
     NuExtTextOut(d, r.left, r.top, ETO_CLIPPED, &r, text, (UINT)n);
   } else {
-    // Wider than its field (the window number would go under the spin bar beside it): the characters
-    // are set closer, each where its share of the field puts it.
+    // Wider than its field (the cursor field's window number would go under the spin bar beside it):
+    // the characters are set closer, each where its share of the field puts it.
     SIZE head = {};  // all but the last character, which ends at the field's right edge
     NuGetTextExtentPoint32(d, text, n - 1, &head);
     const int lastW = all.cx - head.cx;
@@ -357,36 +357,11 @@ void CursorPosText(int w, wchar_t* buf, int cap) {
 }
 
 void ShowCursorPos(HDC dc) {
-  HDC own;
-  HDC d = StatusDC(dc, &own);
-  if (!d) return;
   int w = GetActiveView();
   EditWin* e = GetEditWin(w);
   wchar_t text[48];
   CursorPosText(e && e->hwnd ? w : -1, text, 48);
-  RECT r = StatusFieldRect(23);
-  FillField(d, r);
-  HGDIOBJ oldFont = FieldSetup(d, TA_LEFT | TA_TOP);
-  const int n = (int)wcslen(text), room = r.right - r.left;
-  SIZE all = {};
-  NuGetTextExtentPoint32(d, text, n, &all);
-  if (all.cx <= room) {
-    NuExtTextOut(d, r.left, r.top, ETO_CLIPPED, &r, text, (UINT)n);
-  } else {
-    // Wider than its field (the window number would go under the spin bar beside it): the characters
-    // are set closer, each where its share of the field puts it.
-    SIZE head = {};  // all but the last character, which ends at the field's right edge
-    NuGetTextExtentPoint32(d, text, n - 1, &head);
-    const int lastW = all.cx - head.cx;
-    for (int i = 0; i < n; i++) {
-      SIZE before = {};
-      if (i) NuGetTextExtentPoint32(d, text, i, &before);
-      const int x = head.cx > 0 ? (int)((int64_t)before.cx * (room - lastW) / head.cx) : 0;
-      NuExtTextOut(d, r.left + x, r.top, ETO_CLIPPED, &r, text + i, 1);
-    }
-  }
-  if (oldFont) NuSelectObject(d, oldFont);
-  if (own) NuReleaseDC(hMainWnd, own);
+  PaintFieldText(dc, 23, text);
 }
 
 int GetIndicator(int r, int* field, int* textId, int* on) {
