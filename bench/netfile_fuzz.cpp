@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fuzz_args.h"
 #include "bench/bench_layout.h"
 #include "files/netfile_fix.h"  // the tests' rich layout
 #include "files/oldnet_fix.h"   // the tests' files of older versions
@@ -460,13 +461,7 @@ int main(int argc, char** argv) {
   double seconds = argc > 1 ? atof(argv[1]) : 60.0;
   unsigned seed = argc > 2 ? (unsigned)strtoul(argv[2], nullptr, 10) : (unsigned)GetTickCount();
   wchar_t dir[MAX_PATH];
-  if (argc > 3) {
-    MultiByteToWideChar(CP_ACP, 0, argv[3], -1, dir, MAX_PATH);
-    size_t n = wcslen(dir);
-    if (n && dir[n - 1] != L'\\') wcscat(dir, L"\\");
-  } else {
-    GetTempPathW(MAX_PATH, dir);
-  }
+  FuzzWorkFolder(argc, argv, dir);
   gDir = dir;
   gRng.seed(seed);
   MemInit();
