@@ -14,7 +14,7 @@
 #include "ui/dlgitems.h"
 #include "network/edflags.h"
 #include "sim/uhr.h"
-#include "sim/weekwin.h"
+#include "core/weekwin.h"
 #include "sim/zug.h"
 #include "views/redraw.h"
 

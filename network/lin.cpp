@@ -9,7 +9,7 @@
 
 #include "network/modules.h"
 #include "network/netver.h"
-#include "objects/info.h"
+#include "core/esclines.h"
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"

@@ -5,8 +5,8 @@
 
 #include "platform/hookwire.h"
 #include "platform/numtime.h"
-#include "sim/uhr.h"
-#include "sim/weekwin.h"
+#include "core/uhrstate.h"
+#include "core/weekwin.h"
 
 namespace {
 

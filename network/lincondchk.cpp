@@ -6,7 +6,7 @@
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "platform/text.h"
-#include "sim/weekwin.h"
+#include "core/weekwin.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "platform/numtime.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "sim/weekwin.h"
-#include "sim/zug.h"
+#include "core/weekwin.h"
+#include "core/zugkind.h"
 
 namespace {
 

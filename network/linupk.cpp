@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "network/lincond.h"
-#include "sim/zug.h"
+#include "core/zugkind.h"
 
 namespace {
 

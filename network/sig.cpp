@@ -22,7 +22,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "network/edflags.h"
-#include "sim/uhr.h"
+#include "core/uhrstate.h"
 
 namespace sigint {
 

@@ -16,7 +16,7 @@
 #include "network/sigtxt.h"
 #include "network/wei.h"
 #include "objects/dep.h"
-#include "objects/info.h"
+#include "core/esclines.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/str.h"

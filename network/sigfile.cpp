@@ -16,7 +16,7 @@
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
 #include "platform/trace.h"
-#include "sim/uhr.h"
+#include "core/uhrstate.h"
 #include "sim/zug.h"
 
 using namespace sigint;

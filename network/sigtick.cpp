@@ -2,7 +2,7 @@
 #include "network/sig.h"
 
 #include "network/sigint.h"
-#include "sim/uhr.h"
+#include "core/uhrstate.h"
 
 using namespace sigint;
 

@@ -8,7 +8,7 @@
 #include "platform/numtime.h"
 #include "network/edflags.h"
 #include "sim/event.h"
-#include "sim/uhr.h"
+#include "core/uhrstate.h"
 #include "sim/zug.h"
 #include "sim/zugres.h"
 

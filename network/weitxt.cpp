@@ -13,7 +13,6 @@
 #include "network/sigtxt.h"
 #include "network/wei.h"
 #include "network/weiint.h"
-#include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/str.h"
@@ -507,7 +506,7 @@ int WeiReportItem(const WeiRec* r, int info) {
     case 21: case 22: case 23: rc = ReportLists(r); break;
     default: break;
   }
-  if (!rc && info) rc = WriteInfoToList(r->x, r->y, r->z);
+  if (!rc && info) rc = ListCellText(r->x, r->y, r->z);
   return rc ? rc : FileWriteRule();
 }
 

@@ -28,7 +28,7 @@
 #include "platform/hookwire.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "sim/uhr.h"
+#include "core/uhrstate.h"
 #include "sim/zug.h"
 #include "sim/zugstep.h"
 

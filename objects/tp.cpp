@@ -14,7 +14,7 @@
 #include "objects/tpint.h"
 #include "platform/str.h"
 #include "network/dispflags.h"
-#include "sim/uhr.h"
+#include "core/uhrstate.h"
 
 namespace tpint {
 

@@ -5,8 +5,8 @@
 #include "network/netz.h"
 #include "objects/tpint.h"
 #include "sim/event.h"
-#include "sim/uhr.h"
-#include "sim/weekwin.h"
+#include "core/uhrstate.h"
+#include "core/weekwin.h"
 #include "sim/zug.h"
 #include "sim/zugdep.h"
 

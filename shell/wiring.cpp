@@ -43,6 +43,7 @@
 #include "graphics/sympic.h"
 #include "network/lin.h"
 #include "network/lincond.h"
+#include "network/listout.h"
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/rp.h"
@@ -52,6 +53,7 @@
 #include "objects/dep.h"
 #include "objects/depref.h"
 #include "objects/dwx.h"
+#include "objects/info.h"
 #include "objects/log.h"
 #include "objects/sound.h"
 #include "objects/soundp.h"
@@ -351,6 +353,7 @@ const HookWire kWiring[] = {
     {"SetSigAnlCreateAskHook", 'S', [] { SetSigAnlCreateAskHook(AskSigAnlCreate); }, "new installation question"},
     {"NetzSetZugCellHook", 'S', [] { NetzSetZugCellHook(GetZugCellCode); }, "the code under a train marker"},
     {"NetzSetWinLevelHook", 'S', [] { NetzSetWinLevelHook(EditWinLevel); }, "the edit windows' levels"},
+    {"SetListCellTextHook", 'S', [] { SetListCellTextHook(WriteInfoToList); }, "listed elements' info texts"},
     {"SetSigHooks", 'S', WireSig, "redraw requests, the animation setting, the signal pictures' aspects"},
     {"SetLinCondDepGlTest", 'S', [] { SetLinCondDepGlTest(DepGlExists); }, "depot-track references exist"},
     {"ModSetGraphicsClearHook", 'S', [] { ModSetGraphicsClearHook(GrafikClear); }, "clear-all clears graphics"},

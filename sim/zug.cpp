@@ -683,35 +683,6 @@ void SortZugList() {
 
 void ZugNopHook() {}
 
-void OldKindBits(uint32_t bits, uint32_t* category, uint32_t* kind) {
-  uint32_t c = 1, k = 1;
-  if (bits == 0) {
-    c = 0;
-    k = 0;
-  } else if ((bits & 0x03) == 0x03) {
-    c = 3;
-  } else if (bits & 0x02) {
-    c = 5;
-  } else if (bits & 0x08) {
-    c = 6;
-  } else if (bits & 0x10) {
-    c = 8;
-  } else if (bits & 0x04) {
-    k = 2;
-  } else if (bits & 0x20) {
-    k = 3;
-  }
-  if (category) *category = c;
-  if (kind) *kind = k;
-}
-
-wchar_t ZugArtChar(uint32_t kind) {
-  if (kind == 0) return L'*';
-  if (kind > 3) return L'?';
-  wchar_t c = GetText(19614 + kind)[0];
-  return c ? c : L'?';
-}
-
 void GetZugStatusChars(uint32_t flags, wchar_t* letter1, int* colour1, wchar_t* letter2, int* colour2) {
   auto at = [](TextId id, int i) {
     const wchar_t* t = GetText(id);
@@ -749,13 +720,6 @@ void GetZugStatusChars(uint32_t flags, wchar_t* letter1, int* colour1, wchar_t* 
   if (colour1) *colour1 = c1;
   if (letter2) *letter2 = l2;
   if (colour2) *colour2 = c2;
-}
-
-wchar_t ZugKatChar(uint32_t category) {
-  if (category == 0) return L'*';
-  if (category > 10) return L'?';
-  wchar_t c = GetText(19599 + category)[0];
-  return c ? c : L'?';
 }
 
 void StampZugMarks(int stamp) {

@@ -4,7 +4,7 @@
 #include "network/netz.h"
 #include "objects/sound.h"
 #include "sim/uhr.h"
-#include "sim/weekwin.h"
+#include "core/weekwin.h"
 #include "sim/zug.h"
 #include "sim/zugres.h"
 #include "sim/zugstep.h"

@@ -7,7 +7,7 @@
 #include "network/lincond.h"
 #include "platform/numtime.h"
 #include "sim/uhr.h"
-#include "sim/weekwin.h"
+#include "core/weekwin.h"
 
 namespace {
 

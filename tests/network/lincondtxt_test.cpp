@@ -14,7 +14,7 @@
 #include "network/lincond.h"
 #include "network/lincondtxt.h"
 #include "platform/numtime.h"
-#include "sim/weekwin.h"
+#include "core/weekwin.h"
 #include "support/boxprobe.h"
 #include "support/test_util.h"
 

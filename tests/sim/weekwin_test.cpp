@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/uhr.h"
-#include "sim/weekwin.h"
+#include "core/weekwin.h"
 
 namespace {
 
