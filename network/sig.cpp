@@ -15,7 +15,6 @@
 #include "network/wei.h"
 #include "objects/dep.h"
 #include "objects/hst.h"
-#include "objects/sound.h"
 #include "objects/tp.h"
 #include "platform/hookwire.h"
 #include "platform/mem.h"
@@ -69,9 +68,9 @@ namespace {
 void NoRedraw(int, int, int, int) {}
 int AllAnima() { return 31; }
 int NoParts(CellCode, int) { return 0; }
-// A level crossing rings where it can be heard, with the signal sounds on.
-void AudibleBell(int x, int y, int z, int slot) { PostCellSound(x, y, z, slot, SOUNDOPT_SIGNAL); }
-const SigHooks kDefaultHooks = {NoRedraw, AllAnima, NoParts, AudibleBell};
+// The sounds live above the network: start-up gives the bell its voice.
+void NoBell(int, int, int, int) {}
+const SigHooks kDefaultHooks = {NoRedraw, AllAnima, NoParts, NoBell};
 }  // namespace
 
 SigHooks gHooks = kDefaultHooks;

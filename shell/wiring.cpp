@@ -75,11 +75,13 @@
 #include "shell/uhrwnd.h"
 #include "ui/wndslots.h"
 #include "network/dispflags.h"
+#include "network/eventpost.h"
 #include "network/edflags.h"
 #include "sim/event.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
+#include "sim/zugres.h"
 #include "sim/zugfile.h"
 #include "sim/zugstep.h"
 #include "sim/zugturn.h"
@@ -199,6 +201,8 @@ void WireSig() {
   sig.anima = GetAnimSetting;
   // Blink and transition pictures: which aspects the loaded signal picture can show.
   sig.partMask = [](CellCode code, int state) { return (int)GetSymPartMask(code, state); };
+  // A level crossing rings where it can be heard, with the signal sounds on.
+  sig.bell = [](int x, int y, int z, int slot) { PostCellSound(x, y, z, slot, SOUNDOPT_SIGNAL); };
   SetSigHooks(&sig);
 }
 
@@ -307,6 +311,10 @@ void WireUhr() {
   SetUhrHooks(&h);
 }
 
+void WireWeiFreeAhead() {
+  SetWeiFreeAheadHook([](int x, int y, int z) { ZugFreeAheadInBlock(x, y, z, x, y, z, 1); });
+}
+
 void WireNetParam() {
   static const NetParamHooks k = {GetNetScale, SetNetScale, RedrawWindows};
   SetNetParamHooks(&k);
@@ -349,11 +357,13 @@ const HookWire kWiring[] = {
     // model: network
     {"SetLinImportAskHook", 'S', [] { SetLinImportAskHook(AskLinImport); }, "the line import question"},
     {"SetWeiAskHook", 'S', [] { SetWeiAskHook(AskWeiStep); }, "switch questions through the step question"},
+    {"SetWeiFreeAheadHook", 'S', WireWeiFreeAhead, "a counting switch's reset frees the reservations on its cell"},
     {"SetRpAskHook", 'S', [] { SetRpAskHook(AskRpStep); }, "Rp questions through the step question"},
     {"SetSigAnlCreateAskHook", 'S', [] { SetSigAnlCreateAskHook(AskSigAnlCreate); }, "new installation question"},
     {"NetzSetZugCellHook", 'S', [] { NetzSetZugCellHook(GetZugCellCode); }, "the code under a train marker"},
     {"NetzSetWinLevelHook", 'S', [] { NetzSetWinLevelHook(EditWinLevel); }, "the edit windows' levels"},
     {"SetListCellTextHook", 'S', [] { SetListCellTextHook(WriteInfoToList); }, "listed elements' info texts"},
+    {"SetEventPostHook", 'S', [] { SetEventPostHook(AddEvent); }, "signal, switch and Tp events go to the event log"},
     {"SetSigHooks", 'S', WireSig, "redraw requests, the animation setting, the signal pictures' aspects"},
     {"SetLinCondDepGlTest", 'S', [] { SetLinCondDepGlTest(DepGlExists); }, "depot-track references exist"},
     {"ModSetGraphicsClearHook", 'S', [] { ModSetGraphicsClearHook(GrafikClear); }, "clear-all clears graphics"},
