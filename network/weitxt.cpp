@@ -19,7 +19,8 @@
 #include "platform/text.h"
 #include "platform/zeittxt.h"
 #include "platform/numscan.h"
-#include "sim/zug.h"
+#include "core/zugkind.h"
+#include "network/stretchpos.h"
 
 using namespace weiint;
 
@@ -396,7 +397,7 @@ void StretchWeiBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, i
   const int box[6] = {x1, y1, z1, x2, y2, z2};
   Remap(box, [&](WeiRec* r) {
     int nx = r->x, ny = r->y;
-    TransformZugPos(x1, y1, r->x, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
+    StretchCellPos(x1, y1, r->x, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
     r->x = nx;
     r->y = ny;
   });

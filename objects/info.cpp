@@ -22,7 +22,7 @@
 #include "platform/text.h"
 #include "platform/numscan.h"
 #include "network/edflags.h"
-#include "sim/zug.h"
+#include "network/stretchpos.h"
 
 namespace {
 
@@ -405,7 +405,7 @@ int MoveInfoBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy
 int StretchInfoBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
   Remap(x1, y1, z1, x2, y2, z2, [&](int* x, int* y, int* z) {
     int nx = *x, ny = *y;
-    TransformZugPos(x1, y1, *x, &ny, &nx, yDen, yNum, xDen, xNum, *z, *y);
+    StretchCellPos(x1, y1, *x, &ny, &nx, yDen, yNum, xDen, xNum, *z, *y);
     *x = nx;
     *y = ny;
     return true;

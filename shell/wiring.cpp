@@ -49,6 +49,7 @@
 #include "network/rp.h"
 #include "network/sig.h"
 #include "network/sigtxt.h"
+#include "network/stretchpos.h"
 #include "network/wei.h"
 #include "objects/dep.h"
 #include "objects/depref.h"
@@ -364,6 +365,7 @@ const HookWire kWiring[] = {
     {"NetzSetWinLevelHook", 'S', [] { NetzSetWinLevelHook(EditWinLevel); }, "the edit windows' levels"},
     {"SetListCellTextHook", 'S', [] { SetListCellTextHook(WriteInfoToList); }, "listed elements' info texts"},
     {"SetEventPostHook", 'S', [] { SetEventPostHook(AddEvent); }, "signal, switch and Tp events go to the event log"},
+    {"SetStretchPosHook", 'S', [] { SetStretchPosHook(TransformZugPos); }, "a block stretch keeps trains together"},
     {"SetSigHooks", 'S', WireSig, "redraw requests, the animation setting, the signal pictures' aspects"},
     {"SetLinCondDepGlTest", 'S', [] { SetLinCondDepGlTest(DepGlExists); }, "depot-track references exist"},
     {"ModSetGraphicsClearHook", 'S', [] { ModSetGraphicsClearHook(GrafikClear); }, "clear-all clears graphics"},

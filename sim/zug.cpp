@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "network/lin.h"
+#include "network/stretchpos.h"
 #include "objects/sound.h"
 #include "platform/hookwire.h"
 #include "platform/mem.h"
@@ -778,11 +779,8 @@ void RefreshZugPtrs() {
 }
 
 int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int yMul, int xDiv, int xMul, int z, int y) {
-  // A zero divisor would fault; the block-stretch dialog never gives one, so it maps as 1.
-  if (xDiv == 0) xDiv = 1;
-  if (yDiv == 0) yDiv = 1;
-  auto mapX = [&](int v) { return (int)((int64_t)xMul * (v - x0) / xDiv + x0); };
-  auto mapY = [&](int v) { return (int)((int64_t)yMul * (v - y0) / yDiv + y0); };
+  auto mapX = [&](int v) { return StretchCoord(v, x0, xMul, xDiv); };
+  auto mapY = [&](int v) { return StretchCoord(v, y0, yMul, yDiv); };
   ZugRec* t = FindZugAtCell(x, y, z, nullptr, CC_EMPTY);
   if (!t) {
     *newX = mapX(x);
