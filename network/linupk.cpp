@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "network/lincond.h"
 #include "core/zugkind.h"
+#include "network/lincond.h"
 
 namespace {
 

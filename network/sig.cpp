@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "core/uhrstate.h"
 #include "network/lincond.h"
 #include "network/sigint.h"
 #include "network/wei.h"
@@ -21,7 +22,6 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "network/edflags.h"
-#include "core/uhrstate.h"
 
 namespace sigint {
 

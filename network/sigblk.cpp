@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/esclines.h"
 #include "network/condtxt.h"
 #include "network/lincond.h"
 #include "network/sig.h"
@@ -16,7 +17,6 @@
 #include "network/sigtxt.h"
 #include "network/wei.h"
 #include "objects/dep.h"
-#include "core/esclines.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/str.h"

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "core/uhrstate.h"
 #include "network/lin16.h"
 #include "network/lincond.h"
 #include "network/linupk.h"
@@ -16,7 +17,6 @@
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
 #include "platform/trace.h"
-#include "core/uhrstate.h"
 #include "sim/zug.h"
 
 using namespace sigint;

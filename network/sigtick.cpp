@@ -1,8 +1,8 @@
 /** @file sigtick.cpp Signal ticks: switching schedules, delayed reversals, transition timers and blinking. */
 #include "network/sig.h"
 
-#include "network/sigint.h"
 #include "core/uhrstate.h"
+#include "network/sigint.h"
 
 using namespace sigint;
 

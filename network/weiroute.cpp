@@ -1,4 +1,5 @@
 /** @file weiroute.cpp Switches: the branch each type gives a train, the look-ahead, the question and the minute step. */
+#include "core/uhrstate.h"
 #include "network/lincond.h"
 #include "network/linupk.h"
 #include "network/sig.h"
@@ -8,7 +9,6 @@
 #include "platform/numtime.h"
 #include "network/edflags.h"
 #include "network/eventpost.h"
-#include "core/uhrstate.h"
 
 using namespace weiint;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/zugkind.h"
 #include "network/condtxt.h"
 #include "network/lincond.h"
 #include "network/listout.h"
@@ -19,7 +20,6 @@
 #include "platform/text.h"
 #include "platform/zeittxt.h"
 #include "platform/numscan.h"
-#include "core/zugkind.h"
 #include "network/stretchpos.h"
 
 using namespace weiint;

@@ -1,12 +1,12 @@
 /** @file tpsim.cpp Tp points in the running simulation: holding, releasing and the clock. */
 #include <cstring>
 
+#include "core/uhrstate.h"
+#include "core/weekwin.h"
 #include "network/lincond.h"
 #include "network/netz.h"
 #include "objects/tpint.h"
 #include "network/eventpost.h"
-#include "core/uhrstate.h"
-#include "core/weekwin.h"
 #include "sim/zug.h"
 #include "sim/zugdep.h"
 

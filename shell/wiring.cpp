@@ -316,6 +316,11 @@ void WireWeiFreeAhead() {
   SetWeiFreeAheadHook([](int x, int y, int z) { ZugFreeAheadInBlock(x, y, z, x, y, z, 1); });
 }
 
+void WireDepZug() {
+  static const DepZugHooks k = {CountDepotUse, MoveZugDepotPos};
+  SetDepZugHooks(&k);
+}
+
 void WireNetParam() {
   static const NetParamHooks k = {GetNetScale, SetNetScale, RedrawWindows};
   SetNetParamHooks(&k);
@@ -373,6 +378,7 @@ const HookWire kWiring[] = {
     {"SetDwxLabelHook", 'S', [] { SetDwxLabelHook(MarkLabelWnds); }, "Dwx changes mark the label windows"},
     {"SetLogHooks", 'S', WireLog, "captions, layout path, error boxes, follow distance"},
     {"SetDepRefPickHook", 'S', [] { SetDepRefPickHook(DepRefPickDlg); }, "the depot-track chooser's list"},
+    {"SetDepZugHooks", 'S', WireDepZug, "the trains that use and stand on depot tracks"},
     {"SetSoundWndHook", 'S', [] { SetSoundWndHook([] { return hMainWnd; }); }, "sound requests go to the main window"},
     {"SetSoundViewHook", 'S', [] { SetSoundViewHook(SoundViewOf); }, "what the edit windows show, for audibility"},
     {"SetMciSendHook", 'D', nullptr, "test seam: the Nu layer's MCI call is what plays"},
