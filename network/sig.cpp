@@ -12,11 +12,10 @@
 
 #include "core/uhrstate.h"
 #include "network/lincond.h"
+#include "network/modules.h"
 #include "network/sigint.h"
 #include "network/wei.h"
 #include "objects/dep.h"
-#include "objects/hst.h"
-#include "objects/tp.h"
 #include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/str.h"
@@ -427,8 +426,7 @@ uint32_t OnlyAnl(const SigElemRec* e) {
 
 /** Drops the element's number from stops and Tp positions and unlinks the elements linked to it. */
 void DropRefsTo(const SigElemRec* e, bool links = true) {
-  ClearHstSigRef(e->nr);
-  ClearTpSigRef(e->nr);
+  ModDelSigElem(e->nr);
   if (!links) return;
   for (SigElemRec* o = gElems; o; o = o->next)
     if (o->link == e->nr) o->link = 0;
