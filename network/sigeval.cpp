@@ -10,7 +10,6 @@
 #include "objects/dep.h"
 #include "network/dispflags.h"
 #include "network/eventpost.h"
-#include "sim/zug.h"
 
 using namespace sigint;
 
@@ -227,7 +226,7 @@ void EvalSigElem(SigElemRec* e) {
     if (e->type == 4 && c == 3) Ring(e, e->state < 8 ? 10 : e->state < 16 ? 11 : 12);
   }
   if (underTrain) {
-    SetZugCellCode(e->x, e->y, e->z, (CellCode)(next | flag), GetNetz(e->x, e->y, e->z));
+    NetzSetCodeUnderZug(e->x, e->y, e->z, (CellCode)(next | flag), GetNetz(e->x, e->y, e->z));
   } else {
     SetNetz(e->x, e->y, e->z, (CellCode)(next | flag));
     RedrawSigElem(e);

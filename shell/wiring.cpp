@@ -367,6 +367,7 @@ const HookWire kWiring[] = {
     {"SetRpAskHook", 'S', [] { SetRpAskHook(AskRpStep); }, "Rp questions through the step question"},
     {"SetSigAnlCreateAskHook", 'S', [] { SetSigAnlCreateAskHook(AskSigAnlCreate); }, "new installation question"},
     {"NetzSetZugCellHook", 'S', [] { NetzSetZugCellHook(GetZugCellCode); }, "the code under a train marker"},
+    {"NetzSetZugCellSetHook", 'S', [] { NetzSetZugCellSetHook(SetZugCellCode); }, "writes under a train marker"},
     {"NetzSetWinLevelHook", 'S', [] { NetzSetWinLevelHook(EditWinLevel); }, "the edit windows' levels"},
     {"SetListCellTextHook", 'S', [] { SetListCellTextHook(WriteInfoToList); }, "listed elements' info texts"},
     {"SetEventPostHook", 'S', [] { SetEventPostHook(AddEvent); }, "signal, switch and Tp events go to the event log"},
