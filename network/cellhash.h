@@ -28,6 +28,14 @@ inline bool IsKindSym(uint32_t code, uint32_t lo, uint32_t hi) {
   return code < 0x7908 && (code & ~0x4000u) < 0x3200 && (code & 0x1FF) >= lo && (code & 0x1FF) <= hi;
 }
 
+/** The record's cell into the outs that are given. */
+template <class T>
+void CellOut(const T* r, int* x, int* y, int* z) {
+  if (x) *x = r->x;
+  if (y) *y = r->y;
+  if (z) *z = r->z;
+}
+
 /** The default bucket key: the cell's x. */
 struct CellKeyX {
   static uint32_t Of(int x, int, int) { return (uint32_t)x; }
@@ -267,12 +275,7 @@ struct CellHash : CellBuckets<T, N, Key, Order> {
       r = n;
     }
   }
-  /** The record's cell into the outs that are given. */
-  static void CellOut(const T* r, int* x, int* y, int* z) {
-    if (x) *x = r->x;
-    if (y) *y = r->y;
-    if (z) *z = r->z;
-  }
+  static void CellOut(const T* r, int* x, int* y, int* z) { ::CellOut(r, x, y, z); }
   /**
    * The line-rows walk: the next record inside the box for which names(r) holds, null at the end. x1 = -1
    * continues after the last find with the box given then; any other x1 starts at the head.

@@ -1037,9 +1037,7 @@ int GetSigElemName(uint32_t nr, wchar_t* name) {
 int GetSigElemPos(uint32_t nr, int* x, int* y, int* z) {
   SigElemRec* e = FindSigElem(nr);
   if (!e) return 1;
-  if (x) *x = e->x;
-  if (y) *y = e->y;
-  if (z) *z = e->z;
+  CellOut(e, x, y, z);
   return 0;
 }
 

@@ -283,9 +283,7 @@ int GetWeiPos(int32_t nr, int* x, int* y, int* z) {
   if (nr == 0) return 0;
   WeiRec* r = FindWeiNr(nr);
   if (!r) return 0;
-  if (x) *x = r->x;
-  if (y) *y = r->y;
-  if (z) *z = r->z;
+  CellOut(r, x, y, z);
   return 1;
 }
 
@@ -326,11 +324,7 @@ int EnumWei(int* x, int* y, int* z, uint32_t* ri0, uint32_t* ri1, uint32_t* ri2,
     r = FindWeiAt(*x, *y, *z, part ? *part : 0);
   gEnumCursor = r;
   if (!r) return 0;
-  if (walk) {
-    *x = r->x;
-    if (y) *y = r->y;
-    if (z) *z = r->z;
-  }
+  if (walk) CellOut(r, x, y, z);
   if (part) *part = r->part;
   if (nr) *nr = r->Nr;
   if (ri0) *ri0 = r->Ri0;
