@@ -266,13 +266,26 @@ struct CellHash : CellBuckets<T, N, Key, Order> {
   /** The block delete: every record inside the box unlinked and freed with del. */
   template <class Del>
   void DelBox(int x1, int y1, int z1, int x2, int y2, int z2, Del del) {
-    for (T* r = head; r;) {
-      T* n = r->next;
-      if (InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) {
-        Unlink(r);
-        del(r);
+    DropIf([=](const T* r) { return InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2); }, del);
+  }
+  /** Unlinks every record for which drop(r) holds and frees it with del, in one walk of the list. */
+  template <class Drop, class Del>
+  void DropIf(Drop drop, Del del) {
+    T* prev = nullptr;
+    for (T** p = &head; *p;) {
+      T* r = *p;
+      if (!drop(r)) {
+        prev = r;
+        p = &r->next;
+        continue;
       }
-      r = n;
+      *p = r->next;
+      if (tail == r) tail = prev;
+      BucketRemove(r);
+      if (r == linCursor) linCursor = nullptr;
+      r->next = r->nextBucket = nullptr;
+      count--;
+      del(r);
     }
   }
   static void CellOut(const T* r, int* x, int* y, int* z) { ::CellOut(r, x, y, z); }
