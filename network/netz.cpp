@@ -823,6 +823,11 @@ int WriteXYZ(int x, int y, int z) {
   return 0;
 }
 
+int CheckXYZ(int x, int y, int z) {
+  if (x == -1 && y == -1) return 0;  // no position
+  return InRaster(x, y, z) ? 0 : 3;
+}
+
 int ReadXYZ(int* x, int* y, int* z, uint16_t fv) {
   int rc;
   if (fv >= NV_XYZ_HIGH) {
@@ -850,8 +855,7 @@ int ReadXYZ(int* x, int* y, int* z, uint16_t fv) {
     if ((rc = FileReadU16(&lx)) || (rc = FileReadU16(&ly))) return rc;
     *x = lx, *y = ly, *z = 0;
   }
-  if (*x == -1 && *y == -1) return 0;  // no position
-  return InRaster(*x, *y, *z) ? 0 : 3;
+  return CheckXYZ(*x, *y, *z);
 }
 
 // ---- the chunk ----

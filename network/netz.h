@@ -123,6 +123,8 @@ int UpdNetzExtent(int mode, int x, int y, int z);
 
 /** Writes a position in the newest file form (7 bytes); 0 or the stream error. */
 int WriteXYZ(int x, int y, int z);
+/** The reader's rule for a position written by WriteXYZ: 0 when it reads back (no position, or on the raster), else 3. */
+int CheckXYZ(int x, int y, int z);
 /** Reads a position in the form of file version fv; the values come out first; 0, 3 out of range, or the stream error. */
 int ReadXYZ(int* x, int* y, int* z, uint16_t fv);
 
