@@ -103,7 +103,11 @@ class LoadedLins {
   bool IdTaken(uint32_t id) const { return id >= 1 && id <= uint32_t(LIN_ID_MAX) && ids_[id]; }
   bool NameTaken(const wchar_t* name) const {
     std::wstring key;
-    if (!Plain(name, &key)) return IndexOfName(name) >= 0;
+    if (!Plain(name, &key)) {
+      // Only the rows read so far count: the save's check walks a table that holds the later ones too.
+      const int at = IndexOfName(name);
+      return at >= 0 && at < added_;
+    }
     if (plain_.count(key)) return true;
     for (int i : other_)
       if (StrCmpEx(gLin[i].name, name, SCMP_NOCASE | SCMP_SKIPBLANKS) == 0) return true;
@@ -111,6 +115,7 @@ class LoadedLins {
   }
   /** Row i was read. */
   void Add(int i) {
+    added_ = i + 1;
     ids_[gLin[i].id] = true;
     std::wstring key;
     if (Plain(gLin[i].name, &key)) plain_.insert(key);
@@ -129,6 +134,7 @@ class LoadedLins {
   std::vector<bool> ids_;
   std::unordered_set<std::wstring> plain_;
   std::vector<int> other_;
+  int added_ = 0;  // rows 0 .. added_ - 1 were read
 };
 
 /** A name read from a file: one valid token, nothing around it, not the name of a line read before. */

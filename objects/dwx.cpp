@@ -337,7 +337,7 @@ int LoadDwx(uint16_t fv, int trace) {
     }
     len = UpgradeFileLinCond(fv, items, len);
     if (len < 0) return 4;
-    if (LinCondCheck(items, len, NV_CURRENT)) return 3;
+    if ((rc = CheckStoredLinCond(items, (size_t)len))) return rc;
     TraceLine(trace, 2, L"x=%5d y=%5d z=%2d b=%d", x, y, z, (int)value);
     if (DwxCreate(x, y, z, (int32_t)value, mask, name) || DwxSetItems(x, y, z, items, len)) return 4;
   }

@@ -342,7 +342,7 @@ int LoadLfst(uint16_t fv) {
     int len = (int)n;
     if (len > 0 && fv < NV_LINCOND_REPEAT) len = UpgradeLinCondTimes(cond, len, 0);
     if (len < 0) return 4;
-    if (LinCondCheck(cond, len, NV_CURRENT)) return 3;
+    if ((rc = CheckStoredLinCond(cond, (size_t)len))) return rc;
     uint32_t mask = dirs ? dirs : 1u << (GetCellCode(x, y, z) & 7);
     const int32_t* t = reinterpret_cast<const int32_t*>(v);
     if (CreateLfstAfter(gStore.tail, x, y, z, len, cond, form, mask, flags, t + 2 * LFST_CATS, t + LFST_CATS, t))

@@ -302,7 +302,7 @@ int LoadLog(uint16_t fv) {
       // Older files keep the list in the form of their version: brought over as every module does.
       const int len = UpgradeFileLinCond(fv, cond, (int)n);
       if (len < 0) return 4;
-      if (LinCondCheck(cond, len, NV_CURRENT)) return 3;
+      if ((rc = CheckStoredLinCond(cond, (size_t)len))) return rc;
       t.condLen = (int32_t)len;
       t.cond = cond;
     }
