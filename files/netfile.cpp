@@ -231,6 +231,18 @@ int WriteBody(WriteOpts* o) {
   return 0;
 }
 
+/** Whether every record of the modules' rows written passes the reader's checks; else the failure in o. */
+bool CheckBody(WriteOpts* o) {
+  for (const NetStep& s : kSteps) {
+    if (s.kind != ST_MOD || !RowBuilt(s) || (!o->withRaster && s.mod == MOD_NETZ)) continue;
+    if (ModCheck(s.mod, &o->badRec)) {
+      o->badMod = s.mod;
+      return false;
+    }
+  }
+  return true;
+}
+
 /**
  * Writes the whole file to name in folder dirId through a temporary file beside it, which replaces the
  * old file only once it is complete and every record written passes the loader's checks (a file the
@@ -243,7 +255,7 @@ int WriteNetFile(const wchar_t* name, int dirId, bool* opened, WriteOpts* o) {
   int rc = WriteHeader();
   if (!rc) rc = FileCodedWrite();
   if (!rc) rc = WriteBody(o);
-  if (!rc && ModCheckAll(&o->badMod, &o->badRec)) rc = SAVE_REFUSED;
+  if (!rc && !CheckBody(o)) rc = SAVE_REFUSED;
   if (rc) {
     FileAbortWrite();
     return rc;

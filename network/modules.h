@@ -100,10 +100,10 @@ int ModSave(int id);
 int ModLoad(int id, uint16_t fv, int trace);
 
 /**
- * Runs every module's record check in the table's order: 0, or the first failure's code with the
- * module id and the record's place (see ModProcs::check) in *mod and *rec. Linear in the records.
+ * Runs one module's record check (see ModProcs::check): 0, or the code the reader would answer with the
+ * failing record's place in *rec. Linear in the records.
  */
-int ModCheckAll(int* mod, int* rec);
+int ModCheck(int id, int* rec);
 
 /**
  * Sets the clear of the layout's graphics (vehicle sets and background), which the two clears below run

@@ -881,6 +881,32 @@ int SaveNetz() {
   return 0;
 }
 
+static_assert(CC_ZUG_FIRST % 256 == 0 && CC_ZUG_LAST == CC_ZUG_FIRST + 255, "the markers are one high byte");
+
+int CheckNetzCells(int* rec) {
+  // Tiles in the order SaveNetz writes them; only a marker cell asks for the code under its train.
+  int t = 0;
+  for (int z = NETZ_Z_MIN; z <= NETZ_Z_MAX; z++) {
+    for (int d = 0; d < DIR_SIZE; d++) {
+      const NetzBlock* b = gNetz.dir[d];
+      if (!b) continue;
+      for (int slot = 0; slot < BLOCK_SLOTS; slot++) {
+        const CellCode* tile = b->tile[slot][-z];
+        if (!tile) continue;
+        const unsigned at = (unsigned)d * BLOCK_SLOTS + slot;
+        const int x0 = (int)(at & 2047) * NETZ_TILE, y0 = (int)(at >> 11) * NETZ_TILE;
+        // Most tiles hold no train: one branch-free pass (which the compiler vectorizes) finds them.
+        unsigned markers = 0;
+        for (int i = 0; i < TILE_CELLS; i++) markers |= (unsigned)((tile[i] >> 8) == (CC_ZUG_FIRST >> 8));
+        for (int i = 0; markers && i < TILE_CELLS; i++)
+          if (IsZugCode(tile[i]) && IsZugCode(FileCode(tile, i, x0, y0, z))) return *rec = t, 3;
+        t++;
+      }
+    }
+  }
+  return 0;
+}
+
 int LoadNetz(uint16_t fv) {
   // Read into a raster of its own: a damaged chunk leaves the present layout as it was.
   NetzStore fresh = {NewDir(), 0};

@@ -64,6 +64,8 @@ int SaveNetz();
  * allocated, or the stream error. On failure the raster holds what it held before the call.
  */
 int LoadNetz(uint16_t fv);
+/** The save's check of the cells: 0, or 3 when a cell would be written as a train marker (the reader refuses one), *rec its tile's place. */
+int CheckNetzCells(int* rec);
 
 /**
  * Sets the box a block paste fills (x1, y1, z1, x2, y2, z2, sorted), null when the paste is over. The

@@ -59,6 +59,7 @@ ModProcs NetzRow() {
   p.exit = NetzFree;
   p.clear = NetzClear;
   p.save = SaveNetz;
+  p.check = CheckNetzCells;
   p.load = LoadNetzRow;
   // The block text carries the cells itself; the raster has no section and no block or line hooks.
   return p;
@@ -584,18 +585,12 @@ int ModLoad(int id, uint16_t fv, int trace) {
   return P(id).load(fv, trace);
 }
 
-int ModCheckAll(int* mod, int* rec) {
-  for (int id = 0; id < MOD_COUNT; id++) {
-    if (!P(id).check) continue;
-    int at = -1;
-    const int rc = P(id).check(&at);
-    if (rc) {
-      if (mod) *mod = id;
-      if (rec) *rec = at;
-      return rc;
-    }
-  }
-  return 0;
+int ModCheck(int id, int* rec) {
+  if (!ValidId(id) || !P(id).check) return 0;
+  int at = -1;
+  const int rc = P(id).check(&at);
+  if (rc && rec) *rec = at;
+  return rc;
 }
 
 namespace {

@@ -65,6 +65,15 @@ const Case kCases[] = {
        wcscpy(e->name, L"abcdefghijklmnopqrstu");
        return std::function<void()>([e, old] { wcscpy(e->name, old.c_str()); });
      }},
+    {"cell under a train written as a train marker", L"NETZ",
+     [] {
+       StampZugMarks(1);  // the trains stand on the raster as in a running layout
+       auto undo = Force(&ZugCells(GetZugList())[0].saved, CC_ZUG_FIRST);
+       return std::function<void()>([undo] {
+         undo();
+         UnstampZugMarks();
+       });
+     }},
     {"train vehicle 300 long", L"ZUG", [] { return Force(&GetZugList()->vehicles[0].length, 300u); }},
     {"log point list without the flag that writes it", L"LOG",
      [] { return Force(&FindLog(30800, 31002, -1)->flags, FindLog(30800, 31002, -1)->flags & ~(uint32_t)LOGF_EXEMPT); }},
