@@ -203,6 +203,18 @@ struct CellHash : CellBuckets<T, N, Key, Order> {
     this->ClearBuckets();
   }
   /**
+   * The save's check: 0 when the count is within max and check(r) answers 0 for every record; else the
+   * first failure's code with *rec its place in the list (max for a count above it).
+   */
+  template <class Check>
+  int CheckAll(int max, Check check, int* rec) const {
+    if (count > max) return *rec = max, 3;
+    int i = 0;
+    for (const T* r = head; r; r = r->next, i++)
+      if (int rc = check(r)) return *rec = i, rc;
+    return 0;
+  }
+  /**
    * Applies fn(r) to every record inside the box; the record changes its bucket with its cell. With buckets
    * newest first the buckets are sifted once, the others keeping their order, and the moved records go to
    * the heads of their new buckets in list order: they end as taking each record out and putting it back one
