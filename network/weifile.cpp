@@ -503,8 +503,8 @@ void TraceProblem(int trace, int code, const WeiRec* p, const WeiRec* r) {
 /** One repair pass; true when it changed something. */
 bool RepairPass(int trace) {
   WeiRec* p = nullptr;
-  int steps = 2 * gCount + 8;  // a relinking renumbering may move records behind r: the walk stays bounded
-  for (WeiRec* r = gList; r && steps-- > 0; p = r, r = r->next) {
+  int steps = 2 * GetWeiCount() + 8;  // a relinking renumbering may move records behind r: the walk stays bounded
+  for (WeiRec* r = FirstWei(); r && steps-- > 0; p = r, r = r->next) {
     if (!p || r->part == 0) continue;
     const bool sameCell = p->x == r->x && p->y == r->y && p->z == r->z;
     if (p->Nr == r->Nr && sameCell && p->part == 0) {
@@ -569,7 +569,7 @@ int WeiRepairAndSort(int trace) {
   for (bool moved = true; moved;) {
     moved = false;
     WeiRec* p = nullptr;
-    for (WeiRec* r = gList; r; p = r, r = r->next) {
+    for (WeiRec* r = FirstWei(); r; p = r, r = r->next) {
       if (p && Below(r, p)) {
         Unlink(r);
         LinkSorted(r);
