@@ -110,12 +110,25 @@ void UnlinkSlab(TileSlab* s) {
   if (s->next) s->next->prev = s->prev;
 }
 
+// Slabs whose tiles are all free are kept for the next tiles, up to a cap: a load over a layout then
+// fills the memory the previous layout left instead of fresh pages, which the system must first map and
+// clear. Kept slabs leave the live memory counts, which count tiles in use; New and exit free them.
+const int POOL_SLABS_MAX = 512;  // 32,768 tiles, about 64 MB: a layout of several million cells twice
+TileSlab* gPool = nullptr;       // kept slabs, linked by next
+int gPoolSlabs = 0;
+
 /** The cells of a new tile, not initialised; null out of memory. */
 CellCode* NewTileCells() {
   TileSlab* s = gOpenSlabs;
   if (!s) {
-    s = static_cast<TileSlab*>(MemAlloc(sizeof(TileSlab)));
-    if (!s) return nullptr;
+    if (gPool) {
+      s = gPool;
+      gPool = s->next;
+      gPoolSlabs--;
+      MemCountAgain(s);
+    } else if (!(s = static_cast<TileSlab*>(MemAlloc(sizeof(TileSlab))))) {
+      return nullptr;
+    }
     s->free = nullptr;
     s->used = s->handed = 0;
     LinkSlab(s);
@@ -134,7 +147,14 @@ void FreeTileCells(CellCode* cells) {
   if (s->used-- == SLAB_TILES) LinkSlab(s);
   if (s->used == 0) {
     UnlinkSlab(s);
-    MemFree(s);
+    if (gPoolSlabs < POOL_SLABS_MAX) {
+      MemUncount(s);
+      s->next = gPool;
+      gPool = s;
+      gPoolSlabs++;
+    } else {
+      MemFree(s);
+    }
     return;
   }
   t->nextFree = s->free;
@@ -555,9 +575,20 @@ int NetzInit() {
   return 0;
 }
 
+void NetzReleasePool() {
+  while (gPool) {
+    TileSlab* s = gPool;
+    gPool = s->next;
+    MemCountAgain(s);
+    MemFree(s);
+  }
+  gPoolSlabs = 0;
+}
+
 void NetzFree() {
   NetzDropAside();
   NetzClear();
+  NetzReleasePool();
   if (gNetz.dir != gNoDir) MemFree(gNetz.dir);
   gNetz.dir = gNoDir;
 }
