@@ -383,8 +383,8 @@ TEST_F(Netz, TilesMadeAgainFromFreedMemoryStartEmpty) {
     for (int t = 0; t < kTiles; t++)
       for (int i = 0; i < 1024; i++) ASSERT_EQ(SetNetz(32 * t + (i & 31), 96 + (i >> 5), 0, 0x0123), 1);
   };
-  auto expectOneCellEach = [&](const char* how) {
-    EXPECT_EQ(Tiles(), kTiles) << how;
+  auto expectOneCellEach = [&](const char* how, int tiles) {
+    EXPECT_EQ(Tiles(), tiles) << how;
     for (int t = 0; t < kTiles; t++)
       for (int i = 0; i < 1024; i++)
         ASSERT_EQ(GetNetz(32 * t + (i & 31), 96 + (i >> 5), 0), i == 5 ? 0x0007 : CC_EMPTY) << how << " " << t;
@@ -393,7 +393,7 @@ TEST_F(Netz, TilesMadeAgainFromFreedMemoryStartEmpty) {
   NetzClear();
   EXPECT_EQ(LiveBlocks(), blocks0_) << "memory kept for reuse is not counted live";
   for (int t = 0; t < kTiles; t++) ASSERT_EQ(SetNetz(32 * t + 5, 96, 0, 0x0007), 1);
-  expectOneCellEach("stored");
+  expectOneCellEach("stored", kTiles);
 
   ByteBuilder chunk;
   chunk.Raw(Header(kTiles));
@@ -402,7 +402,11 @@ TEST_F(Netz, TilesMadeAgainFromFreedMemoryStartEmpty) {
   NetzClear();
   fillAll();  // the load reads beside these tiles, then frees them: its own come from the first ones
   ASSERT_EQ(Load(chunk.b), 0);
-  expectOneCellEach("loaded");
+  expectOneCellEach("loaded", kTiles);
+  // Tiles made now take the memory the replaced raster gave up, and only that.
+  for (int t = 0; t < kTiles; t++)
+    for (int i = 0; i < 1024; i += 7) ASSERT_EQ(SetNetz(32 * t + (i & 31), 2048 + (i >> 5), -1, 0x0321), 1);
+  expectOneCellEach("loaded, with more tiles made", 2 * kTiles);
   NetzClear();
   NetzReleasePool();
   EXPECT_EQ(LiveBlocks(), blocks0_);
