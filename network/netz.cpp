@@ -341,10 +341,26 @@ int WriteTile(const CellCode* tile, int x0, int y0, int z) {
 
 // ---- reading the chunk ----
 
+const int XYZ_BYTES = 7;  // a position in the newest form
+
+/** A position in the newest form: x and y as 24 bits (u16, then the high byte), sign-extended; z a signed byte. */
+void XyzFromBytes(const uint8_t* b, int* x, int* y, int* z) {
+  *x = (int32_t)((uint32_t)(b[2] << 16 | b[1] << 8 | b[0]) << 8) >> 8;  // -1 is written as FF FF FF
+  *y = (int32_t)((uint32_t)(b[5] << 16 | b[4] << 8 | b[3]) << 8) >> 8;
+  *z = (int8_t)b[6];
+}
+
 /** A tile position read from a file: x, y multiples of the tile side inside the raster. */
 int ReadTilePos(int* x, int* y, int* z, int side, uint16_t fv) {
-  int rc = ReadXYZ(x, y, z, fv);
-  if (rc) return rc;
+  const uint8_t* p;
+  int rc;
+  if (fv >= NV_XYZ_HIGH && FileReadPlain(&p, XYZ_BYTES) == XYZ_BYTES) {
+    // Plain in the reader's buffer: taken from there, as a large raster has thousands of tiles.
+    XyzFromBytes(p, x, y, z);
+    FilePlainTaken(XYZ_BYTES);
+  } else if ((rc = ReadXYZ(x, y, z, fv))) {
+    return rc;
+  }
   if (!InRaster(*x, *y, *z) || *x % side || *y % side) return 3;
   return 0;
 }
@@ -877,15 +893,10 @@ int WriteXYZ(int x, int y, int z) {
 int ReadXYZ(int* x, int* y, int* z, uint16_t fv) {
   int rc;
   if (fv >= NV_XYZ_HIGH) {
-    uint16_t lx, ly;
-    uint8_t hx, hy, bz;
-    if ((rc = FileReadU16(&lx)) || (rc = FileReadByte(&hx)) || (rc = FileReadU16(&ly)) || (rc = FileReadByte(&hy)) ||
-        (rc = FileReadByte(&bz)))
-      return rc;
-    // 24 bits, sign-extended from bit 23: -1 is written as FF FF FF.
-    *x = (int32_t)((uint32_t)(hx << 16 | lx) << 8) >> 8;
-    *y = (int32_t)((uint32_t)(hy << 16 | ly) << 8) >> 8;
-    *z = (int8_t)bz;
+    uint8_t b[XYZ_BYTES];
+    for (uint8_t& v : b)
+      if ((rc = FileReadByte(&v))) return rc;
+    XyzFromBytes(b, x, y, z);
   } else if (fv >= NV_XYZ_U16) {
     uint16_t lx, ly;
     uint8_t bz;

@@ -640,12 +640,17 @@ int FileReadPlain(const uint8_t** p, int max) {
   if (R.fd < 0 || R.runLeft > 0 || R.left <= 0 || max <= 0) return 0;
   const uint8_t* s = R.buf + R.pos;
   int n = R.left < max ? R.left : max;
-  if (!R.raw)
-    for (int i = 0; i < n; i++)
-      if (IsEscape(s[i])) {
-        n = i;
-        break;
-      }
+  if (!R.raw) {
+    // Four bytes at a time up to the first escape.
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      uint32_t w;
+      memcpy(&w, s + i, 4);
+      if (HasEscape(w)) break;
+    }
+    while (i < n && !IsEscape(s[i])) i++;
+    n = i;
+  }
   if (n > 0) *p = s;
   return n;
 }
