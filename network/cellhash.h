@@ -133,6 +133,18 @@ struct CellHash {
     count = 0;
     for (T*& b : bucket) b = nullptr;
   }
+  /**
+   * The save's check: 0 when the count is within max and check(r) answers 0 for every record; else the
+   * first failure's code with *rec its place in the list (max for a count above it).
+   */
+  template <class Check>
+  int CheckAll(int max, Check check, int* rec) const {
+    if (count > max) return *rec = max, 3;
+    int i = 0;
+    for (const T* r = head; r; r = r->next, i++)
+      if (int rc = check(r)) return *rec = i, rc;
+    return 0;
+  }
   /** Applies fn(r) to every record inside the box; the record changes its bucket with its x. */
   template <class Fn>
   void RemapBox(int x1, int y1, int z1, int x2, int y2, int z2, Fn fn) {
