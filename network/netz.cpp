@@ -16,8 +16,6 @@
 #include "platform/chunkstream.h"
 #include "platform/hookwire.h"
 #include "platform/mem.h"
-#include "platform/nu.h"
-#include "platform/nulock.h"
 
 int NetzTilesChanged = 0;
 
@@ -142,84 +140,6 @@ void PoolSlab(TileSlab* s) {
   gPoolSlabs++;
 }
 
-// A load over a layout keeps the old raster whole until the new one is complete, so the new tiles need
-// memory beyond the pool, and the first write to each fresh page costs a fault about as dear as parsing
-// the tiles on it. While the chunk is parsed, a worker makes those slabs and writes every page of them,
-// handing each finished slab over through a locked list; the parser takes a ready slab before making
-// one itself. A slab belongs to the worker until it is on the list.
-const int MAKER_MIN_SLABS = 8;  // below this the thread costs more than it saves
-struct SlabMaker {
-  NuLock lock;
-  TileSlab* ready = nullptr;  // finished slabs, linked by all.next; under lock
-  volatile LONG toMake = 0;   // slabs still wanted; the worker and the parser each claim theirs
-  volatile LONG stop = 0;
-  HANDLE thread = nullptr;    // null: no worker runs
-};
-SlabMaker gMaker;
-
-unsigned __stdcall MakeSlabs(void*) {
-  const size_t PAGE = 4096;
-  while (!gMaker.stop && InterlockedDecrement(&gMaker.toMake) >= 0) {
-    TileSlab* s = static_cast<TileSlab*>(MemAlloc(sizeof(TileSlab)));
-    if (!s) break;
-    volatile char* p = reinterpret_cast<volatile char*>(s);
-    for (size_t i = 0; i < sizeof(TileSlab); i += PAGE) p[i] = 0;
-    p[sizeof(TileSlab) - 1] = 0;  // the last page, when the block does not start on a page
-    NuEnterLock(&gMaker.lock);
-    s->all.next = gMaker.ready;
-    gMaker.ready = s;
-    NuLeaveLock(&gMaker.lock);
-  }
-  return 0;
-}
-
-/** Starts the worker for a chunk of the given tiles, when they need enough slabs beyond the pool. */
-void StartSlabMaker(uint32_t tiles) {
-  static DWORD cpus = 0;
-  if (!cpus) {
-    SYSTEM_INFO si;
-    NuGetSystemInfo(&si);
-    cpus = si.dwNumberOfProcessors ? si.dwNumberOfProcessors : 1;
-  }
-  if (cpus < 2 || gMaker.thread) return;  // alone on one core it would only add its switches
-  // Leftover slabs go to the pool at the end: never more than it takes, whatever a damaged count says.
-  const uint32_t slabs = (tiles + SLAB_TILES - 1) / SLAB_TILES;
-  const int room = POOL_SLABS_MAX - gPoolSlabs;
-  const int make = (int)std::min<uint32_t>(slabs > (uint32_t)gPoolSlabs ? slabs - gPoolSlabs : 0, (uint32_t)room);
-  if (make < MAKER_MIN_SLABS) return;
-  NuInitLock(&gMaker.lock);
-  gMaker.ready = nullptr;
-  gMaker.toMake = make;
-  gMaker.stop = 0;
-  gMaker.thread = NuStartThread(MakeSlabs, nullptr, 1);
-  if (!gMaker.thread) NuDeleteLock(&gMaker.lock);
-}
-
-/** Stops and joins the worker; the slabs it made that were not taken go to the pool. */
-void EndSlabMaker() {
-  if (!gMaker.thread) return;
-  InterlockedExchange(&gMaker.stop, 1);
-  NuWaitForSingleObject(gMaker.thread, INFINITE);
-  NuCloseHandle(gMaker.thread);
-  gMaker.thread = nullptr;
-  NuDeleteLock(&gMaker.lock);
-  while (TileSlab* s = gMaker.ready) {
-    gMaker.ready = s->all.next;
-    PoolSlab(s);
-  }
-}
-
-/** A slab the worker has finished, or null; with none ready the caller makes its own in place of one. */
-TileSlab* TakeReadySlab() {
-  if (!gMaker.thread) return nullptr;
-  NuEnterLock(&gMaker.lock);
-  TileSlab* s = gMaker.ready;
-  if (s) gMaker.ready = s->all.next;
-  NuLeaveLock(&gMaker.lock);
-  if (!s) InterlockedDecrement(&gMaker.toMake);
-  return s;
-}
-
 /** The cells of a new tile of store st, not initialised; null out of memory. */
 CellCode* NewTileCells(NetzStore& st) {
   TileSlab* s = st.open;
@@ -229,7 +149,7 @@ CellCode* NewTileCells(NetzStore& st) {
       gPool = s->all.next;
       gPoolSlabs--;
       MemCountAgain(s);
-    } else if (!(s = TakeReadySlab()) && !(s = static_cast<TileSlab*>(MemAlloc(sizeof(TileSlab))))) {
+    } else if (!(s = static_cast<TileSlab*>(MemAlloc(sizeof(TileSlab))))) {
       return nullptr;
     }
     s->free = nullptr;
@@ -465,10 +385,6 @@ int ReadQu32(NetzStore& s, uint16_t fv, Extent& ext) {
   if (sub != SUB_QU32 || w != NETZ_TILE || h != NETZ_TILE || levels != LEVELS) return 3;
   if ((rc = FileReadU32(&count))) return rc;
   if (count > (TILE_INDEX_MAX + 1) * LEVELS) return 3;  // more tiles than the raster holds
-  struct Maker {
-    explicit Maker(uint32_t tiles) { StartSlabMaker(tiles); }
-    ~Maker() { EndSlabMaker(); }  // on every way out, a refusal included
-  } maker(count);
   for (uint32_t k = 0; k < count; k++) {
     int x0, y0, z;
     if ((rc = ReadTilePos(&x0, &y0, &z, NETZ_TILE, fv))) return rc;
