@@ -147,6 +147,14 @@ int GetCodeKlasse(uint32_t code);
 typedef CellCode (*ZugCellCodeFn)(int x, int y, int z, CellCode marker);
 /** The train module installs `GetZugCellCode` here; without it no train holds a cell. */
 void NetzSetZugCellHook(ZugCellCodeFn fn);
+/** The train module's write of the code under a train marker: (x, y, z, code, marker). */
+typedef void (*ZugCellSetFn)(int x, int y, int z, CellCode code, CellCode marker);
+/** The train module installs `SetZugCellCode` here; without it nothing is written. */
+void NetzSetZugCellSetHook(ZugCellSetFn fn);
+/** The code under the train marker at the cell, through the train module; CC_EMPTY none. */
+CellCode NetzCodeUnderZug(int x, int y, int z, CellCode marker);
+/** Replaces the code under the train marker at the cell, through the train module. */
+void NetzSetCodeUnderZug(int x, int y, int z, CellCode code, CellCode marker);
 /** The edit-window module's answer for the level a window shows: (window 0..5) -> z. */
 typedef int (*WinLevelFn)(int w);
 /** The edit-window module installs its level getter here; without it every window shows level 0. */
