@@ -113,6 +113,15 @@ typedef int (*NetzCellFn)(int x, int y, CellCode code, void* ctx);
 int NetzWalkCells(int z, NetzCellFn fn, void* ctx);
 /** The address of the cell inside its tile, null outside the raster or without a tile (train module only). */
 CellCode* GetNetzPtr(int x, int y, int z);
+/**
+ * The address of the cell (x + dx, y + dy) next to the cell (x, y) at p (dx, dy in -1..1) when it lies in
+ * the same tile, else null: the train module fetches the cells ahead of its trains early through it.
+ */
+inline CellCode* NetzPtrInTile(CellCode* p, int x, int y, int dx, int dy) {
+  const int cx = (x & (NETZ_TILE - 1)) + dx, cy = (y & (NETZ_TILE - 1)) + dy;
+  return p && (unsigned)cx < (unsigned)NETZ_TILE && (unsigned)cy < (unsigned)NETZ_TILE ? p + dy * NETZ_TILE + dx
+                                                                                        : nullptr;
+}
 /** 1 when no tile exists. */
 int NetzIsEmpty();
 /** Tile count, kilobytes they take, tile width and height; every out may be null. */

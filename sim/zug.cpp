@@ -69,6 +69,18 @@ std::vector<ZugRec*> gRunAhead;
 /** Unlinks z from a chain through the state link; 1 when it was there. */
 int UnlinkChain(ZugRec** head, ZugRec* z) {
   if (zugwalk::gNext == z) zugwalk::gNext = z->stateNext;
+  if (head == &gRun) {
+    // A walk along the links of a long running list waits for every record on the way; the array gives the
+    // predecessor at once. Should it not match the links, the walk below decides.
+    auto at = std::find(gRunAhead.begin(), gRunAhead.end(), z);
+    ZugRec** p = at == gRunAhead.end() ? nullptr : at == gRunAhead.begin() ? head : &at[-1]->stateNext;
+    if (p && *p == z) {
+      *p = z->stateNext;
+      z->stateNext = nullptr;
+      gRunAhead.erase(at);
+      return 1;
+    }
+  }
   for (ZugRec** p = head; *p; p = &(*p)->stateNext)
     if (*p == z) {
       *p = z->stateNext;
@@ -290,7 +302,9 @@ ZugRec* GetZugBucket(int b) { return (b >= 0 && b < ZUG_BUCKETS) ? gBucket[b] : 
 ZugRec* GetMarkerChain(int n) { return (n >= 0 && n < ZUG_MARKERS) ? gMarker[n] : nullptr; }
 
 uint32_t ZugCellGen() { return (uint32_t)gCellGen; }
-void ZugCellsChanged() { InterlockedIncrement(&gCellGen); }
+// Only the GUI thread changes trains, so a plain store suffices; the render threads read the count as one
+// aligned word. A locked increment here took about two per cent of the engine's time.
+void ZugCellsChanged() { gCellGen = (LONG)((ULONG)gCellGen + 1u); }
 
 //--- Insertion and removal
 
