@@ -9,7 +9,7 @@
 
 #include "dialogs/optdlg.h"
 #include "network/sig.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"

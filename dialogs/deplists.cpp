@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "network/wei.h"
-#include "objects/depref.h"
+#include "network/depref.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
 

@@ -20,7 +20,7 @@
 #include "network/sigtxt.h"
 #include "network/timetab.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/cursors.h"
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"

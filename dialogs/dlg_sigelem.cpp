@@ -21,7 +21,7 @@
 #include "network/lincond.h"
 #include "network/lincondtxt.h"
 #include "network/sigtxt.h"
-#include "objects/depref.h"
+#include "network/depref.h"
 #include "objects/info.h"
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"

@@ -10,7 +10,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/info.h"
 #include "platform/cursors.h"
 #include "platform/msgbox.h"

@@ -12,7 +12,7 @@
 #include "graphics/fzg.h"
 #include "network/lin.h"
 #include "network/listout.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/chunkstream.h"
 #include "platform/help.h"
 #include "platform/msgbox.h"

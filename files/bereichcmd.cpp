@@ -9,7 +9,7 @@
 #include "files/blocktext.h"
 #include "files/filecmd.h"
 #include "network/netz.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"

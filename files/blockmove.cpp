@@ -12,7 +12,7 @@
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/netzhold.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/info.h"
 #include "objects/log.h"
 #include "objects/strings.h"

@@ -10,7 +10,7 @@
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/sig.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/info.h"
 #include "objects/log.h"
 #include "objects/strings.h"

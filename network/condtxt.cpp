@@ -4,8 +4,8 @@
 #include <cwchar>
 
 #include "network/lincondtxt.h"
-#include "objects/dep.h"
-#include "objects/depref.h"
+#include "network/dep.h"
+#include "network/depref.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"

@@ -19,7 +19,6 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "network/edflags.h"
-#include "sim/zug.h"
 
 namespace {
 
@@ -338,7 +337,7 @@ int DelLin(uint32_t id) {
   int i = IndexOf(id);
   if (i < 0) return 1;
   uint32_t homed = 0, inDepot = 0, foreign = 0, elsewhere = 0;
-  CountLinZug(id, &homed, &inDepot, &foreign, &elsewhere);
+  ModCountLinTrains(id, &homed, &inDepot, &foreign, &elsewhere);
   if (homed) return 2;
   if (foreign) return 3;
   ModDelLins(int(id));
@@ -381,10 +380,9 @@ int RenameLin(uint32_t id, const wchar_t* newName, int move) {
   if (to != i) {
     LinRec r = TakeRow(i);
     InsertRow(to, r);
-    SortZugList();
   }
   SetModified();
-  ZugNopHook();
+  ModLinsChanged(to != i);
   return 0;
 }
 
@@ -591,7 +589,7 @@ int ExportLin(int x1, int y1, int z1, int x2, int y2, int z2) {
       counts[i] = 0;
     }
     CountLinRefs(ids, n, counts, x1, y1, z1, x2, y2, z2, 0);
-    CountLinZugBox(ids, n, counts, x1, y1, z1, x2, y2, z2);
+    ModCountLinTrainsBox(ids, n, counts, x1, y1, z1, x2, y2, z2);
     for (int i = 0; i < n && rc == 0; i++) {
       if (counts[i] <= 0) continue;
       const LinRec& r = gLin[i];
@@ -702,7 +700,7 @@ int ExportLinList(wchar_t sep, int withTexts) {
     wchar_t name[LIN_NAME_MAX + 1];
     GetLinName(r.id, name, 1);
     uint32_t homed = 0, inDepot = 0, foreign = 0, elsewhere = 0;
-    CountLinZug(r.id, &homed, &inDepot, &foreign, &elsewhere);
+    ModCountLinTrains(r.id, &homed, &inDepot, &foreign, &elsewhere);
     // The last column can fall below 0: written signed, not as a wrapped unsigned number.
     int balance = int(homed) + int(inDepot) - int(foreign) - int(elsewhere);
     _snwprintf(line, cap - 1, L"%8ls%lc   %4u%lc   %4u%lc   %4u%lc   %4u%lc   %4d", name, (wint_t)sep, homed,

@@ -77,6 +77,14 @@ struct ModProcs {
   // with *rec the failing record's place in the chunk (from 0; a count above the loader's limit: the limit). Null: nothing to check.
   int (*check)(int* rec);
   void (*delSigElem)(uint32_t nr);  // a signal element was deleted: the references to it go
+  // The trains' rows (null elsewhere): the line table asks them for counts by line and tells them of its changes.
+  void (*countLinTrains)(uint32_t lin, uint32_t* homed, uint32_t* homedInDepot, uint32_t* foreignOnLine,
+                         uint32_t* homedElsewhere);
+  int (*countLinTrainsBox)(const int* lins, int n, int* counts, int x1, int y1, int z1, int x2, int y2, int z2);
+  void (*linsChanged)(int reordered);  // lines renamed or moved (reordered: the table's order changed)
+  // 1 and the train standing outside a depot with its first cell on the cell: its current line, number and
+  // remaining dwell (dwell may be null); 0 none.
+  int (*standingTrainAt)(int x, int y, int z, uint32_t* line, uint32_t* number, uint32_t* dwell);
 };
 
 /** What is fixed about module id; null for an id outside the table. */
@@ -162,6 +170,19 @@ void ModDelDepGl(int dep, int track);
 void ModRenumDepGl(int dep, int oldTrack, int newTrack);
 /** A signal element was deleted: stops, then Tp points drop their references to it. */
 void ModDelSigElem(uint32_t nr);
+
+/**
+ * The trains' four counts for one line (see countLinTrains): homed on it, of those standing in a depot on
+ * it, of other lines running on it, homed on it running on another line; all 0 without a trains' row.
+ */
+void ModCountLinTrains(uint32_t lin, uint32_t* homed, uint32_t* homedInDepot, uint32_t* foreignOnLine,
+                       uint32_t* homedElsewhere);
+/** Adds the trains wholly inside the box to the counters of their home and current lines; 0, -1 bad arrays. */
+int ModCountLinTrainsBox(const int* lins, int n, int* counts, int x1, int y1, int z1, int x2, int y2, int z2);
+/** The line table renamed or moved lines (reordered: its order changed, the trains' order follows it). */
+void ModLinsChanged(int reordered);
+/** The train standing at the cell (see standingTrainAt): 1 and its words, or 0 and the words 0. */
+int ModStandingTrainAt(int x, int y, int z, uint32_t* line, uint32_t* number, uint32_t* dwell);
 
 /** Unites the extents of layout texts, info texts and log points (in that order) into the box; 1 when any had one. */
 int ModObjectExtent(int* minX, int* minY, int* minZ, int* maxX, int* maxY, int* maxZ);

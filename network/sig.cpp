@@ -15,7 +15,7 @@
 #include "network/modules.h"
 #include "network/sigint.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/str.h"

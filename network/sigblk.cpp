@@ -16,7 +16,7 @@
 #include "network/sigint.h"
 #include "network/sigtxt.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/str.h"

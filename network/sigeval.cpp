@@ -7,7 +7,7 @@
 #include "network/lincond.h"
 #include "network/linupk.h"
 #include "network/sigint.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "network/dispflags.h"
 #include "network/eventpost.h"
 

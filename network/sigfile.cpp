@@ -13,7 +13,7 @@
 #include "network/sig.h"
 #include "network/netver.h"
 #include "network/sigint.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
 #include "platform/trace.h"

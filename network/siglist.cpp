@@ -8,7 +8,7 @@
 #include "network/sig.h"
 #include "network/sigint.h"
 #include "network/timetab.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/chunkstream.h"
 #include "platform/str.h"
 #include "platform/text.h"

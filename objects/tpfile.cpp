@@ -14,7 +14,6 @@
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/str.h"
-#include "sim/zug.h"
 
 using namespace tpint;
 
@@ -171,16 +170,6 @@ struct MadeNames {
   int dwx = 0, tp = 0;
 };
 
-// The train standing outside a depot with its first cell on the cell; null when none.
-const ZugRec* StandingZugAt(int x, int y, int z) {
-  for (const ZugRec* t = GetZugList(); t; t = t->next) {
-    if ((t->flags & ZF_IN_DEPOT) || !(t->flags & ZF_STANDING)) continue;
-    const ZugCell& c = ZugCells(t)[0];
-    if ((int)c.x == x && (int)c.y == y && c.z == z) return t;
-  }
-  return nullptr;
-}
-
 int ReadRecName(uint16_t fv, bool dwx, MadeNames* made, wchar_t* name) {
   // Version 0x3504 stores no name either: its records are named as the older ones.
   if (fv < NV_TP_NAME16) {
@@ -321,8 +310,10 @@ int ReadRec(uint16_t fv, MadeNames* made, TpFileRec* r) {
   if (!r->dwx && CheckTpSched(r->sched.data(), (int)r->sched.size())) return 4;
   if (!r->dwx && fv < NV_TP_DIRS) {
     // The oldest files kept no waiting train: a train standing on the point waits there.
-    const ZugRec* t = r->dropped[0] ? nullptr : StandingZugAt(r->pos[0].x, r->pos[0].y, r->pos[0].z);
-    r->pos[0].zug.line = t ? t->curLine : 0;
+    uint32_t line = 0, number;
+    const TpPosRec& p = r->pos[0];
+    const int t = r->dropped[0] ? 0 : ModStandingTrainAt(p.x, p.y, p.z, &line, &number, nullptr);
+    r->pos[0].zug.line = line;
     r->pos[0].order = t ? 1 : 0;
   }
   return 0;
@@ -346,9 +337,10 @@ int StoreTp(uint16_t fv, TpFileRec& r) {
     TpPosRec& p = r.pos[i];
     if (fv < NV_TP_WAIT_NR && p.order > 0) {
       // Files before 0x3841 kept no number of a waiting train: the train standing there gives it.
-      const ZugRec* t = StandingZugAt(p.x, p.y, p.z);
-      uint32_t dwell = t && fv == NV_TP_DWELL ? DwellQueueTime(t) : 0;
-      p.zug.number = !t ? 0 : dwell ? dwell : t->number;
+      uint32_t line, number, dwell;
+      ModStandingTrainAt(p.x, p.y, p.z, &line, &number, &dwell);
+      if (fv != NV_TP_DWELL) dwell = 0;
+      p.zug.number = dwell ? dwell : number;
     }
     s.zug = p.zug;
     s.arrival = p.arrival;
@@ -427,7 +419,7 @@ int ConvTpCell(int x, int y) {
   CellCode raw = GetNetz(x, y, 0), code = raw;
   const bool underZug = raw >= CC_ZUG_FIRST && raw <= CC_ZUG_LAST;
   if (underZug) {
-    code = GetZugCellCode(x, y, 0, raw);
+    code = NetzCodeUnderZug(x, y, 0, raw);
     if (code == CC_EMPTY) return -2;
   }
   const int l = code & 0x1FF;
@@ -441,7 +433,7 @@ int ConvTpCell(int x, int y) {
   if (c >= 0x1C00 && c <= 0x1FFF) form = k == 1 ? 2 : 0;
   else form = kForms[c >= 0x1000 && c <= 0x17FF][k];
   const CellCode now = (CellCode)((c & 0xFE00) | (l & 7) | 152 | (code & 0x4000));
-  if (underZug) SetZugCellCode(x, y, 0, now, raw);
+  if (underZug) NetzSetCodeUnderZug(x, y, 0, now, raw);
   else SetNetz(x, y, 0, now);
   return form;
 }

@@ -10,7 +10,7 @@
 #include "network/lin.h"
 #include "network/netz.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/hst.h"
 #include "objects/strings.h"
 #include "platform/text.h"

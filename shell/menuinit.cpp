@@ -7,7 +7,7 @@
 #include "network/rp.h"
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/dwx.h"
 #include "objects/info.h"
 #include "objects/log.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "network/sig.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/info.h"
 #include "objects/log.h"
 #include "shell/editwnd.h"

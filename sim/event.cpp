@@ -5,7 +5,7 @@
 
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/dwx.h"
 #include "objects/log.h"
 #include "objects/sound.h"

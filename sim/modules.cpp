@@ -13,7 +13,7 @@
 #include "network/rp.h"
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/dwx.h"
 #include "objects/hst.h"
 #include "objects/info.h"
@@ -181,6 +181,25 @@ int ImportZugRow(int dx, int dy, int dz) {
   return rc == 3 ? 2 : rc;
 }
 
+// The trains follow the line table's order; the empty hook keeps its call after every change of names or order.
+void ZugLinsChanged(int reordered) {
+  if (reordered) SortZugList();
+  ZugNopHook();
+}
+
+int StandingZugRow(int x, int y, int z, uint32_t* line, uint32_t* number, uint32_t* dwell) {
+  for (const ZugRec* t = GetZugList(); t; t = t->next) {
+    if ((t->flags & ZF_IN_DEPOT) || !(t->flags & ZF_STANDING)) continue;
+    const ZugCell& c = ZugCells(t)[0];
+    if ((int)c.x != x || (int)c.y != y || c.z != z) continue;
+    *line = t->curLine;
+    *number = t->number;
+    if (dwell) *dwell = DwellQueueTime(t);
+    return 1;
+  }
+  return 0;
+}
+
 ModProcs ZugRow() {
   ModProcs p = {};
   p.init = ZugInit;
@@ -195,6 +214,10 @@ ModProcs ZugRow() {
   p.stretchBlock = StretchZugRow;
   // The block commands ask TestZugBlock themselves (with or without trains in depot).
   p.renumDepGl = RenumberZugDepotTrack;
+  p.countLinTrains = CountLinZug;
+  p.countLinTrainsBox = CountLinZugBox;
+  p.linsChanged = ZugLinsChanged;
+  p.standingTrainAt = StandingZugRow;
   return p;
 }
 
@@ -737,6 +760,30 @@ void ModDelDepGl(int dep, int track) {
 void ModDelSigElem(uint32_t nr) {
   for (ModId id : kSigElemDelOrder)
     if (P(id).delSigElem) P(id).delSigElem(nr);
+}
+
+void ModCountLinTrains(uint32_t lin, uint32_t* homed, uint32_t* homedInDepot, uint32_t* foreignOnLine,
+                       uint32_t* homedElsewhere) {
+  uint32_t* out[] = {homed, homedInDepot, foreignOnLine, homedElsewhere};
+  for (uint32_t* o : out)
+    if (o) *o = 0;
+  if (P(MOD_ZUG).countLinTrains) P(MOD_ZUG).countLinTrains(lin, homed, homedInDepot, foreignOnLine, homedElsewhere);
+}
+
+int ModCountLinTrainsBox(const int* lins, int n, int* counts, int x1, int y1, int z1, int x2, int y2, int z2) {
+  if (n < 1 || !lins || !counts) return -1;
+  if (!P(MOD_ZUG).countLinTrainsBox) return 0;
+  return P(MOD_ZUG).countLinTrainsBox(lins, n, counts, x1, y1, z1, x2, y2, z2);
+}
+
+void ModLinsChanged(int reordered) {
+  if (P(MOD_ZUG).linsChanged) P(MOD_ZUG).linsChanged(reordered);
+}
+
+int ModStandingTrainAt(int x, int y, int z, uint32_t* line, uint32_t* number, uint32_t* dwell) {
+  *line = *number = 0;
+  if (dwell) *dwell = 0;
+  return P(MOD_ZUG).standingTrainAt ? P(MOD_ZUG).standingTrainAt(x, y, z, line, number, dwell) : 0;
 }
 
 void ModRenumDepGl(int dep, int oldTrack, int newTrack) {

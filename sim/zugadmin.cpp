@@ -12,7 +12,7 @@
 
 #include "network/lin.h"
 #include "network/netz.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/tp.h"
 #include "platform/mem.h"
 #include "platform/text.h"

@@ -6,7 +6,7 @@
 
 #include "network/netz.h"
 #include "network/sig.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/hst.h"
 #include "objects/log.h"
 #include "objects/tp.h"

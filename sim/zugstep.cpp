@@ -7,7 +7,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/info.h"
 #include "objects/log.h"
 #include "platform/hookwire.h"

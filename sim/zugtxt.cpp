@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "network/lin.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"

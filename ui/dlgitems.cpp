@@ -18,7 +18,7 @@
 #include "graphics/symfile.h"
 #include "network/lin.h"
 #include "network/sig.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/dwx.h"
 #include "objects/tp.h"
 #include "platform/blocks.h"

@@ -12,7 +12,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/dwx.h"
 #include "objects/hst.h"
 #include "objects/info.h"

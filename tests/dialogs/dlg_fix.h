@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dialogs/optdlg.h"
-#include "objects/depref.h"
+#include "network/depref.h"
 #include "platform/msgbox.h"
 #include "ui/dialog.h"
 #include "shell/startup.h"

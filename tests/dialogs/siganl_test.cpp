@@ -18,7 +18,7 @@
 #include "network/sig.h"
 #include "network/timetab.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/info.h"
 #include "platform/clipbrd.h"
 #include "platform/nu.h"

@@ -13,7 +13,7 @@
 #include "network/rp.h"
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/clipbrd.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "network/rp.h"
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
-#include "objects/depref.h"
+#include "network/dep.h"
+#include "network/depref.h"
 #include "platform/zeittxt.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "graphics/fzg.h"
 #include "network/lin.h"
 #include "network/netz.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/text.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"

@@ -9,7 +9,7 @@
 #include "dlg_fix.h"
 #include "network/lin.h"
 #include "network/netz.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 #include "platform/mem.h"

@@ -12,7 +12,7 @@
 #include "files/netfile_fix.h"
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"
 #include "ui/infobox.h"

@@ -26,7 +26,7 @@
 #include "network/rp.h"
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/dwx.h"
 #include "objects/hst.h"
 #include "objects/info.h"

@@ -9,8 +9,8 @@
 #include "network/lin.h"
 #include "network/lincondtxt.h"
 #include "network/netz.h"
-#include "objects/dep.h"
-#include "objects/depref.h"
+#include "network/dep.h"
+#include "network/depref.h"
 #include "support/boxprobe.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "network/netz_io.h"
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/clipbrd.h"
 #include "platform/text.h"
 #include "support/test_util.h"

@@ -12,7 +12,7 @@
 #include "network/sig.h"
 #include "network/sigtxt.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/clipbrd.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"

@@ -10,7 +10,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "network/sigtxt.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/hst.h"
 #include "objects/tp.h"
 #include "platform/chunkstream.h"

@@ -8,7 +8,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/tp.h"
 #include "network/dispflags.h"
 #include "sim/uhr.h"

@@ -11,7 +11,7 @@
 #include "network/netz.h"
 #include "network/netz_io.h"
 #include "network/rp.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/dwx.h"
 #include "objects/lfst.h"
 #include "objects/prell.h"

@@ -10,7 +10,7 @@
 #include "network/linupk.h"
 #include "network/netz.h"
 #include "network/netz_io.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/dwx.h"
 #include "objects/tp.h"
 #include "objects/tpint.h"

@@ -14,7 +14,7 @@
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/hst.h"
 #include "objects/strings.h"
 #include "platform/mem.h"

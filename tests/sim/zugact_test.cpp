@@ -1,7 +1,7 @@
 // What layout elements do to a train at cell entry: limits, buffer stops, depot entry, dwelling, numbers.
 #include <gtest/gtest.h>
 
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/dwx.h"
 #include "objects/hst.h"
 #include "objects/prell.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "network/sig.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/hst.h"
 #include "sim/uhr.h"
 #include "sim/zugact.h"

@@ -7,7 +7,7 @@
 #include "network/lin.h"
 #include "network/modules.h"
 #include "network/netz_io.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/clipbrd.h"
 #include "platform/mem.h"
 #include "network/edflags.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "network/sig.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/hst.h"
 #include "platform/numtime.h"
 #include "sim/uhr.h"

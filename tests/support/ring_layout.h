@@ -13,7 +13,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "network/wei.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/hst.h"
 #include "objects/lfst.h"
 #include "objects/soundp.h"

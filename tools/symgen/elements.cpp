@@ -10,7 +10,7 @@
 #include "graphics/symcode.h"
 #include "network/rp.h"
 #include "network/sig.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "objects/dwx.h"
 #include "objects/hst.h"
 #include "objects/lfst.h"

@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "objects/depint.h"
-#include "objects/info.h"
+#include "network/depint.h"
+#include "network/listout.h"
 #include "platform/chunkstream.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -107,7 +107,7 @@ int ListDep(wchar_t sep, int infoTexts) {
       GetDepName(d.nr, 0, nullptr, shortName);
       uint32_t standing = 0, departures = 0, trips = 0, toDepot = 0;
       uint32_t homed = DepTrackUse(d.nr, g.track, g.x, g.y, g.z, 127, &standing, &departures, &trips, &toDepot);
-      if (infoTexts && (rc = WriteInfoToList(g.x, g.y, g.z))) return rc;
+      if (infoTexts && (rc = ListCellText(g.x, g.y, g.z))) return rc;
       const wchar_t* marker = g.condLen > 0 || g.leaveLen > 0 || g.arriveLen > 0 ? L"-xx-" : L"----";
       wchar_t speed[16] = L"---";
       if (g.exitSpeed != 0) _snwprintf(speed, 15, L"%3u", (unsigned)g.exitSpeed / 1000);

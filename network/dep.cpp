@@ -1,5 +1,5 @@
 /** @file dep.cpp Depots and depot tracks: the store, its lookups and changes, and the depot-track fan-outs. */
-#include "objects/dep.h"
+#include "network/dep.h"
 
 #include <cwchar>
 #include <new>
@@ -7,8 +7,8 @@
 
 #include "network/modules.h"
 #include "network/netz.h"
-#include "objects/depint.h"
-#include "objects/depref.h"
+#include "network/depint.h"
+#include "network/depref.h"
 #include "platform/hookwire.h"
 #include "platform/str.h"
 #include "network/dispflags.h"

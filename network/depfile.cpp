@@ -5,7 +5,7 @@
 #include "network/modules.h"
 #include "network/netver.h"
 #include "network/netz.h"
-#include "objects/depint.h"
+#include "network/depint.h"
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/str.h"

@@ -8,7 +8,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "network/sigtxt.h"
-#include "objects/depint.h"
+#include "network/depint.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/str.h"

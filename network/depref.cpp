@@ -1,12 +1,12 @@
 /** @file depref.cpp Typed depot-track references. */
-#include "objects/depref.h"
+#include "network/depref.h"
 
 #include <cstdarg>
 #include <cwchar>
 #include <string>
 
 #include "network/lincondtxt.h"
-#include "objects/dep.h"
+#include "network/dep.h"
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/str.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "objects/dep.h"
+#include "network/dep.h"
 
 namespace depint {
 
