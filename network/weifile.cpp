@@ -528,12 +528,14 @@ int SaveWei() {
 int WeiRepairAndSort(int trace) {
   int changes = 0;
   Tr(trace, 2, L"WEI.Load.NSort00");
-  // The repair looks at neighbours in the list, so it runs on the sorted list, and again after each change
-  // until it finds nothing: a file's own order then cannot make the next load repair what this one left.
   // Every change either deletes a record or changes a number to the lowest free one or to part 1's; the
   // bound only guards against a cycle of renumberings the rules above cannot rule out.
   const int maxPasses = 4 * GetWeiCount() + 8;
-  for (int pass = 0;; pass++) {
+  int pass = 0;
+  for (; pass < maxPasses && RepairPass(trace); pass++) changes++;
+  // The repair looks at neighbours in the list: after the list as read, the sorted list, until a pass finds
+  // nothing. The save writes it sorted, so the next load finds nothing to repair in what this one left.
+  for (;; pass++) {
     changes += SortPass();
     if (pass >= maxPasses || !RepairPass(trace)) break;
     changes++;
