@@ -272,7 +272,11 @@ bool MakeSeeds() {
   for (const auto& make : makers) {
     make();
     SetCurNetFileName(kOut);
-    if (DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr)) return false;
+    wchar_t failed[FILE_PATH_MAX] = L"";
+    if (int rc = DoSaveNetFile(DIR_LAYOUTS, failed, nullptr)) {
+      printf("seed %zu cannot be saved: %d %ls\n", gSeeds.size(), rc, failed);
+      return false;
+    }
     if (!AddSeed(ReadAll(gDir + kOut), true)) return false;
   }
   // The places where a new layout and the settings seed differ are the fields worth damaging most.

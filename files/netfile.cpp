@@ -67,6 +67,9 @@ const int TEXT_PREAMBLE1 = 11040, TEXT_PREAMBLE2 = 801;
 const int LOAD_NOT_SAFE = 7;  // the layout in hand could not be kept: nothing loaded, nothing changed
 const MsgNo MSG_NO_SAFETY_COPY = 161, MSG_RESTORE_FAILED = 162;
 const TextId TEXT_NO_SAFETY_COPY = 11121, TEXT_RESTORE_FAILED = 11122;
+const int SAVE_REFUSED = 9;  // a record in memory would be refused by the loader: the old file stays
+const MsgNo MSG_SAVE_REFUSED = 250;
+const TextId TEXT_SAVE_REFUSED = 11124;
 
 enum StepKind {
   ST_CHUNK,    // a chunk the frame reads itself: general data, the graphics block, the reserved chunk
@@ -193,6 +196,7 @@ struct WriteOpts {
   int embedFolder = -1;      // where the data files to embed are read from; -1: a safety copy embeds none
   wchar_t* failed = nullptr; // the name of a data file that failed to be embedded or was skipped
   bool skipped = false;      // a data file to embed was skipped: the save answers 8
+  int badMod = -1, badRec = -1;  // SAVE_REFUSED: the module and the record that failed the check
 };
 
 /** The coded body: every built row in order; the first non-zero result. */
@@ -227,9 +231,22 @@ int WriteBody(WriteOpts* o) {
   return 0;
 }
 
+/** Whether every record of the modules' rows written passes the reader's checks; else the failure in o. */
+bool CheckBody(WriteOpts* o) {
+  for (const NetStep& s : kSteps) {
+    if (s.kind != ST_MOD || !RowBuilt(s) || (!o->withRaster && s.mod == MOD_NETZ)) continue;
+    if (ModCheck(s.mod, &o->badRec)) {
+      o->badMod = s.mod;
+      return false;
+    }
+  }
+  return true;
+}
+
 /**
  * Writes the whole file to name in folder dirId through a temporary file beside it, which replaces the
- * old file only once it is complete; any failure drops it and leaves the old file as it was.
+ * old file only once it is complete and every record written passes the loader's checks (a file the
+ * loader refuses must never replace a good one); any failure drops it and leaves the old file as it was.
  */
 int WriteNetFile(const wchar_t* name, int dirId, bool* opened, WriteOpts* o) {
   *opened = false;
@@ -238,6 +255,7 @@ int WriteNetFile(const wchar_t* name, int dirId, bool* opened, WriteOpts* o) {
   int rc = WriteHeader();
   if (!rc) rc = FileCodedWrite();
   if (!rc) rc = WriteBody(o);
+  if (!rc && !CheckBody(o)) rc = SAVE_REFUSED;
   if (rc) {
     FileAbortWrite();
     return rc;
@@ -367,7 +385,26 @@ struct SafetyCopy {
   wchar_t path[FILE_PATH_MAX];
   bool ok = false;
   bool rasterAside = false;  // else the file holds the raster too
+  wchar_t refused[64] = L"";  // a record that failed the save's check, named for the message
 };
+
+/** "%s: \"%s\"" of a text and a name. */
+void NameMessage(wchar_t* out, int cap, TextId id, const wchar_t* name) {
+  swprintf(out, cap, L"%ls: \"%ls\"", GetText(id), name ? name : L"");
+}
+
+/** Names the record a save refused: the module's abbreviation and the record's number in its chunk. */
+void RefusedRecordName(const WriteOpts& o, wchar_t* out, int cap) {
+  const ModInfo* m = ModGetInfo(o.badMod);
+  swprintf(out, cap, L"%hs %d", m ? m->name : "", o.badRec + 1);
+}
+
+/** The message of a refused save, naming the record; its text says that nothing was written. */
+void ShowSaveRefused(const wchar_t* rec) {
+  wchar_t text[600];
+  NameMessage(text, 600, TEXT_SAVE_REFUSED, rec);
+  ErrorBoxText(MSG_SAVE_REFUSED, text);
+}
 
 /** Writes the file of a safety copy, with or without the raster; 0 or the writer's result. */
 int WriteSafetyFile(SafetyCopy* s, bool withRaster) {
@@ -375,6 +412,7 @@ int WriteSafetyFile(SafetyCopy* s, bool withRaster) {
   WriteOpts o;
   o.withRaster = withRaster;
   int rc = WriteNetFile(s->path, DIR_NONE, &opened, &o);
+  if (rc == SAVE_REFUSED) RefusedRecordName(o, s->refused, 64);
   if (rc) FileDelete(s->path, DIR_NONE);
   return rc;
 }
@@ -459,11 +497,6 @@ void PutViewBack(const KeptView& v) {
   EditView* e = ViewWin();
   e->originX = v.originX, e->originY = v.originY;
   e->cursorX = v.cursorX, e->cursorY = v.cursorY, e->level = v.level;
-}
-
-/** "%s: \"%s\"" of a text and a name. */
-void NameMessage(wchar_t* out, int cap, TextId id, const wchar_t* name) {
-  swprintf(out, cap, L"%ls: \"%ls\"", GetText(id), name ? name : L"");
 }
 
 /** The layout in hand while a file is read in its place: its safety copy and what lies beside the modules. */
@@ -675,8 +708,10 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   Tn(trace, L"SAFE=%d", copyRc);
   if (copyRc) {
     // Without a copy a failing load could not give the layout back: nothing is cleared, nothing read.
+    // A copy refused for a record the loader would not take back says which record.
     FileCloseRead();
-    ErrorBox(MSG_NO_SAFETY_COPY, TEXT_NO_SAFETY_COPY);
+    if (copyRc == SAVE_REFUSED) ShowSaveRefused(kept.copy.refused);
+    else ErrorBox(MSG_NO_SAFETY_COPY, TEXT_NO_SAFETY_COPY);
     return LOAD_NOT_SAFE;
   }
 
@@ -738,6 +773,7 @@ int DoSaveNetFileTo(int folder, const wchar_t* name, int dirId, wchar_t* failedN
   int rc = WriteNetFile(name, dirId, &opened, &o);
   if (box < 0) InfoBoxHookFileProgress();
   else if (!opened) InfoBoxClose();  // no writer was opened to close it
+  if (rc == SAVE_REFUSED && failedName) RefusedRecordName(o, failedName, FILE_PATH_MAX);
   if (rc) return rc;
   // Saved with a data file skipped (8) is still the newest format on disk.
   if (version) *version = NV_CURRENT;
@@ -774,6 +810,7 @@ int SaveNetFileTo(int folder, const wchar_t* name, int dirId) {
       NameMessage(text, sizeof text / sizeof text[0], 11151, failed);
       NoteBoxText(247, text);
       break;
+    case SAVE_REFUSED: ShowSaveRefused(failed); break;
     default: break;
   }
   if (rc != 0 && rc != 8) return 1;

@@ -26,8 +26,9 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
  * where data files to embed are looked for; failedName (260 characters, may be null) receives the name
  * of a data file that failed; version (may be null) receives the version written. Returns 0 saved;
  * 1 or 2 write error; 3 the file cannot be created or the writer is busy; 4 or 5 the file cannot be
- * closed; 7 a data file to embed failed; 8 saved, a data file was skipped. On every failure the file
- * that was there before stays as it was.
+ * closed; 7 a data file to embed failed; 8 saved, a data file was skipped; 9 a record in memory would
+ * be refused by the loader (failedName then receives the module's abbreviation and the record's number).
+ * On every failure the file that was there before stays as it was.
  */
 int DoSaveNetFile(int folder, wchar_t* failedName, uint32_t* version);
 /** Saves with the messages of the result: 0 saved, 1 not saved. */

@@ -103,7 +103,11 @@ class LoadedLins {
   bool IdTaken(uint32_t id) const { return id >= 1 && id <= uint32_t(LIN_ID_MAX) && ids_[id]; }
   bool NameTaken(const wchar_t* name) const {
     std::wstring key;
-    if (!Plain(name, &key)) return IndexOfName(name) >= 0;
+    if (!Plain(name, &key)) {
+      // Only the rows read so far count: the save's check walks a table that holds the later ones too.
+      const int at = IndexOfName(name);
+      return at >= 0 && at < added_;
+    }
     if (plain_.count(key)) return true;
     for (int i : other_)
       if (StrCmpEx(gLin[i].name, name, SCMP_NOCASE | SCMP_SKIPBLANKS) == 0) return true;
@@ -111,6 +115,7 @@ class LoadedLins {
   }
   /** Row i was read. */
   void Add(int i) {
+    added_ = i + 1;
     ids_[gLin[i].id] = true;
     std::wstring key;
     if (Plain(gLin[i].name, &key)) plain_.insert(key);
@@ -129,6 +134,7 @@ class LoadedLins {
   std::vector<bool> ids_;
   std::unordered_set<std::wstring> plain_;
   std::vector<int> other_;
+  int added_ = 0;  // rows 0 .. added_ - 1 were read
 };
 
 /** A name read from a file: one valid token, nothing around it, not the name of a line read before. */
@@ -197,6 +203,13 @@ int LoadLinOld(uint16_t fv) {
   return 0;
 }
 
+// The rule for a line as it is read, after the lines before it: a name AddLin takes and an id in range,
+// neither used by an earlier line; 0, else 3.
+int CheckLinRead(const LinRec& r, const LoadedLins& read) {
+  if (!NameFromFileOk(r.name, read)) return 3;
+  return r.id < 1 || r.id > LIN_ID_MAX || read.IdTaken(r.id) ? 3 : 0;
+}
+
 int LoadLinU32(uint16_t fv) {
   uint32_t tag, count;
   int rc;
@@ -217,9 +230,8 @@ int LoadLinU32(uint16_t fv) {
       r.name[n++] = wchar_t(ch);
     }
     r.name[n] = 0;
-    if (!NameFromFileOk(r.name, read)) return 3;
     if ((rc = FileReadU32(&r.id))) return rc;
-    if (r.id < 1 || r.id > LIN_ID_MAX || read.IdTaken(r.id)) return 3;
+    if ((rc = CheckLinRead(r, read))) return rc;
     if (fv >= NV_LIN_TEXT) {
       uint32_t len;
       if ((rc = FileReadU32(&len))) return rc;
@@ -275,6 +287,19 @@ int SaveLin() {
     if ((rc = FileWriteU16(0)) || (rc = FileWriteU32(r.id)) || (rc = FileWriteU32(r.textLen))) return rc;
     for (uint32_t k = 0; k < r.textLen; k++)
       if ((rc = FileWriteU16(uint16_t(k + 1 < r.textLen ? r.text[k] : 0)))) return rc;
+  }
+  return 0;
+}
+
+int CheckLinRecords(int* rec) {
+  if (gCount > LIN_MAX) return *rec = LIN_MAX, 3;
+  LoadedLins read;
+  for (int i = 0; i < gCount; i++) {
+    const LinRec& r = gLin[i];
+    int rc = wcsnlen(r.name, LIN_NAME_MAX + 1) > LIN_NAME_MAX || r.textLen > uint32_t(LIN_TEXT_MAX) ? 3 : 0;
+    if (!rc) rc = CheckLinRead(r, read);
+    if (rc) return *rec = i, rc;
+    read.Add(i);
   }
   return 0;
 }

@@ -34,6 +34,8 @@ int SaveLin();
  * an old-form name; 3 wrong tag or a value out of range; 4 out of memory for a description.
  */
 int LoadLin(uint16_t fv);
+/** The save's check of every line: 0, or the code the reader would answer with *rec the line's place. */
+int CheckLinRecords(int* rec);
 /**
  * Writes the text section "LIN_A" ... "LIN_E" with the lines referenced inside the box (by the element modules
  * or the trains there), each with its description; 0, 1 out of memory, or the first line error.

@@ -275,6 +275,11 @@ int LinCondEntryIndex(const uint32_t* list, int n) {
   return idx;
 }
 
+int CheckStoredLinCond(const uint32_t* list, size_t len, int max) {
+  if (len > (size_t)max) return 3;
+  return LinCondCheck(list, (int)len, NV_CURRENT) ? 3 : 0;
+}
+
 int LinCondCheck(const uint32_t* list, int len, uint16_t fv) {
   if (len < 0 || len > LINCOND_MAX || (len > 0 && !list)) return 1;
   int idx = 0;

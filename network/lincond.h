@@ -1,5 +1,6 @@
 /** @file lincond.h Line-condition lists: the word format, matching a train, applying the actions, overlap tests. */
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "network/netver.h"
@@ -134,6 +135,8 @@ int LinCondEntryIndex(const uint32_t* list, int n);
  * 1 length outside 0..1500; 2 a count out of bounds; 3 an entry runs past the end; 4 unknown flag bits.
  */
 int LinCondCheck(const uint32_t* list, int len, uint16_t fv);
+/** A stored condition as a layout file would bring it back: 0; 3 longer than max words or not sound. */
+int CheckStoredLinCond(const uint32_t* list, size_t len, int max = LINCOND_MAX);
 
 /**
  * Index of the first action part of the first entry that matches the train at week time now, -1 when none

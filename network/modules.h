@@ -73,6 +73,9 @@ struct ModProcs {
   // The second text section of the signal module ("SIGELEM_A"); null elsewhere.
   int (*exportBox2)(int x1, int y1, int z1, int x2, int y2, int z2);
   int (*import2)(int dx, int dy, int dz);
+  // Runs the loader's checks over every record in memory: 0, or the code the loader would answer (3 or 4)
+  // with *rec the failing record's place in the chunk (from 0; a count above the loader's limit: the limit). Null: nothing to check.
+  int (*check)(int* rec);
 };
 
 /** What is fixed about module id; null for an id outside the table. */
@@ -95,6 +98,12 @@ int ModSave(int id);
  * base). A result of 0 or below is success (the trains answer minus the trains they adjusted).
  */
 int ModLoad(int id, uint16_t fv, int trace);
+
+/**
+ * Runs one module's record check (see ModProcs::check): 0, or the code the reader would answer with the
+ * failing record's place in *rec. Linear in the records.
+ */
+int ModCheck(int id, int* rec);
 
 /**
  * Sets the clear of the layout's graphics (vehicle sets and background), which the two clears below run

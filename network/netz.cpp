@@ -823,6 +823,11 @@ int WriteXYZ(int x, int y, int z) {
   return 0;
 }
 
+int CheckXYZ(int x, int y, int z) {
+  if (x == -1 && y == -1) return 0;  // no position
+  return InRaster(x, y, z) ? 0 : 3;
+}
+
 int ReadXYZ(int* x, int* y, int* z, uint16_t fv) {
   int rc;
   if (fv >= NV_XYZ_HIGH) {
@@ -850,8 +855,7 @@ int ReadXYZ(int* x, int* y, int* z, uint16_t fv) {
     if ((rc = FileReadU16(&lx)) || (rc = FileReadU16(&ly))) return rc;
     *x = lx, *y = ly, *z = 0;
   }
-  if (*x == -1 && *y == -1) return 0;  // no position
-  return InRaster(*x, *y, *z) ? 0 : 3;
+  return CheckXYZ(*x, *y, *z);
 }
 
 // ---- the chunk ----
@@ -871,6 +875,32 @@ int SaveNetz() {
         if (!tile) continue;
         unsigned t = (unsigned)d * BLOCK_SLOTS + slot;
         if ((rc = WriteTile(tile, (int)(t & 2047) * NETZ_TILE, (int)(t >> 11) * NETZ_TILE, z))) return rc;
+      }
+    }
+  }
+  return 0;
+}
+
+static_assert(CC_ZUG_FIRST % 256 == 0 && CC_ZUG_LAST == CC_ZUG_FIRST + 255, "the markers are one high byte");
+
+int CheckNetzCells(int* rec) {
+  // Tiles in the order SaveNetz writes them; only a marker cell asks for the code under its train.
+  int t = 0;
+  for (int z = NETZ_Z_MIN; z <= NETZ_Z_MAX; z++) {
+    for (int d = 0; d < DIR_SIZE; d++) {
+      const NetzBlock* b = gNetz.dir[d];
+      if (!b) continue;
+      for (int slot = 0; slot < BLOCK_SLOTS; slot++) {
+        const CellCode* tile = b->tile[slot][-z];
+        if (!tile) continue;
+        const unsigned at = (unsigned)d * BLOCK_SLOTS + slot;
+        const int x0 = (int)(at & 2047) * NETZ_TILE, y0 = (int)(at >> 11) * NETZ_TILE;
+        // Most tiles hold no train: one branch-free pass (which the compiler vectorizes) finds them.
+        unsigned markers = 0;
+        for (int i = 0; i < TILE_CELLS; i++) markers |= (unsigned)((tile[i] >> 8) == (CC_ZUG_FIRST >> 8));
+        for (int i = 0; markers && i < TILE_CELLS; i++)
+          if (IsZugCode(tile[i]) && IsZugCode(FileCode(tile, i, x0, y0, z))) return *rec = t, 3;
+        t++;
       }
     }
   }

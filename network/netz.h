@@ -64,6 +64,8 @@ int SaveNetz();
  * allocated, or the stream error. On failure the raster holds what it held before the call.
  */
 int LoadNetz(uint16_t fv);
+/** The save's check of the cells: 0, or 3 when a cell would be written as a train marker (the reader refuses one), *rec its tile's place. */
+int CheckNetzCells(int* rec);
 
 /**
  * Sets the box a block paste fills (x1, y1, z1, x2, y2, z2, sorted), null when the paste is over. The
@@ -123,6 +125,8 @@ int UpdNetzExtent(int mode, int x, int y, int z);
 
 /** Writes a position in the newest file form (7 bytes); 0 or the stream error. */
 int WriteXYZ(int x, int y, int z);
+/** The reader's rule for a position written by WriteXYZ: 0 when it reads back (no position, or on the raster), else 3. */
+int CheckXYZ(int x, int y, int z);
 /** Reads a position in the form of file version fv; the values come out first; 0, 3 out of range, or the stream error. */
 int ReadXYZ(int* x, int* y, int* z, uint16_t fv);
 

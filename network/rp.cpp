@@ -329,6 +329,17 @@ int SaveRp() {
 
 namespace {
 
+/** What a point must hold to be written and read back as it is: the reader's rules and the file's widths. */
+int CheckRpSaved(const RpRec* r) {
+  if (int rc = CheckXYZ(r->x, r->y, r->z)) return rc;
+  // The reader keeps the low 8 bits of the stored directions.
+  if (r->dirs > 0xFF) return 3;
+  int total = 0;
+  for (int n : r->len) total += n < 0 ? 0 : n;
+  if ((size_t)total != r->words.size()) return 3;
+  return CheckRpRec(r->type, r->len, r->words.data());
+}
+
 // The lists of a point as files 0x375A..0x3834 kept them (16-bit words), converted; the values with them.
 int ReadRp16(Lin16Lists* l, uint32_t* words, int* lens, uint32_t* v) {
   uint16_t w[10];
@@ -358,6 +369,8 @@ int ReadRp16(Lin16Lists* l, uint32_t* words, int* lens, uint32_t* v) {
 }
 
 }  // namespace
+
+int CheckRpRecords(int* rec) { return gStore.CheckAll(RP_MAX, CheckRpSaved, rec); }
 
 int LoadRp(uint16_t fv, int trace) {
   if (fv < NV_RP_CHUNK) return 0;  // the points came with the switch chunk and stay

@@ -50,6 +50,8 @@ void RpExit();
 int SaveRp();
 /** Reads the chunk; 0 (also for files without one), 1..2 stream, 3 tag or a damaged value, 4 not stored. */
 int LoadRp(uint16_t fv, int trace);
+/** The save's check of every point: 0, or the code the reader would answer with *rec the point's place. */
+int CheckRpRecords(int* rec);
 /** The rows hook: 2 and the cell when found, 0 at the end. */
 int FindNextRpByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y, int* z);
 int CountRpLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2);

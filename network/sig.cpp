@@ -61,7 +61,7 @@ SigElemRec* gElems = nullptr;
 SigAnlRec* gSched = nullptr;
 SigElemRec* gDelay = nullptr;
 SigElemRec* gTimed = nullptr;
-SigElemRec* gHash[2][HASH_SIZE] = {};
+CellBuckets<SigElemRec, HASH_SIZE> gCells[2];
 int gAnlCount = 0, gElemCount = 0;
 volatile int gBlinkOn = 1;
 
@@ -277,14 +277,11 @@ void InsertElemByName(SigElemRec* e) {
 
 int Table(const SigElemRec* e) { return e->type == 10 ? 1 : 0; }
 
-void HashAdd(SigElemRec* e) {
-  SigElemRec** b = &gHash[Table(e)][e->x & 255];
-  e->nextBucket = *b;
-  *b = e;
-}
+void HashAdd(SigElemRec* e) { gCells[Table(e)].BucketAdd(e); }
 
+// From both tables: the element may have changed its type since it went in.
 void HashRemove(SigElemRec* e) {
-  for (int t = 0; t < 2; t++) Unlink(&gHash[t][e->x & 255], e, &SigElemRec::nextBucket);
+  for (auto& t : gCells) t.BucketRemove(e);
 }
 
 void DelayAdd(SigElemRec* e) {
@@ -685,7 +682,7 @@ void SigClear() {
   gDelay = nullptr;
   gTimed = nullptr;
   gIter = nullptr;
-  memset(gHash, 0, sizeof gHash);
+  for (auto& t : gCells) t.ClearBuckets();
   gAnlCount = gElemCount = 0;
   FreeArr(gTab);
   gTab = nullptr;
@@ -716,9 +713,7 @@ SigElemRec* FindSigElem(uint32_t nr) {
 }
 
 SigElemRec* FindSigElemIn(int type10, int x, int y, int z) {
-  for (SigElemRec* e = gHash[type10 ? 1 : 0][x & 255]; e; e = e->nextBucket)
-    if (e->x == x && e->y == y && e->z == z) return e;
-  return nullptr;
+  return gCells[type10 ? 1 : 0].Find(x, y, z);
 }
 
 SigElemRec* FindSigElemAt(int x, int y, int z) {
@@ -1043,9 +1038,7 @@ int GetSigElemName(uint32_t nr, wchar_t* name) {
 int GetSigElemPos(uint32_t nr, int* x, int* y, int* z) {
   SigElemRec* e = FindSigElem(nr);
   if (!e) return 1;
-  if (x) *x = e->x;
-  if (y) *y = e->y;
-  if (z) *z = e->z;
+  CellOut(e, x, y, z);
   return 0;
 }
 

@@ -190,6 +190,8 @@ void SigClear();
 int SaveSig();
 /** Reads the chunk into the emptied module; 0, 1 short description, 3 bad tag or value, 4 store, or the stream error. */
 int LoadSig(uint16_t fv, int trace);
+/** The save's check of every installation and element: 0, or the code the reader would answer with *rec the record's place. */
+int CheckSigRecords(int* rec);
 /** Conditions the last load dropped because they named no installation (each traced as a warning). */
 int SigLoadDropped();
 /**

@@ -561,9 +561,7 @@ uint32_t NextSigElemOfAnl(uint32_t anl, int* x, int* y, int* z, wchar_t* name, i
   for (; e; e = e->next) {
     if (!ElemOfAnl(e, anl)) continue;
     gOfAnlFound = e->nr;
-    if (x) *x = e->x;
-    if (y) *y = e->y;
-    if (z) *z = e->z;
+    CellOut(e, x, y, z);
     if (name) CopyName(name, e->name);
     if (state) *state = e->state;
     if (flags) *flags = e->flags;

@@ -159,6 +159,9 @@ void PutCounts(SigAnlRec* t, uint32_t flags, uint32_t count, uint32_t max, uint3
   t->state = t->count < t->threshold ? SIG_FREE : SIG_OCCUPIED;
 }
 
+/** The rule for the bytes a schedule takes: 0, or 3 none or more than a week's slots. */
+int CheckSchedSize(uint32_t size) { return size < 1 || size > MAX_SCHED_BYTES ? 3 : 0; }
+
 /** A schedule's header: flag byte, the bytes it takes, the bytes the file holds, hold seconds. */
 struct SchedHead {
   uint32_t flags, size, stored, hold;
@@ -169,7 +172,7 @@ struct SchedHead {
  * 4 no memory. Old files store one byte less than the schedule takes: it runs every day and ends with 0.
  */
 int ReadSched(const SchedHead& h, SigAnlSched** out) {
-  if (h.size < 1 || h.size > MAX_SCHED_BYTES || h.stored > h.size) return 3;
+  if (CheckSchedSize(h.size) || h.stored > h.size) return 3;
   SigAnlSched* s = (SigAnlSched*)MemAlloc(sizeof(SigAnlSched));
   uint8_t* bytes = (uint8_t*)MemAlloc((int32_t)h.size);
   if (!s || !bytes) {
@@ -693,6 +696,33 @@ int LoadOld(uint16_t fv, int trace) {
 }
 
 /** After every element is made: links checked, dependents rebuilt. */
+// Whether an installation is written so that the reader takes it back: its number, name, schedule and
+// description within what the reader accepts.
+int CheckAnlSaved(const SigAnlRec* a) {
+  if (a->nr < 1 || a->nr > SIG_NR_MAX || wcsnlen(a->name, SIG_NAME_MAX + 1) > SIG_NAME_MAX) return 3;
+  if (a->flags & 1) {
+    const SigAnlSched* sc = a->sched;
+    if (!sc || !sc->bytes || CheckSchedSize(sc->length) || SaZeitCheck(sc->bytes, (int)sc->length) < 0) return 3;
+  }
+  return a->descLen < 0 || (uint32_t)a->descLen > MAX_DESC_CHARS ? 3 : 0;
+}
+
+// Whether an element is written so that the reader takes it back: on the raster, and its name and lists
+// within what the reader accepts, each list written where its flags say.
+int CheckElemSaved(const SigElemRec* e) {
+  if (int rc = CheckXYZ(e->x, e->y, e->z)) return rc;
+  if (wcsnlen(e->name, SIG_NAME_MAX + 1) > SIG_NAME_MAX) return 3;
+  if (e->tokenCount < 0 || e->tokenCount > SIG_TOKENS_MAX || e->listACount < 0 || e->listACount > SIG_LIST_MAX ||
+      e->listBCount < 0 || e->listBCount > SIG_LIST_MAX)
+    return 3;
+  if ((e->flags & (SEF_LIN_SELECT | SEF_LIN_EXCLUDE)) &&
+      (e->linCondLen < 0 || CheckStoredLinCond(e->linCond, (size_t)e->linCondLen)))
+    return 3;
+  if ((e->flags & (SEF_DEP_SELECT | SEF_DEP_EXCLUDE)) && (e->pairCount < 0 || (uint32_t)e->pairCount > MAX_PAIR_WORDS))
+    return 3;
+  return 0;
+}
+
 int FinishLoad() {
   for (SigElemRec* e = FirstSigElem(); e; e = e->next) CheckLink(e);
   return RebuildDeps() ? 4 : 0;
@@ -741,6 +771,18 @@ int LoadSig(uint16_t fv, int trace) {
   for (uint32_t i = 0; i < v && !rc; i++) rc = LoadElem(fv, trace, b, &last, &prev);
   MemFree(b);
   return rc ? rc : FinishLoad();
+}
+
+int CheckSigRecords(int* rec) {
+  if ((uint32_t)GetSigAnlCount() > SIG_NR_MAX) return *rec = (int)SIG_NR_MAX, 3;
+  int i = 0;
+  for (const SigAnlRec* a = FirstSigAnl(); a; a = a->next, i++)
+    if (int rc = CheckAnlSaved(a)) return *rec = i, rc;
+  // The elements follow the installations in the chunk.
+  if ((uint32_t)GetSigElemCount() > SIG_NR_MAX) return *rec = i + (int)SIG_NR_MAX, 3;
+  for (const SigElemRec* e = FirstSigElem(); e; e = e->next, i++)
+    if (int rc = CheckElemSaved(e)) return *rec = i, rc;
+  return 0;
 }
 
 int SigLoadDropped() { return gDropped; }

@@ -1,5 +1,6 @@
 /** @file sigint.h What the signal module's source files share; not for other modules. */
 #pragma once
+#include "network/cellhash.h"
 #include "network/sig.h"
 
 namespace sigint {
@@ -11,7 +12,7 @@ extern SigElemRec* gElems;      // element list
 extern SigAnlRec* gSched;       // schedule list
 extern SigElemRec* gDelay;      // delay list
 extern SigElemRec* gTimed;      // timer list
-extern SigElemRec* gHash[2][HASH_SIZE];  // [0] types 1..4 (and 0), [1] type 10
+extern CellBuckets<SigElemRec, HASH_SIZE> gCells[2];  // by x & 255, newest first: [0] types 1..4 (and 0), [1] type 10
 extern int gAnlCount, gElemCount;
 extern volatile int gBlinkOn;
 extern SigHooks gHooks;         // never null entries
@@ -52,7 +53,7 @@ void CheckLink(SigElemRec* e);
 void TimerStop(SigElemRec* e);
 /** Puts the element at the head of the timer list. */
 void TimerStart(SigElemRec* e, int ticks);
-/** Puts the element into, or takes it out of, the bucket of its x. */
+/** Puts the element into the bucket of its x in its table, or takes it out of both tables. */
 void BucketAdd(SigElemRec* e);
 void BucketRemove(SigElemRec* e);
 /** The one installation the element names (tokens and both lists), 0 for none or several. */

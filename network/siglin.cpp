@@ -34,9 +34,7 @@ int FindNextSigByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wc
     if (!InBox(e, gBox) || !LinCondHasLin(e->linCond, e->linCondLen, (uint32_t)lin)) continue;
     gFoundNr = e->nr;
     if (name) StrCpy(name, e->name);
-    if (x) *x = e->x;
-    if (y) *y = e->y;
-    if (z) *z = e->z;
+    CellOut(e, x, y, z);
     return 1;
   }
   gFoundNr = 0;

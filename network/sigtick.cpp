@@ -96,34 +96,30 @@ void SigTimerTick() {
 
 void SigBlinkTick() {
   if (!gBlinkOn) return;
-  for (int b = 0; b < HASH_SIZE; b++) {
-    for (SigElemRec* e = gHash[0][b]; e; e = e->nextBucket) {
-      if (e->blink == -1) continue;
-      bool toggle = false, cycle = false;
-      if (e->blink > 0) {
-        toggle = e->blink == 5;
-        e->blink--;
-      } else {
-        e->blink = 9;
-        toggle = cycle = true;
-      }
-      if (!toggle) continue;
-      RedrawSigElem(e);
-      // A level-crossing element at stop rings once per cycle.
-      if (cycle && e->type == 4 && e->state < 16 && SigCodeAspect(GetCellCode(e->x, e->y, e->z)) == 2)
-        Ring(e, e->state < 8 ? 10 : 11);
+  gCells[0].ForEach([](SigElemRec* e) {
+    if (e->blink == -1) return;
+    bool toggle = false, cycle = false;
+    if (e->blink > 0) {
+      toggle = e->blink == 5;
+      e->blink--;
+    } else {
+      e->blink = 9;
+      toggle = cycle = true;
     }
-  }
+    if (!toggle) return;
+    RedrawSigElem(e);
+    // A level-crossing element at stop rings once per cycle.
+    if (cycle && e->type == 4 && e->state < 16 && SigCodeAspect(GetCellCode(e->x, e->y, e->z)) == 2)
+      Ring(e, e->state < 8 ? 10 : 11);
+  });
 }
 
 void SigBlinkReset() {
   if (!BlinkActive()) return;
-  for (int b = 0; b < HASH_SIZE; b++) {
-    for (SigElemRec* e = gHash[0][b]; e; e = e->nextBucket) {
-      TimerStop(e);
-      e->blink = (gHooks.partMask(GetCellCode(e->x, e->y, e->z), e->state) & 8) ? 9 : -1;
-    }
-  }
+  gCells[0].ForEach([](SigElemRec* e) {
+    TimerStop(e);
+    e->blink = (gHooks.partMask(GetCellCode(e->x, e->y, e->z), e->state) & 8) ? 9 : -1;
+  });
 }
 
 int GetSigBlink() { return gBlinkOn; }

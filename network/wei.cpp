@@ -15,15 +15,10 @@
 
 namespace weiint {
 
-WeiRec* gList = nullptr;
-WeiRec* gHash[HASH_SIZE] = {};
-int gCount = 0;
+CellHash<WeiRec, HASH_SIZE> gStore;
 WeiRec* gEnumCursor = nullptr;
-WeiRec* gLinCursor = nullptr;
 
 namespace {
-// The last record of the list, so that a record sorting behind all others is linked without a walk.
-WeiRec* gTail = nullptr;
 // Where the walk for the lowest free number ends when it meets no gap: the highest number so far. Kept
 // while records are only appended at the tail, which the paste of many switches does.
 bool gFreeWalkOk = true;
@@ -34,7 +29,6 @@ void TailLinked(WeiRec* r) {
     gFreeWalkOk = false;
     return;
   }
-  gTail = r;
   if (!gFreeWalkOk) return;
   if (r->Nr > gFreeWalkLast + 1) gFreeWalkOk = false;  // a gap: the walk stops there
   else if (r->Nr > gFreeWalkLast) gFreeWalkLast = r->Nr;
@@ -64,75 +58,34 @@ int LinWordCount(const WeiRec* r) {
 }
 
 WeiRec* Unlink(WeiRec* r) {
-  WeiRec* prev = nullptr;
-  for (WeiRec** pp = &gList; *pp; prev = *pp, pp = &(*pp)->next) {
-    if (*pp == r) {
-      *pp = r->next;
-      if (gTail == r) gTail = prev;
-      break;
-    }
-  }
-  r->next = nullptr;
   gFreeWalkOk = false;
-  return prev;
+  return gStore.ListUnlink(r);
 }
 
 void LinkAfter(WeiRec* r, WeiRec* after) {
-  if (after) {
-    r->next = after->next;
-    after->next = r;
-  } else {
-    r->next = gList;
-    gList = r;
-  }
+  gStore.ListLinkAfter(r, after);
   TailLinked(r);
 }
 
 void LinkSorted(WeiRec* r) {
   WeiRec* after = nullptr;
   // The walk ends with the last record sorting up to r: when that is the tail, it is the tail.
-  if (r->Nr != 0 && gTail && (gTail->Nr < r->Nr || (gTail->Nr == r->Nr && gTail->part <= r->part))) {
-    LinkAfter(r, gTail);
+  WeiRec* const tail = gStore.tail;
+  if (r->Nr != 0 && tail && (tail->Nr < r->Nr || (tail->Nr == r->Nr && tail->part <= r->part))) {
+    LinkAfter(r, tail);
     return;
   }
   if (r->Nr != 0) {
-    for (WeiRec* q = gList; q; q = q->next)
+    for (WeiRec* q = gStore.head; q; q = q->next)
       if (q->Nr < r->Nr || (q->Nr == r->Nr && q->part <= r->part)) after = q;
   }
   LinkAfter(r, after);
 }
 
-void BucketAdd(WeiRec* r) {
-  WeiRec** b = &gHash[r->x & (HASH_SIZE - 1)];
-  r->nextBucket = *b;
-  *b = r;
-}
-
-void BucketRemove(WeiRec* r) {
-  for (WeiRec** pp = &gHash[r->x & (HASH_SIZE - 1)]; *pp; pp = &(*pp)->nextBucket) {
-    if (*pp == r) {
-      *pp = r->nextBucket;
-      break;
-    }
-  }
-  r->nextBucket = nullptr;
-}
-
 // Puts the record n where o stands in the list and its bucket (same cell).
 void Replace(WeiRec* o, WeiRec* n) {
-  for (WeiRec** pp = &gList; *pp; pp = &(*pp)->next)
-    if (*pp == o) {
-      *pp = n;
-      break;
-    }
-  for (WeiRec** pp = &gHash[o->x & (HASH_SIZE - 1)]; *pp; pp = &(*pp)->nextBucket)
-    if (*pp == o) {
-      *pp = n;
-      break;
-    }
+  gStore.Replace(o, n);
   if (gEnumCursor == o) gEnumCursor = n;
-  if (gLinCursor == o) gLinCursor = n;
-  if (gTail == o) gTail = n;
 }
 
 int CountPositive(int a, int b, int c) { return (a > 0) + (b > 0) + (c > 0); }
@@ -155,37 +108,28 @@ WeiRec* FindTyp(int x, int y, int z, int part, int typ, int* rc) {
 
 //--- Store
 
-void WeiInit() {
-  memset(gHash, 0, sizeof gHash);
-}
+void WeiInit() { gStore.ClearBuckets(); }
 
 void WeiClear() {
-  while (gList) {
-    WeiRec* r = gList;
-    gList = r->next;
-    MemFree(r);
-  }
-  memset(gHash, 0, sizeof gHash);
-  gCount = 0;
-  gEnumCursor = gLinCursor = nullptr;
-  gTail = nullptr;
+  gStore.Clear([](WeiRec* r) { MemFree(r); });
+  gEnumCursor = nullptr;
   gFreeWalkOk = true;
   gFreeWalkLast = 0;
 }
 
 void WeiExit() { WeiClear(); }
 
-WeiRec* FirstWei() { return gList; }
-int GetWeiCount() { return gCount; }
+WeiRec* FirstWei() { return gStore.head; }
+int GetWeiCount() { return gStore.count; }
 
 WeiRec* FindWeiAt(int x, int y, int z, int part) {
-  for (WeiRec* r = gHash[x & (HASH_SIZE - 1)]; r; r = r->nextBucket)
-    if (r->x == x && r->y == y && r->z == z && (part == -1 || r->part == part)) return r;
-  return nullptr;
+  return gStore.FindIf(x, y, z, [=](const WeiRec* r) {
+    return r->x == x && r->y == y && r->z == z && (part == -1 || r->part == part);
+  });
 }
 
 WeiRec* FindWeiNr(int32_t nr) {
-  for (WeiRec* r = gList; r; r = r->next)
+  for (WeiRec* r = gStore.head; r; r = r->next)
     if (r->Nr == nr) return r;
   return nullptr;
 }
@@ -217,8 +161,8 @@ int DoCreateWei(WeiRec* after, const WeiRec* tpl, WeiRec** out) {
     LinkAfter(r, after);
   else
     LinkSorted(r);
-  BucketAdd(r);
-  gCount++;
+  gStore.BucketAdd(r);
+  gStore.count++;
   if (!after && r->part != 0 && r->Nr != 0) DoSetWeiNr(r->x, r->y, r->z, r->Nr);
   if (out) *out = r;
   return 0;
@@ -276,12 +220,10 @@ int DelWei(int x, int y, int z, int part) {
 }
 
 void FreeWei(WeiRec* r) {
-  Unlink(r);
-  BucketRemove(r);
+  gFreeWalkOk = false;
+  gStore.Unlink(r);
   if (gEnumCursor == r) gEnumCursor = nullptr;
-  if (gLinCursor == r) gLinCursor = nullptr;
   MemFree(r);
-  gCount--;
 }
 
 int SetWeiNr(int x, int y, int z, int32_t nr) {
@@ -341,16 +283,14 @@ int GetWeiPos(int32_t nr, int* x, int* y, int* z) {
   if (nr == 0) return 0;
   WeiRec* r = FindWeiNr(nr);
   if (!r) return 0;
-  if (x) *x = r->x;
-  if (y) *y = r->y;
-  if (z) *z = r->z;
+  CellOut(r, x, y, z);
   return 1;
 }
 
 int32_t NewWeiNr() {
   if (gFreeWalkOk) return gFreeWalkLast + 1 > WEI_NR_MAX ? 0 : gFreeWalkLast + 1;
   int32_t last = 0;
-  for (WeiRec* r = gList; r; r = r->next) {
+  for (WeiRec* r = gStore.head; r; r = r->next) {
     if (r->Nr > last + 1) return last + 1 > WEI_NR_MAX ? 0 : last + 1;
     if (r->Nr > last) last = r->Nr;
   }
@@ -373,22 +313,18 @@ int SetWeiPart(int x, int y, int z, uint32_t ri0, uint32_t ri1, uint32_t ri2, ui
 
 int EnumWei(int* x, int* y, int* z, uint32_t* ri0, uint32_t* ri1, uint32_t* ri2, uint32_t* ri3, int32_t* nr,
             int* part) {
-  if (!gList) return 0;
+  if (!gStore.head) return 0;
   WeiRec* r;
   const bool walk = *x == -1 || *x == -2;
   if (*x == -1)
-    r = gList;
+    r = gStore.head;
   else if (*x == -2)
     r = gEnumCursor ? gEnumCursor->next : nullptr;
   else
     r = FindWeiAt(*x, *y, *z, part ? *part : 0);
   gEnumCursor = r;
   if (!r) return 0;
-  if (walk) {
-    *x = r->x;
-    if (y) *y = r->y;
-    if (z) *z = r->z;
-  }
+  if (walk) CellOut(r, x, y, z);
   if (part) *part = r->part;
   if (nr) *nr = r->Nr;
   if (ri0) *ri0 = r->Ri0;

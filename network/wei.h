@@ -215,6 +215,8 @@ int WeiAskUser(WeiRec* r, int preselected);
 //--- Layout file
 
 int SaveWei();
+/** The save's check of every switch record: 0, or the code the reader would answer with *rec its place. */
+int CheckWeiRecords(int* rec);
 /** 0; 1 short, 2 read error; 3 tag or value; 4 store. */
 int LoadWei(uint16_t fv, int trace);
 /** The multi-part repair and the re-sort after a load; the number of changes made. */

@@ -90,6 +90,49 @@ int SaveRec(const WeiRec* r) {
   return SaveTypeData(r);
 }
 
+/** The file's 16-bit fields of a type's data and its lists: the reader's rules and the widths written above. */
+int CheckWeiTypeData(const WeiRec* r) {
+  auto fits16 = [](int32_t v) { return v >= 0 && v <= 0xFFFF; };
+  switch (r->typ) {
+    case 11: {
+      const WeiTyp11* d = WeiT11(r);
+      for (int i = 0; i < 3; i++)
+        if (!fits16(d->count[i])) return 3;
+      return fits16(d->counter) ? 0 : 3;
+    }
+    case 12: {
+      const WeiTyp12* d = WeiT12(r);
+      for (int i = 0; i < 3; i++)
+        if (!fits16(d->weight[i])) return 3;
+      return fits16(d->draw) ? 0 : 3;
+    }
+    case 15: {
+      const WeiTyp15* d = WeiT15(r);
+      for (int i = 0; i < 3; i++)
+        if (d->cond[i].len < 0 || d->cond[i].len > WEI_COND_MAX) return 3;
+      return d->option > 0xFF ? 3 : 0;
+    }
+    case 21: case 22: case 23: {
+      const WeiTypLin* h = WeiTLin(r);
+      int total = 0;
+      for (int i = 0; i < 6; i++) {
+        if (h->len[i] < 0 || h->len[i] > LINCOND_MAX) return 3;
+        total += h->len[i];
+      }
+      if (total != LinWordCount(r)) return 3;
+      return CheckWeiLists(h->len, WeiLinWords(r));
+    }
+    default: return 0;
+  }
+}
+
+/** Whether a switch record is written so that the reader takes it back as it is. */
+int CheckWeiSaved(const WeiRec* r) {
+  int rc;
+  if ((rc = CheckXYZ(r->x, r->y, r->z)) || (rc = CheckWeiRec(r))) return rc;
+  return CheckWeiTypeData(r);
+}
+
 //--- Reading
 
 int ReadWords(uint32_t* w, uint32_t n) {
@@ -458,8 +501,8 @@ void TraceProblem(int trace, int code, const WeiRec* p, const WeiRec* r) {
 /** One repair pass; true when it changed something. */
 bool RepairPass(int trace) {
   WeiRec* p = nullptr;
-  int steps = 2 * gCount + 8;  // a relinking renumbering may move records behind r: the walk stays bounded
-  for (WeiRec* r = gList; r && steps-- > 0; p = r, r = r->next) {
+  int steps = 2 * GetWeiCount() + 8;  // a relinking renumbering may move records behind r: the walk stays bounded
+  for (WeiRec* r = FirstWei(); r && steps-- > 0; p = r, r = r->next) {
     if (!p || r->part == 0) continue;
     const bool sameCell = p->x == r->x && p->y == r->y && p->z == r->z;
     if (p->Nr == r->Nr && sameCell && p->part == 0) {
@@ -502,7 +545,7 @@ int SortPass() {
   for (bool moved = true; moved;) {
     moved = false;
     WeiRec* p = nullptr;
-    for (WeiRec* r = gList; r; p = r, r = r->next) {
+    for (WeiRec* r = FirstWei(); r; p = r, r = r->next) {
       if (p && Below(r, p)) {
         Unlink(r);
         LinkSorted(r);
@@ -525,6 +568,13 @@ int SaveWei() {
   return 0;
 }
 
+int CheckWeiRecords(int* rec) {
+  int i = 0;
+  for (const WeiRec* r = FirstWei(); r; r = r->next, i++)
+    if (int rc = CheckWeiSaved(r)) return *rec = i, rc;
+  return 0;
+}
+
 int WeiRepairAndSort(int trace) {
   int changes = 0;
   Tr(trace, 2, L"WEI.Load.NSort00");
@@ -533,6 +583,7 @@ int WeiRepairAndSort(int trace) {
   const int maxPasses = 4 * GetWeiCount() + 8;
   int pass = 0;
   for (; pass < maxPasses && RepairPass(trace); pass++) changes++;
+  Tr(trace, 2, L"WEI.Load.NSort01");
   // The repair looks at neighbours in the list: after the list as read, the sorted list, until a pass finds
   // nothing. The save writes it sorted, so the next load finds nothing to repair in what this one left.
   for (;; pass++) {

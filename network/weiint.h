@@ -1,29 +1,29 @@
 /** @file weiint.h What the switch module's source files share; not for other modules. */
 #pragma once
+#include "network/cellhash.h"
 #include "network/wei.h"
 
 namespace weiint {
 
 const int HASH_SIZE = 256;
 
-extern WeiRec* gList;              // by (number, part); number 0 first
-extern WeiRec* gHash[HASH_SIZE];   // by x & 255, newest first
-extern int gCount;
+/**
+ * The list by (number, part), number 0 first, linked by the module itself (LinkAfter, LinkSorted, Unlink);
+ * the buckets by x & 255, newest first; the line-rows walk serves FindNextWeiByLin.
+ */
+extern CellHash<WeiRec, HASH_SIZE> gStore;
 extern WeiRec* gEnumCursor;        // EnumWei
-extern WeiRec* gLinCursor;         // FindNextWeiByLin
 
 /** Bytes of a record of the type with that many list words; -1 for a type not one of the eleven. */
 int32_t RecSize(int typ, int words);
 /** L1 + L2 + L3 + D1 + D2 + D3 of a type 21..23 record. */
 int LinWordCount(const WeiRec* r);
-/** Takes the record out of the list; its predecessor, null at the head. */
+/** Takes the record out of the list (not its bucket); its predecessor, null at the head. */
 WeiRec* Unlink(WeiRec* r);
-/** Inserts after the record (null: at the head). */
+/** Inserts into the list after the record (null: at the head). */
 void LinkAfter(WeiRec* r, WeiRec* after);
-/** Inserts by (number, part); number 0 at the head. */
+/** Inserts into the list by (number, part); number 0 at the head. */
 void LinkSorted(WeiRec* r);
-void BucketAdd(WeiRec* r);
-void BucketRemove(WeiRec* r);
 /** After numbers were changed in place in the list: the remembered lowest free number is walked anew. */
 void ForgetFreeNr();
 

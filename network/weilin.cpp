@@ -15,8 +15,6 @@ using namespace weiint;
 
 namespace {
 
-int gBox[6] = {};
-
 bool InBox(const WeiRec* r, const int* b) { return InBox3D(r->x, r->y, r->z, b[0], b[1], b[2], b[3], b[4], b[5]); }
 
 int LineWords(const WeiRec* r) {
@@ -52,32 +50,19 @@ int CondCount(const WeiRec* r) { return r->Ri3 ? 3 : 2; }
 
 int FindNextWeiByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y, int* z) {
   if (lin == 0) return 0;
-  WeiRec* r;
-  if (x1 == -1) {
-    r = gLinCursor ? gLinCursor->next : nullptr;
-  } else {
-    const int box[6] = {x1, y1, z1, x2, y2, z2};
-    memcpy(gBox, box, sizeof gBox);
-    r = gList;
-  }
-  for (; r; r = r->next) {
-    if (!WeiIsLinTyp(r->typ) || !InBox(r, gBox) || !LinCondHasLin(WeiLinWords(r), LineWords(r), (uint32_t)lin))
-      continue;
-    gLinCursor = r;
-    if (name) swprintf(name, 21, L"%d", r->Nr);
-    if (x) *x = r->x;
-    if (y) *y = r->y;
-    if (z) *z = r->z;
-    return 1;
-  }
-  gLinCursor = nullptr;
-  return 0;
+  const WeiRec* r = gStore.NextNaming(x1, y1, z1, x2, y2, z2, [=](const WeiRec* q) {
+    return WeiIsLinTyp(q->typ) && LinCondHasLin(WeiLinWords(q), LineWords(q), (uint32_t)lin);
+  });
+  if (!r) return 0;
+  if (name) swprintf(name, 21, L"%d", r->Nr);
+  gStore.CellOut(r, x, y, z);
+  return 1;
 }
 
 int CountWeiLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2) {
   if (n < 1 || !lins || !counters) return -1;
   const int box[6] = {x1, y1, z1, x2, y2, z2};
-  for (WeiRec* r = gList; r; r = r->next) {
+  for (WeiRec* r = gStore.head; r; r = r->next) {
     if (!WeiIsLinTyp(r->typ) || !InBox(r, box)) continue;
     for (int i = 0; i < n; i++)
       if (LinCondHasLin(WeiLinWords(r), LineWords(r), (uint32_t)lins[i])) counters[i]++;
@@ -89,7 +74,7 @@ int CopyWeiLin(int srcLin, int newLin) {
   static uint32_t bufs[3][LINCOND_MAX];
   static uint32_t all[6 * LINCOND_MAX];
   int result = 0;
-  for (WeiRec* r = gList; r; r = r->next) {
+  for (WeiRec* r = gStore.head; r; r = r->next) {
     if (!WeiIsLinTyp(r->typ)) continue;
     WeiTypLin* h = WeiTLin(r);
     const uint32_t* w = WeiLinWords(r);
@@ -124,7 +109,7 @@ int CopyWeiLin(int srcLin, int newLin) {
 }
 
 void DelWeiLins(int lin) {
-  for (WeiRec* r = gList; r; r = r->next) {
+  for (WeiRec* r = gStore.head; r; r = r->next) {
     if (!WeiIsLinTyp(r->typ)) continue;
     for (int i = 0; i < 3; i++)
       EditList(r, i, [&](uint32_t* l, int n) { return LinCondDelLin(l, n, (uint32_t)lin, 0); });
@@ -132,7 +117,7 @@ void DelWeiLins(int lin) {
 }
 
 void DelWeiDepGl(int dep, int track) {
-  for (WeiRec* r = gList; r; r = r->next) {
+  for (WeiRec* r = gStore.head; r; r = r->next) {
     if (!WeiIsLinTyp(r->typ)) continue;
     for (int i = 3; i < 6; i++)
       EditList(r, i, [&](uint32_t* l, int n) { return DepGlListDel(l, n, (uint32_t)dep, (uint32_t)track); });
@@ -140,7 +125,7 @@ void DelWeiDepGl(int dep, int track) {
 }
 
 void RenumWeiDepGl(int dep, int oldTrack, int newTrack) {
-  for (WeiRec* r = gList; r; r = r->next) {
+  for (WeiRec* r = gStore.head; r; r = r->next) {
     if (!WeiIsLinTyp(r->typ)) continue;
     WeiTypLin* h = WeiTLin(r);
     uint32_t* w = WeiLinWords(r) + LineWords(r);
@@ -152,7 +137,7 @@ void RenumWeiDepGl(int dep, int oldTrack, int newTrack) {
 }
 
 void DelWeiSigAnl(uint32_t nr) {
-  for (WeiRec* r = gList; r; r = r->next) {
+  for (WeiRec* r = gStore.head; r; r = r->next) {
     if (r->typ != 15) continue;
     WeiTyp15* d = WeiT15(r);
     for (int i = 0; i < CondCount(r); i++)
@@ -163,7 +148,7 @@ void DelWeiSigAnl(uint32_t nr) {
 int CountWeiSigAnlInBlock(const uint32_t* nrs, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2) {
   if (n < 1 || !nrs || !counters) return 0;
   const int box[6] = {x1, y1, z1, x2, y2, z2};
-  for (WeiRec* r = gList; r; r = r->next) {
+  for (WeiRec* r = gStore.head; r; r = r->next) {
     if (r->typ != 15 || !InBox(r, box)) continue;
     const WeiTyp15* d = WeiT15(r);
     for (int i = 0; i < CondCount(r); i++)
@@ -182,7 +167,7 @@ int CountWeiSigAnlInBlock(const uint32_t* nrs, int n, int* counters, int x1, int
 
 int CountWeiSigAnlRefs(uint32_t nr) {
   int count = 0;
-  for (WeiRec* r = gList; r; r = r->next) {
+  for (WeiRec* r = gStore.head; r; r = r->next) {
     if (r->typ != 15) continue;
     const WeiTyp15* d = WeiT15(r);
     for (int i = 0; i < CondCount(r); i++)

@@ -218,18 +218,17 @@ uint32_t DkwQueryExit(const WeiTrain* t, int x, int y, int z, int mode, uint32_t
 
 int ResetWeiDecision(int x, int y, int z) {
   int found = 0;
-  for (WeiRec* r = gHash[x & (HASH_SIZE - 1)]; r; r = r->nextBucket) {
-    if (r->x != x || r->y != y || r->z != z) continue;
+  gStore.ForEachAt(x, y, z, [&](WeiRec* r) {
     found = 1;
     if (WeiIsLinTyp(r->typ)) WeiTLin(r)->decision &= ~0xEE00u;
-  }
+  });
   return found ? 0 : 1;
 }
 
 void WeiMinuteTick() {
   WeekTime now = UhrWeekTime();
   uint32_t day = now & 0x7F000000u, time = now & 0xFFFFFFu;
-  for (WeiRec* r = gList; r; r = r->next) {
+  for (WeiRec* r = gStore.head; r; r = r->next) {
     if (r->typ != 11) continue;
     WeiTyp11* d = WeiT11(r);
     for (int i = 0; i < 3; i++) {

@@ -185,43 +185,6 @@ int ImportTypeLines(const WeiRec* r, bool created, std::vector<wchar_t>& text) {
 
 //--- Block hooks
 
-/**
- * Gives every record in the box its new place. The buckets are sifted once, the others keeping their order,
- * and the moved records then go to the heads of their new buckets in list order: the buckets end as taking
- * each record out and putting it back one by one leaves them, without a walk of a bucket per record.
- */
-template <class Fn>
-void Remap(const int* box, Fn fn) {
-  std::vector<WeiRec*> moved;
-  try {
-    for (WeiRec* r = gList; r; r = r->next)
-      if (InBox(r, box)) moved.push_back(r);
-  } catch (const std::bad_alloc&) {
-    for (WeiRec* r = gList; r; r = r->next) {
-      if (!InBox(r, box)) continue;
-      BucketRemove(r);
-      fn(r);
-      BucketAdd(r);
-    }
-    return;
-  }
-  if (moved.empty()) return;
-  for (WeiRec*& head : gHash)
-    for (WeiRec** pp = &head; *pp;) {
-      WeiRec* r = *pp;
-      if (InBox(r, box)) {
-        *pp = r->nextBucket;
-        r->nextBucket = nullptr;
-      } else {
-        pp = &r->nextBucket;
-      }
-    }
-  for (WeiRec* r : moved) {
-    fn(r);
-    BucketAdd(r);
-  }
-}
-
 //--- Report
 
 int Put(const std::wstring& s) { return FileWriteStr(s.c_str()); }
@@ -316,7 +279,7 @@ int ExportWei(int x1, int y1, int z1, int x2, int y2, int z2) {
   const int box[6] = {x1, y1, z1, x2, y2, z2};
   std::vector<wchar_t> text(kListLine);
   int rc = PutCopyLine(L"WEI_A");
-  for (WeiRec* r = gList; r && !rc; r = r->next) {
+  for (WeiRec* r = gStore.head; r && !rc; r = r->next) {
     if (!InBox(r, box)) continue;
     // The switch number stays behind: the paste gives every switch a new one.
     rc = PutCopyLineF(kLine, L"%x,%x,%i,%i,%u,%x,%x,%x,%x,%x,%i,%i,%i,%i,%i,%i", unsigned(r->x), unsigned(r->y), int(r->z),
@@ -385,27 +348,16 @@ int ImportWei(int dx, int dy, int dz) {
 //--- Block hooks
 
 void MoveWeiBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
-  const int box[6] = {x1, y1, z1, x2, y2, z2};
-  Remap(box, [&](WeiRec* r) {
-    r->x += dx;
-    r->y += dy;
-    r->z += dz;
-  });
+  gStore.MoveBox(x1, y1, z1, x2, y2, z2, dx, dy, dz);
 }
 
 void StretchWeiBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
-  const int box[6] = {x1, y1, z1, x2, y2, z2};
-  Remap(box, [&](WeiRec* r) {
-    int nx = r->x, ny = r->y;
-    TransformZugPos(x1, y1, r->x, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
-    r->x = nx;
-    r->y = ny;
-  });
+  gStore.StretchBox(x1, y1, z1, x2, y2, z2, xNum, xDen, yNum, yDen);
 }
 
 void DelWeiBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
   const int box[6] = {x1, y1, z1, x2, y2, z2};
-  for (WeiRec* r = gList; r;) {
+  for (WeiRec* r = gStore.head; r;) {
     WeiRec* next = r->next;
     if (InBox(r, box)) FreeWei(r);
     r = next;
@@ -417,7 +369,7 @@ void DelWeiBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
 int CountWei(int* t1, int* t2to4, int* t11, int* t12, int* t14, int* t15, int* t21to23, int* single2, int* single3,
              int* multi4, int* multi3, int* multi5) {
   int c[WEIC_COUNT] = {}, total = 0;
-  for (const WeiRec* r = gList; r; r = r->next) {
+  for (const WeiRec* r = gStore.head; r; r = r->next) {
     total++;
     switch (r->typ) {
       case 1: c[WEIC_T1]++; break;
@@ -513,6 +465,6 @@ int WeiReportItem(const WeiRec* r, int info) {
 
 int WeiReport(int info) {
   int rc = ReportCounts(GetWeiCount());
-  for (const WeiRec* r = gList; r && !rc; r = r->next) rc = WeiReportItem(r, info);
+  for (const WeiRec* r = gStore.head; r && !rc; r = r->next) rc = WeiReportItem(r, info);
   return rc;
 }

@@ -47,6 +47,8 @@ void DepClear();
 int SaveDep();
 /** Clears the module and reads the chunk; 0, or 1..3 from the stream or a damaged chunk, 4 a track not stored. */
 int LoadDep(uint16_t fv);
+/** The save's check of every depot and its tracks: 0, or the code the reader would answer with *rec the depot's place. */
+int CheckDepRecords(int* rec);
 /** Every track inside the box moves by the offset. */
 int MoveDepBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
 /** Every track inside the box gets x and y through the train module's stretch mapping; z stays. */

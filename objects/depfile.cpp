@@ -1,4 +1,5 @@
 /** @file depfile.cpp The depots' chunk "DEPO" of the layout file. */
+#include <cwchar>
 #include <new>
 
 #include "network/modules.h"
@@ -214,6 +215,36 @@ void FixDepShortNames() {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a track is written so that the reader takes it back as it is: on the raster, a number it keeps,
+// and lists within the lengths it reads.
+int CheckTrackSaved(const DepotGleisRec& g) {
+  if (int rc = CheckXYZ(g.x, g.y, g.z)) return rc;
+  if (g.track < 0 || g.track > DEP_GL_MAX || g.condLen > DEP_COND_MAX || g.leaveLen > DEP_LIST_MAX ||
+      g.arriveLen > DEP_LIST_MAX)
+    return 3;
+  return 0;
+}
+
+int CheckDepotSaved(const Depot& d) {
+  if (wcsnlen(d.name, DEP_NAME_MAX + 1) > DEP_NAME_MAX || wcsnlen(d.shortName, DEP_SHORT_MAX + 1) > DEP_SHORT_MAX ||
+      d.tracks.size() > (size_t)DEP_GL_MAX)
+    return 3;
+  for (const DepotGleisRec& g : d.tracks)
+    if (int rc = CheckTrackSaved(g)) return rc;
+  return 0;
+}
+
+}  // namespace
+
+int CheckDepRecords(int* rec) {
+  if (gDeps.size() > (size_t)DEP_MAX) return *rec = DEP_MAX, 3;
+  for (size_t i = 0; i < gDeps.size(); i++)
+    if (int rc = CheckDepotSaved(gDeps[i])) return *rec = (int)i, rc;
+  return 0;
+}
 
 int LoadDep(uint16_t fv) {
   DepClear();

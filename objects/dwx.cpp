@@ -294,7 +294,16 @@ int ReadDwxName(uint16_t fv, wchar_t* name) {
   }
 }
 
+// Whether a point is written so that the reader takes it back as it is: its rules and the file's widths.
+int CheckDwxSaved(const DwxRec* r) {
+  if (int rc = CheckXYZ(r->x, r->y, r->z)) return rc;
+  if (r->mask > 0xFFFF || wcsnlen(r->name, DWX_NAME_MAX + 1) > DWX_NAME_MAX) return 3;
+  return CheckStoredLinCond(r->items.data(), r->items.size());
+}
+
 }  // namespace
+
+int CheckDwxRecords(int* rec) { return gStore.CheckAll(DWX_MAX, CheckDwxSaved, rec); }
 
 int LoadDwx(uint16_t fv, int trace) {
   if (fv < NV_DWX_CHUNK) return 0;  // Dwx points were Tp records then: the Tp chunk makes them
@@ -328,7 +337,7 @@ int LoadDwx(uint16_t fv, int trace) {
     }
     len = UpgradeFileLinCond(fv, items, len);
     if (len < 0) return 4;
-    if (LinCondCheck(items, len, NV_CURRENT)) return 3;
+    if ((rc = CheckStoredLinCond(items, (size_t)len))) return rc;
     TraceLine(trace, 2, L"x=%5d y=%5d z=%2d b=%d", x, y, z, (int)value);
     if (DwxCreate(x, y, z, (int32_t)value, mask, name) || DwxSetItems(x, y, z, items, len)) return 4;
   }

@@ -23,6 +23,8 @@ void DwxClear();
 int SaveDwx();
 /** Reads the chunk; 0, 1..2 stream, 3 tag or a damaged count or name, 4 a point not stored. */
 int LoadDwx(uint16_t fv, int trace);
+/** The save's check of every point: 0, or the code the reader would answer with *rec the point's place. */
+int CheckDwxRecords(int* rec);
 int FindNextDwxByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y, int* z);
 int CountDwxLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2);
 /** 0; 1 some point could not take its grown list. */

@@ -202,7 +202,17 @@ int ReadHstCond(uint16_t fv, uint32_t n, std::vector<uint32_t>* cond, int* len) 
   return LinCondCheck(cond->data(), *len, NV_CURRENT) ? 4 : 0;
 }
 
+// Whether a stop is written so that the reader takes it back as it is: its rules and the file's widths.
+int CheckHstSaved(const HstRec* r) {
+  if (int rc = CheckXYZ(r->x, r->y, r->z)) return rc;
+  if (HasCond(r) && CheckStoredLinCond(r->cond.data(), r->cond.size(), HST_COND_MAX)) return 4;
+  if ((r->flags & HSTF_CHOICE) && (r->choice.size() % 2 || r->choice.size() / 2 > (size_t)HST_CHOICE_MAX)) return 3;
+  return 0;
+}
+
 }  // namespace
+
+int CheckHstRecords(int* rec) { return gStore.CheckAll(HST_MAX, CheckHstSaved, rec); }
 
 int LoadHst(uint16_t fv) {
   HstClear();

@@ -49,6 +49,8 @@ int SaveHst();
  * the cells, and a stop on a cell without an old stop symbol is dropped.
  */
 int LoadHst(uint16_t fv);
+/** The save's check of every stop: 0, or the code the reader would answer with *rec the stop's place. */
+int CheckHstRecords(int* rec);
 /** Section "HST_A" of the block text; 0 or the clipboard-line error. */
 int ExportHst(int x1, int y1, int z1, int x2, int y2, int z2);
 /** Reads the section back moved by the offset: 0; 1 when a stop was not stored; 2 a format error. */

@@ -378,7 +378,17 @@ int ReadByteText(uint32_t len, uint16_t fv, std::wstring* text) {
   return 0;
 }
 
+// The rule for a text's stored length (characters with the final 0): 0, or 4 as the reader answers.
+int CheckInfoLen(uint32_t len) { return len < 2 || len > uint32_t(kLenMax) ? 4 : 0; }
+
+int CheckInfoSaved(const InfoRec* r) {
+  if (int rc = CheckXYZ(r->x, r->y, r->z)) return rc;
+  return r->len < 0 ? 4 : CheckInfoLen(uint32_t(r->len));
+}
+
 }  // namespace
+
+int CheckInfoRecords(int* rec) { return gStore.CheckAll(INT32_MAX, CheckInfoSaved, rec); }
 
 int LoadInfo(uint16_t fv) {
   InfoClear();
@@ -411,7 +421,7 @@ int LoadInfo(uint16_t fv) {
       len = n;
     }
     if (rc) return rc;
-    if (len < 2 || len > uint32_t(kLenMax)) return 4;
+    if ((rc = CheckInfoLen(len))) return rc;
     if ((rc = wide ? ReadWideText(len, &text) : ReadByteText(len, fv, &text))) return rc;
     // A single-byte text may become shorter in UTF-16; the record holds what it became.
     const int32_t have = int32_t(text.size()) < 2 ? 2 : int32_t(text.size());

@@ -59,6 +59,8 @@ int UnescapeText(wchar_t* out, int n);
 int SaveInfo();
 /** Reads the chunk "INFO" of file version fv; 0, 1 short read, 3 tag or value, 4 length below 2 or no memory. */
 int LoadInfo(uint16_t fv);
+/** The save's check of every info text: 0, or the code the reader would answer with *rec its place. */
+int CheckInfoRecords(int* rec);
 /** Section "INFO_A" of the texts inside the box; 0 or the line error. */
 int ExportInfo(int x1, int y1, int z1, int x2, int y2, int z2);
 /** Reads section "INFO_A" moved by the offset; 0, 1 a text could not be stored, 2 read or format error. */

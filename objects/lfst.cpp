@@ -144,7 +144,22 @@ int CreateLfstAfter(LfstRec* after, int x, int y, int z, int condLen, const uint
   return 0;
 }
 
+// Whether a spot is written so that the reader takes it back as it is: its rules, the file's widths, and
+// the flags that choose what is written (one value for all, a list only with its flag).
+int CheckLfstSaved(const LfstRec* r) {
+  if (int rc = CheckXYZ(r->x, r->y, r->z)) return rc;
+  if (r->dirs > 0xFFFF) return 3;
+  if (r->flags & LFSTF_SINGLE)
+    for (int t = 0; t < 3; t++)
+      for (int i = 0; i < LFST_CATS; i++)
+        if (r->tab[t][i] != r->tab[0][0]) return 3;
+  if (!(r->flags & kCondFlags)) return r->cond.empty() ? 0 : 3;
+  return CheckStoredLinCond(r->cond.data(), r->cond.size());
+}
+
 }  // namespace
+
+int CheckLfstRecords(int* rec) { return gStore.CheckAll(LFST_MAX, CheckLfstSaved, rec); }
 
 int CreateLfst(int x, int y, int z, int condLen, const uint32_t* cond, int32_t form, uint32_t dirs, uint32_t flags,
                const int32_t* tabC, const int32_t* tabB, const int32_t* tabA) {
@@ -327,7 +342,7 @@ int LoadLfst(uint16_t fv) {
     int len = (int)n;
     if (len > 0 && fv < NV_LINCOND_REPEAT) len = UpgradeLinCondTimes(cond, len, 0);
     if (len < 0) return 4;
-    if (LinCondCheck(cond, len, NV_CURRENT)) return 3;
+    if ((rc = CheckStoredLinCond(cond, (size_t)len))) return rc;
     uint32_t mask = dirs ? dirs : 1u << (GetCellCode(x, y, z) & 7);
     const int32_t* t = reinterpret_cast<const int32_t*>(v);
     if (CreateLfstAfter(gStore.tail, x, y, z, len, cond, form, mask, flags, t + 2 * LFST_CATS, t + LFST_CATS, t))

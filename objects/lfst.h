@@ -35,6 +35,8 @@ int SaveLfst();
  * is dropped.
  */
 int LoadLfst(uint16_t fv);
+/** The save's check of every spot: 0, or the code the reader would answer with *rec the spot's place. */
+int CheckLfstRecords(int* rec);
 int FindNextLfstByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y,
                       int* z);
 int CountLfstLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1, int x2, int y2, int z2);

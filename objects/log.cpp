@@ -244,6 +244,22 @@ int ReadOldLogName(wchar_t* name) {
 
 }  // namespace
 
+namespace {
+
+// Whether a point is written so that the reader takes it back as it is: its rules, and a list only with
+// the flags that write it.
+int CheckLogSaved(const LogRec* r) {
+  if (int rc = CheckXYZ(r->x, r->y, r->z)) return rc;
+  if (wcsnlen(r->name, LOG_NAME_MAX + 1) > LOG_NAME_MAX) return 3;
+  if (r->condLen < 0 || (r->condLen > 0 && !r->cond)) return 3;
+  if (!(r->flags & kCondFlags)) return r->condLen ? 3 : 0;
+  return CheckStoredLinCond(r->cond, (size_t)r->condLen);
+}
+
+}  // namespace
+
+int CheckLogRecords(int* rec) { return gStore.CheckAll(INT32_MAX, CheckLogSaved, rec); }
+
 int LoadLog(uint16_t fv) {
   LogClear();
   uint32_t count, reserved;
@@ -286,7 +302,7 @@ int LoadLog(uint16_t fv) {
       // Older files keep the list in the form of their version: brought over as every module does.
       const int len = UpgradeFileLinCond(fv, cond, (int)n);
       if (len < 0) return 4;
-      if (LinCondCheck(cond, len, NV_CURRENT)) return 3;
+      if ((rc = CheckStoredLinCond(cond, (size_t)len))) return rc;
       t.condLen = (int32_t)len;
       t.cond = cond;
     }

@@ -57,6 +57,8 @@ void LogClear();
 int SaveLog();
 /** Reads the chunk of file version fv; 0, the stream error, 3 tag, reserved word or a damaged record, 4 not stored. */
 int LoadLog(uint16_t fv);
+/** The save's check of every log point: 0, or the code the reader would answer with *rec its place. */
+int CheckLogRecords(int* rec);
 /** Section "LOG_A" of the points inside the box; 0 or the line error. */
 int ExportLog(int x1, int y1, int z1, int x2, int y2, int z2);
 /** Reads the section back shifted by the offset; 0, 1 a point not stored, 2 format error. */

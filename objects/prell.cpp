@@ -77,6 +77,10 @@ int GetOldPrellKind(int x, int y) {
 
 }  // namespace
 
+int CheckPrellRecords(int* rec) {
+  return gStore.CheckAll(PRELL_MAX, [](const PrellRec* r) { return CheckXYZ(r->x, r->y, r->z); }, rec);
+}
+
 int LoadPrell(uint16_t fv) {
   PrellClear();
   struct Row {

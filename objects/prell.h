@@ -16,6 +16,8 @@ int SavePrell();
  * before 0x3826 `PrellRepairCells` follows. 0, 1..3 from the stream or a damaged chunk, 4 a record not stored.
  */
 int LoadPrell(uint16_t fv);
+/** The save's check of every buffer stop: 0, or the code the reader would answer with *rec its place. */
+int CheckPrellRecords(int* rec);
 /**
  * Layouts before 0x3826 kept no record for every buffer stop: each buffer-stop cell of the ground level
  * without one gets one with the kind of its cell and wait 0. 0; 4 a record could not be added.

@@ -131,6 +131,25 @@ int SaveSoundP() {
   return 0;
 }
 
+namespace {
+
+// Whether a point is written so that the reader takes it back as it is: on the raster, and a list only
+// with the flags that write it.
+int CheckSoundPSaved(const SoundPRec* r) {
+  if (int rc = CheckXYZ(r->x, r->y, r->z)) return rc;
+  if (r->condLen < 0 || (r->condLen > 0 && !r->cond)) return 3;
+  if (!(r->flags & kCondFlags)) return r->condLen ? 3 : 0;
+  return CheckStoredLinCond(r->cond, (size_t)r->condLen);
+}
+
+}  // namespace
+
+int CheckSoundPRecords(int* rec) {
+  const int rc = gStore.CheckAll(SOUNDP_MAX, CheckSoundPSaved, rec);
+  if (rc && *rec < gStore.count) *rec = gStore.count - 1 - *rec;  // the chunk holds the oldest first
+  return rc;
+}
+
 int LoadSoundP(uint16_t fv) {
   SoundPClear();
   if (fv < kFirstVersion) return 0;

@@ -45,6 +45,8 @@ void SoundPClear();
 int SaveSoundP();
 /** Clears the points and reads the chunk: 0; 1, 2 stream; 3 tag or a damaged count; 4 a point not stored. */
 int LoadSoundP(uint16_t fv);
+/** The save's check of every point: 0, or the code the reader would answer with *rec the point's place. */
+int CheckSoundPRecords(int* rec);
 /** Section "SOUNDP_A"; 0 or the first line error. */
 int ExportSoundP(int x1, int y1, int z1, int x2, int y2, int z2);
 /** Reads the section back moved by the offset: 2 format error, 1 a point not stored, else 0. */

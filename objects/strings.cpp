@@ -457,7 +457,20 @@ int LoadRasterStrings(uint16_t fv, uint32_t count) {
   return 0;
 }
 
+// The rule for a text's length from its first cell: 0, or 3 when it is empty, too long, or would reach
+// past the last cell of its row.
+int CheckStringLen(int x, uint32_t n) {
+  return n < 1 || n > uint32_t(STRING_CHARS_MAX) || uint32_t(x) + (n - 1) / 4 > uint32_t(NETZ_XY_MAX) ? 3 : 0;
+}
+
+int CheckStringSaved(const StringRec* r) {
+  if (int rc = CheckXYZ(r->x, r->y, r->z)) return rc;
+  return r->n < 0 ? 3 : CheckStringLen(r->x, uint32_t(r->n));
+}
+
 }  // namespace
+
+int CheckStringRecords(int* rec) { return gStore.CheckAll(INT32_MAX, CheckStringSaved, rec); }
 
 int LoadStrings(uint16_t fv) {
   StringClear();
@@ -494,7 +507,7 @@ int LoadStrings(uint16_t fv) {
     if (!rc && fv >= NV_XYZ_HIGH) rc = FileReadU32(&c.style3);  // the frame came with this version
     if (rc) return rc;
     // The length is checked before use: the text may not reach past the last cell of its row.
-    if (n < 1 || n > uint32_t(STRING_CHARS_MAX) || uint32_t(x) + (n - 1) / 4 > uint32_t(NETZ_XY_MAX)) return 3;
+    if ((rc = CheckStringLen(x, n))) return rc;
     for (uint32_t o = 0; o < n; o += 4) {
       int k = n - o < 4 ? int(n - o) : 4;
       uint16_t v[4] = {0, 0, 0, 0};

@@ -67,6 +67,8 @@ int FindNextStringText(int x, int y, int z, int flags, int minLen, const wchar_t
 int SaveStrings();
 /** Reads the chunk "ZKTN" of file version fv; 0, 1 short read, 3 tag or value, 4 out of memory. */
 int LoadStrings(uint16_t fv);
+/** The save's check of every layout text: 0, or the code the reader would answer with *rec its place. */
+int CheckStringRecords(int* rec);
 /** Section "STRING_A" of the text cells inside the box; 0 or the line error. */
 int ExportStrings(int x1, int y1, int z1, int x2, int y2, int z2);
 /** Reads section "STRING_A" moved by the offset; 0, 1 a cell ran out of memory, 2 format error. */

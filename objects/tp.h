@@ -65,6 +65,8 @@ void TpClear();
 int SaveTp();
 /** Clears the module and reads the chunk; 0, 1..3 from the stream or a damaged chunk, 4 a record not stored. */
 int LoadTp(uint16_t fv);
+/** The save's check of every Tp: 0, or the code the reader would answer with *rec the Tp's place. */
+int CheckTpRecords(int* rec);
 /** Every position inside the box moves by the offset. */
 int MoveTpBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
 /** Every position inside the box gets x and y through the train module's stretch mapping; z stays. */

@@ -102,6 +102,27 @@ int ReadName(wchar_t* out) {
   return 0;
 }
 
+// The rule for a Tp's queue counts: positions, entries of list A and its room; 3 beyond their limits.
+int CheckTpQueue(int count, int aCount, int maxA) {
+  if (count < 0 || count > TP_POS_MAX || maxA < 0 || maxA > TP_A_MAX || aCount < 0 || aCount > maxA) return 3;
+  return 0;
+}
+
+// Whether a Tp is written so that the reader takes it back as it is: its rules, and the widths it reads.
+int CheckTpSaved(const TpRec* t) {
+  if (wcsnlen(t->name, TP_NAME_MAX + 1) > TP_NAME_MAX) return 3;
+  if (int rc = CheckTpQueue(t->count, t->aCount, t->maxA)) return rc;
+  for (int i = 0; i < t->count; i++) {
+    const TpPosRec& p = t->pos[i];
+    // The reader drops a position off the raster and keeps 16 bits of the waiting train's line.
+    if (CheckXYZ(p.x, p.y, p.z) || p.zug.line > 0xFFFF) return 3;
+  }
+  if (t->cond.size() > (size_t)LINCOND_MAX) return 3;
+  if (LinCondCheck(t->cond.data(), (int)t->cond.size(), NV_CURRENT)) return 4;
+  if (t->sched.size() > kSchedMax) return 3;
+  return CheckTpSched(t->sched.data(), (int)t->sched.size());
+}
+
 }  // namespace
 
 int SaveTp() {
@@ -199,7 +220,7 @@ int ReadQueue(uint16_t fv, TpFileRec* r) {
   if ((rc = FileReadU16(&w))) return rc;
   // Older files count only the positions behind the first.
   r->count = fv < NV_TP_POSITIONS ? w + 1 : w;
-  if (r->count > TP_POS_MAX) return 3;
+  if (r->count > TP_POS_MAX) return 3;  // before anything is read by it
   if (fv < NV_TP_POSITIONS && p0.order > r->count) p0.order = 1;
   uint16_t aCount = 0, maxA = 0;
   if (fv >= NV_TP_RESETS) {
@@ -269,7 +290,7 @@ int ReadRec(uint16_t fv, MadeNames* made, TpFileRec* r) {
   if (schedLen > kSchedMax) return 3;
   if (!r->dwx) {
     if ((rc = ReadQueue(fv, r))) return rc;
-    if (s.maxA > TP_A_MAX || s.aCount > s.maxA) return 3;
+    if ((rc = CheckTpQueue(r->count, s.aCount, s.maxA))) return rc;
     if (fv >= NV_TP_LISTA)
       for (int i = 0; i < s.aCount; i++)
         if ((rc = FileReadU32(&s.listA[i]))) return rc;
@@ -377,6 +398,13 @@ int ReadTpHead(uint16_t fv, uint32_t* count) {
 }
 
 }  // namespace
+
+int CheckTpRecords(int* rec) {
+  if (gTps.size() > (size_t)TP_MAX) return *rec = TP_MAX, 3;
+  for (size_t i = 0; i < gTps.size(); i++)
+    if (int rc = CheckTpSaved(gTps[i])) return *rec = (int)i, rc;
+  return 0;
+}
 
 int LoadTp(uint16_t fv) {
   TpClear();

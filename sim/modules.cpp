@@ -59,6 +59,7 @@ ModProcs NetzRow() {
   p.exit = NetzFree;
   p.clear = NetzClear;
   p.save = SaveNetz;
+  p.check = CheckNetzCells;
   p.load = LoadNetzRow;
   // The block text carries the cells itself; the raster has no section and no block or line hooks.
   return p;
@@ -74,6 +75,7 @@ ModProcs LinRow() {
   p.exit = LinExit;
   p.clear = LinClear;
   p.save = SaveLin;
+  p.check = CheckLinRecords;
   p.load = LoadLinRow;
   p.exportBox = ExportLin;
   p.import = ImportLinRow;
@@ -101,6 +103,7 @@ ModProcs SigRow() {
   p.exit = SigExit;
   p.clear = SigClear;
   p.save = SaveSig;
+  p.check = CheckSigRecords;
   p.load = LoadSig;
   p.exportBox = ExportSigAnl;
   p.import = ImportSigAnlRow;
@@ -126,6 +129,7 @@ ModProcs DepRow() {
   p.exit = DepExit;
   p.clear = DepClear;
   p.save = SaveDep;
+  p.check = CheckDepRecords;
   p.load = LoadDepRow;
   p.exportBox = ExportDep;
   p.import = ImportDep;
@@ -144,6 +148,7 @@ ModProcs TpRow() {
   p.exit = TpExit;
   p.clear = TpClear;
   p.save = SaveTp;
+  p.check = CheckTpRecords;
   p.load = LoadTpRow;
   p.exportBox = ExportTp;
   p.import = ImportTp;
@@ -181,6 +186,7 @@ ModProcs ZugRow() {
   p.exit = ZugExit;
   p.clear = ZugClear;
   p.save = SaveZug;
+  p.check = CheckZugRecords;
   p.load = LoadZug;
   p.exportBox = ExportZug;
   p.import = ImportZugRow;
@@ -211,6 +217,7 @@ ModProcs InfoRow() {
   p.exit = InfoExit;
   p.clear = InfoClear;
   p.save = SaveInfo;
+  p.check = CheckInfoRecords;
   p.load = LoadInfoRow;
   p.exportBox = ExportInfo;
   p.import = ImportInfo;
@@ -234,6 +241,7 @@ ModProcs StringRow() {
   p.exit = StringExit;
   p.clear = StringClear;
   p.save = SaveStrings;
+  p.check = CheckStringRecords;
   p.load = LoadStringRow;
   p.exportBox = ExportStrings;
   p.import = ImportStrings;
@@ -269,6 +277,7 @@ ModProcs WeiRow() {
   p.exit = WeiExit;
   p.clear = WeiClear;
   p.save = SaveWei;
+  p.check = CheckWeiRecords;
   p.load = LoadWei;
   p.exportBox = ExportWei;
   p.import = ImportWei;
@@ -292,6 +301,7 @@ ModProcs HstRow() {
   p.exit = HstExit;
   p.clear = HstClear;
   p.save = SaveHst;
+  p.check = CheckHstRecords;
   p.load = LoadHstRow;
   p.exportBox = ExportHst;
   p.import = ImportHst;
@@ -314,6 +324,7 @@ ModProcs PrellRow() {
   p.exit = PrellExit;
   p.clear = PrellClear;
   p.save = SavePrell;
+  p.check = CheckPrellRecords;
   p.load = LoadPrellRow;
   p.exportBox = ExportPrell;
   p.import = ImportPrell;
@@ -330,6 +341,7 @@ ModProcs DwxRow() {
   p.exit = DwxExit;
   p.clear = DwxClear;
   p.save = SaveDwx;
+  p.check = CheckDwxRecords;
   p.load = LoadDwx;
   p.exportBox = ExportDwx;
   p.import = ImportDwx;
@@ -353,6 +365,7 @@ ModProcs LfstRow() {
   p.exit = LfstExit;
   p.clear = LfstClear;
   p.save = SaveLfst;
+  p.check = CheckLfstRecords;
   p.load = LoadLfstRow;
   p.exportBox = ExportLfst;
   p.import = ImportLfst;
@@ -378,6 +391,7 @@ ModProcs LogRow() {
   p.exit = LogExit;
   p.clear = LogClear;
   p.save = SaveLog;
+  p.check = CheckLogRecords;
   p.load = LoadLogRow;
   p.exportBox = ExportLog;
   p.import = ImportLog;
@@ -404,6 +418,7 @@ ModProcs RpRow() {
   p.exit = RpExit;
   p.clear = RpClear;
   p.save = SaveRp;
+  p.check = CheckRpRecords;
   p.load = LoadRp;
   p.exportBox = ExportRp;
   p.import = ImportRp;
@@ -427,6 +442,7 @@ ModProcs SoundPRow() {
   p.exit = SoundExit;
   p.clear = SoundPClear;
   p.save = SaveSoundP;
+  p.check = CheckSoundPRecords;
   p.load = LoadSoundPRow;
   p.exportBox = ExportSoundP;
   p.import = ImportSoundP;
@@ -567,6 +583,14 @@ int ModSave(int id) {
 int ModLoad(int id, uint16_t fv, int trace) {
   if (!ValidId(id) || !P(id).load) return 0;
   return P(id).load(fv, trace);
+}
+
+int ModCheck(int id, int* rec) {
+  if (!ValidId(id) || !P(id).check) return 0;
+  int at = -1;
+  const int rc = P(id).check(&at);
+  if (rc && rec) *rec = at;
+  return rc;
 }
 
 namespace {

@@ -238,6 +238,30 @@ bool IsSupport(CellCode code) {
  * nothing left allocated. The counts are checked before the record is allocated, every other value before it
  * is used. *levelProblem is set for a train of older files that stands on a tunnel it cannot be placed in.
  */
+// The rule for a train's size: cells and vehicles within their bounds, the split point inside the train
+// (negative counts from the tail); 0, else 3.
+int CheckZugSize(uint32_t cells, uint32_t vehicles, int32_t split) {
+  if (cells < 1 || cells > (uint32_t)ZUG_CELLS_MAX || vehicles < 1 || vehicles > (uint32_t)ZUG_FZG_MAX) return 3;
+  return split <= -(int32_t)vehicles || split >= (int32_t)vehicles ? 3 : 0;
+}
+
+// Whether a train is written so that the reader takes it back: its size, note, cells, heading and vehicle
+// lengths within what the reader accepts.
+int CheckZugSaved(const ZugRec* t) {
+  if (int rc = CheckZugSize(t->cellCount, t->vehicleCount, t->splitPos)) return rc;
+  if (t->note && t->noteLen > (uint32_t)ZUG_NOTE_MAX) return 3;
+  const bool depot = (t->flags & ZF_IN_DEPOT) != 0;
+  const ZugCell* c = ZugCells(t);
+  for (uint32_t i = 0; i <= t->cellCount && !(depot && i > 0); i++)
+    if (c[i].x > (uint32_t)NETZ_XY_MAX || c[i].y > (uint32_t)NETZ_XY_MAX || c[i].z < NETZ_Z_MIN || c[i].z > NETZ_Z_MAX)
+      return 3;
+  for (int32_t d : {t->dirX, t->dirY, t->dirZ})
+    if (d < -1 || d > 1) return 3;
+  for (uint32_t i = 0; i < t->vehicleCount; i++)
+    if (t->vehicles[i].length > 256) return 3;
+  return 0;
+}
+
 int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
   *out = nullptr;
   *levelProblem = 0;
@@ -253,9 +277,7 @@ int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
   if (fv < NV_CODED) head[4] = 0;
   const uint32_t cells = head[3], vehicles = head[5];
   const int32_t split = (int32_t)head[4];
-  if (cells < 1 || cells > (uint32_t)ZUG_CELLS_MAX || vehicles < 1 || vehicles > (uint32_t)ZUG_FZG_MAX) return 3;
-  // Negative counts from the tail; either way fewer vehicles than the train has.
-  if (split <= -(int32_t)vehicles || split >= (int32_t)vehicles) return 3;
+  if (int rc = CheckZugSize(cells, vehicles, split)) return rc;
   ZugRec* t = AllocZug((int)cells, (int)vehicles, 0, 0, 0);
   if (!t) return 4;
   auto fail = [&](int rc) {
@@ -612,6 +634,15 @@ int SaveZug() {
   uint32_t i = 0;
   for (const ZugRec* t = GetZugList(); t && !rc; t = t->next) rc = SaveOne(t, i++);
   return rc;
+}
+
+int CheckZugRecords(int* rec) {
+  int i = 0;
+  for (const ZugRec* t = GetZugList(); t; t = t->next, i++) {
+    if ((uint32_t)i >= (uint32_t)ZUG_FILE_MAX) return *rec = i, 3;
+    if (int rc = CheckZugSaved(t)) return *rec = i, rc;
+  }
+  return 0;
 }
 
 int LoadZug(uint16_t fileVersion, int traceLevel) {

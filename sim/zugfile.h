@@ -19,6 +19,8 @@ int SaveZug();
  * damaged value; 4 no memory; or the stream error. On any result the train count equals the trains linked.
  */
 int LoadZug(uint16_t fileVersion, int traceLevel);
+/** The save's check of every train: 0, or the code the reader would answer with *rec the train's place. */
+int CheckZugRecords(int* rec);
 /**
  * Older files: category, kind and attributes from the train's two old kind words (a current, b home); a
  * marks the depot ends of departures (0x4000) and trips (0x80) in the timetable's tracks.

@@ -13,6 +13,7 @@
 #include "graphics/gzg.h"
 #include "graphics/symcode.h"
 #include "graphics/symtab.h"
+#include "network/cellhash.h"
 #include "network/netz.h"
 #include "objects/sound.h"
 #include "objects/soundp.h"
@@ -38,8 +39,12 @@ namespace {
 int gAnimSetting = ANIM_ALL;
 int gEnabled = 0;
 AnimDef* gDefs = nullptr;
-AnimCell* gCells = nullptr;
-int gCellCount = 0;
+// By the list's order, so that the first cell of a bucket at a cell is the first of the list there.
+struct NewerFirst {
+  static bool Before(const AnimCell* a, const AnimCell* b) { return a->age > b->age; }
+};
+CellHash<AnimCell, 256, CellKeyXY, NewerFirst> gCells;
+uint64_t gAge = 0;
 AnimSetFileFn gSetFile = nullptr;
 
 const wchar_t kMainFile[] = L"zorv.znm";
@@ -58,12 +63,7 @@ bool IsSeeThrough(CellCode c) { return c == CC_SEE1 || c == CC_SEE2; }
 //--- Lists
 
 void FreeCells() {
-  while (gCells) {
-    AnimCell* n = gCells->next;
-    MemFree(gCells);
-    gCells = n;
-  }
-  gCellCount = 0;
+  gCells.Clear([](AnimCell* c) { MemFree(c); });
 }
 
 /** Frees every definition, or only those of the user-symbol sets; the cells must be gone already. */
@@ -79,25 +79,12 @@ void FreeDefs(bool userSetsOnly) {
   }
 }
 
-AnimCell* FindCell(int x, int y, int z) {
-  for (AnimCell* c = gCells; c; c = c->next)
-    if (c->x == x && c->y == y && c->z == z) return c;
-  return nullptr;
-}
+AnimCell* FindCell(int x, int y, int z) { return gCells.Find(x, y, z); }
 
 /** Unlinks and frees every cell for which drop(cell) holds. */
 template <class Pred>
 void DropCells(Pred drop) {
-  for (AnimCell** at = &gCells; *at;) {
-    AnimCell* c = *at;
-    if (!drop(*c)) {
-      at = &c->next;
-      continue;
-    }
-    *at = c->next;
-    MemFree(c);
-    gCellCount--;
-  }
+  gCells.DropIf([&](const AnimCell* c) { return drop(*c); }, [](AnimCell* c) { MemFree(c); });
 }
 
 /** A new cell at the head of the list; null (and event kind 9 at the cell) when out of memory. */
@@ -107,9 +94,8 @@ AnimCell* NewCell(int x, int y, int z, const AnimDef* def, int step, int timer, 
     AddEvent(kEventAnimMemory, x, y, z, 0, 0, 0, 0);
     return nullptr;
   }
-  *c = AnimCell{gCells, x, y, z, def, step, timer, period, 0};
-  gCells = c;
-  gCellCount++;
+  *c = AnimCell{nullptr, nullptr, ++gAge, x, y, z, def, step, timer, period, 0};
+  gCells.LinkAfter(c, nullptr);
   return c;
 }
 
@@ -322,8 +308,8 @@ void SetAnimSetting(int bits) { gAnimSetting = bits & ANIM_ALL; }
 void SetAnimSetFileHook(AnimSetFileFn fn) { HookNoteSet(__func__, fn != nullptr); gSetFile = fn; }
 
 const AnimDef* FirstAnimDef() { return gDefs; }
-const AnimCell* FirstAnimCell() { return gCells; }
-int GetAnimCellCount() { return gCellCount; }
+const AnimCell* FirstAnimCell() { return gCells.head; }
+int GetAnimCellCount() { return gCells.count; }
 
 int AnimInit() {
   gEnabled = 1;
@@ -391,7 +377,7 @@ const AnimDef* FindAnimDef(uint32_t code, int k, int* stepOut, int* timerOut, in
 }
 
 int AnimSymPhase(int x, int y, int z, uint32_t code, int* counterOut) {
-  const AnimCell* c = gCells ? FindCell(x, y, z) : nullptr;
+  const AnimCell* c = gCells.head ? FindCell(x, y, z) : nullptr;
   if (counterOut) *counterOut = c ? c->counter : 0;
   if (!c || !c->def || code == CC_EMPTY) return 0;
   return c->def->steps[c->step].phase;
@@ -412,18 +398,23 @@ int AddAnimCell(int x, int y, int z, uint32_t code) {
 
 int TriggerAnimCell(int oldX, int oldY, int oldZ, int x, int y, int z) {
   // Only a train cell travels with the train; a symbol's own animation stays where the symbol is.
-  AnimCell* old = nullptr;
-  if (oldX >= 0)
-    for (AnimCell* c = gCells; c && !old; c = c->next)
-      if (!c->def && c->x == oldX && c->y == oldY && c->z == oldZ) old = c;
-  bool taken = false;
-  for (const AnimCell* c = gCells; c && !taken; c = c->next) taken = !c->def && c->x == x && c->y == y && c->z == z;
+  auto zugCellAt = [](int cx, int cy, int cz) {
+    return gCells.FindIf(cx, cy, cz,
+                         [=](const AnimCell* c) { return !c->def && c->x == cx && c->y == cy && c->z == cz; });
+  };
+  AnimCell* old = oldX >= 0 ? zugCellAt(oldX, oldY, oldZ) : nullptr;
+  const bool taken = zugCellAt(x, y, z) != nullptr;
   if (!ShownForStart(x, y, z) || taken) {
-    if (old) DropCells([&](const AnimCell& c) { return &c == old; });
+    if (old) {
+      gCells.Unlink(old);
+      MemFree(old);
+    }
     return 0;
   }
   if (old) {
+    gCells.BucketRemove(old);
     old->x = x, old->y = y, old->z = z;
+    gCells.BucketAdd(old);
     return 0;
   }
   return NewZugCell(x, y, z) ? 0 : 1;
@@ -493,7 +484,7 @@ int RebuildAnim(int w, int x1, int y1, int x2, int y2) {
 void AnimTick() {
   if (!gEnabled || IsNetDamaged()) return;
   const bool sound = SoundOpt(SOUNDOPT_GET_ON, 0) && (SoundOpt(SOUNDOPT_GET_BITS, 0) & SOUNDOPT_A);
-  for (AnimCell* c = gCells; c; c = c->next) {
+  for (AnimCell* c = gCells.head; c; c = c->next) {
     // A timer at or past its period runs out, so that a damaged period cannot stop the cell.
     if (c->timer++ < c->period) continue;
     c->counter++;

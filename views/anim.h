@@ -41,7 +41,9 @@ struct AnimDef {
 
 /** One animated cell; a null definition marks a train cell. */
 struct AnimCell {
-  AnimCell* next;
+  AnimCell* next;        // the list, newest first
+  AnimCell* nextBucket;  // its hash bucket, newest first too
+  uint64_t age;          // when it was made: the list's order, kept by the buckets when a cell moves
   int32_t x, y, z;
   const AnimDef* def;
   int32_t step;     // index of the current step

@@ -262,7 +262,12 @@ TEST_F(NetFile, ChunkFailuresKeepThePreviousLayout) {
     static uint32_t big[LINCOND_MAX + 1] = {};
     WeiRec* r = FindWeiAt(30202, 31000, -1, 0);
     ASSERT_TRUE(r && SetWeiDat(r, 0, LINCOND_MAX + 1, 0, 0, 0, 0, 0, big));
-    ASSERT_EQ(SaveAs(L"badwei.nt3"), 0);
+    ModProcs rows[MOD_COUNT];  // the save's record check would refuse the file this test wants
+    for (int i = 0; i < MOD_COUNT; i++) rows[i] = *ModGetProcs(i);
+    rows[MOD_WEI].check = nullptr;
+    ModSetProcs(rows);
+    EXPECT_EQ(SaveAs(L"badwei.nt3"), 0);
+    ModSetProcs(nullptr);
   }
   NewLayout();
   NetBytes good = DecodeNetFile(folder_.Path(L"good.nt3"));

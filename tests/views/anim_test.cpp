@@ -282,6 +282,37 @@ TEST_F(Anim, CellsLiveOnlyWhileAViewShowsThem) {
   EXPECT_EQ(GetAnimCellCount(), 0);
 }
 
+// A train cell and a symbol's cell at one place: the one made later answers for the place, also when the
+// train cell moved there after or before the symbol's cell was made.
+TEST_F(Anim, TrainCellMovedOntoAnimatedSymbolKeepsTheLaterCellFirst) {
+  Start("xd=0,b=1,yd=0,h=1,st=1,sym=50000\n7,5,5,-1\nEND\n");
+  ASSERT_EQ(1, SetNetz(10, 20, 0, 50000));
+  View(0, 0);
+  struct Case {
+    bool trainFirst;
+    int phase;
+  };
+  for (const Case& k : {Case{true, 7}, Case{false, 0}}) {
+    SetAnimSetting(0);
+    RebuildAnim(6, -1, 0, 0, 0);
+    SetAnimSetting(ANIM_ALL);
+    ASSERT_EQ(GetAnimCellCount(), 0);
+    for (int made = 0; made < 2; made++) {
+      if ((made == 0) == k.trainFirst) {
+        ASSERT_EQ(TriggerAnimCell(-1, 0, 0, 12, 20, 0), 0);
+      } else {
+        ASSERT_EQ(AddAnimCell(10, 20, 0, 50000), 0);
+      }
+    }
+    ASSERT_EQ(TriggerAnimCell(12, 20, 0, 10, 20, 0), 0);  // the train cell travels onto the symbol
+    EXPECT_EQ(GetAnimCellCount(), 2);
+    EXPECT_EQ(AnimSymPhase(10, 20, 0, 50000, nullptr), k.phase) << "train cell made first: " << k.trainFirst;
+    EXPECT_EQ(AnimSymPhase(12, 20, 0, 50000, nullptr), 0);
+    DelAnimCell(10, 20, 0);
+    EXPECT_EQ(GetAnimCellCount(), 0);
+  }
+}
+
 TEST_F(Anim, ClockCellExtent) {
   bool ownTab = false;
   if (!SymTab) {

@@ -1,0 +1,138 @@
+// The save's check of the records in memory: a record the loader would refuse, or a value the file's
+// narrower field would cut, leaves the old file as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "files/netfile_fix.h"
+#include "objects/tpint.h"
+#include "support/boxprobe.h"
+
+namespace {
+
+class SaveCheck : public ::testing::Test {
+ protected:
+  void SetUp() override { NewLayout(); }
+  void TearDown() override { NewLayout(); }
+
+  /** The rich layout saved as good.nt3, its bytes kept. */
+  void SaveGood() {
+    BuildRichLayout();
+    PutBackground(folder_, L"plan.bmp");  // its background, so its loads show no box
+    SetCurNetFileName(L"good.nt3");
+    ASSERT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+    good_ = folder_.Get(L"good.nt3");
+    ASSERT_FALSE(good_.empty());
+  }
+
+  LayoutsFolder folder_;
+  Bytes good_;
+};
+
+/** Sets a field to a value for the test and gives back the undo. */
+template <class T, class V>
+std::function<void()> Force(T* field, V value) {
+  const T old = *field;
+  *field = (T)value;
+  return [field, old] { *field = old; };
+}
+
+tpint::TpRec* RichTp() { return tpint::FindTpByNr(GetTpNr(30400, 31000, 0)); }
+
+struct Case {
+  const char* what;
+  const wchar_t* mod;  // the module the message names
+  std::function<std::function<void()>()> force;
+};
+
+const Case kCases[] = {
+    {"Rp point of type 33", L"RP", [] { return Force(&FindRp(30600, 31000, 0)->type, 33); }},
+    {"Rp directions above 8 bits", L"RP", [] { return Force(&FindRp(30601, 31000, 0)->dirs, 0x101u); }},
+    {"switch direction word above 0xFFFF", L"WEI", [] { return Force(&FirstWei()->Ri1, FirstWei()->Ri1 | 0x10000u); }},
+    {"Tp schedule longer than a week's slots", L"TP",
+     [] {
+       tpint::TpRec* t = RichTp();
+       const std::vector<unsigned char> old = t->sched;
+       t->sched.assign(TP_SCHED_MAX + 1, 0);
+       return std::function<void()>([t, old] { t->sched = old; });
+     }},
+    {"Tp waiting train on line 0x10000", L"TP", [] { return Force(&RichTp()->pos[0].zug.line, 0x10000u); }},
+    {"signal element name of 21 characters", L"SIG",
+     [] {
+       SigElemRec* e = FirstSigElem();
+       const std::wstring old = e->name;
+       wcscpy(e->name, L"abcdefghijklmnopqrstu");
+       return std::function<void()>([e, old] { wcscpy(e->name, old.c_str()); });
+     }},
+    {"cell under a train written as a train marker", L"NETZ",
+     [] {
+       StampZugMarks(1);  // the trains stand on the raster as in a running layout
+       auto undo = Force(&ZugCells(GetZugList())[0].saved, CC_ZUG_FIRST);
+       return std::function<void()>([undo] {
+         undo();
+         UnstampZugMarks();
+       });
+     }},
+    {"train vehicle 300 long", L"ZUG", [] { return Force(&GetZugList()->vehicles[0].length, 300u); }},
+    {"log point list without the flag that writes it", L"LOG",
+     [] { return Force(&FindLog(30800, 31002, -1)->flags, FindLog(30800, 31002, -1)->flags & ~(uint32_t)LOGF_EXEMPT); }},
+};
+
+}  // namespace
+
+TEST_F(SaveCheck, ARefusedRecordKeepsTheOldFileAndNamesTheRecord) {
+  SaveGood();
+  const size_t files = folder_.Names().size();
+  for (const Case& c : kCases) {
+    auto undo = c.force();
+    wchar_t failed[FILE_PATH_MAX] = L"";
+    EXPECT_EQ(DoSaveNetFile(DIR_LAYOUTS, failed, nullptr), 9) << c.what;
+    EXPECT_EQ(std::wstring(failed).rfind(std::wstring(c.mod) + L" ", 0), 0u) << c.what << ": " << failed;
+    EXPECT_EQ(folder_.Get(L"good.nt3"), good_) << c.what;
+    EXPECT_EQ(folder_.Names().size(), files) << c.what << ": no temporary file left";
+    undo();
+  }
+  // With every record sound again the layout saves to the same bytes, and loads.
+  ASSERT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+  EXPECT_EQ(folder_.Get(L"good.nt3"), good_);
+  ASSERT_EQ(DoLoadNetFile(L"good.nt3", 0, nullptr, nullptr), 0);
+  ASSERT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+  EXPECT_EQ(folder_.Get(L"good.nt3"), good_);
+}
+
+TEST_F(SaveCheck, TheSaveCommandShowsTheMessageAndStaysModified) {
+  SaveGood();
+  auto undo = kCases[2].force();
+  SetModified();
+  {
+    BoxWatcher boxes(IDOK);
+    EXPECT_EQ(SaveNetFile(DIR_LAYOUTS), 1);
+    auto seen = boxes.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].title.find(L"250"), std::wstring::npos);
+    EXPECT_EQ(seen[0].text.rfind(std::wstring(GetText(11124)) + L": \"WEI ", 0), 0u) << seen[0].text;
+  }
+  EXPECT_EQ(IsModified(), 1);
+  EXPECT_EQ(folder_.Get(L"good.nt3"), good_);
+  undo();
+  EXPECT_EQ(SaveNetFile(DIR_LAYOUTS), 0);
+  EXPECT_EQ(IsModified(), 0);
+}
+
+TEST_F(SaveCheck, NoLoadWhileTheLayoutInHandCannotBeKept) {
+  // A load keeps the layout in hand in a safety copy first; one that could not be read back is no copy.
+  SaveGood();
+  auto undo = kCases[0].force();
+  {
+    BoxWatcher boxes(IDOK);
+    EXPECT_EQ(DoLoadNetFile(L"good.nt3", 0, nullptr, nullptr), 7);
+    auto seen = boxes.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].title.find(L"250"), std::wstring::npos);
+  }
+  EXPECT_EQ(FindRp(30600, 31000, 0)->type, 33);  // the layout in hand is untouched
+  EXPECT_EQ(GetNetz(30007, 31001, -2), 0x0107);
+  undo();
+  EXPECT_EQ(LayoutBytes(folder_), FromMark(good_));
+}
