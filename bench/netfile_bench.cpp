@@ -1,12 +1,14 @@
 /**
- * @file netfile_bench.cpp Saving and loading a whole layout file against a plain copy of the same file.
+ * @file netfile_bench.cpp Saving and loading a whole layout file against a plain read of the same file.
  *
  * The layout: 4 million cells of long straight tracks (four levels of 500 rows of 2000 cells, a switch
- * every 50 cells and a signal every 200) and 1,000 lines with descriptions. The figures are the best of
- * three rounds: the save, the plain copy of the saved file (the run-time file calls in 16 KB blocks,
- * `FileCopy`), a load into an empty layout, and a load over the same large layout, which first writes
- * that layout aside so that a failing load can put it back. Every save and load shows its progress box
- * as the program does; the rounds are then run again with no box (three are held open, the most that
+ * every 50 cells and a signal every 200) and 1,000 lines with descriptions. Each round saves it, reads
+ * the saved file into memory in the stream's 16 KB blocks (the yardstick), copies it to another file
+ * (`FileCopy`), then does what a user does: New and a load into the empty layout, a load over that
+ * layout and one more load over it. A load over a layout first keeps that layout aside so that a failing
+ * load can give it back. Every load must give the layout saved; the figures are the best and the median
+ * of the rounds, and each round's ratio to the best plain read. Every save and load shows its progress
+ * box as the program does; the rounds are then run again with no box (three are held open, the most that
  * nest, so the program takes its own path for a box it cannot open), which gives the file work alone:
  * under Wine every window opened and closed costs X server round trips.
  * Usage: netfile_bench [folder]
@@ -15,7 +17,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+
 #include <string>
+#include <vector>
 
 #include "files/genl.h"
 #include "files/netfile.h"
@@ -27,6 +32,7 @@
 #include "platform/chunkstream.h"
 #include "platform/files.h"
 #include "platform/mem.h"
+#include "platform/nu.h"
 #include "platform/text.h"
 #include "ui/infobox.h"
 
@@ -35,7 +41,7 @@ namespace {
 using namespace bench;
 
 const int LINES = 1000;
-const int ROUNDS = 5;
+const int ROUNDS = 7;
 const wchar_t* const kName = L"zorv_netfile_bench.nt3";
 const wchar_t* const kCopy = L"zorv_netfile_bench_copy.nt3";
 
@@ -80,66 +86,113 @@ long long CountWrong() {
   return wrong;
 }
 
-void Report(const char* what, double secs, double copy) {
-  printf("%-26s %8.1f ms   %5.2f x the plain copy\n", what, secs * 1000.0, secs / copy);
+/** The rounds' figures of one kind of work, in seconds. */
+struct Times {
+  std::vector<double> t;
+  double Best() const { return *std::min_element(t.begin(), t.end()); }
+  double Median() const {
+    std::vector<double> v = t;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+};
+
+enum { SAVE, READ, COPY, LOAD_EMPTY, LOAD_OVER, LOAD_AGAIN, KINDS };
+
+/** A plain read of the whole file into memory in the stream's 16 KB blocks; false when it fails. */
+bool PlainRead(const std::wstring& file, std::vector<char>& buf) {
+  const int fd = NuOpen(file.c_str(), _O_RDONLY | _O_BINARY, 0);
+  if (fd < 0) return false;
+  size_t got = 0;
+  for (;;) {
+    if (buf.size() - got < FILE_BUF_SIZE) buf.resize(buf.size() * 2 + FILE_BUF_SIZE);
+    const int n = NuRead(fd, buf.data() + got, FILE_BUF_SIZE);
+    if (n <= 0) break;
+    got += (size_t)n;
+  }
+  NuClose(fd);
+  return got == (size_t)FileGetSize(kName, DIR_LAYOUTS);
 }
 
-/** Best of the rounds: save, plain copy, load into an empty layout, load over the layout; false on failure. */
-bool Measure(const std::wstring& file, const std::wstring& copy, double best[4]) {
-  for (int i = 0; i < 4; i++) best[i] = 1e9;
+/** Loads the saved file into the layout in hand and checks it; the time, or a negative value on failure. */
+double TimedLoad(const char* what) {
+  const double t0 = Now();
+  const int rc = DoLoadNetFile(kName, 0, nullptr, nullptr);
+  const double t = Now() - t0;
+  if (rc || CountWrong()) {
+    printf("%s: %d\n", what, rc);
+    Invalid("the saved file does not load back to the layout");
+    return -1;
+  }
+  return t;
+}
+
+/**
+ * The rounds: save, plain read and copy of the saved file, then as a user goes: New and a load into the
+ * empty layout, a load over it, and one more load over the layout (by then the tiles of the layout the
+ * first load replaced are there to be used again). False on failure.
+ */
+bool Measure(const std::wstring& file, const std::wstring& copy, Times k[KINDS]) {
+  std::vector<char> buf(FILE_BUF_SIZE);
   for (int round = 0; round < ROUNDS; round++) {
     SetCurNetFileName(kName);
     double t0 = Now();
     int rc = DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr);
-    double t = Now() - t0;
+    k[SAVE].t.push_back(Now() - t0);
     if (rc) {
       printf("save failed: %d\n", rc);
       Invalid("the layout was not saved");
       return false;
     }
-    best[0] = std::min(best[0], t);
 
     t0 = Now();
+    const bool read = PlainRead(file, buf);
+    k[READ].t.push_back(Now() - t0);
+    if (!read) {
+      Invalid("the file was not read");
+      return false;
+    }
+    t0 = Now();
     rc = FileCopy(file.c_str(), copy.c_str());
-    t = Now() - t0;
+    k[COPY].t.push_back(Now() - t0);
     if (rc) {
       printf("copy failed: %d\n", rc);
       Invalid("the file was not copied");
       return false;
     }
-    best[1] = std::min(best[1], t);
 
+    // What New does to the modules.
     ModClearAll();
+    NetzReleasePool();
     NewLayoutDefaults();
-    t0 = Now();
-    rc = DoLoadNetFile(kName, 0, nullptr, nullptr);
-    t = Now() - t0;
-    if (rc || CountWrong()) {
-      printf("load into an empty layout: %d\n", rc);
-      Invalid("the saved file does not load back to the layout");
-      return false;
+    const char* const what[] = {"load into an empty layout", "load over the layout", "load over it again"};
+    for (int i = 0; i < 3; i++) {
+      const double t = TimedLoad(what[i]);
+      if (t < 0) return false;
+      k[LOAD_EMPTY + i].t.push_back(t);
     }
-    best[2] = std::min(best[2], t);
-
-    t0 = Now();
-    rc = DoLoadNetFile(kName, 0, nullptr, nullptr);
-    t = Now() - t0;
-    if (rc || CountWrong()) {
-      printf("load over the layout: %d\n", rc);
-      Invalid("the saved file does not load back over the layout");
-      return false;
-    }
-    best[3] = std::min(best[3], t);
   }
   return true;
 }
 
-void Table(const char* title, const double best[4]) {
+void Table(const char* title, const Times k[KINDS]) {
+  const double read = k[READ].Best();
   printf("%s\n", title);
-  printf("%-26s %8.1f ms\n", "plain copy of the file", best[1] * 1000.0);
-  Report("save", best[0], best[1]);
-  Report("load into an empty layout", best[2], best[1]);
-  Report("load over the same layout", best[3], best[1]);
+  printf("%-28s %7.1f ms best %7.1f ms median\n", "plain read of the file", read * 1000.0, k[READ].Median() * 1000.0);
+  printf("%-28s %7.1f ms best %7.1f ms median\n", "copy to another file", k[COPY].Best() * 1000.0,
+         k[COPY].Median() * 1000.0);
+  const char* const what[] = {"save", nullptr, nullptr, "load into an empty layout", "load over the layout",
+                              "load over it again"};
+  for (int i : {SAVE, LOAD_EMPTY, LOAD_OVER, LOAD_AGAIN}) {
+    std::string rounds;
+    for (double t : k[i].t) {
+      char one[16];
+      snprintf(one, sizeof one, " %.1f", t / read);
+      rounds += one;
+    }
+    printf("%-28s %7.1f ms best %7.1f ms median; x the plain read, round by round:%s\n", what[i],
+           k[i].Best() * 1000.0, k[i].Median() * 1000.0, rounds.c_str());
+  }
 }
 
 }  // namespace
@@ -163,7 +216,7 @@ int main(int argc, char** argv) {
 
   BuildLayout();
   if (CountWrong()) return Invalid("the layout was not built");
-  double shown[4], alone[4];
+  Times shown[KINDS], alone[KINDS];
   if (!Measure(file, copy, shown)) return 1;
   if (!RefuseBoxes(L"netfile_bench")) return Invalid("the progress box cannot be refused");
   if (!Measure(file, copy, alone)) return 1;
@@ -171,10 +224,8 @@ int main(int argc, char** argv) {
   long size = FileGetSize(kName, DIR_LAYOUTS);
   int tiles;
   NetzTileInfo(&tiles, nullptr, nullptr, nullptr);
-  printf("%lld cells in %d tiles, %d lines; layout file %ld bytes; best of %d rounds\n",
+  printf("%lld cells in %d tiles, %d lines; layout file %ld bytes; %d rounds\n",
          (long long)LEVELS * ROWS * COLS, tiles, LINES, size, ROUNDS);
-  // The copy is the same work in both phases; its best time is the yardstick for both.
-  shown[1] = alone[1] = std::min(shown[1], alone[1]);
   Table("with the progress box, as the program runs:", shown);
   Table("the file work alone (no progress box):", alone);
   while (InfoBoxLevel() >= 0) InfoBoxClose();

@@ -1,8 +1,9 @@
 /**
  * @file netz_bench.cpp Raster speed: set, get, save and load of 4 million cells of long straight tracks;
  * and where the time of a load goes: a load into a raster just cleared (its memory used again), a load
- * while the old raster is kept aside (as a layout load does: fresh memory, every page faulted in), the
- * freeing of what was kept aside, and the clearing. The cells set must read back, the chunk must load
+ * while the old raster is kept aside (as a layout load does: its tiles take the memory of tiles freed
+ * before, which the raster keeps for reuse, and fresh memory beyond that), the freeing of what was kept
+ * aside, and the clearing. The cells set must read back, the chunk must load
  * back to the same cells every time; otherwise the figures are refused (INVALID, exit code 1).
  */
 #include <windows.h>

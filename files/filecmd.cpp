@@ -18,6 +18,7 @@
 #include "files/pixexport.h"
 #include "graphics/farben.h"
 #include "network/modules.h"
+#include "network/netz.h"
 #include "network/sig.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
@@ -271,6 +272,7 @@ void CmdNew() {
   NewLayoutDefaults();
   SetNetDamaged(0);
   ModClearAll();
+  NetzReleasePool();  // the new layout starts small: the old one's tiles are not kept for it
   ZugNopHook();
   ResetAnim();
   for (int table = 1; table <= 3; table++) LoadDataFiles(table, 1);

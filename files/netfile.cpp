@@ -244,14 +244,10 @@ bool CheckBody(WriteOpts* o) {
 }
 
 /**
- * Writes the whole file to name in folder dirId through a temporary file beside it, which replaces the
- * old file only once it is complete and every record written passes the loader's checks (a file the
- * loader refuses must never replace a good one); any failure drops it and leaves the old file as it was.
+ * The file on the open writer: header and coded body; closes it when every record written passes the
+ * loader's checks (a file the loader refuses must never replace a good one), or drops it.
  */
-int WriteNetFile(const wchar_t* name, int dirId, bool* opened, WriteOpts* o) {
-  *opened = false;
-  if (FileOpenWrite(name, FW_UTF16LE, dirId)) return 3;
-  *opened = true;
+int WriteOpenNetFile(WriteOpts* o) {
   int rc = WriteHeader();
   if (!rc) rc = FileCodedWrite();
   if (!rc) rc = WriteBody(o);
@@ -263,6 +259,18 @@ int WriteNetFile(const wchar_t* name, int dirId, bool* opened, WriteOpts* o) {
   rc = FileCloseWrite();
   if (rc) return rc == 2 ? 5 : 4;
   return 0;
+}
+
+/**
+ * Writes the whole file to name in folder dirId through a temporary file beside it, which replaces the
+ * old file only once it is complete and every record written passes the loader's checks; any failure
+ * drops it and leaves the old file as it was.
+ */
+int WriteNetFile(const wchar_t* name, int dirId, bool* opened, WriteOpts* o) {
+  *opened = false;
+  if (FileOpenWrite(name, FW_UTF16LE, dirId)) return 3;
+  *opened = true;
+  return WriteOpenNetFile(o);
 }
 
 //--- Reading
@@ -406,14 +414,16 @@ void ShowSaveRefused(const wchar_t* rec) {
   ErrorBoxText(MSG_SAVE_REFUSED, text);
 }
 
-/** Writes the file of a safety copy, with or without the raster; 0 or the writer's result. */
-int WriteSafetyFile(SafetyCopy* s, bool withRaster) {
-  bool opened;
+/**
+ * Writes the file of a safety copy, with or without the raster, as a new file of its own named from
+ * beside (another instance may load at the same time); 0 or the writer's result.
+ */
+int WriteSafetyFile(SafetyCopy* s, const wchar_t* beside, bool withRaster) {
+  if (FileOpenWriteNew(beside, FW_UTF16LE, s->path)) return 3;
   WriteOpts o;
   o.withRaster = withRaster;
-  int rc = WriteNetFile(s->path, DIR_NONE, &opened, &o);
+  const int rc = WriteOpenNetFile(&o);  // a failed write removes the file
   if (rc == SAVE_REFUSED) RefusedRecordName(o, s->refused, 64);
-  if (rc) FileDelete(s->path, DIR_NONE);
   return rc;
 }
 
@@ -422,12 +432,8 @@ int TakeSafetyCopy(SafetyCopy* s) {
   wchar_t dir[FILE_PATH_MAX];
   if (!NuGetTempPath(dir, FILE_PATH_MAX - 2)) return 3;
   wcscat(dir, L"z");
-  // Claim a name of our own (another instance may load at the same time), then write over it.
-  int fd = FileCreateTemp(dir, s->path);
-  if (fd < 0) return 3;
-  NuClose(fd);
   // The rows are written while the raster is still in place, for any row that looks at it.
-  int rc = WriteSafetyFile(s, false);
+  int rc = WriteSafetyFile(s, dir, false);
   if (!rc) {
     // The raster aside holds the cells as a file does, without the trains' markers: a restore reads the
     // trains again and stamps them, as a load does.
@@ -435,7 +441,8 @@ int TakeSafetyCopy(SafetyCopy* s) {
     s->rasterAside = NetzKeepAside() == 0;
     if (!s->rasterAside) {
       StampZugMarks(1);
-      rc = WriteSafetyFile(s, true);
+      FileDelete(s->path, DIR_NONE);
+      rc = WriteSafetyFile(s, dir, true);
     }
   }
   // A copy that cannot be found again, or holds nothing, is no copy: the load must not go on.

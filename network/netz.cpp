@@ -48,10 +48,17 @@ struct NetzBlock {
   int tiles;  // non-null pointers above
 };
 
-/** A tile directory with its tiles: the raster, or the one a load fills before it takes over. */
+struct TileSlab;
+
+/**
+ * A tile directory with its tiles: the raster, or the one a load fills before it takes over. Its tiles
+ * come from slabs of its own, so that freeing it all frees whole slabs and touches no tile.
+ */
 struct NetzStore {
   NetzBlock** dir;
   int tileCount;
+  TileSlab* slabs = nullptr;  // every slab of the store
+  TileSlab* open = nullptr;   // its slabs with a free slot
 };
 
 NetzBlock* gNoDir[DIR_SIZE];  // stands in before init, so that reading needs no extra test
@@ -79,62 +86,94 @@ inline CellCode* FindTile(const NetzStore& s, unsigned t, int z) {
 }
 
 // Tiles come from slabs of 64: a large layout then costs a few hundred allocations instead of many
-// thousands, which dominated its loading. A slab is freed with its last tile.
+// thousands, which dominated its loading. A slab is given up with its last tile.
 const int SLAB_TILES = 64;
 
-struct TileSlab;
 struct TileSlot {
   TileSlab* slab;
   TileSlot* nextFree;  // in the slab's list of free slots
   CellCode cells[TILE_CELLS];
 };
-struct TileSlab {
-  TileSlab* prev;  // in the list of slabs with a free slot
+/** A slab lies in two lists of its store: all its slabs, and those with a free slot. */
+struct TileLinks {
+  TileSlab* prev;
   TileSlab* next;
+};
+struct TileSlab {
+  TileLinks all;
+  TileLinks open;
   TileSlot* free;  // slots given back
   int used;
   int handed;      // slots handed out at least once; the rest have never been used
   TileSlot slot[SLAB_TILES];
 };
-TileSlab* gOpenSlabs = nullptr;  // every slab with a free slot, for both the raster and a load's store
 
-void LinkSlab(TileSlab* s) {
-  s->prev = nullptr;
-  s->next = gOpenSlabs;
-  if (gOpenSlabs) gOpenSlabs->prev = s;
-  gOpenSlabs = s;
+void LinkSlab(TileSlab*& head, TileLinks TileSlab::*links, TileSlab* s) {
+  (s->*links).prev = nullptr;
+  (s->*links).next = head;
+  if (head) (head->*links).prev = s;
+  head = s;
 }
 
-void UnlinkSlab(TileSlab* s) {
-  (s->prev ? s->prev->next : gOpenSlabs) = s->next;
-  if (s->next) s->next->prev = s->prev;
+void UnlinkSlab(TileSlab*& head, TileLinks TileSlab::*links, TileSlab* s) {
+  TileLinks& l = s->*links;
+  (l.prev ? (l.prev->*links).next : head) = l.next;
+  if (l.next) (l.next->*links).prev = l.prev;
 }
 
-/** The cells of a new tile, not initialised; null out of memory. */
-CellCode* NewTileCells() {
-  TileSlab* s = gOpenSlabs;
+// Slabs whose tiles are all free are kept for the next tiles, up to a cap: a load over a layout then
+// fills the memory the previous layout left instead of fresh pages, which the system must first map and
+// clear. Kept slabs leave the live memory counts, which count tiles in use; New and exit free them.
+const int POOL_SLABS_MAX = 512;  // 32,768 tiles, about 64 MB: a layout of several million cells twice
+TileSlab* gPool = nullptr;       // kept slabs, linked by all.next
+int gPoolSlabs = 0;
+
+/** Keeps a slab none of whose tiles is in use for the next tiles, or frees it beyond the cap. */
+void PoolSlab(TileSlab* s) {
+  if (gPoolSlabs >= POOL_SLABS_MAX) {
+    MemFree(s);
+    return;
+  }
+  MemUncount(s);
+  s->all.next = gPool;
+  gPool = s;
+  gPoolSlabs++;
+}
+
+/** The cells of a new tile of store st, not initialised; null out of memory. */
+CellCode* NewTileCells(NetzStore& st) {
+  TileSlab* s = st.open;
   if (!s) {
-    s = static_cast<TileSlab*>(MemAlloc(sizeof(TileSlab)));
-    if (!s) return nullptr;
+    if (gPool) {
+      s = gPool;
+      gPool = s->all.next;
+      gPoolSlabs--;
+      MemCountAgain(s);
+    } else if (!(s = static_cast<TileSlab*>(MemAlloc(sizeof(TileSlab))))) {
+      return nullptr;
+    }
     s->free = nullptr;
     s->used = s->handed = 0;
-    LinkSlab(s);
+    LinkSlab(st.slabs, &TileSlab::all, s);
+    LinkSlab(st.open, &TileSlab::open, s);
   }
   TileSlot* t = s->free;
   if (t) s->free = t->nextFree;
   else t = &s->slot[s->handed++];
   t->slab = s;
-  if (++s->used == SLAB_TILES) UnlinkSlab(s);
+  if (++s->used == SLAB_TILES) UnlinkSlab(st.open, &TileSlab::open, s);
   return t->cells;
 }
 
-void FreeTileCells(CellCode* cells) {
+/** Gives one tile of store st back. */
+void FreeTileCells(NetzStore& st, CellCode* cells) {
   TileSlot* t = reinterpret_cast<TileSlot*>(reinterpret_cast<char*>(cells) - offsetof(TileSlot, cells));
   TileSlab* s = t->slab;
-  if (s->used-- == SLAB_TILES) LinkSlab(s);
+  if (s->used-- == SLAB_TILES) LinkSlab(st.open, &TileSlab::open, s);
   if (s->used == 0) {
-    UnlinkSlab(s);
-    MemFree(s);
+    UnlinkSlab(st.open, &TileSlab::open, s);
+    UnlinkSlab(st.slabs, &TileSlab::all, s);
+    PoolSlab(s);
     return;
   }
   t->nextFree = s->free;
@@ -157,7 +196,7 @@ CellCode* MakeTile(NetzStore& s, unsigned t, int z, bool empty = true) {
   }
   CellCode*& tile = b->tile[t & 1023][-z];
   if (tile) return tile;
-  tile = gFailNewTiles ? nullptr : NewTileCells();
+  tile = gFailNewTiles ? nullptr : NewTileCells(s);
   if (!tile) {
     if (b->tiles == 0) {  // a block made for this tile alone goes again
       MemFree(b);
@@ -176,7 +215,7 @@ CellCode* MakeTile(NetzStore& s, unsigned t, int z, bool empty = true) {
 void DropTile(NetzStore& s, unsigned t, int z) {
   NetzBlock*& b = s.dir[t >> 10];
   CellCode*& tile = b->tile[t & 1023][-z];
-  FreeTileCells(tile);
+  FreeTileCells(s, tile);
   tile = nullptr;
   s.tileCount--;
   if (&s == &gNetz) NetzTilesChanged = 1;
@@ -190,14 +229,15 @@ void DropTile(NetzStore& s, unsigned t, int z) {
 void FreeTiles(NetzStore& s) {
   if (s.dir == gNoDir) return;
   for (int d = 0; d < DIR_SIZE; d++) {
-    NetzBlock* b = s.dir[d];
-    if (!b) continue;
-    for (int slot = 0; slot < BLOCK_SLOTS; slot++)
-      for (int l = 0; l < LEVELS; l++)
-        if (b->tile[slot][l]) FreeTileCells(b->tile[slot][l]);
-    MemFree(b);
+    if (!s.dir[d]) continue;
+    MemFree(s.dir[d]);
     s.dir[d] = nullptr;
   }
+  while (TileSlab* slab = s.slabs) {
+    s.slabs = slab->all.next;
+    PoolSlab(slab);
+  }
+  s.open = nullptr;
   s.tileCount = 0;
 }
 
@@ -206,7 +246,7 @@ void FreeStore(NetzStore& s) {
   if (!s.dir) return;
   FreeTiles(s);
   if (s.dir != gNoDir) MemFree(s.dir);
-  s = {nullptr, 0};
+  s = NetzStore{nullptr, 0};
 }
 
 NetzBlock** NewDir() {
@@ -301,10 +341,26 @@ int WriteTile(const CellCode* tile, int x0, int y0, int z) {
 
 // ---- reading the chunk ----
 
+const int XYZ_BYTES = 7;  // a position in the newest form
+
+/** A position in the newest form: x and y as 24 bits (u16, then the high byte), sign-extended; z a signed byte. */
+void XyzFromBytes(const uint8_t* b, int* x, int* y, int* z) {
+  *x = (int32_t)((uint32_t)(b[2] << 16 | b[1] << 8 | b[0]) << 8) >> 8;  // -1 is written as FF FF FF
+  *y = (int32_t)((uint32_t)(b[5] << 16 | b[4] << 8 | b[3]) << 8) >> 8;
+  *z = (int8_t)b[6];
+}
+
 /** A tile position read from a file: x, y multiples of the tile side inside the raster. */
 int ReadTilePos(int* x, int* y, int* z, int side, uint16_t fv) {
-  int rc = ReadXYZ(x, y, z, fv);
-  if (rc) return rc;
+  const uint8_t* p;
+  int rc;
+  if (fv >= NV_XYZ_HIGH && FileReadPlain(&p, XYZ_BYTES) == XYZ_BYTES) {
+    // Plain in the reader's buffer: taken from there, as a large raster has thousands of tiles.
+    XyzFromBytes(p, x, y, z);
+    FilePlainTaken(XYZ_BYTES);
+  } else if ((rc = ReadXYZ(x, y, z, fv))) {
+    return rc;
+  }
   if (!InRaster(*x, *y, *z) || *x % side || *y % side) return 3;
   return 0;
 }
@@ -555,9 +611,20 @@ int NetzInit() {
   return 0;
 }
 
+void NetzReleasePool() {
+  while (gPool) {
+    TileSlab* s = gPool;
+    gPool = s->all.next;
+    MemCountAgain(s);
+    MemFree(s);
+  }
+  gPoolSlabs = 0;
+}
+
 void NetzFree() {
   NetzDropAside();
   NetzClear();
+  NetzReleasePool();
   if (gNetz.dir != gNoDir) MemFree(gNetz.dir);
   gNetz.dir = gNoDir;
 }
@@ -831,15 +898,10 @@ int CheckXYZ(int x, int y, int z) {
 int ReadXYZ(int* x, int* y, int* z, uint16_t fv) {
   int rc;
   if (fv >= NV_XYZ_HIGH) {
-    uint16_t lx, ly;
-    uint8_t hx, hy, bz;
-    if ((rc = FileReadU16(&lx)) || (rc = FileReadByte(&hx)) || (rc = FileReadU16(&ly)) || (rc = FileReadByte(&hy)) ||
-        (rc = FileReadByte(&bz)))
-      return rc;
-    // 24 bits, sign-extended from bit 23: -1 is written as FF FF FF.
-    *x = (int32_t)((uint32_t)(hx << 16 | lx) << 8) >> 8;
-    *y = (int32_t)((uint32_t)(hy << 16 | ly) << 8) >> 8;
-    *z = (int8_t)bz;
+    uint8_t b[XYZ_BYTES];
+    for (uint8_t& v : b)
+      if ((rc = FileReadByte(&v))) return rc;
+    XyzFromBytes(b, x, y, z);
   } else if (fv >= NV_XYZ_U16) {
     uint16_t lx, ly;
     uint8_t bz;

@@ -46,8 +46,13 @@ extern int NetzTilesChanged;
 int NetzInit();
 /** Exit: clears the raster and frees the directory. */
 void NetzFree();
-/** Frees every tile and block; tile count 0, extent empty. */
+/**
+ * Frees every tile and block; tile count 0, extent empty. The tiles' memory is kept, up to a bound, for
+ * the tiles of the next layout (outside the live memory counts) until `NetzReleasePool`.
+ */
 void NetzClear();
+/** Frees the memory of freed tiles kept for reuse (New and exit). */
+void NetzReleasePool();
 /**
  * Moves the raster aside, leaving an empty one, so that a load can fill the raster and still give the
  * old one back: 0, or 4 when one is aside already or there is no memory (nothing changed).

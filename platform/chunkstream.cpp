@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <fcntl.h>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/charconv.h"
 #include "platform/files.h"
@@ -73,6 +74,7 @@ struct Writer {
   wchar_t pendingHigh = 0;  // first half of a surrogate pair, converted with its second half
   wchar_t path[FILE_PATH_MAX];
   wchar_t temp[FILE_PATH_MAX];
+  bool replace = true;  // false: the new file is the file written, it replaces none
 };
 
 Reader R;
@@ -478,6 +480,11 @@ int FileOpenRead(const wchar_t* name, int flags, int dirId) {
   return 0;
 }
 
+namespace {
+/** Sets the writer up on a file just created; replace: the file takes the named one's place at close. */
+void StartWriter(int fd, int flags, bool replace);
+}  // namespace
+
 int FileOpenWrite(const wchar_t* name, int flags, int dirId) {
   if (W.fd >= 0) return 3;
   if (!EnsureBuffers()) return 1;
@@ -486,7 +493,24 @@ int FileOpenWrite(const wchar_t* name, int flags, int dirId) {
   if (NuAccess(W.path, 0) == 0 && NuAccess(W.path, 2) != 0) return 1;
   int fd = FileCreateTemp(W.path, W.temp);
   if (fd < 0) return 1;
+  StartWriter(fd, flags, true);
+  return 0;
+}
+
+int FileOpenWriteNew(const wchar_t* beside, int flags, wchar_t* path) {
+  if (W.fd >= 0) return 3;
+  if (!beside || !path || !EnsureBuffers()) return 1;
+  int fd = FileCreateTemp(beside, W.temp);
+  if (fd < 0) return 1;
+  wcscpy(path, W.temp);
+  StartWriter(fd, flags, false);
+  return 0;
+}
+
+namespace {
+void StartWriter(int fd, int flags, bool replace) {
   W.fd = fd;
+  W.replace = replace;
   W.fill = 0;
   W.total = 0;
   W.raw = true;
@@ -502,8 +526,8 @@ int FileOpenWrite(const wchar_t* name, int flags, int dirId) {
       default: break;
     }
   }
-  return 0;
 }
+}  // namespace
 
 void FileSetWriteEnc(int flags) { W.enc = EncBits(flags); }
 
@@ -541,7 +565,7 @@ int FileCloseWrite() {
   W.pendingHigh = 0;
   if (NuClose(W.fd) != 0) r = 1;
   W.fd = -1;
-  if (!r && FileReplace(W.temp, W.path) != 0) r = 1;
+  if (!r && W.replace && FileReplace(W.temp, W.path) != 0) r = 1;
   if (r) NuRemove(W.temp);
   CloseProgress();
   return r;
@@ -616,12 +640,17 @@ int FileReadPlain(const uint8_t** p, int max) {
   if (R.fd < 0 || R.runLeft > 0 || R.left <= 0 || max <= 0) return 0;
   const uint8_t* s = R.buf + R.pos;
   int n = R.left < max ? R.left : max;
-  if (!R.raw)
-    for (int i = 0; i < n; i++)
-      if (IsEscape(s[i])) {
-        n = i;
-        break;
-      }
+  if (!R.raw) {
+    // Four bytes at a time up to the first escape.
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      uint32_t w;
+      memcpy(&w, s + i, 4);
+      if (HasEscape(w)) break;
+    }
+    while (i < n && !IsEscape(s[i])) i++;
+    n = i;
+  }
   if (n > 0) *p = s;
   return n;
 }

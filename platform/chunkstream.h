@@ -59,6 +59,12 @@ int FileOpenRead(const wchar_t* name, int flags, int dirId);
  * untouched until the new one is complete). 0 ok; 1 bad path or cannot create; 3 the writer is already open.
  */
 int FileOpenWrite(const wchar_t* name, int flags, int dirId);
+/**
+ * Opens the writer on a new file of its own, named from beside as `FileCreateTemp` names its files; its
+ * path comes out in path (FILE_PATH_MAX). The file is the one written: it stays at a good close and is
+ * removed when the write fails. 0 ok; 1 cannot create; 3 the writer is already open.
+ */
+int FileOpenWriteNew(const wchar_t* beside, int flags, wchar_t* path);
 /** Sets the writer's text encoding from writer flags (none: UTF-16 LE in Unicode mode, else ANSI). */
 void FileSetWriteEnc(int flags);
 /** The first two bytes of a text as a big-endian value: 0xFFFE LE, 0xFEFF BE, else single byte. */

@@ -50,6 +50,20 @@ int MemFree(void* p) {
   return 0;
 }
 
+namespace {
+int CountBlock(void* p, LONG sign) {
+  if (!p) return 1;
+  HGLOBAL h = OwnHandle(p);
+  if (!h) return 2;
+  InterlockedExchangeAdd(&gLiveBlocks, sign);
+  InterlockedExchangeAdd(&gLiveBytes, sign * (LONG)GlobalSize(h));
+  return 0;
+}
+}  // namespace
+
+int MemUncount(void* p) { return CountBlock(p, -1); }
+int MemCountAgain(void* p) { return CountBlock(p, 1); }
+
 void* MemAllocShared(int32_t size) {
   if (size < 1) return nullptr;
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, (SIZE_T)size);

@@ -10,6 +10,12 @@ void* MemAlloc(int32_t size);
 void* MemReAlloc(void* p, int32_t size);
 /** 0 freed; 1 null pointer; 2 no block of ours; 3 the block reports size 0; 4 the system refused. */
 int MemFree(void* p);
+/**
+ * A block kept by its owner for reuse leaves the live counts, which count memory in use; `MemCountAgain`
+ * counts it again when it is used. Codes as `MemFree` (0 done, 1 null, 2 no block of ours).
+ */
+int MemUncount(void* p);
+int MemCountAgain(void* p);
 /** A movable, shareable block for the clipboard, locked; not counted. */
 void* MemAllocShared(int32_t size);
 /** Frees a shared block the clipboard did not take; codes as `MemFree`. */

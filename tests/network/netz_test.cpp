@@ -375,6 +375,43 @@ TEST_F(Netz, TilesFreedInAnyOrderGiveTheirMemoryBack) {
   }
 }
 
+// Freed tiles' memory is used again: a tile made from it, by a cell stored or by a load, must not show
+// the codes of the tiles that were there before.
+TEST_F(Netz, TilesMadeAgainFromFreedMemoryStartEmpty) {
+  const int kTiles = 200;  // several slabs
+  auto fillAll = [&] {
+    for (int t = 0; t < kTiles; t++)
+      for (int i = 0; i < 1024; i++) ASSERT_EQ(SetNetz(32 * t + (i & 31), 96 + (i >> 5), 0, 0x0123), 1);
+  };
+  auto expectOneCellEach = [&](const char* how, int tiles) {
+    EXPECT_EQ(Tiles(), tiles) << how;
+    for (int t = 0; t < kTiles; t++)
+      for (int i = 0; i < 1024; i++)
+        ASSERT_EQ(GetNetz(32 * t + (i & 31), 96 + (i >> 5), 0), i == 5 ? 0x0007 : CC_EMPTY) << how << " " << t;
+  };
+  fillAll();
+  NetzClear();
+  EXPECT_EQ(LiveBlocks(), blocks0_) << "memory kept for reuse is not counted live";
+  for (int t = 0; t < kTiles; t++) ASSERT_EQ(SetNetz(32 * t + 5, 96, 0, 0x0007), 1);
+  expectOneCellEach("stored", kTiles);
+
+  ByteBuilder chunk;
+  chunk.Raw(Header(kTiles));
+  for (int t = 0; t < kTiles; t++) chunk.Pos(32 * t, 96, 0).Raw({5 + 31, 0x00, 0x07, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x99});
+  fillAll();
+  NetzClear();
+  fillAll();  // the load reads beside these tiles, then frees them: its own come from the first ones
+  ASSERT_EQ(Load(chunk.b), 0);
+  expectOneCellEach("loaded", kTiles);
+  // Tiles made now take the memory the replaced raster gave up, and only that.
+  for (int t = 0; t < kTiles; t++)
+    for (int i = 0; i < 1024; i += 7) ASSERT_EQ(SetNetz(32 * t + (i & 31), 2048 + (i >> 5), -1, 0x0321), 1);
+  expectOneCellEach("loaded, with more tiles made", 2 * kTiles);
+  NetzClear();
+  NetzReleasePool();
+  EXPECT_EQ(LiveBlocks(), blocks0_);
+}
+
 /** A decoder written from the format, apart from the loader: every cell of a saved chunk. */
 typedef std::map<std::tuple<int, int, int>, CellCode> CellMap;
 bool ReferenceDecode(const Bytes& f, CellMap* out) {

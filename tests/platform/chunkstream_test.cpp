@@ -303,6 +303,31 @@ TEST_F(Stream, WriterKeepsTheOldFileUntilTheNewOneIsComplete) {
   SetFileAttributesW(t.Path(L"keep.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A writer on a new file of its own: each open makes another file, written in place, kept at a good
+// close and gone after a dropped write; the file beside which the names are made stays untouched.
+TEST_F(Stream, WriterOnANewFileOfItsOwn) {
+  t.Put(L"base", {'b'});
+  const std::wstring beside = t.Path(L"base");
+  wchar_t first[FILE_PATH_MAX], second[FILE_PATH_MAX];
+  ASSERT_EQ(FileOpenWriteNew(beside.c_str(), 0, first), 0);
+  EXPECT_EQ(FileOpenWriteNew(beside.c_str(), 0, second), 3);  // one writer at a time
+  EXPECT_EQ(FileWriteBytes("copy", 4), 0);
+  EXPECT_EQ(FileCloseWrite(), 0);
+  ASSERT_EQ(FileOpenWriteNew(beside.c_str(), 0, second), 0);
+  EXPECT_NE(wcscmp(first, second), 0);
+  EXPECT_EQ(FileWriteBytes("dropped", 7), 0);
+  EXPECT_EQ(FileAbortWrite(), 0);
+  EXPECT_EQ(NuAccess(second, 0), -1);
+  EXPECT_EQ(t.Get(L"base"), Bytes({'b'}));
+  ASSERT_EQ(t.Names().size(), 2u);
+  FILE* f = _wfopen(first, L"rb");
+  ASSERT_NE(f, nullptr);
+  char got[8] = {};
+  EXPECT_EQ(fread(got, 1, sizeof got, f), 4u);
+  fclose(f);
+  EXPECT_STREQ(got, "copy");
+}
+
 int gShown = 0, gClosed = 0;
 long gLastBytes = 0;
 void CountShow(long bytes) {

@@ -34,6 +34,29 @@ TEST(Mem, CountsReturnToTheStart) {
   EXPECT_EQ(bytes, bytes0);
 }
 
+TEST(Mem, KeptBlocksLeaveTheCountsUntilUsedAgain) {
+  int32_t bytes0, blocks0, bytes, blocks;
+  Counters(&bytes0, &blocks0);
+  void* p = MemAlloc(3000);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(MemUncount(p), 0);
+  Counters(&bytes, &blocks);
+  EXPECT_EQ(blocks, blocks0);
+  EXPECT_EQ(bytes, bytes0);
+  EXPECT_EQ(MemCountAgain(p), 0);
+  Counters(&bytes, &blocks);
+  EXPECT_EQ(blocks, blocks0 + 1);
+  EXPECT_GE(bytes, bytes0 + 3000);
+  int local;
+  EXPECT_EQ(MemUncount(nullptr), 1);
+  EXPECT_EQ(MemUncount(&local), 2);
+  EXPECT_EQ(MemCountAgain(&local), 2);
+  EXPECT_EQ(MemFree(p), 0);
+  Counters(&bytes, &blocks);
+  EXPECT_EQ(blocks, blocks0);
+  EXPECT_EQ(bytes, bytes0);
+}
+
 TEST(Mem, FreeCodes) {
   EXPECT_EQ(MemFree(nullptr), 1);
   int local;
