@@ -1,13 +1,13 @@
 /**
- * @file netfile_bench.cpp Saving and loading a whole layout file against a plain read of the same file.
+ * @file netfile_bench.cpp Saving and loading a whole layout file against a plain copy of the same file.
  *
  * The layout: 4 million cells of long straight tracks (four levels of 500 rows of 2000 cells, a switch
  * every 50 cells and a signal every 200) and 1,000 lines with descriptions. Each round saves it, reads
- * the saved file into memory in the stream's 16 KB blocks (the yardstick), copies it to another file
- * (`FileCopy`), then does what a user does: New and a load into the empty layout, a load over that
+ * the saved file into memory in the stream's 16 KB blocks (shown for information), copies it to another
+ * file (`FileCopy`, the yardstick: the file read and written once), then does what a user does: New and a load into the empty layout, a load over that
  * layout and one more load over it. A load over a layout first keeps that layout aside so that a failing
  * load can give it back. Every load must give the layout saved; the figures are the best and the median
- * of the rounds, and each round's ratio to the best plain read. Every save and load shows its progress
+ * of the rounds, and each round's ratio to the best copy. Every save and load shows its progress
  * box as the program does; the rounds are then run again with no box (three are held open, the most that
  * nest, so the program takes its own path for a box it cannot open), which gives the file work alone:
  * under Wine every window opened and closed costs X server round trips.
@@ -176,21 +176,21 @@ bool Measure(const std::wstring& file, const std::wstring& copy, Times k[KINDS])
 }
 
 void Table(const char* title, const Times k[KINDS]) {
-  const double read = k[READ].Best();
+  const double copy = k[COPY].Best();
   printf("%s\n", title);
-  printf("%-28s %7.1f ms best %7.1f ms median\n", "plain read of the file", read * 1000.0, k[READ].Median() * 1000.0);
-  printf("%-28s %7.1f ms best %7.1f ms median\n", "copy to another file", k[COPY].Best() * 1000.0,
-         k[COPY].Median() * 1000.0);
+  printf("%-28s %7.1f ms best %7.1f ms median\n", "plain read of the file", k[READ].Best() * 1000.0,
+         k[READ].Median() * 1000.0);
+  printf("%-28s %7.1f ms best %7.1f ms median\n", "copy to another file", copy * 1000.0, k[COPY].Median() * 1000.0);
   const char* const what[] = {"save", nullptr, nullptr, "load into an empty layout", "load over the layout",
                               "load over it again"};
   for (int i : {SAVE, LOAD_EMPTY, LOAD_OVER, LOAD_AGAIN}) {
     std::string rounds;
     for (double t : k[i].t) {
       char one[16];
-      snprintf(one, sizeof one, " %.1f", t / read);
+      snprintf(one, sizeof one, " %.1f", t / copy);
       rounds += one;
     }
-    printf("%-28s %7.1f ms best %7.1f ms median; x the plain read, round by round:%s\n", what[i],
+    printf("%-28s %7.1f ms best %7.1f ms median; x the copy, round by round:%s\n", what[i],
            k[i].Best() * 1000.0, k[i].Median() * 1000.0, rounds.c_str());
   }
 }

@@ -3,6 +3,7 @@
 
 #include <cwchar>
 
+#include "core/weekwin.h"
 #include "dialogs/optdlg.h"
 #include "graphics/farben.h"
 #include "network/sig.h"
@@ -14,7 +15,6 @@
 #include "ui/dlgitems.h"
 #include "network/edflags.h"
 #include "sim/uhr.h"
-#include "sim/weekwin.h"
 #include "sim/zug.h"
 #include "views/redraw.h"
 

@@ -13,7 +13,7 @@
 #include "network/linupk.h"
 #include "network/netz.h"
 #include "platform/str.h"
-#include "sim/zug.h"
+#include "network/stretchpos.h"
 
 /** Whether a shifted cell still lies on the raster (the sums are taken wide, so no offset wraps). */
 inline bool CellOnRaster(int64_t x, int64_t y, int64_t z) {
@@ -266,11 +266,11 @@ struct CellHash : CellBuckets<T, N, Key, Order> {
       r->z += dz;
     });
   }
-  /** The block stretch: x and y of every record inside the box through `TransformZugPos`; z stays. */
+  /** The block stretch: x and y of every record inside the box through `StretchCellPos`, a train's cells kept together; z stays. */
   void StretchBox(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
     RemapBox(x1, y1, z1, x2, y2, z2, [=](T* r) {
       int nx = r->x, ny = r->y;
-      TransformZugPos(x1, y1, r->x, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
+      StretchCellPos(x1, y1, r->x, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
       r->x = nx;
       r->y = ny;
     });

@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/esclines.h"
 #include "network/modules.h"
 #include "network/netver.h"
-#include "objects/info.h"
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"

@@ -3,10 +3,10 @@
 
 #include <climits>
 
+#include "core/uhrstate.h"
+#include "core/weekwin.h"
 #include "platform/hookwire.h"
 #include "platform/numtime.h"
-#include "sim/uhr.h"
-#include "sim/weekwin.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <cwchar>
 
+#include "core/weekwin.h"
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "platform/text.h"
-#include "sim/weekwin.h"
 
 namespace {
 

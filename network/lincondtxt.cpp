@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/weekwin.h"
+#include "core/zugkind.h"
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/lincondchk.h"
@@ -16,8 +18,6 @@
 #include "platform/numtime.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "sim/weekwin.h"
-#include "sim/zug.h"
 
 namespace {
 

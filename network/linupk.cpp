@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/zugkind.h"
 #include "network/lincond.h"
-#include "sim/zug.h"
 
 namespace {
 

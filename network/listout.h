@@ -29,3 +29,10 @@ inline std::wstring ListCounted(int textId, unsigned value) {
 inline int ListPut(const std::wstring& s) { return FileWriteStr(s.c_str()); }
 /** Writes language text textId into the open list file. */
 inline int ListPutText(int textId) { return FileWriteStr(GetText(TextId(textId))); }
+
+/** Writes what the list adds after an element at the cell (its info text); 0 or the stream error. */
+typedef int (*ListCellTextFn)(int x, int y, int z);
+/** The info texts live above the network: start-up sets their writer here; without one an element gets nothing. */
+void SetListCellTextHook(ListCellTextFn fn);
+/** The cell's text through the hook; 0 without one. */
+int ListCellText(int x, int y, int z);

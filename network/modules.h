@@ -76,6 +76,7 @@ struct ModProcs {
   // Runs the loader's checks over every record in memory: 0, or the code the loader would answer (3 or 4)
   // with *rec the failing record's place in the chunk (from 0; a count above the loader's limit: the limit). Null: nothing to check.
   int (*check)(int* rec);
+  void (*delSigElem)(uint32_t nr);  // a signal element was deleted: the references to it go
 };
 
 /** What is fixed about module id; null for an id outside the table. */
@@ -159,6 +160,8 @@ int ModFindNextByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wc
 void ModDelDepGl(int dep, int track);
 /** A depot track was renumbered; hooks in their order, the trains last. */
 void ModRenumDepGl(int dep, int oldTrack, int newTrack);
+/** A signal element was deleted: stops, then Tp points drop their references to it. */
+void ModDelSigElem(uint32_t nr);
 
 /** Unites the extents of layout texts, info texts and log points (in that order) into the box; 1 when any had one. */
 int ModObjectExtent(int* minX, int* minY, int* minZ, int* maxX, int* maxY, int* maxZ);

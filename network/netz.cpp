@@ -71,6 +71,7 @@ const Extent kEmptyExtent = {EXT_EMPTY, 0, 0, -1, -1, -5};
 Extent gExt = kEmptyExtent;
 
 ZugCellCodeFn gZugCellHook = nullptr;
+ZugCellSetFn gZugCellSetHook = nullptr;
 WinLevelFn gWinLevelHook = nullptr;
 
 inline bool InRaster(int x, int y, int z) {
@@ -824,6 +825,13 @@ int GetCodeKlasse(uint32_t code) {
 }
 
 void NetzSetZugCellHook(ZugCellCodeFn fn) { HookNoteSet(__func__, fn != nullptr); gZugCellHook = fn; }
+void NetzSetZugCellSetHook(ZugCellSetFn fn) { HookNoteSet(__func__, fn != nullptr); gZugCellSetHook = fn; }
+
+CellCode NetzCodeUnderZug(int x, int y, int z, CellCode marker) { return CodeUnderZug(x, y, z, marker); }
+
+void NetzSetCodeUnderZug(int x, int y, int z, CellCode code, CellCode marker) {
+  if (gZugCellSetHook) gZugCellSetHook(x, y, z, code, marker);
+}
 void NetzSetWinLevelHook(WinLevelFn fn) { HookNoteSet(__func__, fn != nullptr); gWinLevelHook = fn; }
 
 // ---- extent ----

@@ -113,6 +113,15 @@ typedef int (*NetzCellFn)(int x, int y, CellCode code, void* ctx);
 int NetzWalkCells(int z, NetzCellFn fn, void* ctx);
 /** The address of the cell inside its tile, null outside the raster or without a tile (train module only). */
 CellCode* GetNetzPtr(int x, int y, int z);
+/**
+ * The address of the cell (x + dx, y + dy) next to the cell (x, y) at p (dx, dy in -1..1) when it lies in
+ * the same tile, else null: the train module fetches the cells ahead of its trains early through it.
+ */
+inline CellCode* NetzPtrInTile(CellCode* p, int x, int y, int dx, int dy) {
+  const int cx = (x & (NETZ_TILE - 1)) + dx, cy = (y & (NETZ_TILE - 1)) + dy;
+  return p && (unsigned)cx < (unsigned)NETZ_TILE && (unsigned)cy < (unsigned)NETZ_TILE ? p + dy * NETZ_TILE + dx
+                                                                                        : nullptr;
+}
 /** 1 when no tile exists. */
 int NetzIsEmpty();
 /** Tile count, kilobytes they take, tile width and height; every out may be null. */
@@ -147,6 +156,14 @@ int GetCodeKlasse(uint32_t code);
 typedef CellCode (*ZugCellCodeFn)(int x, int y, int z, CellCode marker);
 /** The train module installs `GetZugCellCode` here; without it no train holds a cell. */
 void NetzSetZugCellHook(ZugCellCodeFn fn);
+/** The train module's write of the code under a train marker: (x, y, z, code, marker). */
+typedef void (*ZugCellSetFn)(int x, int y, int z, CellCode code, CellCode marker);
+/** The train module installs `SetZugCellCode` here; without it nothing is written. */
+void NetzSetZugCellSetHook(ZugCellSetFn fn);
+/** The code under the train marker at the cell, through the train module; CC_EMPTY none. */
+CellCode NetzCodeUnderZug(int x, int y, int z, CellCode marker);
+/** Replaces the code under the train marker at the cell, through the train module. */
+void NetzSetCodeUnderZug(int x, int y, int z, CellCode code, CellCode marker);
 /** The edit-window module's answer for the level a window shows: (window 0..5) -> z. */
 typedef int (*WinLevelFn)(int w);
 /** The edit-window module installs its level getter here; without it every window shows level 0. */

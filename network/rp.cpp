@@ -16,7 +16,6 @@
 #include "network/netver.h"
 #include "network/netz.h"
 #include "network/wei.h"
-#include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/hookwire.h"
@@ -672,7 +671,7 @@ int ReportItem(const RpRec* r, int info) {
   const uint32_t* w = r->words.data();
   static const int kLabels[4] = {15641, 15642, 15646, 15648};
   for (int i = 0; i < 4 && !rc; i++) rc = ReportList(kLabels[i], w + ListAt(r, i), r->len[i], i >= 2);
-  if (!rc && info) rc = WriteInfoToList(r->x, r->y, r->z);
+  if (!rc && info) rc = ListCellText(r->x, r->y, r->z);
   return rc ? rc : FileWriteRule();
 }
 

@@ -10,19 +10,17 @@
 #include <new>
 #include <vector>
 
+#include "core/uhrstate.h"
 #include "network/lincond.h"
+#include "network/modules.h"
 #include "network/sigint.h"
 #include "network/wei.h"
 #include "objects/dep.h"
-#include "objects/hst.h"
-#include "objects/sound.h"
-#include "objects/tp.h"
 #include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "network/edflags.h"
-#include "sim/uhr.h"
 
 namespace sigint {
 
@@ -69,9 +67,9 @@ namespace {
 void NoRedraw(int, int, int, int) {}
 int AllAnima() { return 31; }
 int NoParts(CellCode, int) { return 0; }
-// A level crossing rings where it can be heard, with the signal sounds on.
-void AudibleBell(int x, int y, int z, int slot) { PostCellSound(x, y, z, slot, SOUNDOPT_SIGNAL); }
-const SigHooks kDefaultHooks = {NoRedraw, AllAnima, NoParts, AudibleBell};
+// The sounds live above the network: start-up gives the bell its voice.
+void NoBell(int, int, int, int) {}
+const SigHooks kDefaultHooks = {NoRedraw, AllAnima, NoParts, NoBell};
 }  // namespace
 
 SigHooks gHooks = kDefaultHooks;
@@ -426,8 +424,7 @@ uint32_t OnlyAnl(const SigElemRec* e) {
 
 /** Drops the element's number from stops and Tp positions and unlinks the elements linked to it. */
 void DropRefsTo(const SigElemRec* e, bool links = true) {
-  ClearHstSigRef(e->nr);
-  ClearTpSigRef(e->nr);
+  ModDelSigElem(e->nr);
   if (!links) return;
   for (SigElemRec* o = gElems; o; o = o->next)
     if (o->link == e->nr) o->link = 0;

@@ -401,7 +401,7 @@ struct SigHooks {
   void (*redraw)(int x, int y, int z, int flags);  // redraw request of a cell (default: nothing)
   int (*anima)();                                  // the animation option word (default: all on)
   int (*partMask)(CellCode code, int state);       // picture parts: 2, 4 transition, 8 blink (default: 0)
-  void (*bell)(int x, int y, int z, int slot);     // a signal sound is asked (default: audible check only)
+  void (*bell)(int x, int y, int z, int slot);     // a signal sound is asked (default: silent)
 };
 /** Replaces the hooks; a null entry (or a null table) restores that default. */
 void SetSigHooks(const SigHooks* hooks);

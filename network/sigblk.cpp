@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/esclines.h"
 #include "network/condtxt.h"
 #include "network/lincond.h"
 #include "network/sig.h"
@@ -16,13 +17,12 @@
 #include "network/sigtxt.h"
 #include "network/wei.h"
 #include "objects/dep.h"
-#include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "platform/numscan.h"
-#include "sim/zug.h"
+#include "network/stretchpos.h"
 
 using namespace sigint;
 
@@ -471,7 +471,7 @@ void StretchSigBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, i
   const int box[6] = {x1, y1, z1, x2, y2, z2};
   Remap(box, [&](SigElemRec* e) {
     int nx = e->x, ny = e->y;
-    TransformZugPos(x1, y1, e->x, &ny, &nx, yDen, yNum, xDen, xNum, e->z, e->y);
+    StretchCellPos(x1, y1, e->x, &ny, &nx, yDen, yNum, xDen, xNum, e->z, e->y);
     e->x = nx;
     e->y = ny;
   });

@@ -9,8 +9,7 @@
 #include "network/sigint.h"
 #include "objects/dep.h"
 #include "network/dispflags.h"
-#include "sim/event.h"
-#include "sim/zug.h"
+#include "network/eventpost.h"
 
 using namespace sigint;
 
@@ -227,7 +226,7 @@ void EvalSigElem(SigElemRec* e) {
     if (e->type == 4 && c == 3) Ring(e, e->state < 8 ? 10 : e->state < 16 ? 11 : 12);
   }
   if (underTrain) {
-    SetZugCellCode(e->x, e->y, e->z, (CellCode)(next | flag), GetNetz(e->x, e->y, e->z));
+    NetzSetCodeUnderZug(e->x, e->y, e->z, (CellCode)(next | flag), GetNetz(e->x, e->y, e->z));
   } else {
     SetNetz(e->x, e->y, e->z, (CellCode)(next | flag));
     RedrawSigElem(e);
@@ -397,10 +396,10 @@ int TriggerSigAnl(int x, int y, int z, const SigZugIn* in, int32_t logValue, int
     if (!a || v == 0) continue;
     if (v > 0) {
       int rc = RequestSigAnl(a, n);
-      if (rc == 6 || rc == 12) AddEvent(1, x, y, z, in->lin, (uint32_t)logValue, in->number, a->nr);
+      if (rc == 6 || rc == 12) PostEvent(1, x, y, z, in->lin, (uint32_t)logValue, in->number, a->nr);
     } else {
       int rc = ReleaseSigAnl(a, n);
-      if (rc == 7 || rc == 12) AddEvent(2, x, y, z, in->lin, (uint32_t)logValue, in->number, a->nr);
+      if (rc == 7 || rc == 12) PostEvent(2, x, y, z, in->lin, (uint32_t)logValue, in->number, a->nr);
     }
   }
   return base;

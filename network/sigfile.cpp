@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "core/uhrstate.h"
 #include "network/lin16.h"
 #include "network/lincond.h"
 #include "network/linupk.h"
@@ -16,8 +17,6 @@
 #include "platform/chunkstream.h"
 #include "platform/mem.h"
 #include "platform/trace.h"
-#include "sim/uhr.h"
-#include "sim/zug.h"
 
 using namespace sigint;
 
@@ -385,12 +384,12 @@ bool IsMarker(CellCode c) { return c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST; }
 /** The code of the cell as the layout has it: under a train the code saved there (CC_EMPTY none). */
 CellCode CodeAt(int x, int y, int z, CellCode* raw) {
   *raw = GetNetz(x, y, z);
-  return IsMarker(*raw) ? GetZugCellCode(x, y, z, *raw) : *raw;
+  return IsMarker(*raw) ? NetzCodeUnderZug(x, y, z, *raw) : *raw;
 }
 
 /** Stores a code where CodeAt found it: under the train when one stands there. */
 void PutCode(int x, int y, int z, CellCode raw, CellCode code) {
-  if (IsMarker(raw)) SetZugCellCode(x, y, z, code, raw);
+  if (IsMarker(raw)) NetzSetCodeUnderZug(x, y, z, code, raw);
   else SetNetz(x, y, z, code);
 }
 
@@ -794,7 +793,7 @@ int SigRepairCells() {
       0,
       [](int x, int y, CellCode raw, void* n) {
         static const int kPlain[8] = {1, 1, 0, 0, 2, 2, 3, 3};
-        const CellCode code = IsMarker(raw) ? GetZugCellCode(x, y, 0, raw) : raw;
+        const CellCode code = IsMarker(raw) ? NetzCodeUnderZug(x, y, 0, raw) : raw;
         if (code >= CC_FLAG_LIMIT) return 0;
         const int low = code & CC_KIND_MASK;
         if (low < 288 || low > 439 || FindSigElemAt(x, y, 0)) return 0;

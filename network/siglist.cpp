@@ -9,7 +9,6 @@
 #include "network/sigint.h"
 #include "network/timetab.h"
 #include "objects/dep.h"
-#include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -54,7 +53,7 @@ int ListDepTracks(const SigAnlRec* a, int info) {
     const wchar_t* n = name;
     while (*n == L' ') n++;
     rc = ListPut(ListFmt(L"\r\n %5i,%5i,%+i   ", x, y, z) + ListFmt(L"%ls %ls", GetText(14050), n));
-    if (!rc && info) rc = WriteInfoToList(x, y, z);
+    if (!rc && info) rc = ListCellText(x, y, z);
   }
   return rc;
 }
@@ -147,7 +146,7 @@ int ListSigElem(const SigElemRec* e, int info) {
     const SigElemRec* l = e->link ? FindSigElem(e->link) : nullptr;
     if ((rc = ListPut(ListFmt(L"%ls %ls\r\n", GetText(14086), l ? l->name : GetText(14091))))) return rc;
   }
-  if (info && (rc = WriteInfoToList(e->x, e->y, e->z))) return rc;
+  if (info && (rc = ListCellText(e->x, e->y, e->z))) return rc;
   return FileWriteRule();
 }
 

@@ -1,8 +1,8 @@
 /** @file sigtick.cpp Signal ticks: switching schedules, delayed reversals, transition timers and blinking. */
 #include "network/sig.h"
 
+#include "core/uhrstate.h"
 #include "network/sigint.h"
-#include "sim/uhr.h"
 
 using namespace sigint;
 

@@ -211,6 +211,10 @@ typedef int (*WeiAskFn)(const WeiAskInfo* info);
 WeiAskFn SetWeiAskHook(WeiAskFn fn);
 /** The question with the automatic choice preselected: 1..3, or 5 when the user stopped the simulation. */
 int WeiAskUser(WeiRec* r, int preselected);
+/** Releases the trains' reservations that cover a cell; the trains answer, set at start-up (none: nothing held). */
+typedef void (*WeiFreeAheadFn)(int x, int y, int z);
+/** Sets what a counting switch's reset at its time calls to free the reservations on its cell. */
+void SetWeiFreeAheadHook(WeiFreeAheadFn fn);
 
 //--- Layout file
 

@@ -1,4 +1,5 @@
 /** @file weiroute.cpp Switches: the branch each type gives a train, the look-ahead, the question and the minute step. */
+#include "core/uhrstate.h"
 #include "network/lincond.h"
 #include "network/linupk.h"
 #include "network/sig.h"
@@ -7,10 +8,7 @@
 #include "platform/hookwire.h"
 #include "platform/numtime.h"
 #include "network/edflags.h"
-#include "sim/event.h"
-#include "sim/uhr.h"
-#include "sim/zug.h"
-#include "sim/zugres.h"
+#include "network/eventpost.h"
 
 using namespace weiint;
 
@@ -18,6 +16,7 @@ namespace {
 
 int AskClosed(const WeiAskInfo*) { return 0; }  // no window layer: the question counts as closed
 WeiAskFn gAsk = AskClosed;
+WeiFreeAheadFn gFreeAhead = nullptr;
 
 uint32_t BranchSide(const WeiRec* r, int branch) {
   return branch == 1 ? r->Ri1 : branch == 2 ? r->Ri2 : branch == 3 ? r->Ri3 : 0;
@@ -147,7 +146,7 @@ int WeiChooseRoute(WeiRec* r, const WeiTrain* t) {
   switch (r->typ) {
     case 1:
       if (!(t->state & 0x200)) {
-        AddEvent(8, r->x, r->y, r->z, t->lin, 0, t->number, 0);
+        PostEvent(8, r->x, r->y, r->z, t->lin, 0, t->number, 0);
         return 1;
       }
       c = 1;
@@ -234,10 +233,15 @@ void WeiMinuteTick() {
     for (int i = 0; i < 3; i++) {
       uint32_t t = d->resetTime[i];
       if (!t || !(t & day) || (t & 0xFFFFFFu) != time) continue;
-      ZugFreeAheadInBlock(r->x, r->y, r->z, r->x, r->y, r->z, 1);
+      if (gFreeAhead) gFreeAhead(r->x, r->y, r->z);
       d->counter = d->resetVal[i];
     }
   }
+}
+
+void SetWeiFreeAheadHook(WeiFreeAheadFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
+  gFreeAhead = fn;
 }
 
 WeiAskFn SetWeiAskHook(WeiAskFn fn) {

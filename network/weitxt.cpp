@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/zugkind.h"
 #include "network/condtxt.h"
 #include "network/lincond.h"
 #include "network/listout.h"
@@ -13,14 +14,12 @@
 #include "network/sigtxt.h"
 #include "network/wei.h"
 #include "network/weiint.h"
-#include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
 #include "platform/numscan.h"
-#include "sim/zug.h"
 
 using namespace weiint;
 
@@ -459,7 +458,7 @@ int WeiReportItem(const WeiRec* r, int info) {
     case 21: case 22: case 23: rc = ReportLists(r); break;
     default: break;
   }
-  if (!rc && info) rc = WriteInfoToList(r->x, r->y, r->z);
+  if (!rc && info) rc = ListCellText(r->x, r->y, r->z);
   return rc ? rc : FileWriteRule();
 }
 

@@ -9,10 +9,10 @@
 #include "network/netz.h"
 #include "objects/depint.h"
 #include "objects/depref.h"
+#include "platform/hookwire.h"
 #include "platform/str.h"
 #include "network/dispflags.h"
 #include "network/edflags.h"
-#include "sim/zug.h"
 
 namespace depint {
 
@@ -73,6 +73,8 @@ void InsertTrackSorted(Depot& d, const DepotGleisRec& g) {
 using namespace depint;
 
 namespace {
+
+DepZugHooks gZugHooks = {};
 
 bool ValidName(const wchar_t* name) {
   wchar_t tok[DEP_NAME_MAX + 1];
@@ -345,7 +347,7 @@ int NewDepGl(int x, int y, int z, int track, wchar_t* name) {
   int nr = FindDepByName(probe, track);
   if (nr > 0) {
     DepotGleisRec* g = FindTrack(FindDepRec(nr), track);
-    MoveZugDepotPos(g->x, g->y, g->z, x, y, z);
+    if (gZugHooks.moveTrains) gZugHooks.moveTrains(g->x, g->y, g->z, x, y, z);
     g->x = x;
     g->y = y;
     g->z = z;
@@ -469,7 +471,7 @@ int DelDepGl(int dep, int track) {
   DepotGleisRec* g = FindTrack(d, track);
   if (!g) return 1;
   uint32_t standing = 0, departures = 0, trips = 0, toDepot = 0;
-  uint32_t homed = CountDepotUse(dep, track, g->x, g->y, g->z, 127, &standing, &departures, &trips, &toDepot);
+  uint32_t homed = DepTrackUse(dep, track, g->x, g->y, g->z, 127, &standing, &departures, &trips, &toDepot);
   if (standing) return 2;
   if (homed) return 3;
   if (departures + trips) return 4;
@@ -483,5 +485,18 @@ int DelDepGl(int dep, int track) {
   }
   ModDelDepGl(dep, fanTrack);
   SetModified();
+  return 0;
+}
+
+void SetDepZugHooks(const DepZugHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gZugHooks = hooks ? *hooks : DepZugHooks{};
+}
+
+uint32_t DepTrackUse(int depot, int track, int x, int y, int z, int days, uint32_t* standing, uint32_t* departures,
+                     uint32_t* trips, uint32_t* toDepot) {
+  if (gZugHooks.countUse) return gZugHooks.countUse(depot, track, x, y, z, days, standing, departures, trips, toDepot);
+  for (uint32_t* out : {standing, departures, trips, toDepot})
+    if (out) *out = 0;
   return 0;
 }

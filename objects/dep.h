@@ -147,3 +147,18 @@ int ListDep(wchar_t sep, int infoTexts);
 
 /** 1 when the depot track exists (the line conditions' depot-track test). */
 int DepGlExists(uint32_t dep, uint32_t track);
+
+//--- The trains on the tracks (they live above the objects: start-up sets their answers)
+
+struct DepZugHooks {
+  // The trains that use a depot track, as `CountDepotUse` (sim/zug.h) counts them.
+  uint32_t (*countUse)(int depot, int track, int x, int y, int z, int days, uint32_t* standing,
+                       uint32_t* departures, uint32_t* trips, uint32_t* toDepot);
+  // The trains standing on a moved track move with it.
+  void (*moveTrains)(int oldX, int oldY, int oldZ, int newX, int newY, int newZ);
+};
+/** Sets the trains' answers; without them (or a null entry) no train uses a track and none moves. */
+void SetDepZugHooks(const DepZugHooks* hooks);
+/** The trains that use a depot track, through the hooks: the number homed there and the other counts; 0 without. */
+uint32_t DepTrackUse(int depot, int track, int x, int y, int z, int days, uint32_t* standing, uint32_t* departures,
+                     uint32_t* trips, uint32_t* toDepot);

@@ -7,7 +7,6 @@
 #include "platform/chunkstream.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "sim/zug.h"
 
 using namespace depint;
 
@@ -107,7 +106,7 @@ int ListDep(wchar_t sep, int infoTexts) {
       GetDepName(d.nr, g.track, name, nullptr);
       GetDepName(d.nr, 0, nullptr, shortName);
       uint32_t standing = 0, departures = 0, trips = 0, toDepot = 0;
-      uint32_t homed = CountDepotUse(d.nr, g.track, g.x, g.y, g.z, 127, &standing, &departures, &trips, &toDepot);
+      uint32_t homed = DepTrackUse(d.nr, g.track, g.x, g.y, g.z, 127, &standing, &departures, &trips, &toDepot);
       if (infoTexts && (rc = WriteInfoToList(g.x, g.y, g.z))) return rc;
       const wchar_t* marker = g.condLen > 0 || g.leaveLen > 0 || g.arriveLen > 0 ? L"-xx-" : L"----";
       wchar_t speed[16] = L"---";

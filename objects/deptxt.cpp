@@ -13,7 +13,7 @@
 #include "platform/clipbrd.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "sim/zug.h"
+#include "network/stretchpos.h"
 
 using namespace depint;
 
@@ -147,7 +147,7 @@ int StretchDepBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, in
     for (DepotGleisRec& g : d.tracks) {
       if (!InBox3D(g.x, g.y, g.z, x1, y1, z1, x2, y2, z2)) continue;
       int nx = g.x, ny = g.y;
-      TransformZugPos(x1, y1, g.x, &ny, &nx, yDen, yNum, xDen, xNum, g.z, g.y);
+      StretchCellPos(x1, y1, g.x, &ny, &nx, yDen, yNum, xDen, xNum, g.z, g.y);
       g.x = nx;
       g.y = ny;
     }

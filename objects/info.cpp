@@ -22,7 +22,7 @@
 #include "platform/text.h"
 #include "platform/numscan.h"
 #include "network/edflags.h"
-#include "sim/zug.h"
+#include "network/stretchpos.h"
 
 namespace {
 
@@ -82,72 +82,6 @@ int StoreText(int x, int y, int z, const wchar_t* text, int32_t len) {
   }
   Insert(r);
   SetModified();
-  return 0;
-}
-
-//--- Escaped lines
-
-const int kFlushAt = 200;      // a line is written once it holds this many characters
-const int kReadLineMax = 210;  // longest escaped line read back
-
-bool NeedsEscape(wchar_t c) { return c < 32 || c == 0x2028 || c == 0x2029 || c == L'\\'; }
-
-// The writer of any length: the section that carries the text names the length.
-int EscapeLines(const wchar_t* text, int32_t n) {
-  wchar_t line[kFlushAt + 8];
-  int len = 0;
-  for (int32_t i = 0; i < n; i++) {
-    wchar_t c = i == n - 1 ? 0 : text[i];
-    if (NeedsEscape(c)) {
-      static const wchar_t kHex[] = L"0123456789abcdef";
-      line[len++] = L'\\';
-      for (int shift = 12; shift >= 0; shift -= 4) line[len++] = kHex[(unsigned(c) >> shift) & 15];
-    } else {
-      line[len++] = c;
-    }
-    if (len >= kFlushAt) {
-      line[len] = 0;
-      int rc = PutCopyLine(line);
-      if (rc) return rc;
-      len = 0;
-    }
-  }
-  if (len > 0) {
-    line[len] = 0;
-    return PutCopyLine(line);
-  }
-  return 0;
-}
-
-// The reader of any length: put(c) takes each of the n characters; 0, or 2 on a read or format error.
-template <class Put>
-int UnescapeLines(int32_t n, Put put) {
-  wchar_t line[kReadLineMax + 1];
-  int pos = 0;
-  int32_t got = 0;
-  line[0] = 0;
-  while (got < n) {
-    if (!line[pos]) {
-      // A cut line would lose characters unseen: taken as a format error.
-      if (GetPasteLine(kReadLineMax + 1, line) != 0) return 2;
-      pos = 0;
-      continue;
-    }
-    wchar_t c = line[pos++];
-    if (c == L'\\') {
-      // Exactly four hexadecimal digits, on the same line: the writer never splits an escape.
-      unsigned v = 0;
-      for (int k = 0; k < 4; k++) {
-        int d = HexDigitCh(line[pos]);
-        if (d < 0) return 2;
-        v = v * 16 + unsigned(d);
-        pos++;
-      }
-      c = wchar_t(v);
-    }
-    if (!put(c)) return 2;
-    got++;
-  }
   return 0;
 }
 
@@ -309,25 +243,6 @@ int InfoExtent(int* minX, int* minY, int* minZ, int* maxX, int* maxY, int* maxZ)
   *maxX = d;
   *maxY = e;
   *maxZ = f;
-  return 0;
-}
-
-//--- Escaped lines
-
-int EscapeText(const wchar_t* text, int n) {
-  if (!text || n < 1 || n > INFO_TEXT_MAX) return 5;
-  return EscapeLines(text, n);
-}
-
-int UnescapeText(wchar_t* out, int n) {
-  if (!out || n < 1 || n > INFO_TEXT_MAX) return 2;
-  int got = 0;
-  int rc = UnescapeLines(n, [&](wchar_t c) {
-    out[got++] = c;
-    return true;
-  });
-  if (rc) return rc;
-  out[n - 1] = 0;
   return 0;
 }
 
@@ -500,7 +415,7 @@ int MoveInfoBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy
 int StretchInfoBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
   Remap(x1, y1, z1, x2, y2, z2, [&](int* x, int* y, int* z) {
     int nx = *x, ny = *y;
-    TransformZugPos(x1, y1, *x, &ny, &nx, yDen, yNum, xDen, xNum, *z, *y);
+    StretchCellPos(x1, y1, *x, &ny, &nx, yDen, yNum, xDen, xNum, *z, *y);
     *x = nx;
     *y = ny;
     return true;

@@ -1,13 +1,13 @@
 /**
  * @file info.h Info texts: one free text per cell, kept in position order (y, x, then descending z) in a
- * list and in 256 buckets by x; their chunk "INFO", their section "INFO_A", their block hooks; and the
- * escaped text lines that carry free texts in the sections of the block text.
+ * list and in 256 buckets by x; their chunk "INFO", their section "INFO_A", their block hooks. Their texts travel
+ * in the block text as escaped lines (core/esclines.h).
  */
 #pragma once
 #include <cstdint>
 
-/** Most characters, the final 0 included, of a line, installation or train text written or read as escaped lines. */
-const int INFO_TEXT_MAX = 10001;
+#include "core/esclines.h"
+
 
 /** Empties the buckets; 1. */
 int InfoInit();
@@ -42,18 +42,6 @@ int InfoSearchText(int* x, int* y, int* z, int flags, const wchar_t* pattern);
 int WriteInfoToList(int x, int y, int z);
 /** 0 and the bounding box of every text; 1 when there is none. */
 int InfoExtent(int* minX, int* minY, int* minZ, int* maxX, int* maxY, int* maxZ);
-
-/**
- * Writes the n characters of text (character n - 1 is written as the final 0) as escaped lines to the
- * copy buffer: characters below 32, U+2028, U+2029 and the backslash as a backslash and four lowercase
- * hexadecimal digits. 0, the line error, or 5 for n outside 1..10001 or no text.
- */
-int EscapeText(const wchar_t* text, int n);
-/**
- * Reads escaped lines from the paste buffer until n characters are collected into out (n characters;
- * out[n - 1] is set to 0). 0, or 2 on a read or format error (also for n outside 1..10001).
- */
-int UnescapeText(wchar_t* out, int n);
 
 /** Chunk "INFO" in position order; 0 or the first stream error. */
 int SaveInfo();

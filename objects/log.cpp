@@ -27,7 +27,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "network/edflags.h"
-#include "sim/zug.h"
+#include "network/stretchpos.h"
 
 namespace {
 
@@ -411,7 +411,7 @@ int MoveLogBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy,
 int StretchLogBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
   Remap(x1, y1, z1, x2, y2, z2, [=](LogRec* r) {
     int nx = r->x, ny = r->y;
-    TransformZugPos(x1, y1, r->x, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
+    StretchCellPos(x1, y1, r->x, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
     r->x = nx;
     r->y = ny;
   });

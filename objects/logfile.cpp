@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/uhrstate.h"
 #include "network/condtxt.h"
 #include "network/lin.h"
 #include "network/lincond.h"
@@ -28,7 +29,6 @@
 #include "platform/hookwire.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "sim/uhr.h"
 #include "sim/zug.h"
 #include "sim/zugstep.h"
 

@@ -8,7 +8,6 @@
 #include "network/netver.h"
 #include "network/netz.h"
 #include "platform/chunkstream.h"
-#include "sim/zug.h"
 
 /**
  * The head of an object chunk in the form of file version fv: from 0x3835 the u32 tag and count; before,
@@ -43,7 +42,7 @@ inline int ReadOldCell(int x, int y, OldCell* c) {
   c->marker = CC_EMPTY;
   if (c->code >= CC_ZUG_FIRST && c->code <= CC_ZUG_LAST) {
     c->marker = c->code;
-    c->code = GetZugCellCode(x, y, 0, c->marker);
+    c->code = NetzCodeUnderZug(x, y, 0, c->marker);
     if (c->code == CC_EMPTY) return -2;
   }
   return 0;
@@ -51,7 +50,7 @@ inline int ReadOldCell(int x, int y, OldCell* c) {
 
 /** Stores the converted code into the raster, or under the train that stands on the cell. */
 inline void WriteOldCell(int x, int y, const OldCell& c, CellCode code) {
-  if (c.marker != CC_EMPTY) SetZugCellCode(x, y, 0, code, c.marker);
+  if (c.marker != CC_EMPTY) NetzSetCodeUnderZug(x, y, 0, code, c.marker);
   else SetNetz(x, y, 0, code);
 }
 

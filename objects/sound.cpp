@@ -12,7 +12,6 @@
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/text.h"
-#include "sim/zug.h"
 
 namespace {
 
@@ -299,7 +298,6 @@ int LoadSkf() {
   ReadRanges();
   FileCloseRead();
   gLineNr = -1;
-  SetAllZugSounds(1);
   return 0;
 }
 

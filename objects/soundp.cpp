@@ -22,7 +22,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "network/edflags.h"
-#include "sim/zug.h"
+#include "network/stretchpos.h"
 
 namespace {
 
@@ -249,7 +249,7 @@ int MoveSoundPBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int 
 int StretchSoundPBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
   Remap(x1, y1, z1, x2, y2, z2, [&](int64_t* x, int64_t* y, int64_t* z) {
     int nx = (int)*x, ny = (int)*y;
-    TransformZugPos(x1, y1, (int)*x, &ny, &nx, yDen, yNum, xDen, xNum, (int)*z, (int)*y);
+    StretchCellPos(x1, y1, (int)*x, &ny, &nx, yDen, yNum, xDen, xNum, (int)*z, (int)*y);
     *x = nx;
     *y = ny;
     return true;

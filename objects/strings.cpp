@@ -17,7 +17,7 @@
 #include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
-#include "sim/zug.h"
+#include "network/stretchpos.h"
 
 namespace {
 
@@ -617,7 +617,7 @@ int StretchStringBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum,
       // The whole text follows its middle cell.
       int half = ((r->n - 1) / 4) / 2;
       int nx = r->x + half, ny = r->y;
-      TransformZugPos(x1, y1, r->x + half, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
+      StretchCellPos(x1, y1, r->x + half, &ny, &nx, yDen, yNum, xDen, xNum, r->z, r->y);
       mx = nx - half;
       my = ny;
       mapped = r;

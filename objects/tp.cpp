@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/uhrstate.h"
 #include "network/cellhash.h"
 #include "network/linupk.h"
 #include "network/netver.h"
@@ -14,7 +15,6 @@
 #include "objects/tpint.h"
 #include "platform/str.h"
 #include "network/dispflags.h"
-#include "sim/uhr.h"
 
 namespace tpint {
 

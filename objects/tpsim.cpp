@@ -1,12 +1,12 @@
 /** @file tpsim.cpp Tp points in the running simulation: holding, releasing and the clock. */
 #include <cstring>
 
+#include "core/uhrstate.h"
+#include "core/weekwin.h"
 #include "network/lincond.h"
 #include "network/netz.h"
 #include "objects/tpint.h"
-#include "sim/event.h"
-#include "sim/uhr.h"
-#include "sim/weekwin.h"
+#include "network/eventpost.h"
 #include "sim/zug.h"
 #include "sim/zugdep.h"
 
@@ -211,10 +211,11 @@ void TpClockTick() {
           t->listA[t->aCount++] = (uint32_t)(n.h * 3600 + n.m * 60 + n.s) | (b ? 0x10000000u : 0);
           if (t->aCount == 1) MarkTpLabels();
         } else if (t->maxA > 0) {
-          AddEvent(27, t->pos[0].x, t->pos[0].y, t->pos[0].z, 0, 0, 0, 0xFFFFFFFFu);
+          PostEvent(27, t->pos[0].x, t->pos[0].y, t->pos[0].z, 0, 0, 0, 0xFFFFFFFFu);
         }
-        if (GetEventReaction(13) != 0 && !(t->flags & TPF_NO_EVENT))
-          AddEvent(13, t->pos[0].x, t->pos[0].y, t->pos[0].z, ActiveCondLine(t), 0, 0,
+        // A kind the user ignores comes back ignored from the log.
+        if (!(t->flags & TPF_NO_EVENT))
+          PostEvent(13, t->pos[0].x, t->pos[0].y, t->pos[0].z, ActiveCondLine(t), 0, 0,
                    (uint32_t)(n.h * 3600 + n.m * 60 + n.s));
       }
     }

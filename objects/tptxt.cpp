@@ -17,7 +17,7 @@
 #include "platform/text.h"
 #include "platform/weektime.h"
 #include "platform/zeittxt.h"
-#include "sim/zug.h"
+#include "network/stretchpos.h"
 
 using namespace tpint;
 
@@ -197,7 +197,7 @@ int StretchTpBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int
       TpPosRec& p = t->pos[i];
       if (!InBox3D(p.x, p.y, p.z, x1, y1, z1, x2, y2, z2)) continue;
       int nx = p.x, ny = p.y;
-      TransformZugPos(x1, y1, p.x, &ny, &nx, yDen, yNum, xDen, xNum, p.z, p.y);
+      StretchCellPos(x1, y1, p.x, &ny, &nx, yDen, yNum, xDen, xNum, p.z, p.y);
       p.x = nx;
       p.y = ny;
     }

@@ -299,7 +299,8 @@ int StartMod() {
 
 /** The sound catalogue: its errors are shown while it is read and never stop the start. */
 int StartSkf() {
-  LoadSkf();
+  // The trains take their running sounds from a catalogue just read.
+  if (LoadSkf() == 0) SetAllZugSounds(1);
   return 0;
 }
 

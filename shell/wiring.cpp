@@ -43,15 +43,18 @@
 #include "graphics/sympic.h"
 #include "network/lin.h"
 #include "network/lincond.h"
+#include "network/listout.h"
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/rp.h"
 #include "network/sig.h"
 #include "network/sigtxt.h"
+#include "network/stretchpos.h"
 #include "network/wei.h"
 #include "objects/dep.h"
 #include "objects/depref.h"
 #include "objects/dwx.h"
+#include "objects/info.h"
 #include "objects/log.h"
 #include "objects/sound.h"
 #include "objects/soundp.h"
@@ -73,11 +76,13 @@
 #include "shell/uhrwnd.h"
 #include "ui/wndslots.h"
 #include "network/dispflags.h"
+#include "network/eventpost.h"
 #include "network/edflags.h"
 #include "sim/event.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
+#include "sim/zugres.h"
 #include "sim/zugfile.h"
 #include "sim/zugstep.h"
 #include "sim/zugturn.h"
@@ -197,6 +202,8 @@ void WireSig() {
   sig.anima = GetAnimSetting;
   // Blink and transition pictures: which aspects the loaded signal picture can show.
   sig.partMask = [](CellCode code, int state) { return (int)GetSymPartMask(code, state); };
+  // A level crossing rings where it can be heard, with the signal sounds on.
+  sig.bell = [](int x, int y, int z, int slot) { PostCellSound(x, y, z, slot, SOUNDOPT_SIGNAL); };
   SetSigHooks(&sig);
 }
 
@@ -305,6 +312,15 @@ void WireUhr() {
   SetUhrHooks(&h);
 }
 
+void WireWeiFreeAhead() {
+  SetWeiFreeAheadHook([](int x, int y, int z) { ZugFreeAheadInBlock(x, y, z, x, y, z, 1); });
+}
+
+void WireDepZug() {
+  static const DepZugHooks k = {CountDepotUse, MoveZugDepotPos};
+  SetDepZugHooks(&k);
+}
+
 void WireNetParam() {
   static const NetParamHooks k = {GetNetScale, SetNetScale, RedrawWindows};
   SetNetParamHooks(&k);
@@ -347,10 +363,15 @@ const HookWire kWiring[] = {
     // model: network
     {"SetLinImportAskHook", 'S', [] { SetLinImportAskHook(AskLinImport); }, "the line import question"},
     {"SetWeiAskHook", 'S', [] { SetWeiAskHook(AskWeiStep); }, "switch questions through the step question"},
+    {"SetWeiFreeAheadHook", 'S', WireWeiFreeAhead, "a counting switch's reset frees the reservations on its cell"},
     {"SetRpAskHook", 'S', [] { SetRpAskHook(AskRpStep); }, "Rp questions through the step question"},
     {"SetSigAnlCreateAskHook", 'S', [] { SetSigAnlCreateAskHook(AskSigAnlCreate); }, "new installation question"},
     {"NetzSetZugCellHook", 'S', [] { NetzSetZugCellHook(GetZugCellCode); }, "the code under a train marker"},
+    {"NetzSetZugCellSetHook", 'S', [] { NetzSetZugCellSetHook(SetZugCellCode); }, "writes under a train marker"},
     {"NetzSetWinLevelHook", 'S', [] { NetzSetWinLevelHook(EditWinLevel); }, "the edit windows' levels"},
+    {"SetListCellTextHook", 'S', [] { SetListCellTextHook(WriteInfoToList); }, "listed elements' info texts"},
+    {"SetEventPostHook", 'S', [] { SetEventPostHook(AddEvent); }, "signal, switch and Tp events go to the event log"},
+    {"SetStretchPosHook", 'S', [] { SetStretchPosHook(TransformZugPos); }, "a block stretch keeps trains together"},
     {"SetSigHooks", 'S', WireSig, "redraw requests, the animation setting, the signal pictures' aspects"},
     {"SetLinCondDepGlTest", 'S', [] { SetLinCondDepGlTest(DepGlExists); }, "depot-track references exist"},
     {"ModSetGraphicsClearHook", 'S', [] { ModSetGraphicsClearHook(GrafikClear); }, "clear-all clears graphics"},
@@ -358,6 +379,7 @@ const HookWire kWiring[] = {
     {"SetDwxLabelHook", 'S', [] { SetDwxLabelHook(MarkLabelWnds); }, "Dwx changes mark the label windows"},
     {"SetLogHooks", 'S', WireLog, "captions, layout path, error boxes, follow distance"},
     {"SetDepRefPickHook", 'S', [] { SetDepRefPickHook(DepRefPickDlg); }, "the depot-track chooser's list"},
+    {"SetDepZugHooks", 'S', WireDepZug, "the trains that use and stand on depot tracks"},
     {"SetSoundWndHook", 'S', [] { SetSoundWndHook([] { return hMainWnd; }); }, "sound requests go to the main window"},
     {"SetSoundViewHook", 'S', [] { SetSoundViewHook(SoundViewOf); }, "what the edit windows show, for audibility"},
     {"SetMciSendHook", 'D', nullptr, "test seam: the Nu layer's MCI call is what plays"},

@@ -160,6 +160,7 @@ ModProcs TpRow() {
   p.copyLin = CopyTpLin;
   p.delLins = DelTpLins;
   p.delDepGl = DelTpDepGl;
+  p.delSigElem = ClearTpSigRef;
   p.renumDepGl = RenumTpDepGl;
   return p;
 }
@@ -313,6 +314,7 @@ ModProcs HstRow() {
   p.countLinRefs = CountHstLinRefs;
   p.copyLin = CopyHstLin;
   p.delLins = DelHstLins;
+  p.delSigElem = ClearHstSigRef;
   return p;
 }
 
@@ -522,6 +524,7 @@ const ModId kLinRowsOrder[] = {MOD_TP, MOD_DWX, MOD_HST, MOD_LFST, MOD_WEI, MOD_
 // Depot tracks.
 const ModId kDepGlDelOrder[] = {MOD_WEI, MOD_RP, MOD_TP, MOD_DWX, MOD_SIG};
 const ModId kDepGlRenumOrder[] = {MOD_WEI, MOD_RP, MOD_TP, MOD_DWX, MOD_SIG, MOD_ZUG};
+const ModId kSigElemDelOrder[] = {MOD_HST, MOD_TP};
 
 // Modules whose records widen the layout extent.
 const ModId kExtentOrder[] = {MOD_STRING, MOD_INFO, MOD_LOG};
@@ -729,6 +732,11 @@ int ModFindNextByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wc
 void ModDelDepGl(int dep, int track) {
   for (ModId id : kDepGlDelOrder)
     if (P(id).delDepGl) P(id).delDepGl(dep, track);
+}
+
+void ModDelSigElem(uint32_t nr) {
+  for (ModId id : kSigElemDelOrder)
+    if (P(id).delSigElem) P(id).delSigElem(nr);
 }
 
 void ModRenumDepGl(int dep, int oldTrack, int newTrack) {

@@ -1,4 +1,4 @@
-/** @file uhr.cpp The simulated clock: its state record, speed and calibration, and the tick. */
+/** @file uhr.cpp The simulated clock at work: speed and calibration, and the tick. */
 #include "sim/uhr.h"
 
 #include "platform/hookwire.h"
@@ -8,8 +8,8 @@
 
 namespace {
 
-// Day 1, 00:00:00 at speed 15 and the default calibration: what a fresh program shows.
-UhrState gUhr = {1, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}, 0, 255, 0, 0, 15, 450, 0, 0, 0, 0, 0};
+// The record lives with its readers below the model; the tick and the settings work on it in place.
+UhrState& gUhr = UhrStateRec();
 
 // Calls of the tick skipped between two real ticks in continuous pacing, per speed level (times calibration).
 const uint16_t kPaceTable[21] = {0, 0, 570, 480, 400, 330, 270, 220, 180, 145, 125,
@@ -82,35 +82,6 @@ void NewMinute() {
 
 }  // namespace
 
-void GetUhrState(UhrState* out) {
-  if (!out) return;
-  *out = gUhr;
-  out->weekdayFrozen = GetWeekdayFrozen();
-}
-
-int UhrStateValid(const UhrState* u) {
-  if (!u) return 0;
-  bool alarm = u->alarmHour == 255 || (u->alarmHour <= 23 && u->alarmMinute <= 59);
-  // The weekday is left out: a weekday outside 1..7 is shown blank and lies in no window.
-  return u->hour <= 23 && u->minute <= 59 && u->second <= 59 &&
-         u->hundredths <= 99 && alarm && u->alarmDay <= 7 && u->alarmRepeat >= 0 && u->speed >= 1 &&
-         u->speed <= 20;
-}
-
-int SetUhrState(const UhrState* in) {
-  if (!UhrStateValid(in)) return 1;
-  gUhr = *in;
-  // One frozen flag: the week-time module keeps it, the record only carries it.
-  SetWeekdayFrozen(in->weekdayFrozen);
-  return 0;
-}
-
-WeekTime UhrWeekTime() {
-  // A weekday outside 1..7 gives no day bit: such a moment lies in no window.
-  uint32_t day = (gUhr.weekday >= 1 && gUhr.weekday <= 7) ? (1u << (gUhr.weekday - 1)) : 0;
-  return day << 24 | uint32_t(gUhr.hour) << 16 | uint32_t(gUhr.minute) << 8 | gUhr.second;
-}
-
 int SetUhrSpeed(int level) {
   int s = gUhr.speed;
   if (level == -1) s = s < 20 ? s + 1 : 20;
@@ -132,8 +103,6 @@ int SetUhrStep(int value) {
 }
 
 int GetUhrStep() { return gUhr.calibration; }
-
-int GetDayNr() { return ((int32_t)gUhr.minuteCount - gUhr.hour * 60 - gUhr.minute) / 1440; }
 
 void GetUhrHooks(UhrHooks* out) {
   if (out) *out = gHooks;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/zugkind.h"
 #include "network/netz.h"
 #include "platform/weektime.h"
 
@@ -249,18 +250,12 @@ int ZugInBox(const ZugRec* z, int x1, int y1, int z1, int x2, int y2, int z2, in
 void SortZugList();
 /** Does nothing: called for a new layout and after a line was renamed or moved. */
 void ZugNopHook();
-/** Category and kind of an old train type value (files before lists were stored as u32). */
-void OldKindBits(uint32_t bits, uint32_t* category, uint32_t* kind);
 
-/** The letter of a train kind 1..3 (first character of its language text); '*' for 0, '?' for any other value. */
-wchar_t ZugArtChar(uint32_t kind);
 /**
  * The two status letters of a train's state flags with their colours (numbers of the colour table; -1 for
  * palette colour 0). Every out may be null.
  */
 void GetZugStatusChars(uint32_t flags, wchar_t* letter1, int* colour1, wchar_t* letter2, int* colour2);
-/** The letter of a train category 1..10 (first character of its language text); '*' for 0, '?' for any other value. */
-wchar_t ZugKatChar(uint32_t category);
 
 /** Refreshes every train's cell pointers into the raster; with stamp 1 also writes the marker codes. */
 void StampZugMarks(int stamp);

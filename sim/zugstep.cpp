@@ -591,6 +591,8 @@ void ZugCellStep(ZugRec* t) {
   for (uint32_t i = n - 1; i >= 1 && i < n; i--) c[i] = c[i - 1];
   c[0] = nc;
   ZugCellsChanged();
+  // The tail gives this cell back within the next sub-steps: it is fetched now.
+  if (c[n].cellPtr) __builtin_prefetch(c[n].cellPtr, 1);
   t->subPos = 28;
   FreeExtraCell(t);
   RedrawZug(t, 1);
@@ -609,6 +611,13 @@ void ZugSubStep(ZugRec* t) {
     LookupStep(DirIndex(t->dirX, t->dirY), ZugCells(t)[0].saved, t->trackSystems, nullptr, &b);
     if (b == SB_STOP_A || b == SB_STOP_B) ZugStopCheck(t);
     else if ((b == SB_TP_A || b == SB_TP_B) && t->kind != 3 && ZugTpCheck(t)) redraw = false;
+    // The next step is a cell step. It reads the raster cell the head enters and often gives back the one
+    // the tail leaves: both lie far apart and have mostly left the caches since a train last touched them,
+    // so they are fetched now. (Written out here: a function doing no more than this would be dropped by
+    // the compiler as having no effect.)
+    const ZugCell* c = ZugCells(t);
+    if (t->dirZ == 0) __builtin_prefetch(NetzPtrInTile(c[0].cellPtr, (int)c[0].x, (int)c[0].y, t->dirX, t->dirY));
+    if (t->cellCount >= 1 && c[t->cellCount - 1].cellPtr) __builtin_prefetch(c[t->cellCount - 1].cellPtr, 1);
   }
   if (redraw) RedrawZug(t, 0);
   if (Followed(t) && ZugFollowSmooth()) MarkFollowUpdate();

@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/weekwin.h"
 #include "network/lincond.h"
 #include "platform/numtime.h"
 #include "sim/uhr.h"
-#include "sim/weekwin.h"
 
 namespace {
 

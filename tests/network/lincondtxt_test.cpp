@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/weekwin.h"
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/lincondtxt.h"
 #include "platform/numtime.h"
-#include "sim/weekwin.h"
 #include "support/boxprobe.h"
 #include "support/test_util.h"
 

@@ -1,8 +1,8 @@
 // Week-time windows: membership, repetition, stepping and overlap.
 #include <gtest/gtest.h>
 
+#include "core/weekwin.h"
 #include "sim/uhr.h"
-#include "sim/weekwin.h"
 
 namespace {
 

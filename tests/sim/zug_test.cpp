@@ -105,6 +105,38 @@ TEST_F(ZugTest, SortedByLineTableThenNumberAndNoDuplicate) {
   EXPECT_EQ(GetZugList()->homeLine, b);
 }
 
+// The running list keeps an array in its order beside its links; an unlink takes the predecessor from it.
+TEST_F(ZugTest, RunningListUnlinksKeepLinksAndArrayInStep) {
+  uint32_t a = Line(L"A");
+  ZugRec* t[6];
+  for (int i = 0; i < 6; i++) t[i] = Train(a, uint32_t(i + 1), 1, 10 + 3 * i, 10);  // appended in turn
+  auto order = [] {
+    std::vector<ZugRec*> links;
+    for (ZugRec* z = GetRunList(); z; z = z->stateNext) links.push_back(z);
+    int n = 0;
+    ZugRec* const* arr = GetRunAhead(&n);
+    EXPECT_EQ(links, std::vector<ZugRec*>(arr, arr + n));
+    return links;
+  };
+  EXPECT_EQ(order(), (std::vector<ZugRec*>{t[0], t[1], t[2], t[3], t[4], t[5]}));
+  UnlinkRunList(t[2]);  // middle
+  UnlinkRunList(t[0]);  // head
+  UnlinkRunList(t[5]);  // tail
+  EXPECT_EQ(order(), (std::vector<ZugRec*>{t[1], t[3], t[4]}));
+  EXPECT_EQ(t[2]->stateNext, nullptr);
+  UnlinkRunList(t[2]);  // not in the list: nothing changes
+  PushRunList(t[0]);
+  AppendRunList(t[5]);
+  UnlinkRunList(t[3]);
+  EXPECT_EQ(order(), (std::vector<ZugRec*>{t[0], t[1], t[4], t[5]}));
+  // A walk's cursor on the train that leaves moves on to its successor.
+  SetZugWalkNext(t[4]);
+  UnlinkRunList(t[4]);
+  EXPECT_EQ(GetZugWalkNext(), t[5]);
+  SetZugWalkNext(nullptr);
+  EXPECT_EQ(order(), (std::vector<ZugRec*>{t[0], t[1], t[5]}));
+}
+
 TEST_F(ZugTest, DeltaQueueArithmetic) {
   uint32_t a = Line(L"A");
   ZugRec* t[4];

@@ -1,7 +1,7 @@
 /** @file weekwin.cpp Time windows in the simulated week: membership, repetition, stepping and overlap. */
-#include "sim/weekwin.h"
+#include "core/weekwin.h"
 
-#include "sim/uhr.h"
+#include "core/uhrstate.h"
 
 namespace {
 
