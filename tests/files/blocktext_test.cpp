@@ -478,6 +478,7 @@ TEST_F(BlockText, RecordsTheFileRefusesAreNotPasted) {
       {"a part without its part 1", edit(L"75fb,7918,0,1,", L"75fb,7918,0,2,3,2,20,1,10,1,0,0,0,0,0,0"), 1u},
       {"info text outside the box", info, 1u << 20},
       {"spot direction above 16 bits", edit(L"77ec,7918,0,", spot), 1u << 5},
+      {"counting switch whose cycle needs 17 bits", edit(L"2,1,1,4081e00,", L"65535,1,1,4081e00,2,0,4,0,4"), 2u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
