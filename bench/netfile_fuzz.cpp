@@ -58,6 +58,7 @@ const wchar_t* const kIn = L"fuzz_in.nt3";
 const wchar_t* const kOut = L"fuzz_out.nt3";
 const double kHangSecs = 10.0;
 const int kMinimiseTries = 400;  // loads spent cutting one failing input down
+const int kHoldRounds = 16;      // rounds on one layout in hand
 
 std::wstring gDir;
 std::mt19937 gRng;
@@ -373,6 +374,7 @@ Bytes Damage(const Seed& s) {
 volatile LONG gInLoad = 0;
 volatile double gLoadStart = 0;
 int gFailures = 0;
+int gLastRc = 0;  // the last checked load's result
 
 // The layout in hand between rounds: a refused load leaves it as it was (checked), so the next round on
 // the same seed need not load and save it again. -1: another layout.
@@ -399,6 +401,7 @@ std::string Check(const Bytes& input, int prev, bool setModified, bool fresh = f
   InterlockedExchange(&gInLoad, 1);
   int rc = DoLoadNetFile(kIn, 0, nullptr, nullptr);
   InterlockedExchange(&gInLoad, 0);
+  gLastRc = rc;
   if (InfoBoxLevel() != INFOBOX_MAX_LEVELS - 1) return "box";  // a box left open, or one of ours closed
   if (rc != 0 && rc != 6) {
     State after = Take();
@@ -416,8 +419,11 @@ std::string Check(const Bytes& input, int prev, bool setModified, bool fresh = f
   if (DoLoadNetFile(kIn, 0, nullptr, nullptr) != rc) return "depends";
   if (Take().file != first.file) return "depends";
   WriteAll(gDir + kIn, first.file);
-  // A vehicle the library lacks is kept as it was read: the saved layout loads with the same warning.
-  if (DoLoadNetFile(kIn, 0, nullptr, nullptr) != rc) return "reload";
+  // A vehicle the library lacks is kept as it was read: the saved layout loads with the same warning. Only
+  // the warning of a set the file names but the library lacks, with no vehicle of it, goes: the save names
+  // the sets that loaded (the same bytes below show that nothing else went).
+  const int again = DoLoadNetFile(kIn, 0, nullptr, nullptr);
+  if (again != rc && !(rc == 6 && again == 0)) return "reload";
   State second = Take();
   if (second.file != first.file) return "unstable";
   if (second.blocks != first.blocks || second.bytes != first.bytes) return "leak2";
@@ -495,13 +501,20 @@ int main(int argc, char** argv) {
 
   const double t0 = bench::Now();
   double lastReport = t0;
-  long long rounds = 0;
+  long long rounds = 0, refused = 0;
+  int prev = 0;
+  bool setModified = false;
   while (bench::Now() - t0 < seconds) {
-    const int prev = (int)Rnd((uint32_t)gSeeds.size());
-    const bool setModified = Rnd(2) == 0;
+    // The layout in hand changes every few rounds, not each round: a refused load leaves it in hand, and
+    // loading and saving it again for each round took more time than the round's own load.
+    if (rounds % kHoldRounds == 0) {
+      prev = (int)Rnd((uint32_t)gSeeds.size());
+      setModified = Rnd(2) == 0;
+    }
     Bytes input = Damage(gSeeds[Rnd((uint32_t)gSeeds.size())]);
     std::string kind = Check(input, prev, setModified);
     rounds++;
+    if (gLastRc != 0 && gLastRc != 6) refused++;
     if (kind == "seed") {
       printf("a seed no longer loads\n");
       return 1;
@@ -516,13 +529,15 @@ int main(int argc, char** argv) {
     }
     double now = bench::Now();
     if (now - lastReport >= 5.0) {
-      printf("%lld rounds, %.0f per second, %d failing\n", rounds, rounds / (now - t0), gFailures);
+      printf("%lld rounds, %.0f per second, %lld refused, %lld accepted, %d failing\n", rounds, rounds / (now - t0),
+             refused, rounds - refused, gFailures);
       fflush(stdout);
       lastReport = now;
     }
   }
   double secs = bench::Now() - t0;
-  printf("%lld rounds in %.1f s: %.0f per second; %d failing inputs\n", rounds, secs, rounds / secs, gFailures);
+  printf("%lld rounds in %.1f s: %.0f per second; %lld refused, %lld accepted; %d failing inputs\n", rounds, secs,
+         rounds / secs, refused, rounds - refused, gFailures);
   for (const Seed& s : gSeeds) DeleteFileW((gDir + s.name).c_str());
   DeleteFileW((gDir + L"plan.bmp").c_str());
   DeleteFileW((gDir + kIn).c_str());

@@ -114,7 +114,8 @@ bool SlotUsed(uint32_t nr) { return nr >= 1 && nr < gTabSize && gTab[nr].kind !=
 int Register(uint32_t nr, void* rec, uint8_t kind) {
   if (nr < 1 || nr > SIG_NR_MAX) return 1;
   if (nr >= gTabSize) {
-    uint32_t size = nr + 2048;
+    // Whole steps of 2048: the size then follows the highest number, not the order numbers came in.
+    uint32_t size = (nr + 2048) & ~2047u;
     Slot* t = (Slot*)(gTab ? MemReAlloc(gTab, (int32_t)(size * sizeof(Slot))) : MemAlloc((int32_t)(size * sizeof(Slot))));
     if (!t) return 1;
     memset(t + gTabSize, 0, (size - gTabSize) * sizeof(Slot));

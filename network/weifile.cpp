@@ -413,7 +413,7 @@ int LoadOldRp(const WeiRec& t, uint16_t fv, int trace, TypeBuf* b) {
   return 0;
 }
 
-int LoadRec(uint16_t fv, int trace, TypeBuf* b, WeiRec** last, uint32_t* part1Pos) {
+int LoadRec(uint16_t fv, int trace, TypeBuf* b, WeiRec** last) {
   WeiRec t{};
   uint32_t nr;
   uint8_t typ;
@@ -457,8 +457,6 @@ int LoadRec(uint16_t fv, int trace, TypeBuf* b, WeiRec** last, uint32_t* part1Po
   int lo = 0, hi = 0;
   int kind = WeiCodeKind(code, &lo, &hi);
   if (fv < NV_WEI_POS_KEPT && kind && (t.pos < (uint32_t)lo || t.pos > (uint32_t)hi)) t.pos = (uint32_t)lo;
-  if (t.part == 1) *part1Pos = t.pos;
-  else if (t.part >= 2) t.pos = *part1Pos;
   if (isRp) return LoadOldRp(t, fv, trace, b);
   if ((rc = ReadTypeData(t.typ, fv, b))) return rc;
   if (!kind) {
@@ -541,6 +539,25 @@ bool RepairPass(int trace) {
 
 bool Below(const WeiRec* a, const WeiRec* b) { return a->Nr < b->Nr || (a->Nr == b->Nr && a->part < b->part); }
 
+/** Sorts the list by number and part; the records moved. */
+int SortPass() {
+  int moves = 0;
+  for (bool moved = true; moved;) {
+    moved = false;
+    WeiRec* p = nullptr;
+    for (WeiRec* r = FirstWei(); r; p = r, r = r->next) {
+      if (p && Below(r, p)) {
+        Unlink(r);
+        LinkSorted(r);
+        moves++;
+        moved = true;
+        break;
+      }
+    }
+  }
+  return moves;
+}
+
 }  // namespace
 
 int SaveWei() {
@@ -564,20 +581,15 @@ int WeiRepairAndSort(int trace) {
   // Every change either deletes a record or changes a number to the lowest free one or to part 1's; the
   // bound only guards against a cycle of renumberings the rules above cannot rule out.
   const int maxPasses = 4 * GetWeiCount() + 8;
-  for (int pass = 0; pass < maxPasses && RepairPass(trace); pass++) changes++;
+  int pass = 0;
+  for (; pass < maxPasses && RepairPass(trace); pass++) changes++;
   Tr(trace, 2, L"WEI.Load.NSort01");
-  for (bool moved = true; moved;) {
-    moved = false;
-    WeiRec* p = nullptr;
-    for (WeiRec* r = FirstWei(); r; p = r, r = r->next) {
-      if (p && Below(r, p)) {
-        Unlink(r);
-        LinkSorted(r);
-        changes++;
-        moved = true;
-        break;
-      }
-    }
+  // The repair looks at neighbours in the list: after the list as read, the sorted list, until a pass finds
+  // nothing. The save writes it sorted, so the next load finds nothing to repair in what this one left.
+  for (;; pass++) {
+    changes += SortPass();
+    if (pass >= maxPasses || !RepairPass(trace)) break;
+    changes++;
   }
   Tr(trace, 2, L"WEI.Load.NSortE");
   return changes;
@@ -608,8 +620,7 @@ int LoadWei(uint16_t fv, int trace) {
   TypeBuf* b = (TypeBuf*)MemAlloc(sizeof(TypeBuf));
   if (!b) return 4;
   WeiRec* last = nullptr;
-  uint32_t part1Pos = 0;
-  for (uint32_t i = 0; i < v && !rc; i++) rc = LoadRec(fv, trace, b, &last, &part1Pos);
+  for (uint32_t i = 0; i < v && !rc; i++) rc = LoadRec(fv, trace, b, &last);
   MemFree(b);
   if (rc) return rc;
   // Number 0 belongs to old files only; such a record gets the lowest number not in use, as they do.
@@ -621,5 +632,10 @@ int LoadWei(uint16_t fv, int trace) {
   }
   ForgetFreeNr();
   WeiRepairAndSort(trace);
+  // The later parts show the position of part 1 at their cell, wherever the file put them; taking the
+  // part 1 read last instead would hand them that of another cell, or of a record dropped above.
+  for (WeiRec* r = FirstWei(); r; r = r->next)
+    if (r->part >= 2)
+      if (const WeiRec* p1 = FindWeiAt(r->x, r->y, r->z, 1)) r->pos = p1->pos;
   return 0;
 }

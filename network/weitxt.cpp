@@ -123,8 +123,9 @@ int ImportTypeLines(const WeiRec* r, bool created, std::vector<wchar_t>& text) {
   switch (r->typ) {
     case 11:
       if (!created) return 0;
-      if (v[0] > kCountMax || v[1] > kCountMax || v[2] > kCountMax || v[4] > 0xFFFF || v[6] > 0xFFFF ||
-          v[8] > 0xFFFF)
+      // The counter runs up to the sum of the counts and the file keeps it in 16 bits.
+      if (v[0] > kCountMax || v[1] > kCountMax || v[2] > kCountMax || v[0] + v[1] + v[2] > 0xFFFF ||
+          v[4] > 0xFFFF || v[6] > 0xFFFF || v[8] > 0xFFFF)
         return 2;
       {
         // Cycle position 0; the reset values given so that the stored ones come out as they were written.

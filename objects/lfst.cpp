@@ -115,7 +115,8 @@ namespace {
 // CreateLfst linking the record after `after` (null: at the head); the loader keeps the file's order.
 int CreateLfstAfter(LfstRec* after, int x, int y, int z, int condLen, const uint32_t* cond, int32_t form,
                     uint32_t dirs, uint32_t flags, const int32_t* tabC, const int32_t* tabB, const int32_t* tabA) {
-  if (gStore.count >= LFST_MAX || condLen > LINCOND_MAX) return 1;
+  // The file keeps 16 bits of directions: a spot with more is not made, so that every spot saves.
+  if (gStore.count >= LFST_MAX || condLen > LINCOND_MAX || dirs > 0xFFFF) return 1;
   const bool single = (flags & LFSTF_SINGLE) != 0;
   if (!tabA || (!single && (!tabB || !tabC))) return 1;
   LfstRec* r = new (std::nothrow) LfstRec{};

@@ -519,6 +519,10 @@ int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
     } else if ((unsigned)x > (unsigned)NETZ_XY_MAX || (unsigned)y > (unsigned)NETZ_XY_MAX || z < NETZ_Z_MIN ||
                z > NETZ_Z_MAX) {
       return fail(3);  // a cell placed by a damaged step
+    } else if (i > 0 && (abs(x - (int)c[i - 1].x) > 1 || abs(y - (int)c[i - 1].y) > 1)) {
+      // A train's cells follow each other on the track: finding a train by a cell near its head relies on
+      // it, and a cell far off would keep the train's mark in the raster when the layout is saved.
+      return fail(3);
     }
     c[i] = ZugCell{(uint32_t)x, (uint32_t)y, z, nullptr, saved, 0};
   }

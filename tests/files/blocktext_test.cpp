@@ -459,6 +459,11 @@ TEST_F(BlockText, RecordsTheFileRefusesAreNotPasted) {
   // A schedule that ends in its 0 but not in its form: the walk over its moments would leave it.
   std::vector<std::wstring> sched = edit(L"1,410,76c0,", L"1,410,76c0,7918,0,11,4,0,3,3,7f030000,0,0,0,0,0,40000");
   sched[LineAt(sched, L"1,410,76c0,") + 1] = L"7f,08,00,";
+  // A slow-speed spot whose directions need 17 bits.
+  std::wstring spot = good[LineAt(good, L"77ec,7918,0,")];
+  const size_t dirsAt = spot.find(L",a,1,");
+  EXPECT_LT(dirsAt, spot.size());
+  if (dirsAt < spot.size()) spot.replace(dirsAt, 5, L",a,10000,");
   // An info text aimed 90 cells left of the box, where another one stands.
   const std::vector<std::wstring> info = edit(L"7531,7919,-1,", L"74d6,7919,-1,d");
   struct Case {
@@ -472,6 +477,8 @@ TEST_F(BlockText, RecordsTheFileRefusesAreNotPasted) {
       {"two switches on one cell", edit(L"75fb,7918,0,2,", L"75fb,7918,0,0,1,1,10,2,20,1,0,0,0,0,0,0"), 1u},
       {"a part without its part 1", edit(L"75fb,7918,0,1,", L"75fb,7918,0,2,3,2,20,1,10,1,0,0,0,0,0,0"), 1u},
       {"info text outside the box", info, 1u << 20},
+      {"spot direction above 16 bits", edit(L"77ec,7918,0,", spot), 1u << 5},
+      {"counting switch whose cycle needs 17 bits", edit(L"2,1,1,4081e00,", L"65535,1,1,4081e00,2,0,4,0,4"), 2u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

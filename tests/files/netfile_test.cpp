@@ -780,17 +780,23 @@ TEST_F(NetFile, ADamagedTrainChunkKeepsThePreviousLayout) {
   ASSERT_NE(at, good.body.end());
   const size_t chunk = (size_t)(at - good.body.begin());
   EXPECT_EQ(GetU32(good.body, chunk + 4), 2u);  // both trains of the rich layout
-  // Offsets in the chunk: the first train's cell count and vehicle count, and the second train's index.
-  static const struct { const char* what; size_t off; uint32_t value; } kCases[] = {
+  // Offsets in the chunk: the first train's cell count and vehicle count, and the second train's index;
+  // the low byte of its second cell's x (30801, behind the head at 30802), written as one byte.
+  const size_t kCell1X = 333;
+  ASSERT_EQ(good.body[chunk + kCell1X], 0x51);
+  const struct { const char* what; size_t off; uint32_t value; } kCases[] = {
       {"cell count 0", 24, 0}, {"cell count 201", 24, 201}, {"a huge vehicle count", 32, 0xFFFFFFF0u},
       {"a count of trains the chunk does not hold", 4, 3},
+      // The second cell's x a byte off the head's neighbour: the train's mark would stay in the raster.
+      {"a cell far from the one before it", kCell1X, 0x01},
   };
   MakePrevious();
   int32_t bytes0, blocks0, bytes1, blocks1;
   MemStatus(nullptr, nullptr, nullptr, &bytes0, &blocks0, nullptr);
   for (const auto& c : kCases) {
     NetBytes bad = good;
-    PutU32(bad.body, chunk + c.off, c.value);
+    if (c.off == kCell1X) bad.body[chunk + c.off] = (unsigned char)c.value;
+    else PutU32(bad.body, chunk + c.off, c.value);
     EncodeNetFile(folder_.Path(L"bad.nt3"), bad);
     EXPECT_GT(DoLoadNetFile(L"bad.nt3", 0, nullptr, nullptr), 40) << c.what;
     ExpectPrevious(c.what);
@@ -807,6 +813,36 @@ TEST_F(NetFile, ADamagedTrainChunkKeepsThePreviousLayout) {
   EXPECT_EQ(DwellQueueTime(t), 17u);
   EXPECT_EQ(GetNetz(30802, 31000, 0), t->marker);
   EXPECT_EQ(GetCellCode(30802, 31000, 0), 0x1000);
+}
+
+// The later parts of a switch show the position of the part 1 at their own cell, whatever record the file
+// put before them; the layout then saves and loads to the same bytes.
+TEST_F(NetFile, SwitchPartsTakeThePositionOfTheirOwnPartOne) {
+  const int ax = 30, bx = 40, y = 9;
+  SetNetz(ax, y, 0, 16);  // double slips
+  SetNetz(bx, y, 0, 16);
+  struct Rec {
+    int x, nr, part;
+    uint32_t pos;
+  };
+  // As a damaged or foreign file may hold them: another cell's part 1 between the parts of the first.
+  const Rec recs[] = {{ax, 1, 1, 0}, {bx, 2, 1, 1}, {ax, 1, 2, 0}};
+  WeiRec* last = nullptr;
+  for (const Rec& d : recs) {
+    WeiRec t{};
+    t.x = d.x, t.y = y, t.Nr = d.nr, t.part = d.part, t.pos = d.pos, t.typ = d.part + 1, t.Ri0 = 1, t.Ri1 = 16;
+    ASSERT_EQ(DoCreateWei(last, &t, &last), 0);
+  }
+  ASSERT_EQ(SaveAs(L"parts.nt3"), 0);
+  NewLayout();
+  ASSERT_EQ(DoLoadNetFile(L"parts.nt3", 0, nullptr, nullptr), 0);
+  ASSERT_NE(FindWeiAt(ax, y, 0, 2), nullptr);
+  EXPECT_EQ(FindWeiAt(ax, y, 0, 2)->pos, 0u);
+  EXPECT_EQ(FindWeiAt(bx, y, 0, 1)->pos, 1u);
+  const Bytes once = LayoutBytes(folder_);
+  ASSERT_EQ(SaveAs(L"parts2.nt3"), 0);
+  ASSERT_EQ(DoLoadNetFile(L"parts2.nt3", 0, nullptr, nullptr), 0);
+  EXPECT_EQ(LayoutBytes(folder_), once);
 }
 
 // The layout in hand is the richest the tests build: its switches, signal elements, depots, Tp points and

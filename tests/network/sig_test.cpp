@@ -9,6 +9,7 @@
 #include "network/netz.h"
 #include "network/sig.h"
 #include "objects/hst.h"
+#include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "network/dispflags.h"
@@ -513,6 +514,20 @@ TEST_F(SigTest, NumberTable) {
   EXPECT_EQ(FindSigAnl(en), nullptr);
   EXPECT_EQ(NewSigElem(2, 1, 0, 0, 0x0001), 3);
   EXPECT_EQ(FindSigName(L""), 0);
+}
+
+// The number table's size follows the highest number, not the order numbers came in: a layout loaded
+// again from its own save holds the same memory.
+TEST_F(SigTest, NumberTableSizeDoesNotHangOnTheOrder) {
+  auto bytesFor = [](std::vector<uint32_t> order) {
+    SigClear();
+    for (uint32_t nr : order) EXPECT_EQ(NewSigAnl(nr, 0), nr);
+    int32_t bytes = 0;
+    MemStatus(nullptr, nullptr, nullptr, &bytes, nullptr, nullptr);
+    return bytes;
+  };
+  EXPECT_EQ(bytesFor({5, 100}), bytesFor({100, 5}));
+  EXPECT_EQ(bytesFor({2047, 3000, 9}), bytesFor({9, 3000, 2047}));
 }
 
 TEST_F(SigTest, NumberSpaceWrapsWhenFull) {

@@ -510,6 +510,10 @@ TEST_F(WeiTest, RepairEnds) {
       {"missing middle part", {{3, 5, 1}, {3, 5, 3}}, 2},
       {"part 1 sharing a number", {{4, 7, 0}, {5, 7, 1}, {5, 7, 2}}, 3},
       {"parts apart", {{6, 2, 1}, {7, 2, 2}, {6, 2, 2}}, 3},
+      // Seen only once the list is sorted: the file's order hid them from a repair on the list as read.
+      {"later part numbered as another cell", {{1, 1, 0}, {2, 2, 0}, {0, 3, 0}, {3, 7, 1}, {3, 2, 2}}, 5},
+      {"later part below its part 1", {{1, 1, 0}, {2, 2, 0}, {0, 3, 0}, {3, 900, 1}, {3, 7, 2}}, 5},
+      {"single after a later part", {{3, 7, 2}, {3, 7, 0}}, 1},
   };
   for (const Case& c : cases) {
     WeiClear();
@@ -529,6 +533,8 @@ TEST_F(WeiTest, RepairEnds) {
       }
       EXPECT_EQ(r->Nr, GetWeiNr(r->x, r->y, r->z)) << c.name;
     }
+    // What the repair leaves is what the next load reads: it must find nothing more to do.
+    EXPECT_EQ(WeiRepairAndSort(0), 0) << c.name << ": repaired again";
   }
 }
 
