@@ -930,32 +930,12 @@ int ReadXYZ(int* x, int* y, int* z, uint16_t fv) {
 
 // ---- the chunk ----
 
-int SaveNetz() {
-  int rc;
-  if ((rc = FileWriteU32(TAG_NETZ)) || (rc = FileWriteU32(SUB_QU32)) || (rc = FileWriteU32(NETZ_TILE)) ||
-      (rc = FileWriteU32(NETZ_TILE)) || (rc = FileWriteU32(LEVELS)) || (rc = FileWriteU32(gNetz.tileCount)))
-    return rc;
-  // Level by level from the lowest; within a level by tile index, which runs by y, then by x.
-  for (int z = NETZ_Z_MIN; z <= NETZ_Z_MAX; z++) {
-    for (int d = 0; d < DIR_SIZE; d++) {
-      const NetzBlock* b = gNetz.dir[d];
-      if (!b) continue;
-      for (int slot = 0; slot < BLOCK_SLOTS; slot++) {
-        const CellCode* tile = b->tile[slot][-z];
-        if (!tile) continue;
-        unsigned t = (unsigned)d * BLOCK_SLOTS + slot;
-        if ((rc = WriteTile(tile, (int)(t & 2047) * NETZ_TILE, (int)(t >> 11) * NETZ_TILE, z))) return rc;
-      }
-    }
-  }
-  return 0;
-}
-
-static_assert(CC_ZUG_FIRST % 256 == 0 && CC_ZUG_LAST == CC_ZUG_FIRST + 255, "the markers are one high byte");
-
-int CheckNetzCells(int* rec) {
-  // Tiles in the order SaveNetz writes them; only a marker cell asks for the code under its train.
-  int t = 0;
+/**
+ * Calls f(tile, x0, y0, z) for every tile in the order the chunk holds them: level by level from the
+ * lowest; within a level by tile index, which runs by y, then by x. The first non-zero result ends it.
+ */
+template <class F>
+int ForEachTileInFileOrder(F f) {
   for (int z = NETZ_Z_MIN; z <= NETZ_Z_MAX; z++) {
     for (int d = 0; d < DIR_SIZE; d++) {
       const NetzBlock* b = gNetz.dir[d];
@@ -964,17 +944,35 @@ int CheckNetzCells(int* rec) {
         const CellCode* tile = b->tile[slot][-z];
         if (!tile) continue;
         const unsigned at = (unsigned)d * BLOCK_SLOTS + slot;
-        const int x0 = (int)(at & 2047) * NETZ_TILE, y0 = (int)(at >> 11) * NETZ_TILE;
-        // Most tiles hold no train: one branch-free pass (which the compiler vectorizes) finds them.
-        unsigned markers = 0;
-        for (int i = 0; i < TILE_CELLS; i++) markers |= (unsigned)((tile[i] >> 8) == (CC_ZUG_FIRST >> 8));
-        for (int i = 0; markers && i < TILE_CELLS; i++)
-          if (IsZugCode(tile[i]) && IsZugCode(FileCode(tile, i, x0, y0, z))) return *rec = t, 3;
-        t++;
+        if (int rc = f(tile, (int)(at & 2047) * NETZ_TILE, (int)(at >> 11) * NETZ_TILE, z)) return rc;
       }
     }
   }
   return 0;
+}
+
+int SaveNetz() {
+  int rc;
+  if ((rc = FileWriteU32(TAG_NETZ)) || (rc = FileWriteU32(SUB_QU32)) || (rc = FileWriteU32(NETZ_TILE)) ||
+      (rc = FileWriteU32(NETZ_TILE)) || (rc = FileWriteU32(LEVELS)) || (rc = FileWriteU32(gNetz.tileCount)))
+    return rc;
+  return ForEachTileInFileOrder(WriteTile);
+}
+
+static_assert(CC_ZUG_FIRST % 256 == 0 && CC_ZUG_LAST == CC_ZUG_FIRST + 255, "the markers are one high byte");
+
+int CheckNetzCells(int* rec) {
+  // Tiles in the order SaveNetz writes them; only a marker cell asks for the code under its train.
+  int t = 0;
+  return ForEachTileInFileOrder([&](const CellCode* tile, int x0, int y0, int z) {
+    // Most tiles hold no train: one branch-free pass (which the compiler vectorizes) finds them.
+    unsigned markers = 0;
+    for (int i = 0; i < TILE_CELLS; i++) markers |= (unsigned)((tile[i] >> 8) == (CC_ZUG_FIRST >> 8));
+    for (int i = 0; markers && i < TILE_CELLS; i++)
+      if (IsZugCode(tile[i]) && IsZugCode(FileCode(tile, i, x0, y0, z))) return *rec = t, 3;
+    t++;
+    return 0;
+  });
 }
 
 int LoadNetz(uint16_t fv) {
