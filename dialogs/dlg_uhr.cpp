@@ -3,7 +3,7 @@
 
 #include <cwchar>
 
-#include "core/weekwin.h"
+#include "network/weekwin.h"
 #include "dialogs/optdlg.h"
 #include "graphics/farben.h"
 #include "network/sig.h"

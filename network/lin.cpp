@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/esclines.h"
+#include "network/esclines.h"
 #include "network/modules.h"
 #include "network/netver.h"
 #include "platform/charconv.h"

@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "core/uhrstate.h"
-#include "core/weekwin.h"
+#include "network/uhrstate.h"
+#include "network/weekwin.h"
 #include "platform/hookwire.h"
 #include "platform/numtime.h"
 

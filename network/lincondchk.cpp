@@ -3,7 +3,7 @@
 
 #include <cwchar>
 
-#include "core/weekwin.h"
+#include "network/weekwin.h"
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "platform/text.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/weekwin.h"
-#include "core/zugkind.h"
+#include "network/weekwin.h"
+#include "network/zugkind.h"
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/lincondchk.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/zugkind.h"
+#include "network/zugkind.h"
 #include "network/lincond.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "core/uhrstate.h"
+#include "network/uhrstate.h"
 #include "network/lincond.h"
 #include "network/modules.h"
 #include "network/sigint.h"

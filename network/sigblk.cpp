@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/esclines.h"
+#include "network/esclines.h"
 #include "network/condtxt.h"
 #include "network/lincond.h"
 #include "network/sig.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "core/uhrstate.h"
+#include "network/uhrstate.h"
 #include "network/lin16.h"
 #include "network/lincond.h"
 #include "network/linupk.h"

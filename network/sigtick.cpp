@@ -1,7 +1,7 @@
 /** @file sigtick.cpp Signal ticks: switching schedules, delayed reversals, transition timers and blinking. */
 #include "network/sig.h"
 
-#include "core/uhrstate.h"
+#include "network/uhrstate.h"
 #include "network/sigint.h"
 
 using namespace sigint;

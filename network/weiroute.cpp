@@ -1,5 +1,5 @@
 /** @file weiroute.cpp Switches: the branch each type gives a train, the look-ahead, the question and the minute step. */
-#include "core/uhrstate.h"
+#include "network/uhrstate.h"
 #include "network/lincond.h"
 #include "network/linupk.h"
 #include "network/sig.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/zugkind.h"
+#include "network/zugkind.h"
 #include "network/condtxt.h"
 #include "network/lincond.h"
 #include "network/listout.h"

@@ -1,12 +1,12 @@
 /**
  * @file info.h Info texts: one free text per cell, kept in position order (y, x, then descending z) in a
  * list and in 256 buckets by x; their chunk "INFO", their section "INFO_A", their block hooks. Their texts travel
- * in the block text as escaped lines (core/esclines.h).
+ * in the block text as escaped lines (network/esclines.h).
  */
 #pragma once
 #include <cstdint>
 
-#include "core/esclines.h"
+#include "network/esclines.h"
 
 
 /** Empties the buckets; 1. */

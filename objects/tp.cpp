@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/uhrstate.h"
+#include "network/uhrstate.h"
 #include "network/cellhash.h"
 #include "network/linupk.h"
 #include "network/netver.h"

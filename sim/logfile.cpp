@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/uhrstate.h"
+#include "network/uhrstate.h"
 #include "network/condtxt.h"
 #include "network/lin.h"
 #include "network/lincond.h"

@@ -1,8 +1,8 @@
 /** @file tpsim.cpp Tp points in the running simulation: holding, releasing and the clock. */
 #include <cstring>
 
-#include "core/uhrstate.h"
-#include "core/weekwin.h"
+#include "network/uhrstate.h"
+#include "network/weekwin.h"
 #include "network/lincond.h"
 #include "network/netz.h"
 #include "objects/tpint.h"

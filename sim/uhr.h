@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/uhrstate.h"
+#include "network/uhrstate.h"
 
 /**
  * Sets the speed level: 1..20 that level, -1 one faster (none above 20), -2 one slower (none below 1),

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/zugkind.h"
+#include "network/zugkind.h"
 #include "network/netz.h"
 #include "platform/weektime.h"
 

@@ -1,7 +1,7 @@
 /** @file zugstat.cpp Train statistics and upkeep: counts for other modules, depot-track upkeep, sounds, periods and block steps. */
 #include "sim/zugstat.h"
 
-#include "core/weekwin.h"
+#include "network/weekwin.h"
 #include "network/netz.h"
 #include "objects/sound.h"
 #include "sim/uhr.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/weekwin.h"
+#include "network/weekwin.h"
 #include "network/lincond.h"
 #include "platform/numtime.h"
 #include "sim/uhr.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/weekwin.h"
+#include "network/weekwin.h"
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/lincondtxt.h"

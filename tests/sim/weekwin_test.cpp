@@ -1,7 +1,7 @@
 // Week-time windows: membership, repetition, stepping and overlap.
 #include <gtest/gtest.h>
 
-#include "core/weekwin.h"
+#include "network/weekwin.h"
 #include "sim/uhr.h"
 
 namespace {

@@ -1,7 +1,7 @@
 /** @file weekwin.cpp Time windows in the simulated week: membership, repetition, stepping and overlap. */
-#include "core/weekwin.h"
+#include "network/weekwin.h"
 
-#include "core/uhrstate.h"
+#include "network/uhrstate.h"
 
 namespace {
 

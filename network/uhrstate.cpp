@@ -1,5 +1,5 @@
 /** @file uhrstate.cpp The simulated clock's state record. */
-#include "core/uhrstate.h"
+#include "network/uhrstate.h"
 
 namespace {
 

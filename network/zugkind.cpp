@@ -1,5 +1,5 @@
 /** @file zugkind.cpp Train kinds and categories as letters, and as old files gave them. */
-#include "core/zugkind.h"
+#include "network/zugkind.h"
 
 #include "platform/text.h"
 

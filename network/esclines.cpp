@@ -1,5 +1,5 @@
 /** @file esclines.cpp Escaped lines of the block text. */
-#include "core/esclines.h"
+#include "network/esclines.h"
 
 namespace {
 
