@@ -34,6 +34,24 @@ inline CellCode CodeAt(int col, int level) {
   return 0x0000;
 }
 
+/** Sets the pattern's cells on every level: the rows of the layout both benchmarks use. */
+inline void SetPatternCells() {
+  for (int z = 0; z > -LEVELS; z--)
+    for (int r = 0; r < ROWS; r++)
+      for (int c = 0; c < COLS; c++) SetNetz(X0 + c, Y0 + 2 * r, z, CodeAt(c, z));
+}
+
+/** Cells that differ from the pattern, plus one when the raster holds tiles beyond its rows; 0 when whole. */
+inline long long CountWrongCells() {
+  long long wrong = 0;
+  for (int z = 0; z > -LEVELS; z--)
+    for (int r = 0; r < ROWS; r++)
+      for (int c = 0; c < COLS; c++) wrong += GetNetz(X0 + c, Y0 + 2 * r, z) != CodeAt(c, z);
+  int tiles;
+  NetzTileInfo(&tiles, nullptr, nullptr, nullptr);
+  return wrong + (tiles != 8064);  // 63 tile columns by 32 tile rows on four levels
+}
+
 /** The program's folder is the benchmark's own, wherever it is started from: the data files lie there. */
 inline void SetProgramDir() {
   wchar_t dir[MAX_PATH];

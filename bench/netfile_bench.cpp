@@ -53,9 +53,7 @@ void LineTexts(int i, wchar_t name[16], wchar_t text[64]) {
 void BuildLayout() {
   ModClearAll();
   NewLayoutDefaults();
-  for (int z = 0; z > -LEVELS; z--)
-    for (int r = 0; r < ROWS; r++)
-      for (int c = 0; c < COLS; c++) SetNetz(X0 + c, Y0 + 2 * r, z, CodeAt(c, z));
+  SetPatternCells();
   UpdNetzExtent(0, 65535, 65535, 0);
   for (int i = 0; i < LINES; i++) {
     wchar_t name[16], text[64];
@@ -67,13 +65,7 @@ void BuildLayout() {
 
 /** Cells and lines that differ from the layout built; 0 when the layout in hand is that one. */
 long long CountWrong() {
-  long long wrong = 0;
-  for (int z = 0; z > -LEVELS; z--)
-    for (int r = 0; r < ROWS; r++)
-      for (int c = 0; c < COLS; c++) wrong += GetNetz(X0 + c, Y0 + 2 * r, z) != CodeAt(c, z);
-  int tiles;
-  NetzTileInfo(&tiles, nullptr, nullptr, nullptr);
-  wrong += tiles != 8064;  // nothing but the rows either
+  long long wrong = CountWrongCells();
   if ((GetLinCount() & 0xFFFF) != (uint32_t)LINES) return wrong + 1;
   for (int i = 0; i < LINES; i++) {
     wchar_t name[16], text[64], gotName[LIN_NAME_MAX + 2], gotText[LIN_TEXT_MAX + 1];

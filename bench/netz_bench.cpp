@@ -28,16 +28,6 @@ void Report(const char* what, double secs, long long cells) {
   printf("%-34s %8.1f ms  %8.1f million cells/s\n", what, secs * 1000.0, cells / secs / 1e6);
 }
 
-long long CountWrong() {
-  long long wrong = 0;
-  for (int z = 0; z > -LEVELS; z--)
-    for (int r = 0; r < ROWS; r++)
-      for (int c = 0; c < COLS; c++) wrong += GetNetz(X0 + c, Y0 + 2 * r, z) != CodeAt(c, z);
-  int tiles;
-  NetzTileInfo(&tiles, nullptr, nullptr, nullptr);
-  return wrong + (tiles != 8064);  // 63 tile columns by 32 tile rows on four levels
-}
-
 int LoadChunk(const std::wstring& path) {
   int rc = FileOpenRead(path.c_str(), 0, 100);
   if (!rc) {
@@ -61,11 +51,9 @@ int main() {
   std::wstring path = std::wstring(tmp) + L"zorv_netz_bench.bin";
 
   double t0 = Now();
-  for (int z = 0; z > -LEVELS; z--)
-    for (int r = 0; r < ROWS; r++)
-      for (int c = 0; c < COLS; c++) SetNetz(X0 + c, Y0 + 2 * r, z, CodeAt(c, z));
+  SetPatternCells();
   double tSet = Now() - t0;
-  if (CountWrong()) return Invalid("the cells set do not read back");
+  if (CountWrongCells()) return Invalid("the cells set do not read back");
 
   unsigned long long sum = 0;
   t0 = Now();
@@ -99,12 +87,12 @@ int main() {
     t0 = Now();
     rc = LoadChunk(path);
     tLoad = std::min(tLoad, Now() - t0);
-    if (rc || CountWrong()) return Invalid("the chunk does not load back to the cells saved");
+    if (rc || CountWrongCells()) return Invalid("the chunk does not load back to the cells saved");
     if (NetzKeepAside()) return Invalid("the raster cannot be kept aside");
     t0 = Now();
     rc = LoadChunk(path);
     tAside = std::min(tAside, Now() - t0);
-    if (rc || CountWrong()) return Invalid("the chunk does not load back beside the raster kept aside");
+    if (rc || CountWrongCells()) return Invalid("the chunk does not load back beside the raster kept aside");
     t0 = Now();
     NetzDropAside();
     tDrop = std::min(tDrop, Now() - t0);
