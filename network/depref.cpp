@@ -1,11 +1,11 @@
 /** @file depref.cpp Typed depot-track references. */
 #include "network/depref.h"
 
-#include <cstdarg>
 #include <cwchar>
 #include <string>
 
 #include "network/lincondtxt.h"
+#include "network/listout.h"
 #include "network/dep.h"
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
@@ -16,16 +16,6 @@ namespace {
 
 const int kRefChars = 22;
 const int kTrackMax = 99;
-
-std::wstring Fmt(const wchar_t* fmt, ...) {
-  wchar_t buf[256];
-  va_list ap;
-  va_start(ap, fmt);
-  _vsnwprintf(buf, 255, fmt, ap);
-  va_end(ap);
-  buf[255] = 0;
-  return buf;
-}
 
 DepRefPickFn gPick = nullptr;
 
@@ -78,10 +68,10 @@ int WaehleDepGl(wchar_t* text, int flags, int badMsg, int emptyMsg, uint32_t* tr
         }
         if (tr > unsigned(kTrackMax)) {
           err = 302;
-          errText = Fmt(L"%ls: \"%.23ls%lc%i...\"", GetText(18007), name.c_str(), (wint_t)L':', int(tr));
+          errText = ListFmt(L"%ls: \"%.23ls%lc%i...\"", GetText(18007), name.c_str(), (wint_t)L':', int(tr));
         } else if (to != 0 && (to <= tr || to > unsigned(kTrackMax))) {
           err = 308;
-          errText = Fmt(L"%ls: \"%.23ls%lc%i-%i...\"", GetText(18045), name.c_str(), (wint_t)L':', int(tr), int(to));
+          errText = ListFmt(L"%ls: \"%.23ls%lc%i-%i...\"", GetText(18045), name.c_str(), (wint_t)L':', int(tr), int(to));
         }
         while ((w[k] >= L'0' && w[k] <= L'9') || w[k] == L'-') k++;
         while (IsBlankCh(w[k])) k++;
@@ -97,7 +87,7 @@ int WaehleDepGl(wchar_t* text, int flags, int badMsg, int emptyMsg, uint32_t* tr
   look[kRefChars] = 0;
   int r = FindDepByName(look, err ? 0 : int(tr));
   if (r == -3)
-    return Report(flags, 301, Fmt(L"%ls: \"%.17ls...\"", GetText(18025), name.c_str()), text);
+    return Report(flags, 301, ListFmt(L"%ls: \"%.17ls...\"", GetText(18025), name.c_str()), text);
   if (r == -2) {
     size_t s = name.find_first_not_of(L" \t");
     std::wstring valid = s == std::wstring::npos ? L"" : name.substr(s);
@@ -105,7 +95,7 @@ int WaehleDepGl(wchar_t* text, int flags, int badMsg, int emptyMsg, uint32_t* tr
     while (b < valid.size() && IsNameChar(valid[b])) b++;
     wchar_t bad = b < valid.size() ? valid[b] : L'?';
     valid.resize(b < 16 ? b : 16);
-    return Report(flags, badMsg, Fmt(L"%ls \"%lc\": \"%.17ls...\"", GetText(18020), (wint_t)bad, valid.c_str()), text);
+    return Report(flags, badMsg, ListFmt(L"%ls \"%lc\": \"%.17ls...\"", GetText(18020), (wint_t)bad, valid.c_str()), text);
   }
   if (r == -1) {
     if (flags & DRF_NAME_REQUIRED) {
@@ -122,15 +112,15 @@ int WaehleDepGl(wchar_t* text, int flags, int badMsg, int emptyMsg, uint32_t* tr
       if (rangeEnd) *rangeEnd = to;
       return 0;
     }
-    if (tr == 0) return Report(flags, 309, Fmt(L"%ls \"%.16ls\"", GetText(18021), name.c_str()), text);
-    return Report(flags, 309, Fmt(L"%ls \"%.23ls%lc%d\"", GetText(18021), name.c_str(), (wint_t)L':', int(tr)), text);
+    if (tr == 0) return Report(flags, 309, ListFmt(L"%ls \"%.16ls\"", GetText(18021), name.c_str()), text);
+    return Report(flags, 309, ListFmt(L"%ls \"%.23ls%lc%d\"", GetText(18021), name.c_str(), (wint_t)L':', int(tr)), text);
   }
   if (tr == 0 && !(flags & DRF_KEEP_ZERO)) tr = unsigned(GetDepFirstGl(r));
   unsigned missing = 0;
   for (unsigned t = tr + 1; to != 0 && t <= to; t++)
     if (!DepGlExists(uint32_t(r), t)) missing = t;
   if (missing)
-    return Report(flags, 309, Fmt(L"%ls \"%.23ls%lc%u\"", GetText(18021), name.c_str(), (wint_t)L':', missing), text);
+    return Report(flags, 309, ListFmt(L"%ls \"%.23ls%lc%u\"", GetText(18021), name.c_str(), (wint_t)L':', missing), text);
   if (track) *track = tr | markBit;
   if (rangeEnd) *rangeEnd = to;
   return r;
@@ -203,7 +193,7 @@ int ParseDepGlList(wchar_t* text, uint32_t* out, const uint32_t* second, int sil
           int dup = SameDepGl(out, n, uint32_t(dep), t) ? 832
                     : second && SameDepGl(second, secondLen, uint32_t(dep), t) ? 773 : 0;
           if (dup) {
-            ErrorBoxText(dup, Fmt(L"%ls \"%.19ls\"", GetText(21029), entry).c_str());
+            ErrorBoxText(dup, ListFmt(L"%ls \"%.19ls\"", GetText(21029), entry).c_str());
             writeBack();
             return -2;
           }
