@@ -257,6 +257,8 @@ TEST(SmokeRun, ATrainPassesAGraphicSymbolUpARampAndASignalChangesItsPicture) {
   ASSERT_GE(rc.right, 32 * 15);
   ASSERT_GE(rc.bottom, 16 * (kRow + 1));
   SetForegroundWindow(edit);
+  // The pixels are read from the screen, which the other tests' windows share: none may cover these.
+  SetWindowPos(GetAncestor(edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   const Cells signal{kSigX, kSigY - 2, 1, 3};  // the signal with the two rows its mast reaches into
   const Cells end{12, kRow - 2, 3, 3};           // the last cells of the track, where the train stops

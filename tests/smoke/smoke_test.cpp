@@ -423,8 +423,10 @@ std::string FileText(const std::wstring& path) {
  * window's thread, asked twice, has read its messages with none there, or when the program has ended.
  */
 void CommandAnsweringBoxes(DWORD pid, HWND main, int id, std::vector<std::wstring>* captions) {
-  if (id > 0) PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  else if (id == 0) PostMessageW(main, WM_CLOSE, 0, 0);
+  // Sent, not posted: the thread takes a sent message before any later one of ours, so once it answers
+  // the command has begun (and shows its first box); a posted command could still wait in its queue.
+  if (id > 0) SendNotifyMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  else if (id == 0) SendNotifyMessageW(main, WM_CLOSE, 0, 0);
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
   HWND last = nullptr;
   int quiet = 0;
