@@ -4,13 +4,14 @@
  * The layout: 4 million cells of long straight tracks (four levels of 500 rows of 2000 cells, a switch
  * every 50 cells and a signal every 200) and 1,000 lines with descriptions. Each round saves it, reads
  * the saved file into memory in the stream's 16 KB blocks (shown for information), copies it to another
- * file (`FileCopy`, the yardstick: the file read and written once), then does what a user does: New and a load into the empty layout, a load over that
- * layout and one more load over it. A load over a layout first keeps that layout aside so that a failing
- * load can give it back. Every load must give the layout saved; the figures are the best and the median
- * of the rounds, and each round's ratio to the best copy. Every save and load shows its progress
- * box as the program does; the rounds are then run again with no box (three are held open, the most that
- * nest, so the program takes its own path for a box it cannot open), which gives the file work alone:
- * under Wine every window opened and closed costs X server round trips.
+ * file (`FileCopy`, the yardstick: the file read and written once), then does what a user does: New and a
+ * load into the empty layout, a load over that layout and one more load over it. A load over a layout
+ * first keeps that layout aside so that a failing load can give it back. Every load must give the layout
+ * saved; the figures are the best and the median of the rounds, their ratios to the copy's, and each
+ * round's ratio to the best copy.
+ * The rounds run first with no progress box (three are held open, the most that nest, so the program
+ * takes its own path for a box it cannot open), which gives the file work alone, then again with the
+ * box as the program shows it: under Wine every window opened and closed costs X server round trips.
  * Usage: netfile_bench [folder]
  */
 #include <windows.h>
@@ -155,7 +156,6 @@ bool Measure(const std::wstring& file, const std::wstring& copy, Times k[KINDS])
 
     // What New does to the modules.
     ModClearAll();
-    NetzReleasePool();
     NewLayoutDefaults();
     const char* const what[] = {"load into an empty layout", "load over the layout", "load over it again"};
     for (int i = 0; i < 3; i++) {
@@ -182,8 +182,10 @@ void Table(const char* title, const Times k[KINDS]) {
       snprintf(one, sizeof one, " %.1f", t / copy);
       rounds += one;
     }
-    printf("%-28s %7.1f ms best %7.1f ms median; x the copy, round by round:%s\n", what[i],
-           k[i].Best() * 1000.0, k[i].Median() * 1000.0, rounds.c_str());
+    printf("%-28s %7.1f ms best %7.1f ms median; x the copy: %.1f best to best, %.1f median to median; "
+           "round by round:%s\n",
+           what[i], k[i].Best() * 1000.0, k[i].Median() * 1000.0, k[i].Best() / copy,
+           k[i].Median() / k[COPY].Median(), rounds.c_str());
   }
 }
 
@@ -208,19 +210,21 @@ int main(int argc, char** argv) {
 
   BuildLayout();
   if (CountWrong()) return Invalid("the layout was not built");
+  // The file work alone first: its first round is the process's first, so its first load over a layout
+  // shows what the memory of a second layout costs when the system must map it afresh.
   Times shown[KINDS], alone[KINDS];
-  if (!Measure(file, copy, shown)) return 1;
   if (!RefuseBoxes(L"netfile_bench")) return Invalid("the progress box cannot be refused");
   if (!Measure(file, copy, alone)) return 1;
+  while (InfoBoxLevel() >= 0) InfoBoxClose();
+  if (!Measure(file, copy, shown)) return 1;
 
   long size = FileGetSize(kName, DIR_LAYOUTS);
   int tiles;
   NetzTileInfo(&tiles, nullptr, nullptr, nullptr);
   printf("%lld cells in %d tiles, %d lines; layout file %ld bytes; %d rounds\n",
          (long long)LEVELS * ROWS * COLS, tiles, LINES, size, ROUNDS);
-  Table("with the progress box, as the program runs:", shown);
   Table("the file work alone (no progress box):", alone);
-  while (InfoBoxLevel() >= 0) InfoBoxClose();
+  Table("with the progress box, as the program runs:", shown);
   DeleteFileW(file.c_str());
   DeleteFileW(copy.c_str());
   ModExit(MOD_LIN);

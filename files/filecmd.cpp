@@ -271,8 +271,7 @@ void CmdNew() {
   EndFollowZug();
   NewLayoutDefaults();
   SetNetDamaged(0);
-  ModClearAll();
-  NetzReleasePool();  // the new layout starts small: the old one's tiles are not kept for it
+  ModClearAll();  // the old raster's tile memory stays kept for the next load (exit frees it)
   ZugNopHook();
   ResetAnim();
   for (int table = 1; table <= 3; table++) LoadDataFiles(table, 1);

@@ -124,7 +124,7 @@ void UnlinkSlab(TileSlab*& head, TileLinks TileSlab::*links, TileSlab* s) {
 
 // Slabs whose tiles are all free are kept for the next tiles, up to a cap: a load over a layout then
 // fills the memory the previous layout left instead of fresh pages, which the system must first map and
-// clear. Kept slabs leave the live memory counts, which count tiles in use; New and exit free them.
+// clear. Kept slabs leave the live memory counts, which count tiles in use; exit frees them.
 const int POOL_SLABS_MAX = 512;  // 32,768 tiles, about 64 MB: a layout of several million cells twice
 TileSlab* gPool = nullptr;       // kept slabs, linked by all.next
 int gPoolSlabs = 0;

@@ -51,7 +51,10 @@ void NetzFree();
  * the tiles of the next layout (outside the live memory counts) until `NetzReleasePool`.
  */
 void NetzClear();
-/** Frees the memory of freed tiles kept for reuse (New and exit). */
+/**
+ * Frees the memory of freed tiles kept for reuse (exit). New keeps it: the next load then fills memory
+ * already mapped, which is most of a large layout's load time when the system must map it afresh.
+ */
 void NetzReleasePool();
 /**
  * Moves the raster aside, leaving an empty one, so that a load can fill the raster and still give the
