@@ -393,6 +393,9 @@ int ReadQu32(NetzStore& s, uint16_t fv, Extent& ext) {
     // included; a tile the chunk names twice (a damaged file) takes only the codes of the later copy.
     CellCode* tile = nullptr;
     bool whole = false;
+    // The tile's rows and columns with a code, added to the extent once the tile is read.
+    int rowLo = NETZ_TILE, rowHi = -1;
+    uint32_t cols = 0;
     // One run of r (its first byte) and code: the cells it covers, or minus the error.
     auto put = [&](int i, uint8_t r, uint16_t code) -> int {
       const int n = r >= 32 ? r - 31 : r + 1;
@@ -410,8 +413,8 @@ int ReadQu32(NetzStore& s, uint16_t fv, Extent& ext) {
       if (code != CC_EMPTY) {
         // A run of at most 32 cells lies in one row or ends in the next.
         const int r1 = i >> 5, r2 = (i + n - 1) >> 5;
-        const int c1 = r1 == r2 ? i & 31 : 0, c2 = r1 == r2 ? (i + n - 1) & 31 : 31;
-        GrowExtent(ext, x0 + c1, y0 + r1, x0 + c2, y0 + r2, z);
+        rowLo = std::min(rowLo, r1), rowHi = std::max(rowHi, r2);
+        cols |= r1 == r2 ? (2u << ((i + n - 1) & 31)) - (1u << (i & 31)) : ~0u;
       }
       return n;
     };
@@ -443,6 +446,8 @@ int ReadQu32(NetzStore& s, uint16_t fv, Extent& ext) {
       if (n < 0) return -n;
       i += n;
     }
+    if (cols)
+      GrowExtent(ext, x0 + __builtin_ctz(cols), y0 + rowLo, x0 + 31 - __builtin_clz(cols), y0 + rowHi, z);
   }
   return 0;
 }
