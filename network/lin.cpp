@@ -281,11 +281,13 @@ int SaveLin() {
   if ((rc = FileWriteU32(kTagLind)) || (rc = FileWriteU32(uint32_t(gCount)))) return rc;
   for (int i = 0; i < gCount; i++) {
     const LinRec& r = gLin[i];
-    for (int k = 0; r.name[k]; k++)
-      if ((rc = FileWriteU16(uint16_t(r.name[k])))) return rc;
-    if ((rc = FileWriteU16(0)) || (rc = FileWriteU32(r.id)) || (rc = FileWriteU32(r.textLen))) return rc;
-    for (uint32_t k = 0; k < r.textLen; k++)
-      if ((rc = FileWriteU16(uint16_t(k + 1 < r.textLen ? r.text[k] : 0)))) return rc;
+    // The texts go out whole (UTF-16 little-endian, as wchar_t is here): a load's safety copy writes
+    // every line's description.
+    static_assert(sizeof(wchar_t) == 2, "line texts are written as they are held");
+    if ((rc = FileWriteBytes(r.name, 2 * (int)wcslen(r.name))) || (rc = FileWriteU16(0)) ||
+        (rc = FileWriteU32(r.id)) || (rc = FileWriteU32(r.textLen)))
+      return rc;
+    if (r.textLen && ((rc = FileWriteBytes(r.text, 2 * (int)(r.textLen - 1))) || (rc = FileWriteU16(0)))) return rc;
   }
   return 0;
 }
