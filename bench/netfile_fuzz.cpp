@@ -458,13 +458,6 @@ DWORD WINAPI Watchdog(void*) {
   }
 }
 
-/** No progress box opens from here on: three are held open, the most that nest (windows cost time). */
-bool RefuseBoxes() {
-  for (int i = 0; i < INFOBOX_MAX_LEVELS; i++)
-    if (InfoBoxOpen(L"", L"netfile_fuzz", 0, 0) != i) return false;
-  return InfoBoxOpen(L"", L"", 0, 0) == -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -486,7 +479,8 @@ int main(int argc, char** argv) {
   BmpSpec bmp;
   bmp.width = 2, bmp.pixels = {0xFF0000, 0x0000FF};
   WriteAll(gDir + L"plan.bmp", MakeBmp(bmp));
-  if (!RefuseBoxes()) {
+  // No progress box opens from here on: windows cost time.
+  if (!bench::RefuseBoxes(L"netfile_fuzz")) {
     printf("cannot refuse the progress box\n");
     return 1;
   }
