@@ -126,7 +126,7 @@ void BeginAction(long long i, const char* what) {
   char head[64];
   snprintf(head, sizeof head, "#%lld ", i);
   gLog.push_back(head + std::string(what));
-  if (gTrace) Say("%s\n", gLog.back().c_str());
+  if (gTrace) Say("%s  [%lu]\n", gLog.back().c_str(), (unsigned long)GetTickCount());
   while (gLog.size() > (size_t)kLogActions) gLog.pop_front();
 }
 
@@ -747,9 +747,12 @@ bool MakeBigLayout(const std::wstring& name, int ringsX, int ringsY) {
       if (!LayRing(ring, ox, oy, rng, &rings[ring], &cells)) return false;
       const int dep = FindDepAtPos(ox + 4, oy, 0, nullptr);
       const int minute = rng.In(0, 4);
-      if (!MakeZug(number++, dep, 1, ox + 4, oy, minute, rng) ||
-          !MakeZug(number++, dep, 2, ox + 7, oy, minute + rng.In(1, 3), rng))
-        return false;
+      ZugRec* a = MakeZug(number++, dep, 1, ox + 4, oy, minute, rng);
+      ZugRec* b = a ? MakeZug(number++, dep, 2, ox + 7, oy, minute + rng.In(1, 3), rng) : nullptr;
+      if (!b) return false;
+      // Vehicles of the shipped library, so that the program finds every one.
+      for (ZugRec* t : {a, b})
+        for (int v = 0; v < 2; v++) t->vehicles[v].id = 0x18701;
     }
   UpdNetzExtent(0, 0, 0, 0);
   UhrState u;
@@ -1484,7 +1487,9 @@ int main(int argc, char** argv) {
     Say("the generated layout cannot be made\n");
     return 1;
   }
-  DeleteFileW((gOpt.dir + L"fuzz.ini").c_str());
+  // An options file of the run's own, so that nothing remembered by another run steers it.
+  const std::string ini = "[ZORV_387]\r\n";
+  WriteBytes(gOpt.dir + L"fuzz.ini", std::vector<uint8_t>(ini.begin(), ini.end()));
   Say("zorvsim_fuzz: seed %u, %s, %s, work folder %s, %zu symbols\n", gOpt.seed,
       gOpt.seconds > 0 ? (std::to_string((long long)gOpt.seconds) + " s").c_str() : "no time bound",
       gOpt.actions > 0 ? (std::to_string(gOpt.actions) + " actions").c_str() : "no action bound",
