@@ -50,7 +50,14 @@
 namespace {
 
 const DWORD kHangMs = 10000;          // no answer within this is a hang
-const int kSessionActions = 400;      // actions of one program session before it is closed and started anew
+// The system's help viewer loads its control, the help file and its pages on the program's thread: under Wine
+// on a busy machine that alone has taken more than 10 s. While it may still load, the limit is this.
+const DWORD kHelpMs = 60000;
+DWORD gHelpUntil = 0;  // tick count until which the help viewer may be loading
+
+DWORD HangLimit() { return (int)(gHelpUntil - GetTickCount()) > 0 ? kHelpMs : kHangMs; }
+void HelpAsked() { gHelpUntil = GetTickCount() + kHelpMs; }
+int gSessionActions = 400;            // actions of one program session before it is closed and started anew
 const int kLogActions = 200;          // actions kept for the fault report
 const size_t kMemCeiling = 1500u << 20;  // private bytes above this are growth without bound
 const size_t kMemGrowth = 400u << 20;    // nor may an emptied layout hold this much more than the first did
@@ -115,7 +122,7 @@ void Note(const char* fmt, ...) {
   va_start(a, fmt);
   vsnprintf(buf, sizeof buf, fmt, a);
   va_end(a);
-  if (gTrace) Say("    %s\n", buf);
+  if (gTrace) Say("    %s  [%lu]\n", buf, (unsigned long)GetTickCount());
   if (gLog.empty()) gLog.push_back("");
   if (!gLog.back().empty()) gLog.back() += "\n    ";
   gLog.back() += buf;
@@ -221,19 +228,26 @@ std::string Backtrace(HANDLE thread) {
   CONTEXT c = {};
   c.ContextFlags = CONTEXT_FULL;
   if (!GetThreadContext(thread, &c)) return "  (no thread context)\n";
+#ifdef _WIN64
+  const uint64_t pc = c.Rip, sp = c.Rsp;
+  typedef uint64_t Word;
+#else
+  const uint64_t pc = c.Eip, sp = c.Esp;
+  typedef uint32_t Word;
+#endif
   std::string out;
   char line[640];
-  snprintf(line, sizeof line, "  rip %s\n  rsp 0x%llx\n", Where(c.Rip).c_str(), (unsigned long long)c.Rsp);
+  snprintf(line, sizeof line, "  pc %s\n  sp 0x%llx\n", Where(pc).c_str(), (unsigned long long)sp);
   out += line;
   // The return addresses into the program found on the stack (a conservative scan: some are stale).
   const Module& exe = gChild.modules[0];
   int shown = 0;
-  for (uint64_t p = c.Rsp; p < c.Rsp + 64 * 1024 && shown < 40; p += 8) {
-    uint64_t v = 0;
+  for (uint64_t p = sp; p < sp + 64 * 1024 && shown < 40; p += sizeof(Word)) {
+    Word v = 0;
     SIZE_T n = 0;
-    if (!ReadProcessMemory(gChild.pi.hProcess, (void*)p, &v, 8, &n) || n != 8) break;
+    if (!ReadProcessMemory(gChild.pi.hProcess, (void*)(uintptr_t)p, &v, sizeof v, &n) || n != sizeof v) break;
     if (v >= exe.base + 0x1000 && v < exe.base + exe.size) {
-      snprintf(line, sizeof line, "  [rsp+0x%llx] %s\n", (unsigned long long)(p - c.Rsp), Where(v).c_str());
+      snprintf(line, sizeof line, "  [sp+0x%llx] %s\n", (unsigned long long)(p - sp), Where(v).c_str());
       out += line;
       shown++;
     }
@@ -262,8 +276,8 @@ uint64_t ImageSize(HANDLE process, uint64_t base) {
   IMAGE_DOS_HEADER dos = {};
   IMAGE_NT_HEADERS64 nt = {};
   SIZE_T n = 0;
-  if (!ReadProcessMemory(process, (void*)base, &dos, sizeof dos, &n)) return 0x1000;
-  if (!ReadProcessMemory(process, (void*)(base + dos.e_lfanew), &nt, sizeof nt, &n)) return 0x1000;
+  if (!ReadProcessMemory(process, (void*)(uintptr_t)base, &dos, sizeof dos, &n)) return 0x1000;
+  if (!ReadProcessMemory(process, (void*)(uintptr_t)(base + dos.e_lfanew), &nt, sizeof nt, &n)) return 0x1000;
   return nt.OptionalHeader.SizeOfImage;
 }
 
@@ -402,24 +416,32 @@ struct Win {
   std::wstring cls;
 };
 
+struct TopCtx {
+  std::vector<Win>* out;
+  bool visibleOnly;
+};
+
+BOOL CALLBACK CollectTop(HWND h, LPARAM lp) {
+  auto* c = (TopCtx*)lp;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  if (pid != gChild.pi.dwProcessId || (c->visibleOnly && !IsWindowVisible(h))) return TRUE;
+  wchar_t cls[128] = L"";
+  GetClassNameW(h, cls, 128);
+  c->out->push_back({h, cls});
+  return TRUE;
+}
+
+BOOL CALLBACK CollectChild(HWND h, LPARAM lp) {
+  ((std::vector<HWND>*)lp)->push_back(h);
+  return TRUE;
+}
+
+/** The program's top-level windows in their order on the screen, top first. */
 std::vector<Win> TopWindows(bool visibleOnly = true) {
   std::vector<Win> out;
-  struct Ctx {
-    std::vector<Win>* out;
-    bool visibleOnly;
-  } ctx{&out, visibleOnly};
-  EnumWindows(
-      [](HWND h, LPARAM lp) -> BOOL {
-        auto* c = (Ctx*)lp;
-        DWORD pid = 0;
-        GetWindowThreadProcessId(h, &pid);
-        if (pid != gChild.pi.dwProcessId || (c->visibleOnly && !IsWindowVisible(h))) return TRUE;
-        wchar_t cls[128] = L"";
-        GetClassNameW(h, cls, 128);
-        c->out->push_back({h, cls});
-        return TRUE;
-      },
-      (LPARAM)&ctx);
+  TopCtx ctx{&out, visibleOnly};
+  EnumWindows(CollectTop, (LPARAM)&ctx);
   return out;
 }
 
@@ -456,7 +478,7 @@ void CheckAnswering(const char* when) {
     if (Ended()) return;
     DWORD_PTR r = 0;
     if (!IsWindow(w.hwnd)) continue;
-    if (!SendMessageTimeoutW(w.hwnd, WM_NULL, 0, 0, SMTO_NORMAL, kHangMs, &r)) {
+    if (!SendMessageTimeoutW(w.hwnd, WM_NULL, 0, 0, SMTO_NORMAL, HangLimit(), &r)) {
       if (!IsWindow(w.hwnd) || Ended()) continue;
       char d[256];
       snprintf(d, sizeof d, "window of class %s (%s) did not answer within %lu ms %s",
@@ -484,7 +506,7 @@ size_t PrivateBytes() {
 /** A text shown to the user that is a missing-text code ("?@F" and the number). */
 void CheckTexts(HWND top) {
   std::vector<HWND> all{top};
-  EnumChildWindows(top, [](HWND h, LPARAM lp) -> BOOL { ((std::vector<HWND>*)lp)->push_back(h); return TRUE; },
+  EnumChildWindows(top, CollectChild,
                    (LPARAM)&all);
   for (HWND h : all) {
     const std::wstring t = TextOf(h);
@@ -806,7 +828,7 @@ struct Control {
 
 std::vector<Control> ControlsOf(HWND dlg) {
   std::vector<HWND> hs;
-  EnumChildWindows(dlg, [](HWND h, LPARAM lp) -> BOOL { ((std::vector<HWND>*)lp)->push_back(h); return TRUE; },
+  EnumChildWindows(dlg, CollectChild,
                    (LPARAM)&hs);
   std::vector<Control> out;
   for (HWND h : hs)
@@ -909,6 +931,7 @@ Sent* AnswerDialog(HWND dlg, Rng& r, const Answering& how) {
   if (roll < 40 && !pushes.empty()) {
     const int id = pushes[r.Below((uint32_t)pushes.size())];
     Note("\"%s\" %s: button %d", Narrow(caption).c_str(), Narrow(text.substr(0, 60)).c_str(), id);
+    if (id == 100 || id == 99 || id == IDHELP) HelpAsked();
     return Press(dlg, id);
   }
   // Change some controls, then OK (or the first push button when there is no OK).
@@ -975,8 +998,9 @@ void Ping(DWORD* last) {
   if (GetTickCount() - *last < 1000) return;
   *last = GetTickCount();
   DWORD_PTR r = 0;
-  if (!SendMessageTimeoutW(gMain, WM_NULL, 0, 0, SMTO_NORMAL, kHangMs, &r) && IsWindow(gMain) && !Ended())
-    Fault("hang", "the main window did not answer within 10 s");
+  const DWORD limit = HangLimit();
+  if (!SendMessageTimeoutW(gMain, WM_NULL, 0, 0, SMTO_NORMAL, limit, &r) && IsWindow(gMain) && !Ended())
+    Fault("hang", "the main window did not answer within " + std::to_string(limit / 1000) + " s");
 }
 
 /**
@@ -1066,7 +1090,7 @@ void Drive(Rng& r, const Answering& how) {
     // Every step done, nothing open: a box may still come from what the program posted itself; look twice.
     if (looks++ < 2) {
       DWORD_PTR res = 0;
-      SendMessageTimeoutW(gMain, WM_NULL, 0, 0, SMTO_NORMAL, kHangMs, &res);
+      SendMessageTimeoutW(gMain, WM_NULL, 0, 0, SMTO_NORMAL, HangLimit(), &res);
       Sleep(looks == 1 ? 10 : 40);
       continue;
     }
@@ -1156,7 +1180,7 @@ void PasteDamaged(Rng& r) {
 
 const int kKeys[] = {VK_LEFT, VK_RIGHT, VK_UP,    VK_DOWN,  VK_PRIOR, VK_NEXT,   VK_HOME,  VK_END,  VK_RETURN,
                      VK_ESCAPE, VK_TAB, VK_DELETE, VK_INSERT, VK_BACK, VK_SPACE, VK_ADD,   VK_SUBTRACT,
-                     VK_MULTIPLY, VK_DIVIDE, VK_F2, VK_F3,   VK_F4,    VK_F5,    VK_F6,    VK_F7,   VK_F8,
+                     VK_MULTIPLY, VK_DIVIDE, VK_F1, VK_F2, VK_F3,   VK_F4,    VK_F5,    VK_F6,    VK_F7,   VK_F8,
                      VK_F9,   VK_F10,   VK_F11,  VK_F12,   '0',      '1',       '2',      '3',     '4',
                      '5',     '6',      '7',     '8',      '9',      'A',       'B',      'C',     'D',
                      'E',     'F',      'G',     'H',      'I',      'K',       'L',      'M',     'N',
@@ -1175,6 +1199,7 @@ void RunAction(long long i) {
     int id = gCommands[r.Below((uint32_t)gCommands.size())];
     if (id == 266 && r.Pct(90)) id = 384;  // exit now and then only
     if ((id >= 418 && id <= 420) && r.Pct(70)) id = 417;  // the help viewer seldom
+    if (id >= 418 && id <= 420) HelpAsked();
     snprintf(what, sizeof what, "command %d", id);
     BeginAction(i, what);
     if (id == 266) how.keepLayout = true;
@@ -1186,6 +1211,7 @@ void RunAction(long long i) {
     if (!((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))) mods &= 3;  // Alt only with a letter or digit
     HWND to = r.Pct(85) ? edit : gMain;
     snprintf(what, sizeof what, "key 0x%x mods %d to %s", vk, mods, to == gMain ? "main" : "edit");
+    if (vk == VK_F1) HelpAsked();
     BeginAction(i, what);
     Key(to, vk, mods);
   } else if (kind < 50 && edit) {
@@ -1467,8 +1493,21 @@ int main(int argc, char** argv) {
   }
   if (gOpt.dir.back() != L'\\') gOpt.dir += L'\\';
   CreateDirectoryW(gOpt.dir.c_str(), nullptr);
+  // What an earlier run left there would change this one: its files go (the folder's own, not below).
+  {
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW((gOpt.dir + L"*").c_str(), &d);
+    if (h != INVALID_HANDLE_VALUE) {
+      do
+        if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((gOpt.dir + d.cFileName).c_str());
+      while (FindNextFileW(h, &d));
+      FindClose(h);
+    }
+  }
   if (argc > 4) gOpt.layout = !strcmp(argv[4], "demo") ? 0 : !strcmp(argv[4], "big") ? 1 : 2;
   if (argc > 5) gOpt.actions = atoll(argv[5]);
+  // A short run still has a session on each layout.
+  if (gOpt.actions > 0 && gOpt.actions < 2 * gSessionActions) gSessionActions = (int)std::max(1ll, (gOpt.actions + 1) / 2);
   for (int a = 6; a < argc; a++) gOpt.replay.push_back(atoll(argv[a]));
   gTrace = getenv("ZORV_FUZZ_TRACE") != nullptr;
   InitializeCriticalSection(&gChild.cs);
@@ -1506,7 +1545,7 @@ int main(int argc, char** argv) {
     const double elapsed = (GetTickCount() - t0) / 1000.0;
     if ((total > 0 && n >= total) || (gOpt.seconds > 0 && elapsed >= gOpt.seconds && !replay)) break;
     const long long i = replay ? gOpt.replay[n] : n;
-    if (!running || (!replay && n > 0 && n % kSessionActions == 0)) {
+    if (!running || (!replay && n > 0 && n % gSessionActions == 0)) {
       if (running) EndSession();
       const int layout = gOpt.layout == 2 ? (int)((gOpt.seed + session) % 2) : gOpt.layout;
       StartSession(layout);
