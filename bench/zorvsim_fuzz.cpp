@@ -16,6 +16,7 @@
  * action numbers replays those actions alone (to cut a fault down): see Usage().
  */
 #include <windows.h>
+#include <dbghelp.h>
 #include <psapi.h>
 #include <tlhelp32.h>
 
@@ -148,6 +149,7 @@ struct Child {
   PROCESS_INFORMATION pi = {};
   HANDLE ready = nullptr;  // set when the process runs (or could not start)
   volatile LONG ended = 0;
+  volatile LONG faulted = 0;  // a fault in the program's own code or its C library, even one the system caught
   DWORD exitCode = 0;
   std::wstring cmd, cwd;
   CRITICAL_SECTION cs;
@@ -239,6 +241,33 @@ std::string Backtrace(HANDLE thread) {
   char line[640];
   snprintf(line, sizeof line, "  pc %s\n  sp 0x%llx\n", Where(pc).c_str(), (unsigned long long)sp);
   out += line;
+  // The frames as the unwind tables give them.
+  static bool symbols = SymInitialize(gChild.pi.hProcess, nullptr, TRUE) != FALSE;
+  if (symbols) {
+    SymRefreshModuleList(gChild.pi.hProcess);
+    STACKFRAME64 f = {};
+    f.AddrPC.Offset = pc, f.AddrPC.Mode = AddrModeFlat;
+    f.AddrStack.Offset = sp, f.AddrStack.Mode = AddrModeFlat;
+#ifdef _WIN64
+    f.AddrFrame.Offset = c.Rbp;
+    const DWORD machine = IMAGE_FILE_MACHINE_AMD64;
+#else
+    f.AddrFrame.Offset = c.Ebp;
+    const DWORD machine = IMAGE_FILE_MACHINE_I386;
+#endif
+    f.AddrFrame.Mode = AddrModeFlat;
+    CONTEXT walk = c;
+    out += "  frames:\n";
+    for (int k = 0; k < 40; k++) {
+      if (!StackWalk64(machine, gChild.pi.hProcess, thread, &f, &walk, nullptr, SymFunctionTableAccess64,
+                       SymGetModuleBase64, nullptr) ||
+          !f.AddrPC.Offset)
+        break;
+      snprintf(line, sizeof line, "    %s\n", Where(f.AddrPC.Offset).c_str());
+      out += line;
+    }
+  }
+  out += "  return addresses into the program on the stack:\n";
   // The return addresses into the program found on the stack (a conservative scan: some are stale).
   const Module& exe = gChild.modules[0];
   int shown = 0;
@@ -253,6 +282,20 @@ std::string Backtrace(HANDLE thread) {
     }
   }
   return out;
+}
+
+/** Whether an address lies in the program or in the C library it calls. */
+bool InProgram(uint64_t addr) {
+  EnterCriticalSection(&gChild.cs);
+  bool in = false;
+  for (size_t i = 0; i < gChild.modules.size() && !in; i++) {
+    const Module& m = gChild.modules[i];
+    std::wstring n = m.name.substr(m.name.find_last_of(L"\\/") + 1);
+    std::transform(n.begin(), n.end(), n.begin(), towlower);
+    in = addr >= m.base && addr < m.base + m.size && (i == 0 || n == L"msvcrt.dll");
+  }
+  LeaveCriticalSection(&gChild.cs);
+  return in;
 }
 
 std::wstring ModuleName(HANDLE process, void* base, void* namePtr, WORD unicode) {
@@ -353,9 +396,18 @@ DWORD WINAPI DebugLoop(void*) {
           text += "\n";
           auto t = threads.find(ev.dwThreadId);
           if (t != threads.end()) text += Backtrace(t->second);
+          if (gTrace) Say("debug event: %s", text.c_str());
+          // Wine catches a fault in a window procedure that runs for a message sent from another thread (as
+          // the driver sends), so a fault in the program's code counts at its first chance: a user's own
+          // message, dispatched by the program's loop, would have ended it.
+          const bool ours = InProgram((uint64_t)r.ExceptionAddress);
           EnterCriticalSection(&gChild.cs);
-          if (ev.u.Exception.dwFirstChance) gChild.lastFirst = text;
-          else gChild.crash += text;
+          if (ev.u.Exception.dwFirstChance && !ours) {
+            gChild.lastFirst = text;
+          } else if (gChild.crash.empty()) {
+            gChild.crash = text;
+            InterlockedExchange(&gChild.faulted, 1);
+          }
           LeaveCriticalSection(&gChild.cs);
         }
         break;
@@ -489,6 +541,12 @@ void CheckAnswering(const char* when) {
 }
 
 void CheckAlive(const char* when) {
+  if (gChild.faulted) {
+    // The debug loop may still be writing the report of a fault it has just taken.
+    EnterCriticalSection(&gChild.cs);
+    LeaveCriticalSection(&gChild.cs);
+    Fault("crash", std::string("a fault in the program's code ") + when);
+  }
   if (!Ended()) return;
   // Give the debug loop a moment to have written the crash (it ends right after the exit event).
   char d[256];
@@ -739,6 +797,15 @@ void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& b) {
   CloseHandle(f);
 }
 
+/** Whether the file is a layout as the program saves it: its general chunk follows the preamble. */
+bool IsLayoutFile(const std::wstring& name) {
+  std::vector<uint8_t> b = ReadBytes(gOpt.dir + name);
+  if (b.size() > 4096) b.resize(4096);
+  const char kGenl[] = "GENL";
+  auto mark = std::find(b.begin(), b.end(), (uint8_t)26);
+  return mark != b.end() && std::search(mark, b.end(), kGenl, kGenl + 4) != b.end();
+}
+
 /** Marks the layouts of the work folder as seen; returns those the program wrote since the last look. */
 std::vector<std::wstring> NewlyWritten() {
   std::vector<std::wstring> out;
@@ -917,7 +984,7 @@ Sent* AnswerDialog(HWND dlg, Rng& r, const Answering& how) {
     return Press(dlg, IDNO);
   }
   // Sometimes the simulation goes on stepping with the dialog open.
-  if (r.Pct(5)) Sleep(r.In(100, 1500));
+  if (r.Pct(8)) Sleep(r.In(100, 2500));
   const int roll = (int)r.Below(100);
   if (roll < 22 || cs.empty()) {
     const int way = GetDlgItem(dlg, IDCANCEL) ? (int)r.Below(3) : 1 + (int)r.Below(2);
@@ -928,7 +995,24 @@ Sent* AnswerDialog(HWND dlg, Rng& r, const Answering& how) {
     PostMessageW(dlg, WM_KEYDOWN, VK_ESCAPE, 0x10001);
     return nullptr;
   }
-  if (roll < 40 && !pushes.empty()) {
+  if (roll < 30) {
+    // A key in the dialog, where its focus is: spin keys, function keys and letters reach the dialog's own routing.
+    static const int kDlgKeys[] = {VK_UP,  VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_TAB, VK_RETURN, VK_SPACE,
+                                   VK_INSERT, VK_DELETE, VK_F1, VK_F2, VK_F3, VK_F5, VK_F9, VK_F12, 'A', 'N', 'X',
+                                   '1', '7'};
+    const int vk = r.Pick(kDlgKeys);
+    GUITHREADINFO g = {};
+    g.cbSize = sizeof g;
+    HWND to = GetGUIThreadInfo(GetWindowThreadProcessId(dlg, nullptr), &g) && g.hwndFocus ? g.hwndFocus : dlg;
+    Note("\"%s\" %s: key 0x%x", Narrow(caption).c_str(), Narrow(text.substr(0, 60)).c_str(), vk);
+    if (vk == VK_F1) HelpAsked();
+    const UINT scan = MapVirtualKeyW(vk, 0);
+    PostMessageW(to, WM_KEYDOWN, vk, 1 | scan << 16);
+    if (vk >= '0' && vk <= 'Z') PostMessageW(to, WM_CHAR, vk >= 'A' ? vk + 32 : vk, 1 | scan << 16);
+    PostMessageW(to, WM_KEYUP, vk, 0xC0000001 | scan << 16);
+    return nullptr;
+  }
+  if (roll < 45 && !pushes.empty()) {
     const int id = pushes[r.Below((uint32_t)pushes.size())];
     Note("\"%s\" %s: button %d", Narrow(caption).c_str(), Narrow(text.substr(0, 60)).c_str(), id);
     if (id == 100 || id == 99 || id == IDHELP) HelpAsked();
@@ -1379,7 +1463,7 @@ void RunAction(long long i) {
   CheckAnswering("after the action");
   // Every layout the program wrote must load again.
   for (const std::wstring& n : NewlyWritten()) {
-    if (n == L"damaged.nt3") continue;
+    if (n == L"damaged.nt3" || !IsLayoutFile(n)) continue;  // exports may be given the name of a layout
     gSaves++;
     ReopenSaved(n, r);
   }
@@ -1395,6 +1479,7 @@ void StartSession(int layout) {
   gChild.cmd = L"\"" + gProgramDir + L"zorvsim.exe\"" + (layout == 1 ? L" big.nt3" : L"") + args;
   gChild.cwd = gOpt.dir;
   gChild.ended = 0;
+  gChild.faulted = 0;
   gChild.crash.clear();
   gChild.lastFirst.clear();
   gChild.modules.clear();
