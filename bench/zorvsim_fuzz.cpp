@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/crlf_lines.h"
 #include "files/genl.h"
 #include "files/netfile.h"
 #include "network/dep.h"
@@ -696,23 +697,6 @@ void SetClip(const std::wstring& text) {
 const wchar_t kSampleBlock[] =
     L"QKZORV_COPY v=3871-0000 dtyp=N\r\n10,10,0,14,11,0\r\n5,0\r\n1000,1000,1000,1000,1000\r\n"
     L"0,0,0,0,0";
-
-std::vector<std::wstring> Lines(const std::wstring& t) {
-  std::vector<std::wstring> out;
-  size_t at = 0;
-  for (;;) {
-    size_t e = t.find(L"\r\n", at);
-    out.push_back(t.substr(at, e == std::wstring::npos ? e : e - at));
-    if (e == std::wstring::npos) return out;
-    at = e + 2;
-  }
-}
-
-std::wstring Join(const std::vector<std::wstring>& l) {
-  std::wstring t;
-  for (size_t i = 0; i < l.size(); i++) t += (i ? L"\r\n" : L"") + l[i];
-  return t;
-}
 
 const wchar_t* const kHuge[] = {L"99999999999", L"4294967295", L"2147483648", L"-2147483649", L"65536",
                                 L"-65536",      L"7fffffff",   L"ffffffff",   L"1e9",         L"",
