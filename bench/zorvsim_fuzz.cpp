@@ -1255,6 +1255,20 @@ const int kKeys[] = {VK_LEFT, VK_RIGHT, VK_UP,    VK_DOWN,  VK_PRIOR, VK_NEXT,  
                      'O',     'P',      'R',     'S',      'T',      'V',       'W',      'X',     'Z',
                      VK_OEM_PLUS, VK_OEM_MINUS, VK_NUMPAD1, VK_NUMPAD5};
 
+/** The kinds of actions by the first number drawn for one (0..99): each kind takes the numbers below its bound. */
+const struct {
+  int below;
+  const char* name;
+} kKinds[] = {{22, "command"}, {36, "key"},  {50, "mouse"}, {56, "view"},   {63, "palette"}, {75, "block"},
+              {84, "paste"},   {90, "file"}, {94, "run"},   {98, "window"}, {100, "wait"}};
+
+const char* KindOf(long long i) {
+  const int k = (int)ActionRng(i).Below(100);
+  for (const auto& e : kKinds)
+    if (k < e.below) return e.name;
+  return "";
+}
+
 /** One action of the run, drawn from its own generator. */
 void RunAction(long long i) {
   Rng r = ActionRng(i);
@@ -1609,11 +1623,17 @@ int main(int argc, char** argv) {
   bool running = false;
   DWORD lastReport = t0;
   const bool replay = !gOpt.replay.empty();
-  const long long total = replay ? (long long)gOpt.replay.size() : gOpt.actions;
+  long long total = replay ? (long long)gOpt.replay.size() : gOpt.actions;
+  const char* focus = getenv("ZORV_FUZZ_FOCUS");
   for (long long n = 0;; n++) {
     const double elapsed = (GetTickCount() - t0) / 1000.0;
     if ((total > 0 && n >= total) || (gOpt.seconds > 0 && elapsed >= gOpt.seconds && !replay)) break;
     const long long i = replay ? gOpt.replay[n] : n;
+    // ZORV_FUZZ_FOCUS=paste,run (kinds of actions) runs only the seed's actions of those kinds.
+    if (focus && !strstr(focus, KindOf(i))) {
+      if (!replay && total > 0) total++;
+      continue;
+    }
     if (!running || (!replay && n > 0 && n % gSessionActions == 0)) {
       if (running) EndSession();
       const int layout = gOpt.layout == 2 ? (int)((gOpt.seed + session) % 2) : gOpt.layout;
