@@ -157,6 +157,7 @@ struct Child {
   std::string crash;       // the second-chance exception with its backtrace
   std::string lastFirst;   // the last first-chance access violation, kept in case nothing else is told
   std::vector<Module> modules;
+  HANDLE mainThread = nullptr;  // the program's first thread, its windows' own
 } gChild;
 
 /** Symbols of zorvsim.exe from its COFF symbol table: (RVA, name), sorted. */
@@ -347,6 +348,7 @@ DWORD WINAPI DebugLoop(void*) {
       case CREATE_PROCESS_DEBUG_EVENT: {
         auto& i = ev.u.CreateProcessInfo;
         threads[ev.dwThreadId] = i.hThread;
+        gChild.mainThread = i.hThread;
         EnterCriticalSection(&gChild.cs);
         const uint64_t base = (uint64_t)i.lpBaseOfImage;
         gChild.modules.insert(gChild.modules.begin(),
@@ -430,6 +432,15 @@ bool Ended() { return gChild.ended != 0; }
 
 //--- Faults
 
+/** Where the program's main thread is now (it is held for the look). */
+std::string MainThreadNow() {
+  if (!gChild.mainThread || Ended()) return "";
+  if (SuspendThread(gChild.mainThread) == (DWORD)-1) return "";
+  std::string bt = Backtrace(gChild.mainThread);
+  ResumeThread(gChild.mainThread);
+  return bt;
+}
+
 [[noreturn]] void Fault(const char* kind, const std::string& detail) {
   const std::wstring name = gOpt.dir + L"fault_" + std::to_wstring(gOpt.seed) + L".txt";
   FILE* f = _wfopen(name.c_str(), L"wb");
@@ -448,6 +459,7 @@ bool Ended() { return gChild.ended != 0; }
   if (!gChild.crash.empty()) text += "crash:\n" + gChild.crash;
   if (!gChild.lastFirst.empty()) text += "last first-chance fault:\n" + gChild.lastFirst;
   LeaveCriticalSection(&gChild.cs);
+  if (!strcmp(kind, "hang") || !strcmp(kind, "stuck")) text += "the main thread now:\n" + MainThreadNow();
   snprintf(head, sizeof head,
            "replay: zorvsim_fuzz.exe 0 %u <work folder> %s 0 <action numbers>\nthe last %zu actions:\n", gOpt.seed,
            gOpt.layout == 0 ? "demo" : gOpt.layout == 1 ? "big" : "both", gLog.size());
@@ -541,7 +553,15 @@ void CheckAnswering(const char* when) {
   }
 }
 
+/** The program ended by itself with code 0 and no fault (its exit command, or its last edit window closed). */
+bool EndedCleanly() {
+  if (!Ended() || gChild.faulted) return false;
+  WaitForSingleObject(gChild.pi.hProcess, 10000);
+  return gChild.exitCode == 0 && gChild.crash.empty();
+}
+
 void CheckAlive(const char* when) {
+  if (EndedCleanly()) return;
   if (gChild.faulted) {
     // The debug loop may still be writing the report of a fault it has just taken.
     EnterCriticalSection(&gChild.cs);
@@ -843,6 +863,7 @@ bool MakeBigLayout(const std::wstring& name, int ringsX, int ringsY) {
 
 HWND gMain = nullptr;
 std::wstring gIni;
+FILETIME gIniAtStart = {};  // when the options file was written before the session
 int gSessionLayout = 0;
 size_t gMemFirstEmpty = 0;  // private bytes after the session's first New
 long long gSaves = 0, gReopened = 0, gDialogs = 0, gPastes = 0;
@@ -914,6 +935,7 @@ Sent* SendAndWait(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     HWND t = OpenThing(&menu);
     if (t && t != GetAncestor(h, GA_ROOT)) break;
     Sleep(5);
+    if (gTrace && i % 200 == 199) Say("    main thread while a control works:\n%s", MainThreadNow().c_str());
   }
   if (s->done) {
     delete s;
@@ -956,7 +978,9 @@ Sent* AnswerDialog(HWND dlg, Rng& r, const Answering& how) {
     gTyped = n;
     return Press(dlg, IDOK);
   }
+  if (gTrace) Say("      texts checked  [%lu]\n", (unsigned long)GetTickCount());
   std::vector<Control> cs = ControlsOf(dlg);
+  if (gTrace) Say("      %zu controls  [%lu]\n", cs.size(), (unsigned long)GetTickCount());
   // The program's boxes: the message static 190 and their buttons.
   const std::wstring text = GetDlgItem(dlg, 190) ? TextOf(GetDlgItem(dlg, 190)) : L"";
   std::vector<int> pushes;
@@ -1036,6 +1060,7 @@ Sent* AnswerDialog(HWND dlg, Rng& r, const Answering& how) {
       changed += " " + std::to_string(c.id) + "*";
       opened = SendAndWait(c.h, BM_CLICK, 0, 0);
     }
+    if (gTrace) Say("      control %d done  [%lu]\n", c.id, (unsigned long)GetTickCount());
     if (opened || !IsWindow(dlg) || !IsWindowEnabled(dlg)) {
       Note("\"%s\":%s opened something", Narrow(caption).c_str(), changed.c_str());
       return opened;
@@ -1082,13 +1107,14 @@ void Drive(Rng& r, const Answering& how) {
   size_t next = 0;
   std::vector<Sent*> pending;
   Sent* stepSent = nullptr;
-  DWORD stepAt = 0, ping = GetTickCount(), quietSince = GetTickCount();
+  DWORD stepAt = 0, ping = GetTickCount(), quietSince = GetTickCount(), sampled = GetTickCount();
   HWND lastThing = nullptr;
   Sent* answerSent = nullptr;
   DWORD answerAt = 0;
   int rounds = 0, cancels = 0, looks = 0;
   for (;;) {
     CheckAlive("while an action ran");
+    if (Ended()) return;  // it closed cleanly: the session ends
     for (auto it = pending.begin(); it != pending.end();) {
       if ((*it)->done) {
         if (*it == stepSent) stepSent = nullptr;
@@ -1100,6 +1126,10 @@ void Drive(Rng& r, const Answering& how) {
       }
     }
     Ping(&ping);
+    if (gTrace && !pending.empty() && GetTickCount() - sampled > 5000) {
+      sampled = GetTickCount();
+      Say("    main thread after 5 s:\n%s", MainThreadNow().c_str());
+    }
     bool isMenu = false;
     HWND thing = OpenThing(&isMenu);
     if (thing) {
@@ -1458,6 +1488,7 @@ void RunAction(long long i) {
   const std::wstring clip = ClipText();
   if (clip.rfind(L"QKZORV_COPY", 0) == 0 && clip.size() < 200000) gLastCopy = clip;
   CheckAlive("after the action");
+  if (Ended()) return;
   CheckAnswering("after the action");
   // Every layout the program wrote must load again.
   for (const std::wstring& n : NewlyWritten()) {
@@ -1486,6 +1517,9 @@ void StartSession(int layout) {
   WaitForSingleObject(gChild.ready, INFINITE);
   if (Ended()) Fault("start", "zorvsim.exe cannot be started: error " + std::to_string(gChild.exitCode));
   BeginAction(-1, layout == 1 ? "start on big.nt3" : "start on the demo");
+  WIN32_FILE_ATTRIBUTE_DATA ini = {};
+  GetFileAttributesExW(gIni.c_str(), GetFileExInfoStandard, &ini);
+  gIniAtStart = ini.ftLastWriteTime;
   Rng r = ActionRng(-1 - (long long)layout);
   const DWORD t0 = GetTickCount();
   for (;;) {
@@ -1643,11 +1677,17 @@ int main(int argc, char** argv) {
     }
     RunAction(i);
     done++;
-    // The exit command ends the session: the program must have ended cleanly.
+    // The exit command, or the last edit window closed, ends the session: cleanly, with its options written.
     if (Ended()) {
-      WaitForSingleObject(gChild.pi.hProcess, 10000);
-      if (gChild.exitCode != 0 || !gChild.crash.empty()) CheckAlive("after its exit command");
+      CheckAlive("after the action");
+      WIN32_FILE_ATTRIBUTE_DATA after = {};
+      GetFileAttributesExW(gIni.c_str(), GetFileExInfoStandard, &after);
+      if (CompareFileTime(&gIniAtStart, &after.ftLastWriteTime) == 0)
+        Fault("options lost", "the options file was not written when the program ended");
       Note("the program ended");
+      CloseHandle(gChild.pi.hProcess);
+      CloseHandle(gChild.pi.hThread);
+      gChild.pi = {};
       running = false;
     }
     if (GetTickCount() - lastReport > 30000) {
