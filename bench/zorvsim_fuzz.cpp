@@ -759,7 +759,6 @@ std::wstring DamageBlock(const std::wstring& good, Rng& r) {
 
 //--- Files
 
-std::wstring gLayoutDir;  // where the program's layouts go: the work folder
 std::map<std::wstring, FILETIME> gSeen;  // layouts in the work folder with the time they were last seen written
 
 std::vector<std::wstring> LayoutFiles() {
@@ -873,10 +872,9 @@ std::vector<std::wstring> gBoxes;
 /** The last name typed into a file dialog and taken with OK. */
 std::wstring gTyped;
 
+/** How the dialogs of one action are answered. */
 struct Answering {
-  // How the dialogs of this action are answered.
   std::wstring fileName;  // a name to type into a file dialog; empty: chosen at random
-  bool cancelFile = false;
   bool keepLayout = false;  // a question whether to save changes is answered No
 };
 
@@ -935,7 +933,6 @@ Sent* SendAndWait(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     HWND t = OpenThing(&menu);
     if (t && t != GetAncestor(h, GA_ROOT)) break;
     Sleep(5);
-    if (gTrace && i % 200 == 199) Say("    main thread while a control works:\n%s", MainThreadNow().c_str());
   }
   if (s->done) {
     delete s;
@@ -968,7 +965,7 @@ Sent* AnswerDialog(HWND dlg, Rng& r, const Answering& how) {
   const std::wstring caption = TextOf(dlg);
   gDialogs++;
   if (HWND name = FileNameField(dlg)) {
-    if (how.cancelFile || (how.fileName.empty() && r.Pct(25))) {
+    if (how.fileName.empty() && r.Pct(25)) {
       Note("file dialog \"%s\": cancel", Narrow(caption).c_str());
       return Press(dlg, IDCANCEL);
     }
@@ -978,9 +975,7 @@ Sent* AnswerDialog(HWND dlg, Rng& r, const Answering& how) {
     gTyped = n;
     return Press(dlg, IDOK);
   }
-  if (gTrace) Say("      texts checked  [%lu]\n", (unsigned long)GetTickCount());
   std::vector<Control> cs = ControlsOf(dlg);
-  if (gTrace) Say("      %zu controls  [%lu]\n", cs.size(), (unsigned long)GetTickCount());
   // The program's boxes: the message static 190 and their buttons.
   const std::wstring text = GetDlgItem(dlg, 190) ? TextOf(GetDlgItem(dlg, 190)) : L"";
   std::vector<int> pushes;
@@ -1060,7 +1055,6 @@ Sent* AnswerDialog(HWND dlg, Rng& r, const Answering& how) {
       changed += " " + std::to_string(c.id) + "*";
       opened = SendAndWait(c.h, BM_CLICK, 0, 0);
     }
-    if (gTrace) Say("      control %d done  [%lu]\n", c.id, (unsigned long)GetTickCount());
     if (opened || !IsWindow(dlg) || !IsWindowEnabled(dlg)) {
       Note("\"%s\":%s opened something", Narrow(caption).c_str(), changed.c_str());
       return opened;
