@@ -1633,6 +1633,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   InstallLayerHooks();
+  // The program's texts, as its start loads them: a new layout takes its default texts from them.
+  SetDirPath(DIR_PROGRAM, gProgramDir.c_str());
+  if (LoadTextFile(L"zorv.lng", 1) || LoadTextFile(L"zorv.lnv", 0)) {
+    Say("the language files do not load\n");
+    return 1;
+  }
   if (!MakeBigLayout(L"big.nt3", 15, 10)) {
     Say("the generated layout cannot be made\n");
     return 1;
