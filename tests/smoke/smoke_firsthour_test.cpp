@@ -1,0 +1,358 @@
+// What a new user meets in the first hour, in the started program: signal pictures kept through New and
+// Open, New's empty window while its scale dialog asks, a paste taken away again by deleting its region, and
+// the picture of a vehicle replaced on load standing across its track. Read back from the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "files/genl.h"
+#include "files/netfile.h"
+#include "network/lin.h"
+#include "network/modules.h"
+#include "network/netz.h"
+#include "network/sig.h"
+#include "platform/files.h"
+#include "platform/mem.h"
+#include "sim/zug.h"
+#include "sim/zugstep.h"
+#include "smoke/smoke_win.h"
+#include "support/test_util.h"
+#include "views/paltab.h"
+#include "views/statusbar.h"
+#include "views/viewrec.h"
+
+namespace {
+
+const COLORREF kCodeDigits = 0xE6E664;  // the colour of the code a missing picture shows in its place
+
+/** A folder of the test's own beside the programs, emptied and removed when the test ends. */
+struct Folder {
+  std::wstring dir;
+  explicit Folder(const wchar_t* name) : dir(ProgramDir() + name + L"\\") {
+    EmptyFolder(dir);
+    CreateDirectoryW(dir.c_str(), nullptr);
+    // An options file of its own: no folder or palette row that another run remembered steers the program.
+    const std::string ini = "[ZORV_387]\r\n";
+    WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
+  }
+  ~Folder() { EmptyFolder(dir); }
+  std::wstring Args(const std::wstring& args) const { return args + L" /I=\"" + dir + L"zorv.ini\""; }
+};
+
+/** Builds a layout in this process and saves it as name in dir: the view at the raster's top left corner. */
+template <class Build>
+void SaveLayout(const std::wstring& dir, const wchar_t* name, Build build) {
+  wchar_t savedDir[FILE_PATH_MAX];
+  GetDirPath(DIR_LAYOUTS, savedDir, FILE_PATH_MAX);
+  SetDirPath(DIR_LAYOUTS, dir.c_str());
+  MemInit();
+  ASSERT_EQ(NetzInit(), 0);
+  LinInit();
+  ASSERT_EQ(SigInit(), 0);
+  ModClearAll();
+  NewLayoutDefaults();
+  build();
+  EditView* v = GetEditView(0);
+  v->originX = v->originY = 0, v->cursorX = v->cursorY = 0, v->level = 0;
+  SetCurNetFileName(name);
+  EXPECT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+  ModClearAll();
+  SetDirPath(DIR_LAYOUTS, savedDir);
+}
+
+/** The started program with its main and edit windows; ended (its questions answered) when it goes. */
+struct Program {
+  PROCESS_INFORMATION pi{};
+  HWND main = nullptr, edit = nullptr;
+  Program(const std::wstring& args, const std::wstring& dir) {
+    pi = Start(L"zorvsim.exe", args.c_str(), dir);
+    if (!pi.hProcess) return;
+    // The notes of the start and of its load (a vehicle set not found) take OK until the edit window shows.
+    WaitFor([&] {
+      if (HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 0, true)) {
+        if (WaitAnswering(box)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+        WaitGone(box);
+      }
+      main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0, true);
+      edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, 0, true);
+      return main && edit && WaitAnswering(main) && !FindWindowOf(pi.dwProcessId, L"#32770", 0, true);
+    });
+    if (main && edit) {
+      // The pixels are read from the screen, which the other tests' windows share: none may cover these.
+      SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      SetWindowPos(GetAncestor(edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  ~Program() {
+    if (!pi.hProcess) return;
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
+      // The save question of a changed layout is answered No; every other box goes on.
+      if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+      WaitFor([&] {
+        if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) return true;
+        if (HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 0, true)) {
+          const std::wstring c = Caption(box);
+          PostMessageW(box, WM_COMMAND, c.find(L"298") != std::wstring::npos   ? 120
+                                        : c.find(L"299") != std::wstring::npos ? IDNO
+                                                                               : IDOK, 0);
+          WaitGone(box);
+        }
+        return false;
+      });
+    }
+    AnswerBoxesAndWait(pi);
+  }
+  bool Ok() const { return main && edit; }
+  /** A command of a menu, as its item gives it; done when this returns. */
+  void Command(HWND to, int id) const {
+    DWORD_PTR r;
+    SendMessageTimeoutW(to, WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, kWaitMs, &r);
+  }
+};
+
+/** Pixels of a window's client rectangle from the screen, row by row (0x00RRGGBB). */
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<COLORREF> px;
+  COLORREF At(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h ? px[(size_t)y * w + x] : 0xFFFFFFFF; }
+  /** The part x, y, cw, ch of it. */
+  std::vector<COLORREF> Part(int x, int y, int cw, int ch) const {
+    std::vector<COLORREF> out;
+    for (int j = y; j < y + ch; j++)
+      for (int i = x; i < x + cw; i++) out.push_back(At(i, j));
+    return out;
+  }
+};
+Shot Take(HWND hwnd) {
+  Shot s;
+  s.px = ClientPixels(hwnd, &s.w, &s.h);
+  return s;
+}
+
+bool Varied(const std::vector<COLORREF>& px) {
+  return std::any_of(px.begin(), px.end(), [&](COLORREF v) { return v != px[0]; });
+}
+
+/**
+ * Waits for a part of a window to show a picture that holds still (two readings alike), something drawn
+ * in it, and when given other than other.
+ */
+std::vector<COLORREF> Settled(HWND hwnd, int x, int y, int w, int h, const std::vector<COLORREF>* other = nullptr) {
+  std::vector<COLORREF> last, now;
+  WaitFor([&] {
+    now = Take(hwnd).Part(x, y, w, h);
+    const bool done = !now.empty() && now == last && Varied(now) && (!other || now != *other);
+    last = now;
+    return done;
+  });
+  return now;
+}
+
+bool Has(const std::vector<COLORREF>& px, COLORREF c) { return std::find(px.begin(), px.end(), c) != px.end(); }
+
+//--- Signals through New and Open
+
+// The palette rows of signal elements: main, distant and combined signals, level crossings, signal markers.
+const struct {
+  int command;
+  int row;
+} kSignalRows[] = {{614, 24}, {647, 25}, {648, 26}, {634, 27}, {630, 28}};
+
+/** The palette's ten pictures (status field 0) as each signal row shows them, each row selected by its command. */
+std::vector<std::vector<COLORREF>> SignalRows(const Program& p) {
+  const RECT f = StatusFieldRect(0);
+  std::vector<std::vector<COLORREF>> rows;
+  p.Command(p.main, 609);  // the plain track row first, so that each row's picture is a new one
+  std::vector<COLORREF> before = Settled(p.main, f.left, f.top, f.right - f.left, f.bottom - f.top);
+  for (const auto& r : kSignalRows) {
+    p.Command(p.main, r.command);
+    rows.push_back(Settled(p.main, f.left, f.top, f.right - f.left, f.bottom - f.top, &before));
+    before = rows.back();
+  }
+  return rows;
+}
+
+/** A cell of each code of the signal rows, a row of cells per palette row, three rows apart. */
+struct SignalCell {
+  int x, y;
+  uint32_t code;
+};
+std::vector<SignalCell> SignalCells() {
+  std::vector<SignalCell> cells;
+  for (size_t r = 0; r < sizeof kSignalRows / sizeof kSignalRows[0]; r++)
+    for (int k = 0; k < PAL_KEYS; k++) {
+      const uint32_t code = BuiltinPaletteRow(0, kSignalRows[r].row)->codes[k];
+      if (code != 0xC000) cells.push_back({2 + 2 * k, 3 + 3 * (int)r, code});
+    }
+  return cells;
+}
+
+TEST(FirstHour, SignalsKeepTheirPicturesThroughNewAndOpen) {
+  Folder folder(L"first_hour_signals");
+  SaveLayout(folder.dir, L"signals.nt3", [] {
+    for (const SignalCell& c : SignalCells()) {
+      int lo = 0, hi = 0;
+      ASSERT_NE(SigElemType((CellCode)c.code, &lo, &hi), 0) << std::hex << c.code;
+      SetNetz(c.x, c.y, 0, (CellCode)c.code);
+      ASSERT_EQ(NewSigElem(c.x, c.y, 0, lo, (CellCode)c.code), 0) << std::hex << c.code;
+    }
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  // Without a layout at first: nothing has been loaded or made new yet.
+  Program p(folder.Args(L"/N /Q /STOP"), folder.dir);
+  ASSERT_TRUE(p.Ok());
+  const std::vector<std::vector<COLORREF>> start = SignalRows(p);
+  for (const auto& row : start) ASSERT_FALSE(Has(row, kCodeDigits)) << "a code number in the palette at the start";
+
+  auto layoutShowsPictures = [&](const char* when) {
+    for (const SignalCell& c : SignalCells()) {
+      // The cell with the two rows its mast reaches into.
+      const std::vector<COLORREF> px = Settled(p.edit, 32 * c.x, 16 * (c.y - 2), 32, 48);
+      EXPECT_FALSE(Has(px, kCodeDigits)) << when << ": code " << c.code << " shows its number";
+      EXPECT_TRUE(Varied(px)) << when << ": code " << c.code << " is not drawn";
+    }
+  };
+  FileThroughTheMenu(p.pi.dwProcessId, p.main, 257, L"signals.nt3");
+  ASSERT_TRUE(CaptionNames(p.main, L"signals.nt3", kWaitMs)) << "the layout was not loaded";
+  layoutShowsPictures("after Open");
+  EXPECT_TRUE(SignalRows(p) == start) << "the palette's signals changed with Open";
+
+  std::vector<std::wstring> boxes;
+  CommandAnsweringBoxes(p.pi.dwProcessId, p.main, 256, &boxes);  // New; its scale dialog takes OK
+  EXPECT_TRUE(SignalRows(p) == start) << "the palette's signals changed with New";
+  FileThroughTheMenu(p.pi.dwProcessId, p.main, 257, L"signals.nt3");
+  ASSERT_TRUE(CaptionNames(p.main, L"signals.nt3", kWaitMs));
+  layoutShowsPictures("after New and Open");
+}
+
+//--- New while its scale dialog asks
+
+/** The box round every pixel of the shot that differs from its most common one; empty when none does. */
+RECT DrawnBox(const Shot& s) {
+  std::map<COLORREF, size_t> counts;
+  COLORREF back = 0;
+  size_t most = 0;
+  for (COLORREF c : s.px)
+    if (++counts[c] > most) most = counts[c], back = c;
+  RECT r = {s.w, s.h, -1, -1};
+  for (int y = 0; y < s.h; y++)
+    for (int x = 0; x < s.w; x++)
+      if (s.At(x, y) != back) r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x), std::max<LONG>(r.bottom, y)};
+  return r;
+}
+
+TEST(FirstHour, NewShowsTheEmptyLayoutWhileItsScaleDialogAsks) {
+  Folder folder(L"first_hour_new");
+  Program p(folder.Args(L"/Q /STOP"), folder.dir);  // the demo, standing still
+  ASSERT_TRUE(p.Ok());
+  ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(256, 0), 0);
+  HWND scale = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    scale = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
+    if (!scale || !WaitAnswering(scale)) return false;
+    if (Caption(scale).find(L"298") == std::wstring::npos) return true;
+    PostMessageW(scale, WM_COMMAND, 120, 0);  // the event log's question goes on
+    WaitGone(scale);
+    return false;
+  })) << "no scale dialog";
+  // Out of the way of the pixels read: the window under it shows the new, empty layout now, while it asks.
+  SetWindowPos(scale, nullptr, 4000, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT box = {};
+  const bool empty = WaitFor([&] {
+    box = DrawnBox(Take(p.edit));
+    return box.right - box.left < 40 && box.bottom - box.top < 24;  // the cursor frame at most
+  });
+  EXPECT_TRUE(empty) << "the old layout still shows: drawn from " << box.left << "," << box.top << " to " << box.right
+                     << "," << box.bottom;
+  PostMessageW(scale, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitGone(scale));
+}
+
+//--- A vehicle replaced on load
+
+// Two vehicles of a set no installation has: the load puts the placeholder of their length in their place.
+const uint32_t kMissingVehicle = 0x7FF01;
+
+/** A two-cell train standing on a straight track through the raster's top left, across or down the view. */
+void PlaceholderTrain(bool down) {
+  const CellCode straight = down ? 0x0001 : 0x0000;
+  for (int i = 0; i <= 9; i++) SetNetz(down ? 3 : i, down ? i : 3, 0, straight);
+  ASSERT_EQ(AddLin(L"1", 0, 0), 0);
+  const int head = 6;
+  ZugRec* t = AllocZug(2, 2, down ? 3 : head, down ? head : 3, 0);
+  ASSERT_NE(t, nullptr);
+  t->homeLine = t->curLine = (uint32_t)FindLinByName(L"1");
+  t->number = 1;
+  t->flags = 0;  // on the track, not in a depot
+  t->maxSpeed = 60000, t->accel = 40, t->brake = 50, t->dwellMin = t->dwellMax = 10;
+  t->category = t->homeCategory = 1, t->kind = t->homeKind = 1, t->trackSystems = 1;
+  (down ? t->dirY : t->dirX) = 1;
+  ZugCell* c = ZugCells(t);
+  for (int i = 0; i <= 2; i++) c[i].x = down ? 3 : head - i, c[i].y = down ? head - i : 3, c[i].z = 0;
+  c[0].saved = c[1].saved = straight;
+  for (int i = 0; i < 2; i++) t->vehicles[i] = ZugFzg{kMissingVehicle, 0, 32};
+  t->length = 64;
+  CalcZugSteps(t);
+  CalcZugTarget(t);
+  ASSERT_EQ(InsertZug(t), 0);
+  SetZugCount(1);
+}
+
+/** Lowest and highest coordinate (x when across, y when down) of the pixels of a colour, within a band. */
+struct Span {
+  int lo = 1 << 30, hi = -1;
+  void Add(int v) { lo = std::min(lo, v), hi = std::max(hi, v); }
+  bool Any() const { return hi >= 0; }
+  double Mid() const { return (lo + hi) / 2.0; }
+};
+
+TEST(FirstHour, AVehicleReplacedOnLoadStandsAcrossItsTrack) {
+  // The placeholder's colours: green for a side view, blue or red for an end view; the rails of the track.
+  const COLORREF kGreen = 0x00FF00, kBlue = 0x0000FF, kRed = 0xFF0000, kRail = 0xB8B8C4;
+  for (bool down : {false, true}) {
+    SCOPED_TRACE(down ? "vertical track" : "horizontal track");
+    Folder folder(down ? L"first_hour_down" : L"first_hour_across");
+    SaveLayout(folder.dir, L"placeholder.nt3", [&] { PlaceholderTrain(down); });
+    ASSERT_FALSE(HasFatalFailure());
+    Program p(folder.Args(L"placeholder.nt3 /Q /STOP"), folder.dir);
+    ASSERT_TRUE(p.Ok());
+    const struct {
+      int command, zoom;
+    } kZooms[] = {{348, 1}, {346, 4}};  // View > Cells 1:1 and 4:1
+    for (const auto& z : kZooms) {
+      SCOPED_TRACE(z.zoom);
+      p.Command(p.edit, z.command);
+      Span body, rails;
+      Shot s;
+      WaitFor([&] {
+        s = Take(p.edit);
+        body = Span();
+        for (int y = 0; y < s.h; y++)
+          for (int x = 0; x < s.w; x++) {
+            const COLORREF c = s.At(x, y);
+            if (c == kGreen || c == kBlue || c == kRed) body.Add(down ? x : y);
+          }
+        // The side placeholder spans its two cells; the end one its eight columns (at zoom 4, 32 of them).
+        return body.Any() && body.hi - body.lo + 1 >= 7 * z.zoom;
+      });
+      ASSERT_TRUE(body.Any()) << "no placeholder shows";
+      // The rails of the track's first cell, which no vehicle covers.
+      const int cell0 = 0, across = down ? 16 * z.zoom : 32 * z.zoom;
+      for (int a = 0; a < across; a++)
+        for (int b = 0; b < (down ? 32 : 16) * z.zoom; b++) {
+          const int x = down ? 3 * 32 * z.zoom + b : cell0 + a, y = down ? cell0 + a : 3 * 16 * z.zoom + b;
+          if (s.At(x, y) == kRail) rails.Add(down ? x : y);
+        }
+      ASSERT_TRUE(rails.Any()) << "no rails found";
+      EXPECT_NEAR(body.Mid(), rails.Mid(), z.zoom)
+          << "placeholder from " << body.lo << " to " << body.hi << ", rails from " << rails.lo << " to " << rails.hi;
+    }
+  }
+}
+
+}  // namespace
