@@ -11,6 +11,7 @@
 
 #include "files/genl.h"
 #include "files/netfile.h"
+#include "files/netfile_fix.h"
 #include "network/lin.h"
 #include "network/modules.h"
 #include "network/netz.h"
@@ -271,6 +272,68 @@ TEST(FirstHour, NewShowsTheEmptyLayoutWhileItsScaleDialogAsks) {
                      << "," << box.bottom;
   PostMessageW(scale, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(WaitGone(scale));
+}
+
+//--- A paste taken away again
+
+/** The body of a layout file after its general chunk (which holds the view, the cursor and the block mark). */
+std::vector<unsigned char> AfterGeneralChunk(const std::wstring& path) {
+  const std::vector<unsigned char> body = DecodeNetFile(path).body;
+  static const char kNext[] = "NETZ";
+  const auto at = std::search(body.begin(), body.end(), kNext, kNext + 4);
+  return std::vector<unsigned char>(at, body.end());
+}
+
+/** Sends a key to a window as its press and release; done when this returns. */
+void Key(HWND to, int vk, int times) {
+  DWORD_PTR r;
+  for (int i = 0; i < times; i++) {
+    SendMessageTimeoutW(to, WM_KEYDOWN, (WPARAM)vk, 0, SMTO_NORMAL, kWaitMs, &r);
+    SendMessageTimeoutW(to, WM_KEYUP, (WPARAM)vk, 0xC0000000, SMTO_NORMAL, kWaitMs, &r);
+  }
+}
+
+TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
+  Folder folder(L"first_hour_paste");
+  Program p(folder.Args(L"/Q /STOP"), folder.dir);  // the demo, standing still
+  ASSERT_TRUE(p.Ok());
+  ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
+  // The whole demo marked: the cursor from the layout's centre to its corners, each taken as a corner.
+  Key(p.edit, VK_LEFT, 5), Key(p.edit, VK_UP, 9);
+  p.Command(p.main, 506);
+  Key(p.edit, VK_RIGHT, 10), Key(p.edit, VK_DOWN, 17);
+  p.Command(p.main, 507);
+  FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, L"before.nt3");
+  p.Command(p.main, 322);  // copy
+  // Paste beside it, through the paste dialog; its notes (the depot track and the train it has already) take OK.
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(323, 0), 0);
+  HWND dlg = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    dlg = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
+    return dlg && GetDlgItem(dlg, 140) && WaitAnswering(dlg);
+  })) << "no paste dialog";
+  SetDlgItemTextW(dlg, 140, L"32780");
+  SetDlgItemTextW(dlg, 141, L"32759");
+  PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitGone(dlg));
+  std::vector<std::wstring> boxes;
+  CommandAnsweringBoxes(p.pi.dwProcessId, p.main, -1, &boxes);
+  ASSERT_TRUE(WaitFor([&] { return Caption(p.main).find(L"(changed)") != std::wstring::npos; })) << "nothing pasted";
+  // Delete the region it covered (the block mark now frames it), answering the question Yes.
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(324, 0), 0);
+  HWND ask = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (ask = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true)) && WaitAnswering(ask); }));
+  PostMessageW(ask, WM_COMMAND, IDYES, 0);
+  ASSERT_TRUE(WaitGone(ask));
+  boxes.clear();
+  CommandAnsweringBoxes(p.pi.dwProcessId, p.main, -1, &boxes);
+  EXPECT_TRUE(boxes.empty()) << "the delete was refused";
+  FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, L"after.nt3");
+  // Every record and cell as before the paste (the general chunk holds the block mark, which now frames
+  // the empty region).
+  const std::vector<unsigned char> was = AfterGeneralChunk(folder.dir + L"before.nt3");
+  EXPECT_FALSE(was.empty());
+  EXPECT_TRUE(AfterGeneralChunk(folder.dir + L"after.nt3") == was) << "something of the paste stays";
 }
 
 //--- A vehicle replaced on load
