@@ -9,22 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "files/genl.h"
-#include "files/netfile.h"
 #include "files/netfile_fix.h"
 #include "network/lin.h"
-#include "network/modules.h"
 #include "network/netz.h"
 #include "network/sig.h"
-#include "platform/files.h"
-#include "platform/mem.h"
 #include "sim/zug.h"
 #include "sim/zugstep.h"
+#include "smoke/smoke_layout.h"
 #include "smoke/smoke_win.h"
 #include "support/test_util.h"
 #include "views/paltab.h"
 #include "views/statusbar.h"
-#include "views/viewrec.h"
 
 namespace {
 
@@ -43,27 +38,6 @@ struct Folder {
   ~Folder() { EmptyFolder(dir); }
   std::wstring Args(const std::wstring& args) const { return args + L" /I=\"" + dir + L"zorv.ini\""; }
 };
-
-/** Builds a layout in this process and saves it as name in dir: the view at the raster's top left corner. */
-template <class Build>
-void SaveLayout(const std::wstring& dir, const wchar_t* name, Build build) {
-  wchar_t savedDir[FILE_PATH_MAX];
-  GetDirPath(DIR_LAYOUTS, savedDir, FILE_PATH_MAX);
-  SetDirPath(DIR_LAYOUTS, dir.c_str());
-  MemInit();
-  ASSERT_EQ(NetzInit(), 0);
-  LinInit();
-  ASSERT_EQ(SigInit(), 0);
-  ModClearAll();
-  NewLayoutDefaults();
-  build();
-  EditView* v = GetEditView(0);
-  v->originX = v->originY = 0, v->cursorX = v->cursorY = 0, v->level = 0;
-  SetCurNetFileName(name);
-  EXPECT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
-  ModClearAll();
-  SetDirPath(DIR_LAYOUTS, savedDir);
-}
 
 /** The started program with its main and edit windows; ended (its questions answered) when it goes. */
 struct Program {
