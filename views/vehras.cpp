@@ -64,10 +64,10 @@ void PutSideRows(Family f, int s, const uint32_t* pic, int stride, int h, int x0
   const Tile tile = TileOf(s);
   const bool diag = f >= FAM_F;
   const bool climbs = f == FAM_F || f == FAM_H;
-  // A picture stands on the track's middle line; the placeholder's band straddles it instead, as it does
-  // on vertical track, so that it covers the track rather than hovering above it. (Off the track, family
-  // B, it keeps its place.)
-  const int drop = !pic && f != FAM_B ? kPlaceholderRows / 2 : 0;
+  // A picture stands on the middle line of horizontal track; the placeholder's band straddles it instead,
+  // as it does on vertical track, so that it covers the track rather than hovering above it. (A diagonal
+  // band keeps its rows: lowered, it would leave the cell at its lower corner, where no family draws.)
+  const int drop = !pic && f == FAM_A ? kPlaceholderRows / 2 : 0;
   for (int i = 0; i < h; i++) {
     int base;
     if (f == FAM_A) {
