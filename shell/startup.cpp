@@ -700,6 +700,10 @@ void ShutDown() {
   StepMark("clock window");
   int x, y, h, w;
   UhrWndCtl(2, &x, &y, &h, &w);  // closed, its open state kept for the next start
+  // The help windows close through the help control while the windows that own them still stand: destroyed
+  // with their owner they would stay in the control's list, and its closing works on them afterwards.
+  StepMark("help windows");
+  ShowHilfe(6);
   StepMark("edit windows");
   for (int i = 0; i < 6; i++) CloseEditWnd(i);
   StepMark("tooltip");
@@ -707,8 +711,6 @@ void ShutDown() {
   ToolTipWnd = nullptr;
   StepMark("key filter");
   RemoveKeyFilter();
-  StepMark("help windows");
-  ShowHilfe(6);  // every help window closes
   StepMark("stop workers");
   StopWorkers();
   StepMark("closing message");
