@@ -12,6 +12,7 @@
 
 #include "ui/classes.h"
 #include "views/statusbar.h"
+#include "support/dibcanvas.h"
 #include "support/test_util.h"
 
 namespace {
@@ -614,38 +615,24 @@ TEST(Viewer, TakesAnEarlierInstallationsOptionsAsItsOwn) {
 
 namespace {
 
+/** A rectangle of a window's client area as the screen shows it (rows top-down, 0xRRGGBB); empty when unreadable. */
+std::vector<uint32_t> ScreenRect(HWND hwnd, int left, int top, int w, int h) {
+  POINT at = {left, top};
+  if (w <= 0 || h <= 0 || !ClientToScreen(hwnd, &at)) return {};
+  DibCanvas canvas(w, h, 0);
+  HDC screen = GetDC(nullptr);
+  const bool ok = canvas.ok() && BitBlt(canvas.dc(), 0, 0, w, h, screen, at.x, at.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  return ok ? canvas.Rect(0, 0, w, h) : std::vector<uint32_t>{};
+}
+
 /** The client pixels of a shown window, read from the screen; empty when they cannot be read. */
 std::vector<COLORREF> ClientPixels(HWND hwnd, int* w, int* h) {
   RECT r;
   if (!GetClientRect(hwnd, &r) || r.right <= 0 || r.bottom <= 0) return {};
-  POINT at = {0, 0};
-  ClientToScreen(hwnd, &at);
   *w = r.right, *h = r.bottom;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = *w;
-  bi.bmiHeader.biHeight = -*h;  // top-down
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  std::vector<COLORREF> out;
-  if (bmp) {
-    HGDIOBJ old = SelectObject(mem, bmp);
-    if (BitBlt(mem, 0, 0, *w, *h, screen, at.x, at.y, SRCCOPY)) {
-      GdiFlush();
-      const DWORD* p = (const DWORD*)bits;
-      out.assign(p, p + (size_t)*w * *h);
-      for (COLORREF& c : out) c &= 0xFFFFFF;
-    }
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-  }
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return out;
+  const std::vector<uint32_t> px = ScreenRect(hwnd, 0, 0, *w, *h);
+  return std::vector<COLORREF>(px.begin(), px.end());
 }
 
 /** The share (0..1) of the client pixels that differ from the most common one: what is drawn on the background. */
@@ -753,54 +740,45 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
 
 namespace {
 
-/** The pixels of a rectangle of a window's client area, read from the screen (rows top-down, 0xRRGGBB). */
-std::vector<DWORD> ClientRect(HWND hwnd, int left, int top, int w, int h) {
-  POINT at = {left, top};
-  std::vector<DWORD> out;
-  if (w <= 0 || h <= 0 || !ClientToScreen(hwnd, &at)) return out;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  if (HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0)) {
-    HGDIOBJ old = SelectObject(mem, bmp);
-    if (BitBlt(mem, 0, 0, w, h, screen, at.x, at.y, SRCCOPY)) {
-      GdiFlush();
-      const DWORD* p = (const DWORD*)bits;
-      out.assign(p, p + (size_t)w * h);
-      for (DWORD& c : out) c &= 0xFFFFFF;
-    }
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-  }
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return out;
-}
-
 /** The client area of a window as the screen shows it. */
-std::vector<DWORD> ClientNow(HWND hwnd) {
+std::vector<uint32_t> ClientNow(HWND hwnd) {
   RECT r;
-  return GetClientRect(hwnd, &r) ? ClientRect(hwnd, 0, 0, r.right, r.bottom) : std::vector<DWORD>{};
+  return GetClientRect(hwnd, &r) ? ScreenRect(hwnd, 0, 0, r.right, r.bottom) : std::vector<uint32_t>{};
 }
 
 /** The share (0..1) of pixels that differ between two pictures of one window; 1 when they cannot be compared. */
-double ChangedShare(const std::vector<DWORD>& a, const std::vector<DWORD>& b) {
+double ChangedShare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
   if (a.empty() || a.size() != b.size()) return 1;
   size_t n = 0;
   for (size_t i = 0; i < a.size(); i++) n += a[i] != b[i];
   return double(n) / double(a.size());
 }
 
+/** The client picture once it stands still (two readings alike). */
+std::vector<uint32_t> StillPicture(HWND hwnd) {
+  std::vector<uint32_t> last, now;
+  WaitFor([&] {
+    now = ClientNow(hwnd);
+    const bool same = !now.empty() && now == last;
+    last = now;
+    return same;
+  });
+  return now;
+}
+
 /** A key as a user presses it: down, then up (or only one of them). */
 void Key(WORD vk, bool down = true, bool up = true) {
   if (down) keybd_event((BYTE)vk, 0, 0, 0);
   if (up) keybd_event((BYTE)vk, 0, KEYEVENTF_KEYUP, 0);
+}
+
+/** The right mouse button pressed (and released unless held) at a client point of a window, as a user does it. */
+void RightButtonAt(HWND hwnd, int x, int y, bool release) {
+  POINT p = {x, y};
+  ClientToScreen(hwnd, &p);
+  SetCursorPos(p.x, p.y);
+  mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+  if (release) mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
 }
 
 /** Brings a window of the program to the front, as the user's click would; false when it does not come. */
@@ -829,7 +807,37 @@ HWND DialogOf(DWORD pid, HWND wnd, int id) {
   return dlg;
 }
 
+std::wstring ItemText(HWND dlg, int id) {
+  wchar_t buf[256] = L"";
+  GetDlgItemTextW(dlg, id, buf, 256);
+  return buf;
+}
+
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+/**
+ * A program started in a folder of the program folder with an options file of its own there (the folder
+ * made afresh unless kept), with its main and first edit window; ended when the test ends.
+ */
+struct Session {
+  std::wstring dir, ini;
+  PROCESS_INFORMATION pi = {};
+  HWND main = nullptr, edit = nullptr;
+  EndAtScopeExit end{pi};
+  Session(const wchar_t* folder, const wchar_t* exe, const std::wstring& args, bool keep = false)
+      : dir(ProgramDir() + folder), ini(keep ? dir + L"zorv.ini" : FreshFolderWithOptions(dir)) {
+    pi = Start(exe, (args + L" /I=\"" + ini + L"\"").c_str(), dir);
+    if (!pi.hProcess) return;
+    main = MainWindowAnsweringBoxes(pi.dwProcessId);
+    if (main) edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true);
+  }
+  /** Closes the main window as a user does, answering the boxes; the exit code. */
+  DWORD Close() {
+    std::vector<std::wstring> boxes;
+    if (HWND m = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0)) CommandAnsweringBoxes(pi.dwProcessId, m, 0, &boxes);
+    return AnswerBoxesAndWait(pi);
+  }
+};
 
 // The alarm field (status field 27) as the user reads it: "STOP" while the simulation stands, the
 // alarm (none: dashes and colons) while it runs. Told apart by the rows the text inks: the letters
@@ -837,13 +845,17 @@ std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end(
 struct AlarmField {
   HWND main;
   int x, y, w, h;
-  explicit AlarmField(HWND m) : main(m) { x = GetStatusField(27, &y, &w, &h); }
+  explicit AlarmField(HWND m) : main(m) {
+    x = GetStatusField(27, &y, &w, &h);
+    // The pixels are read from the screen, which the other tests' windows share: none may cover these.
+    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   int InkRows() const {
-    const std::vector<DWORD> px = ClientRect(main, x, y, w, h);
+    const std::vector<uint32_t> px = ScreenRect(main, x, y, w, h);
     if (px.empty()) return -1;
-    std::map<DWORD, int> n;
-    DWORD bg = px[0];
-    for (DWORD c : px)
+    std::map<uint32_t, int> n;
+    uint32_t bg = px[0];
+    for (uint32_t c : px)
       if (++n[c] > n[bg]) bg = c;
     int rows = 0;
     for (int r = 0; r < h; r++) {
@@ -863,52 +875,35 @@ struct AlarmField {
 // Run and stop, File > Open and a start with a layout: the alarm field shows STOP exactly while the
 // simulation stands, at once, without waiting for the next repaint of the status strip.
 TEST(UserRun, AlarmFieldShowsWhetherTheSimulationRuns) {
-  const std::wstring dir = ProgramDir() + L"alarm136\\";
-  const std::wstring ini = FreshFolderWithOptions(dir);
   {
-    PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /I=\"" + ini + L"\"").c_str(), dir);
-    EndAtScopeExit endMain{pi};
+    Session s(L"alarm136\\", L"zorvsim.exe", L"/Q");
+    ASSERT_NE(s.edit, nullptr);
     [&] {
-      HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
-      ASSERT_NE(main, nullptr);
-      ASSERT_NE(FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true), nullptr);
-      SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      const AlarmField field(main);
+      const AlarmField field(s.main);
       ASSERT_TRUE(WaitFor([&] { return field.ShowsRunning(); })) << "the demo runs: " << field.InkRows() << " rows";
-      PostMessageW(main, WM_COMMAND, MAKEWPARAM(384, 0), 0);  // Alt+S: stop
+      PostMessageW(s.main, WM_COMMAND, MAKEWPARAM(384, 0), 0);  // Alt+S: stop
       EXPECT_TRUE(WaitFor([&] { return field.ShowsStop(); })) << "stopped, but " << field.InkRows() << " rows";
-      PostMessageW(main, WM_COMMAND, MAKEWPARAM(384, 0), 0);  // run again
+      PostMessageW(s.main, WM_COMMAND, MAKEWPARAM(384, 0), 0);  // run again
       EXPECT_TRUE(WaitFor([&] { return field.ShowsRunning(); })) << "running, but " << field.InkRows() << " rows";
 
-      FileThroughTheMenu(pi.dwProcessId, main, 259, L"demo.nt3");
-      WaitFor([&] { return !ReadFileBytes(dir + L"demo.nt3").empty(); });
-      FileThroughTheMenu(pi.dwProcessId, main, 257, L"demo.nt3");
-      EXPECT_TRUE(CaptionNames(main, L"demo.nt3", kWaitMs));
+      FileThroughTheMenu(s.pi.dwProcessId, s.main, 259, L"demo.nt3");
+      WaitFor([&] { return !ReadFileBytes(s.dir + L"demo.nt3").empty(); });
+      FileThroughTheMenu(s.pi.dwProcessId, s.main, 257, L"demo.nt3");
+      EXPECT_TRUE(CaptionNames(s.main, L"demo.nt3", kWaitMs));
       EXPECT_TRUE(WaitFor([&] { return field.ShowsRunning(); })) << "opened and running: " << field.InkRows() << " rows";
-      PostMessageW(main, WM_COMMAND, MAKEWPARAM(384, 0), 0);
+      PostMessageW(s.main, WM_COMMAND, MAKEWPARAM(384, 0), 0);
       EXPECT_TRUE(WaitFor([&] { return field.ShowsStop(); })) << "stopped, but " << field.InkRows() << " rows";
     }();
-    std::vector<std::wstring> boxes;
-    if (HWND main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0)) CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);
-    EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
+    EXPECT_EQ(s.Close(), 0u);
   }
   // The viewer started with the layout runs it, and says so.
-  {
-    PROCESS_INFORMATION pi = Start(L"zorvview.exe", (L"demo.nt3 /I=\"" + ini + L"\"").c_str(), dir);
-    EndAtScopeExit endView{pi};
-    [&] {
-      HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
-      ASSERT_NE(main, nullptr);
-      ASSERT_TRUE(CaptionNames(main, L"demo.nt3", kWaitMs));
-      SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      const AlarmField field(main);
-      EXPECT_TRUE(WaitFor([&] { return field.ShowsRunning(); })) << "the viewer runs: " << field.InkRows() << " rows";
-    }();
-    std::vector<std::wstring> boxes;
-    if (HWND main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0)) CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);
-    EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
-  }
-  EmptyFolder(dir);
+  Session v(L"alarm136\\", L"zorvview.exe", L"demo.nt3", true);
+  ASSERT_NE(v.main, nullptr);
+  EXPECT_TRUE(CaptionNames(v.main, L"demo.nt3", kWaitMs));
+  const AlarmField field(v.main);
+  EXPECT_TRUE(WaitFor([&] { return field.ShowsRunning(); })) << "the viewer runs: " << field.InkRows() << " rows";
+  EXPECT_EQ(v.Close(), 0u);
+  EmptyFolder(v.dir);
 }
 
 // Started with words it does not know (no slashes), the program shows its usage box; the session ending
@@ -958,17 +953,12 @@ double FollowedDistance(HWND edit) {
 // window keeps following: the caption's distance goes on, and the view goes after the train in a round of
 // the demo loop, which is larger than the window at that zoom.
 TEST(UserRun, FollowingGoesOnThroughAZoomChosenInTheMenu) {
-  const std::wstring dir = ProgramDir() + L"follow136\\";
-  const std::wstring ini = FreshFolderWithOptions(dir);
-  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /I=\"" + ini + L"\"").c_str(), dir);
-  EndAtScopeExit endMain{pi};
+  Session s(L"follow136\\", L"zorvsim.exe", L"/Q");
+  ASSERT_NE(s.edit, nullptr);
   [&] {
-    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
-    ASSERT_NE(main, nullptr);
-    HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true);
-    ASSERT_NE(edit, nullptr);
+    HWND edit = s.edit;
     SetWindowPos(edit, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    HWND dlg = DialogOf(pi.dwProcessId, edit, 373);  // Trains > Follow train: line 1, train 1
+    HWND dlg = DialogOf(s.pi.dwProcessId, edit, 373);  // Trains > Follow train: line 1, train 1
     ASSERT_NE(dlg, nullptr);
     PostMessageW(dlg, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitGone(dlg));
@@ -978,17 +968,17 @@ TEST(UserRun, FollowingGoesOnThroughAZoomChosenInTheMenu) {
     Key(VK_MENU, true, false);
     Key('V');
     Key(VK_MENU, false, true);
-    ASSERT_NE(FindWindowOf(pi.dwProcessId, L"#32768", kWaitMs, true), nullptr) << "no View menu";
+    ASSERT_NE(FindWindowOf(s.pi.dwProcessId, L"#32768", kWaitMs, true), nullptr) << "no View menu";
     for (int i = 0; i < 9; i++) Key(VK_DOWN);  // Zoom in .. Level down, then Cells 8:1, 6:1, 4:1
     Key(VK_RETURN);
     ASSERT_TRUE(WaitFor([&] { return Caption(edit).find(L"Scale 4:1") != std::wstring::npos; })) << Narrow(Caption(edit));
 
     // A running train changes a few cells of the picture; the view going after it shifts the whole window.
     const double start = FollowedDistance(edit);
-    std::vector<DWORD> last = ClientNow(edit);
+    std::vector<uint32_t> last = ClientNow(edit);
     int moves = 0;
     const bool ran = WaitFor([&] {
-      std::vector<DWORD> now = ClientNow(edit);
+      std::vector<uint32_t> now = ClientNow(edit);
       if (ChangedShare(last, now) > 0.06) moves++;  // the train alone: up to 3 %, a shifted view: 9 % and more
       last.swap(now);
       return FollowedDistance(edit) >= start + 1.0;
@@ -997,57 +987,21 @@ TEST(UserRun, FollowingGoesOnThroughAZoomChosenInTheMenu) {
     // A round of the loop, larger than the window both ways at 4:1, makes the view go after it more than once.
     EXPECT_GE(moves, 2) << "the view stood while the train ran a round";
   }();
-  std::vector<std::wstring> boxes;
-  if (HWND main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0)) CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);
-  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
-  EmptyFolder(dir);
-}
-
-
-/** The text of a dialog item. */
-std::wstring ItemText(HWND dlg, int id) {
-  wchar_t buf[256] = L"";
-  GetDlgItemTextW(dlg, id, buf, 256);
-  return buf;
-}
-
-/** The right mouse button pressed (and released unless held) at a client point of a window, as a user does it. */
-void RightButtonAt(HWND hwnd, int x, int y, bool release) {
-  POINT p = {x, y};
-  ClientToScreen(hwnd, &p);
-  SetCursorPos(p.x, p.y);
-  mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
-  if (release) mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
-}
-
-/** The client picture once it stands still (two readings alike). */
-std::vector<DWORD> StillPicture(HWND hwnd) {
-  std::vector<DWORD> last, now;
-  WaitFor([&] {
-    now = ClientNow(hwnd);
-    const bool same = !now.empty() && now == last;
-    last = now;
-    return same;
-  });
-  return now;
+  EXPECT_EQ(s.Close(), 0u);
+  EmptyFolder(s.dir);
 }
 
 // Options > Mouse options says what its choices do, and they do it: the right button pressed at the edge of
 // the active edit window scrolls the view while it is held (and opens no context menu), or, chosen so, opens
 // the context menu there as anywhere else.
 TEST(UserRun, MouseOptionsSayWhatTheRightButtonDoesAtTheEdge) {
-  const std::wstring dir = ProgramDir() + L"mouse136\\";
-  const std::wstring ini = FreshFolderWithOptions(dir);
-  // Standing still: only the view changes the picture.
-  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /STOP /I=\"" + ini + L"\"").c_str(), dir);
-  EndAtScopeExit endMain{pi};
+  Session s(L"mouse136\\", L"zorvsim.exe", L"/Q /STOP");  // standing still: only the view changes the picture
+  ASSERT_NE(s.edit, nullptr);
   [&] {
-    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
-    ASSERT_NE(main, nullptr);
-    HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true);
-    ASSERT_NE(edit, nullptr);
+    HWND edit = s.edit;
+    const DWORD pid = s.pi.dwProcessId;
     SetWindowPos(edit, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    HWND dlg = DialogOf(pi.dwProcessId, edit, 393);
+    HWND dlg = DialogOf(pid, edit, 393);
     ASSERT_NE(dlg, nullptr);
     // The right button's group names the window edge, the two-button group the level it changes.
     EXPECT_NE(ItemText(dlg, 190).find(L"edge"), std::wstring::npos) << Narrow(ItemText(dlg, 190));
@@ -1060,56 +1014,46 @@ TEST(UserRun, MouseOptionsSayWhatTheRightButtonDoesAtTheEdge) {
     RECT rc;
     GetClientRect(edit, &rc);
     ASSERT_TRUE(Foreground(edit));
-    const std::vector<DWORD> before = StillPicture(edit);
+    const std::vector<uint32_t> before = StillPicture(edit);
     RightButtonAt(edit, 5, rc.bottom / 2, false);  // held inside the left edge
     EXPECT_TRUE(WaitFor([&] { return ChangedShare(before, ClientNow(edit)) > 0.01; })) << "the view does not scroll";
-    const std::vector<DWORD> moved = ClientNow(edit);
+    const std::vector<uint32_t> moved = ClientNow(edit);
     EXPECT_TRUE(WaitFor([&] { return ClientNow(edit) != moved; })) << "the view stops while the button is held";
     mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
-    const std::vector<DWORD> released = StillPicture(edit);
+    const std::vector<uint32_t> released = StillPicture(edit);
     EXPECT_FALSE(WaitFor([&] { return ClientNow(edit) != released; }, 1000)) << "the view goes on after the release";
-    EXPECT_EQ(FindWindowOf(pi.dwProcessId, L"#32768", 0, true), nullptr) << "a context menu after scrolling";
+    EXPECT_EQ(FindWindowOf(pid, L"#32768", 0, true), nullptr) << "a context menu after scrolling";
 
-    dlg = DialogOf(pi.dwProcessId, edit, 393);
+    dlg = DialogOf(pid, edit, 393);
     ASSERT_NE(dlg, nullptr);
     SendMessageW(GetDlgItem(dlg, 400), BM_CLICK, 0, 0);  // the right button opens the context menu
     PostMessageW(dlg, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitGone(dlg));
     ASSERT_TRUE(Foreground(edit));
     RightButtonAt(edit, 5, rc.bottom / 2, true);
-    HWND menu = FindWindowOf(pi.dwProcessId, L"#32768", kWaitMs, true);
+    HWND menu = FindWindowOf(pid, L"#32768", kWaitMs, true);
     EXPECT_NE(menu, nullptr) << "no context menu at the edge";
     if (menu) {
       Key(VK_ESCAPE);
       WaitGone(menu);
     }
   }();
-  std::vector<std::wstring> boxes;
-  if (HWND main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0)) CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);
-  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
-  EmptyFolder(dir);
+  EXPECT_EQ(s.Close(), 0u);
+  EmptyFolder(s.dir);
 }
 
 // Help opened with F1, then File > Exit: after the closing message the process ends.
 TEST(UserRun, ExitAfterHelpEndsTheProgram) {
-  const std::wstring dir = ProgramDir() + L"help136\\";
-  const std::wstring ini = FreshFolderWithOptions(dir);
-  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /STOP /I=\"" + ini + L"\"").c_str(), dir);
-  EndAtScopeExit endMain{pi};
-  [&] {
-    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
-    ASSERT_NE(main, nullptr);
-    HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true);
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(Foreground(edit));
-    Key(VK_F1);
-    ASSERT_NE(FindWindowOf(pi.dwProcessId, L"HH Parent", kWaitMs, true), nullptr) << "no help window";
-    PostMessageW(edit, WM_COMMAND, MAKEWPARAM(266, 0), 0);  // File > Exit
-  }();
+  Session s(L"help136\\", L"zorvsim.exe", L"/Q /STOP");
+  ASSERT_NE(s.edit, nullptr);
+  ASSERT_TRUE(Foreground(s.edit));
+  Key(VK_F1);
+  ASSERT_NE(FindWindowOf(s.pi.dwProcessId, L"HH Parent", kWaitMs, true), nullptr) << "no help window";
+  PostMessageW(s.edit, WM_COMMAND, MAKEWPARAM(266, 0), 0);  // File > Exit
   int boxes = 0;
-  EXPECT_EQ(AnswerBoxesAndWait(pi, &boxes), 0u);
+  EXPECT_EQ(AnswerBoxesAndWait(s.pi, &boxes), 0u);
   EXPECT_EQ(boxes, 1) << "the closing message, and nothing else";
-  EmptyFolder(dir);
+  EmptyFolder(s.dir);
 }
 
 }  // namespace
