@@ -170,9 +170,13 @@ int LogErrorBox(MsgNo number, const wchar_t* text) {
   return RunStepQuestion([](void* c) { return ErrorBoxText(((Box*)c)->number, ((Box*)c)->text); }, &box);
 }
 
-/** After the simulation started or stopped: a follow view held by user input follows again; the clock shows it. */
+/**
+ * After the simulation started or stopped: a follow view held by user input follows again; the alarm
+ * field (STOP while the simulation stands) and the clock show it.
+ */
 void OnRunModeChanged(int running) {
   if (running && GetFollowState() == 2) SetFollowState(1);
+  PaintWeckzeit(nullptr);
   PaintUhrAll(nullptr);
 }
 

@@ -610,7 +610,10 @@ uint32_t GetFollowZugId(uint32_t* number) {
 
 int GetFollowState() { return gFollowState; }
 void SetFollowState(int state) {
-  if (state >= 0 && state <= 2) gFollowState = state;
+  if (state < 0 || state > 2) return;
+  // Following again: the window goes to the train at the next step, even one that has not moved since.
+  if (state == 1 && gFollowState == 2) MarkFollowUpdate();
+  gFollowState = state;
 }
 
 int FollowDistance() {
