@@ -747,4 +747,233 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
   EmptyFolder(dir);
 }
 
+
+//--- Dialogs driven as a user drives them
+
+struct DialogFound {
+  DWORD pid;
+  int child;
+  HWND hwnd;
+};
+
+BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lp) {
+  auto* f = reinterpret_cast<DialogFound*>(lp);
+  wchar_t cls[16];
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == f->pid && IsWindowVisible(hwnd) && GetClassNameW(hwnd, cls, 16) && wcscmp(cls, L"#32770") == 0 &&
+      GetDlgItem(hwnd, f->child)) {
+    f->hwnd = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+/** The shown dialog of process pid that has a control child, once it takes input; 0 when none comes. */
+HWND DialogWith(DWORD pid, int child) {
+  DialogFound f{pid, child, nullptr};
+  WaitFor([&] {
+    EnumWindows(FindDialog, (LPARAM)&f);
+    return f.hwnd != nullptr;
+  });
+  if (f.hwnd) WaitAnswering(f.hwnd);
+  return f.hwnd;
+}
+
+/** A shown message box of process pid whose caption ends with its number; 0 when none comes. */
+HWND BoxNumbered(DWORD pid, const wchar_t* number) {
+  HWND box = nullptr;
+  WaitFor([&] {
+    HWND b = FindWindowOf(pid, L"#32770", 0, true);
+    const std::wstring c = b ? Caption(b) : L"";
+    if (c.size() >= wcslen(number) && c.compare(c.size() - wcslen(number), wcslen(number), number) == 0) box = b;
+    return box != nullptr;
+  });
+  if (box) WaitAnswering(box);
+  return box;
+}
+
+void Type(HWND dlg, int id, const wchar_t* text) { SetWindowTextW(GetDlgItem(dlg, id), text); }
+/** The text of a control of another process (an edit keeps its own: the window text is not enough). */
+std::wstring FieldText(HWND dlg, int id) {
+  wchar_t buf[256] = L"";
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(GetDlgItem(dlg, id), WM_GETTEXT, 256, (LPARAM)buf, SMTO_ABORTIFHUNG, kWaitMs, &got);
+  return buf;
+}
+
+/** Presses button id of the dialog and waits until the dialog has gone. */
+bool Press(HWND dlg, int id) {
+  PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
+  return WaitGone(dlg);
+}
+
+/** The digits of a text, in order. */
+std::wstring Digits(const std::wstring& t) {
+  std::wstring d;
+  for (wchar_t c : t)
+    if (c >= L'0' && c <= L'9') d += c;
+  return d;
+}
+
+/**
+ * Closes the program as a user who keeps nothing: the event-log question (298) goes on with its button 120 and the
+ * save question (299) gets No. Any other box (the closing message) is left to the caller.
+ */
+void CloseWithoutSaving(DWORD pid, HWND main) {
+  SendNotifyMessageW(main, WM_CLOSE, 0, 0);
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  const auto endsWith = [](const std::wstring& c, const wchar_t* n) {
+    return c.size() >= 3 && c.compare(c.size() - 3, 3, n) == 0;
+  };
+  WaitFor([&] {
+    if (!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
+    HWND b = FindWindowOf(pid, L"#32770", 0, true);
+    if (!b || !WaitAnswering(b)) return false;
+    const std::wstring c = Caption(b);
+    if (endsWith(c, L"298")) return !Press(b, 120);
+    if (endsWith(c, L"299")) Press(b, IDNO);
+    return true;
+  });
+  if (process) CloseHandle(process);
+}
+
+/** A folder of the program's own for one test, with an options file that only sets the section. */
+std::wstring TestFolder(const wchar_t* name) {
+  const std::wstring dir = ProgramDir() + name + L"\\";
+  EmptyFolder(dir);
+  EXPECT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+  const std::string ini = "[ZORV_387]\r\n";
+  WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
+  return dir;
+}
+
+/** Edit train (command 372) for line 1 and the number: the train dialog, or 0. */
+HWND OpenTrainDialog(DWORD pid, HWND main, const wchar_t* number) {
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(372, 0), 0);
+  HWND ask = DialogWith(pid, 141);
+  if (!ask) return nullptr;
+  Type(ask, 140, L"1");
+  Type(ask, 141, number);
+  if (!Press(ask, IDOK)) return nullptr;
+  return DialogWith(pid, 127);
+}
+
+// The demo's train of three vehicles, out on its loop, split one vehicle from its tail through the train dialog's
+// separation button: the rear vehicle stays as train 1 waiting to be coupled, the front two run on as a new train.
+TEST(DialogRun, TrainSplitFromTheTail) {
+  const std::wstring dir = TestFolder(L"split137");
+  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
+  EndAtScopeExit endMain{pi};
+  [&] {
+    const DWORD pid = pi.dwProcessId;
+    HWND main = MainWindowAnsweringBoxes(pid);
+    ASSERT_NE(main, nullptr);
+    // The separation button is offered once the train has left its depot.
+    HWND train = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      train = OpenTrainDialog(pid, main, L"1");
+      if (!train || IsWindowEnabled(GetDlgItem(train, 127))) return true;
+      Press(train, IDCANCEL);
+      return false;
+    }, 3 * kWaitMs));
+    ASSERT_NE(train, nullptr);
+    ASSERT_TRUE(Press(train, 127));
+    HWND sep = DialogWith(pid, 196);
+    ASSERT_NE(sep, nullptr);
+    EXPECT_EQ(Digits(FieldText(sep, 191)), L"12");  // "1 to 2": a train of three vehicles
+    Type(sep, 140, L"-1");
+    WriteReviewPicture(sep, L"split_from_tail.bmp");
+    ASSERT_TRUE(Press(sep, IDOK));
+    std::vector<std::wstring> boxes;
+    CommandAnsweringBoxes(pid, main, -1, &boxes);
+    for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
+
+    // Every train of line 1 in turn (number 0): the rear vehicle kept number 1 and waits to be coupled, so
+    // there is nothing left to split; the front part runs on as train 99999 with two vehicles.
+    train = OpenTrainDialog(pid, main, L"0");
+    ASSERT_NE(train, nullptr);
+    EXPECT_EQ(FieldText(train, 140), L"1");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(train, 127)));
+    WriteReviewPicture(train, L"split_rear_part.bmp");
+    ASSERT_TRUE(Press(train, IDCANCEL));
+    train = DialogWith(pid, 127);
+    ASSERT_NE(train, nullptr);
+    EXPECT_EQ(FieldText(train, 140), L"99999");
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(train, 127)));
+    ASSERT_TRUE(Press(train, 127));
+    sep = DialogWith(pid, 196);
+    ASSERT_NE(sep, nullptr);
+    EXPECT_EQ(Digits(FieldText(sep, 191)), L"11");  // "1 to 1"
+    ASSERT_TRUE(Press(sep, IDCANCEL));
+    CloseWithoutSaving(pid, main);
+  }();
+  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
+  EmptyFolder(dir);
+}
+
+// A new installation stored through its properties (maximum 5, threshold 3), then a name no installation has yet
+// typed into a depot track's departure condition and created at the question: the new one has 5 and 3 as well.
+TEST(DialogRun, InstallationCreatedFromAConditionTakesTheRememberedValues) {
+  const std::wstring dir = TestFolder(L"siga137");
+  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /STOP /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
+  EndAtScopeExit endMain{pi};
+  [&] {
+    const DWORD pid = pi.dwProcessId;
+    HWND main = MainWindowAnsweringBoxes(pid);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(FindWindowOf(pid, ZORV_CLASS_EDIT, kWaitMs, true), nullptr);
+    // Installations > New: the properties dialog.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(425, 0), 0);
+    HWND list = DialogWith(pid, 590);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Press(list, 122));
+    HWND props = DialogWith(pid, 171);
+    ASSERT_NE(props, nullptr);
+    Type(props, 170, L"Erst");
+    Type(props, 171, L"5");
+    Type(props, 172, L"3");
+    ASSERT_TRUE(Press(props, IDOK));
+    list = DialogWith(pid, 590);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Press(list, IDCANCEL));
+    // The cursor onto the demo's depot track, and its properties.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
+    HWND go = DialogWith(pid, 142);
+    ASSERT_NE(go, nullptr);
+    Type(go, 140, L"32763");
+    Type(go, 141, L"32770");
+    Type(go, 142, L"0");
+    ASSERT_TRUE(Press(go, IDOK));
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
+    HWND track = DialogWith(pid, 143);
+    ASSERT_NE(track, nullptr);
+    Type(track, 143, L"Neu");
+    ASSERT_TRUE(Press(track, IDOK));
+    HWND ask = BoxNumbered(pid, L"958");
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(Press(ask, IDYES));
+    std::vector<std::wstring> boxes;
+    CommandAnsweringBoxes(pid, main, -1, &boxes);
+    for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
+    // Installations > Find "Neu": its properties.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(328, 0), 0);
+    HWND find = DialogWith(pid, 140);
+    ASSERT_NE(find, nullptr);
+    Type(find, 140, L"Neu");
+    ASSERT_TRUE(Press(find, IDOK));
+    props = DialogWith(pid, 171);
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(Digits(FieldText(props, 171)), L"5");
+    EXPECT_EQ(Digits(FieldText(props, 172)), L"3");
+    EXPECT_EQ(Digits(FieldText(props, 173)), L"0");
+    EXPECT_EQ(Digits(FieldText(props, 228)), L"1");  // named by the depot track
+    WriteReviewPicture(props, L"installation_from_condition.bmp");
+    ASSERT_TRUE(Press(props, IDCANCEL));
+    CloseWithoutSaving(pid, main);
+  }();
+  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
+  EmptyFolder(dir);
+}
+
 }  // namespace
