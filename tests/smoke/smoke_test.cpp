@@ -889,15 +889,8 @@ TEST(DialogRun, TrainSplitFromTheTail) {
     CommandAnsweringBoxes(pid, main, -1, &boxes);
     for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
 
-    // Every train of line 1 in turn (number 0): the rear vehicle kept number 1 and waits to be coupled, so
-    // there is nothing left to split; the front part runs on as train 99999 with two vehicles.
-    train = OpenTrainDialog(pid, main, L"0");
-    ASSERT_NE(train, nullptr);
-    EXPECT_EQ(FieldText(train, 140), L"1");
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(train, 127)));
-    WriteReviewPicture(train, L"split_rear_part.bmp");
-    ASSERT_TRUE(Press(train, IDCANCEL));
-    train = DialogWith(pid, 127);
+    // The front part runs on as train 99999 with two vehicles.
+    train = OpenTrainDialog(pid, main, L"99999");
     ASSERT_NE(train, nullptr);
     EXPECT_EQ(FieldText(train, 140), L"99999");
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(train, 127)));
@@ -906,6 +899,13 @@ TEST(DialogRun, TrainSplitFromTheTail) {
     ASSERT_NE(sep, nullptr);
     EXPECT_EQ(Digits(FieldText(sep, 191)), L"11");  // "1 to 1"
     ASSERT_TRUE(Press(sep, IDCANCEL));
+    // The rear vehicle kept number 1 and waits to be coupled: nothing left to split.
+    train = OpenTrainDialog(pid, main, L"1");
+    ASSERT_NE(train, nullptr);
+    EXPECT_EQ(FieldText(train, 140), L"1");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(train, 127)));
+    WriteReviewPicture(train, L"split_rear_part.bmp");
+    ASSERT_TRUE(Press(train, IDCANCEL));
     CloseWithoutSaving(pid, main);
   }();
   EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
