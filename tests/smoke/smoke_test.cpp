@@ -19,6 +19,7 @@ struct Found {
   const wchar_t* cls;
   bool visible;  // only a visible window counts
   HWND hwnd;
+  int child;  // not 0: only a window with this control counts
 };
 
 BOOL CALLBACK FindTop(HWND hwnd, LPARAM lp) {
@@ -27,7 +28,7 @@ BOOL CALLBACK FindTop(HWND hwnd, LPARAM lp) {
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   if (pid == f->pid && GetClassNameW(hwnd, cls, 64) && wcscmp(cls, f->cls) == 0 &&
-      (!f->visible || IsWindowVisible(hwnd))) {
+      (!f->visible || IsWindowVisible(hwnd)) && (!f->child || GetDlgItem(hwnd, f->child))) {
     f->hwnd = hwnd;
     return FALSE;
   }
@@ -36,7 +37,7 @@ BOOL CALLBACK FindTop(HWND hwnd, LPARAM lp) {
 
 /** A top-level window of class cls in process pid, waiting up to ms; 0 when none shows. */
 HWND FindWindowOf(DWORD pid, const wchar_t* cls, DWORD ms, bool visible = false) {
-  Found f{pid, cls, visible, nullptr};
+  Found f{pid, cls, visible, nullptr, 0};
   WaitFor([&] {
     EnumWindows(FindTop, (LPARAM)&f);
     return f.hwnd != nullptr;
@@ -747,37 +748,24 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
   EmptyFolder(dir);
 }
 
-
 //--- Dialogs driven as a user drives them
-
-struct DialogFound {
-  DWORD pid;
-  int child;
-  HWND hwnd;
-};
-
-BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<DialogFound*>(lp);
-  wchar_t cls[16];
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == f->pid && IsWindowVisible(hwnd) && GetClassNameW(hwnd, cls, 16) && wcscmp(cls, L"#32770") == 0 &&
-      GetDlgItem(hwnd, f->child)) {
-    f->hwnd = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
 
 /** The shown dialog of process pid that has a control child, once it takes input; 0 when none comes. */
 HWND DialogWith(DWORD pid, int child) {
-  DialogFound f{pid, child, nullptr};
+  Found f{pid, L"#32770", true, nullptr, child};
   WaitFor([&] {
-    EnumWindows(FindDialog, (LPARAM)&f);
+    EnumWindows(FindTop, (LPARAM)&f);
     return f.hwnd != nullptr;
   });
   if (f.hwnd) WaitAnswering(f.hwnd);
   return f.hwnd;
+}
+
+/** Whether the window's caption ends with the text (a numbered box ends with its number). */
+bool CaptionEndsWith(HWND w, const wchar_t* end) {
+  const std::wstring c = w ? Caption(w) : L"";
+  const size_t n = wcslen(end);
+  return c.size() >= n && c.compare(c.size() - n, n, end) == 0;
 }
 
 /** A shown message box of process pid whose caption ends with its number; 0 when none comes. */
@@ -785,8 +773,7 @@ HWND BoxNumbered(DWORD pid, const wchar_t* number) {
   HWND box = nullptr;
   WaitFor([&] {
     HWND b = FindWindowOf(pid, L"#32770", 0, true);
-    const std::wstring c = b ? Caption(b) : L"";
-    if (c.size() >= wcslen(number) && c.compare(c.size() - wcslen(number), wcslen(number), number) == 0) box = b;
+    if (CaptionEndsWith(b, number)) box = b;
     return box != nullptr;
   });
   if (box) WaitAnswering(box);
@@ -823,16 +810,12 @@ std::wstring Digits(const std::wstring& t) {
 void CloseWithoutSaving(DWORD pid, HWND main) {
   SendNotifyMessageW(main, WM_CLOSE, 0, 0);
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-  const auto endsWith = [](const std::wstring& c, const wchar_t* n) {
-    return c.size() >= 3 && c.compare(c.size() - 3, 3, n) == 0;
-  };
   WaitFor([&] {
     if (!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
     HWND b = FindWindowOf(pid, L"#32770", 0, true);
     if (!b || !WaitAnswering(b)) return false;
-    const std::wstring c = Caption(b);
-    if (endsWith(c, L"298")) return !Press(b, 120);
-    if (endsWith(c, L"299")) Press(b, IDNO);
+    if (CaptionEndsWith(b, L"298")) return !Press(b, 120);
+    if (CaptionEndsWith(b, L"299")) Press(b, IDNO);
     return true;
   });
   if (process) CloseHandle(process);
@@ -869,28 +852,36 @@ TEST(DialogRun, TrainSplitFromTheTail) {
     const DWORD pid = pi.dwProcessId;
     HWND main = MainWindowAnsweringBoxes(pid);
     ASSERT_NE(main, nullptr);
-    // The separation button is offered once the train has left its depot.
-    HWND train = nullptr;
+    // The separation button is offered once the train has left its depot. While the cell ahead of its head
+    // takes no part (a buffer stop, a depot track: message 482) the user tries again as the train moves on.
+    HWND sep = nullptr;
+    bool split = false;
     ASSERT_TRUE(WaitFor([&] {
-      train = OpenTrainDialog(pid, main, L"1");
-      if (!train || IsWindowEnabled(GetDlgItem(train, 127))) return true;
-      Press(train, IDCANCEL);
-      return false;
+      HWND train = OpenTrainDialog(pid, main, L"1");
+      if (!train) return true;
+      if (!IsWindowEnabled(GetDlgItem(train, 127))) return !Press(train, IDCANCEL);
+      if (!Press(train, 127) || !(sep = DialogWith(pid, 196))) return true;
+      EXPECT_EQ(Digits(FieldText(sep, 191)), L"12");  // "1 to 2": a train of three vehicles
+      Type(sep, 140, L"-1");
+      WriteReviewPicture(sep, L"split_from_tail.bmp");
+      if (!Press(sep, IDOK) || !WaitAnswering(main)) return true;
+      // Split at once, or a box on its way (shown or not yet).
+      if (!FindWindowOf(pid, L"#32770", 0)) return split = true;
+      HWND box = FindWindowOf(pid, L"#32770", kWaitMs, true);
+      if (!CaptionEndsWith(box, L"482")) return true;  // any other answer ends the test
+      Press(box, IDOK);
+      return !(sep = DialogWith(pid, 196)) || !Press(sep, IDCANCEL);
     }, 3 * kWaitMs));
-    ASSERT_NE(train, nullptr);
-    ASSERT_TRUE(Press(train, 127));
-    HWND sep = DialogWith(pid, 196);
-    ASSERT_NE(sep, nullptr);
-    EXPECT_EQ(Digits(FieldText(sep, 191)), L"12");  // "1 to 2": a train of three vehicles
-    Type(sep, 140, L"-1");
-    WriteReviewPicture(sep, L"split_from_tail.bmp");
-    ASSERT_TRUE(Press(sep, IDOK));
+    if (!split) {
+      const std::wstring c = Caption(FindWindowOf(pid, L"#32770", 0, true));
+      FAIL() << "not split; a box: " << std::string(c.begin(), c.end());
+    }
     std::vector<std::wstring> boxes;
     CommandAnsweringBoxes(pid, main, -1, &boxes);
     for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
 
     // The front part runs on as train 99999 with two vehicles.
-    train = OpenTrainDialog(pid, main, L"99999");
+    HWND train = OpenTrainDialog(pid, main, L"99999");
     ASSERT_NE(train, nullptr);
     EXPECT_EQ(FieldText(train, 140), L"99999");
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(train, 127)));
