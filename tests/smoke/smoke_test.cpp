@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/classes.h"
@@ -781,6 +783,10 @@ HWND BoxNumbered(DWORD pid, const wchar_t* number) {
 }
 
 void Type(HWND dlg, int id, const wchar_t* text) { SetWindowTextW(GetDlgItem(dlg, id), text); }
+/** Types each text into its field of the dialog. */
+void Fill(HWND dlg, std::initializer_list<std::pair<int, const wchar_t*>> fields) {
+  for (const auto& f : fields) Type(dlg, f.first, f.second);
+}
 /** The text of a control of another process (an edit keeps its own: the window text is not enough). */
 std::wstring FieldText(HWND dlg, int id) {
   wchar_t buf[256] = L"";
@@ -836,22 +842,34 @@ HWND OpenTrainDialog(DWORD pid, HWND main, const wchar_t* number) {
   PostMessageW(main, WM_COMMAND, MAKEWPARAM(372, 0), 0);
   HWND ask = DialogWith(pid, 141);
   if (!ask) return nullptr;
-  Type(ask, 140, L"1");
-  Type(ask, 141, number);
+  Fill(ask, {{140, L"1"}, {141, number}});
   if (!Press(ask, IDOK)) return nullptr;
   return DialogWith(pid, 127);
+}
+
+/**
+ * Runs zorvsim with the demo and the given switches in a folder of its own, hands its main window to the user's
+ * steps, then closes it without saving and sees a clean exit.
+ */
+template <class Steps>
+void WithDemo(const wchar_t* folder, const wchar_t* switches, Steps steps) {
+  const std::wstring dir = TestFolder(folder);
+  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (std::wstring(switches) + L" /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
+  EndAtScopeExit endMain{pi};
+  HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
+  EXPECT_NE(main, nullptr);
+  if (main) {
+    steps(pi.dwProcessId, main);
+    CloseWithoutSaving(pi.dwProcessId, main);
+  }
+  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
+  EmptyFolder(dir);
 }
 
 // The demo's train of three vehicles, out on its loop, split one vehicle from its tail through the train dialog's
 // separation button: the rear vehicle stays as train 1 waiting to be coupled, the front two run on as a new train.
 TEST(DialogRun, TrainSplitFromTheTail) {
-  const std::wstring dir = TestFolder(L"split137");
-  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
-  EndAtScopeExit endMain{pi};
-  [&] {
-    const DWORD pid = pi.dwProcessId;
-    HWND main = MainWindowAnsweringBoxes(pid);
-    ASSERT_NE(main, nullptr);
+  WithDemo(L"split137", L"/Q", [](DWORD pid, HWND main) {
     // The separation button is offered once the train has left its depot. While the cell ahead of its head
     // takes no part (a buffer stop, a depot track: message 482) the user tries again as the train moves on.
     HWND sep = nullptr;
@@ -897,22 +915,13 @@ TEST(DialogRun, TrainSplitFromTheTail) {
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(train, 127)));
     WriteReviewPicture(train, L"split_rear_part.bmp");
     ASSERT_TRUE(Press(train, IDCANCEL));
-    CloseWithoutSaving(pid, main);
-  }();
-  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
-  EmptyFolder(dir);
+  });
 }
 
 // A new installation stored through its properties (maximum 5, threshold 3), then a name no installation has yet
 // typed into a depot track's departure condition and created at the question: the new one has 5 and 3 as well.
 TEST(DialogRun, InstallationCreatedFromAConditionTakesTheRememberedValues) {
-  const std::wstring dir = TestFolder(L"siga137");
-  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /STOP /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
-  EndAtScopeExit endMain{pi};
-  [&] {
-    const DWORD pid = pi.dwProcessId;
-    HWND main = MainWindowAnsweringBoxes(pid);
-    ASSERT_NE(main, nullptr);
+  WithDemo(L"siga137", L"/Q /STOP", [](DWORD pid, HWND main) {
     ASSERT_NE(FindWindowOf(pid, ZORV_CLASS_EDIT, kWaitMs, true), nullptr);
     // Installations > New: the properties dialog.
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(425, 0), 0);
@@ -921,9 +930,7 @@ TEST(DialogRun, InstallationCreatedFromAConditionTakesTheRememberedValues) {
     ASSERT_TRUE(Press(list, 122));
     HWND props = DialogWith(pid, 171);
     ASSERT_NE(props, nullptr);
-    Type(props, 170, L"Erst");
-    Type(props, 171, L"5");
-    Type(props, 172, L"3");
+    Fill(props, {{170, L"Erst"}, {171, L"5"}, {172, L"3"}});
     ASSERT_TRUE(Press(props, IDOK));
     list = DialogWith(pid, 590);
     ASSERT_NE(list, nullptr);
@@ -932,9 +939,7 @@ TEST(DialogRun, InstallationCreatedFromAConditionTakesTheRememberedValues) {
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
     HWND go = DialogWith(pid, 142);
     ASSERT_NE(go, nullptr);
-    Type(go, 140, L"32763");
-    Type(go, 141, L"32770");
-    Type(go, 142, L"0");
+    Fill(go, {{140, L"32763"}, {141, L"32770"}, {142, L"0"}});
     ASSERT_TRUE(Press(go, IDOK));
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
     HWND track = DialogWith(pid, 143);
@@ -961,10 +966,7 @@ TEST(DialogRun, InstallationCreatedFromAConditionTakesTheRememberedValues) {
     EXPECT_EQ(Digits(FieldText(props, 228)), L"1");  // named by the depot track
     WriteReviewPicture(props, L"installation_from_condition.bmp");
     ASSERT_TRUE(Press(props, IDCANCEL));
-    CloseWithoutSaving(pid, main);
-  }();
-  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
-  EmptyFolder(dir);
+  });
 }
 
 }  // namespace
