@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/classes.h"
@@ -22,6 +24,7 @@ struct Found {
   const wchar_t* cls;
   bool visible;  // only a visible window counts
   HWND hwnd;
+  int child;  // not 0: only a window with this control counts
 };
 
 BOOL CALLBACK FindTop(HWND hwnd, LPARAM lp) {
@@ -30,7 +33,7 @@ BOOL CALLBACK FindTop(HWND hwnd, LPARAM lp) {
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   if (pid == f->pid && GetClassNameW(hwnd, cls, 64) && wcscmp(cls, f->cls) == 0 &&
-      (!f->visible || IsWindowVisible(hwnd))) {
+      (!f->visible || IsWindowVisible(hwnd)) && (!f->child || GetDlgItem(hwnd, f->child))) {
     f->hwnd = hwnd;
     return FALSE;
   }
@@ -39,7 +42,7 @@ BOOL CALLBACK FindTop(HWND hwnd, LPARAM lp) {
 
 /** A top-level window of class cls in process pid, waiting up to ms; 0 when none shows. */
 HWND FindWindowOf(DWORD pid, const wchar_t* cls, DWORD ms, bool visible = false) {
-  Found f{pid, cls, visible, nullptr};
+  Found f{pid, cls, visible, nullptr, 0};
   WaitFor([&] {
     EnumWindows(FindTop, (LPARAM)&f);
     return f.hwnd != nullptr;
@@ -734,6 +737,225 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
   }();
   EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
   EmptyFolder(dir);
+}
+
+//--- Dialogs driven as a user drives them
+
+/** The shown dialog of process pid that has a control child, once it takes input; 0 when none comes. */
+HWND DialogWith(DWORD pid, int child) {
+  Found f{pid, L"#32770", true, nullptr, child};
+  WaitFor([&] {
+    EnumWindows(FindTop, (LPARAM)&f);
+    return f.hwnd != nullptr;
+  });
+  if (f.hwnd) WaitAnswering(f.hwnd);
+  return f.hwnd;
+}
+
+/** Whether the window's caption ends with the text (a numbered box ends with its number). */
+bool CaptionEndsWith(HWND w, const wchar_t* end) {
+  const std::wstring c = w ? Caption(w) : L"";
+  const size_t n = wcslen(end);
+  return c.size() >= n && c.compare(c.size() - n, n, end) == 0;
+}
+
+/** A shown message box of process pid whose caption ends with its number; 0 when none comes. */
+HWND BoxNumbered(DWORD pid, const wchar_t* number) {
+  HWND box = nullptr;
+  WaitFor([&] {
+    HWND b = FindWindowOf(pid, L"#32770", 0, true);
+    if (CaptionEndsWith(b, number)) box = b;
+    return box != nullptr;
+  });
+  if (box) WaitAnswering(box);
+  return box;
+}
+
+void Type(HWND dlg, int id, const wchar_t* text) { SetWindowTextW(GetDlgItem(dlg, id), text); }
+/** Types each text into its field of the dialog. */
+void Fill(HWND dlg, std::initializer_list<std::pair<int, const wchar_t*>> fields) {
+  for (const auto& f : fields) Type(dlg, f.first, f.second);
+}
+/** The text of a control of another process (an edit keeps its own: the window text is not enough). */
+std::wstring FieldText(HWND dlg, int id) {
+  wchar_t buf[256] = L"";
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(GetDlgItem(dlg, id), WM_GETTEXT, 256, (LPARAM)buf, SMTO_ABORTIFHUNG, kWaitMs, &got);
+  return buf;
+}
+
+/** Presses button id of the dialog and waits until the dialog has gone. */
+bool Press(HWND dlg, int id) {
+  PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
+  return WaitGone(dlg);
+}
+
+/** The digits of a text, in order. */
+std::wstring Digits(const std::wstring& t) {
+  std::wstring d;
+  for (wchar_t c : t)
+    if (c >= L'0' && c <= L'9') d += c;
+  return d;
+}
+
+/**
+ * Closes the program as a user who keeps nothing: the event-log question (298) goes on with its button 120 and the
+ * save question (299) gets No. Any other box (the closing message) is left to the caller.
+ */
+void CloseWithoutSaving(DWORD pid, HWND main) {
+  SendNotifyMessageW(main, WM_CLOSE, 0, 0);
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  WaitFor([&] {
+    if (!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
+    HWND b = FindWindowOf(pid, L"#32770", 0, true);
+    if (!b || !WaitAnswering(b)) return false;
+    if (CaptionEndsWith(b, L"298")) return !Press(b, 120);
+    if (CaptionEndsWith(b, L"299")) Press(b, IDNO);
+    return true;
+  });
+  if (process) CloseHandle(process);
+}
+
+/** A folder of the program's own for one test, with an options file that only sets the section. */
+std::wstring TestFolder(const wchar_t* name) {
+  const std::wstring dir = ProgramDir() + name + L"\\";
+  EmptyFolder(dir);
+  EXPECT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+  const std::string ini = "[ZORV_387]\r\n";
+  WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
+  return dir;
+}
+
+/** Edit train (command 372) for line 1 and the number: the train dialog, or 0. */
+HWND OpenTrainDialog(DWORD pid, HWND main, const wchar_t* number) {
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(372, 0), 0);
+  HWND ask = DialogWith(pid, 141);
+  if (!ask) return nullptr;
+  Fill(ask, {{140, L"1"}, {141, number}});
+  if (!Press(ask, IDOK)) return nullptr;
+  return DialogWith(pid, 127);
+}
+
+/**
+ * Runs zorvsim with the demo and the given switches in a folder of its own, hands its main window to the user's
+ * steps, then closes it without saving and sees a clean exit.
+ */
+template <class Steps>
+void WithDemo(const wchar_t* folder, const wchar_t* switches, Steps steps) {
+  const std::wstring dir = TestFolder(folder);
+  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (std::wstring(switches) + L" /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
+  EndAtScopeExit endMain{pi};
+  HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
+  EXPECT_NE(main, nullptr);
+  if (main) {
+    steps(pi.dwProcessId, main);
+    CloseWithoutSaving(pi.dwProcessId, main);
+  }
+  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
+  EmptyFolder(dir);
+}
+
+// The demo's train of three vehicles, out on its loop, split one vehicle from its tail through the train dialog's
+// separation button: the rear vehicle stays as train 1 waiting to be coupled, the front two run on as a new train.
+TEST(DialogRun, TrainSplitFromTheTail) {
+  WithDemo(L"split137", L"/Q", [](DWORD pid, HWND main) {
+    // The separation button is offered once the train has left its depot. While the cell ahead of its head
+    // takes no part (a buffer stop, a depot track: message 482) the user tries again as the train moves on.
+    HWND sep = nullptr;
+    bool split = false;
+    ASSERT_TRUE(WaitFor([&] {
+      HWND train = OpenTrainDialog(pid, main, L"1");
+      if (!train) return true;
+      if (!IsWindowEnabled(GetDlgItem(train, 127))) return !Press(train, IDCANCEL);
+      if (!Press(train, 127) || !(sep = DialogWith(pid, 196))) return true;
+      EXPECT_EQ(Digits(FieldText(sep, 191)), L"12");  // "1 to 2": a train of three vehicles
+      Type(sep, 140, L"-1");
+      WriteReviewPicture(sep, L"split_from_tail.bmp");
+      if (!Press(sep, IDOK) || !WaitAnswering(main)) return true;
+      // Split at once, or a box on its way (shown or not yet).
+      if (!FindWindowOf(pid, L"#32770", 0)) return split = true;
+      HWND box = FindWindowOf(pid, L"#32770", kWaitMs, true);
+      if (!CaptionEndsWith(box, L"482")) return true;  // any other answer ends the test
+      Press(box, IDOK);
+      return !(sep = DialogWith(pid, 196)) || !Press(sep, IDCANCEL);
+    }, 3 * kWaitMs));
+    if (!split) {
+      const std::wstring c = Caption(FindWindowOf(pid, L"#32770", 0, true));
+      FAIL() << "not split; a box: " << std::string(c.begin(), c.end());
+    }
+    std::vector<std::wstring> boxes;
+    CommandAnsweringBoxes(pid, main, -1, &boxes);
+    for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
+
+    // The front part runs on as train 99999 with two vehicles.
+    HWND train = OpenTrainDialog(pid, main, L"99999");
+    ASSERT_NE(train, nullptr);
+    EXPECT_EQ(FieldText(train, 140), L"99999");
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(train, 127)));
+    ASSERT_TRUE(Press(train, 127));
+    sep = DialogWith(pid, 196);
+    ASSERT_NE(sep, nullptr);
+    EXPECT_EQ(Digits(FieldText(sep, 191)), L"11");  // "1 to 1"
+    ASSERT_TRUE(Press(sep, IDCANCEL));
+    // The rear vehicle kept number 1 and waits to be coupled: nothing left to split.
+    train = OpenTrainDialog(pid, main, L"1");
+    ASSERT_NE(train, nullptr);
+    EXPECT_EQ(FieldText(train, 140), L"1");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(train, 127)));
+    WriteReviewPicture(train, L"split_rear_part.bmp");
+    ASSERT_TRUE(Press(train, IDCANCEL));
+  });
+}
+
+// A new installation stored through its properties (maximum 5, threshold 3), then a name no installation has yet
+// typed into a depot track's departure condition and created at the question: the new one has 5 and 3 as well.
+TEST(DialogRun, InstallationCreatedFromAConditionTakesTheRememberedValues) {
+  WithDemo(L"siga137", L"/Q /STOP", [](DWORD pid, HWND main) {
+    ASSERT_NE(FindWindowOf(pid, ZORV_CLASS_EDIT, kWaitMs, true), nullptr);
+    // Installations > New: the properties dialog.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(425, 0), 0);
+    HWND list = DialogWith(pid, 590);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Press(list, 122));
+    HWND props = DialogWith(pid, 171);
+    ASSERT_NE(props, nullptr);
+    Fill(props, {{170, L"Erst"}, {171, L"5"}, {172, L"3"}});
+    ASSERT_TRUE(Press(props, IDOK));
+    list = DialogWith(pid, 590);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Press(list, IDCANCEL));
+    // The cursor onto the demo's depot track, and its properties.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
+    HWND go = DialogWith(pid, 142);
+    ASSERT_NE(go, nullptr);
+    Fill(go, {{140, L"32763"}, {141, L"32770"}, {142, L"0"}});
+    ASSERT_TRUE(Press(go, IDOK));
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
+    HWND track = DialogWith(pid, 143);
+    ASSERT_NE(track, nullptr);
+    Type(track, 143, L"Neu");
+    ASSERT_TRUE(Press(track, IDOK));
+    HWND ask = BoxNumbered(pid, L"958");
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(Press(ask, IDYES));
+    std::vector<std::wstring> boxes;
+    CommandAnsweringBoxes(pid, main, -1, &boxes);
+    for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
+    // Installations > Find "Neu": its properties.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(328, 0), 0);
+    HWND find = DialogWith(pid, 140);
+    ASSERT_NE(find, nullptr);
+    Type(find, 140, L"Neu");
+    ASSERT_TRUE(Press(find, IDOK));
+    props = DialogWith(pid, 171);
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(Digits(FieldText(props, 171)), L"5");
+    EXPECT_EQ(Digits(FieldText(props, 172)), L"3");
+    EXPECT_EQ(Digits(FieldText(props, 173)), L"0");
+    EXPECT_EQ(Digits(FieldText(props, 228)), L"1");  // named by the depot track
+    WriteReviewPicture(props, L"installation_from_condition.bmp");
+    ASSERT_TRUE(Press(props, IDCANCEL));
+  });
 }
 
 }  // namespace
