@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dibcanvas.h"
 #include "support/test_util.h"
 #include "ui/classes.h"
 
@@ -20,6 +21,7 @@ struct Found {
   const wchar_t* cls;
   bool visible;  // only a visible window counts
   HWND hwnd;
+  int child;  // not 0: only a window with this control counts
 };
 
 inline BOOL CALLBACK FindTop(HWND hwnd, LPARAM lp) {
@@ -28,7 +30,7 @@ inline BOOL CALLBACK FindTop(HWND hwnd, LPARAM lp) {
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   if (pid == f->pid && GetClassNameW(hwnd, cls, 64) && wcscmp(cls, f->cls) == 0 &&
-      (!f->visible || IsWindowVisible(hwnd))) {
+      (!f->visible || IsWindowVisible(hwnd)) && (!f->child || GetDlgItem(hwnd, f->child))) {
     f->hwnd = hwnd;
     return FALSE;
   }
@@ -37,7 +39,7 @@ inline BOOL CALLBACK FindTop(HWND hwnd, LPARAM lp) {
 
 /** A top-level window of class cls in process pid, waiting up to ms; 0 when none shows. */
 inline HWND FindWindowOf(DWORD pid, const wchar_t* cls, DWORD ms, bool visible = false) {
-  Found f{pid, cls, visible, nullptr};
+  Found f{pid, cls, visible, nullptr, 0};
   WaitFor([&] {
     EnumWindows(FindTop, (LPARAM)&f);
     return f.hwnd != nullptr;
@@ -178,38 +180,24 @@ inline void CommandAnsweringBoxes(DWORD pid, HWND main, int id, std::vector<std:
   if (process) CloseHandle(process);
 }
 
+/** A rectangle of a window's client area as the screen shows it (rows top-down, 0xRRGGBB); empty when unreadable. */
+inline std::vector<uint32_t> ScreenRect(HWND hwnd, int left, int top, int w, int h) {
+  POINT at = {left, top};
+  if (w <= 0 || h <= 0 || !ClientToScreen(hwnd, &at)) return {};
+  DibCanvas canvas(w, h, 0);
+  HDC screen = GetDC(nullptr);
+  const bool ok = canvas.ok() && BitBlt(canvas.dc(), 0, 0, w, h, screen, at.x, at.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  return ok ? canvas.Rect(0, 0, w, h) : std::vector<uint32_t>{};
+}
+
 /** The client pixels of a shown window, read from the screen; empty when they cannot be read. */
 inline std::vector<COLORREF> ClientPixels(HWND hwnd, int* w, int* h) {
   RECT r;
   if (!GetClientRect(hwnd, &r) || r.right <= 0 || r.bottom <= 0) return {};
-  POINT at = {0, 0};
-  ClientToScreen(hwnd, &at);
   *w = r.right, *h = r.bottom;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = *w;
-  bi.bmiHeader.biHeight = -*h;  // top-down
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  std::vector<COLORREF> out;
-  if (bmp) {
-    HGDIOBJ old = SelectObject(mem, bmp);
-    if (BitBlt(mem, 0, 0, *w, *h, screen, at.x, at.y, SRCCOPY)) {
-      GdiFlush();
-      const DWORD* p = (const DWORD*)bits;
-      out.assign(p, p + (size_t)*w * *h);
-      for (COLORREF& c : out) c &= 0xFFFFFF;
-    }
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-  }
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return out;
+  const std::vector<uint32_t> px = ScreenRect(hwnd, 0, 0, *w, *h);
+  return std::vector<COLORREF>(px.begin(), px.end());
 }
 
 /** The share (0..1) of the client pixels that differ from the most common one: what is drawn on the background. */
