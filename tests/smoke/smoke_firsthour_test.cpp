@@ -25,82 +25,37 @@ namespace {
 
 const COLORREF kCodeDigits = 0xE6E664;  // the colour of the code a missing picture shows in its place
 
-/** A folder of the test's own beside the programs, emptied and removed when the test ends. */
-struct Folder {
-  std::wstring dir;
-  explicit Folder(const wchar_t* name) : dir(ProgramDir() + name + L"\\") {
-    EmptyFolder(dir);
-    CreateDirectoryW(dir.c_str(), nullptr);
-    // An options file of its own: no folder or palette row that another run remembered steers the program.
-    const std::string ini = "[ZORV_387]\r\n";
-    WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
-  }
-  ~Folder() { EmptyFolder(dir); }
-  std::wstring Args(const std::wstring& args) const { return args + L" /I=\"" + dir + L"zorv.ini\""; }
-};
-
-/** The started program with its main and edit windows; ended (its questions answered) when it goes. */
-struct Program {
-  PROCESS_INFORMATION pi{};
-  HWND main = nullptr, edit = nullptr;
-  Program(const std::wstring& args, const std::wstring& dir) {
-    pi = Start(L"zorvsim.exe", args.c_str(), dir);
-    if (!pi.hProcess) return;
-    // The notes of the start and of its load (a vehicle set not found) take OK until the edit window shows.
-    WaitFor([&] {
-      if (HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 0, true)) {
-        if (WaitAnswering(box)) PostMessageW(box, WM_COMMAND, IDOK, 0);
-        WaitGone(box);
-      }
-      main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0, true);
-      edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, 0, true);
-      return main && edit && WaitAnswering(main) && !FindWindowOf(pi.dwProcessId, L"#32770", 0, true);
-    });
-    if (main && edit) {
-      // The pixels are read from the screen, which the other tests' windows share: none may cover these.
-      SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      SetWindowPos(GetAncestor(edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+/**
+ * The program started with args in a folder of its own (made afresh before the test builds its layouts in
+ * it), its windows kept above the other tests' windows, whose pixels share the screen; it ends as a user who
+ * keeps nothing closes it, and its folder goes with it.
+ */
+struct Program : Session {
+  Program(const wchar_t* folder, const std::wstring& args) : Session(folder, L"zorvsim.exe", args, true) {
+    if (!main || !edit) return;
+    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(GetAncestor(edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   ~Program() {
-    if (!pi.hProcess) return;
-    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
-      // The save question of a changed layout is answered No; every other box goes on.
-      if (main) PostMessageW(main, WM_CLOSE, 0, 0);
-      WaitFor([&] {
-        if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) return true;
-        if (HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 0, true)) {
-          const std::wstring c = Caption(box);
-          PostMessageW(box, WM_COMMAND, c.find(L"298") != std::wstring::npos   ? 120
-                                        : c.find(L"299") != std::wstring::npos ? IDNO
-                                                                               : IDOK, 0);
-          WaitGone(box);
-        }
-        return false;
-      });
-    }
-    AnswerBoxesAndWait(pi);
+    if (pi.hProcess && main) CloseWithoutSaving(pi.dwProcessId, main);
+    if (pi.hProcess) AnswerBoxesAndWait(pi);
+    EmptyFolder(dir);
   }
   bool Ok() const { return main && edit; }
-  /** A command of a menu, as its item gives it; done when this returns. */
-  void Command(HWND to, int id) const {
-    DWORD_PTR r;
-    SendMessageTimeoutW(to, WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, kWaitMs, &r);
-  }
 };
+
+/** The folder of a test's program, made afresh with an options file of its own. */
+std::wstring Folder(const wchar_t* name) {
+  const std::wstring dir = ProgramDir() + name;
+  FreshFolderWithOptions(dir);
+  return dir;
+}
 
 /** Pixels of a window's client rectangle from the screen, row by row (0x00RRGGBB). */
 struct Shot {
   int w = 0, h = 0;
   std::vector<COLORREF> px;
   COLORREF At(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h ? px[(size_t)y * w + x] : 0xFFFFFFFF; }
-  /** The part x, y, cw, ch of it. */
-  std::vector<COLORREF> Part(int x, int y, int cw, int ch) const {
-    std::vector<COLORREF> out;
-    for (int j = y; j < y + ch; j++)
-      for (int i = x; i < x + cw; i++) out.push_back(At(i, j));
-    return out;
-  }
 };
 Shot Take(HWND hwnd) {
   Shot s;
@@ -119,7 +74,8 @@ bool Varied(const std::vector<COLORREF>& px) {
 std::vector<COLORREF> Settled(HWND hwnd, int x, int y, int w, int h, const std::vector<COLORREF>* other = nullptr) {
   std::vector<COLORREF> last, now;
   WaitFor([&] {
-    now = Take(hwnd).Part(x, y, w, h);
+    const std::vector<uint32_t> px = ScreenRect(hwnd, x, y, w, h);
+    now.assign(px.begin(), px.end());
     const bool done = !now.empty() && now == last && Varied(now) && (!other || now != *other);
     last = now;
     return done;
@@ -167,8 +123,7 @@ std::vector<SignalCell> SignalCells() {
 }
 
 TEST(FirstHour, SignalsKeepTheirPicturesThroughNewAndOpen) {
-  Folder folder(L"first_hour_signals");
-  SaveLayout(folder.dir, L"signals.nt3", [] {
+  SaveLayout(Folder(L"first_hour_signals\\"), L"signals.nt3", [] {
     for (const SignalCell& c : SignalCells()) {
       int lo = 0, hi = 0;
       ASSERT_NE(SigElemType((CellCode)c.code, &lo, &hi), 0) << std::hex << c.code;
@@ -178,7 +133,7 @@ TEST(FirstHour, SignalsKeepTheirPicturesThroughNewAndOpen) {
   });
   ASSERT_FALSE(HasFatalFailure());
   // Without a layout at first: nothing has been loaded or made new yet.
-  Program p(folder.Args(L"/N /Q /STOP"), folder.dir);
+  Program p(L"first_hour_signals\\", L"/N /Q /STOP");
   ASSERT_TRUE(p.Ok());
   const std::vector<std::vector<COLORREF>> start = SignalRows(p);
   for (const auto& row : start) ASSERT_FALSE(Has(row, kCodeDigits)) << "a code number in the palette at the start";
@@ -221,8 +176,8 @@ RECT DrawnBox(const Shot& s) {
 }
 
 TEST(FirstHour, NewShowsTheEmptyLayoutWhileItsScaleDialogAsks) {
-  Folder folder(L"first_hour_new");
-  Program p(folder.Args(L"/Q /STOP"), folder.dir);  // the demo, standing still
+  Folder(L"first_hour_new\\");
+  Program p(L"first_hour_new\\", L"/Q /STOP");  // the demo, standing still
   ASSERT_TRUE(p.Ok());
   ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
   PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(256, 0), 0);
@@ -268,8 +223,8 @@ void Key(HWND to, int vk, int times) {
 }
 
 TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
-  Folder folder(L"first_hour_paste");
-  Program p(folder.Args(L"/Q /STOP"), folder.dir);  // the demo, standing still
+  Folder(L"first_hour_paste\\");
+  Program p(L"first_hour_paste\\", L"/Q /STOP");  // the demo, standing still
   ASSERT_TRUE(p.Ok());
   ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
   // The whole demo marked: the cursor from the layout's centre to its corners, each taken as a corner.
@@ -305,9 +260,9 @@ TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
   FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, L"after.nt3");
   // Every record and cell as before the paste (the general chunk holds the block mark, which now frames
   // the empty region).
-  const std::vector<unsigned char> was = AfterGeneralChunk(folder.dir + L"before.nt3");
+  const std::vector<unsigned char> was = AfterGeneralChunk(p.dir + L"before.nt3");
   EXPECT_FALSE(was.empty());
-  EXPECT_TRUE(AfterGeneralChunk(folder.dir + L"after.nt3") == was) << "something of the paste stays";
+  EXPECT_TRUE(AfterGeneralChunk(p.dir + L"after.nt3") == was) << "something of the paste stays";
 }
 
 //--- A vehicle replaced on load
@@ -353,10 +308,10 @@ TEST(FirstHour, AVehicleReplacedOnLoadStandsAcrossItsTrack) {
   const COLORREF kGreen = 0x00FF00, kBlue = 0x0000FF, kRed = 0xFF0000, kRail = 0xB8B8C4;
   for (bool down : {false, true}) {
     SCOPED_TRACE(down ? "vertical track" : "horizontal track");
-    Folder folder(down ? L"first_hour_down" : L"first_hour_across");
-    SaveLayout(folder.dir, L"placeholder.nt3", [&] { PlaceholderTrain(down); });
+    const wchar_t* folder = down ? L"first_hour_down\\" : L"first_hour_across\\";
+    SaveLayout(Folder(folder), L"placeholder.nt3", [&] { PlaceholderTrain(down); });
     ASSERT_FALSE(HasFatalFailure());
-    Program p(folder.Args(L"placeholder.nt3 /Q /STOP"), folder.dir);
+    Program p(folder, L"placeholder.nt3 /Q /STOP");
     ASSERT_TRUE(p.Ok());
     const struct {
       int command, zoom;

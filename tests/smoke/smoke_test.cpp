@@ -527,12 +527,6 @@ HWND DialogWith(DWORD pid, int child) {
 }
 
 /** Whether the window's caption ends with the text (a numbered box ends with its number). */
-bool CaptionEndsWith(HWND w, const wchar_t* end) {
-  const std::wstring c = w ? Caption(w) : L"";
-  const size_t n = wcslen(end);
-  return c.size() >= n && c.compare(c.size() - n, n, end) == 0;
-}
-
 /** A shown message box of process pid whose caption ends with its number; 0 when none comes. */
 HWND BoxNumbered(DWORD pid, const wchar_t* number) {
   HWND box = nullptr;
@@ -558,36 +552,12 @@ std::wstring FieldText(HWND dlg, int id) {
   return buf;
 }
 
-/** Presses button id of the dialog and waits until the dialog has gone. */
-bool Press(HWND dlg, int id) {
-  PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
-  return WaitGone(dlg);
-}
-
 /** The digits of a text, in order. */
 std::wstring Digits(const std::wstring& t) {
   std::wstring d;
   for (wchar_t c : t)
     if (c >= L'0' && c <= L'9') d += c;
   return d;
-}
-
-/**
- * Closes the program as a user who keeps nothing: the event-log question (298) goes on with its button 120 and the
- * save question (299) gets No. Any other box (the closing message) is left to the caller.
- */
-void CloseWithoutSaving(DWORD pid, HWND main) {
-  SendNotifyMessageW(main, WM_CLOSE, 0, 0);
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-  WaitFor([&] {
-    if (!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
-    HWND b = FindWindowOf(pid, L"#32770", 0, true);
-    if (!b || !WaitAnswering(b)) return false;
-    if (CaptionEndsWith(b, L"298")) return !Press(b, 120);
-    if (CaptionEndsWith(b, L"299")) Press(b, IDNO);
-    return true;
-  });
-  if (process) CloseHandle(process);
 }
 
 /** A folder of the program's own for one test, with an options file that only sets the section. */
@@ -786,15 +756,6 @@ bool Foreground(HWND hwnd) {
   }, 10000);
 }
 
-/** A folder of the program folder, emptied, with an options file of its own in it; the file's full name. */
-std::wstring FreshFolderWithOptions(const std::wstring& dir) {
-  EmptyFolder(dir);
-  CreateDirectoryW(dir.c_str(), nullptr);
-  const std::string ini = "[ZORV_387]\r\n";
-  WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
-  return dir + L"zorv.ini";
-}
-
 /** The dialog box that a command posted to wnd opens in process pid, once it answers; 0 when none comes. */
 HWND DialogOf(DWORD pid, HWND wnd, int id) {
   PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
@@ -810,30 +771,6 @@ std::wstring ItemText(HWND dlg, int id) {
 }
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
-
-/**
- * A program started in a folder of the program folder with an options file of its own there (the folder
- * made afresh unless kept), with its main and first edit window; ended when the test ends.
- */
-struct Session {
-  std::wstring dir, ini;
-  PROCESS_INFORMATION pi = {};
-  HWND main = nullptr, edit = nullptr;
-  EndAtScopeExit end{pi};
-  Session(const wchar_t* folder, const wchar_t* exe, const std::wstring& args, bool keep = false)
-      : dir(ProgramDir() + folder), ini(keep ? dir + L"zorv.ini" : FreshFolderWithOptions(dir)) {
-    pi = Start(exe, (args + L" /I=\"" + ini + L"\"").c_str(), dir);
-    if (!pi.hProcess) return;
-    main = MainWindowAnsweringBoxes(pi.dwProcessId);
-    if (main) edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true);
-  }
-  /** Closes the main window as a user does, answering the boxes; the exit code. */
-  DWORD Close() {
-    std::vector<std::wstring> boxes;
-    if (HWND m = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0)) CommandAnsweringBoxes(pi.dwProcessId, m, 0, &boxes);
-    return AnswerBoxesAndWait(pi);
-  }
-};
 
 // The alarm field (status field 27) as the user reads it: "STOP" while the simulation stands, the
 // alarm (none: dashes and colons) while it runs. Told apart by the rows the text inks: the letters

@@ -243,3 +243,80 @@ inline void FileThroughTheMenu(DWORD pid, HWND main, int id, const wchar_t* name
   for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
 }
 
+inline bool CaptionEndsWith(HWND w, const wchar_t* end) {
+  const std::wstring c = w ? Caption(w) : L"";
+  const size_t n = wcslen(end);
+  return c.size() >= n && c.compare(c.size() - n, n, end) == 0;
+}
+
+
+/** Presses button id of the dialog and waits until the dialog has gone. */
+inline bool Press(HWND dlg, int id) {
+  PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
+  return WaitGone(dlg);
+}
+
+/**
+ * Closes the program as a user who keeps nothing: the event-log question (298) goes on with its button 120 and the
+ * save question (299) gets No. Any other box (the closing message) is left to the caller.
+ */
+inline void CloseWithoutSaving(DWORD pid, HWND main) {
+  SendNotifyMessageW(main, WM_CLOSE, 0, 0);
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  WaitFor([&] {
+    if (!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
+    HWND b = FindWindowOf(pid, L"#32770", 0, true);
+    if (!b || !WaitAnswering(b)) return false;
+    if (CaptionEndsWith(b, L"298")) return !Press(b, 120);
+    if (CaptionEndsWith(b, L"299")) Press(b, IDNO);
+    return true;
+  });
+  if (process) CloseHandle(process);
+}
+
+/** A folder of the program folder, emptied, with an options file of its own in it; the file's full name. */
+inline std::wstring FreshFolderWithOptions(const std::wstring& dir) {
+  EmptyFolder(dir);
+  CreateDirectoryW(dir.c_str(), nullptr);
+  const std::string ini = "[ZORV_387]\r\n";
+  WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
+  return dir + L"zorv.ini";
+}
+
+/**
+ * A program started in a folder of the program folder with an options file of its own there (the folder
+ * made afresh unless kept), with its main and first edit window; ended when the test ends.
+ */
+struct Session {
+  std::wstring dir, ini;
+  PROCESS_INFORMATION pi = {};
+  HWND main = nullptr, edit = nullptr;
+  EndAtScopeExit end{pi};
+  Session(const wchar_t* folder, const wchar_t* exe, const std::wstring& args, bool keep = false)
+      : dir(ProgramDir() + folder), ini(keep ? dir + L"zorv.ini" : FreshFolderWithOptions(dir)) {
+    pi = Start(exe, (args + L" /I=\"" + ini + L"\"").c_str(), dir);
+    if (!pi.hProcess) return;
+    // The notes of the start and of a layout's load (a vehicle set not found) take OK until the edit window shows.
+    WaitFor([&] {
+      if (HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 0, true)) {
+        if (WaitAnswering(box)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+        WaitGone(box);
+      }
+      main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0, true);
+      edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, 0, true);
+      return main && edit && WaitAnswering(main) && !FindWindowOf(pi.dwProcessId, L"#32770", 0, true);
+    });
+  }
+  /** A command of a menu as its item gives it to window to (the main or an edit window); done when this returns. */
+  void Command(HWND to, int id) const {
+    DWORD_PTR r;
+    SendMessageTimeoutW(to, WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, kWaitMs, &r);
+  }
+  /** Closes the main window as a user does, answering the boxes; the exit code. */
+  DWORD Close() {
+    std::vector<std::wstring> boxes;
+    if (HWND m = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0)) CommandAnsweringBoxes(pi.dwProcessId, m, 0, &boxes);
+    return AnswerBoxesAndWait(pi);
+  }
+};
+
