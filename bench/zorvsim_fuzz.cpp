@@ -863,6 +863,7 @@ bool MakeBigLayout(const std::wstring& name, int ringsX, int ringsY) {
 HWND gMain = nullptr;
 std::wstring gIni;
 FILETIME gIniAtStart = {};  // when the options file was written before the session
+bool gIniOnExitTouched = false;  // the option to write it at the end was clicked in this session
 int gSessionLayout = 0;
 size_t gMemFirstEmpty = 0;  // private bytes after the session's first New
 long long gSaves = 0, gReopened = 0, gDialogs = 0, gPastes = 0;
@@ -1053,6 +1054,8 @@ Sent* AnswerDialog(HWND dlg, Rng& r, const Answering& how) {
       }
     } else if (_wcsicmp(c.cls.c_str(), L"Button") == 0 && !IsPush(c) && r.Pct(50)) {
       changed += " " + std::to_string(c.id) + "*";
+      // The user may switch off the options file's writing at the end: then the end is not checked for it.
+      if (TextOf(c.h).find(L"options file when the program ends") != std::wstring::npos) gIniOnExitTouched = true;
       opened = SendAndWait(c.h, BM_CLICK, 0, 0);
     }
     if (opened || !IsWindow(dlg) || !IsWindowEnabled(dlg)) {
@@ -1514,6 +1517,11 @@ void StartSession(int layout) {
   WIN32_FILE_ATTRIBUTE_DATA ini = {};
   GetFileAttributesExW(gIni.c_str(), GetFileExInfoStandard, &ini);
   gIniAtStart = ini.ftLastWriteTime;
+  // An options file that says it is not written at the end (O=0, stored by an earlier session) is not checked for it.
+  const std::vector<uint8_t> b = ReadBytes(gIni);
+  std::wstring text;
+  for (size_t k = 2; k + 1 < b.size(); k += 2) text += (wchar_t)(b[k] | b[k + 1] << 8);
+  gIniOnExitTouched = b.size() > 1 && b[0] == 0xFF && b[1] == 0xFE && text.find(L"\nO=0") != std::wstring::npos;
   Rng r = ActionRng(-1 - (long long)layout);
   const DWORD t0 = GetTickCount();
   for (;;) {
@@ -1569,7 +1577,8 @@ void EndSession() {
   WaitForSingleObject(gChild.pi.hProcess, 10000);
   if (gChild.exitCode != 0) Fault("crash", "the program ended with exit code " + std::to_string(gChild.exitCode));
   GetFileAttributesExW(gIni.c_str(), GetFileExInfoStandard, &after);
-  if (!after.nFileSizeLow || CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime) == 0)
+  if (!gIniOnExitTouched &&
+      (!after.nFileSizeLow || CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime) == 0))
     Fault("options lost", "the options file was not written at the end");
   CloseHandle(gChild.pi.hProcess);
   CloseHandle(gChild.pi.hThread);
@@ -1682,7 +1691,7 @@ int main(int argc, char** argv) {
       CheckAlive("after the action");
       WIN32_FILE_ATTRIBUTE_DATA after = {};
       GetFileAttributesExW(gIni.c_str(), GetFileExInfoStandard, &after);
-      if (CompareFileTime(&gIniAtStart, &after.ftLastWriteTime) == 0)
+      if (CompareFileTime(&gIniAtStart, &after.ftLastWriteTime) == 0 && !gIniOnExitTouched)
         Fault("options lost", "the options file was not written when the program ended");
       Note("the program ended");
       CloseHandle(gChild.pi.hProcess);
