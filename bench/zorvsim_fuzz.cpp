@@ -1144,10 +1144,11 @@ void Drive(Rng& r, const Answering& how) {
       if (isMenu) {
         AnswerMenu(thing, r);
       } else if (rounds > 60) {
-        // Leave it: cancel, close, escape, in turn.
+        // Leave it: a question is answered No (do not save, go on), a dialog gets cancel, close, escape in turn.
         cancels++;
         Note("leaving \"%s\" (%d)", Narrow(TextOf(thing)).c_str(), cancels);
-        if (cancels % 3 == 1) s = Press(thing, IDCANCEL);
+        if (GetDlgItem(thing, IDNO)) s = Press(thing, IDNO);
+        else if (cancels % 3 == 1) s = Press(thing, IDCANCEL);
         else if (cancels % 3 == 2) s = SendAsync(thing, WM_CLOSE, 0, 0);
         else PostMessageW(thing, WM_KEYDOWN, VK_ESCAPE, 0x10001);
         if (cancels > 30) Fault("stuck", "a dialog cannot be left: " + Narrow(TextOf(thing)));
