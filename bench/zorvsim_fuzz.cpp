@@ -434,8 +434,9 @@ bool Ended() { return gChild.ended != 0; }
 
 /** Where the program's main thread is now (it is held for the look). */
 std::string MainThreadNow() {
-  if (!gChild.mainThread || Ended()) return "";
-  if (SuspendThread(gChild.mainThread) == (DWORD)-1) return "";
+  if (!gChild.mainThread || Ended()) return "  (the program has ended)\n";
+  if (SuspendThread(gChild.mainThread) == (DWORD)-1)
+    return "  (the thread cannot be held: error " + std::to_string(GetLastError()) + ")\n";
   std::string bt = Backtrace(gChild.mainThread);
   ResumeThread(gChild.mainThread);
   return bt;
