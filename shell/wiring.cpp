@@ -15,14 +15,24 @@
 
 #include "dialogs/depliste.h"
 #include "dialogs/dlg_allginfo.h"
+#include "dialogs/dlg_depgl.h"
+#include "dialogs/dlg_dwx.h"
 #include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_hgr.h"
+#include "dialogs/dlg_hst.h"
+#include "dialogs/dlg_lfst.h"
 #include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_opt.h"
 #include "dialogs/dlg_pos.h"
+#include "dialogs/dlg_prell.h"
 #include "dialogs/dlg_replace.h"
+#include "dialogs/dlg_rp.h"
+#include "dialogs/dlg_sigelem.h"
+#include "dialogs/dlg_soundp.h"
 #include "dialogs/dlg_status.h"
 #include "dialogs/dlg_titel.h"
+#include "dialogs/dlg_tp.h"
+#include "dialogs/dlg_wei.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
@@ -90,6 +100,7 @@
 #include "views/anim.h"
 #include "views/blockmark.h"
 #include "views/compose.h"
+#include "views/elemvar.h"
 #include "views/eventlamp.h"
 #include "views/palette.h"
 #include "views/place.h"
@@ -346,6 +357,18 @@ void WirePalette() {
   SetPaletteHooks(&k);
 }
 
+void WirePlaceEditors() {
+  static const PlaceEditors k = {EditHst, EditLfst, EditTp, EditDwx,      EditPrell, EditSoundP,
+                                 EditSigElem, EditWei, EditWeiMulti, EditRp, EditDepGl};
+  SetPlaceEditors(&k);
+}
+
+void WireElemVars() {
+  static const ElemVarHooks k = {GetHstDlgVar,   GetTpDefVar,     GetRpDefVar,  GetDwxDefVar,    GetLfstDlgVar,
+                                 GetPrellDlgVar, GetSoundPDlgVar, GetWeiDefVar, GetSigElemDefVar};
+  SetElemVarHooks(&k);
+}
+
 //--- The table
 
 // S: start-up installs it here. D: the default is what the program must do (why). O: its owner installs and
@@ -414,7 +437,8 @@ const HookWire kWiring[] = {
     {"SetPosMarkAlarmHooks", 'S', WirePosMarkAlarm, "a position-mark alarm opens its window and list"},
     {"SetAnimSetFileHook", 'S', [] { SetAnimSetFileHook(GetUserSymFile); }, "the user-symbol set files"},
     {"SetPaletteHooks", 'S', WirePalette, "the palette's key texts and symbol files"},
-    {"SetCellEditHooks", 'D', nullptr, "test seam: the train, log point and graphic dialogs are what opens"},
+    {"SetPlaceEditors", 'S', WirePlaceEditors, "placing an element opens its dialog for the record"},
+    {"SetElemVarHooks", 'S', WireElemVars, "the variants the element dialogs remember, for palette and placing"},
     {"SetTileBgHook", 'D', nullptr, "test seam: the background module's sampler is what draws"},
     // presentation: dialogs
     {"SetOptAppHooks", 'S', WireOptApp, "the options' file and program settings"},
@@ -426,6 +450,7 @@ const HookWire kWiring[] = {
     {"SetPosListHooks", 'S', WirePosList, "the start position"},
     {"SetReplaceCodesHook", 'S', [] { SetReplaceCodesHook(ReplaceCodes); }, "the replace over the block"},
     {"SetLogOptKeyHook", 'S', [] { SetLogOptKeyHook(MenuHotKeyText); }, "hot-key texts"},
+    {"SetCellEditHooks", 'D', nullptr, "test seam: the train, log point and graphic dialogs are what opens"},
     {"SetCellDlgHooks", 'D', nullptr, "test seam: the info-text and replace dialogs are what opens"},
     {"SetOptRedrawHook", 'D', nullptr, "test seam: `RedrawWindows` is what redraws"},
     {"SetSigAnlStoreHook", 'D', nullptr, "test seam: `SetSigAnl` is what stores"},
