@@ -99,6 +99,7 @@
 #include "viewer/viewer.h"
 #include "views/anim.h"
 #include "views/blockmark.h"
+#include "views/celltile.h"
 #include "views/compose.h"
 #include "views/elemvar.h"
 #include "views/eventlamp.h"
@@ -424,6 +425,7 @@ const HookWire kWiring[] = {
     {"SetZugElevHook", 'S', [] { SetZugElevHook(GetCellElevClass); }, "the elevation class of a cell's symbol"},
     {"SetObjLabelHook", 'S', [] { SetObjLabelHook(MarkLabelWnds); }, "element changes mark the label windows"},
     // presentation: graphics
+    {"SetGrafikTileHooks", 'S', [] { SetGrafikTileHooks(InitTileDCs, FreeTileDCs); }, "the views' cell tiles"},
     {"SetFzgSetFileHook", 'S', [] { SetFzgSetFileHook(GetFzgSetFile); }, "the layout's vehicle-set files"},
     {"SetFzgReportHook", 'S', [] { SetFzgReportHook(ShowFzgReport); }, "the vehicle-set report"},
     {"SetSymFileTableHooks", 'S', WireSymFiles, "the layout's symbol-file names"},
