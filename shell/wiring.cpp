@@ -76,6 +76,7 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "ui/dialog.h"
+#include "ui/dlgitems.h"
 #include "shell/editwnd.h"
 #include "shell/hotkeys.h"
 #include "shell/menus.h"
@@ -101,6 +102,7 @@
 #include "views/blockmark.h"
 #include "views/celltile.h"
 #include "views/compose.h"
+#include "views/dlgpaint.h"
 #include "views/elemvar.h"
 #include "views/eventlamp.h"
 #include "views/palette.h"
@@ -358,6 +360,11 @@ void WirePalette() {
   SetPaletteHooks(&k);
 }
 
+void WireDlgPaint() {
+  static const DlgPaintHooks k = {PaintDlgItem, DrawCodedText, DrawDlgTrackCell};
+  DlgSetPaintHooks(&k);
+}
+
 void WirePlaceEditors() {
   static const PlaceEditors k = {EditHst, EditLfst, EditTp, EditDwx,      EditPrell, EditSoundP,
                                  EditSigElem, EditWei, EditWeiMulti, EditRp, EditDepGl};
@@ -462,6 +469,7 @@ const HookWire kWiring[] = {
     {"SetZugCmdHooks", 'D', nullptr, "test seam: the train administration and its dialogs are what runs"},
     // presentation: the shell's dialog engine and window slots
     {"DlgSetLook", 'S', [] { DlgSetLook(GetFarbeTN, DlgFont); }, "the dialogs' colours and fonts"},
+    {"DlgSetPaintHooks", 'S', WireDlgPaint, "previews, cell samples, coded and track rows drawn by the views"},
     {"SetWndTitlesHook", 'S', [] { SetWndTitlesHook(SetWndTitles); }, "window titles"},
     // files
     {"SetNetFileRecentHook", 'S', [] { SetNetFileRecentHook(AddRecentFile); }, "a load joins the recent files"},
