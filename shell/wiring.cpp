@@ -431,6 +431,10 @@ const HookWire kWiring[] = {
     {"SetStepSymHook", 'S', WireStepSym, "graphic track symbols: their attribute lists are the step table"},
     {"SetZugElevHook", 'S', [] { SetZugElevHook(GetCellElevClass); }, "the elevation class of a cell's symbol"},
     {"SetObjLabelHook", 'S', [] { SetObjLabelHook(MarkLabelWnds); }, "element changes mark the label windows"},
+    // presentation: ui
+    {"DlgSetLook", 'S', [] { DlgSetLook(GetFarbeTN, DlgFont); }, "the dialogs' colours and fonts"},
+    {"DlgSetPaintHooks", 'S', WireDlgPaint, "previews, cell samples, coded and track rows drawn by the views"},
+    {"SetWndTitlesHook", 'S', [] { SetWndTitlesHook(SetWndTitles); }, "window titles"},
     // presentation: graphics
     {"SetGrafikTileHooks", 'S', [] { SetGrafikTileHooks(InitTileDCs, FreeTileDCs); }, "the views' cell tiles"},
     {"SetFzgSetFileHook", 'S', [] { SetFzgSetFileHook(GetFzgSetFile); }, "the layout's vehicle-set files"},
@@ -467,10 +471,6 @@ const HookWire kWiring[] = {
     {"SetStringStoreHook", 'D', nullptr, "test seam: `SetStringCell` is what stores"},
     {"SetUhrSyncHooks", 'D', nullptr, "test seam: the modules' own functions are what the clock dialog calls"},
     {"SetZugCmdHooks", 'D', nullptr, "test seam: the train administration and its dialogs are what runs"},
-    // presentation: the shell's dialog engine and window slots
-    {"DlgSetLook", 'S', [] { DlgSetLook(GetFarbeTN, DlgFont); }, "the dialogs' colours and fonts"},
-    {"DlgSetPaintHooks", 'S', WireDlgPaint, "previews, cell samples, coded and track rows drawn by the views"},
-    {"SetWndTitlesHook", 'S', [] { SetWndTitlesHook(SetWndTitles); }, "window titles"},
     // files
     {"SetNetFileRecentHook", 'S', [] { SetNetFileRecentHook(AddRecentFile); }, "a load joins the recent files"},
     {"SetIniAppHooks", 'S', WireIniApp, "what the options file sets of the application"},
