@@ -56,7 +56,7 @@
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "views/blockmark.h"
-#include "views/celledit.h"
+#include "dialogs/celledit.h"
 #include "views/palchoose.h"
 #include "views/palette.h"
 #include "views/poshist.h"
