@@ -1,7 +1,8 @@
 // The started program runs a layout: a train below ground passes a graphic track symbol, climbs its
 // graphic ramp into view and runs to the end of the track; a signal's installation is occupied by its
 // schedule for a minute, and the signal (a level crossing) closes, blinking, and opens again. All of it is
-// read back from the pixels the edit window shows on the screen.
+// read back from the pixels the edit window shows on the screen. With the demo's train: the switch
+// question of manual control, and the context menu of a train stopped at once.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,6 +21,7 @@
 #include "network/sig.h"
 #include "platform/files.h"
 #include "platform/mem.h"
+#include "platform/text.h"
 #include "ui/classes.h"
 #include "ui/wndslots.h"
 #include "sim/uhr.h"
@@ -197,61 +199,93 @@ HWND VisibleOf(DWORD pid, const wchar_t* cls) {
   return f.hwnd;
 }
 
-TEST(SmokeRun, ATrainPassesAGraphicSymbolUpARampAndASignalChangesItsPicture) {
-  const std::wstring dir = ProgramDir() + L"smoke_run\\";
-  CreateDirectoryW(dir.c_str(), nullptr);
-  for (const std::wstring& n : FolderNames(dir)) DeleteFileW((dir + n).c_str());
-  struct Folder {  // emptied and removed after the program has ended (destroyed after `closing`)
-    const std::wstring& dir;
-    ~Folder() {
-      for (const std::wstring& n : FolderNames(dir)) DeleteFileW((dir + n).c_str());
-      RemoveDirectoryW(dir.c_str());
+/**
+ * zorvsim started in dir with args, with its options file there, while alive: ended when the test is done,
+ * as a user closing it would (the event-log question goes on with its button 120, the save question is
+ * answered No, the closing message OK).
+ */
+struct Sim {
+  PROCESS_INFORMATION pi = {};
+  HWND main = nullptr, edit = nullptr;
+
+  Sim(const std::wstring& dir, const std::wstring& args) {
+    std::wstring line = L"\"" + ProgramDir() + L"zorvsim.exe\" " + args + L" /I=\"" + dir + L"zorv.ini\"";
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    EXPECT_TRUE(CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
+  }
+  ~Sim() {
+    if (!pi.hProcess) return;
+    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) {
+      if (HWND m = VisibleOf(pi.dwProcessId, ZORV_CLASS_STATUS)) PostMessageW(m, WM_CLOSE, 0, 0);
+      WaitFor([&] {
+        if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) return true;
+        if (HWND box = VisibleOf(pi.dwProcessId, L"#32770")) {
+          const std::wstring c = CaptionOf(box);
+          const int answer = c.find(L"298") != std::wstring::npos   ? 120
+                             : c.find(L"299") != std::wstring::npos ? IDNO
+                                                                    : IDOK;
+          PostMessageW(box, WM_COMMAND, answer, 0);
+          WaitGone(box);
+        }
+        return false;
+      });
+      if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
     }
-  } folder{dir};
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+
+  /** Waits for the main and the edit window (the start's notes, a new options file or no mouse, take OK). */
+  bool Windows() {
+    return pi.hProcess && WaitFor([&] {
+      if (HWND box = VisibleOf(pi.dwProcessId, L"#32770")) PostMessageW(box, WM_COMMAND, IDOK, 0);
+      main = VisibleOf(pi.dwProcessId, ZORV_CLASS_STATUS);
+      edit = VisibleOf(pi.dwProcessId, ZORV_CLASS_EDIT);
+      return main && edit;
+    });
+  }
+
+  /** A visible dialog of the program that has the control id, waiting up to ms; 0 when none shows. */
+  HWND DialogWith(int id, DWORD ms = kWaitMs) const {
+    HWND box = nullptr;
+    WaitFor([&] {
+      box = VisibleOf(pi.dwProcessId, L"#32770");
+      return box && GetDlgItem(box, id);
+    }, ms);
+    return box && GetDlgItem(box, id) ? box : nullptr;
+  }
+
+  void Command(int id) const { PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+};
+
+/** An empty folder of the program folder for one test, emptied and removed again when the test is done. */
+struct Folder {
+  std::wstring dir;
+  explicit Folder(const wchar_t* name) : dir(ProgramDir() + name + L"\\") {
+    CreateDirectoryW(dir.c_str(), nullptr);
+    Empty();
+  }
+  ~Folder() {
+    Empty();
+    RemoveDirectoryW(dir.c_str());
+  }
+  void Empty() const {
+    for (const std::wstring& n : FolderNames(dir)) DeleteFileW((dir + n).c_str());
+  }
+};
+
+TEST(SmokeRun, ATrainPassesAGraphicSymbolUpARampAndASignalChangesItsPicture) {
+  const Folder folder(L"smoke_run");  // destroyed after the program has ended
+  const std::wstring& dir = folder.dir;
   BuildRunLayout(dir);
   ASSERT_FALSE(HasFatalFailure());
 
   // Held at first (STOP), so that the pictures before anything moves can be read.
-  const std::wstring cmd = L"\"" + ProgramDir() + L"zorvsim.exe\" run.nt3 /STOP /Z=N1 /I=\"" + dir + L"run.ini\"";
-  STARTUPINFOW si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  std::wstring line = cmd;
-  ASSERT_TRUE(CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
-  struct End {
-    PROCESS_INFORMATION& pi;
-    ~End() {
-      if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) {
-        if (HWND main = VisibleOf(pi.dwProcessId, ZORV_CLASS_STATUS)) PostMessageW(main, WM_CLOSE, 0, 0);
-        // The event-log question (298) goes on with its button 120, the save question (299) is answered No,
-        // the closing message OK, until it ends.
-        WaitFor([&] {
-          if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) return true;
-          if (HWND box = VisibleOf(pi.dwProcessId, L"#32770")) {
-            const std::wstring c = CaptionOf(box);
-            const int answer = c.find(L"298") != std::wstring::npos   ? 120
-                               : c.find(L"299") != std::wstring::npos ? IDNO
-                                                                      : IDOK;
-            PostMessageW(box, WM_COMMAND, answer, 0);
-            WaitGone(box);
-          }
-          return false;
-        });
-        if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
-      }
-      CloseHandle(pi.hThread);
-      CloseHandle(pi.hProcess);
-    }
-  } closing{pi};
-
-  HWND main = nullptr, edit = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    // The start's notes (a new options file, a machine without a mouse) take OK.
-    if (HWND box = VisibleOf(pi.dwProcessId, L"#32770")) PostMessageW(box, WM_COMMAND, IDOK, 0);
-    main = VisibleOf(pi.dwProcessId, ZORV_CLASS_STATUS);
-    edit = VisibleOf(pi.dwProcessId, ZORV_CLASS_EDIT);
-    return main && edit;
-  })) << "no edit window";
+  Sim sim(dir, L"run.nt3 /STOP /Z=N1");
+  ASSERT_TRUE(sim.Windows()) << "no edit window";
+  const HWND main = sim.main, edit = sim.edit;
+  const PROCESS_INFORMATION& pi = sim.pi;
   RECT rc;
   GetClientRect(edit, &rc);
   ASSERT_GE(rc.right, 32 * 15);
@@ -287,6 +321,148 @@ TEST(SmokeRun, ATrainPassesAGraphicSymbolUpARampAndASignalChangesItsPicture) {
   EXPECT_TRUE(arrived) << "the train never came up the ramp to the end of the track";
   EXPECT_TRUE(closed) << "the signal never showed another picture";
   EXPECT_TRUE(back) << "the signal did not open again";
+}
+
+
+/** A control's rectangle in its dialog's client coordinates. */
+RECT ControlRect(HWND dlg, int id) {
+  RECT r = {};
+  GetWindowRect(GetDlgItem(dlg, id), &r);
+  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Following the demo's train with manual control, the question at its facing switch shows the switch and a
+// picture of each branch (the switch's track with a tick at that branch's end), none for a third branch it
+// has not; the choice is taken.
+TEST(SmokeRun, SwitchQuestionShowsTheSwitchAndEachBranch) {
+  const Folder folder(L"smoke_ask");
+  Sim sim(folder.dir, L"/Q");
+  ASSERT_TRUE(sim.Windows()) << "no edit window";
+  sim.Command(373);  // Trains, Follow train
+  HWND follow = sim.DialogWith(401);
+  ASSERT_NE(follow, nullptr) << "no follow dialog";
+  ASSERT_TRUE(WaitAnswering(follow));
+  SendMessageW(GetDlgItem(follow, 401), BM_CLICK, 0, 0);  // follow and drive by hand
+  PostMessageW(follow, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  ASSERT_TRUE(WaitGone(follow));
+  for (int i = 0; i < 5; i++) sim.Command(580);  // the clock's top speed: the switch comes soon
+
+  HWND ask = sim.DialogWith(125, 2 * kWaitMs);
+  ASSERT_NE(ask, nullptr) << "the train never asked at its switch";
+  EXPECT_EQ(CaptionOf(ask), std::wstring(GetText(15020)));
+  ASSERT_TRUE(WaitAnswering(ask));
+  SetWindowPos(ask, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // The pictures lie where the template leaves room for them, in dialog units: the switch three cells wide
+  // at (10, 10), the branches 24 pixels square at (10, 56), (40, 56) and (70, 56). Button 120 is 62 x 14 units.
+  const RECT b = ControlRect(ask, 120);
+  const double ux = (b.right - b.left) / 62.0, uy = (b.bottom - b.top) / 14.0;
+  const auto inside = [&](int x, int y, int w, int h) {  // two pixels in from each side
+    return ScreenPixels(ask, int(x * ux + 0.5) + 2, int(y * uy + 0.5) + 2, w - 4, h - 4);
+  };
+  std::vector<uint32_t> sw, branch[3];
+  WaitFor([&] {
+    sw = inside(10, 10, 96, 16);
+    for (int i = 0; i < 3; i++) branch[i] = inside(10 + 30 * i, 56, 24, 24);
+    return Varied(sw) && Varied(branch[0]) && Varied(branch[1]);
+  }, 10000);
+  WriteReviewPicture(ask, L"switch_question.bmp");
+  EXPECT_TRUE(Varied(sw)) << "no picture of the switch";
+  EXPECT_TRUE(Varied(branch[0])) << "no picture of branch 1";
+  EXPECT_TRUE(Varied(branch[1])) << "no picture of branch 2";
+  EXPECT_NE(branch[0], branch[1]) << "the two branches show the same picture";
+  EXPECT_FALSE(Varied(branch[2])) << "a picture of a third branch the switch has not";
+  // Branch 2, and no more questions: following ends.
+  PostMessageW(ask, WM_COMMAND, MAKEWPARAM(121, BN_CLICKED), 0);
+  ASSERT_TRUE(WaitGone(ask)) << "the choice was not taken";
+  sim.Command(373);
+  if ((follow = sim.DialogWith(120))) PostMessageW(follow, WM_COMMAND, MAKEWPARAM(120, BN_CLICKED), 0);
+}
+
+// After "Stop train now" the context menu offers what it offers for a halted train, "Continue train", and
+// choosing it lets the train run on.
+TEST(SmokeRun, AStoppedTrainGoesOnFromTheContextMenu) {
+  const Folder folder(L"smoke_stop");
+  Sim sim(folder.dir, L"/Q");
+  ASSERT_TRUE(sim.Windows()) << "no edit window";
+  const DWORD pid = sim.pi.dwProcessId;
+  SetWindowPos(GetAncestor(sim.edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetCursorPos(0, 0);  // the mouse off every menu
+
+  // Following the demo's train (378: train 1 of line 1, without its dialog), the cursor stays on its head and
+  // the window's caption gives the distance it has run.
+  const std::wstring key = std::wstring(GetText(16008)) + L"=";
+  const auto distance = [&] {
+    const std::wstring c = CaptionOf(sim.edit);
+    const size_t at = c.find(key);
+    return at == std::wstring::npos ? std::wstring() : c.substr(at + key.size());
+  };
+  sim.Command(378);
+  ASSERT_TRUE(WaitFor([&] {
+    if (HWND box = VisibleOf(pid, L"#32770")) PostMessageW(box, WM_COMMAND, IDOK, 0);  // still in its depot
+    return !distance().empty();
+  })) << "the train is not followed";
+  const auto runs = [&] {
+    const std::wstring from = distance();
+    return WaitFor([&] { return distance() != from; });
+  };
+  ASSERT_TRUE(runs()) << "the train does not run";
+
+  // The context menu at the cursor as the menu key opens it, its picture once it is drawn: mostly the
+  // menu colour, and the same twice.
+  RECT r = {};
+  const COLORREF c = GetSysColor(COLOR_MENU);
+  const uint32_t menuColour = (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c);
+  const auto menu = [&](std::vector<uint32_t>* px) {
+    PostMessageW(sim.edit, WM_CONTEXTMENU, (WPARAM)sim.edit, (LPARAM)-1);
+    HWND m = nullptr;
+    if (!WaitFor([&] { return (m = VisibleOf(pid, L"#32768")) != nullptr; })) return m;
+    GetClientRect(m, &r);
+    WaitFor([&] {
+      *px = ScreenPixels(m, 0, 0, r.right, r.bottom);
+      size_t plain = 0;
+      for (uint32_t p : *px) plain += p == menuColour;
+      return plain > px->size() / 2 && *px == ScreenPixels(m, 0, 0, r.right, r.bottom);
+    });
+    return m;
+  };
+  const auto close = [](HWND m) {
+    PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
+    return WaitGone(m);
+  };
+  std::vector<uint32_t> running, halted, stopped;
+  HWND m = menu(&running);
+  ASSERT_NE(m, nullptr) << "no context menu";
+  ASSERT_TRUE(close(m));
+  sim.Command(502);  // Halt train
+  ASSERT_NE(m = menu(&halted), nullptr);
+  ASSERT_TRUE(close(m));
+  sim.Command(502);  // Continue train
+  ASSERT_TRUE(runs()) << "the halted train does not go on";
+  sim.Command(503);  // Stop train now
+  ASSERT_NE(m = menu(&stopped), nullptr);
+  ASSERT_EQ(running.size(), halted.size());
+  EXPECT_NE(running, halted) << "Halt and Continue read alike";
+  EXPECT_EQ(stopped, halted) << "the stopped train's menu is not the halted train's";
+  WriteReviewPicture(m, L"context_menu_stopped.bmp");
+
+  // The row that differs between a running and a halted train is the one to choose.
+  int top = -1, bottom = -1;
+  for (int y = 0; y < r.bottom; y++)
+    for (int x = 0; x < r.right; x++)
+      if (running[(size_t)y * r.right + x] != halted[(size_t)y * r.right + x]) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  ASSERT_GE(top, 0);
+  POINT p = {r.right / 2, (top + bottom) / 2};
+  ClientToScreen(m, &p);
+  const std::wstring standing = distance();
+  SetCursorPos(p.x, p.y);
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  ASSERT_TRUE(WaitGone(m)) << "the menu did not take the click";
+  EXPECT_TRUE(WaitFor([&] { return distance() != standing; })) << "the stopped train does not go on";
 }
 
 }  // namespace
