@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -50,17 +51,70 @@ std::vector<uint8_t> SymImage(const std::vector<std::array<uint32_t, 4>>& attrs,
   return BuildGzg(s);
 }
 
-/** Writes the layout "run.nt3" and its graphic-symbol set into dir (made the layouts folder for the save). */
+/** While alive, a new layout of this process's own that is saved into dir as a layout of the tests. */
+class TestLayout {
+ public:
+  explicit TestLayout(const std::wstring& dir) {
+    GetDirPath(DIR_LAYOUTS, savedDir_, FILE_PATH_MAX);
+    SetDirPath(DIR_LAYOUTS, dir.c_str());
+    MemInit();
+    EXPECT_EQ(NetzInit(), 0);
+    LinInit();
+    EXPECT_EQ(SigInit(), 0);
+    ModClearAll();
+    NewLayoutDefaults();
+    EXPECT_EQ(AddLin(L"1", 0, 0), 0);
+  }
+  ~TestLayout() {
+    ModClearAll();
+    SetDirPath(DIR_LAYOUTS, savedDir_);
+  }
+
+  /**
+   * A running train of line 1 with one vehicle of the shipped library a cell, its head at (x, y, z) and its
+   * cells laid back from it against (dx, dy) over track of the code under.
+   */
+  static void AddTrain(uint32_t number, int cells, int x, int y, int z, int dx, int dy, CellCode under) {
+    ZugRec* t = AllocZug(cells, cells, x, y, z);
+    ASSERT_NE(t, nullptr);
+    t->homeLine = t->curLine = (uint32_t)FindLinByName(L"1");
+    t->number = number;
+    t->flags = 0;  // running, not in a depot
+    t->maxSpeed = 60000, t->speed = 30000, t->accel = 40, t->brake = 50, t->dwellMin = t->dwellMax = 10;
+    t->category = t->homeCategory = 1, t->kind = t->homeKind = 1, t->trackSystems = 1;
+    t->dirX = dx, t->dirY = dy;
+    ZugCell* c = ZugCells(t);
+    for (int i = 0; i <= cells; i++) {
+      c[i].x = (uint32_t)(x - i * dx), c[i].y = (uint32_t)(y - i * dy), c[i].z = z;
+      if (i < cells) c[i].saved = under;
+    }
+    for (int i = 0; i < cells; i++) t->vehicles[i] = ZugFzg{0x18701, 0, 32};
+    t->length = 32u * (uint32_t)cells;
+    CalcZugSteps(t);
+    CalcZugTarget(t);
+    ASSERT_EQ(InsertZug(t), 0);
+    SetZugCount(GetZugCount() + 1);
+  }
+
+  /** Saves it as name, the first window on the top left corner of level 0, the clock at the given time and speed. */
+  static void Save(const wchar_t* name, int hour, int minute, int second, int speed) {
+    EditView* v = GetEditView(0);
+    v->originX = v->originY = 0, v->cursorX = v->cursorY = 0, v->level = 0;
+    UhrState u;
+    GetUhrState(&u);
+    u.weekday = 1, u.hour = hour, u.minute = minute, u.second = second, u.hundredths = 0, u.speed = speed;
+    SetUhrState(&u);
+    SetCurNetFileName(name);
+    EXPECT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+  }
+
+ private:
+  wchar_t savedDir_[FILE_PATH_MAX];
+};
+
+/** Writes the layout "run.nt3" and its graphic-symbol set into dir. */
 void BuildRunLayout(const std::wstring& dir) {
-  wchar_t savedDir[FILE_PATH_MAX];
-  GetDirPath(DIR_LAYOUTS, savedDir, FILE_PATH_MAX);
-  SetDirPath(DIR_LAYOUTS, dir.c_str());
-  MemInit();
-  ASSERT_EQ(NetzInit(), 0);
-  LinInit();
-  ASSERT_EQ(SigInit(), 0);
-  ModClearAll();
-  NewLayoutDefaults();
+  const TestLayout layout(dir);
 
   // The graphic-symbol set: a straight piece (east and west), a ramp up going east and its upper end.
   ASSERT_EQ(SetGrSymFile(1, L"smokeset.uz1"), 0);
@@ -104,36 +158,38 @@ void BuildRunLayout(const std::wstring& dir) {
   ASSERT_EQ(SetSigElemData(kSigX, kSigY, 0, &e), 0);
 
   // The train: two vehicles of the shipped library, running east at level -1 with its head at x 3.
-  ASSERT_EQ(AddLin(L"1", 0, 0), 0);
-  ZugRec* t = AllocZug(2, 2, 3, kRow, -1);
-  ASSERT_NE(t, nullptr);
-  t->homeLine = t->curLine = (uint32_t)FindLinByName(L"1");
-  t->number = 1;
-  t->flags = 0;  // running, not in a depot
-  t->maxSpeed = 60000, t->speed = 30000, t->accel = 40, t->brake = 50, t->dwellMin = t->dwellMax = 10;
-  t->category = t->homeCategory = 1, t->kind = t->homeKind = 1, t->trackSystems = 1;
-  t->dirX = 1;
-  ZugCell* c = ZugCells(t);
-  for (int i = 0; i <= 2; i++) c[i].x = (uint32_t)(3 - i), c[i].y = kRow, c[i].z = -1;
-  c[0].saved = c[1].saved = kRailWE;
-  for (int i = 0; i < 2; i++) t->vehicles[i] = ZugFzg{0x18701, 0, 32};
-  t->length = 64;
-  CalcZugSteps(t);
-  CalcZugTarget(t);
-  ASSERT_EQ(InsertZug(t), 0);
-  SetZugCount(1);
-
+  TestLayout::AddTrain(1, 2, 3, kRow, -1, 1, 0, kRailWE);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   // The first window looks at the top left corner of level 0; the clock stands shortly before noon at speed 12.
-  EditView* v = GetEditView(0);
-  v->originX = v->originY = 0, v->cursorX = v->cursorY = 0, v->level = 0;
-  UhrState u;
-  GetUhrState(&u);
-  u.weekday = 1, u.hour = 11, u.minute = 59, u.second = 40, u.hundredths = 0, u.speed = 12;
-  SetUhrState(&u);
-  SetCurNetFileName(L"run.nt3");
-  EXPECT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
-  ModClearAll();
-  SetDirPath(DIR_LAYOUTS, savedDir);
+  TestLayout::Save(L"run.nt3", 11, 59, 40, 12);
+}
+
+/**
+ * Writes the layout "stand.nt3" into dir: four trains on flat track at level 0, each running onto a piece
+ * that leads it nowhere, placed as the palette places it: elevated track going down (with its support in
+ * the level below), elevated track met at its upper end, a tunnel portal going down (with its support), and a
+ * pier of the scenery's elevated-track row in place of a track cell.
+ */
+void BuildStandLayout(const std::wstring& dir) {
+  const TestLayout layout(dir);
+  const CellCode kWE = 0x0000, kNS = 0x0001;
+  const struct {
+    int y;
+    CellCode piece, below;
+  } kRows[] = {{2, 0x00DB, 0x00BA}, {6, 0x00DA, 0x00BB}, {10, 0xC514, CC_EMPTY}};
+  uint32_t number = 1;
+  for (const auto& r : kRows) {
+    for (int x = 1; x <= 12; x++) SetNetz(x, r.y, 0, kWE);
+    SetNetz(8, r.y, 0, r.piece);
+    if (r.below != CC_EMPTY) SetNetz(8, r.y, -1, r.below);
+    TestLayout::AddTrain(number++, 1, 3, r.y, 0, 1, 0, kWE);
+  }
+  for (int y = 1; y <= 14; y++) SetNetz(16, y, 0, kNS);
+  SetNetz(16, 6, 0, 0x00D0);  // the portal, going down northwards
+  SetNetz(16, 6, -1, 0x00B9);
+  TestLayout::AddTrain(number, 1, 16, 12, 0, 0, -1, kNS);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  TestLayout::Save(L"stand.nt3", 8, 0, 0, 12);
 }
 
 /** The client pixels of a window from the screen, a rectangle in client coordinates; empty when it cannot be read. */
@@ -389,8 +445,8 @@ TEST(SmokeRun, AStoppedTrainGoesOnFromTheContextMenu) {
   SetWindowPos(GetAncestor(sim.edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetCursorPos(0, 0);  // the mouse off every menu
 
-  // Following the demo's train (378: train 1 of line 1, without its dialog), the cursor stays on its head and
-  // the window's caption gives the distance it has run.
+  // Following the demo's train (378: train 1 of line 1, without its dialog), the window's caption gives the
+  // distance it has run.
   const std::wstring key = std::wstring(GetText(16008)) + L"=";
   const auto distance = [&] {
     const std::wstring c = CaptionOf(sim.edit);
@@ -406,23 +462,30 @@ TEST(SmokeRun, AStoppedTrainGoesOnFromTheContextMenu) {
     const std::wstring from = distance();
     return WaitFor([&] { return distance() != from; });
   };
-  ASSERT_TRUE(runs()) << "the train does not run";
+  // Wholly out of its depot (only then can it be stopped at once): a few cells on.
+  EXPECT_TRUE(WaitFor([&] { return _wtof(distance().c_str()) >= 0.1; })) << "the train does not leave its depot";
 
   // The context menu at the cursor as the menu key opens it, its picture once it is drawn: mostly the
-  // menu colour, and the same twice.
+  // menu colour, with its texts, and the same twice.
   RECT r = {};
-  const COLORREF c = GetSysColor(COLOR_MENU);
-  const uint32_t menuColour = (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c);
+  const auto rgb = [](int index) {
+    const COLORREF c = GetSysColor(index);
+    return (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c);
+  };
+  const uint32_t menuColour = rgb(COLOR_MENU), textColour = rgb(COLOR_MENUTEXT);
   const auto menu = [&](std::vector<uint32_t>* px) {
+    // Following it anew puts the cursor on its head (378 ends following, then follows again).
+    sim.Command(378);
+    sim.Command(378);
     PostMessageW(sim.edit, WM_CONTEXTMENU, (WPARAM)sim.edit, (LPARAM)-1);
     HWND m = nullptr;
     if (!WaitFor([&] { return (m = VisibleOf(pid, L"#32768")) != nullptr; })) return m;
     GetClientRect(m, &r);
     WaitFor([&] {
       *px = ScreenPixels(m, 0, 0, r.right, r.bottom);
-      size_t plain = 0;
-      for (uint32_t p : *px) plain += p == menuColour;
-      return plain > px->size() / 2 && *px == ScreenPixels(m, 0, 0, r.right, r.bottom);
+      size_t plain = 0, text = 0;
+      for (uint32_t p : *px) plain += p == menuColour, text += p == textColour;
+      return plain > px->size() / 2 && text > 0 && *px == ScreenPixels(m, 0, 0, r.right, r.bottom);
     });
     return m;
   };
@@ -458,11 +521,58 @@ TEST(SmokeRun, AStoppedTrainGoesOnFromTheContextMenu) {
   POINT p = {r.right / 2, (top + bottom) / 2};
   ClientToScreen(m, &p);
   const std::wstring standing = distance();
-  SetCursorPos(p.x, p.y);
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  // The mouse onto the row, which lights up, and a click.
+  const auto row = [&] { return ScreenPixels(m, 0, top, r.right, bottom - top + 1); };
+  const std::vector<uint32_t> unlit = row();
+  INPUT in[3] = {};
+  for (INPUT& i : in) i.type = INPUT_MOUSE;
+  in[0].mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  in[0].mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, in, sizeof(INPUT));
+  ASSERT_TRUE(WaitFor([&] { return row() != unlit; })) << "the row does not light up under the mouse";
+  SendInput(2, in + 1, sizeof(INPUT));
   ASSERT_TRUE(WaitGone(m)) << "the menu did not take the click";
   EXPECT_TRUE(WaitFor([&] { return distance() != standing; })) << "the stopped train does not go on";
+}
+
+
+// Trains running onto pieces that lead them nowhere (elevated track and a tunnel portal on flat track, a pier
+// in place of a track cell) stand there for good, and the event list tells each one's place and why.
+TEST(SmokeRun, TrainsThatCannotGoOnAreInTheEventList) {
+  const Folder folder(L"smoke_stand");
+  BuildStandLayout(folder.dir);
+  ASSERT_FALSE(HasFatalFailure());
+  Sim sim(folder.dir, L"stand.nt3 /STOP");
+  ASSERT_TRUE(sim.Windows()) << "no edit window";
+  SetWindowPos(GetAncestor(sim.edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  sim.Command(384);  // run
+  // The event list (command 430) names its entries in its caption; an empty list is a note instead.
+  wchar_t want[64];
+  swprintf(want, 64, GetText(4200), 4u);
+  std::wstring caption;
+  HWND list = nullptr;
+  WaitFor([&] {
+    sim.Command(430);
+    HWND box = nullptr;
+    WaitFor([&] { return (box = VisibleOf(sim.pi.dwProcessId, L"#32770")) != nullptr; });
+    if (!box) return false;
+    WaitAnswering(box);
+    caption = CaptionOf(box);
+    if (caption == want) {
+      list = box;
+      return true;
+    }
+    PostMessageW(box, WM_COMMAND, GetDlgItem(box, 590) ? IDCANCEL : IDOK, 0);
+    WaitGone(box);
+    return false;
+  });
+  ASSERT_NE(list, nullptr) << "the event list reads \"" << std::string(caption.begin(), caption.end()) << "\"";
+  WriteReviewPicture(list, L"event_list_stand.bmp");
+  PostMessageW(list, WM_COMMAND, IDCANCEL, 0);
+  WaitGone(list);
 }
 
 }  // namespace
