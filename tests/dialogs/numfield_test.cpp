@@ -68,16 +68,7 @@ class NumberFields : public OptDlgTest {
   /** The edit-train check of an edited train of line S1 whose field is typed in (the others hold sound values). */
   static Typed TrainField(wchar_t* (*field)(ZugDlgFields&)) {
     return [field](const wchar_t* text) {
-      ZugDlgFields& f = *GetZugDlgFields();
-      f = ZugDlgFields{};
-      wcscpy(f.line, L"S1");
-      wcscpy(f.curLine, L"S1");
-      wcscpy(f.number, L"7");
-      wcscpy(f.maxSpeed, L"30");
-      wcscpy(f.dwellMin, L"20");
-      wcscpy(f.dwellMax, L"40");
-      wcscpy(f.split, L"0");
-      wcscpy(field(f), text);
+      wcscpy(field(SoundTrainFields(L"")), text);
       ZugRec r{};
       r.homeLine = r.curLine = (uint32_t)FindLinByName(L"S1");
       r.number = 7;

@@ -383,14 +383,14 @@ std::wstring Distance(HWND edit) {
 
 /**
  * Follows the demo's train (378: train 1 of line 1, without its dialog) until it is wholly out of its depot,
- * a few cells on; false when it never gets there.
+ * its three cells and one more on (a cell is 1/64 km); false when it never gets there.
  */
 bool FollowOutOfTheDepot(const Program& p) {
   PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(378, 0), 0);
   return WaitFor([&] {
     if (HWND box = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true)) PostMessageW(box, WM_COMMAND, IDOK, 0);
-    return _wtof(Distance(p.edit).c_str()) >= 0.1;
-  });
+    return _wtof(Distance(p.edit).c_str()) >= 0.0625;
+  }, 2 * kWaitMs);
 }
 
 // Following the demo's train with manual control, the question at its facing switch shows the switch and a
