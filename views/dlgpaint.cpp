@@ -29,16 +29,17 @@ void PaintDlgItem(HWND hwnd, HDC dc, const uint8_t* item) {
   if (type == DLG_CELL) {
     const DlgCellItem it = DlgItemAs<DlgCellItem>(item);
     const POINT pt = DlgUnitsToPixels(hwnd, it.x, it.y);
-    const int w = (it.flags & 8) ? PSEUDO_WND_FIRST : PSEUDO_WND_FIRST + 1, size = (it.flags & 8) ? 16 : 24;
-    const uint32_t line = GetPalColorDib((it.flags & 1) ? 250 : 0), bg = PIX_TRANSPARENT;
-    if (it.flags & 4) {
+    const bool small = (it.flags & DLG_CELL_SMALL) != 0;
+    const int w = small ? PSEUDO_WND_FIRST : PSEUDO_WND_FIRST + 1, size = small ? 16 : 24;
+    const uint32_t line = GetPalColorDib((it.flags & DLG_CELL_LIT) ? 250 : 0), bg = PIX_TRANSPARENT;
+    if (it.flags & DLG_CELL_MASK) {
       if (it.value) DrawTrackCell(dc, w, pt.x, pt.y, it.value, PLAN_NO_DOT, line, bg, 0, 0, 0);
     } else if (it.value != 0xC000) {
       // An element code shows its kind in the plain variant.
       const uint32_t code = it.value < 0x3200 ? it.value % 512 + 4096 : it.value;
       DrawPlanCell(dc, w, pt.x, pt.y, (CellCode)code, 0, line, bg, 0, 0, 0);
     }
-    if (it.flags & 2) {
+    if (it.flags & DLG_CELL_FRAME) {
       RECT r = {pt.x - 1, pt.y - 1, pt.x + size + 1, pt.y + size + 1};
       HBRUSH b = NuCreateSolidBrush(GetPalColor(8) & 0xFFFFFF);
       NuFrameRect(dc, &r, b);
