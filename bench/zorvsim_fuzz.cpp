@@ -7,9 +7,11 @@
  * and of damaged files, New, run and stop, speed changes, windows opened and closed.
  *
  * Watches for the process gone (a crash: the exception and a backtrace from the debug events), no answer
- * to a message within 10 s (a hang), a text of a window or box that is a missing-text code, the program's
- * memory growing without bound, a saved layout the program refuses to load again, and a program that
- * does not end cleanly (exit code 0, options file written) when closed. On a fault it writes the seed,
+ * to a message within 10 s (a hang: its main thread worked 10 s of processor time, or stood still for 10 s
+ * while the machine could run it; a program only slowed down by a busy machine is waited for and counted),
+ * a text of a window or box that is a missing-text code, the program's memory growing without bound, a
+ * saved layout the program refuses to load again, and a program that does not end cleanly (exit code 0,
+ * options file written) when closed. On a fault it writes the seed,
  * the last 200 actions and the crash report to fault_<seed>.txt in the work folder and exits with 1.
  *
  * Action i of a run is drawn from (seed, i) alone, so the same seed gives the same run, and a list of
