@@ -594,11 +594,10 @@ bool Answers(HWND h, DWORD limit, const std::string& what) {
     if (SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &r)) {
       const DWORD wall = GetTickCount() - t0;
       gSlowestMs = std::max(gSlowestMs, wall);
-      if (wall > limit) {
-        gSlowAnswers++;
+      if (wall > limit) gSlowAnswers++;
+      if (wall >= 2000)
         Note("%s answered after %.1f s, its main thread at work %.1f s of it, load %.1f", what.c_str(),
              wall / 1000.0, (ThreadCpuMs(gChild.mainThread) - cpu0) / 1000.0, LoadAverage());
-      }
       return true;
     }
     if (!IsWindow(h) || Ended()) return false;
