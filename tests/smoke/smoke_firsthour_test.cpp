@@ -213,13 +213,30 @@ std::vector<unsigned char> AfterGeneralChunk(const std::wstring& path) {
   return std::vector<unsigned char>(at, body.end());
 }
 
-/** Sends a key to a window as its press and release; done when this returns. */
-void Key(HWND to, int vk, int times) {
-  DWORD_PTR r;
-  for (int i = 0; i < times; i++) {
-    SendMessageTimeoutW(to, WM_KEYDOWN, (WPARAM)vk, 0, SMTO_NORMAL, kWaitMs, &r);
-    SendMessageTimeoutW(to, WM_KEYUP, (WPARAM)vk, 0xC0000000, SMTO_NORMAL, kWaitMs, &r);
-  }
+/** The whole demo marked: the cursor from the layout's centre to its corners, each taken as a corner. */
+void MarkTheDemo(const Program& p) {
+  KeyPresses(p.edit, VK_LEFT, 5), KeyPresses(p.edit, VK_UP, 9);
+  p.Command(p.main, 506);
+  KeyPresses(p.edit, VK_RIGHT, 10), KeyPresses(p.edit, VK_DOWN, 17);
+  p.Command(p.main, 507);
+}
+
+/** Edit > Paste beside the demo, through the paste dialog; the captions of the boxes that follow, each taken OK. */
+std::vector<std::wstring> PasteBesideTheDemo(const Program& p) {
+  std::vector<std::wstring> boxes;
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(323, 0), 0);
+  HWND dlg = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    dlg = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
+    return dlg && GetDlgItem(dlg, 140) && WaitAnswering(dlg);
+  })) << "no paste dialog";
+  if (!dlg) return boxes;
+  SetDlgItemTextW(dlg, 140, L"32780");
+  SetDlgItemTextW(dlg, 141, L"32759");
+  PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitGone(dlg));
+  CommandAnsweringBoxes(p.pi.dwProcessId, p.main, -1, &boxes);
+  return boxes;
 }
 
 TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
@@ -227,26 +244,11 @@ TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
   Program p(L"first_hour_paste\\", L"/Q /STOP");  // the demo, standing still
   ASSERT_TRUE(p.Ok());
   ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
-  // The whole demo marked: the cursor from the layout's centre to its corners, each taken as a corner.
-  Key(p.edit, VK_LEFT, 5), Key(p.edit, VK_UP, 9);
-  p.Command(p.main, 506);
-  Key(p.edit, VK_RIGHT, 10), Key(p.edit, VK_DOWN, 17);
-  p.Command(p.main, 507);
+  MarkTheDemo(p);
   FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, L"before.nt3");
   p.Command(p.main, 322);  // copy
-  // Paste beside it, through the paste dialog; its notes (the depot track and the train it has already) take OK.
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(323, 0), 0);
-  HWND dlg = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    dlg = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
-    return dlg && GetDlgItem(dlg, 140) && WaitAnswering(dlg);
-  })) << "no paste dialog";
-  SetDlgItemTextW(dlg, 140, L"32780");
-  SetDlgItemTextW(dlg, 141, L"32759");
-  PostMessageW(dlg, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitGone(dlg));
-  std::vector<std::wstring> boxes;
-  CommandAnsweringBoxes(p.pi.dwProcessId, p.main, -1, &boxes);
+  // Its notes (the depot track and the train it has already) take OK.
+  PasteBesideTheDemo(p);
   ASSERT_TRUE(WaitFor([&] { return Caption(p.main).find(L"(changed)") != std::wstring::npos; })) << "nothing pasted";
   // Delete the region it covered (the block mark now frames it), answering the question Yes.
   PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(324, 0), 0);
@@ -254,7 +256,7 @@ TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
   ASSERT_TRUE(WaitFor([&] { return (ask = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true)) && WaitAnswering(ask); }));
   PostMessageW(ask, WM_COMMAND, IDYES, 0);
   ASSERT_TRUE(WaitGone(ask));
-  boxes.clear();
+  std::vector<std::wstring> boxes;
   CommandAnsweringBoxes(p.pi.dwProcessId, p.main, -1, &boxes);
   EXPECT_TRUE(boxes.empty()) << "the delete was refused";
   FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, L"after.nt3");
@@ -266,34 +268,6 @@ TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
 }
 
 //--- A vehicle replaced on load
-
-// Two vehicles of a set no installation has: the load puts the placeholder of their length in their place.
-const uint32_t kMissingVehicle = 0x7FF01;
-
-/** A two-cell train standing on a straight track through the raster's top left, across or down the view. */
-void PlaceholderTrain(bool down) {
-  const CellCode straight = down ? 0x0001 : 0x0000;
-  for (int i = 0; i <= 9; i++) SetNetz(down ? 3 : i, down ? i : 3, 0, straight);
-  ASSERT_EQ(AddLin(L"1", 0, 0), 0);
-  const int head = 6;
-  ZugRec* t = AllocZug(2, 2, down ? 3 : head, down ? head : 3, 0);
-  ASSERT_NE(t, nullptr);
-  t->homeLine = t->curLine = (uint32_t)FindLinByName(L"1");
-  t->number = 1;
-  t->flags = 0;  // on the track, not in a depot
-  t->maxSpeed = 60000, t->accel = 40, t->brake = 50, t->dwellMin = t->dwellMax = 10;
-  t->category = t->homeCategory = 1, t->kind = t->homeKind = 1, t->trackSystems = 1;
-  (down ? t->dirY : t->dirX) = 1;
-  ZugCell* c = ZugCells(t);
-  for (int i = 0; i <= 2; i++) c[i].x = down ? 3 : head - i, c[i].y = down ? head - i : 3, c[i].z = 0;
-  c[0].saved = c[1].saved = straight;
-  for (int i = 0; i < 2; i++) t->vehicles[i] = ZugFzg{kMissingVehicle, 0, 32};
-  t->length = 64;
-  CalcZugSteps(t);
-  CalcZugTarget(t);
-  ASSERT_EQ(InsertZug(t), 0);
-  SetZugCount(1);
-}
 
 /** Lowest and highest coordinate (x when across, y when down) of the pixels of a colour, within a band. */
 struct Span {
