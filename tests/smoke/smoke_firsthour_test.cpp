@@ -1,10 +1,12 @@
 // What a new user meets in the first hour, in the started program: signal pictures kept through New and
-// Open, New's empty window while its scale dialog asks, a paste taken away again by deleting its region, and
-// the picture of a vehicle replaced on load standing across its track. Read back from the screen.
+// Open, New's empty window while its scale dialog asks, a paste taken away again by deleting its region, a
+// damaged text pasted, and the picture of a vehicle replaced on load standing across its track. Read back
+// from the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -265,6 +267,60 @@ TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
   const std::vector<unsigned char> was = AfterGeneralChunk(p.dir + L"before.nt3");
   EXPECT_FALSE(was.empty());
   EXPECT_TRUE(AfterGeneralChunk(p.dir + L"after.nt3") == was) << "something of the paste stays";
+}
+
+//--- A damaged text pasted
+
+/** The text on the clipboard; empty when there is none. */
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    if (const wchar_t* t = static_cast<const wchar_t*>(GlobalLock(h))) text = t;
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return text;
+}
+
+/** Puts text on the clipboard, owned by a window of the test for as long as the clipboard keeps it. */
+bool PutClipboardText(const std::wstring& text) {
+  static HWND owner = CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  if (!h || !OpenClipboard(owner)) return false;
+  memcpy(GlobalLock(h), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(h);
+  const bool put = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, h);
+  CloseClipboard();
+  return put;
+}
+
+// A copied block whose depot track record holds a number its field cannot hold (flags of nine hexadecimal
+// digits) is a damaged text: the paste is refused with its message and the layout keeps what it had.
+TEST(FirstHour, ADamagedPastedTextIsRefusedAndChangesNothing) {
+  Folder(L"first_hour_damaged\\");
+  Program p(L"first_hour_damaged\\", L"/Q /STOP");
+  ASSERT_TRUE(p.Ok());
+  ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
+  MarkTheDemo(p);
+  FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, L"before.nt3");
+  p.Command(p.main, 322);  // copy
+  std::wstring text = ClipboardText();
+  const size_t record = text.find(L"DEP_A\r\n");
+  ASSERT_NE(record, std::wstring::npos) << "no depot section copied";
+  size_t field = record + 7;
+  for (int i = 0; i < 6; i++) field = text.find(L',', field) + 1;  // the track's flags, the seventh field
+  text.replace(field, text.find(L',', field) - field, L"fffffffff");
+  ASSERT_TRUE(PutClipboardText(text));
+  const std::vector<std::wstring> boxes = PasteBesideTheDemo(p);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].size() > 3 && boxes[0].compare(boxes[0].size() - 3, 3, L"564") == 0)
+      << "not the damaged text's message: " << std::string(boxes[0].begin(), boxes[0].end());
+  EXPECT_EQ(Caption(p.main).find(L"(changed)"), std::wstring::npos);
+  FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, L"after.nt3");
+  const std::vector<unsigned char> was = AfterGeneralChunk(p.dir + L"before.nt3");
+  EXPECT_FALSE(was.empty());
+  EXPECT_TRUE(AfterGeneralChunk(p.dir + L"after.nt3") == was) << "the refused paste left something";
 }
 
 //--- A vehicle replaced on load
