@@ -57,6 +57,7 @@
 #include "dlg_fix.h"
 #include "platform/text.h"
 #include "support/dibcanvas.h"
+#include "support/inkruns.h"
 #include "support/test_util.h"
 
 namespace {
@@ -716,7 +717,7 @@ class DemoDialogs : public DialogFit {
 TEST_F(DemoDialogs, EveryTextFits) {
   gPresses = {
       {16, {123}},                      // the lines list opens the new-line dialog
-      {105, {120}},                     // a new train's composition
+      {105, {121}},                     // a new train's composition
       {107, {122, 121}},                // a vehicle appended, then turned
       {103, {1}},                       // the train chosen for editing
       {106, {129, 130}},                // its note and vehicles
@@ -780,28 +781,8 @@ TEST_F(DemoDialogs, TrainTableVehiclesColumnShowsTheTrain) {
   EXPECT_GT(colours, 3);
 }
 
-/**
- * Runs of drawn pixels (not the background) across the row's middle lines, as (first, last) x. Two runs
- * are apart where a whole character cell (8 pixels) or more is blank between them: the rows draw a
- * character every 8 pixels or more, so a field's characters stay one run whatever the font draws in
- * their cells, and two fields, a blank cell apart at least, never merge.
- */
 std::vector<std::pair<int, int>> InkRuns(const DrawnRow& row, uint32_t bg, int x0 = 0, int x1 = -1) {
-  std::vector<std::pair<int, int>> runs;
-  if (x1 < 0) x1 = row.w;
-  int start = -1, last = -100;
-  for (int x = x0; x < x1; x++) {
-    bool ink = false;
-    for (int y = 2; y < row.h - 2 && !ink; y++) ink = row.At(x, y) != bg;
-    if (!ink) continue;
-    if (x - last > 8) {
-      if (start >= 0) runs.push_back({start, last});
-      start = x;
-    }
-    last = x;
-  }
-  if (start >= 0) runs.push_back({start, last});
-  return runs;
+  return ::InkRuns(row.px, row.w, row.h, bg, x0, x1);
 }
 
 /** The band of the dialog's client area (x0, y0, w, h) as the screen shows it, the dialog on top. */

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ui/classes.h"
+#include "support/inkruns.h"
 #include "support/test_util.h"
 
 namespace {
@@ -740,6 +742,121 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
     EXPECT_TRUE(whole(share))
         << "the reopened demo is not drawn whole: " << share << " of the window, " << demoShare << " at the start";
 
+    std::vector<std::wstring> boxes;
+    CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);
+  }();
+  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
+  EmptyFolder(dir);
+}
+
+/** The visible dialog window of process pid that has a control with id, waiting up to ms; 0 when none shows. */
+HWND DialogWith(DWORD pid, int id, DWORD ms = kWaitMs) {
+  struct Want {
+    DWORD pid;
+    int id;
+    HWND found;
+  } want{pid, id, nullptr};
+  WaitFor([&] {
+    EnumWindows([](HWND h, LPARAM lp) -> BOOL {
+      auto* w = reinterpret_cast<Want*>(lp);
+      wchar_t cls[16] = L"";
+      DWORD p = 0;
+      GetWindowThreadProcessId(h, &p);
+      if (p == w->pid && IsWindowVisible(h) && GetClassNameW(h, cls, 16) && !wcscmp(cls, L"#32770") &&
+          GetDlgItem(h, w->id)) {
+        w->found = h;
+        return FALSE;
+      }
+      return TRUE;
+    }, (LPARAM)&want);
+    return want.found && WaitAnswering(want.found);
+  }, ms);
+  return want.found;
+}
+
+void Click(HWND dlg, int id) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id)); }
+
+/** The pixels of a window's client area as the screen shows them (row by row, 0xRRGGBB). */
+std::vector<uint32_t> ScreenPixels(HWND wnd, const RECT& r) {
+  POINT o = {r.left, r.top};
+  ClientToScreen(wnd, &o);
+  std::vector<uint32_t> px;
+  HDC screen = GetDC(nullptr);
+  for (int y = 0; y < r.bottom - r.top; y++)
+    for (int x = 0; x < r.right - r.left; x++) {
+      const COLORREF c = GetPixel(screen, o.x + x, o.y + y);
+      px.push_back((uint32_t)(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)));
+    }
+  ReleaseDC(nullptr, screen);
+  return px;
+}
+
+// The demo as a user meets it: a new train made of the demo locomotive needs no question about a head
+// vehicle (the locomotive is one), and the depot list explains each count once, its headings over their
+// values.
+TEST(DialogRun, DemoLocomotiveHeadsATrainAndTheDepotListReadsRight) {
+  const std::wstring dir = ProgramDir() + L"dlgrun136\\";
+  EmptyFolder(dir);
+  ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+  const std::string ini = "[ZORV_387]\r\n";
+  WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
+  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /STOP /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
+  EndAtScopeExit endMain{pi};
+  [&] {
+    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true), nullptr);
+
+    // Trains > New train, Composition..., the first vehicle (the demo locomotive) appended, OK.
+    SendNotifyMessageW(main, WM_COMMAND, MAKEWPARAM(368, 0), 0);
+    HWND train = DialogWith(pi.dwProcessId, 143);  // the maximum speed's field
+    ASSERT_NE(train, nullptr) << "no new-train dialog";
+    Click(train, 121);
+    HWND compose = DialogWith(pi.dwProcessId, 590);  // the list of vehicles
+    ASSERT_NE(compose, nullptr) << "no composition dialog";
+    ASSERT_NE(GetDlgItem(compose, 122), nullptr);
+    Click(compose, 122);
+    ASSERT_TRUE(WaitAnswering(compose));
+    Click(compose, IDOK);
+    ASSERT_TRUE(WaitGone(compose));
+    // Back in the train dialog, no question on the way (a question box has Yes and No).
+    HWND next = DialogWith(pi.dwProcessId, 143, 5000);
+    HWND question = DialogWith(pi.dwProcessId, IDYES, 100);
+    const std::wstring text = question ? Caption(GetDlgItem(question, 190)) : L"";
+    EXPECT_EQ(question, nullptr) << "a question before the composition was taken: \""
+                                 << (question ? std::string(text.begin(), text.end()) : "") << "\"";
+    if (question) Click(question, IDYES);
+    if (!next) next = DialogWith(pi.dwProcessId, 143);
+    ASSERT_NE(next, nullptr);
+    Click(next, IDCANCEL);
+    ASSERT_TRUE(WaitGone(next));
+
+    // Edit > Depot tracks: the legend's lines are all different, the headings stand over the first row.
+    SendNotifyMessageW(main, WM_COMMAND, MAKEWPARAM(421, 0), 0);
+    HWND depots = DialogWith(pi.dwProcessId, 206);
+    ASSERT_NE(depots, nullptr) << "no depot list";
+    std::set<std::wstring> legend;
+    for (int c = 202; c <= 206; c++) legend.insert(Caption(GetDlgItem(depots, c)));
+    EXPECT_EQ(legend.size(), 5u) << "a legend line twice";
+    HWND list = GetDlgItem(depots, 590);
+    RECT row;
+    SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&row);
+    const std::vector<uint32_t> px = ScreenPixels(list, row);
+    const int w = row.right - row.left, h = row.bottom - row.top;
+    // Inside the focus frame of the selected row.
+    std::vector<std::pair<int, int>> runs = InkRuns(px, w, h, px[(size_t)(h / 2) * w + w - 4], 2, w - 2);
+    // Name, short name, track, value, installation and the six counts under 190..200.
+    ASSERT_EQ(runs.size(), 11u);
+    for (int i = 0; i < 11; i++) {
+      RECT head;
+      GetWindowRect(GetDlgItem(depots, 190 + i), &head);
+      MapWindowPoints(nullptr, list, (POINT*)&head, 2);
+      EXPECT_TRUE(runs[i].first >= head.left - 2 && runs[i].second < head.right + 2)
+          << "heading " << 190 + i << " spans " << head.left << ".." << head.right << ", its value " << runs[i].first
+          << ".." << runs[i].second;
+    }
+    Click(depots, IDCANCEL);
+    ASSERT_TRUE(WaitGone(depots));
     std::vector<std::wstring> boxes;
     CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);
   }();
