@@ -113,9 +113,11 @@ bool ReadInt(const wchar_t* text, const wchar_t* format, int lo, int hi, int* ou
 
 //--- Dialog 70: mouse and pointer
 
-const BitOpt kMausWheel[] = {{400, 18802, 0}, {401, 18803, 1}};
+// Bit 1: the right button pressed at the edge scrolls; bit 8: a left drag moves the view; bits 16 and 32:
+// releasing one button while the other is held changes the level (32 swaps up and down).
+const BitOpt kMausBorder[] = {{400, 18802, 0}, {401, 18803, 1}};
 const BitOpt kMausChecks[] = {{470, 18805, 8}};
-const BitOpt kMausEdge[] = {{404, 18812, 0}, {405, 18813, 16 | 32}, {406, 18814, 16}};
+const BitOpt kMausLevel[] = {{404, 18812, 0}, {405, 18813, 16 | 32}, {406, 18814, 16}};
 const BitOpt kMausStyle[] = {{402, 18807, CUR_STYLE_OWN}, {403, 18808, CUR_STYLE_SYSTEM}};
 
 //--- Dialog 71: editing
@@ -258,11 +260,11 @@ int EditMausOpt() {
   const int bits = GetMausOpt();
   wchar_t delay[5];
   swprintf(delay, 5, L"%d", GetScrollDelay());
-  const RadioGroup wheel = Group(kMausWheel, 0), edge = Group(kMausEdge, 0), style = Group(kMausStyle, 0);
+  const RadioGroup border = Group(kMausBorder, 0), level = Group(kMausLevel, 0), style = Group(kMausStyle, 0);
   OptDesc d;
   d.Caption(18800, 41039, -1);
   d.Static(190, 18801);
-  wheel.Add(&d, bits);
+  border.Add(&d, bits);
   d.Static(193, 18804);
   d.Edit(143, delay, 5, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 10, 100);
   AddBitChecks(&d, kMausChecks, Count(kMausChecks), bits);
@@ -270,14 +272,14 @@ int EditMausOpt() {
   style.Add(&d, GetCursorStyle());
   d.Static(194, 18810);
   d.Static(195, 18811);
-  edge.Add(&d, bits);
+  level.Add(&d, bits);
   d.Static(196, 18815);
   d.OkHelpCancel();
   const int rc = RunOptDialog(nullptr, 70, DlgF_Einfach, d.get());
   if (rc != 2) return rc;
-  int nb = wheel.Read(&d, bits);
+  int nb = border.Read(&d, bits);
   nb = ReadBitChecks(&d, kMausChecks, Count(kMausChecks), nb);
-  nb = edge.Read(&d, nb);
+  nb = level.Read(&d, nb);
   SetMausOpt(nb);
   int ms = -1;  // not a number in range: the default
   if (!ReadInt(delay, L"%d", 10, 100, &ms)) ms = -1;

@@ -200,6 +200,11 @@ void SetSigAnlRemembered(int max, int threshold) {
   gMemMax = max;
   gMemThr = threshold;
 }
+void SigAnlNewValues(int32_t* max, int32_t* threshold) {
+  if (!GetStoreSigA()) return;
+  *max = gMemMax;
+  *threshold = gMemThr;
+}
 SigAnlStoreFn SetSigAnlStoreHook(SigAnlStoreFn fn) {
   HookNoteSet(__func__, fn != nullptr);
   SigAnlStoreFn old = gStore;
@@ -616,7 +621,7 @@ bool LoadAnl(AnlWork* w, uint32_t n) {
   } else {
     w->nr = 0;
     MakeSigElemName(gName, -1);
-    if (GetStoreSigA()) max = gMemMax, thr = gMemThr;
+    SigAnlNewValues(&max, &thr);
   }
   if (!w->schedOn) {
     w->mode = 2;

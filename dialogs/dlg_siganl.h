@@ -44,6 +44,8 @@ void SetSigAnlListCur(uint32_t nr);
 /** The maximum and threshold new installations take while `Store_SigA` is on. */
 void GetSigAnlRemembered(int* max, int* threshold);
 void SetSigAnlRemembered(int max, int threshold);
+/** The maximum and threshold of a new installation: the remembered ones while `Store_SigA` is on, else unchanged. */
+void SigAnlNewValues(int32_t* max, int32_t* threshold);
 
 /** The store the properties dialog uses (tests put a failing one in; null: `SetSigAnl`); the former one. */
 typedef int (*SigAnlStoreFn)(uint32_t nr, const SigAnlData* d, uint32_t* outNr);

@@ -40,9 +40,9 @@ const uint8_t kSpin = DLG_EDIT_SPIN | DLG_EDIT_TRIM;
 const int kEveryWeekday = 0x7F;
 
 /** The line field and its spin over the line names. */
-void LineField(OptDesc* d, wchar_t* buf) { d->Edit(140, buf, ZUG_LIN_BUF - 1, kSpin, SPIN_LINE, SPIN_LINE); }
+void LineField(OptDesc* d, wchar_t* buf) { d->Edit(140, buf, ZUG_LIN_BUF, kSpin, SPIN_LINE, SPIN_LINE); }
 /** The number field with its spin range. */
-void NumberField(OptDesc* d, wchar_t* buf, int lowest) { d->Edit(141, buf, ZUG_NR_BUF - 1, kSpin, lowest, 99999); }
+void NumberField(OptDesc* d, wchar_t* buf, int lowest) { d->Edit(141, buf, ZUG_NR_BUF, kSpin, lowest, 99999); }
 
 /** The shared fields as one line and a number where 0 stands for every train of it, with their labels. */
 void LineNumberFields(OptDesc* d) {

@@ -401,7 +401,7 @@ int SetDepGlDat(int dep, const wchar_t* name, const wchar_t* shortName, int oldT
   if (r < 0) return 3 - r;  // 4, 5, 6
   int s = FindDepByName(sn, 0);
   if (s == -2) return 5;
-  if (s == -3) return 6;
+  if (s == -3 || (s != -1 && StrLen(sn) > DEP_SHORT_MAX)) return 6;  // the name's limit, not the short one's
   if (s == -1) {
     if (d->shortName[0])
       StrCpy(sn, d->shortName);

@@ -188,7 +188,14 @@ int LoadDepRecord(uint16_t fv) {
   }
   // An old track that takes no train in keeps line, kind and category.
   if (g.flags & DGF_NO_ENTRY) g.flags |= DGF_KEEP_LIN | DGF_KEEP_KIND | DGF_KEEP_CAT;
-  return dropped ? 0 : StoreTrack(nr, name, L"", g);
+  if (dropped) return 0;
+  // Every record of these files is track 1 of its depot: a depot's further records become its lowest free
+  // tracks, so that each stays addressable (what the file refers to as track 1 is the first record).
+  if (Depot* d = FindDepRec(nr)) {
+    while (g.track <= DEP_GL_MAX && FindTrack(d, g.track)) g.track++;
+    if (g.track > DEP_GL_MAX) return 0;  // a full depot: the record goes
+  }
+  return StoreTrack(nr, name, L"", g);
 }
 
 // The chunk of files before 0x3835 (u16 tag "BF" and count).

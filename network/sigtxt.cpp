@@ -16,6 +16,8 @@ namespace {
 
 int AskNo(const wchar_t*) { return 0; }
 SigAnlCreateAskFn gAsk = AskNo;
+void KeepValues(int32_t*, int32_t*) {}
+SigAnlNewValuesFn gNewValues = KeepValues;
 
 /** "%s: \"%s\"" of a text and a name, as the name messages show it. */
 int NameMsg(MsgNo number, int textId, const wchar_t* name, int maxLen = -1) {
@@ -80,6 +82,13 @@ SigAnlCreateAskFn SetSigAnlCreateAskHook(SigAnlCreateAskFn fn) {
   return old;
 }
 
+SigAnlNewValuesFn SetSigAnlNewValuesHook(SigAnlNewValuesFn fn) {
+  HookNoteSet(__func__, fn != nullptr);
+  SigAnlNewValuesFn old = gNewValues;
+  gNewValues = fn ? fn : KeepValues;
+  return old;
+}
+
 int32_t ResolveSigAnlName(const wchar_t* s, wchar_t* name, int* end, int create) {
   int stop = 0;
   wchar_t bad = 0;
@@ -104,6 +113,7 @@ int32_t ResolveSigAnlName(const wchar_t* s, wchar_t* name, int* end, int create)
       return 0;
     }
     d.name = name;
+    gNewValues(&d.max, &d.threshold);
     d.descLen = 0;
     d.desc = nullptr;
     d.schedLen = 0;

@@ -27,6 +27,10 @@ int32_t ResolveSigAnlName(const wchar_t* s, wchar_t* name, int* end, int create)
 typedef int (*SigAnlCreateAskFn)(const wchar_t* name);
 /** Sets the creation question (null: the default, which answers no); returns the former one. */
 SigAnlCreateAskFn SetSigAnlCreateAskHook(SigAnlCreateAskFn fn);
+/** May replace the maximum and threshold (1 and 1) an installation created by its name starts with. */
+typedef void (*SigAnlNewValuesFn)(int32_t* max, int32_t* threshold);
+/** Sets the values' source (null: the default, which keeps 1 and 1); returns the former one. */
+SigAnlNewValuesFn SetSigAnlNewValuesHook(SigAnlNewValuesFn fn);
 
 /**
  * Writes an installation list (negative: plain, positive: with "+") as names joined by "," into target of

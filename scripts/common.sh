@@ -61,6 +61,20 @@ zorv_win32_emulated() {
   return 1
 }
 
+# The architecture that scripts/run starts: win32 where this machine runs 32-bit programs itself, else
+# win64, also where they run only on the CPU emulator (several times slower than the 64-bit program,
+# which runs natively). Prints the architecture and, for win64, a second line saying why.
+zorv_run_arch() {
+  local why
+  if zorv_win32_emulated; then
+    printf 'win64\n32-bit programs run here only on the CPU emulator (qemu-i386), several times slower\n'
+  elif why=$(zorv_can_run_win32); then
+    echo win32
+  else
+    printf 'win64\n%s\n' "$why"
+  fi
+}
+
 zorv_build() {
   # A compiler cache, where installed, makes rebuilds of other checkouts and later runs cheap; paths
   # under the checkout's parent are hashed relative, so worktrees beside each other share it.

@@ -70,9 +70,11 @@ int FollowZugView() {
   const EditView* fv = GetEditView(GetFollowWnd());
   // Smooth following in a cells view needs the train's every sub-step, not only its cell steps.
   SetZugFollowSmooth(t && fv && fv->viewMode == 1 && (GetFollowOpt() & FOLLOW_SMOOTH));
-  // Held by user input: the flag stays, so the window catches up when following resumes.
-  if (!t || GetFollowState() == 2 || !TakeFollowUpdate()) return 0;
+  if (!t || !TakeFollowUpdate()) return 0;
+  // The caption's speed and distance stay current while the view is held too.
   RefreshWndTitles(-1);
+  // Held by user input: the view stays where the user put it (following again catches up at once).
+  if (GetFollowState() == 2) return 0;
   int w = GetFollowWnd();
   EditView* v = GetEditView(w);
   if (!v) return 0;

@@ -388,9 +388,11 @@ int BuiltinKey(int vk, int mods, int editWnd) {
   TouchActiveWnd();
   if (!KeyWindowOk(editWnd, active)) return 0;
   if (GetFollowState()) {
-    // The zoom and modifier keys keep the train in view; any other key holds the view until Esc.
+    // The zoom and modifier keys keep the train in view; any other key holds the view until Esc. A key
+    // with Alt and F10 go to the menu bar (Shift+F10 to the context menu): they move no view, and the
+    // menu's commands keep following as the zoom keys do.
     static const int kKeep[] = {43, 45, 61, 42, 47, 107, 109, 187, 189, 106, 111, VK_SHIFT, VK_CONTROL, VK_MENU};
-    bool keep = false;
+    bool keep = (mods & HK_ALT) || vk == VK_F10;
     for (int k : kKeep) keep = keep || vk == k;
     if (!keep && GetFollowState() == 1) SetFollowState(2);
     if (vk == VK_ESCAPE && GetFollowState() == 2) SetFollowState(1);

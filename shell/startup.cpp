@@ -131,6 +131,17 @@ int FirstWndView = 0;
 time_t StartTime = 0;
 int EndeF = 1;
 int ShutDownBegun = 0;
+// Every module has started: only then has the shut-down options to write, a closing message in the
+// language file's words and modules to free. A main window closed earlier (the session ends while the
+// usage box or a start note is up) ends the program without them.
+int ModulesUp = 0;
+
+/** Frees the modules once, whichever of the shut-down and the start-up comes to it first. */
+void EndModules() {
+  if (!ModulesUp) return;
+  ModulesUp = 0;
+  FreeModules();
+}
 
 const wchar_t* DefaultOptionsName() { return IsViewer ? L"zorvview.ini" : L"zorv.ini"; }
 
@@ -569,6 +580,11 @@ int StartUp(HINSTANCE inst, int) {
     ShowStartError(err);
     return 0;
   }
+  ModulesUp = 1;
+  if (ShutDownBegun) {  // the main window was closed while a start note was up
+    EndModules();
+    return 0;
+  }
   // From here on every module stands: the pump may step the simulation.
   SetPumpOpen(1);
   StepMark("show main window");
@@ -602,7 +618,7 @@ int StartUp(HINSTANCE inst, int) {
       // Quit chosen there: no worker may step the simulation while the modules are freed.
       SetPumpOpen(0);
       StopWorkers();
-      FreeModules();
+      EndModules();
       return 0;
     }
     // A layout opened there: the loaded trains point into the new tiles, as after a menu command.
@@ -676,7 +692,7 @@ void ShutDown() {
   if (ShutDownBegun) return;
   ShutDownBegun = 1;
   StepState("closing");
-  if (GetIniOnExit()) SaveIniNow();  // a second instance writes nothing
+  if (ModulesUp && GetIniOnExit()) SaveIniNow();  // a second instance writes nothing
   // No worker may step the simulation once the shut-down has begun.
   SetPumpOpen(0);
   StepMark("suspend workers");
@@ -684,6 +700,10 @@ void ShutDown() {
   StepMark("clock window");
   int x, y, h, w;
   UhrWndCtl(2, &x, &y, &h, &w);  // closed, its open state kept for the next start
+  // The help windows close through the help control while the windows that own them still stand: destroyed
+  // with their owner they would stay in the control's list, and its closing works on them afterwards.
+  StepMark("help windows");
+  ShowHilfe(6);
   StepMark("edit windows");
   for (int i = 0; i < 6; i++) CloseEditWnd(i);
   StepMark("tooltip");
@@ -691,14 +711,12 @@ void ShutDown() {
   ToolTipWnd = nullptr;
   StepMark("key filter");
   RemoveKeyFilter();
-  StepMark("help windows");
-  ShowHilfe(6);  // every help window closes
   StepMark("stop workers");
   StopWorkers();
   StepMark("closing message");
-  ShowClosingMessage();
+  if (ModulesUp) ShowClosingMessage();
   StepMark("free modules");
-  FreeModules();
+  EndModules();
   StepMark("nu exit");
   NuExit();
   hMainWnd = nullptr;

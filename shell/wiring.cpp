@@ -21,6 +21,7 @@
 #include "dialogs/dlg_opt.h"
 #include "dialogs/dlg_pos.h"
 #include "dialogs/dlg_replace.h"
+#include "dialogs/dlg_siganl.h"
 #include "dialogs/dlg_status.h"
 #include "dialogs/dlg_titel.h"
 #include "dialogs/fzgreport.h"
@@ -170,9 +171,13 @@ int LogErrorBox(MsgNo number, const wchar_t* text) {
   return RunStepQuestion([](void* c) { return ErrorBoxText(((Box*)c)->number, ((Box*)c)->text); }, &box);
 }
 
-/** After the simulation started or stopped: a follow view held by user input follows again; the clock shows it. */
+/**
+ * After the simulation started or stopped: a follow view held by user input follows again; the alarm
+ * field (STOP while the simulation stands) and the clock show it.
+ */
 void OnRunModeChanged(int running) {
   if (running && GetFollowState() == 2) SetFollowState(1);
+  PaintWeckzeit(nullptr);
   PaintUhrAll(nullptr);
 }
 
@@ -366,6 +371,8 @@ const HookWire kWiring[] = {
     {"SetWeiFreeAheadHook", 'S', WireWeiFreeAhead, "a counting switch's reset frees the reservations on its cell"},
     {"SetRpAskHook", 'S', [] { SetRpAskHook(AskRpStep); }, "Rp questions through the step question"},
     {"SetSigAnlCreateAskHook", 'S', [] { SetSigAnlCreateAskHook(AskSigAnlCreate); }, "new installation question"},
+    {"SetSigAnlNewValuesHook", 'S', [] { SetSigAnlNewValuesHook(SigAnlNewValues); },
+     "a new installation named in a condition takes the remembered maximum and threshold"},
     {"NetzSetZugCellHook", 'S', [] { NetzSetZugCellHook(GetZugCellCode); }, "the code under a train marker"},
     {"NetzSetZugCellSetHook", 'S', [] { NetzSetZugCellSetHook(SetZugCellCode); }, "writes under a train marker"},
     {"NetzSetWinLevelHook", 'S', [] { NetzSetWinLevelHook(EditWinLevel); }, "the edit windows' levels"},

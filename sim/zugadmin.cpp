@@ -383,7 +383,9 @@ int SeparateZug(uint32_t line, uint32_t number, int position, int turnWait, int 
   if (!t) return 1;
   if (t->vehicleCount <= 1) return 4;
   if (t->attrs & 4) return 5;
-  if (position < 0 || (uint32_t)position >= t->vehicleCount) return 6;
+  // A negative position counts from the tail; either way it must lie inside the train.
+  const int64_t span = position < 0 ? -(int64_t)position : (int64_t)position;
+  if (span >= (int64_t)t->vehicleCount) return 6;
   ContinueWait(t);
   ResumeZugLists(t);
   int r = SplitZug(t, SPLIT_SEPARATE, 0, 1, turnWait, parkWait, rearWait, frontWait, position, 0);
@@ -610,7 +612,10 @@ uint32_t GetFollowZugId(uint32_t* number) {
 
 int GetFollowState() { return gFollowState; }
 void SetFollowState(int state) {
-  if (state >= 0 && state <= 2) gFollowState = state;
+  if (state < 0 || state > 2) return;
+  // Following again: the window goes to the train at the next step, even one that has not moved since.
+  if (state == 1 && gFollowState == 2) MarkFollowUpdate();
+  gFollowState = state;
 }
 
 int FollowDistance() {

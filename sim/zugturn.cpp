@@ -179,11 +179,10 @@ int CellAheadFree(ZugRec* t, int* dz) {
     case SB_BUFFER: return -1;
     case SB_FACING:
     case SB_DKW: {
+      // Only asked: the front part makes the real choice when it enters (counters, draws, the driver's answer).
       WeiTrain w;
       ZugWeiTrain(t, &w);
-      uint32_t limit = 0;
-      uint32_t r = b == SB_FACING ? WeiRoute(&w, x, y, z, &limit) : DkwRoute(&w, x, y, z, &limit, DirBit(t->dirX, t->dirY));
-      if (r & WEI_USER_STOP) return -1;
+      uint32_t r = b == SB_FACING ? WeiQueryExit(&w, x, y, z, 0) : DkwQueryExit(&w, x, y, z, 0, DirBit(t->dirX, t->dirY));
       d = (int)(DirBitToIndex(r) & 0xFF);
       break;
     }

@@ -9,6 +9,7 @@
 #include "platform/clipbrd.h"
 #include "platform/hookwire.h"
 #include "platform/mem.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "network/edflags.h"
 #include "sim/zug.h"
@@ -99,6 +100,32 @@ bool TakeQuoted(const wchar_t*& p, wchar_t* out, int max) {
   return true;
 }
 
+/**
+ * The name field at p, quoted or not, up to the comma behind it into out (at most max characters, quotes kept);
+ * p moved past the comma. false when no comma ends the field, or it is longer.
+ */
+bool TakeNameField(const wchar_t*& p, wchar_t* out, int max) {
+  const wchar_t* e = *p == L'"' ? wcschr(p + 1, L'"') : wcschr(p, L',');
+  if (!e) return false;
+  if (*p == L'"') e++;
+  if (*e != L',' || e - p > max) return false;
+  wmemcpy(out, p, (size_t)(e - p));
+  out[e - p] = 0;
+  p = e + 1;
+  return true;
+}
+
+/** The line named by a whole name field: its id; 0 none; -2 a name the line table rejects; -1 unreadable. */
+int NameFieldLin(const wchar_t* field) {
+  wchar_t tok[LIN_NAME_MAX + 1];
+  int end = 0;
+  if (ParseToken(field, tok, &end, nullptr, LIN_NAME_MAX) == 0) {
+    if (field[end] == L'"') end++;
+    if (field[end]) return -1;  // more than one name in the field
+  }
+  return FindLinByName(field);
+}
+
 /** A depot of that name with that track, else its first track; 0 when no depot has the name. */
 int FindDepTrack(const wchar_t* name, int track, int* outTrack) {
   wchar_t a[kDepNameMax + 8], b[kDepNameMax + 8];
@@ -148,8 +175,12 @@ int ReadVehicleLine(const wchar_t* line, uint32_t* pair, uint32_t* length) {
   int bankLess1 = 0, set = 0, index = 0, len = 0, end = 0;
   unsigned flags = 0;
   if (swscanf(line, L"%d-%d-%d,%x,%d,%n", &bankLess1, &set, &index, &flags, &len, &end) < 5) return 3;
-  // A vehicle longer than 8 cells or of no length cannot be: the text is damaged.
-  if (len < 1 || len > 256 || set < 0) return 3;
+  if (set < 0) return 3;
+  // No vehicle is longer than 8 cells or of no length: the train keeps a placeholder of the nearest length.
+  if (len < 1 || len > 256) {
+    len = len < 1 ? 1 : 256;
+    flags |= kPlaceholderFlag;
+  }
   uint32_t id;
   if (bankLess1 != -1) {
     wchar_t name[kSetNameMax + 1] = L"";
@@ -223,14 +254,13 @@ bool FitLine1(ZugRec* t, int number, int cells, int vehicles, int split, int not
 /** The line's names and numbers into the template; 0, 3 format, or -1 when the train is to be skipped. */
 int ReadLine1(const wchar_t* line, ZugRec* t) {
   const wchar_t* p = line;
-  wchar_t names[2][64];
+  static wchar_t names[2][kLine + 1];
   int skip = 0;
   uint32_t ids[2] = {};
   for (int k = 0; k < 2; k++) {
-    const wchar_t* token = p;  // the quoted token, as the line table reads names
-    if (!TakeQuoted(p, names[k], 63) || *p++ != L',') return 3;
-    if (wcscmp(names[k], L"*") == 0) continue;  // the name the line table gives a train of no line
-    const int id = FindLinByName(token);
+    if (!TakeNameField(p, names[k], kLine)) return 3;
+    if (wcscmp(names[k], L"*") == 0 || wcscmp(names[k], L"\"*\"") == 0) continue;  // a train of no line
+    const int id = NameFieldLin(names[k]);
     if (id == -2) return 3;  // the line table rejects the name
     if (id <= 0) skip = 1;   // no such line here, or a name that cannot be read
     else ids[k] = (uint32_t)id;

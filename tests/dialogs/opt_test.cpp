@@ -179,31 +179,31 @@ TEST_F(OptDlg, FileOptionsStored) {
 
 TEST_F(OptDlg, MouseRadiosToBitsAndBack) {
   const struct {
-    int bits, wheel, edge;
+    int bits, border, level;
   } kShown[] = {{0, 400, 404}, {1, 401, 404}, {16, 400, 406}, {48, 400, 405}, {32, 400, 404}, {8 | 16 | 1, 401, 406}};
   for (const auto& c : kShown) {
     SetMausOpt(c.bits);
     gDescScript = [&](int, DlgDesc* d) {
-      EXPECT_EQ(CheckedRadio(d, 400, 401), c.wheel) << c.bits;
-      EXPECT_EQ(CheckedRadio(d, 404, 406), c.edge) << c.bits;
+      EXPECT_EQ(CheckedRadio(d, 400, 401), c.border) << c.bits;
+      EXPECT_EQ(CheckedRadio(d, 404, 406), c.level) << c.bits;
       EXPECT_EQ(Checked(d, 470), (c.bits & 8) != 0);
       return 1;
     };
     EditMausOpt();
   }
   const struct {
-    int wheel, edge, bits;
+    int border, level, bits;
   } kChosen[] = {{400, 404, 0}, {401, 405, 1 | 48}, {400, 406, 16}, {401, 404, 1}};
   for (const auto& c : kChosen) {
     SetMausOpt(8 | 64 | 32);  // bits the dialog does not show stay
     gDescScript = [&](int, DlgDesc* d) {
-      Choose(d, 400, 401, c.wheel);
-      Choose(d, 404, 406, c.edge);
+      Choose(d, 400, 401, c.border);
+      Choose(d, 404, 406, c.level);
       SetEdit(d, 143, L"9");  // out of range: the default
       return 2;
     };
     EXPECT_EQ(EditMausOpt(), 2);
-    EXPECT_EQ(GetMausOpt(), c.bits | 8 | 64) << c.wheel << " " << c.edge;
+    EXPECT_EQ(GetMausOpt(), c.bits | 8 | 64) << c.border << " " << c.level;
     EXPECT_EQ(GetScrollDelay(), 55);
   }
 }

@@ -16,6 +16,7 @@
 #include "ui/dlgitems.h"
 #include "network/netz.h"
 #include "network/sig.h"
+#include "network/sigtxt.h"
 #include "network/timetab.h"
 #include "network/wei.h"
 #include "network/dep.h"
@@ -360,9 +361,13 @@ TEST_F(SigAnlDlg, ValueChecks) {
   EXPECT_EQ(gStored.calls, 0);
 }
 
+// Both ways of making an installation: the properties dialog, and a new name typed into a condition.
 TEST_F(SigAnlDlg, NewInstallationTakesTheRememberedPairOnlyWithStoreSigA) {
+  const SigAnlCreateAskFn oldAsk = SetSigAnlCreateAskHook([](const wchar_t*) { return 1; });
+  const SigAnlNewValuesFn oldValues = SetSigAnlNewValuesHook(SigAnlNewValues);
   SetSigAnlRemembered(7, 4);
   for (int on : {1, 0}) {
+    SCOPED_TRACE(on);
     SetStoreSigA(on);
     std::wstring max, thr;
     gDescScript = [&](int, DlgDesc* desc) {
@@ -372,8 +377,21 @@ TEST_F(SigAnlDlg, NewInstallationTakesTheRememberedPairOnlyWithStoreSigA) {
     EXPECT_EQ(EditSigAnl(0), 0u);
     EXPECT_EQ(max, on ? L"  7" : L"  1");
     EXPECT_EQ(thr, on ? L"  4" : L"  1");
+    EXPECT_EQ(GetSigAnlCount(), 0);
+
+    wchar_t name[SIG_NAME_MAX + 1];
+    const int32_t nr = ResolveSigAnlName(L"Neu&Alt", name, nullptr, 1);
+    ASSERT_GT(nr, 0);
+    SigAnlData d{};
+    ASSERT_TRUE(GetSigAnl(nr, &d));
+    EXPECT_EQ(std::wstring(d.name), L"Neu");
+    EXPECT_EQ(d.max, on ? 7 : 1);
+    EXPECT_EQ(d.threshold, on ? 4 : 1);
+    EXPECT_EQ(d.count, 0);
+    ASSERT_EQ(DeleteSigAnl((uint32_t)nr), 0);
   }
-  EXPECT_EQ(GetSigAnlCount(), 0);
+  SetSigAnlNewValuesHook(oldValues);
+  SetSigAnlCreateAskHook(oldAsk);
 }
 
 TEST_F(SigAnlDlg, FailedStoreOfANewInstallationLeavesNoneBehind) {

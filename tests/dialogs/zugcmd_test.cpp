@@ -194,6 +194,31 @@ TEST_F(ZugCmdTest, EditWalkShowsEachTrainOnceThenEnds) {
   EXPECT_EQ(gBoxes, std::vector<int>{464});
 }
 
+// Every command's fields take a whole line name (12 characters) and a whole train number (5 digits).
+TEST_F(ZugCmdTest, FieldsTakeTheLongestLineNameAndNumber) {
+  const struct {
+    const char* name;
+    void (*run)();
+  } kCommands[] = {
+      {"start", CmdStartZug}, {"send home", CmdZugHeim}, {"delete", CmdDelZug}, {"edit", CmdEditZug},
+      {"follow", [] { CmdFollowZug(0); }},
+  };
+  for (const auto& c : kCommands) {
+    SCOPED_TRACE(c.name);
+    int caps[2] = {};
+    gDescScript = [&](int, DlgDesc* d) {
+      for (int i = 0; i < 2; i++) {
+        const uint8_t* item = DlgFindItem(d, 140 + i);
+        caps[i] = item && item[0] == DLG_EDIT ? DlgItemAs<DlgEditItem>(item).capacity : 0;
+      }
+      return 1;
+    };
+    c.run();
+    EXPECT_EQ(caps[0], LIN_NAME_MAX + 1);
+    EXPECT_EQ(caps[1], 6);
+  }
+}
+
 TEST_F(ZugCmdTest, FollowHotKeyFollowsTheLastChoiceOrEndsFollowing) {
   TypeOnce(L"T1", L"7");
   gFake.trains = {{0, 7, 0, 0}};

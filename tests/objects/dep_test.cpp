@@ -268,6 +268,10 @@ TEST_F(DepTest, RenameAndItsRefusals) {
   EXPECT_EQ(SetDepGlDat(a, L"Beta", L"", 1, 1, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, 0), 3);
   EXPECT_EQ(SetDepGlDat(a, L"Gamma", L"Beta", 1, 1, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, 0), 10);
   EXPECT_EQ(SetDepGlDat(a, L"", L"", 1, 1, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, 0), 4);
+  // A short name holds at most 4 characters, however long a depot name may be.
+  for (const wchar_t* tooLong : {L"Omega", L"Omegaomegaomegao", L"Omegaomegaomegaom"})
+    EXPECT_EQ(SetDepGlDat(a, L"Omega", tooLong, 1, 1, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, 0), 6) << tooLong;
+  EXPECT_EQ(Name(a, 0), L"Alpha");
   EXPECT_EQ(SetDepGlDat(a, L"Omega", L"Om", 1, 1, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, 0), 0);
   EXPECT_EQ(Name(a, 0), L"Omega");
   EXPECT_EQ(Short(a), L"Om");

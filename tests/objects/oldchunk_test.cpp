@@ -247,13 +247,21 @@ TEST_F(OldDepTest, TrackRecordsOfEachVersionGroup) {
   const std::vector<OldDepRec> recs = {
       {1, "Lindenhof", 4, 8, 0x8000, 7, 400},  // takes no train in; installation 7; no exit speed
       {2, "Linden", 5, 4, 0x0100, 0, 30},
-      {3, "Other", 4, 1, 0, 0, 0},  // depot 4 again: its track 1 is taken, the record goes
+      {3, "Other", 4, 1, 0, 0, 0},  // depot 4 again: its track 1 is taken, the record becomes track 2
+      {6, "Other", 4, 2, 0, 0, 0},  // and track 3
   };
   for (uint16_t fv : {0x3502, 0x3506, 0x3600, 0x3834}) {
     DepClear();
     ASSERT_EQ(ReadWith(OldDepo(fv, recs), [fv] { return LoadDep(fv); }), 0) << std::hex << fv;
-    EXPECT_EQ(GetDepAnz(nullptr), 2);
-    DepSnap a = DepAt(4), b = DepAt(5);
+    int tracks = 0;
+    EXPECT_EQ(GetDepAnz(&tracks), 2);
+    EXPECT_EQ(tracks, 4);
+    DepSnap a = DepAt(4), b = DepAt(5), a2 = DepAt(4, 2), a3 = DepAt(4, 3);
+    EXPECT_EQ(a2.x, 3);
+    EXPECT_EQ(a2.dir, 1);
+    EXPECT_EQ(a3.x, 6);
+    EXPECT_EQ(a3.dir, 2);
+    EXPECT_EQ(a2.name, L"Lindenho");  // the depot keeps the name of its first record
     EXPECT_EQ(a.name, L"Lindenho");  // 8 single bytes, without the 8 skipped ones before 0x3505
     EXPECT_EQ(b.shortName, L"Lind");  // derived in name order: "Linden" first, then "Lindenho"
     EXPECT_EQ(a.shortName, L"Lin0");

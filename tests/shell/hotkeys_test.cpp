@@ -335,14 +335,17 @@ TEST_F(HotKeys, PrefixesAndBuiltinKeys) {
   SetCommandHandler(256, old);
   NetzClear();
 
-  // A followed train: the zoom keys keep following, any other key holds the view, Esc follows again.
+  // A followed train: the zoom keys and the keys of the menu bar (with Alt, F10) keep following, any other
+  // key holds the view, Esc follows again.
   SetFollowState(1);
   struct Follow {
-    int vk, after;
-  } const kFollow[] = {{VK_ADD, 1}, {187, 1}, {VK_SHIFT, 1}, {VK_ESCAPE, 1}, {VK_LEFT, 2}, {VK_MULTIPLY, 2}, {VK_ESCAPE, 1}};
+    int vk, mods, after;
+  } const kFollow[] = {{VK_ADD, N, 1},     {187, N, 1},     {VK_SHIFT, N, 1},         {VK_ESCAPE, N, 1},
+                       {'V', N | A, 1},    {VK_F10, N, 1},  {VK_F10, N | S, 1}, {VK_LEFT, N, 2},
+                       {VK_MULTIPLY, N, 2}, {VK_ESCAPE, N, 1}, {'V', N, 2},             {VK_ESCAPE, N, 1}};
   for (const Follow& f : kFollow) {
-    BuiltinKey(f.vk, N, 1);
-    EXPECT_EQ(GetFollowState(), f.after) << f.vk;
+    BuiltinKey(f.vk, f.mods, 1);
+    EXPECT_EQ(GetFollowState(), f.after) << f.vk << " " << f.mods;
   }
   EndFollowZug();
 

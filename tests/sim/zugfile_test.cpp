@@ -457,6 +457,40 @@ TEST_F(ZugText, FormatErrorsEndTheSectionWith3) {
   EndPaste();
 }
 
+// A train that cannot be read as it stands costs only itself: the trains after it in the block still come.
+TEST_F(ZugText, ADamagedTrainCostsOnlyItself) {
+  auto train = [](const wchar_t* names, int number, std::wstring vehicles) {
+    return std::wstring(names) + L"," + std::to_wstring(number) + L",1,2,0,2,0,0,0,0,1,1,1,1,1\r\n" +
+           L"\"Zoo\",1,80000,0,0,0,0,50,60,10,40,0,0,0,0,0\r\n78,64,0\r\n" + vehicles;
+  };
+  const std::wstring plain = L"-1-00291-00,0000,64,\"\"\r\n-1-00291-00,0000,64,\"\"\r\n";
+  const std::wstring body = train(L"Nowhere,\"S1\"", 1, plain) +   // unquoted, no such line: skipped
+                            train(L"\"S1\",S 1", 2, plain) +       // two names in one field: skipped
+                            train(L"S1,\"B7\"", 3, plain) +        // unquoted, the line exists
+                            train(L"\"S1\",\"S1\"", 4,
+                                  L"-1-00291-00,0000,0,\"\"\r\n-1-00291-00,0000,300,\"\"\r\n") +
+                            train(L"\"S1\",\"S1\"", 5, plain);
+  EXPECT_EQ(Paste(body), 1);
+  int found = 0;
+  EXPECT_EQ(GetZugCount(), 3);
+  for (uint32_t skipped : {1u, 2u}) {
+    FindZugPos(s1_, skipped, &found);
+    EXPECT_EQ(found, 0) << skipped;
+  }
+  ZugRec* t = FindZugPos(s1_, 3, &found);
+  ASSERT_EQ(found, 1);
+  EXPECT_EQ(t->curLine, bus_);
+  // Vehicles of impossible lengths: placeholders of the nearest possible one.
+  t = FindZugPos(s1_, 4, &found);
+  ASSERT_EQ(found, 1);
+  EXPECT_EQ(t->vehicles[0].id, 0x40000000u | 1);
+  EXPECT_EQ(t->vehicles[1].id, 0x40000000u | 256);
+  EXPECT_EQ(t->vehicles[1].flags, 0x1000u);
+  EXPECT_EQ(t->length, 257u);
+  FindZugPos(s1_, 5, &found);
+  EXPECT_EQ(found, 1);
+}
+
 TEST_F(ZugText, ValuesOutsideTheirRangesAreClamped) {
   ASSERT_EQ(Paste(L"\"S1\",\"B7\",7,3,2,5,3,0,4,1,8,0,11,12,0,4\r\n"
                   L"\"Lindenhof\",2,0,5000,700000,-3,600001,4,301,0,0,90000,5,2,-2,1\r\n"

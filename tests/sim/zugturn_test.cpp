@@ -1,6 +1,7 @@
 // Turning, splitting and coupling of trains on a small raster.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "network/rp.h"
+#include "network/wei.h"
 #include "platform/mem.h"
 #include "sim/zugadmin.h"
 #include "sim/zugturn.h"
@@ -557,6 +559,89 @@ TEST_F(ZugCoupleTest, SplitAndCouplingInOneTickAmongRunningTrains) {
   for (int q = 0; q < 3; q++) EXPECT_EQ(GetZugQueue(q), nullptr) << q;
   Clear();
   EXPECT_EQ(LiveBytes(), bytes0);
+}
+
+}  // namespace
+
+namespace {
+
+// The separation command takes positions counted from the head or, negative, from the tail; either must lie
+// inside the train.
+TEST_F(ZugCoupleTest, SeparationFromTheHeadOrTheTail) {
+  const struct {
+    int position, result;
+    std::vector<uint32_t> front, rear;  // vehicle ids; empty when the train stays whole
+  } cases[] = {
+      {-1, 0, {1, 2, 3, 4}, {5}},
+      {-4, 0, {1}, {2, 3, 4, 5}},
+      {2, 0, {1, 2}, {3, 4, 5}},
+      {-5, 6, {}, {}},
+      {5, 6, {}, {}},
+      {INT_MIN, 6, {}, {}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.position);
+    Clear();
+    Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+    ZugRec* t = Place(5, 5, 8, 5, 0, 1, 0, 0, 0, 5);
+    NumberVehicles(t, 1);
+    ASSERT_EQ(SeparateZug(1, 5, k.position, 0, 30, 15, 15), k.result);
+    if (k.result) {
+      EXPECT_EQ(GetZugCount(), 1);
+      EXPECT_EQ(Ids(Find(5)), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+      continue;
+    }
+    ASSERT_NE(Find(5), nullptr);
+    ASSERT_NE(Find(99999), nullptr);
+    // The command gives the front part the new number; the rear keeps the old one.
+    EXPECT_EQ(Ids(Find(99999)), k.front);
+    EXPECT_EQ(Ids(Find(5)), k.rear);
+    CheckRow(5, 0, 15);
+  }
+}
+
+int gWeiAsked = 0;
+int CountWeiAsk(const WeiAskInfo*) { return ++gWeiAsked, WEI_ASK_B2; }
+
+// A split only asks the switch ahead which way the front part would leave: a counting switch keeps its count,
+// and a driver under manual control is asked nothing until the front part enters the switch.
+TEST_F(ZugCoupleTest, SplitAsksTheSwitchAheadWithoutChoosing) {
+  const WeiAskFn oldAsk = SetWeiAskHook(CountWeiAsk);
+  uint32_t ri[4] = {};
+  ASSERT_EQ(WeiCodeDirs(Rail(K_SWITCH), &ri[0], &ri[1], &ri[2], &ri[3]), 0);
+  const struct {
+    const char* name;
+    int typ;
+    uint32_t flags;
+  } cases[] = {
+      {"counting switch", 11, 0},
+      {"hand switch, manual control", 1, ZF_MANUAL},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Clear();
+    WeiClear();
+    gWeiAsked = 0;
+    Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+    SetNetz(9, 5, 0, Rail(K_SWITCH));
+    ASSERT_EQ(AddWei(9, 5, 0, 0, ri[0], ri[1], ri[2], ri[3], 1, k.typ, 0), 0);
+    if (k.typ == 11) {
+      ASSERT_EQ(SetWeiTyp11Dat(9, 5, 0, 0, 2, 1, 0, 2, 0, 0, 0, 0, 0, 0), 0);
+    }
+    Place(5, 3, 8, 5, 0, 1, 0, 0, k.flags, 3);
+    ASSERT_EQ(SeparateZug(1, 5, 1, 0, 30, 15, 15), 0);
+    EXPECT_EQ(GetZugCount(), 2);
+    EXPECT_EQ(gWeiAsked, 0);
+    if (k.typ == 11) {
+      int c1, c2, c3, pos, r1, r2, r3;
+      uint32_t t1, t2, t3;
+      ASSERT_EQ(GetWeiTyp11Dat(9, 5, 0, 0, &c1, &c2, &c3, &pos, &t1, &t2, &t3, &r1, &r2, &r3), 0);
+      EXPECT_EQ(pos, 2);
+    }
+  }
+  EndFollowZug();
+  WeiClear();
+  SetWeiAskHook(oldAsk);
 }
 
 }  // namespace

@@ -1,123 +1,26 @@
 // Starts both programs, finds each one's main window by its class, closes it and sees a clean exit;
 // a second instance marks its caption; a wrong command line ends with the usage box; runs with a step
-// log show the start-up and shut-down order and what each start switch does.
+// log show the start-up and shut-down order and what each start switch does; what a user meets first
+// (the alarm field, following a train through a zoom, the mouse options, Exit after help) works as it says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "smoke/smoke_win.h"
 #include "ui/classes.h"
+#include "views/statusbar.h"
+#include "support/dibcanvas.h"
 #include "support/inkruns.h"
 #include "support/test_util.h"
 
 namespace {
-
-struct Found {
-  DWORD pid;
-  const wchar_t* cls;
-  bool visible;  // only a visible window counts
-  HWND hwnd;
-};
-
-BOOL CALLBACK FindTop(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<Found*>(lp);
-  wchar_t cls[64];
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == f->pid && GetClassNameW(hwnd, cls, 64) && wcscmp(cls, f->cls) == 0 &&
-      (!f->visible || IsWindowVisible(hwnd))) {
-    f->hwnd = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-/** A top-level window of class cls in process pid, waiting up to ms; 0 when none shows. */
-HWND FindWindowOf(DWORD pid, const wchar_t* cls, DWORD ms, bool visible = false) {
-  Found f{pid, cls, visible, nullptr};
-  WaitFor([&] {
-    EnumWindows(FindTop, (LPARAM)&f);
-    return f.hwnd != nullptr;
-  }, ms);
-  return f.hwnd;
-}
-
-std::wstring Caption(HWND hwnd) {
-  wchar_t buf[256] = L"";
-  GetWindowTextW(hwnd, buf, 256);
-  return buf;
-}
-
-/** Starts a program of the program folder with args, in the folder cwd (the program folder when empty). */
-PROCESS_INFORMATION Start(const wchar_t* exe, const wchar_t* args, const std::wstring& cwd = L"") {
-  std::wstring cmd = L"\"" + ProgramDir() + exe + L"\" " + args;
-  STARTUPINFOW si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  const std::wstring dir = cwd.empty() ? ProgramDir() : cwd;
-  EXPECT_TRUE(CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi))
-      << "cannot start " << std::string(cmd.begin(), cmd.end());
-  return pi;
-}
-
-/**
- * Waits for the process to end, answering its message boxes (the closing message, the usage
- * box) with OK. Returns the exit code; a process that does not end is killed and gives 99.
- */
-DWORD AnswerBoxesAndWait(PROCESS_INFORMATION& pi, int* boxes = nullptr) {
-  HWND last = nullptr;
-  WaitFor([&] {
-    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) return true;
-    if (HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 0, true)) {
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
-      if (boxes && box != last) ++*boxes;
-      last = box;
-      WaitGone(box);
-    }
-    return false;
-  });
-  DWORD code = 99;
-  if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) {
-    ADD_FAILURE() << "the program does not end";
-    TerminateProcess(pi.hProcess, 99);
-  } else {
-    GetExitCodeProcess(pi.hProcess, &code);
-  }
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  pi.hThread = pi.hProcess = nullptr;
-  return code;
-}
-
-/** Ends the program when a failed check leaves the test with it still running: it would disturb the next tests. */
-struct EndAtScopeExit {
-  PROCESS_INFORMATION& pi;
-  ~EndAtScopeExit() {
-    if (pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
-  }
-};
-
-/**
- * The visible main window of process pid, waiting up to ms, while answering with OK the boxes the
- * start may show (the notes of a machine without a mouse or with too few colours). 0 when no main
- * window shows.
- */
-HWND MainWindowAnsweringBoxes(DWORD pid, DWORD ms = kWaitMs) {
-  HWND main = nullptr;
-  WaitFor([&] {
-    if ((main = FindWindowOf(pid, ZORV_CLASS_STATUS, 0, true)) != nullptr) return true;
-    if (HWND box = FindWindowOf(pid, L"#32770", 0, true)) {
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
-      WaitGone(box);
-    }
-    return false;
-  }, ms);
-  return main;
-}
 
 void StartFindClose(const wchar_t* exe) {
   PROCESS_INFORMATION pi = Start(exe, L"/N /Q");
@@ -297,7 +200,7 @@ TEST(StartRun, WithoutSwitchesTheDemoRunsAndEveryStepComesInItsOrder) {
       "log", "prell", "anim", "soundp", "skf",
       "show main window", "demo layout", "demo train", "edit window", "title screen",
       // shut-down
-      "suspend workers", "clock window", "edit windows", "tooltip", "key filter", "help windows", "stop workers",
+      "suspend workers", "clock window", "help windows", "edit windows", "tooltip", "key filter", "stop workers",
       "closing message", "free modules",
       // the modules' exit
       "hot keys", "soundp", "prell", "log", "netz", "file", "grafik", "zug", "string", "dep", "wei", "rp", "sig",
@@ -392,72 +295,12 @@ TEST(Viewer, CarriesItsOwnIcon) {
 
 namespace {
 
-/** Every file of a folder with its bytes, by name. */
-std::map<std::wstring, std::vector<unsigned char>> FolderBytes(const std::wstring& dir) {
-  std::map<std::wstring, std::vector<unsigned char>> out;
-  WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW((dir + L"*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return out;
-  do {
-    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) out[fd.cFileName] = ReadFileBytes(dir + fd.cFileName);
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
-  return out;
-}
-
-void EmptyFolder(const std::wstring& dir) {
-  for (const auto& f : FolderBytes(dir)) DeleteFileW((dir + f.first).c_str());
-  RemoveDirectoryW(dir.c_str());
-}
-
 /** A UTF-16 options file's text with its characters cut to bytes (enough to look for ASCII words). */
 std::string FileText(const std::wstring& path) {
   const std::vector<unsigned char> b = ReadFileBytes(path);
   std::string out;
   for (size_t i = 2; i + 1 < b.size(); i += 2) out += (char)b[i];
   return out;
-}
-
-/**
- * Sends a menu command (WM_CLOSE for id 0, nothing for -1) and answers, with OK, the boxes it shows until none is left;
- * their captions are kept. The program makes no dialog window but its boxes (a box may have a hidden one of its own),
- * so a dialog window of the process, shown or not yet, is a box on its way; the command is done when the main
- * window's thread, asked twice, has read its messages with none there, or when the program has ended.
- */
-void CommandAnsweringBoxes(DWORD pid, HWND main, int id, std::vector<std::wstring>* captions) {
-  // Sent, not posted: the thread takes a sent message before any later one of ours, so once it answers
-  // the command has begun (and shows its first box); a posted command could still wait in its queue.
-  if (id > 0) SendNotifyMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  else if (id == 0) SendNotifyMessageW(main, WM_CLOSE, 0, 0);
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-  HWND last = nullptr;
-  int quiet = 0;
-  const bool done = WaitFor([&] {
-    HWND box = FindWindowOf(pid, L"#32770", 0, true);
-    if (!box) {
-      if (!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
-      if (FindWindowOf(pid, L"#32770", 0)) {  // one on its way
-        quiet = 0;
-        return false;
-      }
-      if (!IsWindow(main) || !WaitAnswering(main)) return false;  // closing: boxes may still come
-      if (FindWindowOf(pid, L"#32770", 0)) quiet = 0;
-      else quiet++;
-      return quiet >= 2;
-    }
-    quiet = 0;
-    if (!WaitAnswering(box)) return false;
-    const std::wstring c = Caption(box);
-    if (box != last) captions->push_back(c);
-    last = box;
-    // The event-log question (298) goes on with its button 120; every other box takes OK.
-    const bool events = c.size() >= 3 && c.compare(c.size() - 3, 3, L"298") == 0;
-    PostMessageW(box, WM_COMMAND, events ? 120 : IDOK, 0);
-    WaitGone(box);
-    return false;
-  });
-  EXPECT_TRUE(done) << "the boxes of command " << id << " do not end";
-  if (process) CloseHandle(process);
 }
 
 // The viewer runs the demo until its train has changed the layout, then tries every way a user has of
@@ -614,83 +457,6 @@ TEST(Viewer, TakesAnEarlierInstallationsOptionsAsItsOwn) {
 
 namespace {
 
-/** The client pixels of a shown window, read from the screen; empty when they cannot be read. */
-std::vector<COLORREF> ClientPixels(HWND hwnd, int* w, int* h) {
-  RECT r;
-  if (!GetClientRect(hwnd, &r) || r.right <= 0 || r.bottom <= 0) return {};
-  POINT at = {0, 0};
-  ClientToScreen(hwnd, &at);
-  *w = r.right, *h = r.bottom;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = *w;
-  bi.bmiHeader.biHeight = -*h;  // top-down
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  std::vector<COLORREF> out;
-  if (bmp) {
-    HGDIOBJ old = SelectObject(mem, bmp);
-    if (BitBlt(mem, 0, 0, *w, *h, screen, at.x, at.y, SRCCOPY)) {
-      GdiFlush();
-      const DWORD* p = (const DWORD*)bits;
-      out.assign(p, p + (size_t)*w * *h);
-      for (COLORREF& c : out) c &= 0xFFFFFF;
-    }
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-  }
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return out;
-}
-
-/** The share (0..1) of the client pixels that differ from the most common one: what is drawn on the background. */
-double DrawnShare(HWND hwnd) {
-  int w = 0, h = 0;
-  const std::vector<COLORREF> px = ClientPixels(hwnd, &w, &h);
-  if (px.empty()) return -1;
-  std::map<COLORREF, size_t> counts;
-  size_t most = 0;
-  for (COLORREF c : px) most = std::max(most, ++counts[c]);
-  return double(px.size() - most) / double(px.size());
-}
-
-/** Waits up to ms for the drawn share of hwnd to satisfy ok; the last share seen. */
-template <class Ok>
-double WaitDrawn(HWND hwnd, DWORD ms, Ok ok) {
-  double share = -1;
-  WaitFor([&] { return ok(share = DrawnShare(hwnd)); }, ms);
-  return share;
-}
-
-/** Waits up to ms for the caption of hwnd to name name (a load names its layout when it is done). */
-bool CaptionNames(HWND hwnd, const wchar_t* name, DWORD ms) {
-  return WaitFor([&] { return Caption(hwnd).find(name) != std::wstring::npos; }, ms);
-}
-
-/**
- * A file command as a user gives it (257 open, 259 save as): the command, the name typed into the file
- * dialog, OK. No box may follow.
- */
-void FileThroughTheMenu(DWORD pid, HWND main, int id, const wchar_t* name) {
-  PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  HWND open = FindWindowOf(pid, L"#32770", kWaitMs, true);
-  ASSERT_NE(open, nullptr) << "no file dialog";
-  WaitFor([open] { return GetDlgItem(open, 1148) || GetDlgItem(open, 1152); });
-  WaitAnswering(open);
-  for (int id : {1148, 1152})  // the name field: combo box or edit
-    if (HWND f = GetDlgItem(open, id)) SetWindowTextW(f, name);
-  PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(open, IDOK));
-  ASSERT_TRUE(WaitGone(open)) << "the file dialog did not take the name";
-  std::vector<std::wstring> boxes;
-  CommandAnsweringBoxes(pid, main, -1, &boxes);
-  for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
-}
-
 // A layout opened through File > Open stands whole in the edit window at once: first an empty one over the
 // demo (nothing of the demo may stay), then the demo again over the empty one (drawn whole, not cell by cell).
 TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
@@ -749,91 +515,518 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
   EmptyFolder(dir);
 }
 
-/** The visible dialog window of process pid that has a control with id, waiting up to ms; 0 when none shows. */
-HWND DialogWith(DWORD pid, int id, DWORD ms = kWaitMs) {
-  struct Want {
-    DWORD pid;
-    int id;
-    HWND found;
-  } want{pid, id, nullptr};
+//--- Dialogs driven as a user drives them
+
+/** The shown dialog of process pid that has a control child, once it takes input; 0 when none comes. */
+HWND DialogWith(DWORD pid, int child) {
+  Found f{pid, L"#32770", true, nullptr, child};
   WaitFor([&] {
-    EnumWindows([](HWND h, LPARAM lp) -> BOOL {
-      auto* w = reinterpret_cast<Want*>(lp);
-      wchar_t cls[16] = L"";
-      DWORD p = 0;
-      GetWindowThreadProcessId(h, &p);
-      if (p == w->pid && IsWindowVisible(h) && GetClassNameW(h, cls, 16) && !wcscmp(cls, L"#32770") &&
-          GetDlgItem(h, w->id)) {
-        w->found = h;
-        return FALSE;
-      }
-      return TRUE;
-    }, (LPARAM)&want);
-    return want.found && WaitAnswering(want.found);
-  }, ms);
-  return want.found;
+    EnumWindows(FindTop, (LPARAM)&f);
+    return f.hwnd != nullptr;
+  });
+  if (f.hwnd) WaitAnswering(f.hwnd);
+  return f.hwnd;
 }
 
-void Click(HWND dlg, int id) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id)); }
+/** Whether the window's caption ends with the text (a numbered box ends with its number). */
+/** A shown message box of process pid whose caption ends with its number; 0 when none comes. */
+HWND BoxNumbered(DWORD pid, const wchar_t* number) {
+  HWND box = nullptr;
+  WaitFor([&] {
+    HWND b = FindWindowOf(pid, L"#32770", 0, true);
+    if (CaptionEndsWith(b, number)) box = b;
+    return box != nullptr;
+  });
+  if (box) WaitAnswering(box);
+  return box;
+}
 
-/** The pixels of a window's client area as the screen shows them (row by row, 0xRRGGBB). */
-std::vector<uint32_t> ScreenPixels(HWND wnd, const RECT& r) {
-  POINT o = {r.left, r.top};
-  ClientToScreen(wnd, &o);
-  std::vector<uint32_t> px;
-  HDC screen = GetDC(nullptr);
-  for (int y = 0; y < r.bottom - r.top; y++)
-    for (int x = 0; x < r.right - r.left; x++) {
-      const COLORREF c = GetPixel(screen, o.x + x, o.y + y);
-      px.push_back((uint32_t)(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)));
+void Type(HWND dlg, int id, const wchar_t* text) { SetWindowTextW(GetDlgItem(dlg, id), text); }
+/** Types each text into its field of the dialog. */
+void Fill(HWND dlg, std::initializer_list<std::pair<int, const wchar_t*>> fields) {
+  for (const auto& f : fields) Type(dlg, f.first, f.second);
+}
+/** The text of a control of another process (an edit keeps its own: the window text is not enough). */
+std::wstring FieldText(HWND dlg, int id) {
+  wchar_t buf[256] = L"";
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(GetDlgItem(dlg, id), WM_GETTEXT, 256, (LPARAM)buf, SMTO_ABORTIFHUNG, kWaitMs, &got);
+  return buf;
+}
+
+/** The digits of a text, in order. */
+std::wstring Digits(const std::wstring& t) {
+  std::wstring d;
+  for (wchar_t c : t)
+    if (c >= L'0' && c <= L'9') d += c;
+  return d;
+}
+
+/** A folder of the program's own for one test, with an options file that only sets the section. */
+std::wstring TestFolder(const wchar_t* name) {
+  const std::wstring dir = ProgramDir() + name + L"\\";
+  EmptyFolder(dir);
+  EXPECT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+  const std::string ini = "[ZORV_387]\r\n";
+  WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
+  return dir;
+}
+
+/** Edit train (command 372) for line 1 and the number: the train dialog, or 0. */
+HWND OpenTrainDialog(DWORD pid, HWND main, const wchar_t* number) {
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(372, 0), 0);
+  HWND ask = DialogWith(pid, 141);
+  if (!ask) return nullptr;
+  Fill(ask, {{140, L"1"}, {141, number}});
+  if (!Press(ask, IDOK)) return nullptr;
+  return DialogWith(pid, 127);
+}
+
+/**
+ * Runs zorvsim with the demo and the given switches in a folder of its own, hands its main window to the user's
+ * steps, then closes it without saving and sees a clean exit.
+ */
+template <class Steps>
+void WithDemo(const wchar_t* folder, const wchar_t* switches, Steps steps) {
+  const std::wstring dir = TestFolder(folder);
+  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (std::wstring(switches) + L" /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
+  EndAtScopeExit endMain{pi};
+  HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
+  EXPECT_NE(main, nullptr);
+  if (main) {
+    steps(pi.dwProcessId, main);
+    CloseWithoutSaving(pi.dwProcessId, main);
+  }
+  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
+  EmptyFolder(dir);
+}
+
+// The demo's train of three vehicles, out on its loop, split one vehicle from its tail through the train dialog's
+// separation button: the rear vehicle stays as train 1 waiting to be coupled, the front two run on as a new train.
+TEST(DialogRun, TrainSplitFromTheTail) {
+  WithDemo(L"split137", L"/Q", [](DWORD pid, HWND main) {
+    // The separation button is offered once the train has left its depot. While the cell ahead of its head
+    // takes no part (a buffer stop, a depot track: message 482) the user tries again as the train moves on.
+    HWND sep = nullptr;
+    bool split = false;
+    ASSERT_TRUE(WaitFor([&] {
+      HWND train = OpenTrainDialog(pid, main, L"1");
+      if (!train) return true;
+      if (!IsWindowEnabled(GetDlgItem(train, 127))) return !Press(train, IDCANCEL);
+      if (!Press(train, 127) || !(sep = DialogWith(pid, 196))) return true;
+      EXPECT_EQ(Digits(FieldText(sep, 191)), L"12");  // "1 to 2": a train of three vehicles
+      Type(sep, 140, L"-1");
+      WriteReviewPicture(sep, L"split_from_tail.bmp");
+      if (!Press(sep, IDOK) || !WaitAnswering(main)) return true;
+      // Split at once, or a box on its way (shown or not yet).
+      if (!FindWindowOf(pid, L"#32770", 0)) return split = true;
+      HWND box = FindWindowOf(pid, L"#32770", kWaitMs, true);
+      if (!CaptionEndsWith(box, L"482")) return true;  // any other answer ends the test
+      Press(box, IDOK);
+      return !(sep = DialogWith(pid, 196)) || !Press(sep, IDCANCEL);
+    }, 3 * kWaitMs));
+    if (!split) {
+      const std::wstring c = Caption(FindWindowOf(pid, L"#32770", 0, true));
+      FAIL() << "not split; a box: " << std::string(c.begin(), c.end());
     }
-  ReleaseDC(nullptr, screen);
-  return px;
+    std::vector<std::wstring> boxes;
+    CommandAnsweringBoxes(pid, main, -1, &boxes);
+    for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
+
+    // The front part runs on as train 99999 with two vehicles.
+    HWND train = OpenTrainDialog(pid, main, L"99999");
+    ASSERT_NE(train, nullptr);
+    EXPECT_EQ(FieldText(train, 140), L"99999");
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(train, 127)));
+    ASSERT_TRUE(Press(train, 127));
+    sep = DialogWith(pid, 196);
+    ASSERT_NE(sep, nullptr);
+    EXPECT_EQ(Digits(FieldText(sep, 191)), L"11");  // "1 to 1"
+    ASSERT_TRUE(Press(sep, IDCANCEL));
+    // The rear vehicle kept number 1 and waits to be coupled: nothing left to split.
+    train = OpenTrainDialog(pid, main, L"1");
+    ASSERT_NE(train, nullptr);
+    EXPECT_EQ(FieldText(train, 140), L"1");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(train, 127)));
+    WriteReviewPicture(train, L"split_rear_part.bmp");
+    ASSERT_TRUE(Press(train, IDCANCEL));
+  });
+}
+
+// A new installation stored through its properties (maximum 5, threshold 3), then a name no installation has yet
+// typed into a depot track's departure condition and created at the question: the new one has 5 and 3 as well.
+TEST(DialogRun, InstallationCreatedFromAConditionTakesTheRememberedValues) {
+  WithDemo(L"siga137", L"/Q /STOP", [](DWORD pid, HWND main) {
+    ASSERT_NE(FindWindowOf(pid, ZORV_CLASS_EDIT, kWaitMs, true), nullptr);
+    // Installations > New: the properties dialog.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(425, 0), 0);
+    HWND list = DialogWith(pid, 590);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Press(list, 122));
+    HWND props = DialogWith(pid, 171);
+    ASSERT_NE(props, nullptr);
+    Fill(props, {{170, L"Erst"}, {171, L"5"}, {172, L"3"}});
+    ASSERT_TRUE(Press(props, IDOK));
+    list = DialogWith(pid, 590);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Press(list, IDCANCEL));
+    // The cursor onto the demo's depot track, and its properties.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
+    HWND go = DialogWith(pid, 142);
+    ASSERT_NE(go, nullptr);
+    Fill(go, {{140, L"32763"}, {141, L"32770"}, {142, L"0"}});
+    ASSERT_TRUE(Press(go, IDOK));
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
+    HWND track = DialogWith(pid, 143);
+    ASSERT_NE(track, nullptr);
+    Type(track, 143, L"Neu");
+    ASSERT_TRUE(Press(track, IDOK));
+    HWND ask = BoxNumbered(pid, L"958");
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(Press(ask, IDYES));
+    std::vector<std::wstring> boxes;
+    CommandAnsweringBoxes(pid, main, -1, &boxes);
+    for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
+    // Installations > Find "Neu": its properties.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(328, 0), 0);
+    HWND find = DialogWith(pid, 140);
+    ASSERT_NE(find, nullptr);
+    Type(find, 140, L"Neu");
+    ASSERT_TRUE(Press(find, IDOK));
+    props = DialogWith(pid, 171);
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(Digits(FieldText(props, 171)), L"5");
+    EXPECT_EQ(Digits(FieldText(props, 172)), L"3");
+    EXPECT_EQ(Digits(FieldText(props, 173)), L"0");
+    EXPECT_EQ(Digits(FieldText(props, 228)), L"1");  // named by the depot track
+    WriteReviewPicture(props, L"installation_from_condition.bmp");
+    ASSERT_TRUE(Press(props, IDCANCEL));
+  });
+}
+
+}  // namespace
+
+namespace {
+
+/** The client area of a window as the screen shows it. */
+std::vector<uint32_t> ClientNow(HWND hwnd) {
+  RECT r;
+  return GetClientRect(hwnd, &r) ? ScreenRect(hwnd, 0, 0, r.right, r.bottom) : std::vector<uint32_t>{};
+}
+
+/** The share (0..1) of pixels that differ between two pictures of one window; 1 when they cannot be compared. */
+double ChangedShare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.empty() || a.size() != b.size()) return 1;
+  size_t n = 0;
+  for (size_t i = 0; i < a.size(); i++) n += a[i] != b[i];
+  return double(n) / double(a.size());
+}
+
+/** The client picture once it stands still (two readings alike). */
+std::vector<uint32_t> StillPicture(HWND hwnd) {
+  std::vector<uint32_t> last, now;
+  WaitFor([&] {
+    now = ClientNow(hwnd);
+    const bool same = !now.empty() && now == last;
+    last = now;
+    return same;
+  });
+  return now;
+}
+
+/** A key as a user presses it: down, then up (or only one of them). */
+void Key(WORD vk, bool down = true, bool up = true) {
+  if (down) keybd_event((BYTE)vk, 0, 0, 0);
+  if (up) keybd_event((BYTE)vk, 0, KEYEVENTF_KEYUP, 0);
+}
+
+/** The right mouse button pressed (and released unless held) at a client point of a window, as a user does it. */
+void RightButtonAt(HWND hwnd, int x, int y, bool release) {
+  POINT p = {x, y};
+  ClientToScreen(hwnd, &p);
+  SetCursorPos(p.x, p.y);
+  mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+  if (release) mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+}
+
+/** Brings a window of the program to the front, as the user's click would; false when it does not come. */
+bool Foreground(HWND hwnd) {
+  return WaitFor([&] {
+    if (GetForegroundWindow() == hwnd) return true;
+    SetForegroundWindow(hwnd);
+    return false;
+  }, 10000);
+}
+
+/** The dialog box that a command posted to wnd opens in process pid, once it answers; 0 when none comes. */
+HWND DialogOf(DWORD pid, HWND wnd, int id) {
+  PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  HWND dlg = FindWindowOf(pid, L"#32770", kWaitMs, true);
+  if (dlg) WaitAnswering(dlg);
+  return dlg;
+}
+
+std::wstring ItemText(HWND dlg, int id) {
+  wchar_t buf[256] = L"";
+  GetDlgItemTextW(dlg, id, buf, 256);
+  return buf;
+}
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+// The alarm field (status field 27) as the user reads it: "STOP" while the simulation stands, the
+// alarm (none: dashes and colons) while it runs. Told apart by the rows the text inks: the letters
+// reach the full height of the line, dashes and colons only a few rows.
+struct AlarmField {
+  HWND main;
+  int x, y, w, h;
+  explicit AlarmField(HWND m) : main(m) {
+    x = GetStatusField(27, &y, &w, &h);
+    // The pixels are read from the screen, which the other tests' windows share: none may cover these.
+    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  int InkRows() const {
+    const std::vector<uint32_t> px = ScreenRect(main, x, y, w, h);
+    if (px.empty()) return -1;
+    std::map<uint32_t, int> n;
+    uint32_t bg = px[0];
+    for (uint32_t c : px)
+      if (++n[c] > n[bg]) bg = c;
+    int rows = 0;
+    for (int r = 0; r < h; r++) {
+      bool ink = false;
+      for (int c = 0; c < w && !ink; c++) ink = px[(size_t)r * w + c] != bg;
+      rows += ink;
+    }
+    return rows;
+  }
+  bool ShowsStop() const { return InkRows() >= 8; }
+  bool ShowsRunning() const {
+    const int r = InkRows();
+    return r > 0 && r <= 6;
+  }
+};
+
+// Run and stop, File > Open and a start with a layout: the alarm field shows STOP exactly while the
+// simulation stands, at once, without waiting for the next repaint of the status strip.
+TEST(UserRun, AlarmFieldShowsWhetherTheSimulationRuns) {
+  {
+    Session s(L"alarm136\\", L"zorvsim.exe", L"/Q");
+    ASSERT_NE(s.edit, nullptr);
+    [&] {
+      const AlarmField field(s.main);
+      ASSERT_TRUE(WaitFor([&] { return field.ShowsRunning(); })) << "the demo runs: " << field.InkRows() << " rows";
+      PostMessageW(s.main, WM_COMMAND, MAKEWPARAM(384, 0), 0);  // Alt+S: stop
+      EXPECT_TRUE(WaitFor([&] { return field.ShowsStop(); })) << "stopped, but " << field.InkRows() << " rows";
+      PostMessageW(s.main, WM_COMMAND, MAKEWPARAM(384, 0), 0);  // run again
+      EXPECT_TRUE(WaitFor([&] { return field.ShowsRunning(); })) << "running, but " << field.InkRows() << " rows";
+
+      FileThroughTheMenu(s.pi.dwProcessId, s.main, 259, L"demo.nt3");
+      WaitFor([&] { return !ReadFileBytes(s.dir + L"demo.nt3").empty(); });
+      FileThroughTheMenu(s.pi.dwProcessId, s.main, 257, L"demo.nt3");
+      EXPECT_TRUE(CaptionNames(s.main, L"demo.nt3", kWaitMs));
+      EXPECT_TRUE(WaitFor([&] { return field.ShowsRunning(); })) << "opened and running: " << field.InkRows() << " rows";
+      PostMessageW(s.main, WM_COMMAND, MAKEWPARAM(384, 0), 0);
+      EXPECT_TRUE(WaitFor([&] { return field.ShowsStop(); })) << "stopped, but " << field.InkRows() << " rows";
+    }();
+    EXPECT_EQ(s.Close(), 0u);
+  }
+  // The viewer started with the layout runs it, and says so.
+  Session v(L"alarm136\\", L"zorvview.exe", L"demo.nt3", true);
+  ASSERT_NE(v.main, nullptr);
+  EXPECT_TRUE(CaptionNames(v.main, L"demo.nt3", kWaitMs));
+  const AlarmField field(v.main);
+  EXPECT_TRUE(WaitFor([&] { return field.ShowsRunning(); })) << "the viewer runs: " << field.InkRows() << " rows";
+  EXPECT_EQ(v.Close(), 0u);
+  EmptyFolder(v.dir);
+}
+
+// Started with words it does not know (no slashes), the program shows its usage box; the session ending
+// meanwhile closes its main window. It ends without a closing message (its texts are not loaded) and
+// leaves the options file it never read as it was.
+TEST(Smoke, ClosedAtTheUsageBoxEndsWithoutAClosingMessage) {
+  const std::wstring dir = ProgramDir() + L"usage136\\";
+  const std::wstring ini = FreshFolderWithOptions(dir);
+  const std::vector<unsigned char> before = ReadFileBytes(ini);
+  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", L"N Q", dir);
+  EndAtScopeExit endMain{pi};
+  HWND usage = FindWindowOf(pi.dwProcessId, L"#32770", kWaitMs, true);
+  ASSERT_NE(usage, nullptr) << "no usage box";
+  HWND main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, kWaitMs);
+  ASSERT_NE(main, nullptr);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  // Whatever comes up besides the usage box is a closing message.
+  std::vector<std::wstring> others;
+  WaitFor([&] {
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) return true;
+    HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 0, true);
+    if (box && box != usage) {
+      others.push_back(Caption(box));
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      WaitGone(box);
+      return false;
+    }
+    // Once the main window is gone the usage box may go too.
+    if (box == usage && !IsWindow(main)) PostMessageW(usage, WM_COMMAND, IDOK, 0);
+    return false;
+  });
+  for (const std::wstring& c : others) ADD_FAILURE() << "a box after the usage box: " << Narrow(c);
+  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
+  EXPECT_EQ(ReadFileBytes(ini), before) << "the options file was written";
+  EmptyFolder(dir);
+}
+
+/** The distance the followed train has run, from the edit window's caption ("Distance=1.163 km"); -1 when none. */
+double FollowedDistance(HWND edit) {
+  const std::wstring c = Caption(edit);
+  const size_t at = c.find(L"Distance=");
+  if (at == std::wstring::npos || c.find(L"Train followed") == std::wstring::npos) return -1;
+  return wcstod(c.c_str() + at + 9, nullptr);
+}
+
+// A train is followed; the user opens the View menu with Alt+V and chooses Cells 4:1 with the keys. The
+// window keeps following: the caption's distance goes on, and the view goes after the train in a round of
+// the demo loop, which is larger than the window at that zoom.
+TEST(UserRun, FollowingGoesOnThroughAZoomChosenInTheMenu) {
+  Session s(L"follow136\\", L"zorvsim.exe", L"/Q");
+  ASSERT_NE(s.edit, nullptr);
+  [&] {
+    HWND edit = s.edit;
+    SetWindowPos(edit, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HWND dlg = DialogOf(s.pi.dwProcessId, edit, 373);  // Trains > Follow train: line 1, train 1
+    ASSERT_NE(dlg, nullptr);
+    PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitGone(dlg));
+    ASSERT_TRUE(WaitFor([&] { return FollowedDistance(edit) >= 0; })) << "not followed: " << Narrow(Caption(edit));
+
+    ASSERT_TRUE(Foreground(edit));
+    Key(VK_MENU, true, false);
+    Key('V');
+    Key(VK_MENU, false, true);
+    ASSERT_NE(FindWindowOf(s.pi.dwProcessId, L"#32768", kWaitMs, true), nullptr) << "no View menu";
+    for (int i = 0; i < 9; i++) Key(VK_DOWN);  // Zoom in .. Level down, then Cells 8:1, 6:1, 4:1
+    Key(VK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return Caption(edit).find(L"Scale 4:1") != std::wstring::npos; })) << Narrow(Caption(edit));
+
+    // A running train changes a few cells of the picture; the view going after it shifts the whole window.
+    const double start = FollowedDistance(edit);
+    std::vector<uint32_t> last = ClientNow(edit);
+    int moves = 0;
+    const bool ran = WaitFor([&] {
+      std::vector<uint32_t> now = ClientNow(edit);
+      if (ChangedShare(last, now) > 0.06) moves++;  // the train alone: up to 3 %, a shifted view: 9 % and more
+      last.swap(now);
+      return FollowedDistance(edit) >= start + 1.0;
+    });
+    EXPECT_TRUE(ran) << "the caption's distance stands: " << Narrow(Caption(edit));
+    // A round of the loop, larger than the window both ways at 4:1, makes the view go after it more than once.
+    EXPECT_GE(moves, 2) << "the view stood while the train ran a round";
+  }();
+  EXPECT_EQ(s.Close(), 0u);
+  EmptyFolder(s.dir);
+}
+
+// Options > Mouse options says what its choices do, and they do it: the right button pressed at the edge of
+// the active edit window scrolls the view while it is held (and opens no context menu), or, chosen so, opens
+// the context menu there as anywhere else.
+TEST(UserRun, MouseOptionsSayWhatTheRightButtonDoesAtTheEdge) {
+  Session s(L"mouse136\\", L"zorvsim.exe", L"/Q /STOP");  // standing still: only the view changes the picture
+  ASSERT_NE(s.edit, nullptr);
+  [&] {
+    HWND edit = s.edit;
+    const DWORD pid = s.pi.dwProcessId;
+    SetWindowPos(edit, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HWND dlg = DialogOf(pid, edit, 393);
+    ASSERT_NE(dlg, nullptr);
+    // The right button's group names the window edge, the two-button group the level it changes.
+    EXPECT_NE(ItemText(dlg, 190).find(L"edge"), std::wstring::npos) << Narrow(ItemText(dlg, 190));
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 401), BST_CHECKED) << "scrolling at the edge is the first choice";
+    EXPECT_NE(ItemText(dlg, 194).find(L"button"), std::wstring::npos) << Narrow(ItemText(dlg, 194));
+    for (int id : {405, 406}) EXPECT_NE(ItemText(dlg, id).find(L"level"), std::wstring::npos) << Narrow(ItemText(dlg, id));
+    PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitGone(dlg));
+
+    RECT rc;
+    GetClientRect(edit, &rc);
+    ASSERT_TRUE(Foreground(edit));
+    const std::vector<uint32_t> before = StillPicture(edit);
+    RightButtonAt(edit, 5, rc.bottom / 2, false);  // held inside the left edge
+    EXPECT_TRUE(WaitFor([&] { return ChangedShare(before, ClientNow(edit)) > 0.01; })) << "the view does not scroll";
+    const std::vector<uint32_t> moved = ClientNow(edit);
+    EXPECT_TRUE(WaitFor([&] { return ClientNow(edit) != moved; })) << "the view stops while the button is held";
+    mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+    const std::vector<uint32_t> released = StillPicture(edit);
+    EXPECT_FALSE(WaitFor([&] { return ClientNow(edit) != released; }, 1000)) << "the view goes on after the release";
+    EXPECT_EQ(FindWindowOf(pid, L"#32768", 0, true), nullptr) << "a context menu after scrolling";
+
+    dlg = DialogOf(pid, edit, 393);
+    ASSERT_NE(dlg, nullptr);
+    SendMessageW(GetDlgItem(dlg, 400), BM_CLICK, 0, 0);  // the right button opens the context menu
+    PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitGone(dlg));
+    ASSERT_TRUE(Foreground(edit));
+    RightButtonAt(edit, 5, rc.bottom / 2, true);
+    HWND menu = FindWindowOf(pid, L"#32768", kWaitMs, true);
+    EXPECT_NE(menu, nullptr) << "no context menu at the edge";
+    if (menu) {
+      Key(VK_ESCAPE);
+      WaitGone(menu);
+    }
+  }();
+  EXPECT_EQ(s.Close(), 0u);
+  EmptyFolder(s.dir);
+}
+
+// Help opened with F1, then File > Exit: after the closing message the process ends.
+TEST(UserRun, ExitAfterHelpEndsTheProgram) {
+  Session s(L"help136\\", L"zorvsim.exe", L"/Q /STOP");
+  ASSERT_NE(s.edit, nullptr);
+  ASSERT_TRUE(Foreground(s.edit));
+  Key(VK_F1);
+  ASSERT_NE(FindWindowOf(s.pi.dwProcessId, L"HH Parent", kWaitMs, true), nullptr) << "no help window";
+  PostMessageW(s.edit, WM_COMMAND, MAKEWPARAM(266, 0), 0);  // File > Exit
+  int boxes = 0;
+  EXPECT_EQ(AnswerBoxesAndWait(s.pi, &boxes), 0u);
+  EXPECT_EQ(boxes, 1) << "the closing message, and nothing else";
+  EmptyFolder(s.dir);
 }
 
 // The demo as a user meets it: a new train made of the demo locomotive needs no question about a head
-// vehicle (the locomotive is one), and the depot list explains each count once, its headings over their
-// values.
+// vehicle (the locomotive is one), and the depot list explains each count once, its headings over their values.
 TEST(DialogRun, DemoLocomotiveHeadsATrainAndTheDepotListReadsRight) {
-  const std::wstring dir = ProgramDir() + L"dlgrun136\\";
-  EmptyFolder(dir);
-  ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
-  const std::string ini = "[ZORV_387]\r\n";
-  WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
-  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"/Q /STOP /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
-  EndAtScopeExit endMain{pi};
-  [&] {
-    HWND main = MainWindowAnsweringBoxes(pi.dwProcessId);
-    ASSERT_NE(main, nullptr);
-    ASSERT_NE(FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true), nullptr);
-
+  WithDemo(L"dlgrun136", L"/Q /STOP", [](DWORD pid, HWND main) {
+    const auto shown = [pid](int child) {
+      Found f{pid, L"#32770", true, nullptr, child};
+      EnumWindows(FindTop, (LPARAM)&f);
+      return f.hwnd;
+    };
     // Trains > New train, Composition..., the first vehicle (the demo locomotive) appended, OK.
-    SendNotifyMessageW(main, WM_COMMAND, MAKEWPARAM(368, 0), 0);
-    HWND train = DialogWith(pi.dwProcessId, 143);  // the maximum speed's field
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(368, 0), 0);
+    HWND train = DialogWith(pid, 143);  // the maximum speed's field
     ASSERT_NE(train, nullptr) << "no new-train dialog";
-    Click(train, 121);
-    HWND compose = DialogWith(pi.dwProcessId, 590);  // the list of vehicles
+    ASSERT_TRUE(Press(train, 121));
+    HWND compose = DialogWith(pid, 590);  // the vehicles of the loaded sets
     ASSERT_NE(compose, nullptr) << "no composition dialog";
-    ASSERT_NE(GetDlgItem(compose, 122), nullptr);
-    Click(compose, 122);
+    PostMessageW(compose, WM_COMMAND, MAKEWPARAM(122, BN_CLICKED), (LPARAM)GetDlgItem(compose, 122));
     ASSERT_TRUE(WaitAnswering(compose));
-    Click(compose, IDOK);
-    ASSERT_TRUE(WaitGone(compose));
-    // Back in the train dialog, no question on the way (a question box has Yes and No).
-    HWND next = DialogWith(pi.dwProcessId, 143, 5000);
-    HWND question = DialogWith(pi.dwProcessId, IDYES, 100);
-    const std::wstring text = question ? Caption(GetDlgItem(question, 190)) : L"";
-    EXPECT_EQ(question, nullptr) << "a question before the composition was taken: \""
-                                 << (question ? std::string(text.begin(), text.end()) : "") << "\"";
-    if (question) Click(question, IDYES);
-    if (!next) next = DialogWith(pi.dwProcessId, 143);
+    ASSERT_TRUE(Press(compose, IDOK));
+    // The train dialog again, without a question on the way (a question has Yes and No).
+    HWND next = nullptr, question = nullptr;
+    WaitFor([&] { return (next = shown(143)) != nullptr || (question = shown(IDYES)) != nullptr; });
+    if (question) {
+      WaitAnswering(question);
+      const std::wstring text = Caption(GetDlgItem(question, 190));
+      ADD_FAILURE() << "a question before the composition was taken: \"" << std::string(text.begin(), text.end()) << "\"";
+      ASSERT_TRUE(Press(question, IDYES));
+      next = DialogWith(pid, 143);
+    }
     ASSERT_NE(next, nullptr);
-    Click(next, IDCANCEL);
-    ASSERT_TRUE(WaitGone(next));
+    WaitAnswering(next);
+    ASSERT_TRUE(Press(next, IDCANCEL));
 
-    // Edit > Depot tracks: the legend's lines are all different, the headings stand over the first row.
-    SendNotifyMessageW(main, WM_COMMAND, MAKEWPARAM(421, 0), 0);
-    HWND depots = DialogWith(pi.dwProcessId, 206);
+    // Edit > Depot tracks: the legend's lines all differ, the headings stand over the first row.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(421, 0), 0);
+    HWND depots = DialogWith(pid, 206);
     ASSERT_NE(depots, nullptr) << "no depot list";
     std::set<std::wstring> legend;
     for (int c = 202; c <= 206; c++) legend.insert(Caption(GetDlgItem(depots, c)));
@@ -841,11 +1034,11 @@ TEST(DialogRun, DemoLocomotiveHeadsATrainAndTheDepotListReadsRight) {
     HWND list = GetDlgItem(depots, 590);
     RECT row;
     SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&row);
-    const std::vector<uint32_t> px = ScreenPixels(list, row);
     const int w = row.right - row.left, h = row.bottom - row.top;
-    // Inside the focus frame of the selected row.
-    std::vector<std::pair<int, int>> runs = InkRuns(px, w, h, px[(size_t)(h / 2) * w + w - 4], 2, w - 2);
-    // Name, short name, track, value, installation and the six counts under 190..200.
+    const std::vector<uint32_t> px = ScreenRect(list, row.left, row.top, w, h);
+    ASSERT_EQ(px.size(), (size_t)w * h) << "the list cannot be read";
+    // Inside the focus frame of the selected row: name, short name, track, value, installation, six counts.
+    const std::vector<std::pair<int, int>> runs = InkRuns(px, w, h, px[(size_t)(h / 2) * w + w - 4], 2, w - 2);
     ASSERT_EQ(runs.size(), 11u);
     for (int i = 0; i < 11; i++) {
       RECT head;
@@ -855,13 +1048,8 @@ TEST(DialogRun, DemoLocomotiveHeadsATrainAndTheDepotListReadsRight) {
           << "heading " << 190 + i << " spans " << head.left << ".." << head.right << ", its value " << runs[i].first
           << ".." << runs[i].second;
     }
-    Click(depots, IDCANCEL);
-    ASSERT_TRUE(WaitGone(depots));
-    std::vector<std::wstring> boxes;
-    CommandAnsweringBoxes(pi.dwProcessId, main, 0, &boxes);
-  }();
-  EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
-  EmptyFolder(dir);
+    ASSERT_TRUE(Press(depots, IDCANCEL));
+  });
 }
 
 }  // namespace
