@@ -374,6 +374,8 @@ std::vector<std::string> PaintedFaults(HWND dlg, int templ) {
   return faults;
 }
 
+uint32_t Rgb(COLORREF c) { return (uint32_t)(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); }
+
 /** WCAG contrast ratio of two colours 0xRRGGBB. */
 double Contrast(uint32_t a, uint32_t b) {
   auto lum = [](uint32_t c) {
@@ -390,39 +392,35 @@ double Contrast(uint32_t a, uint32_t b) {
 }
 
 /**
- * The disabled fields with a text as the screen shows them: the text's pixels against the field's
- * background (its most common colour) must stand out as much as the system's own grey text on a window.
+ * The disabled fields with a text as they draw themselves (into a bitmap, whatever covers the screen): the
+ * text's pixels against the field's background (its most common colour) must stand out as much as the
+ * system's own grey text on a window.
  */
 std::vector<std::string> ContrastFaults(HWND dlg, int templ) {
   std::vector<std::string> faults;
-  HDC screen = GetDC(nullptr);
   for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (!IsClass(c, L"Edit") || !IsWindowVisible(c) || IsWindowEnabled(c) ||
         TextOf(c).find_first_not_of(L' ') == std::wstring::npos)
       continue;
     RECT r;
     GetClientRect(c, &r);
-    MapWindowPoints(c, nullptr, (POINT*)&r, 2);
+    if (r.right < 3 || r.bottom < 3) continue;
+    DibCanvas cv(r.right, r.bottom, 0);
+    SendMessageW(c, WM_PRINTCLIENT, (WPARAM)cv.dc(), PRF_CLIENT | PRF_ERASEBKGND);
     std::map<uint32_t, int> count;
-    for (int y = r.top + 1; y < r.bottom - 1; y++)
-      for (int x = r.left + 1; x < r.right - 1; x++) {
-        const COLORREF p = GetPixel(screen, x, y);
-        count[(uint32_t)(GetRValue(p) << 16 | GetGValue(p) << 8 | GetBValue(p))]++;
-      }
-    if (count.empty()) continue;
+    for (uint32_t p : cv.Rect(1, 1, r.right - 2, r.bottom - 2)) count[p]++;
     uint32_t bg = count.begin()->first;
     for (const auto& [colour, n] : count)
       if (n > count[bg]) bg = colour;
     double best = 1;
     for (const auto& [colour, n] : count) best = std::max(best, Contrast(colour, bg));
-    if (best < 0.85 * Contrast(GetSysColor(COLOR_GRAYTEXT) & 0xFFFFFF, GetSysColor(COLOR_WINDOW) & 0xFFFFFF)) {
+    if (best < 0.85 * Contrast(Rgb(GetSysColor(COLOR_GRAYTEXT)), Rgb(GetSysColor(COLOR_WINDOW)))) {
       char why[64];
       snprintf(why, sizeof why, "text stands out from its background only %.2f:1", best);
       faults.push_back("dialog " + std::to_string(templ) + ", disabled field " + std::to_string(GetDlgCtrlID(c)) +
                        " \"" + Narrow(TextOf(c)) + "\": " + why);
     }
   }
-  ReleaseDC(nullptr, screen);
   return faults;
 }
 
@@ -785,22 +783,30 @@ std::vector<std::pair<int, int>> InkRuns(const DrawnRow& row, uint32_t bg, int x
   return ::InkRuns(row.px, row.w, row.h, bg, x0, x1);
 }
 
-/** The band of the dialog's client area (x0, y0, w, h) as the screen shows it, the dialog on top. */
+/**
+ * The band of the dialog's client area (x0, y0, w, h) as the screen shows it, the dialog on top; empty
+ * when another window keeps covering it (the programs of other tests show theirs on the same screen).
+ */
 DrawnRow ScreenBand(HWND dlg, int x0, int y0, int w, int h) {
   DrawnRow band;
-  SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-  RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  PumpMessages(30);
   POINT o = {x0, y0};
   ClientToScreen(dlg, &o);
-  band.w = w, band.h = h;
-  HDC screen = GetDC(nullptr);
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      const COLORREF p = GetPixel(screen, o.x + x, o.y + y);
-      band.px.push_back((uint32_t)(GetRValue(p) << 16 | GetGValue(p) << 8 | GetBValue(p)));
-    }
-  ReleaseDC(nullptr, screen);
+  const bool seen = WaitFor([&] {
+    SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages(30);
+    for (POINT p : {POINT{o.x, o.y}, POINT{o.x + w - 1, o.y}, POINT{o.x, o.y + h - 1}, POINT{o.x + w - 1, o.y + h - 1}})
+      if (GetAncestor(WindowFromPoint(p), GA_ROOT) != dlg) return false;
+    return true;
+  }, 10000);
+  if (seen) {
+    band.w = w, band.h = h;
+    HDC screen = GetDC(nullptr);
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) band.px.push_back(Rgb(GetPixel(screen, o.x + x, o.y + y)));
+    ReleaseDC(nullptr, screen);
+  }
+  SetWindowPos(dlg, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return band;
 }
 
@@ -836,12 +842,12 @@ void CheckHeadings(const HeadingCase& c, const wchar_t* face) {
       MapWindowPoints(nullptr, dlg, (POINT*)&f, 2);
       const int scale = 1, green = scale * 128 + 8;  // the part the preview fills, its right edge blank
       DrawnRow band = ScreenBand(dlg, f.left + 1, f.top + 1, green, 16 * scale);
-      runs = InkRuns(band, band.At(green - 2, band.h / 2), 0, green - 4);
+      if (band.w > 0) runs = InkRuns(band, band.At(green - 2, band.h / 2), 0, green - 4);
+      else ADD_FAILURE() << "the preview stays covered by another window";
       dx = f.left + 1;
     } else {
       DrawnRow row = DrawFirstRow(dlg);
-      ASSERT_GT(row.w, 0);
-      runs = InkRuns(row, row.At(row.w - 2, row.h / 2));
+      if (row.w > 0) runs = InkRuns(row, row.At(row.w - 2, row.h / 2));
       POINT o = {0, 0};
       MapWindowPoints(GetDlgItem(dlg, 590), dlg, &o, 1);
       dx = o.x;

@@ -1035,10 +1035,21 @@ TEST(DialogRun, DemoLocomotiveHeadsATrainAndTheDepotListReadsRight) {
     RECT row;
     SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&row);
     const int w = row.right - row.left, h = row.bottom - row.top;
-    const std::vector<uint32_t> px = ScreenRect(list, row.left, row.top, w, h);
-    ASSERT_EQ(px.size(), (size_t)w * h) << "the list cannot be read";
-    // Inside the focus frame of the selected row: name, short name, track, value, installation, six counts.
-    const std::vector<std::pair<int, int>> runs = InkRuns(px, w, h, px[(size_t)(h / 2) * w + w - 4], 2, w - 2);
+    // Read once nothing covers the row (the programs of other tests show their windows on the same screen).
+    POINT corner[2] = {{row.left, row.top}, {row.right - 1, row.bottom - 1}};
+    MapWindowPoints(list, nullptr, corner, 2);
+    EXPECT_TRUE(WaitFor([&] {
+      SetWindowPos(depots, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      return WindowFromPoint(corner[0]) == list && WindowFromPoint(corner[1]) == list;
+    }, 10000)) << "the depot list stays covered by another window";
+    // Inside the focus frame of the selected row, once drawn: name, short name, track, value, installation, six counts.
+    std::vector<std::pair<int, int>> runs;
+    WaitFor([&] {
+      const std::vector<uint32_t> px = ScreenRect(list, row.left, row.top, w, h);
+      if (px.size() == (size_t)w * h) runs = InkRuns(px, w, h, px[(size_t)(h / 2) * w + w - 4], 2, w - 2);
+      return runs.size() == 11;
+    }, 10000);
+    SetWindowPos(depots, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ASSERT_EQ(runs.size(), 11u);
     for (int i = 0; i < 11; i++) {
       RECT head;
