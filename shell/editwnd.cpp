@@ -22,7 +22,7 @@
 #include "sim/zug.h"
 #include "sim/zugsnap.h"
 #include "views/blockmark.h"
-#include "views/celledit.h"
+#include "dialogs/celledit.h"
 #include "views/frame.h"
 #include "sim/zugadmin.h"
 #include "views/pixmap.h"
