@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cwctype>
 #include <functional>
 #include <map>
@@ -56,6 +55,7 @@
 #include "views/paltab.h"
 #include "dlg_fix.h"
 #include "platform/text.h"
+#include "support/contrast.h"
 #include "support/dibcanvas.h"
 #include "support/inkruns.h"
 #include "support/test_util.h"
@@ -376,21 +376,6 @@ std::vector<std::string> PaintedFaults(HWND dlg, int templ) {
 
 uint32_t Rgb(COLORREF c) { return (uint32_t)(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); }
 
-/** WCAG contrast ratio of two colours 0xRRGGBB. */
-double Contrast(uint32_t a, uint32_t b) {
-  auto lum = [](uint32_t c) {
-    double v[3];
-    for (int i = 0; i < 3; i++) {
-      const double x = ((c >> (16 - 8 * i)) & 0xFF) / 255.0;
-      v[i] = x <= 0.03928 ? x / 12.92 : pow((x + 0.055) / 1.055, 2.4);
-    }
-    return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2];
-  };
-  double la = lum(a), lb = lum(b);
-  if (la < lb) std::swap(la, lb);
-  return (la + 0.05) / (lb + 0.05);
-}
-
 /**
  * The disabled fields with a text as they draw themselves (into a bitmap, whatever covers the screen): the
  * text's pixels against the field's background (its most common colour) must stand out as much as the
@@ -407,14 +392,8 @@ std::vector<std::string> ContrastFaults(HWND dlg, int templ) {
     if (r.right < 3 || r.bottom < 3) continue;
     DibCanvas cv(r.right, r.bottom, 0);
     SendMessageW(c, WM_PRINTCLIENT, (WPARAM)cv.dc(), PRF_CLIENT | PRF_ERASEBKGND);
-    std::map<uint32_t, int> count;
-    for (uint32_t p : cv.Rect(1, 1, r.right - 2, r.bottom - 2)) count[p]++;
-    uint32_t bg = count.begin()->first;
-    for (const auto& [colour, n] : count)
-      if (n > count[bg]) bg = colour;
-    double best = 1;
-    for (const auto& [colour, n] : count) best = std::max(best, Contrast(colour, bg));
-    if (best < 0.85 * Contrast(Rgb(GetSysColor(COLOR_GRAYTEXT)), Rgb(GetSysColor(COLOR_WINDOW)))) {
+    const double best = TextContrast(cv.Rect(1, 1, r.right - 2, r.bottom - 2));
+    if (best < ReadableContrast()) {
       char why[64];
       snprintf(why, sizeof why, "text stands out from its background only %.2f:1", best);
       faults.push_back("dialog " + std::to_string(templ) + ", disabled field " + std::to_string(GetDlgCtrlID(c)) +

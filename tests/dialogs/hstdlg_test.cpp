@@ -336,7 +336,9 @@ TEST_F(ElemDlg, DirectionRadiosBothWays) {
     EXPECT_EQ(dirs, bits[r]) << r;
     // The picture beside a radio highlights the directions the radio gives.
     ASSERT_EQ(masks.size(), 2u);
-    if (r > 0) EXPECT_EQ(masks[r - 1] >> 8 & 0xFF, bits[r]) << r;
+    if (r > 0) {
+      EXPECT_EQ(masks[r - 1] >> 8 & 0xFF, bits[r]) << r;
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "smoke/smoke_win.h"
 #include "ui/classes.h"
 #include "views/statusbar.h"
+#include "support/contrast.h"
 #include "support/dibcanvas.h"
 #include "support/inkruns.h"
 #include "support/test_util.h"
@@ -1049,6 +1050,67 @@ TEST(DialogRun, DemoLocomotiveHeadsATrainAndTheDepotListReadsRight) {
           << ".." << runs[i].second;
     }
     ASSERT_TRUE(Press(depots, IDCANCEL));
+  });
+}
+
+/**
+ * How well the text of a disabled field of another process's dialog stands out as the screen shows it,
+ * once the field has drawn itself (the best of what it shows within the wait).
+ */
+double DisabledFieldContrast(HWND dlg, int id) {
+  HWND field = GetDlgItem(dlg, id);
+  EXPECT_FALSE(IsWindowEnabled(field)) << "field " << id << " is not disabled";
+  RECT r;
+  GetClientRect(field, &r);
+  double best = 1;
+  WaitFor([&] {
+    InvalidateRect(field, nullptr, TRUE);
+    UpdateWindow(field);
+    best = std::max(best, TextContrast(ScreenRect(field, 1, 1, r.right - 2, r.bottom - 2)));
+    return best >= ReadableContrast();
+  }, 5000);
+  return best;
+}
+
+// Disabled fields as the program paints them are readable: the scatter dialog's number and region while one
+// patch at the cursor is chosen, and the third branch of a two-branch switch by line conditions when it holds
+// a text (as a paste may give it).
+TEST(DialogRun, DisabledFieldsCanBeRead) {
+  WithDemo(L"disabled136", L"/Q /STOP", [](DWORD pid, HWND main) {
+    ASSERT_NE(FindWindowOf(pid, ZORV_CLASS_EDIT, kWaitMs, true), nullptr);
+    // Edit > Scatter scenery: one patch at the cursor, the other fields disabled with their values.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(317, 0), 0);
+    HWND scatter = DialogWith(pid, 409);
+    ASSERT_NE(scatter, nullptr) << "no scatter dialog";
+    for (int id = 140; id <= 144; id++) {
+      const std::wstring text = FieldText(scatter, id);
+      ASSERT_FALSE(text.empty()) << id;
+      const double c = DisabledFieldContrast(scatter, id);
+      EXPECT_GE(c, ReadableContrast()) << "scatter field " << id << " \"" << std::string(text.begin(), text.end())
+                                       << "\" stands out only " << c << ":1";
+    }
+    WriteReviewPicture(scatter, L"disabled_scatter.bmp");
+    ASSERT_TRUE(Press(scatter, IDCANCEL));
+
+    // The cursor onto the demo's switch, its properties, the type by line conditions.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
+    HWND go = DialogWith(pid, 142);
+    ASSERT_NE(go, nullptr);
+    Fill(go, {{140, L"32764"}, {141, L"32766"}, {142, L"0"}});
+    ASSERT_TRUE(Press(go, IDOK));
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
+    HWND type = DialogWith(pid, 128);
+    ASSERT_NE(type, nullptr) << "no switch type dialog";
+    ASSERT_TRUE(Press(type, 124));
+    HWND lines = DialogWith(pid, 145);
+    ASSERT_NE(lines, nullptr) << "no line-condition dialog";
+    for (int id : {142, 145}) {
+      Type(lines, id, L"12 13 14");
+      const double c = DisabledFieldContrast(lines, id);
+      EXPECT_GE(c, ReadableContrast()) << "third branch field " << id << " stands out only " << c << ":1";
+    }
+    WriteReviewPicture(lines, L"disabled_third_branch.bmp");
+    ASSERT_TRUE(Press(lines, IDCANCEL));
   });
 }
 
