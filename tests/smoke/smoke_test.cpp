@@ -573,6 +573,20 @@ HWND OpenTrainDialog(DWORD pid, HWND main, const wchar_t* number) {
 }
 
 /**
+ * Go to position (x, y at level 0), then Edit > Properties of the element under the cursor: its dialog, known by
+ * a control child, or 0.
+ */
+HWND PropertiesAt(DWORD pid, HWND main, const wchar_t* x, const wchar_t* y, int child) {
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
+  HWND go = DialogWith(pid, 142);
+  if (!go) return nullptr;
+  Fill(go, {{140, x}, {141, y}, {142, L"0"}});
+  if (!Press(go, IDOK)) return nullptr;
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
+  return DialogWith(pid, child);
+}
+
+/**
  * Runs zorvsim with the demo and the given switches in a folder of its own, hands its main window to the user's
  * steps, then closes it without saving and sees a clean exit.
  */
@@ -661,13 +675,7 @@ TEST(DialogRun, InstallationCreatedFromAConditionTakesTheRememberedValues) {
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(Press(list, IDCANCEL));
     // The cursor onto the demo's depot track, and its properties.
-    PostMessageW(main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
-    HWND go = DialogWith(pid, 142);
-    ASSERT_NE(go, nullptr);
-    Fill(go, {{140, L"32763"}, {141, L"32770"}, {142, L"0"}});
-    ASSERT_TRUE(Press(go, IDOK));
-    PostMessageW(main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
-    HWND track = DialogWith(pid, 143);
+    HWND track = PropertiesAt(pid, main, L"32763", L"32770", 143);
     ASSERT_NE(track, nullptr);
     Type(track, 143, L"Neu");
     ASSERT_TRUE(Press(track, IDOK));
@@ -1093,13 +1101,7 @@ TEST(DialogRun, DisabledFieldsCanBeRead) {
     ASSERT_TRUE(Press(scatter, IDCANCEL));
 
     // The cursor onto the demo's switch, its properties, the type by line conditions.
-    PostMessageW(main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
-    HWND go = DialogWith(pid, 142);
-    ASSERT_NE(go, nullptr);
-    Fill(go, {{140, L"32764"}, {141, L"32766"}, {142, L"0"}});
-    ASSERT_TRUE(Press(go, IDOK));
-    PostMessageW(main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
-    HWND type = DialogWith(pid, 128);
+    HWND type = PropertiesAt(pid, main, L"32764", L"32766", 128);
     ASSERT_NE(type, nullptr) << "no switch type dialog";
     ASSERT_TRUE(Press(type, 124));
     HWND lines = DialogWith(pid, 145);
@@ -1111,6 +1113,82 @@ TEST(DialogRun, DisabledFieldsCanBeRead) {
     }
     WriteReviewPicture(lines, L"disabled_third_branch.bmp");
     ASSERT_TRUE(Press(lines, IDCANCEL));
+  });
+}
+
+/**
+ * Where the digit label of palette slot k stands over its picture, read from the main window as the screen
+ * shows it; empty when it is clear. The picture's top is where its cell colour starts in the slot's edge
+ * column; above it, the digit's ink and the picture need a row of the bar's own colour between them.
+ */
+std::string DigitOverPicture(const std::vector<uint32_t>& bar, int w, int h, int k) {
+  const RECT f = StatusFieldRect(0);
+  const int left = f.left + 36 * k;
+  auto at = [&](int x, int y) { return bar[(size_t)y * w + x]; };
+  std::map<uint32_t, int> count;  // the bar's own colour: the commonest along the field's top row
+  for (int x = f.left; x < f.right && x < w; x++) count[at(x, f.top)]++;
+  uint32_t field = count.begin()->first;
+  for (const auto& [colour, n] : count)
+    if (n > count[field]) field = colour;
+  int top = f.top + 64;  // the picture's top row
+  for (int y = f.top; y < f.top + 64 && y < h; y++)
+    if (at(left + 1, y) != field) {
+      top = y;
+      break;
+    }
+  int ink = -1;  // the digit's first row
+  for (int y = f.top; y < top && ink < 0; y++)
+    for (int x = left + 2; x < left + 30; x++)
+      if (at(x, y) != field) ink = y;
+  if (ink < 0) return top > f.top ? "no digit above its picture" : "";  // a picture the whole height has it beside
+  for (int y = ink + 1; y < top; y++) {
+    bool blank = true;
+    for (int x = left + 2; x < left + 30 && blank; x++) blank = at(x, y) == field;
+    if (blank) return "";
+  }
+  return "the digit runs into its picture at row " + std::to_string(top - f.top);
+}
+
+// The palette bar's digit labels stand clear of the pictures in every row of the first group, with the display
+// options of type-10 signal elements and Dwx points as the program starts and switched off (their markers then
+// draw smaller on the layout, not in the palette).
+TEST(UserRun, PaletteDigitsStandClearOfThePictures) {
+  WithDemo(L"palette136", L"/Q /STOP", [](DWORD pid, HWND main) {
+    ASSERT_NE(FindWindowOf(pid, ZORV_CLASS_EDIT, kWaitMs, true), nullptr);
+    RECT client;
+    GetClientRect(main, &client);
+    const int w = client.right, h = std::min<int>(client.bottom, 70);
+    ASSERT_GE(w, 560);
+    for (int pass = 0; pass < 2; pass++) {
+      if (pass == 1) {
+        PostMessageW(main, WM_COMMAND, MAKEWPARAM(549, 0), 0);  // type-10 signal elements
+        PostMessageW(main, WM_COMMAND, MAKEWPARAM(540, 0), 0);  // Dwx points
+      }
+      for (int row = 0;; row++) {
+        PostMessageW(main, WM_COMMAND, MAKEWPARAM(304, 0), 0);
+        HWND chooser = DialogWith(pid, 590);
+        ASSERT_NE(chooser, nullptr) << "no palette chooser";
+        HWND list = GetDlgItem(chooser, 590);
+        if (row >= 38 || row >= (int)SendMessageW(list, LB_GETCOUNT, 0, 0)) {
+          ASSERT_TRUE(Press(chooser, IDCANCEL));
+          break;
+        }
+        SendMessageW(list, LB_SETCURSEL, row, 0);
+        ASSERT_TRUE(Press(chooser, IDOK));
+        // The bar as drawn once the choice has settled: two readings alike.
+        std::vector<uint32_t> bar, again;
+        WaitFor([&] {
+          bar = again;
+          again = ScreenRect(main, 0, 0, w, h);
+          return !again.empty() && bar == again;
+        }, kWaitMs);
+        ASSERT_EQ(bar.size(), (size_t)w * h) << "the palette bar cannot be read";
+        for (int k = 0; k < 10; k++) {
+          const std::string why = DigitOverPicture(bar, w, h, k);
+          EXPECT_TRUE(why.empty()) << "pass " << pass << ", row " << row << ", slot " << k << ": " << why;
+        }
+      }
+    }
   });
 }
 
