@@ -155,7 +155,6 @@ void SelectRow(HWND hwnd) {
   Preview(hwnd);
 }
 
-/** What both set dialogs share; 0 when the message is not theirs. */
 /**
  * Where the preview of frame 280 draws at a scale: the vehicles facing left from the frame's left edge,
  * those facing right, and the zoom letter (x pixels of the dialog's client area; left edges and ends).
@@ -178,6 +177,7 @@ void PlacePreviewHeadings(HWND dlg, int scale) {
   PlaceHeading(dlg, 193, c.letter0, c.letter1);
 }
 
+/** What both set dialogs share; 0 when the message is not theirs. */
 bool SetListMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, INT_PTR* result) {
   switch (msg) {
     case WM_INITDIALOG: {
