@@ -53,14 +53,6 @@ void BuildLayout() {
   UpdNetzExtent(0, 0, 0, 0);
 }
 
-/** The vehicle ids of every loaded set. */
-std::vector<uint32_t> LoadedVehicles() {
-  std::vector<uint32_t> ids;
-  for (FzgSetRec* s = GetFzgSatzList(); s; s = s->next)
-    for (int n = 0; n < (int)s->count; n++) ids.push_back(GetFzgIdByIndex(s->id, n));
-  return ids;
-}
-
 /** A train of ZUG_CELLS cells heading east with its head at (x, y), stamped into the raster. */
 bool PlaceZug(uint32_t number, int x, int y, const std::vector<uint32_t>& ids, int first) {
   const int nv = 3;
@@ -132,7 +124,7 @@ int main() {
   // As start-up does: the trains know their vehicles' lengths from the library, else they are placeholders.
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz, MapOldFzgId};
   SetFzgLibHooks(&kFzg);
-  const std::vector<uint32_t> ids = LoadedVehicles();
+  const std::vector<uint32_t> ids = bench::LoadedVehicles();
   if (ids.empty()) {
     printf("no vehicles loaded\n");
     return 1;

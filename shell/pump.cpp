@@ -110,7 +110,8 @@ unsigned __stdcall RenderThread(void* arg) {
   for (;;) {
     DWORD r = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
     if (r != WAIT_OBJECT_0 + 1 || ft->ending) break;
-    RunFrame(&ft->hooks, ft->ctx, ft->lockA, ft->lockB, nullptr);
+    const int frame = RunFrame(&ft->hooks, ft->ctx, ft->lockA, ft->lockB, nullptr);
+    if (frame >= 0 && frame < 4) InterlockedIncrement(&ft->results[frame]);
   }
   return 0;
 }
