@@ -28,6 +28,7 @@
 #include "sim/zug.h"
 #include "viewer/viewer.h"
 #include "views/anim.h"
+#include "views/frame.h"
 #include "views/viewnav.h"
 
 namespace {
@@ -235,8 +236,8 @@ void PumpStep() {
   // The followed window renders at once when it moved, not at its next paced frame.
   if (GetFollowZug() && FollowZugView()) WantFrame();
   if (EdgeDirs) EdgeScrollStep(EdgeDirs);
-  // The render threads draw trains only from their window's snapshot, renewed here after trains changed.
-  PublishEditZugSnaps();
+  // What the frames draw over the pixels (texts, labels, cursor) is gathered for each window's render thread.
+  PublishFrameSnaps();
 }
 
 int PumpHeld() { return IsModal() || GetMenuHelpId() ? 1 : 0; }
