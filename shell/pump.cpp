@@ -117,17 +117,38 @@ unsigned __stdcall RenderThread(void* arg) {
   return 0;
 }
 
+/** Milliseconds from the performance counter. */
+double PacingNow() {
+  static const double perMs = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return (double)f.QuadPart / 1000.0;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return (double)t.QuadPart / perMs;
+}
+
 unsigned __stdcall PacingThread(void* arg) {
   FrameThreads* ft = static_cast<FrameThreads*>(arg);
+  // Each wait ends one frame interval after the previous release was due, not after it was made: what a wait
+  // oversleeps does not add up, and the frame rate in force is the rate the window gets.
+  double due = PacingNow();
   for (;;) {
     NuReleaseSemaphore(ft->pacing, 1, nullptr);
-    DWORD ms = (DWORD)FrameInterval;
+    const DWORD interval = (DWORD)FrameInterval;
+    const double now = PacingNow();
+    due += interval;
+    // Held (suspended) for a while, or the rate changed: the beat starts afresh.
+    if (due < now - interval || due > now + interval) due = now + interval;
+    const DWORD ms = due > now ? (DWORD)(due - now) : 0;
     HANDLE fw = FrameWanted;
     DWORD r;
     if (fw && FollowWnd == ft->index) {
-      // The followed window can be woken early, when its view moved.
+      // The followed window can be woken early, when its view moved; its beat restarts there.
       HANDLE waits[2] = {ft->stop, fw};
       r = WaitForMultipleObjects(2, waits, FALSE, ms);
+      if (r == WAIT_OBJECT_0 + 1) due = PacingNow();
     } else {
       r = NuWaitForSingleObject(ft->stop, ms);
     }
