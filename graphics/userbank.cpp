@@ -290,21 +290,23 @@ int FreeUserElem(int n) {
     const int kindBase = f <= 20 ? 440 : f <= 40 ? 424 : 400, kinds = f <= 40 ? 16 : 24;
     const int state0 = f <= 20 ? 6 * (f - 1) + 72 : f <= 40 ? 6 * (f - 21) + 66 : 6 * (f - 41) + 54;
     for (int k = 0; k < kinds; ++k)
-      for (int st = state0; st < state0 + 6; ++st) {
-        const int slot = SymCodeToIndex((uint32_t)(kindBase + k), st);
-        SymRec* rec = slot >= 0 && slot < SYMTAB_SLOTS ? SymTab[slot] : nullptr;
-        if (!rec) continue;
-        for (int v = 0; v < rec->variantCount; ++v) {
+      // A file's bundle may store its pictures under the kind's class-2 code too, which has a slot of its own.
+      for (uint32_t code : {(uint32_t)(kindBase + k), (uint32_t)(kindBase + k) + 7168u})
+        for (int st = state0; st < state0 + 6; ++st) {
+          const int slot = SymCodeToIndex(code, st);
+          SymRec* rec = slot >= 0 && slot < SYMTAB_SLOTS ? SymTab[slot] : nullptr;
+          // Only the variants of the file's own states: the slot's others are the program's pictures.
+          const int v = GetSymVariant(code, st, nullptr);
+          if (!rec || v < 0 || v >= rec->variantCount) continue;
           SymVariant& var = rec->variants[v];
-          for (SymBlock& b : var.blocks)
+          for (SymBlock& b : var.blocks) {
             for (auto& part : b.pic)
               for (uint32_t*& p : part)
                 if (p) MemFree(p), p = nullptr;
-          for (SymBlock& b : var.blocks)
             for (int32_t& c : b.partCount) c = 0;
+          }
           var.blockCount = 1;
         }
-      }
   }
   return 0;
 }

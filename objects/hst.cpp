@@ -611,7 +611,10 @@ int ImportHst(int dx, int dy, int dz) {
     if (GetPasteLine(kLine + 1, line) > 1) return 2;
     unsigned ux = 0, uy = 0, mask = 0, flags = 0, dirs = 0, speed = 0, form = 0;
     int z = 0;
-    if (ScanNumbers(line, L"%x,%x,%i,%x,%x,%x,%x,%x", &ux, &uy, &z, &mask, &flags, &dirs, &speed, &form) != 8) break;
+    static const wchar_t kRecord[] = L"%x,%x,%i,%x,%x,%x,%x,%x";
+    if (ScanNumbers(line, kRecord, &ux, &uy, &z, &mask, &flags, &dirs, &speed, &form) != 8) break;
+    // No copy writes a value its field cannot hold (a stop keeps 8 direction bits): a damaged record.
+    if (!NumbersFit(line, kRecord) || dirs > 0xFF) return 2;
     int len = 0;
     if (flags & (HSTF_SELECT | HSTF_EXEMPT)) {
       if (GetPasteLine(kCondLine, text.data()) > 1) return 2;

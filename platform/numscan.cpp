@@ -96,6 +96,43 @@ int ScanNumbers(const wchar_t* text, const wchar_t* format, ...) {
   return result;
 }
 
+int NumbersFit(const wchar_t* text, const wchar_t* format) {
+  if (!text || !format) return 1;
+  const wchar_t* t = text;
+  for (const wchar_t* f = format; *f;) {
+    if (*f != L'%') {
+      if (*t != *f) return 1;  // the line ends here for the scan as well
+      f++, t++;
+      continue;
+    }
+    const wchar_t kind = f[1];
+    if (kind != L'x' && kind != L'u' && kind != L'd' && kind != L'i') return 1;
+    f += 2;
+    while (*t == L' ' || *t == L'\t') t++;
+    const wchar_t* s = t;
+    bool neg = false;
+    if (*s == L'+' || *s == L'-') neg = *s++ == L'-';
+    int base = kind == L'x' ? 16 : kind == L'i' ? 0 : 10;
+    if ((base == 16 || base == 0) && s[0] == L'0' && (s[1] == L'x' || s[1] == L'X') && HexDigit(s[2]) >= 0) {
+      base = 16;
+      s += 2;
+    } else if (base == 0) {
+      base = s[0] == L'0' ? 8 : 10;
+    }
+    // The magnitude, stopped as soon as it leaves what any field holds.
+    uint64_t v = 0;
+    const wchar_t* d = s;
+    for (int k; (k = HexDigit(*d)) >= 0 && k < base; d++)
+      if ((v = v * uint64_t(base) + uint64_t(k)) > 0xFFFFFFFFull) return 0;
+    if (d == s) return 1;
+    if (kind == L'd' || kind == L'i') {
+      if (v > (neg ? 0x80000000ull : 0x7FFFFFFFull)) return 0;
+    }
+    t = d;
+  }
+  return 1;
+}
+
 int VFormatNumbers(wchar_t* out, int cap, const wchar_t* format, va_list ap) {
   if (!out || !format || cap < 0 || !PlainFormat(format)) return _vsnwprintf(out, size_t(cap), format, ap);
   int n = 0;

@@ -12,6 +12,14 @@
 int ScanNumbers(const wchar_t* text, const wchar_t* format, ...);
 
 /**
+ * Whether the numbers of a line that `ScanNumbers` reads with the same format hold their values: swscanf
+ * gives the largest value for a digit run too long for its field, so a damaged text with "ffffffffff" would
+ * read as a plain number. 1 when every field read fits (%x and %u 32 bits, counting a minus as swscanf does,
+ * %d and %i the int range), 0 when one does not. Fields it cannot read are left to `ScanNumbers`' count.
+ */
+int NumbersFit(const wchar_t* text, const wchar_t* format);
+
+/**
  * As _vsnwprintf(out, cap, format, ap), for formats made only of the conversions %x, %u, %d and %i
  * (no flags, widths or sizes) and characters other than '%': at most cap characters, a final 0 only when
  * there is room, the length or -1 when the text was cut. Any other format goes to _vsnwprintf.

@@ -227,8 +227,13 @@ void PumpOnTimer() {
   Pump.budget = PumpAddElapsed(Pump.budget, NuGetTickCount(), &Pump.lastTick);
   while (Pump.budget >= 1 && PumpOpen) {
     Pump.budget -= PUMP_SLICE_MS;
-    // A dialog or a menu holds the whole program still; what is left of the budget waits for it.
-    if (PumpHeld()) break;
+    // A dialog or a menu holds the whole program still; what is left of the budget waits for it. The
+    // windows may still have changed under it (a new layout stands in them while its scale dialog asks):
+    // what the frames draw over their pixels follows them.
+    if (PumpHeld()) {
+      PublishEditZugSnaps();
+      break;
+    }
     int steps = PumpSliceSteps(c.running, c.speed, c.calibration, &Pump.speed1Rest);
     for (int i = 1; i <= steps && PumpOpen; i++) {
       PumpStep();

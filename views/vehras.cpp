@@ -24,6 +24,7 @@ int gDoorsOff = 0;
 const int kMaxPlaceholder = 0x10000;
 
 const PixColor kGreen = 0x00FF00, kGrey = 0xF0F0F0, kBlue = 0x0000FF, kRed = 0xFF0000;
+const int kPlaceholderRows = 8;  // height of a side placeholder (scale 1)
 
 /** The tile of scale s (1, 2, 4) with (u, t) access, t from the top. */
 struct Tile {
@@ -63,6 +64,10 @@ void PutSideRows(Family f, int s, const uint32_t* pic, int stride, int h, int x0
   const Tile tile = TileOf(s);
   const bool diag = f >= FAM_F;
   const bool climbs = f == FAM_F || f == FAM_H;
+  // A picture stands on the middle line of horizontal track; the placeholder's band straddles it instead,
+  // as it does on vertical track, so that it covers the track rather than hovering above it. (A diagonal
+  // band keeps its rows: lowered, it would leave the cell at its lower corner, where no family draws.)
+  const int drop = !pic && f == FAM_A ? kPlaceholderRows / 2 : 0;
   for (int i = 0; i < h; i++) {
     int base;
     if (f == FAM_A) {
@@ -81,7 +86,7 @@ void PutSideRows(Family f, int s, const uint32_t* pic, int stride, int h, int x0
     for (int c = x0, u = dx; c <= x1 && u < tile.cols; c++, u++) {
       if (f == FAM_F && r >= 16 * s) break;
       if (f == FAM_G && r < -1) break;
-      const int t = base - r;
+      const int t = base - r + drop;
       if (tile.Inside(u, t)) {
         const PixColor v = row ? row[c] : (c & 1) ? kGrey : kGreen;
         PutTilePixel(tile.At(u, t), v, 1, plain);
@@ -113,7 +118,7 @@ void DrawSide(Family f, int s, SideFn smaller, uint32_t id, uint32_t dir, int x0
     smaller(id, dir, x0, x1, dx, plain, doors);
     EnlargeTile2to4();
   } else if (!rec && f != FAM_C && px0 <= px1 && px0 >= 0) {
-    PutSideRows(f, s, nullptr, 0, 8, px0, px1, pdx, plain);
+    PutSideRows(f, s, nullptr, 0, kPlaceholderRows, px0, px1, pdx, plain);
   }
 }
 

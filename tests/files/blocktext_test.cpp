@@ -396,11 +396,24 @@ TEST_F(BlockText, DamagedTextsChangeNothing) {
   run[2] = L"Kffffff-10," + run[2];
   section[hst + 1] = L"x";
   train[zug + 1] = L"x";
+  // A stop record with a number its field cannot hold: more digits than 32 bits, or directions past a byte.
+  auto stopField = [&](int field, const wchar_t* value) {
+    std::vector<std::wstring> l = good;
+    std::wstring& r = l[hst + 1];
+    size_t from = 0;
+    for (int i = 0; i < field; i++) from = r.find(L',', from) + 1;
+    r.replace(from, r.find(L',', from) == std::wstring::npos ? std::wstring::npos : r.find(L',', from) - from, value);
+    return l;
+  };
   struct Case {
     const char* name;
     std::vector<std::wstring> lines;
   } cases[] = {{"cut cell lines", cut}, {"bad entry", bad}, {"train marker", marker}, {"run too long", run},
-               {"fatal section", section}, {"fatal train section", train}};
+               {"fatal section", section}, {"fatal train section", train},
+               {"stop form past 32 bits", stopField(7, L"fffffffffff")},
+               {"stop speed past 32 bits", stopField(6, L"100000000")},
+               {"stop level past the int range", stopField(2, L"99999999999")},
+               {"stop directions past a byte", stopField(5, L"100")}};
   for (const Case& c : cases) {
     for (int modified = 0; modified < 2; modified++) {
       SCOPED_TRACE(testing::Message() << c.name << (modified ? " modified" : ""));

@@ -36,6 +36,8 @@
 #include "tools/symgen/scenery.h"
 #include "tools/symgen/symgen.h"
 #include "files/areatool.h"
+#include "files/datafiles.h"
+#include "graphics/grafik.h"
 #include "views/celltile.h"
 #include "views/compose.h"
 #include "views/paltab.h"
@@ -373,10 +375,11 @@ std::vector<Asked> EverythingPlaceable() {
   return out;
 }
 
-TEST_F(ShippedSymbols, NothingPlaceableOrDrawnFallsBackToThePlaceholder) {
+/** Every picture asked for by `EverythingPlaceable` (and every alternative slot) that draws the placeholder. */
+std::set<std::string> Placeholders() {
   const bool ownTiles = !GetSymScratch();  // the composition's tiles and scratch buffer
   if (ownTiles) {
-    ASSERT_EQ(InitTileDCs(), 0);
+    EXPECT_EQ(InitTileDCs(), 0);
   }
   const int savedK = GetShowSigElemK(), savedLwx = GetShowLwx();
   SetShowSigElemK(1), SetShowLwx(1);  // type-10 and Dwx symbols are drawn only with these on
@@ -400,9 +403,31 @@ TEST_F(ShippedSymbols, NothingPlaceableOrDrawnFallsBackToThePlaceholder) {
   // Every slot of the alternative pictures, the kinds that no palette row offers included.
   for (int slot = SYM_ALT_FIRST; slot < SYM_ELEM_FIRST; slot++)
     if (!SymTab[slot]) missing.insert("alternative slot " + std::to_string(slot));
+  return missing;
+}
+
+std::string Listed(const std::set<std::string>& missing) {
   std::string list;
   for (const std::string& m : missing) list += m + "\n";
-  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures fall back to the placeholder:\n" << list;
+  return list;
+}
+
+TEST_F(ShippedSymbols, NothingPlaceableOrDrawnFallsBackToThePlaceholder) {
+  const std::set<std::string> missing = Placeholders();
+  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures fall back to the placeholder:\n" << Listed(missing);
+}
+
+// A new layout and a loaded one empty the layout's own pictures (its user banks, graphic-symbol sets and
+// element graphics) as the data-file tables are loaded again: the program's pictures in the same slots
+// stay, signals of every kind included. (A suite of its own: the reset must not reach the other tests.)
+class ShippedSymbolsAfterNew : public ShippedSymbols {};
+
+TEST_F(ShippedSymbolsAfterNew, KeepTheProgramsPictures) {
+  GrafikClear();
+  ClearDataFileTables();
+  for (int table = 1; table <= 3; table++) LoadDataFiles(table, 0);
+  const std::set<std::string> missing = Placeholders();
+  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures lost by the new layout:\n" << Listed(missing);
 }
 
 TEST(SymGen, AreaLinePiecesJoinTheirNeighbours) {

@@ -168,19 +168,33 @@ TEST_F(UserBank, LoaderResultsAndFrees) {
   EXPECT_EQ(LoadUserBank(0, L"none.uzg"), 3);
   EXPECT_EQ(FreeGrSymSet(21), 1);
   EXPECT_EQ(FreeUserElem(61), 2);
-  // An element graphic of file 1: its slot stays, its pictures go.
-  const int slot = SymCodeToIndex(440, 72);
-  ASSERT_GE(slot, 0);
-  SymRec* rec = GrowSymRec(slot, 1);
-  ASSERT_NE(rec, nullptr);
-  rec->variants[1].blockCount = 3;
-  rec->variants[1].blocks[2].pic[1][0] = (uint32_t*)MemAlloc(16);
-  rec->variants[1].blocks[2].partCount[0] = 2;
-  EXPECT_EQ(FreeUserElem(1), 0);
-  ASSERT_EQ(SymTab[slot], rec);
-  EXPECT_EQ(rec->variants[1].blocks[2].pic[1][0], nullptr);
-  EXPECT_EQ(rec->variants[1].blocks[2].partCount[0], 0);
-  EXPECT_EQ(rec->variants[1].blockCount, 1);
+  // The element graphics of file 1 (states 72..77 of kinds 440..455, in class 0 and class 2): their slots
+  // stay, their pictures go; the slot's other variants are the program's own pictures and stay whole.
+  for (uint32_t code : {440u, 440u + 7168u}) {
+    SCOPED_TRACE(code);
+    const int slot = SymCodeToIndex(code, 72), own = GetSymVariant(code, 72, nullptr);
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(own, 24);
+    SymRec* rec = GrowSymRec(slot, own + 2);  // the next file's variant after it
+    ASSERT_NE(rec, nullptr);
+    for (int v : {0, own, own + 1, own + 2}) {
+      rec->variants[v].blockCount = 3;
+      rec->variants[v].blocks[2].pic[1][0] = (uint32_t*)MemAlloc(16);
+      rec->variants[v].blocks[2].partCount[0] = 2;
+    }
+    EXPECT_EQ(FreeUserElem(1), 0);
+    ASSERT_EQ(SymTab[slot], rec);
+    for (int v : {own, own + 1}) {
+      EXPECT_EQ(rec->variants[v].blocks[2].pic[1][0], nullptr) << v;
+      EXPECT_EQ(rec->variants[v].blocks[2].partCount[0], 0) << v;
+      EXPECT_EQ(rec->variants[v].blockCount, 1) << v;
+    }
+    for (int v : {0, own + 2}) {
+      EXPECT_NE(rec->variants[v].blocks[2].pic[1][0], nullptr) << v;
+      EXPECT_EQ(rec->variants[v].blocks[2].partCount[0], 2) << v;
+      EXPECT_EQ(rec->variants[v].blockCount, 3) << v;
+    }
+  }
 }
 
 }  // namespace

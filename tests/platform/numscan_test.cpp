@@ -88,6 +88,27 @@ TEST(ScanNumbers, PlainLinesReadWithoutSwscanf) {
   EXPECT_EQ(n, 12);
 }
 
+TEST(NumbersFit, FieldsBeyondTheirRangeAreTold) {
+  const struct {
+    const wchar_t* format;
+    const wchar_t* line;
+    int fit;
+  } kFits[] = {
+      {L"%x,%x,%i,%x", L"ffffffff,0,-2147483648,7fffffff", 1},
+      {L"%x,%x,%i,%x", L"1ffffffff,0,0,0", 0},            // nine digits of value
+      {L"%x,%x,%i,%x", L"1,0,0,ffffffffffffffffffff", 0},  // past 64 bits as well
+      {L"%x,%x,%i,%x", L"00000000ff,0,0,0", 1},            // leading zeros hold no value
+      {L"%x,%x,%i,%x", L"0x1f,-1,0,0", 1},
+      {L"%x,%x,%i,%x", L"1,2,2147483648,3", 0},
+      {L"%x,%x,%i,%x", L"1,2,-2147483649,3", 0},
+      {L"%x,%x,%i,%x", L"1,2,0x80000000,3", 0},
+      {L"%u,%d", L"4294967296,1", 0},
+      {L"%u,%d", L"4294967295,-1", 1},
+      {L"%x,%x,%i,%x", L"1,2,x,ffffffffff", 1},  // not read there: the scan's count tells
+  };
+  for (const auto& c : kFits) EXPECT_EQ(NumbersFit(c.line, c.format), c.fit) << Narrow(c.line);
+}
+
 struct FormatCase {
   const wchar_t* format;
   int cap;

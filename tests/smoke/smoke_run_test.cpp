@@ -25,6 +25,7 @@
 #include "sim/uhr.h"
 #include "sim/zug.h"
 #include "sim/zugstep.h"
+#include "smoke/smoke_layout.h"
 #include "support/test_util.h"
 #include "views/viewrec.h"
 
@@ -50,88 +51,74 @@ std::vector<uint8_t> SymImage(const std::vector<std::array<uint32_t, 4>>& attrs,
 
 /** Writes the layout "run.nt3" and its graphic-symbol set into dir (made the layouts folder for the save). */
 void BuildRunLayout(const std::wstring& dir) {
-  wchar_t savedDir[FILE_PATH_MAX];
-  GetDirPath(DIR_LAYOUTS, savedDir, FILE_PATH_MAX);
-  SetDirPath(DIR_LAYOUTS, dir.c_str());
-  MemInit();
-  ASSERT_EQ(NetzInit(), 0);
-  LinInit();
-  ASSERT_EQ(SigInit(), 0);
-  ModClearAll();
-  NewLayoutDefaults();
+  SaveLayout(dir, L"run.nt3", [&] {
+    // The graphic-symbol set: a straight piece (east and west), a ramp up going east and its upper end.
+    ASSERT_EQ(SetGrSymFile(1, L"smokeset.uz1"), 0);
+    const struct {
+      uint32_t code;
+      std::vector<std::array<uint32_t, 4>> attrs;
+      uint32_t colour;
+    } kSyms[] = {{kStraight, {{1, 0, 3, 3}, {1, 0, 2, 2}}, 0x40A040},
+                 {kRampUp, {{1, 3, 3, 3}}, 0xA04040},
+                 {kRampTop, {{1, 2, 3, 3}}, 0x4040A0}};
+    for (const auto& s : kSyms) {
+      wchar_t name[FILE_PATH_MAX];
+      ASSERT_EQ(MakeSymGrafikName(s.code, 0, 1, 0, 1, name, 0), 1);
+      const std::vector<uint8_t> image = SymImage(s.attrs, s.colour);
+      WriteFileBytes(dir + name, std::vector<unsigned char>(image.begin(), image.end()));
+    }
 
-  // The graphic-symbol set: a straight piece (east and west), a ramp up going east and its upper end.
-  ASSERT_EQ(SetGrSymFile(1, L"smokeset.uz1"), 0);
-  const struct {
-    uint32_t code;
-    std::vector<std::array<uint32_t, 4>> attrs;
-    uint32_t colour;
-  } kSyms[] = {{kStraight, {{1, 0, 3, 3}, {1, 0, 2, 2}}, 0x40A040},
-               {kRampUp, {{1, 3, 3, 3}}, 0xA04040},
-               {kRampTop, {{1, 2, 3, 3}}, 0x4040A0}};
-  for (const auto& s : kSyms) {
-    wchar_t name[FILE_PATH_MAX];
-    ASSERT_EQ(MakeSymGrafikName(s.code, 0, 1, 0, 1, name, 0), 1);
-    const std::vector<uint8_t> image = SymImage(s.attrs, s.colour);
-    WriteFileBytes(dir + name, std::vector<unsigned char>(image.begin(), image.end()));
-  }
+    // Level -1: rails, the straight symbol at x 5, rails, the ramp at x 7; level 0: its top, then rails to x 14.
+    for (int x = 2; x <= 4; x++) SetNetz(x, kRow, -1, kRailWE);
+    SetNetz(5, kRow, -1, (CellCode)kStraight);
+    SetNetz(6, kRow, -1, kRailWE);
+    SetNetz(7, kRow, -1, (CellCode)kRampUp);
+    SetNetz(7, kRow, 0, (CellCode)kRampTop);
+    for (int x = 8; x <= 14; x++) SetNetz(x, kRow, 0, kRailWE);
 
-  // Level -1: rails, the straight symbol at x 5, rails, the ramp at x 7; level 0: its top, then rails to x 14.
-  for (int x = 2; x <= 4; x++) SetNetz(x, kRow, -1, kRailWE);
-  SetNetz(5, kRow, -1, (CellCode)kStraight);
-  SetNetz(6, kRow, -1, kRailWE);
-  SetNetz(7, kRow, -1, (CellCode)kRampUp);
-  SetNetz(7, kRow, 0, (CellCode)kRampTop);
-  for (int x = 8; x <= 14; x++) SetNetz(x, kRow, 0, kRailWE);
+    // The signal: open while its installation is free; the schedule occupies it every day at 12:00 for 60 s.
+    const uint8_t sched[] = {127, 12, 0, 254, 255, 0};
+    SigAnlData a{};
+    a.name = L"Noon";
+    a.max = a.threshold = 1;
+    a.schedFlags = 1, a.schedLen = sizeof sched, a.hold = 60, a.sched = sched;
+    uint32_t noon = 0;
+    ASSERT_EQ(SetSigAnl(0, &a, &noon), 0);
+    const CellCode kOpen = 57 * 8;  // a level crossing (type 4), open; closed it blinks
+    SetNetz(kSigX, kSigY, 0, kOpen);
+    ASSERT_EQ(NewSigElem(kSigX, kSigY, 0, 5, kOpen), 0);
+    SigElemData e{};
+    e.name = L"X";
+    e.type = 4;
+    e.tokenCount = 1, e.tokens = &noon;
+    ASSERT_EQ(SetSigElemData(kSigX, kSigY, 0, &e), 0);
 
-  // The signal: open while its installation is free; the schedule occupies it every day at 12:00 for 60 s.
-  const uint8_t sched[] = {127, 12, 0, 254, 255, 0};
-  SigAnlData a{};
-  a.name = L"Noon";
-  a.max = a.threshold = 1;
-  a.schedFlags = 1, a.schedLen = sizeof sched, a.hold = 60, a.sched = sched;
-  uint32_t noon = 0;
-  ASSERT_EQ(SetSigAnl(0, &a, &noon), 0);
-  const CellCode kOpen = 57 * 8;  // a level crossing (type 4), open; closed it blinks
-  SetNetz(kSigX, kSigY, 0, kOpen);
-  ASSERT_EQ(NewSigElem(kSigX, kSigY, 0, 5, kOpen), 0);
-  SigElemData e{};
-  e.name = L"X";
-  e.type = 4;
-  e.tokenCount = 1, e.tokens = &noon;
-  ASSERT_EQ(SetSigElemData(kSigX, kSigY, 0, &e), 0);
+    // The train: two vehicles of the shipped library, running east at level -1 with its head at x 3.
+    ASSERT_EQ(AddLin(L"1", 0, 0), 0);
+    ZugRec* t = AllocZug(2, 2, 3, kRow, -1);
+    ASSERT_NE(t, nullptr);
+    t->homeLine = t->curLine = (uint32_t)FindLinByName(L"1");
+    t->number = 1;
+    t->flags = 0;  // running, not in a depot
+    t->maxSpeed = 60000, t->speed = 30000, t->accel = 40, t->brake = 50, t->dwellMin = t->dwellMax = 10;
+    t->category = t->homeCategory = 1, t->kind = t->homeKind = 1, t->trackSystems = 1;
+    t->dirX = 1;
+    ZugCell* c = ZugCells(t);
+    for (int i = 0; i <= 2; i++) c[i].x = (uint32_t)(3 - i), c[i].y = kRow, c[i].z = -1;
+    c[0].saved = c[1].saved = kRailWE;
+    for (int i = 0; i < 2; i++) t->vehicles[i] = ZugFzg{0x18701, 0, 32};
+    t->length = 64;
+    CalcZugSteps(t);
+    CalcZugTarget(t);
+    ASSERT_EQ(InsertZug(t), 0);
+    SetZugCount(1);
 
-  // The train: two vehicles of the shipped library, running east at level -1 with its head at x 3.
-  ASSERT_EQ(AddLin(L"1", 0, 0), 0);
-  ZugRec* t = AllocZug(2, 2, 3, kRow, -1);
-  ASSERT_NE(t, nullptr);
-  t->homeLine = t->curLine = (uint32_t)FindLinByName(L"1");
-  t->number = 1;
-  t->flags = 0;  // running, not in a depot
-  t->maxSpeed = 60000, t->speed = 30000, t->accel = 40, t->brake = 50, t->dwellMin = t->dwellMax = 10;
-  t->category = t->homeCategory = 1, t->kind = t->homeKind = 1, t->trackSystems = 1;
-  t->dirX = 1;
-  ZugCell* c = ZugCells(t);
-  for (int i = 0; i <= 2; i++) c[i].x = (uint32_t)(3 - i), c[i].y = kRow, c[i].z = -1;
-  c[0].saved = c[1].saved = kRailWE;
-  for (int i = 0; i < 2; i++) t->vehicles[i] = ZugFzg{0x18701, 0, 32};
-  t->length = 64;
-  CalcZugSteps(t);
-  CalcZugTarget(t);
-  ASSERT_EQ(InsertZug(t), 0);
-  SetZugCount(1);
-
-  // The first window looks at the top left corner of level 0; the clock stands shortly before noon at speed 12.
-  EditView* v = GetEditView(0);
-  v->originX = v->originY = 0, v->cursorX = v->cursorY = 0, v->level = 0;
-  UhrState u;
-  GetUhrState(&u);
-  u.weekday = 1, u.hour = 11, u.minute = 59, u.second = 40, u.hundredths = 0, u.speed = 12;
-  SetUhrState(&u);
-  SetCurNetFileName(L"run.nt3");
-  EXPECT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
-  ModClearAll();
-  SetDirPath(DIR_LAYOUTS, savedDir);
+    // The clock stands shortly before noon at speed 12.
+    UhrState u;
+    GetUhrState(&u);
+    u.weekday = 1, u.hour = 11, u.minute = 59, u.second = 40, u.hundredths = 0, u.speed = 12;
+    SetUhrState(&u);
+  });
 }
 
 /** The client pixels of a window from the screen, a rectangle in client coordinates; empty when it cannot be read. */

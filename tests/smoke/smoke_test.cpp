@@ -12,116 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "smoke/smoke_win.h"
 #include "ui/classes.h"
 #include "views/statusbar.h"
 #include "support/dibcanvas.h"
 #include "support/test_util.h"
 
 namespace {
-
-struct Found {
-  DWORD pid;
-  const wchar_t* cls;
-  bool visible;  // only a visible window counts
-  HWND hwnd;
-  int child;  // not 0: only a window with this control counts
-};
-
-BOOL CALLBACK FindTop(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<Found*>(lp);
-  wchar_t cls[64];
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == f->pid && GetClassNameW(hwnd, cls, 64) && wcscmp(cls, f->cls) == 0 &&
-      (!f->visible || IsWindowVisible(hwnd)) && (!f->child || GetDlgItem(hwnd, f->child))) {
-    f->hwnd = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-/** A top-level window of class cls in process pid, waiting up to ms; 0 when none shows. */
-HWND FindWindowOf(DWORD pid, const wchar_t* cls, DWORD ms, bool visible = false) {
-  Found f{pid, cls, visible, nullptr, 0};
-  WaitFor([&] {
-    EnumWindows(FindTop, (LPARAM)&f);
-    return f.hwnd != nullptr;
-  }, ms);
-  return f.hwnd;
-}
-
-std::wstring Caption(HWND hwnd) {
-  wchar_t buf[256] = L"";
-  GetWindowTextW(hwnd, buf, 256);
-  return buf;
-}
-
-/** Starts a program of the program folder with args, in the folder cwd (the program folder when empty). */
-PROCESS_INFORMATION Start(const wchar_t* exe, const wchar_t* args, const std::wstring& cwd = L"") {
-  std::wstring cmd = L"\"" + ProgramDir() + exe + L"\" " + args;
-  STARTUPINFOW si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  const std::wstring dir = cwd.empty() ? ProgramDir() : cwd;
-  EXPECT_TRUE(CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi))
-      << "cannot start " << std::string(cmd.begin(), cmd.end());
-  return pi;
-}
-
-/**
- * Waits for the process to end, answering its message boxes (the closing message, the usage
- * box) with OK. Returns the exit code; a process that does not end is killed and gives 99.
- */
-DWORD AnswerBoxesAndWait(PROCESS_INFORMATION& pi, int* boxes = nullptr) {
-  HWND last = nullptr;
-  WaitFor([&] {
-    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) return true;
-    if (HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 0, true)) {
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
-      if (boxes && box != last) ++*boxes;
-      last = box;
-      WaitGone(box);
-    }
-    return false;
-  });
-  DWORD code = 99;
-  if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) {
-    ADD_FAILURE() << "the program does not end";
-    TerminateProcess(pi.hProcess, 99);
-  } else {
-    GetExitCodeProcess(pi.hProcess, &code);
-  }
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  pi.hThread = pi.hProcess = nullptr;
-  return code;
-}
-
-/** Ends the program when a failed check leaves the test with it still running: it would disturb the next tests. */
-struct EndAtScopeExit {
-  PROCESS_INFORMATION& pi;
-  ~EndAtScopeExit() {
-    if (pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
-  }
-};
-
-/**
- * The visible main window of process pid, waiting up to ms, while answering with OK the boxes the
- * start may show (the notes of a machine without a mouse or with too few colours). 0 when no main
- * window shows.
- */
-HWND MainWindowAnsweringBoxes(DWORD pid, DWORD ms = kWaitMs) {
-  HWND main = nullptr;
-  WaitFor([&] {
-    if ((main = FindWindowOf(pid, ZORV_CLASS_STATUS, 0, true)) != nullptr) return true;
-    if (HWND box = FindWindowOf(pid, L"#32770", 0, true)) {
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
-      WaitGone(box);
-    }
-    return false;
-  }, ms);
-  return main;
-}
 
 void StartFindClose(const wchar_t* exe) {
   PROCESS_INFORMATION pi = Start(exe, L"/N /Q");
@@ -396,72 +293,12 @@ TEST(Viewer, CarriesItsOwnIcon) {
 
 namespace {
 
-/** Every file of a folder with its bytes, by name. */
-std::map<std::wstring, std::vector<unsigned char>> FolderBytes(const std::wstring& dir) {
-  std::map<std::wstring, std::vector<unsigned char>> out;
-  WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW((dir + L"*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return out;
-  do {
-    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) out[fd.cFileName] = ReadFileBytes(dir + fd.cFileName);
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
-  return out;
-}
-
-void EmptyFolder(const std::wstring& dir) {
-  for (const auto& f : FolderBytes(dir)) DeleteFileW((dir + f.first).c_str());
-  RemoveDirectoryW(dir.c_str());
-}
-
 /** A UTF-16 options file's text with its characters cut to bytes (enough to look for ASCII words). */
 std::string FileText(const std::wstring& path) {
   const std::vector<unsigned char> b = ReadFileBytes(path);
   std::string out;
   for (size_t i = 2; i + 1 < b.size(); i += 2) out += (char)b[i];
   return out;
-}
-
-/**
- * Sends a menu command (WM_CLOSE for id 0, nothing for -1) and answers, with OK, the boxes it shows until none is left;
- * their captions are kept. The program makes no dialog window but its boxes (a box may have a hidden one of its own),
- * so a dialog window of the process, shown or not yet, is a box on its way; the command is done when the main
- * window's thread, asked twice, has read its messages with none there, or when the program has ended.
- */
-void CommandAnsweringBoxes(DWORD pid, HWND main, int id, std::vector<std::wstring>* captions) {
-  // Sent, not posted: the thread takes a sent message before any later one of ours, so once it answers
-  // the command has begun (and shows its first box); a posted command could still wait in its queue.
-  if (id > 0) SendNotifyMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  else if (id == 0) SendNotifyMessageW(main, WM_CLOSE, 0, 0);
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-  HWND last = nullptr;
-  int quiet = 0;
-  const bool done = WaitFor([&] {
-    HWND box = FindWindowOf(pid, L"#32770", 0, true);
-    if (!box) {
-      if (!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
-      if (FindWindowOf(pid, L"#32770", 0)) {  // one on its way
-        quiet = 0;
-        return false;
-      }
-      if (!IsWindow(main) || !WaitAnswering(main)) return false;  // closing: boxes may still come
-      if (FindWindowOf(pid, L"#32770", 0)) quiet = 0;
-      else quiet++;
-      return quiet >= 2;
-    }
-    quiet = 0;
-    if (!WaitAnswering(box)) return false;
-    const std::wstring c = Caption(box);
-    if (box != last) captions->push_back(c);
-    last = box;
-    // The event-log question (298) goes on with its button 120; every other box takes OK.
-    const bool events = c.size() >= 3 && c.compare(c.size() - 3, 3, L"298") == 0;
-    PostMessageW(box, WM_COMMAND, events ? 120 : IDOK, 0);
-    WaitGone(box);
-    return false;
-  });
-  EXPECT_TRUE(done) << "the boxes of command " << id << " do not end";
-  if (process) CloseHandle(process);
 }
 
 // The viewer runs the demo until its train has changed the layout, then tries every way a user has of
@@ -618,69 +455,6 @@ TEST(Viewer, TakesAnEarlierInstallationsOptionsAsItsOwn) {
 
 namespace {
 
-/** A rectangle of a window's client area as the screen shows it (rows top-down, 0xRRGGBB); empty when unreadable. */
-std::vector<uint32_t> ScreenRect(HWND hwnd, int left, int top, int w, int h) {
-  POINT at = {left, top};
-  if (w <= 0 || h <= 0 || !ClientToScreen(hwnd, &at)) return {};
-  DibCanvas canvas(w, h, 0);
-  HDC screen = GetDC(nullptr);
-  const bool ok = canvas.ok() && BitBlt(canvas.dc(), 0, 0, w, h, screen, at.x, at.y, SRCCOPY);
-  ReleaseDC(nullptr, screen);
-  return ok ? canvas.Rect(0, 0, w, h) : std::vector<uint32_t>{};
-}
-
-/** The client pixels of a shown window, read from the screen; empty when they cannot be read. */
-std::vector<COLORREF> ClientPixels(HWND hwnd, int* w, int* h) {
-  RECT r;
-  if (!GetClientRect(hwnd, &r) || r.right <= 0 || r.bottom <= 0) return {};
-  *w = r.right, *h = r.bottom;
-  const std::vector<uint32_t> px = ScreenRect(hwnd, 0, 0, *w, *h);
-  return std::vector<COLORREF>(px.begin(), px.end());
-}
-
-/** The share (0..1) of the client pixels that differ from the most common one: what is drawn on the background. */
-double DrawnShare(HWND hwnd) {
-  int w = 0, h = 0;
-  const std::vector<COLORREF> px = ClientPixels(hwnd, &w, &h);
-  if (px.empty()) return -1;
-  std::map<COLORREF, size_t> counts;
-  size_t most = 0;
-  for (COLORREF c : px) most = std::max(most, ++counts[c]);
-  return double(px.size() - most) / double(px.size());
-}
-
-/** Waits up to ms for the drawn share of hwnd to satisfy ok; the last share seen. */
-template <class Ok>
-double WaitDrawn(HWND hwnd, DWORD ms, Ok ok) {
-  double share = -1;
-  WaitFor([&] { return ok(share = DrawnShare(hwnd)); }, ms);
-  return share;
-}
-
-/** Waits up to ms for the caption of hwnd to name name (a load names its layout when it is done). */
-bool CaptionNames(HWND hwnd, const wchar_t* name, DWORD ms) {
-  return WaitFor([&] { return Caption(hwnd).find(name) != std::wstring::npos; }, ms);
-}
-
-/**
- * A file command as a user gives it (257 open, 259 save as): the command, the name typed into the file
- * dialog, OK. No box may follow.
- */
-void FileThroughTheMenu(DWORD pid, HWND main, int id, const wchar_t* name) {
-  PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  HWND open = FindWindowOf(pid, L"#32770", kWaitMs, true);
-  ASSERT_NE(open, nullptr) << "no file dialog";
-  WaitFor([open] { return GetDlgItem(open, 1148) || GetDlgItem(open, 1152); });
-  WaitAnswering(open);
-  for (int id : {1148, 1152})  // the name field: combo box or edit
-    if (HWND f = GetDlgItem(open, id)) SetWindowTextW(f, name);
-  PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(open, IDOK));
-  ASSERT_TRUE(WaitGone(open)) << "the file dialog did not take the name";
-  std::vector<std::wstring> boxes;
-  CommandAnsweringBoxes(pid, main, -1, &boxes);
-  for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
-}
-
 // A layout opened through File > Open stands whole in the edit window at once: first an empty one over the
 // demo (nothing of the demo may stay), then the demo again over the empty one (drawn whole, not cell by cell).
 TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
@@ -753,12 +527,6 @@ HWND DialogWith(DWORD pid, int child) {
 }
 
 /** Whether the window's caption ends with the text (a numbered box ends with its number). */
-bool CaptionEndsWith(HWND w, const wchar_t* end) {
-  const std::wstring c = w ? Caption(w) : L"";
-  const size_t n = wcslen(end);
-  return c.size() >= n && c.compare(c.size() - n, n, end) == 0;
-}
-
 /** A shown message box of process pid whose caption ends with its number; 0 when none comes. */
 HWND BoxNumbered(DWORD pid, const wchar_t* number) {
   HWND box = nullptr;
@@ -784,36 +552,12 @@ std::wstring FieldText(HWND dlg, int id) {
   return buf;
 }
 
-/** Presses button id of the dialog and waits until the dialog has gone. */
-bool Press(HWND dlg, int id) {
-  PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
-  return WaitGone(dlg);
-}
-
 /** The digits of a text, in order. */
 std::wstring Digits(const std::wstring& t) {
   std::wstring d;
   for (wchar_t c : t)
     if (c >= L'0' && c <= L'9') d += c;
   return d;
-}
-
-/**
- * Closes the program as a user who keeps nothing: the event-log question (298) goes on with its button 120 and the
- * save question (299) gets No. Any other box (the closing message) is left to the caller.
- */
-void CloseWithoutSaving(DWORD pid, HWND main) {
-  SendNotifyMessageW(main, WM_CLOSE, 0, 0);
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-  WaitFor([&] {
-    if (!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
-    HWND b = FindWindowOf(pid, L"#32770", 0, true);
-    if (!b || !WaitAnswering(b)) return false;
-    if (CaptionEndsWith(b, L"298")) return !Press(b, 120);
-    if (CaptionEndsWith(b, L"299")) Press(b, IDNO);
-    return true;
-  });
-  if (process) CloseHandle(process);
 }
 
 /** A folder of the program's own for one test, with an options file that only sets the section. */
@@ -1012,15 +756,6 @@ bool Foreground(HWND hwnd) {
   }, 10000);
 }
 
-/** A folder of the program folder, emptied, with an options file of its own in it; the file's full name. */
-std::wstring FreshFolderWithOptions(const std::wstring& dir) {
-  EmptyFolder(dir);
-  CreateDirectoryW(dir.c_str(), nullptr);
-  const std::string ini = "[ZORV_387]\r\n";
-  WriteFileBytes(dir + L"zorv.ini", std::vector<unsigned char>(ini.begin(), ini.end()));
-  return dir + L"zorv.ini";
-}
-
 /** The dialog box that a command posted to wnd opens in process pid, once it answers; 0 when none comes. */
 HWND DialogOf(DWORD pid, HWND wnd, int id) {
   PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
@@ -1036,30 +771,6 @@ std::wstring ItemText(HWND dlg, int id) {
 }
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
-
-/**
- * A program started in a folder of the program folder with an options file of its own there (the folder
- * made afresh unless kept), with its main and first edit window; ended when the test ends.
- */
-struct Session {
-  std::wstring dir, ini;
-  PROCESS_INFORMATION pi = {};
-  HWND main = nullptr, edit = nullptr;
-  EndAtScopeExit end{pi};
-  Session(const wchar_t* folder, const wchar_t* exe, const std::wstring& args, bool keep = false)
-      : dir(ProgramDir() + folder), ini(keep ? dir + L"zorv.ini" : FreshFolderWithOptions(dir)) {
-    pi = Start(exe, (args + L" /I=\"" + ini + L"\"").c_str(), dir);
-    if (!pi.hProcess) return;
-    main = MainWindowAnsweringBoxes(pi.dwProcessId);
-    if (main) edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true);
-  }
-  /** Closes the main window as a user does, answering the boxes; the exit code. */
-  DWORD Close() {
-    std::vector<std::wstring> boxes;
-    if (HWND m = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0)) CommandAnsweringBoxes(pi.dwProcessId, m, 0, &boxes);
-    return AnswerBoxesAndWait(pi);
-  }
-};
 
 // The alarm field (status field 27) as the user reads it: "STOP" while the simulation stands, the
 // alarm (none: dashes and colons) while it runs. Told apart by the rows the text inks: the letters

@@ -133,10 +133,11 @@ TEST_F(VehRas, ScaledAndMirroredRange) {
 }
 
 TEST_F(VehRas, PlaceholderOfEightPixelsGreenAndGrey) {
+  // Its eight rows straddle the middle line of horizontal track (rows 7 and 8).
   DrawVehSide1(FZG_PLACEHOLDER | 5, 0x04, 0, 7, 4, 0, 0);
   std::vector<std::pair<std::pair<int, int>, PixColor>> want;
   for (int i = 0; i < 8; i++)
-    for (int c = 0; c < 8; c++) want.push_back({{4 + c, 7 - i}, (c & 1) ? 0xF0F0F0u : 0x00FF00u});
+    for (int c = 0; c < 8; c++) want.push_back({{4 + c, 11 - i}, (c & 1) ? 0xF0F0F0u : 0x00FF00u});
   ExpectOnly(1, want);
   Clear(1);
   DrawVehSide1(kNoPics, 0x04, 0, 7, 4, 0, 0);  // a record without pictures draws nothing
