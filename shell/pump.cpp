@@ -231,7 +231,7 @@ void PumpOnTimer() {
     // windows may still have changed under it (a new layout stands in them while its scale dialog asks):
     // what the frames draw over their pixels follows them.
     if (PumpHeld()) {
-      PublishEditZugSnaps();
+      PublishFrameSnaps();
       break;
     }
     int steps = PumpSliceSteps(c.running, c.speed, c.calibration, &Pump.speed1Rest);
