@@ -9,6 +9,7 @@
 #include "network/netz.h"
 #include "platform/files.h"
 #include "ui/infobox.h"
+#include "views/celltile.h"
 
 namespace bench {
 
@@ -67,6 +68,7 @@ inline void SetProgramDir() {
 /** The symbol and vehicle pictures installed beside the program, as start-up loads them; false when they fail. */
 inline bool LoadPictures() {
   SetProgramDir();
+  SetGrafikTileHooks(InitTileDCs, FreeTileDCs);  // as start-up wires them: the cells view draws through the tiles
   const int g = GrafikInit();
   return g == GI_OK || g == GI_LOW_COLOR;
 }

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/crlf_lines.h"
 #include "bench/fuzz_args.h"
 #include "bench/bench_layout.h"
 #include "files/blocktext.h"
@@ -98,23 +99,6 @@ State Take() {
 }
 
 //--- Mutations
-
-std::vector<std::wstring> Lines(const std::wstring& text) {
-  std::vector<std::wstring> out;
-  size_t at = 0;
-  for (;;) {
-    size_t e = text.find(L"\r\n", at);
-    out.push_back(text.substr(at, e == std::wstring::npos ? e : e - at));
-    if (e == std::wstring::npos) return out;
-    at = e + 2;
-  }
-}
-
-std::wstring Join(const std::vector<std::wstring>& lines) {
-  std::wstring t;
-  for (size_t i = 0; i < lines.size(); i++) t += (i ? L"\r\n" : L"") + lines[i];
-  return t;
-}
 
 const wchar_t* const kValues[] = {L"0",        L"1",        L"-1",       L"2",       L"4",         L"5",
                                   L"ff",       L"100",      L"7fff",     L"8000",    L"ffff",      L"10000",

@@ -7,6 +7,7 @@
 #include "network/wei.h"
 #include "network/depref.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 #include "platform/text.h"
 
 int ParseDepGlListMsg(wchar_t* text, uint32_t* out, const uint32_t* second, int secondLen) {
@@ -19,7 +20,7 @@ int ParseWeiNrField(const wchar_t* text, int x, int y, int z) {
   // of range rather than wrapped.
   wchar_t* end = nullptr;
   const long long nr = wcstoll(text, &end, 0);
-  if (!text[0] || end == text) {
+  if (!text[0] || end == text || !StrRestBlank(end)) {
     ErrorBox(810, 8006);
     return -2;
   }

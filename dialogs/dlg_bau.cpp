@@ -6,6 +6,7 @@
 #include "dialogs/optdlg.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
+#include "platform/str.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ namespace {
 
 const int kCountEdit = 140, kSizeEdit = 145;  // 140..144 counts A..E, 145 and 146 the patch size
 
-/** Reads an edit with "%u"; false when it holds no number. Negative input reads as a huge value. */
-bool ReadUnsigned(const wchar_t* text, unsigned* v) { return swscanf(text, L"%u", v) == 1; }
+/** Reads an edit as "%u" does, the number alone; false when it holds none. Negative input reads as a huge value. */
+bool ReadUnsigned(const wchar_t* text, unsigned* v) { return ReadFieldUnsigned(text, v); }
 
 /** The first failed check of dialog 82's fields: the message and its text, the field to focus; 0 when all hold. */
 int CheckBauParam(wchar_t (*buf)[4], unsigned* v, int* textId, int* focus) {

@@ -252,12 +252,19 @@ void Reload(HWND window) {
   RedrawAll(window);
 }
 
+/** Writes the symbol picture and reloads it; the cells views then show the new picture. */
+int SaveSym(uint32_t code, int state, int block, int zoom, int variant) {
+  const int rc = SaveEditSym(code, state, block, zoom, variant);
+  if (rc == 0) RedrawWindows(4);
+  return rc;
+}
+
 void Save(HWND window) {
   GrafEditState& g = G();
   wchar_t text[kDescCap] = L"";
   if (HWND e = NuGetDlgItem(window, 140)) GetWindowTextW(e, text, kDescCap);
   wcscpy(g.desc, text);
-  const int rc = Vehicle() ? SaveEditFzg(g.fzgId, g.fzgZoom) : SaveEditSym(g.symCode, g.symState, g.symBlock, g.symZoom, g.symVariant);
+  const int rc = Vehicle() ? SaveEditFzg(g.fzgId, g.fzgZoom) : SaveSym(g.symCode, g.symState, g.symBlock, g.symZoom, g.symVariant);
   if (rc == 0) EditModified(window, 2);
 }
 
@@ -994,7 +1001,7 @@ void EditSymGrafik(int code, int state, int block, int zoom, int variant) {
   LoadEditSym(nullptr, (uint32_t)code, state, g.alternative, zoom, variant, block);
   EditModified(nullptr, 2);
   const int templ = layout ? kTemplLayout : kTemplUser;
-  EditorLoop(templ, 593, [&] { return SaveEditSym((uint32_t)code, state, block, g.symZoom, variant); });
+  EditorLoop(templ, 593, [&] { return SaveSym((uint32_t)code, state, block, g.symZoom, variant); });
   EditModified(nullptr, 2);
   FreeEditUndo(nullptr);
   FreeEditBuffer();

@@ -115,7 +115,7 @@ int HstListToText(wchar_t* text, int capacity, const uint16_t* entries, int coun
 int ParseHstList(const wchar_t* text, int capacity, uint16_t* entries) {
   const wchar_t unit = UnitLetter();
   wchar_t pattern[16];
-  swprintf(pattern, 16, L"%%d%lc:%%d", (wint_t)unit);
+  swprintf(pattern, 16, L"%%d%lc:%%d%%n", (wint_t)unit);
   // The text is read from a copy bounded by the capacity, so an unterminated field cannot be overrun.
   std::wstring rest(text ? text : L"", text ? wcsnlen(text, capacity > 0 ? (size_t)capacity : 0) : 0);
   const wchar_t* p = rest.c_str();
@@ -127,8 +127,15 @@ int ParseHstList(const wchar_t* text, int capacity, uint16_t* entries) {
       ErrorBox(350, 18033);
       return -1;
     }
-    int value = 0, weight = 0;
-    if (swscanf(p, pattern, &value, &weight) < 2) {
+    int value = 0, weight = 0, used = -1;
+    if (swscanf(p, pattern, &value, &weight, &used) < 2 || used < 0) {
+      ErrorBox(351, 18034);
+      return -1;
+    }
+    // Nothing but blanks may follow an entry before the next comma.
+    p += used;
+    while (*p >= 1 && *p <= 32) p++;
+    if (*p && *p != L',') {
       ErrorBox(351, 18034);
       return -1;
     }
@@ -309,7 +316,7 @@ int CheckHst(HstWork* w, DlgDesc* d, uint32_t code, uint32_t* mask, uint32_t* fl
   *wait = 0;
   if (w->wait[0]) {
     int v = 0;
-    if (swscanf(w->wait, L"%d", &v) != 1 || v < 0 || v > 600) {
+    if (!ReadFieldInt(w->wait, &v) || v < 0 || v > 600) {
       ErrorBox(355, 18038);
       return 141;
     }

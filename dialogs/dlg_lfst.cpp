@@ -14,6 +14,7 @@
 #include "network/lincondtxt.h"
 #include "objects/lfst.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 #include "ui/dlgitems.h"
 #include "network/edflags.h"
 #include "views/palette.h"
@@ -116,7 +117,7 @@ bool AllEqual(const int32_t t[3][LFST_CATS]) {
 /** A speed field as a whole number 0..600: 1 read, 0 no number, -1 out of range. */
 int ReadSpeed(const wchar_t* text, int32_t* out) {
   int v = 0;
-  if (swscanf(text, L"%d", &v) != 1) return 0;
+  if (!ReadFieldInt(text, &v)) return 0;
   if (v < 0 || v > kSpeedMax) return -1;
   *out = v * 1000;
   return 1;

@@ -6,6 +6,7 @@
 #include "dialogs/optdlg.h"
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 #include "ui/dlgitems.h"
 #include "network/edflags.h"
 #include "sim/zugstat.h"
@@ -91,7 +92,7 @@ void EditNetzParam() {
     if (RunOptDialog(nullptr, 65, DlgF_Einfach, d.get()) != 2) return;
     int bad = -1;
     for (int i = 0; i < 7 && bad < 0; i++)
-      if (swscanf(text[i], L"%d", &v[i]) != 1) bad = i;
+      if (!ReadFieldInt(text[i], &v[i])) bad = i;
     if (bad >= 0) {
       ErrorBox(338, 8006);
       d.SetFocus(kFields[bad].control);

@@ -16,6 +16,7 @@
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/numtime.h"
+#include "platform/str.h"
 #include "platform/trace.h"
 #include "network/dispflags.h"
 #include "network/edflags.h"
@@ -103,10 +104,10 @@ int ReadBitChecks(OptDesc* d, const BitOpt* rows, int n, int word) {
   return word;
 }
 
-/** A whole number in lo..hi read with the format ("%d" or "%i"); false when the text holds none. */
-bool ReadInt(const wchar_t* text, const wchar_t* format, int lo, int hi, int* out) {
+/** A whole number in lo..hi that the field holds alone, read by `ReadFieldInt` or `ReadFieldIntAuto`; false otherwise. */
+bool ReadInt(const wchar_t* text, bool (*read)(const wchar_t*, int*), int lo, int hi, int* out) {
   int v = 0;
-  if (swscanf(text, format, &v) != 1 || v < lo || v > hi) return false;
+  if (!read(text, &v) || v < lo || v > hi) return false;
   *out = v;
   return true;
 }
@@ -282,7 +283,7 @@ int EditMausOpt() {
   nb = level.Read(&d, nb);
   SetMausOpt(nb);
   int ms = -1;  // not a number in range: the default
-  if (!ReadInt(delay, L"%d", 10, 100, &ms)) ms = -1;
+  if (!ReadInt(delay, ReadFieldInt, 10, 100, &ms)) ms = -1;
   SetScrollDelay(ms);
   SetCursorStyle(style.Read(&d, GetCursorStyle()));
   return rc;
@@ -368,9 +369,9 @@ int EditDateiOpt(HWND parent) {
     const DateiRefusal* bad = nullptr;
     int nBackups = 0, nRecent = 0, cpA = -1, cpU = -1, seconds = 0;
     const bool on = !IsViewer && !d.Checked(400);
-    if (!IsViewer && !ReadInt(backups, L"%i", 0, 1000, &nBackups))
+    if (!IsViewer && !ReadInt(backups, ReadFieldIntAuto, 0, 1000, &nBackups))
       bad = &kBackupBad;
-    else if (!ReadInt(count, L"%d", 0, 32, &nRecent))
+    else if (!ReadInt(count, ReadFieldInt, 0, 32, &nRecent))
       bad = &kRecentBad;
     else if (!ReadCodePage(cpAnsi, &cpA))
       bad = &kCpAnsiBad;
@@ -468,7 +469,7 @@ int EditAnzeigeOpt() {
   if (rc != 2) return rc;
 
   int newRate = 0;
-  if (ReadInt(rateText, L"%d", 1, 60, &newRate)) FrameRate(newRate);  // else the old rate stays
+  if (ReadInt(rateText, ReadFieldInt, 1, 60, &newRate)) FrameRate(newRate);  // else the old rate stays
   bool changed = false;
   for (int i = 0; i < Count(kAnzeigeChecks); i++) {
     const int on = d.Checked(kAnzeigeChecks[i].control) ? 1 : 0;

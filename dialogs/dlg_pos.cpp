@@ -12,6 +12,7 @@
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
 #include "ui/dlgitems.h"
@@ -143,7 +144,7 @@ int CheckGotoFields(const wchar_t* fx, const wchar_t* fy, const wchar_t* fz, int
   const wchar_t* fields[3] = {fx, fy, fz};
   int* vals[3] = {x, y, z};
   for (int i = 0; i < 3; i++) {
-    if (swscanf(fields[i], L"%d", vals[i]) != 1) {
+    if (!ReadFieldInt(fields[i], vals[i])) {
       ErrorBox(371, 8006);
       return 140 + i;
     }

@@ -14,6 +14,7 @@
 #include "network/wei.h"
 #include "objects/info.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 #include "ui/dlgitems.h"
 #include "views/palette.h"
 
@@ -140,7 +141,7 @@ uint32_t EditRpParam(uint32_t w1, int32_t* w2, int32_t* w6, int32_t* w3, int32_t
     focus = -1;
     for (int i = 0; i < 5 && focus < 0; i++) {
       int n = 0;
-      if (swscanf(text[i], L"%d", &n) == 1) v[i] = n;
+      if (ReadFieldInt(text[i], &n)) v[i] = n;
       else focus = 140 + i;
     }
     if (focus >= 0) {

@@ -643,9 +643,9 @@ bool ConfirmAnl(AnlWork* w) {
     return false;
   }
   int max = 0, thr = 0, cur = 0;
-  if (swscanf(w->maxT, L"%i", &max) != 1) return ErrorBox(960, 8006), w->focus = 171, false;
-  if (swscanf(w->thrT, L"%i", &thr) != 1) return ErrorBox(961, 8006), w->focus = 172, false;
-  if (swscanf(w->curT, L"%i", &cur) != 1) return ErrorBox(962, 8006), w->focus = 173, false;
+  if (!ReadFieldIntAuto(w->maxT, &max)) return ErrorBox(960, 8006), w->focus = 171, false;
+  if (!ReadFieldIntAuto(w->thrT, &thr)) return ErrorBox(961, 8006), w->focus = 172, false;
+  if (!ReadFieldIntAuto(w->curT, &cur)) return ErrorBox(962, 8006), w->focus = 173, false;
   if (max < 1 || max > 500) return ErrorBox(963, 22012), w->focus = 171, false;
   if (thr < 1 || thr > 500) return ErrorBox(964, 22013), w->focus = 172, false;
   if (thr > max) return ErrorBox(965, 22014), w->focus = 172, false;
@@ -653,7 +653,7 @@ bool ConfirmAnl(AnlWork* w) {
   int schedLen = 0, dur = 0, mode = 2;
   if (w->schedOn) {
     mode = w->mode;
-    if (swscanf(w->durT, L"%i", &dur) != 1) return ErrorBox(971, 8006), w->focus = 164, false;
+    if (!ReadFieldIntAuto(w->durT, &dur)) return ErrorBox(971, 8006), w->focus = 164, false;
     if (dur != 0 && (dur < 1 || dur > 36000)) return ErrorBox(972, 22016), w->focus = 164, false;
     if (!Pack(w)) return false;
     schedLen = SaZeitMerge(w->slots.data(), w->merged.data());

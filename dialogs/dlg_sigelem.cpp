@@ -289,10 +289,10 @@ void NameBox(MsgNo number, TextId text, const wchar_t* name) {
   ErrorBoxText(number, msg);
 }
 
-/** An integer field as "%i" reads it; empty or unreadable gives false. */
+/** An integer field as "%i" reads it, the number alone; empty or unreadable gives false (and 0). */
 bool ReadInt(const wchar_t* text, int* v) {
   *v = 0;
-  return swscanf(text, L"%i", v) == 1;
+  return ReadFieldIntAuto(text, v);
 }
 
 /** Condition and lists of the stored element into the working copy and fields 141..143. */

@@ -559,8 +559,8 @@ int EditTpOptionen(uint32_t* flags, int* aCount, int* capacity, uint32_t* sigEle
     if (RunOptDialog(nullptr, 43, DlgF_Einfach, d.get()) != 2) return 1;
     focus = -1;
     int c = 0, k = 0;
-    if (swscanf(count, L"%d", &c) != 1) focus = 140;
-    else if (swscanf(cap, L"%d", &k) != 1 || (unsigned)k > TP_A_MAX) focus = 141;
+    if (!ReadFieldInt(count, &c)) focus = 140;
+    else if (!ReadFieldInt(cap, &k) || (unsigned)k > TP_A_MAX) focus = 141;
     else if ((unsigned)c > (unsigned)k) focus = 140;
     if (focus == 140) ErrorBox(877, 21060);
     if (focus == 141) ErrorBox(878, 21061);
@@ -578,7 +578,7 @@ int EditTpOptionen(uint32_t* flags, int* aCount, int* capacity, uint32_t* sigEle
     bool waitOn = false;
     int w = 0;
     if (waitText[0]) {
-      if (swscanf(waitText, L"%d", &w) != 1 || w < 0 || w > TP_SPEED_MAX / 1000) {
+      if (!ReadFieldInt(waitText, &w) || w < 0 || w > TP_SPEED_MAX / 1000) {
         ErrorBox(786, 18038);
         focus = 148;
         continue;

@@ -10,6 +10,7 @@
 #include "objects/tp.h"
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
 #include "ui/dlgitems.h"
@@ -32,8 +33,8 @@ UhrSyncHooks gSync = kDefaults;
 
 const uint8_t kSpin = DLG_EDIT_SPIN | DLG_EDIT_TRIM;
 
-// A whole number in the text, else false.
-bool ReadInt(const wchar_t* text, int* v) { return swscanf(text, L"%d", v) == 1; }
+// A whole number that the field holds alone, else false.
+bool ReadInt(const wchar_t* text, int* v) { return ReadFieldInt(text, v); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "network/sigtxt.h"
 #include "objects/info.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
 
@@ -59,8 +60,8 @@ int RunTyp(OptDesc& d, int templ, int x, int y, int z, const uint32_t* dirs, con
   return rc;
 }
 
-/** One "%u" number in the text (an empty text has none). */
-bool ReadU(const wchar_t* text, unsigned* v) { return swscanf(text, L"%u", v) == 1; }
+/** One "%u" number as the whole text (an empty text has none). */
+bool ReadU(const wchar_t* text, unsigned* v) { return ReadFieldUnsigned(text, v); }
 
 /**
  * The rule of counts and weights: two of three non-zero, each at most 99. The field in error (140..142),
@@ -244,7 +245,7 @@ int CheckTyp11(Typ11Form& f, bool three, int* c, int* p, uint32_t* t, int* v) {
     if (!err) {
       int value = 0;
       // A reset position outside the cycle would leave the counter without a branch.
-      if (swscanf(f.value[k], L"%i", &value) != 1 || value < 0 || unsigned(value) >= sum) {
+      if (!ReadFieldIntAuto(f.value[k], &value) || value < 0 || unsigned(value) >= sum) {
         ErrorBox(874, 21059);
         err = 145 + 2 * k;
         continue;

@@ -17,6 +17,7 @@
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/numtime.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
 #include "ui/dlgitems.h"
@@ -333,7 +334,7 @@ int ZugDlgToRec(ZugRec* r, int isNew) {
 
   int number = 0;
   // A number outside 1..99999 could name no train; it is refused as not being a train number.
-  if (swscanf(gF.number, L"%d", &number) != 1 || number < 0 || number > 99999) {
+  if (!ReadFieldInt(gF.number, &number) || number < 0 || number > 99999) {
     ErrorBox(402, 19046);
     return 4;
   }
@@ -364,7 +365,7 @@ int ZugDlgToRec(ZugRec* r, int isNew) {
     if (c) return c;
   }
 
-  const int maxSpeed = ParseMilli(gF.maxSpeed);
+  const int maxSpeed = ParseMilliField(gF.maxSpeed);
   if (maxSpeed < 0) {
     ErrorBox(426, 19057);
     return 50;
@@ -412,14 +413,14 @@ int ZugDlgToRec(ZugRec* r, int isNew) {
 
   const bool lenient = r->kind == 2 || r->kind == 3;
   unsigned dmin = 0, dmax = 0;
-  if (swscanf(gF.dwellMin, L"%u", &dmin) != 1 || dmin < 1 || dmin > 960) {
+  if (!ReadFieldUnsigned(gF.dwellMin, &dmin) || dmin < 1 || dmin > 960) {
     if (!lenient) {
       ErrorBox(437, 19060);
       return 43;
     }
     dmin = 1;
   }
-  if (swscanf(gF.dwellMax, L"%u", &dmax) != 1 || dmax < 1 || dmax > 960) {
+  if (!ReadFieldUnsigned(gF.dwellMax, &dmax) || dmax < 1 || dmax > 960) {
     if (!lenient) {
       ErrorBox(439, 19060);
       return 44;
@@ -437,7 +438,7 @@ int ZugDlgToRec(ZugRec* r, int isNew) {
   r->dwellMax = (uint16_t)dmax;
 
   unsigned split = 0;
-  if (swscanf(gF.split, L"%u", &split) != 1 || split >= r->vehicleCount) {
+  if (!ReadFieldUnsigned(gF.split, &split) || split >= r->vehicleCount) {
     if (!isNew) {
       ErrorBox(449, 19056);
       return 45;

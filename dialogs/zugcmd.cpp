@@ -11,6 +11,7 @@
 #include "network/lin.h"
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
 #include "sim/zugadmin.h"
@@ -72,7 +73,7 @@ uint32_t ResolveLine(const wchar_t* buf) {
 }
 
 /** A train number 0..99999 read from the field; false for anything else. */
-bool ReadNumber(const wchar_t* buf, int* n) { return swscanf(buf, L"%d", n) == 1 && *n >= 0 && *n <= 99999; }
+bool ReadNumber(const wchar_t* buf, int* n) { return ReadFieldInt(buf, n) && *n >= 0 && *n <= 99999; }
 
 /** The line field holds the lone wildcard "*": every line. */
 bool IsAllLines(const wchar_t* buf) {
@@ -310,7 +311,7 @@ void CmdFollowZug(int skipDialog) {
     if (!line) continue;
     d.SetFocus(141);
     int n = 0;
-    if (swscanf(gFollowNr, L"%d", &n) != 1 || n < 0 || n > 99999) {
+    if (!ReadFieldInt(gFollowNr, &n) || n < 0 || n > 99999) {
       ErrorBox(452, 19046);
       continue;
     }

@@ -17,6 +17,7 @@
 #include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/numtime.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
 #include "ui/dlgitems.h"
@@ -496,7 +497,13 @@ void CmdZugTabelle(uint32_t lineId) {
   d.Edit(142, day, 11, DLG_EDIT_SPIN | DLG_EDIT_TRIM, SPIN_WEEKDAY, SPIN_WEEKDAY);
   for (int i = 0; i < 3; i++) d.Button(DLG_RADIO, 400 + i, (uint16_t)(19251 + i), radio == 400 + i);
   d.OkHelpCancel();
-  if (RunOptDialog(nullptr, 108, DlgF_Einfach, d.get()) != 2) return;
+  int wd = 0;
+  for (;;) {
+    if (RunOptDialog(nullptr, 108, DlgF_Einfach, d.get()) != 2) return;
+    // An empty weekday field is every day; a text that names no day is refused, as everywhere else.
+    if (StrRestBlank(day) || (wd = ParseWochentag(day, 1)) != 0) break;
+    d.SetFocus(142);
+  }
   int newOpt = opt & ~12;
   if (d.Checked(400) || d.Checked(402)) newOpt |= 4;
   if (d.Checked(401) || d.Checked(402)) newOpt |= 8;
@@ -514,7 +521,6 @@ void CmdZugTabelle(uint32_t lineId) {
   const int found = FindDepByName(depot, (int)track);
   if (found < 1) track = 0;
   else dep = (uint32_t)found;
-  const int wd = ParseWochentag(day, 0);
   ZugTabelle(pattern, dep, track, wd >= 1 && wd <= 7 ? 1u << (wd - 1) : 127, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "dialogs/zugcompose.h"
 #include "graphics/farben.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
 #include "sim/zug.h"
@@ -116,7 +117,7 @@ int ZugTrennenDlg(const ZugRec* r) {
     d.OkHelpCancel();
     if (RunOptDialog(nullptr, 122, DlgF_ZugTrennen, d.get()) != 2) return 1;
     int pos = 0;
-    if (swscanf(gPos, L"%i", &pos) != 1 || pos <= -n || pos >= n) {
+    if (!ReadFieldIntAuto(gPos, &pos) || pos <= -n || pos >= n) {
       const int range[2] = {1 - n, n - 1};
       wchar_t text[300];
       FormatSigned(text, 300, GetText(19077), range, 2);

@@ -9,6 +9,7 @@
 #include "files/areatool.h"
 #include "network/netz.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 #include "views/blockmark.h"
 #include "views/posmark.h"
 #include "views/viewrec.h"
@@ -35,8 +36,8 @@ int TickedRadio(OptDesc& d, int first, int last) {
   return -1;
 }
 
-/** A field read with "%i"; false when it holds no number. */
-bool ReadInt(const wchar_t* text, int* v) { return swscanf(text, L"%i", v) == 1; }
+/** A field read as "%i" does, the number alone; false when it holds no number. */
+bool ReadInt(const wchar_t* text, int* v) { return ReadFieldIntAuto(text, v); }
 
 /** Shows an error of a dialog's fields and puts the focus on the field for the dialog's next opening. */
 void FieldError(OptDesc& d, int msg, uint32_t textId, int field) {
@@ -143,7 +144,7 @@ int AreaRegion(OptDesc& d, wchar_t (*f)[8], int choice, const int* p, int* r, in
     }
   }
   unsigned n = 0;
-  if (swscanf(f[0], L"%u", &n) != 1) return FieldError(d, 914, 8006, kPatchEdit), 914;
+  if (!ReadFieldUnsigned(f[0], &n)) return FieldError(d, 914, 8006, kPatchEdit), 914;
   if (n == 0 || n > 5000) return FieldError(d, 915, 20011, kPatchEdit), 915;
   *count = (int)n;
   return 0;

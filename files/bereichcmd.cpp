@@ -12,6 +12,7 @@
 #include "network/dep.h"
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "views/blockmark.h"
 #include "views/viewnav.h"
@@ -151,7 +152,7 @@ void MoveBereichCmd(int block) {
     if (RunOptDialog(nullptr, 83, DlgF_Einfach, d.get()) != MSG_OK) return;
     int bad = -1;
     for (int i = 0; i < 3 && bad < 0; i++)
-      if (swscanf(f[i], L"%d", &off[i]) != 1) bad = i;
+      if (!ReadFieldInt(f[i], &off[i])) bad = i;
     if (bad >= 0) {
       FieldError(d, 908, 8006, 140 + bad);
       continue;
@@ -209,7 +210,7 @@ void StretchBereichCmd(int block) {
     if (RunOptDialog(nullptr, 85, DlgF_Einfach, d.get()) != MSG_OK) return;
     int n[4];
     for (int i = 0; i < 4; i++)
-      if (swscanf(f[i], L"%i", &n[i]) != 1) n[i] = 0;
+      if (!ReadFieldIntAuto(f[i], &n[i])) n[i] = 0;
     std::copy(n, n + 4, gRatio);  // the dialog shows what was typed next time, valid or not
     const bool badX = n[0] < 1 || n[0] < n[1] || (n[0] == n[1] && n[2] == n[3]);
     const int bad = badX ? 140 : n[1] < 1 ? 141 : n[2] < 1 || n[2] < n[3] ? 142 : n[3] < 1 ? 143 : 0;
@@ -317,7 +318,7 @@ void PasteBereichCmd(int atCursor) {
       if (RunOptDialog(nullptr, 156, DlgF_Einfach, d.get()) != MSG_OK) return;
       int badField = -1;
       for (int i = 0; i < 3 && badField < 0; i++)
-        if (swscanf(f[i], L"%i", &t[i]) != 1) badField = i;
+        if (!ReadFieldIntAuto(f[i], &t[i])) badField = i;
       if (badField >= 0) {
         FieldError(d, 932, 8006, 140 + badField);
         continue;

@@ -152,6 +152,7 @@ int MirrorEditBlock(HWND window);
 int FitEditPlanes(HWND window);
 
 //--- Writing
+/** Writes the symbol picture and loads it into the library: 0, or 1 after its box. Redrawing the views is the caller's. */
 int SaveEditSym(uint32_t code, int state, int block, int zoom, int variant);
 int GetGzgSubVersion(int zoom);
 int WriteGzgPicture(uint32_t code, int state, int block, int subversion, int version, uint32_t* work1,

@@ -19,9 +19,9 @@
 #include "network/netver.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
+#include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/nu.h"
-#include "views/celltile.h"
 
 namespace {
 
@@ -38,6 +38,8 @@ const int kUserElemFiles = 60;
 
 int gMaxZoom = 1;
 bool gLowColor = false;
+int (*gTilesMake)() = nullptr;
+void (*gTilesFree)() = nullptr;
 
 // The set ids of the last graphics block read, waiting for the load after the file is closed.
 uint32_t* gWaiting = nullptr;
@@ -100,10 +102,16 @@ int IsLowColorDisplay() {
   return palette || bits < 15 ? 1 : 0;
 }
 
+void SetGrafikTileHooks(int (*make)(), void (*free)()) {
+  HookNoteSet(__func__, make != nullptr);
+  gTilesMake = make;
+  gTilesFree = free;
+}
+
 int GrafikInit() {
   gLowColor = IsLowColorDisplay() != 0;
   SetHgrName(L"");
-  if (InitTileDCs()) return GI_FATAL;
+  if (gTilesMake && gTilesMake()) return GI_FATAL;
   if (AllocSymTab()) {
     FileCloseRead();
     GrafikExit();
@@ -124,7 +132,7 @@ void GrafikExit() {
   GrafikDropAside();
   GrafikClear();
   FreeSymTab();
-  FreeTileDCs();
+  if (gTilesFree) gTilesFree();
   FontsExit();
   gMaxZoom = 1;
 }

@@ -20,6 +20,11 @@ enum GrafikInitResult : int {
 int GrafikInit();
 /** `GrafikClear`, then frees the symbol table, the tile buffers and the font handles. */
 void GrafikExit();
+/**
+ * How the start and stop make and free the tile buffers, which the views own (they sit above): make answers
+ * 0, or 1 when anything failed. Set at start-up; without them the graphics start and stop without tiles.
+ */
+void SetGrafikTileHooks(int (*make)(), void (*free)());
 /** Empties the background, frees every vehicle set and the waiting set list (a new layout, a load). */
 void GrafikClear();
 /** Writes the graphics block; 0 or the writer's error. */

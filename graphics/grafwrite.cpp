@@ -23,7 +23,6 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "viewer/viewer.h"
-#include "views/redraw.h"
 
 namespace {
 
@@ -242,9 +241,7 @@ int WriteGzgPicture(uint32_t code, int state, int block, int subversion, int ver
     if (s2) MemFree(s2);
   }
   if (data) MemFree(data);
-  if (result) return result;
-  RedrawWindows(4);
-  return 0;
+  return result;
 }
 
 int SaveEditSym(uint32_t code, int state, int block, int zoom, int variant) {

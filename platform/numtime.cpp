@@ -56,6 +56,20 @@ int ParseFixed(const wchar_t* text, int window, int digits, int scale) {
   return (int)v;
 }
 
+/**
+ * Where a fixed-point number that starts the text ends: blanks, a sign, digits, the decimal separator and
+ * its digits (those past the last place are cut by the reader, but belong to the number).
+ */
+int FixedEnd(const wchar_t* text) {
+  int i = 0;
+  while (IsBlankCh(text[i])) i++;
+  if (text[i] == L'-' || text[i] == L'+') i++;
+  while (IsDigitCh(text[i])) i++;
+  if (text[i] == GetDecimalSep())
+    for (i++; IsDigitCh(text[i]);) i++;
+  return i;
+}
+
 /** value / scale with digits fraction digits and the decimal separator; a negative value gets one leading minus. */
 int FormatFixed(wchar_t* buf, int value, unsigned scale, int digits) {
   unsigned a = value < 0 ? 0u - (unsigned)value : (unsigned)value;
@@ -93,6 +107,11 @@ int ParseCenti(const wchar_t* text) { return ParseFixed(text, 10, 2, 100); }
 int FormatMilli(wchar_t* buf, int value) { return FormatFixed(buf, value, 1000, 3); }
 
 int ParseMilli(const wchar_t* text) { return ParseFixed(text, 20, 3, 1000); }
+
+int ParseMilliField(const wchar_t* text) {
+  if (!text || !StrRestBlank(text + FixedEnd(text))) return -1;
+  return ParseMilli(text);
+}
 
 wchar_t GetZeitTrennz() { return g_zeitTrennz; }
 

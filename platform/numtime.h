@@ -11,6 +11,8 @@ int ParseCenti(const wchar_t* text);
 int FormatMilli(wchar_t* buf, int value);
 /** Reads a number with up to three fraction digits as thousandths; -1 when nothing valid is there. */
 int ParseMilli(const wchar_t* text);
+/** `ParseMilli` of a dialog field that must hold the number alone (blanks around it): -1 for text after it. */
+int ParseMilliField(const wchar_t* text);
 
 /** The time separator setting: the character between hours, minutes and seconds, 0 for none. */
 wchar_t GetZeitTrennz();

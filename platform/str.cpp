@@ -375,6 +375,30 @@ int ParseToken(const wchar_t* src, wchar_t* dst, int* end, wchar_t* bad, int max
   return rc;
 }
 
+bool StrRestBlank(const wchar_t* t) {
+  while (IsBlankCh(*t)) t++;
+  return *t == 0;
+}
+
+namespace {
+
+/** One number of the format (its one conversion followed by %n) that the whole field holds. */
+template <class T>
+bool ReadField(const wchar_t* text, const wchar_t* format, T* value) {
+  if (!text) return false;
+  T v{};
+  int used = -1;
+  if (swscanf(text, format, &v, &used) != 1 || used < 0 || !StrRestBlank(text + used)) return false;
+  *value = v;
+  return true;
+}
+
+}  // namespace
+
+bool ReadFieldInt(const wchar_t* text, int* value) { return ReadField(text, L"%d%n", value); }
+bool ReadFieldUnsigned(const wchar_t* text, unsigned* value) { return ReadField(text, L"%u%n", value); }
+bool ReadFieldIntAuto(const wchar_t* text, int* value) { return ReadField(text, L"%i%n", value); }
+
 bool StrReadInt(const wchar_t* t, int& i, int& value, bool* negative) {
   int k = i;
   while (IsBlankCh(t[k])) k++;

@@ -116,3 +116,16 @@ inline int HexDigitCh(wchar_t c) {
  * on success; values beyond the int range saturate; negative (may be null) tells whether a minus was read.
  */
 bool StrReadInt(const wchar_t* t, int& i, int& value, bool* negative = nullptr);
+/** Whether only blanks (or nothing) follow in the text from t on. */
+bool StrRestBlank(const wchar_t* t);
+
+/**
+ * The number typed into a dialog field, read as "%d" reads it but taking the whole field: blanks may stand
+ * around the number, anything else makes it no number ("1x2" is none, where "%d" alone would take 1).
+ * False, and value unchanged, when the field holds no number.
+ */
+bool ReadFieldInt(const wchar_t* text, int* value);
+/** The same as "%u" reads it (a minus wraps round, as there). */
+bool ReadFieldUnsigned(const wchar_t* text, unsigned* value);
+/** The same as "%i" reads it (a 0x prefix hexadecimal, a leading 0 octal). */
+bool ReadFieldIntAuto(const wchar_t* text, int* value);

@@ -183,11 +183,12 @@ int ParseZeitEx(const wchar_t* text, const wchar_t* minField, const wchar_t* sec
   uint32_t mask = 127;
 
   if (minField) {
+    // Each field holds its number alone: "1x" is no hour.
     int k = 0;
-    if (!StrReadInt(text, k, h)) return fail(1, 341, 0, 8006);
+    if (!StrReadInt(text, k, h) || !StrRestBlank(text + k)) return fail(1, 341, 0, 8006);
     timeEnd = k;
     int j = 0;
-    if (!StrReadInt(minField, j, m)) return fail(2, 343, 0, 8006);
+    if (!StrReadInt(minField, j, m) || !StrRestBlank(minField + j)) return fail(2, 343, 0, 8006);
     j = 0;
     if (!secField || !StrReadInt(secField, j, s)) s = 0;
   } else {

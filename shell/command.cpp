@@ -56,7 +56,7 @@
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "views/blockmark.h"
-#include "views/celledit.h"
+#include "dialogs/celledit.h"
 #include "views/palchoose.h"
 #include "views/palette.h"
 #include "views/poshist.h"
@@ -139,11 +139,15 @@ bool CursorZug(const EditView* v, uint32_t* line, uint32_t* number, uint32_t* fl
   return ZugAtCell(v->cursorX, v->cursorY, v->level, flags, number, line, CC_EMPTY) == 0;
 }
 
-/** 502: a halted train goes on, any other is halted. */
+/**
+ * 502: a halted train goes on, and so does one stopped by 503 (halting it ends that stop, resuming lets it
+ * run); any other is halted.
+ */
 void HaltOrGoCmd(int, EditView* v, int) {
   uint32_t line, number, flags;
   if (!CursorZug(v, &line, &number, &flags)) return;
-  if (flags & ZF_HALTED) ResumeZug(line, number);
+  if (flags & ZF_COUPLE_WAIT) HaltZug(line, number);
+  if (flags & (ZF_HALTED | ZF_COUPLE_WAIT)) ResumeZug(line, number);
   else HaltZug(line, number);
 }
 

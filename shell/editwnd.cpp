@@ -21,7 +21,7 @@
 #include "ui/wndslots.h"
 #include "sim/zug.h"
 #include "views/blockmark.h"
-#include "views/celledit.h"
+#include "dialogs/celledit.h"
 #include "views/frame.h"
 #include "sim/zugadmin.h"
 #include "views/pixmap.h"

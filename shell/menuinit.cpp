@@ -205,7 +205,8 @@ void SetupContextMenu(HMENU popup, int w) {
   bool manual = train ? (flags & ZF_MANUAL) != 0 : (fz && (fz->flags & ZF_MANUAL));
   bool followHere = train ? followed : following;
   SetMenuText(popup, 501, 1261);
-  SetMenuText(popup, 502, train && (flags & ZF_HALTED) ? 1271 : 1270);
+  // A train stopped at once (503) stands as a halted one does: 502 lets it go on.
+  SetMenuText(popup, 502, train && (flags & (ZF_HALTED | ZF_COUPLE_WAIT)) ? 1271 : 1270);
   SetMenuText(popup, 503, 1275);
   for (int id : {501, 502, 503}) EnableMenu(popup, id, train);
   SetMenuText(popup, 504, followHere && !manual ? 1274 : 1272);

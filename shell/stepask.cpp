@@ -98,18 +98,21 @@ int AskWeiStep(const WeiAskInfo* info) {
   d.help.type = DLG_HELP;
   const uint32_t all = info->Ri0 | info->Ri1 | info->Ri2 | info->Ri3;
   const uint32_t sides[3] = {info->Ri1, info->Ri2, info->Ri3};
+  // Each branch as the switch's track with a tick at the end of that branch.
   for (int i = 0; i < 3; i++) {
     d.cells[i].type = DLG_CELL;
     d.cells[i].x = (uint16_t)(10 + 30 * i), d.cells[i].y = 56;
     d.cells[i].value = sides[i] ? sides[i] << 8 | all : 0;
+    d.cells[i].flags = DLG_CELL_MASK;
   }
   d.preview.type = DLG_PREVIEW;
   d.preview.control = 200;
   d.preview.x = 10, d.preview.y = 10;
   d.preview.code = info->code;
   d.preview.second = info->pos;
+  // Right of the preview, which is three cells wide.
   d.cell.type = DLG_CELL;
-  d.cell.x = 60, d.cell.y = 10;
+  d.cell.x = 80, d.cell.y = 10;
   d.cell.value = info->code;
   d.end.type = DLG_END;
   int rc = RunStepQuestion(RunAskTemplate, &d);
@@ -137,6 +140,7 @@ int AskRpStep(const RpAskInfo* info) {
     d.cells[i].type = DLG_CELL;
     d.cells[i].x = (uint16_t)(10 + 30 * i), d.cells[i].y = 56;
     d.cells[i].value = i ? way | WeiOpposite(info->dir) << 8 : way;
+    d.cells[i].flags = DLG_CELL_MASK;
   }
   d.preview.type = DLG_PREVIEW;
   d.preview.control = 200;

@@ -15,15 +15,25 @@
 
 #include "dialogs/depliste.h"
 #include "dialogs/dlg_allginfo.h"
+#include "dialogs/dlg_depgl.h"
+#include "dialogs/dlg_dwx.h"
 #include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_hgr.h"
+#include "dialogs/dlg_hst.h"
+#include "dialogs/dlg_lfst.h"
 #include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_opt.h"
 #include "dialogs/dlg_pos.h"
+#include "dialogs/dlg_prell.h"
 #include "dialogs/dlg_replace.h"
+#include "dialogs/dlg_rp.h"
 #include "dialogs/dlg_siganl.h"
+#include "dialogs/dlg_sigelem.h"
+#include "dialogs/dlg_soundp.h"
 #include "dialogs/dlg_status.h"
 #include "dialogs/dlg_titel.h"
+#include "dialogs/dlg_tp.h"
+#include "dialogs/dlg_wei.h"
 #include "dialogs/fzgreport.h"
 #include "dialogs/linask.h"
 #include "dialogs/weckzeit.h"
@@ -67,6 +77,7 @@
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "ui/dialog.h"
+#include "ui/dlgitems.h"
 #include "shell/editwnd.h"
 #include "shell/hotkeys.h"
 #include "shell/menus.h"
@@ -90,7 +101,10 @@
 #include "viewer/viewer.h"
 #include "views/anim.h"
 #include "views/blockmark.h"
+#include "views/celltile.h"
 #include "views/compose.h"
+#include "views/dlgpaint.h"
+#include "views/elemvar.h"
 #include "views/eventlamp.h"
 #include "views/palette.h"
 #include "views/place.h"
@@ -351,6 +365,23 @@ void WirePalette() {
   SetPaletteHooks(&k);
 }
 
+void WireDlgPaint() {
+  static const DlgPaintHooks k = {PaintDlgItem, DrawCodedText, DrawDlgTrackCell};
+  DlgSetPaintHooks(&k);
+}
+
+void WirePlaceEditors() {
+  static const PlaceEditors k = {EditHst, EditLfst, EditTp, EditDwx,      EditPrell, EditSoundP,
+                                 EditSigElem, EditWei, EditWeiMulti, EditRp, EditDepGl};
+  SetPlaceEditors(&k);
+}
+
+void WireElemVars() {
+  static const ElemVarHooks k = {GetHstDlgVar,   GetTpDefVar,     GetRpDefVar,  GetDwxDefVar,    GetLfstDlgVar,
+                                 GetPrellDlgVar, GetSoundPDlgVar, GetWeiDefVar, GetSigElemDefVar};
+  SetElemVarHooks(&k);
+}
+
 //--- The table
 
 // S: start-up installs it here. D: the default is what the program must do (why). O: its owner installs and
@@ -407,7 +438,12 @@ const HookWire kWiring[] = {
     {"SetStepSymHook", 'S', WireStepSym, "graphic track symbols: their attribute lists are the step table"},
     {"SetZugElevHook", 'S', [] { SetZugElevHook(GetCellElevClass); }, "the elevation class of a cell's symbol"},
     {"SetObjLabelHook", 'S', [] { SetObjLabelHook(MarkLabelWnds); }, "element changes mark the label windows"},
+    // presentation: ui
+    {"DlgSetLook", 'S', [] { DlgSetLook(GetFarbeTN, DlgFont); }, "the dialogs' colours and fonts"},
+    {"DlgSetPaintHooks", 'S', WireDlgPaint, "previews, cell samples, coded and track rows drawn by the views"},
+    {"SetWndTitlesHook", 'S', [] { SetWndTitlesHook(SetWndTitles); }, "window titles"},
     // presentation: graphics
+    {"SetGrafikTileHooks", 'S', [] { SetGrafikTileHooks(InitTileDCs, FreeTileDCs); }, "the views' cell tiles"},
     {"SetFzgSetFileHook", 'S', [] { SetFzgSetFileHook(GetFzgSetFile); }, "the layout's vehicle-set files"},
     {"SetFzgReportHook", 'S', [] { SetFzgReportHook(ShowFzgReport); }, "the vehicle-set report"},
     {"SetSymFileTableHooks", 'S', WireSymFiles, "the layout's symbol-file names"},
@@ -421,7 +457,8 @@ const HookWire kWiring[] = {
     {"SetPosMarkAlarmHooks", 'S', WirePosMarkAlarm, "a position-mark alarm opens its window and list"},
     {"SetAnimSetFileHook", 'S', [] { SetAnimSetFileHook(GetUserSymFile); }, "the user-symbol set files"},
     {"SetPaletteHooks", 'S', WirePalette, "the palette's key texts and symbol files"},
-    {"SetCellEditHooks", 'D', nullptr, "test seam: the train, log point and graphic dialogs are what opens"},
+    {"SetPlaceEditors", 'S', WirePlaceEditors, "placing an element opens its dialog for the record"},
+    {"SetElemVarHooks", 'S', WireElemVars, "the variants the element dialogs remember, for palette and placing"},
     {"SetTileBgHook", 'D', nullptr, "test seam: the background module's sampler is what draws"},
     // presentation: dialogs
     {"SetOptAppHooks", 'S', WireOptApp, "the options' file and program settings"},
@@ -433,6 +470,7 @@ const HookWire kWiring[] = {
     {"SetPosListHooks", 'S', WirePosList, "the start position"},
     {"SetReplaceCodesHook", 'S', [] { SetReplaceCodesHook(ReplaceCodes); }, "the replace over the block"},
     {"SetLogOptKeyHook", 'S', [] { SetLogOptKeyHook(MenuHotKeyText); }, "hot-key texts"},
+    {"SetCellEditHooks", 'D', nullptr, "test seam: the train, log point and graphic dialogs are what opens"},
     {"SetCellDlgHooks", 'D', nullptr, "test seam: the info-text and replace dialogs are what opens"},
     {"SetOptRedrawHook", 'D', nullptr, "test seam: `RedrawWindows` is what redraws"},
     {"SetSigAnlStoreHook", 'D', nullptr, "test seam: `SetSigAnl` is what stores"},
@@ -440,9 +478,6 @@ const HookWire kWiring[] = {
     {"SetStringStoreHook", 'D', nullptr, "test seam: `SetStringCell` is what stores"},
     {"SetUhrSyncHooks", 'D', nullptr, "test seam: the modules' own functions are what the clock dialog calls"},
     {"SetZugCmdHooks", 'D', nullptr, "test seam: the train administration and its dialogs are what runs"},
-    // presentation: the shell's dialog engine and window slots
-    {"DlgSetLook", 'S', [] { DlgSetLook(GetFarbeTN, DlgFont); }, "the dialogs' colours and fonts"},
-    {"SetWndTitlesHook", 'S', [] { SetWndTitlesHook(SetWndTitles); }, "window titles"},
     // files
     {"SetNetFileRecentHook", 'S', [] { SetNetFileRecentHook(AddRecentFile); }, "a load joins the recent files"},
     {"SetIniAppHooks", 'S', WireIniApp, "what the options file sets of the application"},

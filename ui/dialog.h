@@ -52,6 +52,8 @@ enum DlgEditFlags { DLG_EDIT_ESC = 1, DLG_EDIT_OFF = 2, DLG_EDIT_SPIN = 4, DLG_E
 enum DlgComboFlags { DLG_COMBO_TEXTIDS = 1, DLG_COMBO_VALUES = 2, DLG_COMBO_OFF = 4 };
 /** Flags of radio and check boxes. */
 enum DlgButtonFlags { DLG_BTN_CHECKED = 1, DLG_BTN_OFF = 2 };
+/** Flags of the cell sample: highlighted, framed, the value a track direction mask (else a cell code), small. */
+enum DlgCellFlags { DLG_CELL_LIT = 1, DLG_CELL_FRAME = 2, DLG_CELL_MASK = 4, DLG_CELL_SMALL = 8 };
 
 
 

@@ -14,25 +14,18 @@
 #include <cwctype>
 #include <vector>
 
-#include "graphics/farben.h"
-#include "graphics/symfile.h"
 #include "network/lin.h"
 #include "network/sig.h"
 #include "network/dep.h"
 #include "objects/dwx.h"
 #include "objects/tp.h"
-#include "platform/blocks.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
 #include "platform/numtime.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "platform/zeittxt.h"
-#include "views/celltile.h"
-#include "views/pixcolor.h"
-#include "views/plancell.h"
-#include "views/preview.h"
-#include "views/statusbar.h"
 
 namespace {
 
@@ -178,72 +171,11 @@ bool StepToken(const SpinKind& k, const std::wstring& token, int key, int width,
 
 //--- Previews and cell samples
 
-/** A point in dialog units as pixels of the dialog's client area. */
-POINT DlgUnitsToPixels(HWND hwnd, int x, int y) {
-  RECT r = {x, y, x, y};
-  MapDialogRect(hwnd, &r);
-  return POINT{r.left, r.top};
-}
+DlgPaintHooks gPaint = {};
 
-/** One preview (types 14..16) or cell sample (17) into dc. */
+/** One preview (types 14..16) or cell sample (17) into dc, as the views draw it. */
 void PaintItem(HWND hwnd, HDC dc, const uint8_t* item) {
-  const int type = item[0];
-  if (type == DLG_CELL) {
-    const DlgCellItem it = DlgItemAs<DlgCellItem>(item);
-    const POINT pt = DlgUnitsToPixels(hwnd, it.x, it.y);
-    const int w = (it.flags & 8) ? PSEUDO_WND_FIRST : PSEUDO_WND_FIRST + 1, size = (it.flags & 8) ? 16 : 24;
-    const uint32_t line = GetPalColorDib((it.flags & 1) ? 250 : 0), bg = PIX_TRANSPARENT;
-    if (it.flags & 4) {
-      if (it.value) DrawTrackCell(dc, w, pt.x, pt.y, it.value, PLAN_NO_DOT, line, bg, 0, 0, 0);
-    } else if (it.value != 0xC000) {
-      // An element code shows its kind in the plain variant.
-      const uint32_t code = it.value < 0x3200 ? it.value % 512 + 4096 : it.value;
-      DrawPlanCell(dc, w, pt.x, pt.y, (CellCode)code, 0, line, bg, 0, 0, 0);
-    }
-    if (it.flags & 2) {
-      RECT r = {pt.x - 1, pt.y - 1, pt.x + size + 1, pt.y + size + 1};
-      HBRUSH b = NuCreateSolidBrush(GetPalColor(8) & 0xFFFFFF);
-      NuFrameRect(dc, &r, b);
-      NuDeleteObject(b);
-    }
-    return;
-  }
-  int x, y, height = 0, flags, descControl, state;
-  uint32_t code;
-  if (type == DLG_PREVIEW) {
-    const DlgPreviewItem it = DlgItemAs<DlgPreviewItem>(item);
-    x = it.x, y = it.y, code = it.code, state = (int)it.second, flags = it.flags, descControl = it.descControl;
-  } else if (type == DLG_PREVIEW_VAL) {
-    const DlgPreviewValItem it = DlgItemAs<DlgPreviewValItem>(item);
-    x = it.x, y = it.y, height = it.height, code = it.code, state = it.value, flags = it.flags;
-    descControl = it.descControl;
-  } else if (type == DLG_PREVIEW_SEL) {
-    const DlgPreviewSelItem it = DlgItemAs<DlgPreviewSelItem>(item);
-    x = it.x, y = it.y, height = it.height, flags = it.flags, descControl = it.descControl;
-    if (!it.entries || it.count < 1) return;
-    const uint32_t e = it.entries[std::max(0, std::min((int)it.index, (int)it.count - 1))];
-    code = e & 0xFFFF, state = (int)(e >> 16);
-  } else {
-    return;
-  }
-  const POINT pt = DlgUnitsToPixels(hwnd, x, y);
-  const int s = (flags & 4) ? 2 : 1, width = 32 * s * ((flags & 1) ? 1 : 3);
-  int cellTop = pt.y;
-  if (height > 0) {
-    // The rows above the cell take the item's height; what the symbol leaves there is the plain colour.
-    cellTop = pt.y + std::max(0, height - 16 * s);
-    RECT r = {pt.x, pt.y, pt.x + width, cellTop};
-    HBRUSH b = NuCreateSolidBrush(GetPalColor(127) & 0xFFFFFF);
-    NuFillRect(dc, &r, b);
-    NuDeleteObject(b);
-  }
-  DrawSymIcon(dc, pt.x, cellTop, height, code, state, s, (flags & 1) ? 0 : 1);
-  if ((flags & 2) && descControl >= 190 && descControl <= 279) {
-    wchar_t name[MAX_PATH + 1] = {};
-    MakeSymGrafikName(code, state, 0, 0, 1, name, 0);
-    HWND ctl = NuGetDlgItem(hwnd, descControl);
-    if (ctl) NuSetWindowText(ctl, name);
-  }
+  if (gPaint.item) gPaint.item(hwnd, dc, item);
 }
 
 bool IsPaintedItem(int type) { return type >= DLG_PREVIEW && type <= DLG_CELL; }
@@ -257,6 +189,11 @@ void DlgPaintItemNow(HWND hwnd, const uint8_t* item) {
 }
 
 }  // namespace
+
+void DlgSetPaintHooks(const DlgPaintHooks* hooks) {
+  HookNoteSet(__func__, hooks != nullptr);
+  gPaint = hooks ? *hooks : DlgPaintHooks{};
+}
 
 int DlgSpinStep(const DlgEditItem& it, std::wstring* text, int* caret, int key) {
   if (!text || !caret || !KeyStep(key, 10)) return 0;
@@ -615,15 +552,15 @@ void DrawCodedRow(const DRAWITEMSTRUCT* d, const wchar_t* text, int x, int cols,
     DrawFocusFrame(d->hDC, &r);
     return;
   }
-  // Palette 250 is the system's selection background, 249 its selection text.
   const bool selected = (d->itemState & ODS_SELECTED) != 0;
-  const COLORREF bg = selected ? (GetPalColor(250) & 0xFFFFFF) : DlgColour(18);
-  const COLORREF fg = selected ? (GetPalColor(249) & 0xFFFFFF) : DlgColour(16);
+  const COLORREF bg = selected ? GetSysColor(COLOR_HIGHLIGHT) : DlgColour(18);
+  const COLORREF fg = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : DlgColour(16);
   const COLORREF hi = selected ? fg : DlgColour(17);
   HBRUSH b = NuCreateSolidBrush(bg);
   NuFillRect(d->hDC, &r, b);
   NuDeleteObject(b);
-  if (text && cols > 0) DrawCodedText(d->hDC, r.left + x, r.top, text, fg, hi, bg, cols, width, r.bottom - r.top);
+  if (text && cols > 0 && gPaint.codedText)
+    gPaint.codedText(d->hDC, r.left + x, r.top, text, fg, hi, bg, cols, width, r.bottom - r.top);
   if (d->itemState & ODS_FOCUS) DrawFocusFrame(d->hDC, &r);
 }
 
@@ -649,15 +586,14 @@ void DrawTrackRow(const DRAWITEMSTRUCT* d, const uint8_t* item) {
   const DlgComboItem it = DlgItemAs<DlgComboItem>(item);
   if (!(it.flags & DLG_COMBO_VALUES)) return;
   const bool selected = (d->itemState & ODS_SELECTED) != 0, edit = (d->itemState & ODS_COMBOBOXEDIT) != 0;
-  const COLORREF bg = selected ? (GetPalColor(250) & 0xFFFFFF) : DlgColour(edit ? 11 : 18);
-  const COLORREF fg = selected ? (GetPalColor(249) & 0xFFFFFF) : DlgColour(edit ? 10 : 16);
+  const COLORREF bg = selected ? GetSysColor(COLOR_HIGHLIGHT) : DlgColour(edit ? 11 : 18);
+  const COLORREF fg = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : DlgColour(edit ? 10 : 16);
   RECT r = d->rcItem;
   HBRUSH b = NuCreateSolidBrush(bg);
   NuFillRect(d->hDC, &r, b);
   NuDeleteObject(b);
-  if (d->itemID == (UINT)-1 || !it.entries || (int)d->itemID >= it.count) return;
-  const uint32_t mask = it.entries[d->itemID];
-  DrawTrackCell(d->hDC, PSEUDO_WND_FIRST, r.left, r.top, mask, PLAN_NO_DOT, RgbToQuad(fg), RgbToQuad(bg), 0, 0, 0);
+  if (d->itemID == (UINT)-1 || !it.entries || (int)d->itemID >= it.count || !gPaint.trackCell) return;
+  gPaint.trackCell(d->hDC, r.left, r.top, it.entries[d->itemID], fg, bg);
 }
 
 void ShowCharsLeft(HWND hwnd, DlgDesc* desc, int edit, int stat) {

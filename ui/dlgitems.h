@@ -48,6 +48,19 @@ bool DlgSpinRange(const uint8_t* item, int* lo, int* hi);
  */
 int DlgPreviewBarStep(const uint8_t* item, int code, int thumb);
 
+/**
+ * What the engine draws with of the views, which sit above it; start-up sets them. A null entry draws
+ * nothing: the preview or cell sample stays as it is, the row keeps its background.
+ */
+struct DlgPaintHooks {
+  void (*item)(HWND hwnd, HDC dc, const uint8_t* item);  // a preview (types 14..16) or cell sample (17)
+  void (*codedText)(HDC dc, int x, int y, const wchar_t* text, COLORREF colour, COLORREF hiColour, COLORREF bg,
+                    int n, int fieldW, int rowH);  // a coded row's text, as `DrawCodedText`
+  void (*trackCell)(HDC dc, int x, int y, uint32_t mask, COLORREF fg, COLORREF bg);  // a track combo row's picture
+};
+/** Sets the hooks (copied); null clears them. */
+void DlgSetPaintHooks(const DlgPaintHooks* hooks);
+
 /** Paints the previews (types 14..16) and cell samples (17) of desc into dc at their places in the dialog. */
 void DlgPaintItems(HWND hwnd, HDC dc, DlgDesc* desc);
 /** The same in WM_PAINT. */

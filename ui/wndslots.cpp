@@ -2,20 +2,14 @@
 #include "ui/wndslots.h"
 
 #include "platform/hookwire.h"
-#include "views/viewrec.h"
 
 HWND hMainWnd = nullptr;
 int FullWidthOpt = 0;
 
 namespace {
 EditWin gWin[EDIT_SLOTS];
-
-// Every slot has its view from the start, before the edit windows set their defaults.
-struct ViewsLinked {
-  ViewsLinked() {
-    for (int i = 0; i < EDIT_SLOTS; i++) gWin[i].view = GetEditView(i);
-  }
-} gViewsLinked;
+int gActive = -1;
+int gPrev = -1;
 WndTitlesFn gWndTitles = nullptr;
 int gSwallow = 0;     // consume the next left-button message
 int gIgnoreDrag = 0;  // ignore left-button drags until the next left-button message
@@ -24,6 +18,14 @@ int gIgnoreDrag = 0;  // ignore left-button drags until the next left-button mes
 EditWin* GetEditWin(int w) { return (w >= 0 && w < EDIT_SLOTS) ? &gWin[w] : nullptr; }
 
 int EditWinIndex(const EditWin* e) { return e >= gWin && e < gWin + EDIT_SLOTS ? (int)(e - gWin) : -1; }
+
+int GetActiveView() { return gActive; }
+void SetActiveView(int w) {
+  w = (w >= 0 && w < EDIT_SLOTS) ? w : -1;
+  if (gActive >= 0 && w != gActive) gPrev = gActive;
+  gActive = w;
+}
+int GetPrevActiveView() { return gPrev; }
 
 HWND CurrentEditWnd() {
   EditWin* e = GetEditWin(GetActiveView());

@@ -81,10 +81,15 @@ struct EditWin {
   FrameThreads frames;        // the pacing and render threads with their semaphores
 };
 
-/** The slot's state; null for an index outside 0..5. */
+/** The slot's state; null for an index outside 0..5. Each slot's view is linked by the views from the start. */
 EditWin* GetEditWin(int w);
 /** The index of a slot's state, -1 for anything else. */
 int EditWinIndex(const EditWin* e);
+/** The slot of the edit window that has the focus, -1 none (the edit windows keep it current). */
+int GetActiveView();
+void SetActiveView(int w);
+/** The slot that was active before the active one (or before none was), -1 while no other ever was. */
+int GetPrevActiveView();
 /** The current edit window: the active one; 0 when none is active. */
 HWND CurrentEditWnd();
 

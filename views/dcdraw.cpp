@@ -19,6 +19,22 @@ int gSetPixelV = 1;
 const int kRasterDibToDev = 0x200;  // RC_DIBTODEV of the raster capabilities
 const int kVersion60 = 6 << 16;
 
+// The device context whose pixels are written straight into memory (`SetDirectPixels`), null when none.
+struct Direct {
+  HDC dc;
+  uint32_t* bits;
+  int w, h;
+} gDirect = {};
+
+/** The memory pixel of (x, y) of the direct target, null outside it. */
+uint32_t* DirectAt(int x, int y) {
+  if (x < 0 || y < 0 || x >= gDirect.w || y >= gDirect.h) return nullptr;
+  return gDirect.bits + (size_t)y * gDirect.w + x;
+}
+
+/** A colour value (red low) as a pixel of 32-bit rows (blue low), and back. */
+uint32_t ToPixel(uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
+
 /** Every step-th value from the smaller to the larger end, as 64-bit so that no end overflows. */
 template <class Put>
 void Dots(int a, int b, int step, Put put) {
@@ -28,14 +44,26 @@ void Dots(int a, int b, int step, Put put) {
 
 }  // namespace
 
+void SetDirectPixels(HDC dc, uint32_t* bits, int width, int height) {
+  gDirect = dc && bits && width > 0 && height > 0 ? Direct{dc, bits, width, height} : Direct{};
+}
+
 void PutPixel(HDC dc, int x, int y, uint32_t colour) {
-  if (gSetPixelV)
+  if (dc == gDirect.dc && dc) {
+    if (uint32_t* p = DirectAt(x, y)) *p = ToPixel(colour & 0xFFFFFF);
+  } else if (gSetPixelV)
     NuSetPixelV(dc, x, y, colour);
   else
     FillRectColor(dc, x, y, x, y, colour);
 }
 
-void InvertPixel(HDC dc, int x, int y) { NuSetPixelV(dc, x, y, ~NuGetPixel(dc, x, y) & 0xFFFFFF); }
+void InvertPixel(HDC dc, int x, int y) {
+  if (dc == gDirect.dc && dc) {
+    if (uint32_t* p = DirectAt(x, y)) *p = ~*p & 0xFFFFFF;
+    return;
+  }
+  NuSetPixelV(dc, x, y, ~NuGetPixel(dc, x, y) & 0xFFFFFF);
+}
 
 void DotLineV(HDC dc, int x, int y1, int y2, uint32_t colour, int step) {
   Dots(y1, y2, step, [&](int y) { PutPixel(dc, x, y, colour); });
@@ -65,6 +93,12 @@ void FrameRectColor(HDC dc, int left, int top, int right, int bottom, uint32_t c
 }
 
 void FillRectColor(HDC dc, int left, int top, int right, int bottom, uint32_t colour) {
+  if (dc == gDirect.dc && dc) {
+    const uint32_t px = ToPixel(colour & 0xFFFFFF);
+    for (int y = std::max(top, 0); y <= std::min(bottom, gDirect.h - 1); y++)
+      for (int x = std::max(left, 0); x <= std::min(right, gDirect.w - 1); x++) gDirect.bits[(size_t)y * gDirect.w + x] = px;
+    return;
+  }
   WithBrush(dc, left, top, right, bottom, colour, NuFillRect);
 }
 

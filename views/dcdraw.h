@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+/**
+ * From now on `PutPixel`, `InvertPixel` and `FillRectColor` on dc write straight into bits, the 32-bit top-down
+ * rows (blue low) of the DIB section selected into dc, width x height: a drawing of thousands of single pixels
+ * then costs no call of the system each. The caller flushes GDI before it reads or blits them; dc null ends it.
+ */
+void SetDirectPixels(HDC dc, uint32_t* bits, int width, int height);
 /** Sets the pixel: SetPixelV, or a 1 x 1 `FillRectColor` on systems where SetPixelV is not used. */
 void PutPixel(HDC dc, int x, int y, uint32_t colour);
 /** Sets the pixel to the bitwise complement of its present colour. */

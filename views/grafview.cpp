@@ -33,7 +33,32 @@ int FloorTo(int v, int s) {
   return v - m;
 }
 
-bool CtlRect(HWND window, int id, RECT* r) { return GetCtlRect(window, id, r) == 0; }
+// While a whole view is drawn (an `Offscreen` is alive) the controls do not move: their rectangles are asked of
+// the window system once, not once for every pixel (each ask is a call into the system's server).
+struct RectCache {
+  int batch = 0;
+  HWND window = nullptr;
+  int ids[16];
+  RECT rects[16];
+  bool found[16];
+  int n = 0;
+} gRects;
+
+bool CtlRect(HWND window, int id, RECT* r) {
+  if (!gRects.batch) return GetCtlRect(window, id, r) == 0;
+  if (gRects.window != window) gRects.window = window, gRects.n = 0;
+  for (int i = 0; i < gRects.n; i++)
+    if (gRects.ids[i] == id) {
+      *r = gRects.rects[i];
+      return gRects.found[i];
+    }
+  const bool found = GetCtlRect(window, id, r) == 0;
+  if (gRects.n < 16) {
+    gRects.ids[gRects.n] = id, gRects.rects[gRects.n] = *r, gRects.found[gRects.n] = found;
+    gRects.n++;
+  }
+  return found;
+}
 
 /** The vehicle view's scroll offset and whether it scrolls along x. */
 int ScrollOf(int view, bool* alongX) {
@@ -94,6 +119,58 @@ int CtlHeight(HWND window, int id) {
   return CtlRect(window, id, &r) ? r.bottom - r.top : 0;
 }
 
+/**
+ * A copy of the window's client area in memory to draw a whole view into, put on the screen in one piece when
+ * it goes: a view is thousands of squares of a few drawing calls each, and on a display server every call to
+ * the window itself is a round trip (seconds for one view). It starts as what the window shows, since the
+ * frame marks invert what stands there; without memory for it the drawing goes to the window.
+ */
+class Offscreen {
+ public:
+  Offscreen(HWND window, HDC screen) : screen_(screen) {
+    if (!gRects.batch++) gRects.n = 0;
+    RECT r;
+    if (!GetClientRect(window, &r) || r.right <= 0 || r.bottom <= 0) return;
+    w_ = r.right, h_ = r.bottom;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w_, bi.bmiHeader.biHeight = -h_;  // top-down rows
+    bi.bmiHeader.biPlanes = 1, bi.bmiHeader.biBitCount = 32, bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    mem_ = CreateCompatibleDC(screen);
+    bmp_ = mem_ ? CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (!bmp_ || !bits) {
+      if (bmp_) DeleteObject(bmp_);
+      if (mem_) DeleteDC(mem_);
+      mem_ = nullptr;
+      return;
+    }
+    old_ = SelectObject(mem_, bmp_);
+    BitBlt(mem_, 0, 0, w_, h_, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    SetDirectPixels(mem_, static_cast<uint32_t*>(bits), w_, h_);
+  }
+  ~Offscreen() {
+    gRects.batch--;
+    if (!mem_) return;
+    SetDirectPixels(nullptr, nullptr, 0, 0);
+    GdiFlush();
+    BitBlt(screen_, 0, 0, w_, h_, mem_, 0, 0, SRCCOPY);
+    SelectObject(mem_, old_);
+    DeleteObject(bmp_);
+    DeleteDC(mem_);
+  }
+  HDC dc() const { return mem_ ? mem_ : screen_; }
+
+ private:
+  HDC screen_, mem_ = nullptr;
+  HBITMAP bmp_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  int w_ = 0, h_ = 0;
+};
+
+void DrawAllViews(HWND window, HDC dc);
+
 //--- Hooks of the working model
 
 void HookTitle(HWND window) { SetEditTitle(window); }
@@ -106,12 +183,15 @@ void HookPixel(HWND window, int view, int x, int y) {
 void HookView(HWND window, int view) {
   HDC dc = NuGetDC(window);
   if (!dc) return;
-  if (view == 280 || view == 281)
+  if (view == 280 || view == 281) {
     DrawEditSwatch(window, dc, view - 280);
-  else if (GrafEdit.kind)
-    DrawFzgEditView(window, dc, view);
-  else
-    DrawSymEditView(window, dc, view);
+  } else {
+    Offscreen off(window, dc);
+    if (GrafEdit.kind)
+      DrawFzgEditView(window, off.dc(), view);
+    else
+      DrawSymEditView(window, off.dc(), view);
+  }
   NuReleaseDC(window, dc);
 }
 void HookEnable(HWND window, int id, int on) {
@@ -121,7 +201,10 @@ void HookEnable(HWND window, int id, int on) {
 void HookSelection(HWND window, int show) {
   HDC dc = NuGetDC(window);
   if (!dc) return;
-  DrawEditSelection(window, dc, show, EditCurrentZoom());
+  {
+    Offscreen off(window, dc);
+    DrawEditSelection(window, off.dc(), show, EditCurrentZoom());
+  }
   NuReleaseDC(window, dc);
 }
 
@@ -421,7 +504,14 @@ void SetEditTitle(HWND window) {
   if (window) NuSetWindowText(window, title);
 }
 
-void DrawGrafEdit(HWND window, HDC dc) {
+void DrawGrafEdit(HWND window, HDC screen) {
+  Offscreen off(window, screen);
+  DrawAllViews(window, off.dc());
+}
+
+namespace {
+
+void DrawAllViews(HWND window, HDC dc) {
   RECT r;
   const COLORREF fg = DlgColour(8), bg = DlgColour(9);
   if (GrafEdit.kind) {
@@ -443,6 +533,8 @@ void DrawGrafEdit(HWND window, HDC dc) {
       DrawSymEditView(window, dc, v);
   }
 }
+
+}  // namespace
 
 //--- Bars
 

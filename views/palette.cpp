@@ -3,12 +3,6 @@
 
 #include <cwchar>
 
-#include "dialogs/dlg_dwx.h"
-#include "dialogs/dlg_hst.h"
-#include "dialogs/dlg_rp.h"
-#include "dialogs/dlg_sigelem.h"
-#include "dialogs/dlg_tp.h"
-#include "dialogs/dlg_wei.h"
 #include "graphics/farben.h"
 #include "graphics/fonts.h"
 #include "network/netz.h"
@@ -27,6 +21,7 @@
 #include "platform/text.h"
 #include "ui/wndslots.h"
 #include "network/dispflags.h"
+#include "views/elemvar.h"
 #include "views/paltab.h"
 #include "views/place.h"
 #include "views/celltile.h"
@@ -206,15 +201,15 @@ void DrawBarFields(HDC dc) {
 }
 
 bool KindRange(uint32_t code, int* lo, int* hi, int* remembered) {
-  if (IsHstSym(code, lo, hi)) return *remembered = GetHstDlgVar(), true;
-  if (IsTpSym(code, lo, hi)) return *remembered = GetTpDefVar(), true;
-  if (IsRpSym(code, lo, hi)) return *remembered = GetRpDefVar(), true;
-  if (IsDwxSym(code, lo, hi)) return *remembered = GetDwxDefVar(), true;
-  if (IsLfstSym(code, lo, hi)) return *remembered = GetLfstDlgVar(), true;
-  if (IsPrellSym(code, lo, hi)) return *remembered = GetPrellDlgVar(), true;
-  if (IsSoundPSym(code, lo, hi)) return *remembered = GetSoundPDlgVar(), true;
-  if (WeiCodeKind(code, lo, hi)) return *remembered = GetWeiDefVar(), true;
-  if (SigElemType(code, lo, hi)) return *remembered = GetSigElemDefVar(code), true;
+  if (IsHstSym(code, lo, hi)) return *remembered = ElemVarHst(), true;
+  if (IsTpSym(code, lo, hi)) return *remembered = ElemVarTp(), true;
+  if (IsRpSym(code, lo, hi)) return *remembered = ElemVarRp(), true;
+  if (IsDwxSym(code, lo, hi)) return *remembered = ElemVarDwx(), true;
+  if (IsLfstSym(code, lo, hi)) return *remembered = ElemVarLfst(), true;
+  if (IsPrellSym(code, lo, hi)) return *remembered = ElemVarPrell(), true;
+  if (IsSoundPSym(code, lo, hi)) return *remembered = ElemVarSoundP(), true;
+  if (WeiCodeKind(code, lo, hi)) return *remembered = ElemVarWei(), true;
+  if (SigElemType(code, lo, hi)) return *remembered = ElemVarSigElem(code), true;
   return false;
 }
 }  // namespace

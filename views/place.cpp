@@ -5,16 +5,6 @@
 
 #include <cwchar>
 
-#include "dialogs/dlg_depgl.h"
-#include "dialogs/dlg_dwx.h"
-#include "dialogs/dlg_hst.h"
-#include "dialogs/dlg_lfst.h"
-#include "dialogs/dlg_prell.h"
-#include "dialogs/dlg_rp.h"
-#include "dialogs/dlg_sigelem.h"
-#include "dialogs/dlg_soundp.h"
-#include "dialogs/dlg_tp.h"
-#include "dialogs/dlg_wei.h"
 #include "graphics/sympic.h"
 #include "network/netz.h"
 #include "network/rp.h"
@@ -29,11 +19,13 @@
 #include "objects/soundp.h"
 #include "objects/tp.h"
 #include "platform/cursors.h"
+#include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "ui/wndslots.h"
 #include "network/edflags.h"
 #include "views/anim.h"
+#include "views/elemvar.h"
 #include "views/palette.h"
 #include "views/redraw.h"
 #include "views/viewnav.h"
@@ -247,9 +239,13 @@ int GetPlaceDir(uint32_t code) {
 //--- Placement
 
 namespace {
-const PlaceEditors kDialogs = {EditHst, EditLfst, EditTp,  EditDwx,      EditPrell, EditSoundP,
-                               EditSigElem, EditWei, EditWeiMulti, EditRp, EditDepGl};
-PlaceEditors gEds = kDialogs;
+// Without the element dialogs every editor answers as if cancelled: no element is placed without its record.
+int Cancel0(int, int, int, uint32_t) { return 0; }
+int Cancel1(int, int, int, uint32_t) { return 1; }
+const PlaceEditors kNone = {Cancel0, Cancel0, Cancel1, Cancel1, Cancel0, Cancel0, Cancel1,
+                            [](int, int, int, uint32_t, uint32_t, int) { return 0; },
+                            [](int, int, int, uint32_t, uint32_t) { return 0; }, Cancel1, Cancel0};
+PlaceEditors gEds = kNone;
 
 /** The element kinds whose symbols carry a record of their module. */
 enum ElemKind { EK_NONE, EK_SIG, EK_TP, EK_DWX, EK_WEI, EK_RP, EK_HST, EK_LFST, EK_PRELL, EK_SOUNDP };
@@ -336,7 +332,7 @@ bool JoinSigElem(int x, int y, int z, uint32_t code) {
     if (e->type == type) return true;
     DeleteSigElem(x, y, z);
   }
-  int v = GetSigElemDefVar(code);
+  int v = ElemVarSigElem(code);
   v = v < lo ? lo : v > hi ? hi : v;
   if (NewSigElem(x, y, z, v, (CellCode)code) != 0) {
     ErrorBox(505, 2104);
@@ -418,7 +414,10 @@ void AdvanceCursor(int w, uint32_t code) {
 }
 }  // namespace
 
-void SetPlaceEditors(const PlaceEditors* eds) { gEds = eds ? *eds : kDialogs; }
+void SetPlaceEditors(const PlaceEditors* eds) {
+  HookNoteSet(__func__, eds != nullptr);
+  gEds = eds ? *eds : kNone;
+}
 const PlaceEditors& GetPlaceEditors() { return gEds; }
 
 void PlaceFromPalette(int key, int advance) {

@@ -11,7 +11,7 @@ void PlaceFromPalette(int key, int advance);
 /** Mouse placing: places the palette's selected slot without advancing; the edit windows swallow the click. */
 void PlaceSelectedSlot();
 
-/** The element editors placing asks for the new element's record (the element dialogs by default). */
+/** The element editors placing asks for the new element's record: the element dialogs, which start-up sets. */
 struct PlaceEditors {
   int (*hst)(int x, int y, int z, uint32_t code);
   int (*lfst)(int x, int y, int z, uint32_t code);
@@ -25,7 +25,10 @@ struct PlaceEditors {
   int (*rp)(int x, int y, int z, uint32_t code);
   int (*depGl)(int x, int y, int z, uint32_t code);
 };
-/** Replaces the editors (copied; tests script their answers); null puts the element dialogs back. */
+/**
+ * Replaces the editors (copied; tests script their answers); null: every editor answers as if cancelled, so
+ * an element that needs a record is not placed.
+ */
 void SetPlaceEditors(const PlaceEditors* eds);
 /** The editors in force (the cell edit dispatch opens the same ones). */
 const PlaceEditors& GetPlaceEditors();

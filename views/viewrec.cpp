@@ -3,10 +3,17 @@
 
 #include <cstring>
 
+static_assert(VIEW_SLOTS == EDIT_SLOTS, "a view for every window slot");
+
 namespace {
 EditView gView[VIEW_SLOTS];
-int gActive = -1;
-int gPrev = -1;
+
+// Every window slot has its view from the start, before the edit windows set their defaults.
+struct SlotsLinked {
+  SlotsLinked() {
+    for (int i = 0; i < VIEW_SLOTS; i++) GetEditWin(i)->view = &gView[i];
+  }
+} gSlotsLinked;
 }  // namespace
 
 EditView* GetEditView(int w) { return (w >= 0 && w < VIEW_SLOTS) ? &gView[w] : nullptr; }
@@ -31,12 +38,7 @@ int ViewZoomValid(int mode, int zoom) {
   return 0;
 }
 
-int GetActiveView() { return gActive; }
-void SetActiveView(int w) {
-  w = (w >= 0 && w < VIEW_SLOTS) ? w : -1;
-  if (gActive >= 0 && w != gActive) gPrev = gActive;
-  gActive = w;
+int FileViewIndex() {
+  const int w = GetActiveView();
+  return w < 0 ? 0 : w;
 }
-int GetPrevActiveView() { return gPrev; }
-
-int FileViewIndex() { return gActive < 0 ? 0 : gActive; }

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/wndslots.h"  // the active slot, which the window slots keep
+
 /** Number of edit-window views, one per edit-window slot. */
 const int VIEW_SLOTS = 6;
 
@@ -31,10 +33,5 @@ void DefaultEditView(EditView* v);
 /** 1 when a view mode takes the zoom: cells 1, 2, 4, 6, 8; track plan 1, 2, 4, 8; pixel map a power of two 1..256. */
 int ViewZoomValid(int mode, int zoom);
 
-/** The slot of the edit window that has the focus, -1 none (the edit windows keep it current). */
-int GetActiveView();
-void SetActiveView(int w);
-/** The slot that was active before the active one (or before none was), -1 while no other ever was. */
-int GetPrevActiveView();
 /** The slot whose view the layout file reads and writes: the active one, else slot 0. */
 int FileViewIndex();

@@ -25,7 +25,7 @@
 #include "platform/text.h"
 #include "ui/dlgitems.h"
 #include "network/edflags.h"
-#include "views/celledit.h"
+#include "dialogs/celledit.h"
 #include "views/palette.h"
 #include "views/place.h"
 #include "views/poshist.h"

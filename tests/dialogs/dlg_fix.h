@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "dialogs/dlg_zug.h"
 #include "dialogs/optdlg.h"
 #include "network/depref.h"
 #include "platform/msgbox.h"
@@ -99,6 +101,21 @@ inline wchar_t* EditBuf(DlgDesc* desc, int control) {
   const uint8_t* item = DlgFindItem(desc, control);
   if (!item || item[0] != DLG_EDIT) return nullptr;
   return DlgItemAs<DlgEditItem>(item).buffer;
+}
+
+/** The train dialog's fields as they pass every check: train 7 of line S1 with the given home depot. */
+inline ZugDlgFields& SoundTrainFields(const wchar_t* homeDepot) {
+  ZugDlgFields& f = *GetZugDlgFields();
+  f = ZugDlgFields{};
+  wcscpy(f.line, L"S1");
+  wcscpy(f.curLine, L"S1");
+  wcscpy(f.number, L"7");
+  wcscpy(f.homeDepot, homeDepot);
+  wcscpy(f.maxSpeed, L"30");
+  wcscpy(f.dwellMin, L"20");
+  wcscpy(f.dwellMax, L"40");
+  wcscpy(f.split, L"0");
+  return f;
 }
 
 /** Owner window, recorded boxes and an emptied seam for each test; everything put back at the end. */

@@ -594,6 +594,41 @@ TEST_F(GrafEd, RealVehicleDialogPaintsUndoesTogglesZoomAndKeepsPasteInTheField) 
   EXPECT_TRUE(FolderNames(tmp_.Path(L"zoom1\\")).empty());
 }
 
+// A whole view is drawn in memory and put on the screen at once (a pixel at a time it held the program for
+// seconds): what the screen then shows is each pixel's colour, in every view, after every preview change.
+TEST_F(GrafEd, RealVehicleDialogRedrawnWholeShowsEveryPixelsColour) {
+  LoadVehicle(40, 0);
+  SetOptDlgRunner(WndRunner);
+  GrafEdit.fzgZoom = 2;
+  bool ran = false;
+  gWndScript = [&](HWND dlg) {
+    ran = true;
+    SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    const struct {
+      int view, x, y;
+      uint32_t rgb;
+    } kPixels[] = {{283, 12, 40, 0x123456}, {283, 0, 0, 0xFF0000}, {282, 30, 20, 0x00FF80}, {284, 3, 5, 0x0000FF}};
+    for (const auto& p : kPixels) *GetEditPixelPtr(p.view, p.x, p.y, 0) = p.rgb;
+    // Night, then day: two whole redraws, the last in the pixels' own colours.
+    for (int id : {401, 400}) {
+      CheckRadioButton(dlg, 400, 403, id);
+      SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
+    }
+    HDC dc = GetDC(dlg);
+    for (const auto& p : kPixels) {
+      int sx, sy;
+      ASSERT_TRUE(EditPixelToScreen(dlg, p.view, p.x, &sy, &sx, p.y)) << p.view;
+      // The square's lower right screen pixel: the upper left one may carry a marker dot.
+      EXPECT_EQ(GetPixel(dc, sx + 1, sy + 1), RGB(p.rgb >> 16, (p.rgb >> 8) & 0xFF, p.rgb & 0xFF))
+          << "view " << p.view << " pixel " << p.x << "," << p.y;
+    }
+    ReleaseDC(dlg, dc);
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), 0);
+  };
+  EditFzgGrafik(kVeh, 2);
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(GrafEd, RealSymbolDialogSavesAndReloads) {
   SetOptDlgRunner(WndRunner);
   GrafEdit.leftClass = 0, GrafEdit.leftRgb = 0x00C08040;

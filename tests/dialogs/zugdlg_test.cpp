@@ -197,16 +197,7 @@ class ZugFields : public ZugSet {
     ASSERT_EQ(NewDepGl(10, 5, 0, 3, name), 0);
     depot_ = FindDepByName(name, 0);
     ASSERT_GT(depot_, 0);
-    ZugDlgFields& f = *GetZugDlgFields();
-    f = ZugDlgFields{};
-    wcscpy(f.line, L"S1");
-    wcscpy(f.curLine, L"S1");
-    wcscpy(f.number, L"7");
-    wcscpy(f.homeDepot, L"D:3");
-    wcscpy(f.maxSpeed, L"30");
-    wcscpy(f.dwellMin, L"20");
-    wcscpy(f.dwellMax, L"40");
-    wcscpy(f.split, L"0");
+    SoundTrainFields(L"D:3");
     rec_ = ZugRec{};
     rec_.cellCount = 3;
     rec_.vehicleCount = 3;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/crlf_lines.h"
 #include "files/blocktext.h"
 #include "files/block_fixture.h"
 #include "files/netfile_fix.h"
@@ -42,17 +43,6 @@ void PutClipText(const std::wstring& text) {
   GlobalUnlock(h);
   SetClipboardData(CF_UNICODETEXT, h);
   CloseClipboard();
-}
-
-std::vector<std::wstring> Lines(const std::wstring& text) {
-  std::vector<std::wstring> out;
-  size_t at = 0;
-  for (;;) {
-    size_t e = text.find(L"\r\n", at);
-    out.push_back(text.substr(at, e == std::wstring::npos ? e : e - at));
-    if (e == std::wstring::npos) return out;
-    at = e + 2;
-  }
 }
 
 /** The block text of a box, with the clipboard between. */

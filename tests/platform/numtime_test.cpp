@@ -51,6 +51,21 @@ TEST(FixedPoint, ParseCentiAndMilli) {
   EXPECT_EQ(ParseCenti(nullptr), -1);
 }
 
+TEST(FixedPoint, ParseMilliFieldTakesTheWholeField) {
+  const struct {
+    const wchar_t* text;
+    int milli;
+  } kCases[] = {
+      {L" 60,5 ", 60500}, {L"60", 60000}, {L"1,0005", 1000}, {L"-,5", -500}, {L"60,00abc0", -1},
+      {L"12,x", -1},      {L"60 km", -1}, {L"6 0", -1},      {L"fast", -1}, {L"", -1},
+  };
+  for (const auto& c : kCases) {
+    const std::wstring t = Local(c.text);
+    EXPECT_EQ(ParseMilliField(t.c_str()), c.milli) << std::string(t.begin(), t.end());
+  }
+  EXPECT_EQ(ParseMilliField(nullptr), -1);
+}
+
 TEST(FixedPoint, FormatNegativeAndPositive) {
   struct Case {
     int value;

@@ -406,4 +406,34 @@ TEST(Misc, BoxesWordsAndBytes) {
   StrAddCh(nullptr, L'c');
 }
 
+
+// A field holds a number only when it holds nothing else but blanks; each reader reads as its format does.
+TEST(FieldNumbers, TheWholeFieldOrNone) {
+  const struct {
+    const wchar_t* text;
+    bool d;
+    int dv;
+    bool u;
+    unsigned uv;
+    bool i;
+    int iv;
+  } kCases[] = {
+      {L"12", true, 12, true, 12u, true, 12},          {L"  -7\t ", true, -7, true, 0u - 7u, true, -7},
+      {L"1x2", false, 0, false, 0u, false, 0},         {L"12 3", false, 0, false, 0u, false, 0},
+      {L"0x1F", false, 0, false, 0u, true, 31},         {L"010", true, 10, true, 10u, true, 8},
+      {L"", false, 0, false, 0u, false, 0},            {L"  ", false, 0, false, 0u, false, 0},
+      {L"abc", false, 0, false, 0u, false, 0},
+  };
+  for (const auto& c : kCases) {
+    int d = 0, i = 0;
+    unsigned u = 0;
+    EXPECT_EQ(ReadFieldInt(c.text, &d), c.d) << c.text;
+    EXPECT_EQ(d, c.dv) << c.text;
+    EXPECT_EQ(ReadFieldUnsigned(c.text, &u), c.u) << c.text;
+    EXPECT_EQ(u, c.uv) << c.text;
+    EXPECT_EQ(ReadFieldIntAuto(c.text, &i), c.i) << c.text;
+    EXPECT_EQ(i, c.iv) << c.text;
+  }
+}
+
 }  // namespace

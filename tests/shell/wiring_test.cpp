@@ -69,16 +69,13 @@ TEST(Wiring, EveryDeclaredSetterHasARow) {
   const wchar_t* data = _wgetenv(L"ZORV_TEST_DATA");
   ASSERT_TRUE(data && data[0]) << "ZORV_TEST_DATA is not set";
   const std::wstring root = std::wstring(data) + L"\\..\\..\\";
-  // The layers below the application, with the shell's presentation part.
-  const wchar_t* const kFolders[] = {L"platform", L"network", L"objects", L"sim",   L"graphics",
-                                     L"views",    L"dialogs", L"files",   L"shell", L"viewer"};
-  const std::set<std::string> kShellLower = {"ui/dialog.h", "ui/dlgitems.h", "ui/infobox.h",
-                                             "ui/wndslots.h"};
+  // The layers below the application.
+  const wchar_t* const kFolders[] = {L"platform", L"network", L"objects", L"sim",   L"ui",
+                                     L"graphics", L"views",   L"dialogs", L"files", L"viewer"};
   const std::regex setter(R"(\b(\w*Set\w*Hooks?)\s*\()");
   std::set<std::string> declared;
   for (const auto& [name, text] : ReadSources(root, kFolders)) {
     if (name.size() < 2 || name.compare(name.size() - 2, 2, ".h") != 0) continue;
-    if (name.rfind("shell/", 0) == 0 && !kShellLower.count(name)) continue;
     const std::string code = CodeOnly(text);
     for (std::sregex_iterator m(code.begin(), code.end(), setter), end; m != end; ++m) declared.insert((*m)[1]);
   }

@@ -1,10 +1,14 @@
 // What a new user meets in the first hour, in the started program: signal pictures kept through New and
-// Open, New's empty window while its scale dialog asks, a paste taken away again by deleting its region, and
-// the picture of a vehicle replaced on load standing across its track. Read back from the screen.
+// Open, New's empty window while its scale dialog asks, a paste taken away again by deleting its region, the
+// picture of a vehicle replaced on load standing across its track, the switch question of manual control, the
+// context menu of a train stopped at once, and the event list of trains that cannot go on. Read back from the
+// screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "network/lin.h"
 #include "network/netz.h"
 #include "network/sig.h"
+#include "platform/text.h"
 #include "sim/zug.h"
 #include "sim/zugstep.h"
 #include "smoke/smoke_layout.h"
@@ -270,29 +275,40 @@ TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
 // Two vehicles of a set no installation has: the load puts the placeholder of their length in their place.
 const uint32_t kMissingVehicle = 0x7FF01;
 
+/**
+ * A train of line 1 (made when missing) on track of the code under, not in a depot: one vehicle a cell, its
+ * head at (x, y, z) heading (dx, dy) and its cells laid back from there.
+ */
+void AddTrain(uint32_t number, int cells, int x, int y, int z, int dx, int dy, CellCode under, uint32_t vehicle) {
+  if (FindLinByName(L"1") < 1) {
+    ASSERT_EQ(AddLin(L"1", 0, 0), 0);
+  }
+  ZugRec* t = AllocZug(cells, cells, x, y, z);
+  ASSERT_NE(t, nullptr);
+  t->homeLine = t->curLine = (uint32_t)FindLinByName(L"1");
+  t->number = number;
+  t->flags = 0;
+  t->maxSpeed = 60000, t->accel = 40, t->brake = 50, t->dwellMin = t->dwellMax = 10;
+  t->category = t->homeCategory = 1, t->kind = t->homeKind = 1, t->trackSystems = 1;
+  t->dirX = dx, t->dirY = dy;
+  ZugCell* c = ZugCells(t);
+  for (int i = 0; i <= cells; i++) {
+    c[i].x = (uint32_t)(x - i * dx), c[i].y = (uint32_t)(y - i * dy), c[i].z = z;
+    if (i < cells) c[i].saved = under;
+  }
+  for (int i = 0; i < cells; i++) t->vehicles[i] = ZugFzg{vehicle, 0, 32};
+  t->length = 32u * (uint32_t)cells;
+  CalcZugSteps(t);
+  CalcZugTarget(t);
+  ASSERT_EQ(InsertZug(t), 0);
+  SetZugCount(GetZugCount() + 1);
+}
+
 /** A two-cell train standing on a straight track through the raster's top left, across or down the view. */
 void PlaceholderTrain(bool down) {
   const CellCode straight = down ? 0x0001 : 0x0000;
   for (int i = 0; i <= 9; i++) SetNetz(down ? 3 : i, down ? i : 3, 0, straight);
-  ASSERT_EQ(AddLin(L"1", 0, 0), 0);
-  const int head = 6;
-  ZugRec* t = AllocZug(2, 2, down ? 3 : head, down ? head : 3, 0);
-  ASSERT_NE(t, nullptr);
-  t->homeLine = t->curLine = (uint32_t)FindLinByName(L"1");
-  t->number = 1;
-  t->flags = 0;  // on the track, not in a depot
-  t->maxSpeed = 60000, t->accel = 40, t->brake = 50, t->dwellMin = t->dwellMax = 10;
-  t->category = t->homeCategory = 1, t->kind = t->homeKind = 1, t->trackSystems = 1;
-  (down ? t->dirY : t->dirX) = 1;
-  ZugCell* c = ZugCells(t);
-  for (int i = 0; i <= 2; i++) c[i].x = down ? 3 : head - i, c[i].y = down ? head - i : 3, c[i].z = 0;
-  c[0].saved = c[1].saved = straight;
-  for (int i = 0; i < 2; i++) t->vehicles[i] = ZugFzg{kMissingVehicle, 0, 32};
-  t->length = 64;
-  CalcZugSteps(t);
-  CalcZugTarget(t);
-  ASSERT_EQ(InsertZug(t), 0);
-  SetZugCount(1);
+  AddTrain(1, 2, down ? 3 : 6, down ? 6 : 3, 0, down ? 0 : 1, down ? 1 : 0, straight, kMissingVehicle);
 }
 
 /** Lowest and highest coordinate (x when across, y when down) of the pixels of a colour, within a band. */
@@ -345,6 +361,219 @@ TEST(FirstHour, AVehicleReplacedOnLoadStandsAcrossItsTrack) {
           << "placeholder from " << body.lo << " to " << body.hi << ", rails from " << rails.lo << " to " << rails.hi;
     }
   }
+}
+
+
+//--- The demo's train under manual control, stopped at once, and trains that cannot go on
+
+/** A dialog's control rectangle in the dialog's client coordinates. */
+RECT ControlRect(HWND dlg, int id) {
+  RECT r = {};
+  GetWindowRect(GetDlgItem(dlg, id), &r);
+  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+/** The distance the followed train has run, as the edit window's caption gives it; empty when none is followed. */
+std::wstring Distance(HWND edit) {
+  const std::wstring key = std::wstring(GetText(16008)) + L"=", c = Caption(edit);
+  const size_t at = c.find(key);
+  return at == std::wstring::npos ? std::wstring() : c.substr(at + key.size());
+}
+
+/**
+ * Follows the demo's train (378: train 1 of line 1, without its dialog) until it is wholly out of its depot,
+ * its three cells and one more on (a cell is 1/64 km); false when it never gets there.
+ */
+bool FollowOutOfTheDepot(const Program& p) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(378, 0), 0);
+  return WaitFor([&] {
+    if (HWND box = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return _wtof(Distance(p.edit).c_str()) >= 0.0625;
+  }, 2 * kWaitMs);
+}
+
+// Following the demo's train with manual control, the question at its facing switch shows the switch and a
+// picture of each branch (the switch's track with a tick at that branch's end), none for a third branch it
+// has not; the choice is taken.
+TEST(FirstHour, SwitchQuestionShowsTheSwitchAndEachBranch) {
+  Folder(L"first_hour_ask\\");
+  Program p(L"first_hour_ask\\", L"/Q");  // the demo, its train running
+  ASSERT_TRUE(p.Ok());
+  const DWORD pid = p.pi.dwProcessId;
+  ASSERT_TRUE(FollowOutOfTheDepot(p)) << "the train does not leave its depot";
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(373, 0), 0);  // Trains, Follow train
+  HWND follow = DialogWith(pid, 401);
+  ASSERT_NE(follow, nullptr) << "no follow dialog";
+  SendMessageW(GetDlgItem(follow, 401), BM_CLICK, 0, 0);  // follow and drive by hand
+  ASSERT_TRUE(Press(follow, IDOK));
+
+  HWND ask = DialogWith(pid, 125, 2 * kWaitMs);
+  ASSERT_NE(ask, nullptr) << "the train never asked at its switch";
+  EXPECT_EQ(Caption(ask), std::wstring(GetText(15020)));
+  SetWindowPos(ask, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // The pictures lie where the template leaves room for them, in dialog units: the switch three cells wide
+  // at (10, 10), the branches 24 pixels square at (10, 56), (40, 56) and (70, 56). Button 120 is 62 x 14 units.
+  const RECT b = ControlRect(ask, 120);
+  const double ux = (b.right - b.left) / 62.0, uy = (b.bottom - b.top) / 14.0;
+  const auto inside = [&](int x, int y, int w, int h) {  // two pixels in from each side
+    const std::vector<uint32_t> px = ScreenRect(ask, int(x * ux + 0.5) + 2, int(y * uy + 0.5) + 2, w - 4, h - 4);
+    return std::vector<COLORREF>(px.begin(), px.end());
+  };
+  std::vector<COLORREF> sw, branch[3];
+  WaitFor([&] {
+    sw = inside(10, 10, 96, 16);
+    for (int i = 0; i < 3; i++) branch[i] = inside(10 + 30 * i, 56, 24, 24);
+    return Varied(sw) && Varied(branch[0]) && Varied(branch[1]);
+  }, 10000);
+  WriteReviewPicture(ask, L"switch_question.bmp");
+  EXPECT_TRUE(Varied(sw)) << "no picture of the switch";
+  EXPECT_TRUE(Varied(branch[0])) << "no picture of branch 1";
+  EXPECT_TRUE(Varied(branch[1])) << "no picture of branch 2";
+  EXPECT_NE(branch[0], branch[1]) << "the two branches show the same picture";
+  EXPECT_FALSE(Varied(branch[2])) << "a picture of a third branch the switch has not";
+  // End following: no more questions.
+  ASSERT_TRUE(Press(ask, 123)) << "the choice was not taken";
+}
+
+// After "Stop train now" the context menu offers what it offers for a halted train, "Continue train", and
+// choosing it lets the train run on.
+TEST(FirstHour, AStoppedTrainGoesOnFromTheContextMenu) {
+  Folder(L"first_hour_stop\\");
+  Program p(L"first_hour_stop\\", L"/Q");  // the demo, its train running
+  ASSERT_TRUE(p.Ok());
+  const DWORD pid = p.pi.dwProcessId;
+  SetCursorPos(0, 0);  // the mouse off every menu
+
+  // Followed, the window's caption gives the distance it has run; wholly out of its depot it can be stopped at once.
+  ASSERT_TRUE(FollowOutOfTheDepot(p)) << "the train does not leave its depot";
+  const auto distance = [&] { return Distance(p.edit); };
+  const auto runs = [&] {
+    const std::wstring from = distance();
+    return WaitFor([&] { return distance() != from; });
+  };
+
+  // The context menu at the cursor as the menu key opens it, its picture once it is drawn: mostly the menu
+  // colour, with its texts, and the same twice.
+  RECT r = {};
+  const auto rgb = [](int index) {
+    const COLORREF c = GetSysColor(index);
+    return (COLORREF)(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
+  };
+  const COLORREF menuColour = rgb(COLOR_MENU), textColour = rgb(COLOR_MENUTEXT);
+  const auto menu = [&](std::vector<uint32_t>* px) {
+    // Following it anew puts the cursor on its head (378 ends following, then follows again).
+    p.Command(p.main, 378);
+    p.Command(p.main, 378);
+    PostMessageW(p.edit, WM_CONTEXTMENU, (WPARAM)p.edit, (LPARAM)-1);
+    HWND m = FindWindowOf(pid, L"#32768", kWaitMs, true);
+    if (!m) return m;
+    GetClientRect(m, &r);
+    WaitFor([&] {
+      *px = ScreenRect(m, 0, 0, r.right, r.bottom);
+      const size_t plain = std::count(px->begin(), px->end(), menuColour);
+      return plain > px->size() / 2 && Has(std::vector<COLORREF>(px->begin(), px->end()), textColour) &&
+             *px == ScreenRect(m, 0, 0, r.right, r.bottom);
+    });
+    return m;
+  };
+  const auto close = [](HWND m) {
+    PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
+    return WaitGone(m);
+  };
+  std::vector<uint32_t> running, halted, stopped;
+  HWND m = menu(&running);
+  ASSERT_NE(m, nullptr) << "no context menu";
+  ASSERT_TRUE(close(m));
+  p.Command(p.main, 502);  // Halt train
+  ASSERT_NE(m = menu(&halted), nullptr);
+  ASSERT_TRUE(close(m));
+  p.Command(p.main, 502);  // Continue train
+  ASSERT_TRUE(runs()) << "the halted train does not go on";
+  p.Command(p.main, 503);  // Stop train now
+  ASSERT_NE(m = menu(&stopped), nullptr);
+  ASSERT_EQ(running.size(), halted.size());
+  EXPECT_NE(running, halted) << "Halt and Continue read alike";
+  EXPECT_EQ(stopped, halted) << "the stopped train's menu is not the halted train's";
+  WriteReviewPicture(m, L"context_menu_stopped.bmp");
+
+  // The row that differs between a running and a halted train is the one to choose.
+  int top = -1, bottom = -1;
+  for (int y = 0; y < r.bottom; y++)
+    for (int x = 0; x < r.right; x++)
+      if (running[(size_t)y * r.right + x] != halted[(size_t)y * r.right + x]) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  ASSERT_GE(top, 0);
+  POINT at = {r.right / 2, (top + bottom) / 2};
+  ClientToScreen(m, &at);
+  const std::wstring standing = distance();
+  // The mouse onto the row, which lights up, and a click.
+  const auto row = [&] { return ScreenRect(m, 0, top, r.right, bottom - top + 1); };
+  const std::vector<uint32_t> unlit = row();
+  INPUT in[3] = {};
+  for (INPUT& i : in) i.type = INPUT_MOUSE;
+  in[0].mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  in[0].mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, in, sizeof(INPUT));
+  ASSERT_TRUE(WaitFor([&] { return row() != unlit; })) << "the row does not light up under the mouse";
+  SendInput(2, in + 1, sizeof(INPUT));
+  ASSERT_TRUE(WaitGone(m)) << "the menu did not take the click";
+  EXPECT_TRUE(WaitFor([&] { return distance() != standing; })) << "the stopped train does not go on";
+}
+
+/**
+ * Four trains on flat track at level 0, each running onto a piece that leads it nowhere, placed as the palette
+ * places it: elevated track going down (with its support in the level below), elevated track met at its upper
+ * end, a pier of the scenery's elevated-track row in place of a track cell, and a tunnel portal going down
+ * (with its support).
+ */
+void StandLayout() {
+  const CellCode kWE = 0x0000, kNS = 0x0001;
+  const struct {
+    int y;
+    CellCode piece, below;
+  } kRows[] = {{2, 0x00DB, 0x00BA}, {6, 0x00DA, 0x00BB}, {10, 0xC514, CC_EMPTY}};
+  uint32_t number = 1;
+  for (const auto& r : kRows) {
+    for (int x = 1; x <= 12; x++) SetNetz(x, r.y, 0, kWE);
+    SetNetz(8, r.y, 0, r.piece);
+    if (r.below != CC_EMPTY) SetNetz(8, r.y, -1, r.below);
+    AddTrain(number++, 1, 3, r.y, 0, 1, 0, kWE, 0x18701);
+  }
+  for (int y = 1; y <= 14; y++) SetNetz(16, y, 0, kNS);
+  SetNetz(16, 6, 0, 0x00D0);  // the portal, going down northwards
+  SetNetz(16, 6, -1, 0x00B9);
+  AddTrain(number, 1, 16, 12, 0, 0, -1, kNS, 0x18701);
+}
+
+// Trains running onto pieces that lead them nowhere stand there for good, and the event list tells each one.
+TEST(FirstHour, TrainsThatCannotGoOnAreInTheEventList) {
+  SaveLayout(Folder(L"first_hour_stand\\"), L"stand.nt3", StandLayout);
+  ASSERT_FALSE(HasFatalFailure());
+  Program p(L"first_hour_stand\\", L"stand.nt3 /Q");
+  ASSERT_TRUE(p.Ok());
+  // The event list (command 430) counts its entries in its caption; an empty list is a note instead.
+  wchar_t want[64];
+  swprintf(want, 64, GetText(4200), 4u);
+  std::wstring caption;
+  HWND list = nullptr;
+  WaitFor([&] {
+    PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(430, 0), 0);
+    HWND box = FindWindowOf(p.pi.dwProcessId, L"#32770", kWaitMs, true);
+    if (!box || !WaitAnswering(box)) return false;
+    caption = Caption(box);
+    if (caption == want) return (list = box) != nullptr;
+    Press(box, GetDlgItem(box, 590) ? IDCANCEL : IDOK);
+    return false;
+  });
+  ASSERT_NE(list, nullptr) << "the event list reads \"" << std::string(caption.begin(), caption.end()) << "\"";
+  WriteReviewPicture(list, L"event_list_stand.bmp");
+  EXPECT_TRUE(Press(list, IDCANCEL));
 }
 
 }  // namespace

@@ -515,17 +515,6 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
 
 //--- Dialogs driven as a user drives them
 
-/** The shown dialog of process pid that has a control child, once it takes input; 0 when none comes. */
-HWND DialogWith(DWORD pid, int child) {
-  Found f{pid, L"#32770", true, nullptr, child};
-  WaitFor([&] {
-    EnumWindows(FindTop, (LPARAM)&f);
-    return f.hwnd != nullptr;
-  });
-  if (f.hwnd) WaitAnswering(f.hwnd);
-  return f.hwnd;
-}
-
 /** Whether the window's caption ends with the text (a numbered box ends with its number). */
 /** A shown message box of process pid whose caption ends with its number; 0 when none comes. */
 HWND BoxNumbered(DWORD pid, const wchar_t* number) {

@@ -250,6 +250,17 @@ inline bool CaptionEndsWith(HWND w, const wchar_t* end) {
 }
 
 
+/** The shown dialog of process pid that has a control child, once it takes input; 0 when none comes within ms. */
+inline HWND DialogWith(DWORD pid, int child, DWORD ms = kWaitMs) {
+  Found f{pid, L"#32770", true, nullptr, child};
+  WaitFor([&] {
+    EnumWindows(FindTop, (LPARAM)&f);
+    return f.hwnd != nullptr;
+  }, ms);
+  if (f.hwnd) WaitAnswering(f.hwnd);
+  return f.hwnd;
+}
+
 /** Presses button id of the dialog and waits until the dialog has gone. */
 inline bool Press(HWND dlg, int id) {
   PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));

@@ -1,5 +1,5 @@
 /** @file celledit.cpp Cell edit dispatch: what a double click or the edit commands open at the cursor. */
-#include "views/celledit.h"
+#include "dialogs/celledit.h"
 
 #include <algorithm>
 #include <cstdint>
