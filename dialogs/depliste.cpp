@@ -23,6 +23,14 @@ namespace {
 
 const int kList = 590;
 const int kRowHeight = 16;
+const int kRowX = 8;  // where `DrawListRow` starts a row's text
+
+// The columns of a row (see PutRow) under their headings: names, track and value, the installation, the
+// day's four counts under the day's heading, the week's two.
+const DlgColHeading kHeadings[] = {
+    {190, 0, 16, 0},  {191, 17, 21, 0}, {192, 23, 26, 0}, {193, 28, 31, 0}, {194, 33, 53, 0}, {195, 54, 58, 0},
+    {196, 59, 63, 0}, {197, 64, 68, 0}, {198, 69, 73, 0}, {199, 74, 78, 0}, {200, 79, 83, 0}, {201, 54, 73, 0},
+};
 const wchar_t kHilite = 2;
 
 uint32_t gPickedDep = 0, gPickedTrack = 0;  // the row selected when the list last handled a command
@@ -142,6 +150,8 @@ INT_PTR CALLBACK DlgF_DepotListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       NuSendMessage(list, LB_RESETCONTENT, 0, 0);
       for (int i = 0; i < gRowCount; i++) NuSendMessage(list, LB_ADDSTRING, 0, (LPARAM)(gRows + i * DEP_ROW_CHARS));
       if (gRowCount > 0) NuSendMessage(list, LB_SETCURSEL, 0, 0);
+      const int w = ListRowWidth(hwnd, kList, kRowX);
+      PlaceListHeadings(hwnd, kList, kRowX, w / 8, w, kHeadings, sizeof kHeadings / sizeof kHeadings[0]);
       return r;
     }
     case WM_MEASUREITEM: {
@@ -209,7 +219,8 @@ uint32_t DepotListeCmd(int mode) {
   static const uint16_t kHeads[] = {17710, 17711, 17712, 17715, 17716, 17717, 17720, 17721, 17725, 17726, 17727};
   for (int i = 0; i < 11; i++) d.Static(190 + i, kHeads[i]);
   d.StaticStr(201, dayHead);
-  static const uint16_t kLegend[] = {17731, 17735, 17736, 17735, 17736};
+  // The day's two counts and the week's two, each explained once.
+  static const uint16_t kLegend[] = {17731, 17735, 17736, 17737, 17738};
   for (int i = 0; i < 5; i++) d.Static(202 + i, kLegend[i]);
   d.List(kList, DLG_LIST_OWNFILL, 0);
   DlgPutField(DlgFindItem(d.get(), kList), offsetof(DlgListItem, list), rows.data());

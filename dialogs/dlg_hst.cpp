@@ -56,7 +56,7 @@ void DirChoicePreviews(uint32_t code, uint32_t out[3]) {
   const uint32_t a = 1u << (code & 7), b = 1u << ((code & 7) ^ 1);
   out[0] = code;
   out[1] = (b << 8) | a | b;
-  out[2] = (a << 8) | a | b;
+  out[2] = ((a | b) << 8) | a | b;  // the third choice serves both directions: both are highlighted
 }
 
 void AddDirChoice(OptDesc* d, int firstRadio, uint32_t code, uint32_t dirs, int x, int y, uint32_t previews[3]) {

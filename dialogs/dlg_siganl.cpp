@@ -38,6 +38,13 @@ const int kHelpList = 41101, kHelpFind = 41102, kHelpNoSched = 41107, kHelpSched
 const int kNameCap = SIG_NAME_MAX + 1;
 const int kListMax = 1000;  // a given list longer than any element's two lists together is cut here
 const int kRowCols = 80;
+// The columns of a row (see SigAnlRowText) under their headings, in two rows: the name, the element and
+// depot-track counts, the switches, current value / maximum / threshold, the schedule and the info mark.
+const DlgColHeading kHeadings[] = {
+    {190, 0, 20, 0},  {191, 23, 27, 0}, {192, 28, 32, 0}, {193, 33, 37, 0}, {194, 38, 43, 0},
+    {195, 44, 47, 0}, {197, 47, 48, 0}, {196, 48, 51, 0}, {199, 51, 52, 0}, {198, 52, 55, 0},
+    {200, 57, 62, 0}, {201, 57, 62, 0}, {202, 64, 68, 32}, {203, 64, 68, 32},
+};
 const int kDurCap = 6;
 
 //--- State of the list, kept while the program runs
@@ -305,6 +312,8 @@ INT_PTR CALLBACK DlgF_SigAnlListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG: {
       DlgInit(hwnd, reinterpret_cast<DlgDesc*>(lp));
+      const int w = ListRowWidth(hwnd, 590, 0);
+      PlaceListHeadings(hwnd, 590, 0, w / 8, w, kHeadings, sizeof kHeadings / sizeof kHeadings[0]);
       int row = FillSigAnlList(hwnd);
       const int rows = (int)NuSendDlgItemMessage(hwnd, 590, LB_GETCOUNT, 0, 0);
       if (row >= rows) row = rows - 1;

@@ -155,12 +155,35 @@ void SelectRow(HWND hwnd) {
   Preview(hwnd);
 }
 
+/**
+ * Where the preview of frame 280 draws at a scale: the vehicles facing left from the frame's left edge,
+ * those facing right, and the zoom letter (x pixels of the dialog's client area; left edges and ends).
+ */
+struct PreviewColumns {
+  int left0, left1, right0, right1, letter0, letter1;
+};
+PreviewColumns PreviewColumnsOf(const RECT& f, int scale) {
+  return {f.left, f.left + scale * 64, f.left + scale * 64 + 8, f.left + scale * 128 + 8, f.left + scale * 128 + 16,
+          f.left + scale * 128 + 24};
+}
+
+/** The headings 191..193 over the preview's columns. */
+void PlacePreviewHeadings(HWND dlg, int scale) {
+  RECT f;
+  if (GetCtlRect(dlg, 280, &f)) return;
+  const PreviewColumns c = PreviewColumnsOf(f, scale);
+  PlaceHeading(dlg, 191, c.left0, c.left1);
+  PlaceHeading(dlg, 192, c.right0, c.right1);
+  PlaceHeading(dlg, 193, c.letter0, c.letter1);
+}
+
 /** What both set dialogs share; 0 when the message is not theirs. */
 bool SetListMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, INT_PTR* result) {
   switch (msg) {
     case WM_INITDIALOG: {
       Busy(true);
       *result = DlgF_Einfach(hwnd, msg, wp, lp);
+      PlacePreviewHeadings(hwnd, gPreviewScale);
       HWND list = GetDlgItem(hwnd, 590);
       if (list) {
         for (int i = 0; i < gEntries; i++) SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)L"");
@@ -502,6 +525,7 @@ void DrawFzgSatzPreview(HWND dlg, uint32_t setId, int scale, int includeHidden) 
     if (count > 16) count = 16;
     const int step = (f.bottom - f.top) / 16;
     const bool zoomed = GetMaxZoom() >= 2;
+    const PreviewColumns c = PreviewColumnsOf(f, scale);
     for (int i = 0; i < 16; i++) {
       const int y = f.top + i * step;
       wchar_t letter[2] = {L' ', 0};
@@ -509,15 +533,15 @@ void DrawFzgSatzPreview(HWND dlg, uint32_t setId, int scale, int includeHidden) 
         const uint32_t id = GetFzgIdByIndex(setId, i);
         const uint32_t fl = GetFzgFlags(id);
         if (id && fl != 4096 && fl != 0xFFFFFFFFu && (includeHidden || !(fl & 0x200))) {
-          DrawFzgIcon(dc, f.left, y, 2, scale, id, 8);
-          DrawFzgIcon(dc, f.left + scale * 64 + 8, y, 2, scale, id, 4);
+          DrawFzgIcon(dc, c.left0, y, 2, scale, id, 8);
+          DrawFzgIcon(dc, c.right0, y, 2, scale, id, 4);
           if (zoomed) letter[0] = FzgZoomLetter(id);
         }
       }
       SetTextColor(dc, GetFarbeTN(54));
       SetBkColor(dc, GetFarbeTN(0));
       SetBkMode(dc, OPAQUE);
-      TextOutW(dc, f.left + scale * 128 + 16, y, letter, 1);
+      TextOutW(dc, c.letter0, y, letter, 1);
     }
     ReleaseDC(dlg, dc);
   }

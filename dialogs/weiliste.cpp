@@ -26,6 +26,9 @@
 namespace {
 
 const int kList = 590;
+// The columns of a switch row (see WeiListRowText) under their headings: number with its part letter,
+// the symbol, the type letter.
+const DlgColHeading kWeiHeadings[] = {{190, 0, 7, 0}, {223, 7, 11, 32}, {224, 12, 13, 0}};
 const int kHelpGoto = 41301, kHelpWeiList = 41306, kHelpRpList = 41307;
 // Inline codes of the rows: the highlighted run, a symbol tile, a symbol with its rows above.
 const wchar_t kHilite = 2, kTile = 1, kIcon = 5;
@@ -251,6 +254,10 @@ INT_PTR CALLBACK DlgF_WeiListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_INITDIALOG: {
       DlgDesc* desc = reinterpret_cast<DlgDesc*>(lp);
       const int focusSet = DlgInit(hwnd, desc);
+      // Every row has the columns of any one: the headings go over them as DrawRow stretches them.
+      const int cols = MeasureCodedText(WeiListRowText(0).c_str(), nullptr) / 8;
+      PlaceListHeadings(hwnd, kList, 8, cols, ListRowWidth(hwnd, kList, 8), kWeiHeadings,
+                        sizeof kWeiHeadings / sizeof kWeiHeadings[0]);
       SetCursorMode(CUR_BUSY_BEGIN);
       FillWeiList(hwnd, kList);
       SetCursorMode(CUR_BUSY_END);

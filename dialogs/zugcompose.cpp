@@ -1,6 +1,7 @@
 /** @file zugcompose.cpp The composition dialog, composition operations and the strip and preview painting. */
 #include "dialogs/zugcompose.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 
@@ -79,13 +80,14 @@ void PaintStrip(HDC dc, HWND dlg, const Composition& c, bool composeDlg) {
   DrawCharCell(dc, f.left, f.top + 20, 30, Tn(8), Tn(9));
   wchar_t buf[32];
   RECT r;
+  // Each count stands right of its label: the label's static would paint over it.
   if (GetCtlRect(dlg, composeDlg ? 192 : 235, &r) == 0) {
     swprintf(buf, 32, L"%3d/%3d", n, CountMarkedFzg(c.pairs, n));
-    TextAt(dc, r.left + 8, r.top, buf, Tn(46), Tn(0));
+    TextAt(dc, r.right + 4, r.top, buf, Tn(46), Tn(0));
   }
   if (GetCtlRect(dlg, composeDlg ? 193 : 236, &r) == 0) {
     swprintf(buf, 32, L"%3d", cells);
-    TextAt(dc, r.left + 8, r.top, buf, Tn(46), Tn(0));
+    TextAt(dc, r.right + 4, r.top, buf, Tn(46), Tn(0));
   }
   if (old) SelectObject(dc, old);
   if (shown == 0) return;
@@ -404,9 +406,15 @@ bool ExtIsNfz(const wchar_t* name) {
 
 void CentredLines(HDC dc, const RECT& f, const wchar_t* const* lines, int n, int slots) {
   FillRectColour(dc, f, Tn(0));
-  const int step = (f.bottom - f.top) / (slots > 0 ? slots : 1);
+  if (slots < 1) slots = 1;
+  // Lines a font's height apart at least, the block centred in the panel.
+  TEXTMETRICW tm = {};
+  GetTextMetricsW(dc, &tm);
+  const int inner = f.bottom - f.top;
+  const int step = std::max<int>(inner / slots, tm.tmHeight);
+  const int top = f.top + std::max<int>(0, (inner - step * (slots - 1) - (int)tm.tmHeight) / 2);
   for (int i = 0; i < n; i++)
-    if (lines[i]) TextAt(dc, (f.left + f.right) / 2, f.top + i * step, lines[i], Tn(54), Tn(0), TA_CENTER);
+    if (lines[i]) TextAt(dc, (f.left + f.right) / 2, top + i * step, lines[i], Tn(54), Tn(0), TA_CENTER);
 }
 
 void ZoomFrame(HDC dc, HWND dlg, uint32_t id, int control, int zoom) {

@@ -11,6 +11,7 @@
 #include "network/depint.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/numscan.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "network/stretchpos.h"
@@ -81,8 +82,10 @@ int ImportDep(int dx, int dy, int dz) {
     if (GetPasteLine(kLine + 1, line) > 1) return 4;
     unsigned ux = 0, uy = 0, dir = 0, flags = 0;
     int z = 0, track = 0, speed = 0, condLen = 0, leaveLen = 0, arriveLen = 0, nr = 0, end = 0;
-    if (swscanf(line, L"%x,%x,%d,%d,%x,%d,%x,%d,%d,%d,%d,%n", &ux, &uy, &z, &track, &dir, &speed, &flags, &condLen,
-                &leaveLen, &arriveLen, &nr, &end) < 11 || end == 0)
+    // A record whose numbers do not fit their fields is damaged: it ends the section as any line that is no record.
+    if (ScanRecordNumbers(line, L"%x,%x,%d,%d,%x,%d,%x,%d,%d,%d,%d,%n", &ux, &uy, &z, &track, &dir, &speed, &flags,
+                          &condLen, &leaveLen, &arriveLen, &nr, &end) < 11 ||
+        end == 0)
       break;
     wchar_t name[DEP_NAME_MAX + 1], shortName[DEP_SHORT_MAX + 1];
     const wchar_t* p = line + end;

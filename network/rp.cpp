@@ -18,6 +18,7 @@
 #include "network/wei.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/numscan.h"
 #include "platform/hookwire.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -585,13 +586,15 @@ int ImportRp(int dx, int dy, int dz) {
     if (GetPasteLine(kLine + 1, line) != 0) return 4;
     unsigned ux = 0, uy = 0, type = 0, dirs = 0, kind = 0;
     int z = 0;
-    if (swscanf(line, L"%x,%x,%i,%u,%x,%x", &ux, &uy, &z, &type, &dirs, &kind) != 6) break;
+    if (ScanRecordNumbers(line, L"%x,%x,%i,%u,%x,%x", &ux, &uy, &z, &type, &dirs, &kind) != 6) break;
+    // The file keeps the directions in one byte: more is no copy of ours, and the record is damaged.
+    if (dirs > 0xFF) return 4;
     // Every line of the point is read and checked before the layout changes: a section cut short leaves
     // no point behind.
     unsigned v[11];
     if (GetPasteLine(kLine + 1, line) != 0 ||
-        swscanf(line, L"%u,%u,%u,%u,%x,%x,%u,%u,%u,%u,%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
-                &v[8], &v[9], &v[10]) != 11)
+        ScanRecordNumbers(line, L"%u,%u,%u,%u,%x,%x,%u,%u,%u,%u,%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                          &v[7], &v[8], &v[9], &v[10]) != 11)
       return 4;
     int lens[4] = {};
     bool listFailed = false;
@@ -608,10 +611,10 @@ int ImportRp(int dx, int dy, int dz) {
     }
     const int64_t x = (int64_t)ux + dx, y = (int64_t)uy + dy, nz = (int64_t)z + dz;
     const bool inBox = CellInPasteBox(x, y, nz);
-    // The type must be one the layout file takes back; the directions are kept as the file keeps them.
+    // The type must be one the layout file takes back.
     const bool made = inBox && CheckRpRec((int)type, nullptr, nullptr) == 0;
     if (made && gStore.Find((int)x, (int)y, (int)nz)) DelRpAt((int)x, (int)y, (int)nz);  // one point per cell
-    const bool created = made && CreateRp((int)x, (int)y, (int)nz, (int)type, dirs & 0xFF, (int)kind) != nullptr;
+    const bool created = made && CreateRp((int)x, (int)y, (int)nz, (int)type, dirs, (int)kind) != nullptr;
     if (!created) {
       if (inBox) ClrNetz((int)x, (int)y, (int)nz);
       result |= 1;

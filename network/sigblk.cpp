@@ -269,11 +269,16 @@ int ImportSigAnl() {
     int pos = 0;
     if (!ReadName(line, &pos, name)) return 2;
     unsigned flags, max, threshold, descLen;
-    if (ScanNumbers(line + pos, L",%x,%u,%u,%u", &flags, &max, &threshold, &descLen) != 4) return 2;
+    // A number its field cannot hold (flags of a byte, counts of an int) is no copy of ours: a damaged record.
+    if (ScanRecordNumbers(line + pos, L",%x,%u,%u,%u", &flags, &max, &threshold, &descLen) != 4 || flags > 0xFF ||
+        max > 0x7FFFFFFF || threshold > 0x7FFFFFFF)
+      return 2;
     unsigned schedFlags = 0, schedLen = 0, hold = 0;
     std::vector<uint8_t> sched;
     if (flags & 1) {
-      if (!NextLine(line, kLine + 1) || ScanNumbers(line, L"%x,%u,%u", &schedFlags, &schedLen, &hold) != 3) return 2;
+      if (!NextLine(line, kLine + 1) || ScanRecordNumbers(line, L"%x,%u,%u", &schedFlags, &schedLen, &hold) != 3 ||
+          schedFlags > 0xFF)
+        return 2;
       if (schedLen > unsigned(kSchedMax) || !ReadSchedBytes(sched, int32_t(schedLen))) return 2;
     }
     const bool exists = FindSigName(name) != 0;
@@ -297,8 +302,8 @@ int ImportSigAnl() {
     SigAnlData d{};
     d.name = name;
     d.flags = uint8_t(flags);
-    d.max = int32_t(max > 0x7FFFFFFF ? 0 : max);
-    d.threshold = int32_t(threshold > 0x7FFFFFFF ? 0 : threshold);
+    d.max = int32_t(max);
+    d.threshold = int32_t(threshold);
     d.count = 0;
     d.schedFlags = uint8_t(schedFlags);
     d.schedLen = int32_t(sched.size());
@@ -358,8 +363,8 @@ int ImportSigElem(int dx, int dy, int dz) {
     if (!ReadName(line, &pos, linkName)) return 2;
     unsigned ux, uy, flags, state, delayA, delayB, nTok, value, extra, nA, nB, nr, linkNr;
     int z;
-    if (ScanNumbers(line + pos, L",%x,%x,%i,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x", &ux, &uy, &z, &flags, &state, &delayA,
-                &delayB, &nTok, &value, &extra, &nA, &nB, &nr, &linkNr) != 14)
+    if (ScanRecordNumbers(line + pos, L",%x,%x,%i,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x", &ux, &uy, &z, &flags, &state,
+                          &delayA, &delayB, &nTok, &value, &extra, &nA, &nB, &nr, &linkNr) != 14)
       return 2;
     const int32_t byName = FindSigName(linkName);
     const uint32_t linkByName = byName < 0 ? uint32_t(-byName) : 0;

@@ -105,16 +105,16 @@ int ImportTypeLines(const WeiRec* r, bool created, std::vector<wchar_t>& text) {
   int got;
   switch (r->typ) {
     case 11:
-      got = ScanNumbers(line, L"%u,%u,%u,%x,%x,%x,%x,%x,%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
-                    &v[8]);
+      got = ScanRecordNumbers(line, L"%u,%u,%u,%x,%x,%x,%x,%x,%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                              &v[7], &v[8]);
       break;
-    case 12: got = ScanNumbers(line, L"%u,%u,%u", &v[0], &v[1], &v[2]); break;
+    case 12: got = ScanRecordNumbers(line, L"%u,%u,%u", &v[0], &v[1], &v[2]); break;
     case 14:
-      got = ScanNumbers(line, L"%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-                    &v[7], &v[8], &v[9], &v[10], &v[11]);
+      got = ScanRecordNumbers(line, L"%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                              &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]);
       break;
-    case 15: got = ScanNumbers(line, L"%u,%u,%u,%x", &v[0], &v[1], &v[2], &v[3]); break;
-    default: got = ScanNumbers(line, L"%u,%u,%u,%u,%u,%u", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]); break;
+    case 15: got = ScanRecordNumbers(line, L"%u,%u,%u,%x", &v[0], &v[1], &v[2], &v[3]); break;
+    default: got = ScanRecordNumbers(line, L"%u,%u,%u,%u,%u,%u", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]); break;
   }
   if (got != want) return -1;
   if (r->typ == 15 && v[3] > 0xFF) return -1;  // the file keeps the option in one byte
@@ -305,8 +305,8 @@ int ImportWei(int dx, int dy, int dz) {
     if (NextLine(line, kLine + 1) != 0) return 4;
     unsigned ux, uy, typ, ri0, ri1, ri2, ri3, pos;
     int z, part, lim[6];
-    if (ScanNumbers(line, L"%x,%x,%i,%i,%u,%x,%x,%x,%x,%x,%i,%i,%i,%i,%i,%i", &ux, &uy, &z, &part, &typ, &ri0, &ri1, &ri2,
-                &ri3, &pos, &lim[0], &lim[1], &lim[2], &lim[3], &lim[4], &lim[5]) < 16)
+    if (ScanRecordNumbers(line, L"%x,%x,%i,%i,%u,%x,%x,%x,%x,%x,%i,%i,%i,%i,%i,%i", &ux, &uy, &z, &part, &typ, &ri0,
+                          &ri1, &ri2, &ri3, &pos, &lim[0], &lim[1], &lim[2], &lim[3], &lim[4], &lim[5]) < 16)
       break;
     if (part < 0 || part > 4) return 4;
     const int64_t x = int64_t(ux) + dx, y = int64_t(uy) + dy, nz = int64_t(z) + dz;

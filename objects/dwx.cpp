@@ -19,6 +19,7 @@
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/numscan.h"
 #include "platform/hookwire.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -453,7 +454,7 @@ int ImportDwx(int dx, int dy, int dz) {
     }
     unsigned ux = 0, uy = 0, mask = 0, value = 0;
     int z = 0;
-    if (swscanf(line, L"%x,%x,%i,%x,%x", &ux, &uy, &z, &mask, &value) != 5) {
+    if (ScanRecordNumbers(line, L"%x,%x,%i,%x,%x", &ux, &uy, &z, &mask, &value) != 5) {
       if (wcscmp(line, L"DWX_E") != 0) result = 4;
       break;
     }

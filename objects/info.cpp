@@ -382,7 +382,7 @@ int ImportInfo(int dx, int dy, int dz) {
     if (GetPasteLine(kLineMax + 1, line) != 0) return 2;
     unsigned ux = 0, uy = 0, un = 0;
     int z = 0;
-    if (ScanNumbers(line, L"%x,%x,%i,%x", &ux, &uy, &z, &un) != 4) break;
+    if (ScanRecordNumbers(line, L"%x,%x,%i,%x", &ux, &uy, &z, &un) != 4) break;
     // The length comes from the clipboard: checked before use, and memory follows what is read.
     if (un < 1 || un > unsigned(kLenMax)) return 2;
     text.clear();

@@ -20,6 +20,7 @@
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/numscan.h"
 #include "platform/text.h"
 #include "platform/str.h"
 #include "network/dispflags.h"
@@ -465,13 +466,13 @@ int ImportLfst(int dx, int dy, int dz) {
     if (GetPasteLine(kLine + 1, line) != 0) return 2;
     unsigned ux = 0, uy = 0, flags = 0, dirs = 0, form = 0;
     int z = 0, used = 0;
-    if (swscanf(line, L"%x,%x,%i,%x,%x,%x%n", &ux, &uy, &z, &flags, &dirs, &form, &used) != 6) break;
+    if (ScanRecordNumbers(line, L"%x,%x,%i,%x,%x,%x%n", &ux, &uy, &z, &flags, &dirs, &form, &used) != 6) break;
     int32_t tab[3][LFST_CATS];
     const wchar_t* at = line + used;
     for (int i = 0; i < LFST_CATS; i++) {
       at = wcschr(at, L' ');
       unsigned a, b, c;
-      if (!at || swscanf(++at, L"%x,%x,%x", &a, &b, &c) != 3) return 2;
+      if (!at || ScanRecordNumbers(++at, L"%x,%x,%x", &a, &b, &c) != 3) return 2;
       tab[0][i] = (int32_t)a, tab[1][i] = (int32_t)b, tab[2][i] = (int32_t)c;
     }
     int len = 0;

@@ -23,6 +23,7 @@
 #include "objects/info.h"
 #include "platform/charconv.h"
 #include "platform/clipbrd.h"
+#include "platform/numscan.h"
 #include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -351,7 +352,7 @@ int ImportLog(int dx, int dy, int dz) {
     if (GetPasteLine(kLine + 1, line) != 0) return 2;
     unsigned ux = 0, uy = 0, dirs = 0, flags = 0;
     int z = 0;
-    if (swscanf(line, L"%x,%x,%d,%x,%x", &ux, &uy, &z, &dirs, &flags) != 5) break;
+    if (ScanRecordNumbers(line, L"%x,%x,%d,%x,%x", &ux, &uy, &z, &dirs, &flags) != 5) break;
     const wchar_t* q1 = wcschr(line, L'"');
     const wchar_t* q2 = q1 ? wcschr(q1 + 1, L'"') : nullptr;
     if (!q2 || q2 - q1 - 1 < 1 || q2 - q1 - 1 > LOG_NAME_MAX) return 2;

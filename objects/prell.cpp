@@ -15,6 +15,7 @@
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/numscan.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "network/edflags.h"
@@ -251,7 +252,7 @@ int ImportPrell(int dx, int dy, int dz) {
     if (GetPasteLine(kLine + 1, line) != 0) return 2;
     unsigned ux = 0, uy = 0, wait = 0, kind = 0;
     int z = 0;
-    if (swscanf(line, L"%x,%x,%i,%x,%x", &ux, &uy, &z, &wait, &kind) != 5) break;
+    if (ScanRecordNumbers(line, L"%x,%x,%i,%x,%x", &ux, &uy, &z, &wait, &kind) != 5) break;
     const int64_t x = (int64_t)ux + dx, y = (int64_t)uy + dy, nz = (int64_t)z + dz;
     if (!CellInPasteBox(x, y, nz)) {
       result = 1;

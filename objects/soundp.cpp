@@ -17,6 +17,7 @@
 #include "objects/symclass.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/numscan.h"
 #include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/str.h"
@@ -212,7 +213,7 @@ int ImportSoundP(int dx, int dy, int dz) {
     if (GetPasteLine(kLineMax + 1, line) > 1) return 2;
     unsigned ux = 0, uy = 0, flags = 0, dirs = 0, form = 0;
     int z = 0;
-    if (swscanf(line, L"%x,%x,%i,%x,%x,%x", &ux, &uy, &z, &flags, &dirs, &form) != 6) break;
+    if (ScanRecordNumbers(line, L"%x,%x,%i,%x,%x,%x", &ux, &uy, &z, &flags, &dirs, &form) != 6) break;
     int len = 0;
     if (flags & kCondFlags) {
       if (GetPasteLine(kCondTextMax + 1, text.data()) > 1) return 2;

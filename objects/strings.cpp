@@ -14,6 +14,7 @@
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/numscan.h"
 #include "platform/mem.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -559,7 +560,7 @@ int ImportStrings(int dx, int dy, int dz) {
     if (GetPasteLine(kLineMax + 1, line) != 0) return 2;
     unsigned ux, uy, s1, s2, s3;
     int z;
-    if (swscanf(line, L"%x,%x,%d,%x,%x,%x", &ux, &uy, &z, &s1, &s2, &s3) != 6) break;
+    if (ScanRecordNumbers(line, L"%x,%x,%d,%x,%x,%x", &ux, &uy, &z, &s1, &s2, &s3) != 6) break;
     const wchar_t* p = line;
     for (int commas = 0; commas < 6; p++) {
       if (!*p) return 2;  // the line ends before the characters

@@ -13,6 +13,7 @@
 #include "objects/tpint.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/numscan.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "platform/weektime.h"
@@ -144,9 +145,9 @@ static int ImportTpRecords(int dx, int dy, int dz) {
     unsigned nr = 0, flags = 0, ux = 0, uy = 0, dirs = 0, form = 0, aCount = 0, maxA = 0, schedLen = 0, speed = 0;
     unsigned reset[6] = {};
     int z = 0;
-    if (swscanf(line, L"%u,%x,%x,%x,%i,%x,%x,%u,%u,%u,%x,%x,%x,%x,%x,%x,%u", &nr, &flags, &ux, &uy, &z, &dirs, &form,
-                &aCount, &maxA, &schedLen, &reset[0], &reset[1], &reset[2], &reset[3], &reset[4], &reset[5],
-                &speed) != 17)
+    if (ScanRecordNumbers(line, L"%u,%x,%x,%x,%i,%x,%x,%u,%u,%u,%x,%x,%x,%x,%x,%x,%u", &nr, &flags, &ux, &uy, &z, &dirs,
+                          &form, &aCount, &maxA, &schedLen, &reset[0], &reset[1], &reset[2], &reset[3], &reset[4],
+                          &reset[5], &speed) != 17)
       break;
     if (schedLen > unsigned(kSchedMax)) return 4;  // longer than any schedule: no copy of ours
 

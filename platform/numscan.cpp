@@ -65,11 +65,8 @@ bool PlainFormat(const wchar_t* f) {
   return true;
 }
 
-}  // namespace
-
-int ScanNumbers(const wchar_t* text, const wchar_t* format, ...) {
-  va_list ap;
-  va_start(ap, format);
+/** `ScanNumbers` with its values' addresses in ap. */
+int VScanNumbers(const wchar_t* text, const wchar_t* format, va_list ap) {
   uint32_t values[kMaxFields];
   int count = 0;
   bool plain = text != nullptr && format != nullptr;
@@ -92,6 +89,24 @@ int ScanNumbers(const wchar_t* text, const wchar_t* format, ...) {
   } else {
     result = vswscanf(text, format, ap);
   }
+  return result;
+}
+
+}  // namespace
+
+int ScanNumbers(const wchar_t* text, const wchar_t* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  const int result = VScanNumbers(text, format, ap);
+  va_end(ap);
+  return result;
+}
+
+int ScanRecordNumbers(const wchar_t* text, const wchar_t* format, ...) {
+  if (!NumbersFit(text, format)) return 0;
+  va_list ap;
+  va_start(ap, format);
+  const int result = VScanNumbers(text, format, ap);
   va_end(ap);
   return result;
 }

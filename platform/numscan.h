@@ -20,6 +20,13 @@ int ScanNumbers(const wchar_t* text, const wchar_t* format, ...);
 int NumbersFit(const wchar_t* text, const wchar_t* format);
 
 /**
+ * As `ScanNumbers`, for a record line of a pasted text: a line one of whose numbers does not fit its field
+ * (`NumbersFit`) is a damaged record and reads as none, 0, so that the reader refuses it as it refuses any line
+ * that is no record.
+ */
+int ScanRecordNumbers(const wchar_t* text, const wchar_t* format, ...);
+
+/**
  * As _vsnwprintf(out, cap, format, ap), for formats made only of the conversions %x, %u, %d and %i
  * (no flags, widths or sizes) and characters other than '%': at most cap characters, a final 0 only when
  * there is room, the length or -1 when the text was cut. Any other format goes to _vsnwprintf.

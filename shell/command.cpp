@@ -45,6 +45,7 @@
 #include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
+#include "shell/closegate.h"
 #include "shell/editwnd.h"
 #include "shell/menus.h"
 #include "shell/pump.h"
@@ -194,7 +195,7 @@ struct Row {
 // The rows whose actions exist; the other commands are entered by their owners.
 const Row kRows[] = {
     {266, 266, [](int) {
-       if (AskSaveChanges() && hMainWnd) NuDestroyWindow(hMainWnd);
+       if (hMainWnd && !CloseMustWait(hMainWnd) && AskSaveChanges()) NuDestroyWindow(hMainWnd);
      }},
     {304, 304, [](int) { ChoosePaletteRow(); }},
     {330, 330, {}, [](int, EditView*, int) { CentreOnNextInfo(); }},

@@ -12,6 +12,7 @@
 #include "platform/nu.h"
 #include "platform/nulock.h"
 #include "ui/classes.h"
+#include "shell/closegate.h"
 #include "shell/command.h"
 #include "ui/dialog.h"
 #include "shell/hotkeys.h"
@@ -284,6 +285,7 @@ void OnDestroy(HWND hwnd) {
 }
 
 void OnClose(HWND hwnd) {
+  if (CloseMustWait(hwnd)) return;
   int w = FindEditSlot(hwnd);
   for (int i = 0; i < EDIT_SLOTS; i++) {
     if (i != w && GetEditWin(i)->hwnd) {
@@ -683,6 +685,7 @@ int EditMouse(UINT msg, int px, int py, int dragArea, WPARAM keys) {
 }
 
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  WorkScope work;
   int w = FindEditSlot(hwnd);
   int x = (short)LOWORD(lp), y = (short)HIWORD(lp);
   switch (msg) {

@@ -3,6 +3,7 @@
 
 #include "platform/help.h"
 #include "platform/nu.h"
+#include "shell/closegate.h"
 #include "shell/editwnd.h"
 #include "shell/hotkeys.h"
 #include "shell/pump.h"
@@ -24,7 +25,10 @@ int RunMessageLoop() {
     // (a millisecond or a few), which keeps input as prompt as before.
     DWORD looked = NuGetTickCount() - 1;
     while (PumpIdleStepping()) {
-      PumpStep();
+      {
+        WorkScope work;
+        PumpStep();
+      }
       const DWORD now = NuGetTickCount();
       if (now == looked) continue;
       looked = now;
@@ -33,10 +37,13 @@ int RunMessageLoop() {
     BOOL r = NuGetMessage(&m, nullptr, 0, 0);
     if (r == 0) return (int)m.wParam;
     if (r == -1) return 0;
-    // The help windows' own keys go to the help control first.
-    if (HilfePreTranslate(&m)) continue;
-    // Alt combinations reach the hot keys before any window sees them.
-    if (m.message == WM_SYSKEYDOWN && (m.lParam & (1 << 29)) && AltHotKey((int)m.wParam)) continue;
+    {
+      WorkScope work;
+      // The help windows' own keys go to the help control first.
+      if (HilfePreTranslate(&m)) continue;
+      // Alt combinations reach the hot keys before any window sees them.
+      if (m.message == WM_SYSKEYDOWN && (m.lParam & (1 << 29)) && AltHotKey((int)m.wParam)) continue;
+    }
     TranslateMessage(&m);
     NuDispatchMessage(&m);
   }

@@ -77,6 +77,7 @@
 #include "platform/winver.h"
 #include "ui/classes.h"
 #include "shell/cmdline.h"
+#include "shell/closegate.h"
 #include "shell/demo.h"
 #include "shell/command.h"
 #include "ui/dialog.h"
@@ -585,6 +586,8 @@ int StartUp(HINSTANCE inst, int) {
     EndModules();
     return 0;
   }
+  // The rest of the start-up is work like a command's: a close while its load or title screen asks waits for it.
+  WorkScope work;
   // From here on every module stands: the pump may step the simulation.
   SetPumpOpen(1);
   StepMark("show main window");

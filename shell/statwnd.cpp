@@ -15,6 +15,7 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "ui/classes.h"
+#include "shell/closegate.h"
 #include "shell/command.h"
 #include "ui/dialog.h"
 #include "shell/editwnd.h"
@@ -280,6 +281,7 @@ void StatusClick(UINT msg, int x, int y) {
 }
 
 LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  WorkScope work;
   switch (msg) {
     case WM_CREATE:
       NuSetFocus(hwnd);
@@ -298,7 +300,15 @@ LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_CLOSE:
-      if (AskSaveChanges()) NuDestroyWindow(hwnd);
+      if (!CloseMustWait(hwnd) && AskSaveChanges()) NuDestroyWindow(hwnd);
+      return 0;
+    case WM_QUERYENDSESSION:
+      // A command under way: the session waits, and the program closes (asking as ever) once it has ended.
+      if (CloseMustWait(hwnd)) return FALSE;
+      return AskSaveChanges() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+      // Asked and answered already: the program shuts down as when its window closes.
+      if (wp && !CloseMustWait(hwnd)) NuDestroyWindow(hwnd);
       return 0;
     case WM_DESTROY:
       if (hwnd == hMainWnd) ShutDown();

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "ui/classes.h"
 #include "ui/dialog.h"
+#include "shell/closegate.h"
 #include "shell/editwnd.h"
 #include "shell/menus.h"
 #include "shell/statwnd.h"
@@ -184,6 +185,7 @@ void PaintUhrFields(int bits) {
 }
 
 LRESULT CALLBACK UhrWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  WorkScope work;
   switch (msg) {
     case WM_CREATE:
       hUhrWnd = hwnd;

@@ -1,4 +1,5 @@
 /** @file zugtxt.cpp Trains: the section "ZUG_A".."ZUG_E" of the block text. */
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 
@@ -7,6 +8,7 @@
 #include "objects/info.h"
 #include "platform/chunkstream.h"
 #include "platform/clipbrd.h"
+#include "platform/numscan.h"
 #include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/str.h"
@@ -23,6 +25,7 @@ namespace {
 const TextId kTextProgress = 16100;
 const int kLine = 520;        // longest line of the section
 const int kSetNameMax = 259;  // a vehicle-set file name
+const int64_t kSetNumberMax = 0x3FFFFFF;  // a vehicle id keeps its set number in bits 4..29, below its flags
 const int kDepNameMax = 20;   // a depot name token
 const uint32_t kNotCopied = ZF_RESERVED | ZF_FOLLOWED | ZF_MANUAL;
 const uint32_t kPlaceholderFlag = 0x1000;
@@ -152,10 +155,10 @@ int NextLine(wchar_t* line) {
 int ReadTimetableLine(const wchar_t* line, ZugRec* t) {
   int i = 0, track = 0, end1 = 0, end2 = 0;
   unsigned time = 0;
-  if (swscanf(line + 1, L"%d:%x,%n", &i, &time, &end1) < 2 || end1 == 0) return 3;
+  if (ScanRecordNumbers(line + 1, L"%d:%x,%n", &i, &time, &end1) < 2 || end1 == 0) return 3;
   const wchar_t* p = line + 1 + end1;
   const wchar_t letter = *p;
-  if (!letter || p[1] != L',' || swscanf(p + 2, L"%d,%n", &track, &end2) < 1 || end2 == 0) return 3;
+  if (!letter || p[1] != L',' || ScanRecordNumbers(p + 2, L"%d,%n", &track, &end2) < 1 || end2 == 0) return 3;
   p += 2 + end2;
   wchar_t name[kDepNameMax + 1];
   if (i < 0 || i > 5 || (letter != L'd' && letter != L'f') || !TakeQuoted(p, name, kDepNameMax)) return 0;
@@ -174,8 +177,9 @@ int ReadTimetableLine(const wchar_t* line, ZugRec* t) {
 int ReadVehicleLine(const wchar_t* line, uint32_t* pair, uint32_t* length) {
   int bankLess1 = 0, set = 0, index = 0, len = 0, end = 0;
   unsigned flags = 0;
-  if (swscanf(line, L"%d-%d-%d,%x,%d,%n", &bankLess1, &set, &index, &flags, &len, &end) < 5) return 3;
-  if (set < 0) return 3;
+  if (ScanRecordNumbers(line, L"%d-%d-%d,%x,%d,%n", &bankLess1, &set, &index, &flags, &len, &end) < 5) return 3;
+  // The id holds the index in 4 bits and the set number below its flag bits: more is no copy of ours.
+  if (set < 0 || bankLess1 < -1 || index < 0 || index > 15) return 3;
   // No vehicle is longer than 8 cells or of no length: the train keeps a placeholder of the nearest length.
   if (len < 1 || len > 256) {
     len = len < 1 ? 1 : 256;
@@ -190,8 +194,10 @@ int ReadVehicleLine(const wchar_t* line, uint32_t* pair, uint32_t* length) {
       const int n = gSetFiles.findFzgSetFile(name);
       if (n >= 1) bank = n;
     }
+    if ((int64_t)set + (int64_t)(bank - 1) * 10 > kSetNumberMax) return 3;
     id = (((uint32_t)set + (uint32_t)(bank - 1) * 10) << 4 | (uint32_t)(index & 15) | 0x80000000u) & ~0x40000000u;
   } else {
+    if (set > kSetNumberMax) return 3;
     id = (uint32_t)set << 4 | (uint32_t)(index & 15);
   }
   if (!(id & 0x40000000u) && ZugFzgLen(id) == 0 && ZugLoadFzgSatz(id) == 0) gSetLoaded = true;
@@ -267,8 +273,8 @@ int ReadLine1(const wchar_t* line, ZugRec* t) {
   }
   int number, cells, vehicles, split, noteLen, destDepot, destTrack, homeCat, cat, homeKind, kind;
   unsigned flags, attrs, systems;
-  if (swscanf(p, L"%d,%d,%d,%d,%x,%d,%d,%d,%x,%x,%d,%d,%d,%d", &number, &cells, &vehicles, &split, &flags, &noteLen,
-              &destDepot, &destTrack, &attrs, &systems, &homeCat, &cat, &homeKind, &kind) != 14)
+  if (ScanRecordNumbers(p, L"%d,%d,%d,%d,%x,%d,%d,%d,%x,%x,%d,%d,%d,%d", &number, &cells, &vehicles, &split, &flags,
+                        &noteLen, &destDepot, &destTrack, &attrs, &systems, &homeCat, &cat, &homeKind, &kind) != 14)
     return 3;
   t->homeLine = ids[0];
   t->curLine = ids[1];
@@ -289,9 +295,10 @@ int ReadLine2(const wchar_t* line, ZugRec* t) {
   wchar_t dep[kDepNameMax + 1];
   if (!TakeQuoted(p, dep, kDepNameMax) || *p++ != L',') return 3;
   int v[15];
-  if (swscanf(p, L"%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-              &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13], &v[14]) != 15)
+  if (ScanRecordNumbers(p, L"%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                        &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13], &v[14]) != 15)
     return 3;
+  if (v[9] > 0xFFFF) return 3;  // the longest dwell is kept in 16 bits
   int track = 0, depot = dep[0] ? FindDepTrack(dep, v[0], &track) : 0;
   t->homeDepot = (uint16_t)(depot > 0 ? depot : 0);
   t->homeTrack = (uint16_t)(depot > 0 ? track : 0);
@@ -306,7 +313,7 @@ int ReadLine2(const wchar_t* line, ZugRec* t) {
   t->accel = setting(v[6]);
   t->brake = setting(v[7]);
   const int dwellMin = v[8] >= 1 && v[8] <= 960 ? v[8] : 1;
-  const int dwellMax = v[9] < dwellMin ? 960 : v[9] > 0xFFFF ? 0xFFFF : v[9];
+  const int dwellMax = v[9] < dwellMin ? 960 : v[9];
   t->dwellMin = (uint16_t)dwellMin;
   t->dwellMax = (uint16_t)dwellMax;
   t->maxWait = v[10] >= 0 && v[10] <= 86400 ? (uint32_t)v[10] : 0;
@@ -332,7 +339,7 @@ int ImportOne(wchar_t* line, int dx, int dy, int dz, int* skipped) {
   for (uint32_t i = 0; i < cellLines; i++) {
     if (i > 0 && (rc = NextLine(line))) return rc;
     unsigned v[3];
-    if (swscanf(line, L"%x,%x,%x", &v[0], &v[1], &v[2]) != 3) return 3;
+    if (ScanRecordNumbers(line, L"%x,%x,%x", &v[0], &v[1], &v[2]) != 3) return 3;
     if (i == 0) pos[0] = (long long)v[0] + dx, pos[1] = (long long)v[1] + dy, pos[2] = (long long)(int32_t)v[2] + dz;
   }
   static uint32_t pairs[2 * ZUG_FZG_MAX], lengths[ZUG_FZG_MAX];

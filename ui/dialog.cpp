@@ -751,6 +751,13 @@ void DlgSetLook(DlgColourFn colour, DlgFontFn font) {
   }
 }
 
+namespace {
+bool IsEditField(HWND ctl) {
+  wchar_t cls[16] = L"";
+  return NuGetClassName(ctl, cls, 16) > 0 && !_wcsicmp(cls, L"Edit");
+}
+}  // namespace
+
 HBRUSH DlgCtlColor(HDC dc, UINT msg, HWND ctl) {
   int text = -1, back = -1, brush = -1;
   int id = ctl ? NuGetDlgCtrlID(ctl) : 0;
@@ -787,9 +794,9 @@ HBRUSH DlgCtlColor(HDC dc, UINT msg, HWND ctl) {
       brush = BR_STATIC;
       break;
   }
-  // A disabled list writes its rows in the system's grey, which the list colour may equal: it gets the
-  // system's window colour under them.
-  if (brush == BR_LIST && ctl && !NuIsWindowEnabled(ctl)) {
+  // A disabled list or edit field writes its text in the system's grey whatever colour it is given, which
+  // the list colour may equal and the spin fields' yellow swallows: it gets the system's window colour under it.
+  if (ctl && !NuIsWindowEnabled(ctl) && (brush == BR_LIST || (msg == WM_CTLCOLORSTATIC && IsEditField(ctl)))) {
     if (dc) NuSetBkColor(dc, GetSysColor(COLOR_WINDOW));
     return GetSysColorBrush(COLOR_WINDOW);
   }

@@ -581,6 +581,63 @@ void DrawListRow(const DRAWITEMSTRUCT* d, const uint8_t* item) {
   }
 }
 
+int CodedColumnX(int c, int cols, int fieldW) {
+  const int full = 8 * cols;
+  if (full <= 0) return 8 * c;
+  const int wide = fieldW > full ? fieldW : full;
+  return (int)((int64_t)8 * c * wide / full);
+}
+
+void PlaceHeading(HWND dlg, int control, int left, int right) {
+  HWND h = NuGetDlgItem(dlg, control);
+  if (!h) return;
+  RECT r;
+  if (!NuGetWindowRect(h, &r)) return;
+  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+  // The text's widest line in the heading's own font.
+  wchar_t text[256] = L"";
+  GetWindowTextW(h, text, 256);
+  HDC dc = NuGetDC(h);
+  int tw = 0;
+  if (dc) {
+    HGDIOBJ old = NuSelectObject(dc, (HFONT)NuSendMessage(h, WM_GETFONT, 0, 0));
+    RECT need = {0, 0, 0, 0};
+    DrawTextW(dc, text, -1, &need, DT_CALCRECT | DT_NOPREFIX);
+    tw = need.right + 2;
+    NuSelectObject(dc, old);
+    NuReleaseDC(h, dc);
+  }
+  const LONG type = NuGetWindowLong(h, GWL_STYLE) & SS_TYPEMASK;
+  int l = left, w = right - left;
+  if (tw > w) {
+    if (type == SS_RIGHT) l = right - tw;
+    else if (type == SS_CENTER) l = left - (tw - w) / 2;
+    w = tw;
+  }
+  NuMoveWindow(h, l, r.top, w, r.bottom - r.top, TRUE);
+}
+
+void PlaceListHeadings(HWND dlg, int list, int x, int cols, int fieldW, const DlgColHeading* h, int n) {
+  HWND l = NuGetDlgItem(dlg, list);
+  if (!l) return;
+  POINT origin = {0, 0};  // the rows' left edge: the list's client area
+  MapWindowPoints(l, dlg, &origin, 1);
+  const int left = origin.x + x;
+  for (int i = 0; i < n; i++) {
+    // A stretched row spreads its characters: the last one ends 8 pixels after it starts.
+    const int x0 = left + CodedColumnX(h[i].first, cols, fieldW);
+    PlaceHeading(dlg, h[i].control, x0,
+                 h[i].pixels > 0 ? x0 + h[i].pixels : left + CodedColumnX(h[i].end - 1, cols, fieldW) + 8);
+  }
+}
+
+int ListRowWidth(HWND dlg, int list, int x) {
+  RECT r;
+  HWND l = NuGetDlgItem(dlg, list);
+  if (!l || !NuGetClientRect(l, &r)) return 0;
+  return r.right - x - GetSystemMetrics(SM_CXVSCROLL);
+}
+
 void DrawTrackRow(const DRAWITEMSTRUCT* d, const uint8_t* item) {
   if (!d || !item || item[0] != DLG_COMBO) return;
   const DlgComboItem it = DlgItemAs<DlgComboItem>(item);

@@ -107,6 +107,28 @@ void DrawListRow(const DRAWITEMSTRUCT* d, const uint8_t* item);
 void DrawCodedRow(const DRAWITEMSTRUCT* d, const wchar_t* text, int x, int cols, int width);
 /** The width a row's text has from x pixels in, less a vertical scroll bar. */
 int CodedRowWidth(const DRAWITEMSTRUCT* d, int x);
+/** The x of column c (8 pixels each) in a coded text of cols columns stretched to fieldW pixels, as drawn. */
+int CodedColumnX(int c, int cols, int fieldW);
+/**
+ * Moves a heading static over the span left..right (pixels of the dialog's client area), keeping its row:
+ * a right-aligned heading ends where the span ends, a centred one is centred over it, any other starts
+ * where the span starts; a text wider than the span widens the heading away from that edge.
+ */
+void PlaceHeading(HWND dlg, int control, int left, int right);
+/**
+ * A column heading over the rows a dialog draws: the static and its columns first .. end - 1 as the text
+ * stands there, or, with pixels given, the picture of that width drawn at column first.
+ */
+struct DlgColHeading {
+  int control, first, end, pixels;
+};
+/**
+ * Places headings over columns of the coded rows a list draws x pixels in from its left, cols columns
+ * stretched to fieldW pixels (0: not stretched); the headings keep their rows.
+ */
+void PlaceListHeadings(HWND dlg, int list, int x, int cols, int fieldW, const DlgColHeading* h, int n);
+/** The width the rows of a list have from x pixels in, less a vertical scroll bar (as `CodedRowWidth`). */
+int ListRowWidth(HWND dlg, int list, int x);
 /** Owner-draws one combo row of an item with flag 2: its value as a track direction mask. */
 void DrawTrackRow(const DRAWITEMSTRUCT* d, const uint8_t* item);
 /** Inverts every second pixel along the rectangle's edges: drawn twice it is gone. */

@@ -112,6 +112,8 @@ struct Chooser {
 };
 Chooser gChooser;
 int gLastSel = 0;
+// The entry chosen last, by its row: a style that lists other rows moves its index.
+int gLastGroup = -1, gLastRow = -1;
 
 HWND ListCtl(HWND hwnd) { return NuGetDlgItem(hwnd, PALCHOOSE_LIST); }
 
@@ -129,6 +131,21 @@ void ShowTitle(HWND hwnd) {
   GetPaletteRow(nullptr, nullptr, &variant);
   if (e) PaletteTitle(title, e[3], e[2], 0, variant);
   NuSetDlgItemText(hwnd, PALCHOOSE_TITLE, title);
+}
+
+/** The index of the entry of row r of group g in the list, or fallback when the list does not hold it. */
+int IndexOfRow(int g, int r, int fallback) {
+  const int n = Entries(gChooser.list);
+  for (int i = 0; i < n; i++)
+    if (gChooser.list[i * PALLIST_ENTRY + 3] == g && gChooser.list[i * PALLIST_ENTRY + 2] == r) return i;
+  return fallback;
+}
+
+/** Remembers the selected entry as the one to open at next time. */
+void RememberSel(HWND hwnd) {
+  const wchar_t* e = SelEntry(hwnd, &gLastSel);
+  gLastGroup = e ? e[3] : -1;
+  gLastRow = e ? e[2] : -1;
 }
 
 /** Fills list 590 from the list text and selects entry sel (the first when sel is past the end). */
@@ -175,13 +192,15 @@ void Restyle(HWND hwnd, int style, int variant) {
   SetPaletteRow(g, row, int(Bit(style)), variant);
   DrawPaletteBar(nullptr);
   int sel = 0;
-  SelEntry(hwnd, &sel);
+  const wchar_t* e = SelEntry(hwnd, &sel);
+  const int selGroup = e ? e[3] : -1, selRow = e ? e[2] : -1;
   BuildPaletteList(gChooser.list, gChooser.size);
-  FillList(hwnd, sel);
+  FillList(hwnd, IndexOfRow(selGroup, selRow, sel));
 }
 
 void Choose(HWND hwnd, int ending) {
-  const wchar_t* e = SelEntry(hwnd, &gLastSel);
+  RememberSel(hwnd);
+  const wchar_t* e = SelEntry(hwnd, nullptr);
   if (e) {
     int style = 0, variant = 0;
     GetPaletteRow(nullptr, &style, &variant);
@@ -274,7 +293,7 @@ INT_PTR CALLBACK DlgF_GrSymAuswahl(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG: {
       const INT_PTR r = DlgF_Einfach(hwnd, msg, wp, lp);
-      FillList(hwnd, gLastSel);
+      FillList(hwnd, IndexOfRow(gLastGroup, gLastRow, gLastSel));
       return r;
     }
     case WM_MEASUREITEM: {
@@ -307,7 +326,7 @@ INT_PTR CALLBACK DlgF_GrSymAuswahl(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return TRUE;
       }
       if (id == 2 || id == 8) {
-        SelEntry(hwnd, &gLastSel);
+        RememberSel(hwnd);
         NuEndDialog(hwnd, id);
         return TRUE;
       }

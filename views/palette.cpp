@@ -20,7 +20,6 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "ui/wndslots.h"
-#include "network/dispflags.h"
 #include "views/elemvar.h"
 #include "views/paltab.h"
 #include "views/place.h"
@@ -356,10 +355,7 @@ void DrawPaletteSlot(HDC dc, int k) {
   Fill(d, RECT{left, f.top, left + kSlotW < f.right ? left + kSlotW : f.right, f.bottom});
   const uint32_t code = PaletteCode(-1, -1, k);
   const int var = KindDefaultVariant(code);
-  const int lwx = GetShowLwx();
-  SetShowLwx(1);
-  const int h = GetSymIconHeight(code, var, 1);
-  SetShowLwx(lwx);
+  const int h = GetSymIconHeight(code, var, 1);  // as the icon is drawn, whatever the display options
   const int ah = h < 0 ? -h : h;
   DrawSymIcon(d, left, f.top + (h >= 0 ? 48 : 32), h >= 0 ? 80 : 64, code, var, 1, 0);
   if (ah < 64) DrawCharCell(d, left + 12, f.top + 48 - ah, '0' + k, GetFarbeTN(33), CELL_BG_NONE);

@@ -304,6 +304,10 @@ void DrawSymIcon(HDC dc, int x, int y, int heightPx, uint32_t code, int p, int s
 }
 
 int GetSymIconHeight(uint32_t code, int p, int s) {
+  // The height of the icon as DrawSymIcon draws it: with the icons' display switches, whatever the
+  // display options (a type-10 signal element drawn taller than the options show it would reach over
+  // what its caller put above it).
+  PreviewSwitches sw(true);
   int xMin = 0, xMax = 0, yMin = 0, yMax = 0;
   GetSymExtentAll(code, p, s, &xMin, &xMax, &yMin, &yMax);
   const int cell = 16 * s;

@@ -32,7 +32,10 @@ void DrawSymTileSide(HDC dc, int x, int y, uint32_t code, int p1, int p2, int dx
  * limits the rows to heightPx / 16 - 1, else 12.
  */
 void DrawSymIcon(HDC dc, int x, int y, int heightPx, uint32_t code, int p, int s, int sides);
-/** The picture's height in pixels at scale s in whole cells of 16 s; negative when it reaches below its cell. */
+/**
+ * The icon's height in pixels at scale s in whole cells of 16 s, as DrawSymIcon draws it (with its display
+ * switches); negative when it reaches below its cell.
+ */
 int GetSymIconHeight(uint32_t code, int p, int s);
 
 /**

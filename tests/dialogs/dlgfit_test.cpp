@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <functional>
 #include <map>
@@ -29,18 +30,24 @@
 #include "dialogs/depliste.h"
 #include "dialogs/dlg_depgl.h"
 #include "dialogs/dlg_hst.h"
+#include "dialogs/dlg_info.h"
 #include "dialogs/dlg_siganl.h"
+#include "dialogs/dlg_wei.h"
 #include "dialogs/dlg_zug.h"
 #include "dialogs/fzgsatz.h"
 #include "dialogs/linliste.h"
 #include "dialogs/weiliste.h"
 #include "dialogs/zugcmd.h"
 #include "dialogs/zugtab.h"
+#include "files/areacmd.h"
+#include "files/filecmd.h"
+#include "files/filedlg.h"
 #include "graphics/fonts.h"
 #include "graphics/grafik.h"
 #include "network/lin.h"
 #include "network/modules.h"
 #include "network/netz.h"
+#include "network/sig.h"
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "shell/demo.h"
@@ -48,7 +55,9 @@
 #include "views/paltab.h"
 #include "dlg_fix.h"
 #include "platform/text.h"
+#include "support/contrast.h"
 #include "support/dibcanvas.h"
+#include "support/inkruns.h"
 #include "support/test_util.h"
 
 namespace {
@@ -86,61 +95,325 @@ int ButtonChrome(LONG style) {
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: return GetSystemMetrics(SM_CXMENUCHECK) + 4;
     case BS_GROUPBOX: return 14;
-    default: return 6;
+    // A push button's text keeps clear of its frame by the width of a blank on either side.
+    default: return 16;
   }
+}
+
+bool IsClass(HWND h, const wchar_t* cls) { return !_wcsicmp(ClassOf(h).c_str(), cls); }
+
+/** A static or button that shows a text (not a frame, picture or owner-drawn control), and is visible. */
+bool ShowsText(HWND ctl) {
+  const LONG style = GetWindowLongW(ctl, GWL_STYLE);
+  if (!(style & WS_VISIBLE)) return false;
+  if (IsClass(ctl, L"Static")) {
+    const LONG type = style & SS_TYPEMASK;
+    return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE;
+  }
+  return IsClass(ctl, L"Button") && (style & BS_TYPEMASK) != BS_OWNERDRAW;
+}
+
+std::wstring TextOf(HWND ctl) {
+  wchar_t buf[1024] = {};
+  GetWindowTextW(ctl, buf, 1024);
+  return buf;
+}
+
+/** Width and height the text takes in the control's font, wrapped at room pixels when wrap is set. */
+SIZE TextExtent(HWND ctl, const std::wstring& text, int room, bool wrap, bool noPrefix) {
+  HDC dc = GetDC(ctl);
+  HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(ctl, WM_GETFONT, 0, 0));
+  RECT need = {0, 0, room, 0};
+  DrawTextW(dc, text.c_str(), -1, &need,
+            DT_CALCRECT | DT_EXPANDTABS | (noPrefix ? DT_NOPREFIX : 0) | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+  SelectObject(dc, old);
+  ReleaseDC(ctl, dc);
+  return {need.right, need.bottom};
+}
+
+/** A static that shortens its text with an ellipsis (a path, say) to one line of its width. */
+bool Shortens(HWND ctl) { return IsClass(ctl, L"Static") && (GetWindowLongW(ctl, GWL_STYLE) & SS_ELLIPSISMASK); }
+
+bool Wraps(HWND ctl) {
+  const LONG style = GetWindowLongW(ctl, GWL_STYLE);
+  if (Shortens(ctl)) return false;
+  if (IsClass(ctl, L"Static")) return (style & SS_TYPEMASK) != SS_LEFTNOWORDWRAP && (style & SS_TYPEMASK) != SS_SIMPLE;
+  return (style & BS_MULTILINE) != 0;
+}
+
+/** Each entry of a drop-down list must show whole in the box's closed field, beside its arrow. */
+std::string ComboFault(HWND ctl) {
+  const LONG style = GetWindowLongW(ctl, GWL_STYLE);
+  if (!(style & WS_VISIBLE) || (style & 3) != CBS_DROPDOWNLIST) return "";
+  if ((style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) && !(style & CBS_HASSTRINGS)) return "";
+  RECT rc;
+  GetClientRect(ctl, &rc);
+  const int room = rc.right - GetSystemMetrics(SM_CXVSCROLL) - 6;
+  const int n = (int)SendMessageW(ctl, CB_GETCOUNT, 0, 0);
+  for (int i = 0; i < n; i++) {
+    const int len = (int)SendMessageW(ctl, CB_GETLBTEXTLEN, i, 0);
+    if (len <= 0 || len >= 1024) continue;
+    wchar_t buf[1024] = {};
+    SendMessageW(ctl, CB_GETLBTEXT, i, (LPARAM)buf);
+    const SIZE need = TextExtent(ctl, buf, room, false, true);
+    if (need.cx > room)
+      return "entry \"" + Narrow(buf) + "\" needs " + std::to_string(need.cx) + " pixels across, has " +
+             std::to_string(room);
+  }
+  return "";
 }
 
 /** What of one control's text does not fit or is a placeholder; empty when all is well. */
 std::string ControlFault(HWND ctl) {
+  if (IsClass(ctl, L"ComboBox")) return ComboFault(ctl);
+  if (!ShowsText(ctl)) return "";
   const LONG style = GetWindowLongW(ctl, GWL_STYLE);
-  if (!(style & WS_VISIBLE)) return "";
-  const std::wstring cls = ClassOf(ctl);
-  const bool isStatic = !_wcsicmp(cls.c_str(), L"Static"), isButton = !_wcsicmp(cls.c_str(), L"Button");
-  if (!isStatic && !isButton) return "";
-  if (isStatic) {
-    const LONG type = style & SS_TYPEMASK;
-    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE)
-      return "";
-  } else if ((style & BS_TYPEMASK) == BS_OWNERDRAW) {
-    return "";
-  }
-  wchar_t buf[1024] = {};
-  GetWindowTextW(ctl, buf, 1024);
-  const std::wstring text = buf;
+  const bool isButton = IsClass(ctl, L"Button");
+  const std::wstring text = TextOf(ctl);
   if (text.find_first_not_of(L' ') == std::wstring::npos) return "";  // blank: a preview stands beside it
   if (IsPlaceholder(text)) return "placeholder";
   RECT rc;
   GetClientRect(ctl, &rc);
-  HDC dc = GetDC(ctl);
-  HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(ctl, WM_GETFONT, 0, 0));
-  UINT flags = DT_CALCRECT | DT_EXPANDTABS;
-  if (isStatic && (style & SS_NOPREFIX)) flags |= DT_NOPREFIX;
-  const bool wraps = isStatic ? (style & SS_TYPEMASK) != SS_LEFTNOWORDWRAP && (style & SS_TYPEMASK) != SS_SIMPLE
-                              : (style & BS_MULTILINE) != 0;
   const int room = rc.right - (isButton ? ButtonChrome(style) : 0);
-  RECT need = {0, 0, room, 0};
-  DrawTextW(dc, text.c_str(), -1, &need, flags | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
-  SelectObject(dc, old);
-  ReleaseDC(ctl, dc);
+  const SIZE need = TextExtent(ctl, text, room, Wraps(ctl), !isButton && (style & SS_NOPREFIX));
   char why[96] = "";
-  if (need.right > room) {
-    snprintf(why, sizeof why, "needs %d pixels across, has %d", (int)need.right, room);
-  } else if (need.bottom > rc.bottom) {
-    snprintf(why, sizeof why, "needs %d pixels down, has %d", (int)need.bottom, (int)rc.bottom);
+  if (need.cx > room && !Shortens(ctl)) {
+    snprintf(why, sizeof why, "needs %d pixels across, has %d", (int)need.cx, room);
+  } else if (need.cy > rc.bottom) {
+    snprintf(why, sizeof why, "needs %d pixels down, has %d", (int)need.cy, (int)rc.bottom);
   }
   return why;
+}
+
+/** Where in the dialog's client area the control's text stands (its drawn extent, as aligned). */
+RECT TextRect(HWND dlg, HWND ctl) {
+  const LONG style = GetWindowLongW(ctl, GWL_STYLE);
+  const bool isButton = IsClass(ctl, L"Button");
+  RECT rc;
+  GetClientRect(ctl, &rc);
+  const int chrome = isButton ? ButtonChrome(style) : 0;
+  SIZE need = TextExtent(ctl, TextOf(ctl), rc.right - chrome, Wraps(ctl), !isButton && (style & SS_NOPREFIX));
+  need.cx = std::min<LONG>(need.cx, rc.right - chrome), need.cy = std::min<LONG>(need.cy, rc.bottom);
+  int x = 0, y = 0;
+  const LONG type = style & (isButton ? BS_TYPEMASK : SS_TYPEMASK);
+  if (isButton && type == BS_GROUPBOX) {
+    x = 8;
+  } else if (isButton && type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) {
+    x = chrome, y = (rc.bottom - need.cy) / 2;  // the text beside the box
+  } else if (isButton) {
+    x = (rc.right - need.cx) / 2, y = (rc.bottom - need.cy) / 2;
+  } else if (type == SS_CENTER) {
+    x = (rc.right - need.cx) / 2;
+  } else if (type == SS_RIGHT) {
+    x = rc.right - need.cx;
+  }
+  RECT r = {x, y, x + need.cx, y + need.cy};
+  MapWindowPoints(ctl, dlg, (POINT*)&r, 2);
+  return r;
+}
+
+bool IsPushButton(HWND c) {
+  const LONG type = GetWindowLongW(c, GWL_STYLE) & BS_TYPEMASK;
+  return IsClass(c, L"Button") && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW);
+}
+
+/**
+ * The visible controls that lie over the text of ctl: a text control (label, check box, radio) by its own
+ * text, any other control by its whole window; a group box only frames the controls in it.
+ */
+std::vector<HWND> Covering(HWND dlg, HWND ctl) {
+  std::vector<HWND> over;
+  const RECT t = TextRect(dlg, ctl);
+  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c == ctl || !(GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE)) continue;
+    if (IsClass(c, L"Button") && (GetWindowLongW(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) continue;
+    RECT r, both;
+    if (ShowsText(c) && !IsPushButton(c)) {
+      if (TextOf(c).find_first_not_of(L' ') == std::wstring::npos) continue;
+      r = TextRect(dlg, c);
+    } else {
+      GetWindowRect(c, &r);
+      MapWindowPoints(nullptr, dlg, (POINT*)&r, 2);
+    }
+    if (IntersectRect(&both, &r, &t)) over.push_back(c);
+  }
+  return over;
+}
+
+//--- Texts a dialog paints itself (counts, panels, legends): recorded by patching the program's calls of the
+// text functions, so that the texts of one full repaint can be checked like the controls' texts.
+
+struct PaintedText {
+  HWND wnd;
+  RECT rect;  // client coordinates of wnd
+  std::wstring text;
+};
+std::vector<PaintedText> gPainted;
+decltype(&TextOutW) gTextOut = nullptr;
+decltype(&ExtTextOutW) gExtTextOut = nullptr;
+
+void RecordText(HDC dc, int x, int y, const wchar_t* s, int n) {
+  HWND wnd = WindowFromDC(dc);
+  if (!wnd || !s || n <= 0) return;
+  SIZE sz = {};
+  GetTextExtentPoint32W(dc, s, n, &sz);
+  TEXTMETRICW tm = {};
+  GetTextMetricsW(dc, &tm);
+  const UINT align = GetTextAlign(dc);
+  POINT p = {x, y};
+  if ((align & TA_CENTER) == TA_CENTER) p.x -= sz.cx / 2;
+  else if (align & TA_RIGHT) p.x -= sz.cx;
+  if ((align & TA_BASELINE) == TA_BASELINE) p.y -= tm.tmAscent;
+  else if (align & TA_BOTTOM) p.y -= sz.cy;
+  POINT q = {p.x + sz.cx, p.y + sz.cy};
+  LPtoDP(dc, &p, 1), LPtoDP(dc, &q, 1);
+  std::wstring text(s, (size_t)n);
+  if (text.find_first_not_of(L' ') == std::wstring::npos) return;
+  // What a text is painted over at the same place stands no more.
+  for (size_t i = gPainted.size(); i-- > 0;)
+    if (gPainted[i].wnd == wnd && gPainted[i].rect.left == p.x && gPainted[i].rect.top == p.y)
+      gPainted.erase(gPainted.begin() + (ptrdiff_t)i);
+  gPainted.push_back({wnd, {p.x, p.y, q.x, q.y}, text});
+}
+BOOL WINAPI RecordTextOut(HDC dc, int x, int y, LPCWSTR s, int n) {
+  RecordText(dc, x, y, s, n);
+  return gTextOut(dc, x, y, s, n);
+}
+BOOL WINAPI RecordExtTextOut(HDC dc, int x, int y, UINT opts, const RECT* r, LPCWSTR s, UINT n, const INT* dx) {
+  if (!(opts & ETO_GLYPH_INDEX)) RecordText(dc, x, y, s, (int)n);
+  return gExtTextOut(dc, x, y, opts, r, s, n, dx);
+}
+
+/** The program's import slot of a function of a system library, null when it imports none. */
+void** ImportSlot(const char* dll, void* fn) {
+  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; imp++) {
+    if (_stricmp(reinterpret_cast<const char*>(base + imp->Name), dll)) continue;
+    for (auto* t = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk); t->u1.Function; t++)
+      if (reinterpret_cast<void*>(t->u1.Function) == fn) return reinterpret_cast<void**>(&t->u1.Function);
+  }
+  return nullptr;
+}
+
+void* SwapImport(const char* dll, void* fn, void* with) {
+  void** slot = ImportSlot(dll, fn);
+  if (!slot) return nullptr;
+  DWORD old = 0;
+  VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
+  void* was = *slot;
+  *slot = with;
+  VirtualProtect(slot, sizeof *slot, old, &old);
+  return was;
+}
+
+/** Records the painted texts while it lives. */
+struct PaintRecorder {
+  PaintRecorder() {
+    HMODULE gdi = GetModuleHandleW(L"gdi32.dll");
+    gTextOut = reinterpret_cast<decltype(&TextOutW)>(GetProcAddress(gdi, "TextOutW"));
+    gExtTextOut = reinterpret_cast<decltype(&ExtTextOutW)>(GetProcAddress(gdi, "ExtTextOutW"));
+    patched = SwapImport("gdi32.dll", (void*)gTextOut, (void*)RecordTextOut) != nullptr;
+    patched = SwapImport("gdi32.dll", (void*)gExtTextOut, (void*)RecordExtTextOut) != nullptr && patched;
+    gPainted.clear();
+  }
+  ~PaintRecorder() {
+    SwapImport("gdi32.dll", (void*)RecordTextOut, (void*)gTextOut);
+    SwapImport("gdi32.dll", (void*)RecordExtTextOut, (void*)gExtTextOut);
+    gPainted.clear();
+  }
+  bool patched = false;
+};
+
+bool IsFrame(HWND c) {
+  const LONG type = GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK;
+  return IsClass(c, L"Static") && (type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME ||
+                                   type == SS_ETCHEDFRAME || type == SS_BLACKRECT || type == SS_GRAYRECT ||
+                                   type == SS_WHITERECT);
+}
+
+/**
+ * The texts the dialog painted itself in its last full repaint: each inside the dialog, clear of the
+ * controls (inside a frame's border when it stands in a frame) and of the other painted texts.
+ */
+std::vector<std::string> PaintedFaults(HWND dlg, int templ) {
+  std::vector<std::string> faults;
+  std::vector<const PaintedText*> mine;
+  for (const PaintedText& t : gPainted)
+    if (t.wnd == dlg) mine.push_back(&t);
+  RECT client;
+  GetClientRect(dlg, &client);
+  for (size_t i = 0; i < mine.size(); i++) {
+    const PaintedText& t = *mine[i];
+    const std::string where = "dialog " + std::to_string(templ) + ", painted text \"" + Narrow(t.text) + "\": ";
+    RECT both;
+    if (!IntersectRect(&both, &t.rect, &client) || !EqualRect(&both, &t.rect)) faults.push_back(where + "outside the dialog");
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      if (!(GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE)) continue;
+      if (IsClass(c, L"Button") && (GetWindowLongW(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) continue;
+      RECT r;
+      GetWindowRect(c, &r);
+      MapWindowPoints(nullptr, dlg, (POINT*)&r, 2);
+      if (!IntersectRect(&both, &r, &t.rect)) continue;
+      if (IsFrame(c)) {
+        RECT inner = r;
+        InflateRect(&inner, -1, -1);
+        if (IntersectRect(&both, &inner, &t.rect) && EqualRect(&both, &t.rect)) continue;
+        faults.push_back(where + "crosses the frame of control " + std::to_string(GetDlgCtrlID(c)) + " (text " +
+                         std::to_string(t.rect.top) + ".." + std::to_string(t.rect.bottom) + ", frame " +
+                         std::to_string(r.top) + ".." + std::to_string(r.bottom) + ")");
+      } else {
+        faults.push_back(where + "covered by control " + std::to_string(GetDlgCtrlID(c)) + " \"" + Narrow(TextOf(c)) + "\"");
+      }
+    }
+    for (size_t k = i + 1; k < mine.size(); k++)
+      if (IntersectRect(&both, &t.rect, &mine[k]->rect))
+        faults.push_back(where + "overlaps painted text \"" + Narrow(mine[k]->text) + "\"");
+  }
+  return faults;
+}
+
+uint32_t Rgb(COLORREF c) { return (uint32_t)(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); }
+
+/**
+ * The disabled fields with a text as they draw themselves (into a bitmap, whatever covers the screen): the
+ * text's pixels against the field's background (its most common colour) must stand out as much as the
+ * system's own grey text on a window.
+ */
+std::vector<std::string> ContrastFaults(HWND dlg, int templ) {
+  std::vector<std::string> faults;
+  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsClass(c, L"Edit") || !IsWindowVisible(c) || IsWindowEnabled(c) ||
+        TextOf(c).find_first_not_of(L' ') == std::wstring::npos)
+      continue;
+    RECT r;
+    GetClientRect(c, &r);
+    if (r.right < 3 || r.bottom < 3) continue;
+    DibCanvas cv(r.right, r.bottom, 0);
+    SendMessageW(c, WM_PRINTCLIENT, (WPARAM)cv.dc(), PRF_CLIENT | PRF_ERASEBKGND);
+    const double best = TextContrast(cv.Rect(1, 1, r.right - 2, r.bottom - 2));
+    if (best < ReadableContrast()) {
+      char why[64];
+      snprintf(why, sizeof why, "text stands out from its background only %.2f:1", best);
+      faults.push_back("dialog " + std::to_string(templ) + ", disabled field " + std::to_string(GetDlgCtrlID(c)) +
+                       " \"" + Narrow(TextOf(c)) + "\": " + why);
+    }
+  }
+  return faults;
 }
 
 /** Every fault of the dialog's controls, one line each, naming the dialog, the control and the text. */
 std::vector<std::string> DialogFaults(HWND dlg, int templ) {
   std::vector<std::string> faults;
   for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    const std::string where =
+        "dialog " + std::to_string(templ) + ", control " + std::to_string(GetDlgCtrlID(c)) + " \"" + Narrow(TextOf(c)) + "\": ";
     std::string why = ControlFault(c);
-    if (why.empty()) continue;
-    wchar_t buf[256] = {};
-    GetWindowTextW(c, buf, 256);
-    faults.push_back("dialog " + std::to_string(templ) + ", control " + std::to_string(GetDlgCtrlID(c)) + " \"" +
-                     Narrow(buf) + "\": " + why);
+    if (!why.empty()) faults.push_back(where + why);
+    if (!ShowsText(c) || TextOf(c).find_first_not_of(L' ') == std::wstring::npos) continue;
+    for (HWND o : Covering(dlg, c))
+      faults.push_back(where + "covered by control " + std::to_string(GetDlgCtrlID(o)) + " \"" + Narrow(TextOf(o)) + "\"");
   }
   return faults;
 }
@@ -228,22 +501,59 @@ const Command kCommands[] = {
 /** Faults found in the dialogs opened so far, and how many came up. */
 std::vector<std::string>* gFaults = nullptr;
 int gShown = 0;
-/** Dialogs ended the first time by a button that opens another dialog, to reach that one too. */
-std::map<int, int> gPressFirst;
-std::set<int> gPressed;
+/**
+ * Buttons pressed on the showings of a template, in turn, to reach its other states and the dialogs its
+ * buttons open: a button that leaves the dialog up gives a state checked as the first one; one that ends
+ * it leaves the next button to the next showing. Showings without a button left are cancelled.
+ */
+std::map<int, std::vector<int>> gPresses;
 
-/** Checks and pictures the dialog once it is up, then cancels it (or presses its button, once). */
+std::wstring PictureName(int templ, int state) {
+  return L"dialog_" + std::to_wstring(templ) + (state ? L"_" + std::to_wstring(state) : L"") + L".bmp";
+}
+
+/** Checks and pictures the dialog once it is up and in each state its buttons give, then cancels it. */
 void CheckShownDialog(HWND dlg) {
   const int templ = gOpened.back().templ;
-  gShown++;
-  for (const std::string& f : DialogFaults(dlg, templ)) gFaults->push_back(f);
-  WriteReviewPicture(dlg, L"dialog_" + std::to_wstring(templ) + L".bmp");
-  auto press = gPressFirst.find(templ);
-  if (press != gPressFirst.end() && gPressed.insert(templ).second) {
-    EndDialog(dlg, press->second);
-    return;
+  for (int state = 0;; state++) {
+    gShown++;
+    for (const std::string& f : DialogFaults(dlg, templ)) gFaults->push_back(f);
+    gPainted.erase(std::remove_if(gPainted.begin(), gPainted.end(), [dlg](const PaintedText& t) { return t.wnd == dlg; }),
+                   gPainted.end());
+    WriteReviewPicture(dlg, PictureName(templ, state));  // repaints it whole
+    for (const std::string& f : PaintedFaults(dlg, templ)) gFaults->push_back(f);
+    for (const std::string& f : ContrastFaults(dlg, templ)) gFaults->push_back(f);
+    std::vector<int>& presses = gPresses[templ];
+    if (presses.empty()) break;
+    const int button = presses.front();
+    presses.erase(presses.begin());
+    HWND b = GetDlgItem(dlg, button);
+    if (!b || !IsWindowVisible(b) || !IsWindowEnabled(b)) {  // a user could not press it
+      gFaults->push_back("dialog " + std::to_string(templ) + ": button " + std::to_string(button) + " cannot be pressed");
+      break;
+    }
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)b);
+    if (!IsWindowVisible(dlg)) return;  // the button ended the dialog
   }
   EndDialog(dlg, 2);
+}
+
+/** Texts a running dialog sets into its controls, checked as they come. */
+LRESULT CALLBACK CheckSetText(int code, WPARAM wp, LPARAM lp) {
+  const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+  if (code == HC_ACTION && gFaults && m->message == WM_SETTEXT) {
+    HWND dlg = GetParent(m->hwnd);
+    if (dlg && IsClass(dlg, L"#32770") && IsWindowVisible(dlg)) {
+      const std::string why = ControlFault(m->hwnd);
+      if (!why.empty()) {
+        wchar_t caption[128] = {};
+        GetWindowTextW(dlg, caption, 128);
+        gFaults->push_back("dialog \"" + Narrow(caption) + "\", control " + std::to_string(GetDlgCtrlID(m->hwnd)) +
+                           " set to \"" + Narrow(TextOf(m->hwnd)) + "\": " + why);
+      }
+    }
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
 }
 
 /**
@@ -270,7 +580,9 @@ void CALLBACK EndUnrunDialog(HWND, UINT, UINT_PTR, DWORD) {
 void RunCommands(const Command* commands, size_t count) {
   std::vector<std::string> faults;
   gFaults = &faults;
-  gPressed.clear();
+  HHOOK setText = SetWindowsHookExW(WH_CALLWNDPROCRET, CheckSetText, nullptr, GetCurrentThreadId());
+  PaintRecorder painted;
+  EXPECT_TRUE(painted.patched) << "the text functions could not be watched";
   SetOptDlgRunner(WndRunner);
   gWndScript = CheckShownDialog;
   ActiveSlot slot;
@@ -282,22 +594,46 @@ void RunCommands(const Command* commands, size_t count) {
     EXPECT_GT(gShown, shown) << commands[i].name << " showed no dialog";
   }
   KillTimer(nullptr, watch);
+  UnhookWindowsHookEx(setText);
   slot.Restore();
   gFaults = nullptr;
-  for (const std::string& f : faults) ADD_FAILURE() << f;
+  std::set<std::string> seen;
+  for (const std::string& f : faults)
+    if (seen.insert(f).second) ADD_FAILURE() << f;
 }
 
 TEST_F(DialogFit, DialogsOfTheMenuCommandsWithTheirTexts) { RunCommands(kCommands, sizeof kCommands / sizeof kCommands[0]); }
 
 // The dialogs of lines, depots, stops and trains, over the demo layout with its train.
 const int kStopX = 32773, kStopY = 32763;
+const int kWeiX = 32764, kWeiY = 32766;  // the demo's switch 1, by line conditions
+
+/** A signal installation for the lists to show, made once. */
+uint32_t DemoSigAnl() {
+  static const wchar_t kName[] = L"Demo";
+  const int found = FindSigName(kName);
+  if (found > 0) return (uint32_t)found;
+  static const wchar_t kDesc[] = L"The demo's installation";
+  SigAnlData d{};
+  d.name = kName;
+  d.max = 5, d.threshold = 3, d.count = 2;
+  d.desc = kDesc, d.descLen = (int32_t)(sizeof kDesc / sizeof kDesc[0]);  // its info mark shows in the list
+  uint32_t nr = 0;
+  return SetSigAnl(0, &d, &nr) == 0 ? nr : 0;
+}
+
+wchar_t gChosen[FILE_PATH_MAX];
+
+void EditDemoWei() {
+  const uint32_t code = GetNetz(kWeiX, kWeiY, 0);
+  EditWei(kWeiX, kWeiY, 0, code, code, 0);
+}
 const Command kLayoutCommands[] = {
     {"LinListeCmd", LinListeCmd},
     {"DepotListeCmd", [] { DepotListeCmd(0); }},
     {"CmdZugTabelle", [] { CmdZugTabelle(0); }},
     {"ZugTabelle", [] { ZugTabelle(L"1", 0, 0, 0, 0); }},
     {"CmdFzgListe", CmdFzgListe},
-    {"CmdFzgSatzWahl", [] { CmdFzgSatzWahl(); }},
     {"CmdNewZug", CmdNewZug},
     {"CmdEditZug", CmdEditZug},
     {"WeiListeCmd", WeiListeCmd},
@@ -307,10 +643,24 @@ const Command kLayoutCommands[] = {
     {"FindSigAnlCmd", FindSigAnlCmd},
     {"GotoWeiNr", GotoWeiNr},
     {"CmdFzgSatzDel", CmdFzgSatzDel},
+    {"CmdFzgSatzWahl", [] { CmdFzgSatzWahl(); }},  // the set unloaded just before is offered again
     {"CmdStartZug", CmdStartZug},
     {"CmdZugHeim", CmdZugHeim},
     {"CmdDelZug", CmdDelZug},
     {"EditDepGl", [] { EditDepGl(DEMO_DEPGL_X, DEMO_DEPGL_Y, 0, GetNetz(DEMO_DEPGL_X, DEMO_DEPGL_Y, 0)); }},
+    {"EditInfoAtPos", [] { EditInfoAtPos(kStopX, kStopY, 0, 0); }},
+    {"CmdLanguageFile main", [] { RunModal(153, [] { CmdLanguageFile(1); }); }},
+    {"CmdLanguageFile second", [] { RunModal(153, [] { CmdLanguageFile(0); }); }},
+    {"ChooseDataFile", [] { RunModal(153, [] { ChooseDataFile(gChosen, 2); }); }},  // the longest file type
+    {"SigAnlListCmd", [] { DemoSigAnl(), SigAnlListCmd(nullptr, 0); }},
+    {"EditSigAnl", [] { EditSigAnl(0); }},
+    {"BauFlaecheCmd", BauFlaecheCmd},
+    // The switch type chooser, once for each type that has a dialog of its own.
+    {"EditWei", EditDemoWei},
+    {"EditWei", EditDemoWei},
+    {"EditWei", EditDemoWei},
+    {"EditWei", EditDemoWei},
+    {"EditWei", EditDemoWei},
 };
 
 class DemoDialogs : public DialogFit {
@@ -330,7 +680,7 @@ class DemoDialogs : public DialogFit {
     ASSERT_EQ(BuildDemoTrain(), 0);
   }
   void TearDown() override {
-    gPressFirst.clear();
+    gPresses.clear();
     ModClearAll();
     if (grafik_) GrafikExit();
     FontsInit();  // the exit took the font handles
@@ -342,7 +692,18 @@ class DemoDialogs : public DialogFit {
 };
 
 TEST_F(DemoDialogs, EveryTextFits) {
-  gPressFirst = {{16, 123}};  // the lines list opens the new-line dialog
+  gPresses = {
+      {16, {123}},                      // the lines list opens the new-line dialog
+      {105, {121}},                     // a new train's composition
+      {107, {122, 121}},                // a vehicle appended, then turned
+      {103, {1}},                       // the train chosen for editing
+      {106, {129, 130}},                // its note and vehicles
+      {95, {123}},                      // a new installation's schedule switched on
+      {30, {124, 125, 126, 127, 128}},  // each switch type with a dialog of its own
+      {81, {409, 120}},                 // the own region, then the scatter parameters
+      {113, {120}},                     // the first set unloaded (the buses)
+      {110, {124}},                     // the bus sets not loaded
+  };
   RunCommands(kLayoutCommands, sizeof kLayoutCommands / sizeof kLayoutCommands[0]);
 }
 
@@ -397,41 +758,133 @@ TEST_F(DemoDialogs, TrainTableVehiclesColumnShowsTheTrain) {
   EXPECT_GT(colours, 3);
 }
 
-TEST_F(DemoDialogs, DepotListHeadingsStandOverTheirValues) {
-  SetOptDlgRunner(WndRunner);
-  std::vector<std::pair<int, int>> runs, headings;
+std::vector<std::pair<int, int>> InkRuns(const DrawnRow& row, uint32_t bg, int x0 = 0, int x1 = -1) {
+  return ::InkRuns(row.px, row.w, row.h, bg, x0, x1);
+}
+
+/**
+ * The band of the dialog's client area (x0, y0, w, h) as the screen shows it, the dialog on top; empty
+ * when another window keeps covering it (the programs of other tests show theirs on the same screen).
+ */
+DrawnRow ScreenBand(HWND dlg, int x0, int y0, int w, int h) {
+  DrawnRow band;
+  POINT o = {x0, y0};
+  ClientToScreen(dlg, &o);
+  const bool seen = WaitFor([&] {
+    SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages(30);
+    for (POINT p : {POINT{o.x, o.y}, POINT{o.x + w - 1, o.y}, POINT{o.x, o.y + h - 1}, POINT{o.x + w - 1, o.y + h - 1}})
+      if (GetAncestor(WindowFromPoint(p), GA_ROOT) != dlg) return false;
+    return true;
+  }, 10000);
+  if (seen) {
+    band.w = w, band.h = h;
+    HDC screen = GetDC(nullptr);
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) band.px.push_back(Rgb(GetPixel(screen, o.x + x, o.y + y)));
+    ReleaseDC(nullptr, screen);
+  }
+  SetWindowPos(dlg, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return band;
+}
+
+/** A heading and the runs of its values (first .. last) in the runs of a drawn row. */
+struct Heading {
+  int control, first, last;
+};
+struct HeadingCase {
+  const char* name;
+  void (*open)();
+  bool preview;  // the values are the vehicles of preview 280 (their first row), else row 0 of list 590
+  size_t runs;   // how many runs the row shows
+  std::vector<Heading> headings;
+};
+
+/** Left and right edge of a control in the client coordinates of the dialog. */
+std::pair<int, int> SpanInDialog(HWND dlg, int control) {
+  RECT r;
+  GetWindowRect(GetDlgItem(dlg, control), &r);
+  MapWindowPoints(nullptr, dlg, (POINT*)&r, 2);
+  return {(int)r.left, (int)r.right};
+}
+
+/** Opens the case's dialog and checks its headings against the runs of its first row. */
+void CheckHeadings(const HeadingCase& c, const wchar_t* face) {
+  std::vector<std::pair<int, int>> runs;
+  std::map<int, std::pair<int, int>> spans;
   gWndScript = [&](HWND dlg) {
-    DrawnRow row = DrawFirstRow(dlg);
-    ASSERT_GT(row.w, 0);
-    // Runs of text across the row's middle lines, apart where four blank columns follow each other.
-    const uint32_t bg = row.At(row.w - 2, row.h / 2);
-    int start = -1, last = -10;
-    for (int x = 0; x < row.w; x++) {
-      bool ink = false;
-      for (int y = 2; y < row.h - 2 && !ink; y++) ink = row.At(x, y) != bg;
-      if (!ink) continue;
-      if (x - last > 4) {
-        if (start >= 0) runs.push_back({start, last});
-        start = x;
-      }
-      last = x;
+    int dx = 0;  // from the row's coordinates to the dialog's
+    if (c.preview) {
+      RECT f;
+      GetWindowRect(GetDlgItem(dlg, 280), &f);
+      MapWindowPoints(nullptr, dlg, (POINT*)&f, 2);
+      const int scale = 1, green = scale * 128 + 8;  // the part the preview fills, its right edge blank
+      DrawnRow band = ScreenBand(dlg, f.left + 1, f.top + 1, green, 16 * scale);
+      if (band.w > 0) runs = InkRuns(band, band.At(green - 2, band.h / 2), 0, green - 4);
+      else ADD_FAILURE() << "the preview stays covered by another window";
+      dx = f.left + 1;
+    } else {
+      DrawnRow row = DrawFirstRow(dlg);
+      if (row.w > 0) runs = InkRuns(row, row.At(row.w - 2, row.h / 2));
+      POINT o = {0, 0};
+      MapWindowPoints(GetDlgItem(dlg, 590), dlg, &o, 1);
+      dx = o.x;
     }
-    if (start >= 0) runs.push_back({start, last});
-    for (int c = 192; c <= 200; c++) headings.push_back(SpanInList(dlg, c));
+    for (auto& r : runs) r.first += dx, r.second += dx;
+    for (const Heading& h : c.headings) spans[h.control] = SpanInDialog(dlg, h.control);
     EndDialog(dlg, 2);
   };
   ActiveSlot slot;
-  slot.Take();  // the list opens over an edit window
-  DepotListeCmd(0);
+  slot.Take();  // the lists open over an edit window
+  c.open();
   slot.Restore();
-  // The demo's one track: name, short name, then track, value, installation and the six counts.
-  ASSERT_EQ(runs.size(), 11u);
-  for (size_t i = 0; i < headings.size(); i++) {
-    const std::pair<int, int> v = runs[i + 2], h = headings[i];
-    EXPECT_TRUE(v.first >= h.first - 2 && v.second <= h.second + 2)
-        << "heading " << 192 + i << " spans " << h.first << ".." << h.second << ", its value " << v.first << ".."
-        << v.second;
+  const std::string name = std::string(c.name) + " (" + (*face ? Narrow(face) : "shipped face") + ")";
+  std::string seen;
+  for (const auto& r : runs) seen += " " + std::to_string(r.first) + ".." + std::to_string(r.second);
+  ASSERT_EQ(runs.size(), c.runs) << name << ": runs of drawn pixels" << seen;
+  for (const Heading& h : c.headings) {
+    const std::pair<int, int> span = spans[h.control];
+    const std::string where = name + ": heading " + std::to_string(h.control) + " spans " + std::to_string(span.first) +
+                              ".." + std::to_string(span.second);
+    for (int i = 0; i < (int)runs.size(); i++) {
+      const std::string value = std::to_string(runs[i].first) + ".." + std::to_string(runs[i].second);
+      if (i >= h.first && i <= h.last) {
+        EXPECT_TRUE(runs[i].first >= span.first - 2 && runs[i].second < span.second + 2) << where << ", its value " << value;
+      } else {
+        // A heading wider than its column may reach over a neighbour's edge, not over a whole value.
+        EXPECT_FALSE(runs[i].first >= span.first && runs[i].second < span.second) << where << ", over the value " << value;
+      }
+    }
   }
+}
+
+
+// Each heading stands over its values and over no other: the rows' runs of drawn pixels, in the
+// coordinates of the headings, each inside its heading's span (2 pixels of slack) and not inside another's.
+TEST_F(DemoDialogs, HeadingsStandOverTheirValues) {
+  static const HeadingCase kCases[] = {
+      // The demo's one depot track: name, short name, track, value, installation, the day's four counts
+      // under their day, the week's two.
+      {"depot list", [] { DepotListeCmd(0); }, false, 11,
+       {{190, 0, 0}, {191, 1, 1}, {192, 2, 2}, {193, 3, 3}, {194, 4, 4}, {195, 5, 5}, {196, 6, 6}, {197, 7, 7},
+        {198, 8, 8}, {199, 9, 9}, {200, 10, 10}, {201, 5, 8}}},
+      // Switch 1: its number, its symbol, its type letter.
+      {"switch list", WeiListeCmd, false, 3, {{190, 0, 0}, {223, 1, 1}, {224, 2, 2}}},
+      // The installation: name, the two element counts, value / maximum / threshold, the info mark.
+      {"signal installation list", [] { DemoSigAnl(), SigAnlListCmd(nullptr, 0); }, false, 7,
+       {{190, 0, 0}, {191, 1, 1}, {192, 2, 2}, {195, 3, 3}, {196, 4, 4}, {198, 5, 5}, {202, 6, 6}, {203, 6, 6}}},
+      // The first vehicle of the selected set, facing left and facing right.
+      {"unloading vehicle sets", CmdFzgSatzDel, true, 2, {{191, 0, 0}, {192, 1, 1}}},
+  };
+  SetOptDlgRunner(WndRunner);
+  // The rows' font as shipped, whatever face the system gives for it, and a fixed face that draws its
+  // narrow characters (the dashes of "-----") far apart in their cells.
+  for (const wchar_t* face : {L"", L"DejaVu Sans Mono"}) {
+    if (*face) SetFontFixS(1, -12, 0, face, 0, FIXED_PITCH, 0, 500);
+    for (const HeadingCase& c : kCases) CheckHeadings(c, face);
+  }
+  FontsInit();
 }
 
 std::function<void(HWND)> gModalScript;

@@ -320,7 +320,12 @@ TEST_F(ElemDlg, DirectionRadiosBothWays) {
   }
   const uint32_t bits[3] = {kHstCodeA, kHstCodeB, kHstCodeA | kHstCodeB};
   for (int r = 0; r < 3; r++) {
+    std::vector<uint32_t> masks;  // the direction pictures beside the radios: the symbol, then two masks
     gDescScript = [&](int, DlgDesc* d) {
+      for (uint8_t* i = reinterpret_cast<uint8_t*>(d); i; i = DlgNextItem(i)) {
+        const DlgCellItem c = DlgItemAs<DlgCellItem>(i);
+        if (i[0] == DLG_CELL && (c.flags & 4)) masks.push_back(c.value);
+      }
       Choose(d, 403, 405, 403 + r);
       return 2;
     };
@@ -329,6 +334,11 @@ TEST_F(ElemDlg, DirectionRadiosBothWays) {
     HstOut out{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &dirs, nullptr};
     GetHst(3, 4, 0, &out);
     EXPECT_EQ(dirs, bits[r]) << r;
+    // The picture beside a radio highlights the directions the radio gives.
+    ASSERT_EQ(masks.size(), 2u);
+    if (r > 0) {
+      EXPECT_EQ(masks[r - 1] >> 8 & 0xFF, bits[r]) << r;
+    }
   }
 }
 

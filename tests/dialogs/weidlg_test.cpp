@@ -320,13 +320,19 @@ TEST_F(WeiEdit, SingleSwitchBecomesAPartAndPartButtonsEditParts) {
 
 TEST_F(WeiEdit, RealChooserOpensTheCounterDialog) {
   SetOptDlgRunner(WndRunner);
-  bool off123 = false, dice = false;
+  bool off123 = false, dice = false, diceByChance = false;
   gWndScript = [&](HWND dlg) {
     if (gOpened.back().templ == 30) {
       off123 = !IsWindowEnabled(GetDlgItem(dlg, 123));
       HWND st = GetDlgItem(dlg, 280);
       RECT rc;
       GetClientRect(st, &rc);
+      // The dice stand in the row of the type they stand for, the one by chance, right of its button.
+      RECT d, b;
+      GetWindowRect(st, &d);
+      GetWindowRect(GetDlgItem(dlg, 126), &b);
+      const int middle = (d.top + d.bottom) / 2;
+      diceByChance = middle >= b.top && middle < b.bottom && d.left >= b.right;
       // The dice as the dialog draws them: drawn again into a bitmap of the static's size.
       HDC screen = GetDC(st);
       HDC mem = CreateCompatibleDC(screen);
@@ -356,6 +362,7 @@ TEST_F(WeiEdit, RealChooserOpensTheCounterDialog) {
   EXPECT_EQ(Templates(), (std::vector<int>{30, 33}));
   EXPECT_TRUE(off123);
   EXPECT_TRUE(dice);
+  EXPECT_TRUE(diceByChance);
   const WeiRec* r = FindWeiAt(X, Y, Z, 0);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->typ, 11);

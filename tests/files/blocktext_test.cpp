@@ -386,24 +386,62 @@ TEST_F(BlockText, DamagedTextsChangeNothing) {
   run[2] = L"Kffffff-10," + run[2];
   section[hst + 1] = L"x";
   train[zug + 1] = L"x";
-  // A stop record with a number its field cannot hold: more digits than 32 bits, or directions past a byte.
-  auto stopField = [&](int field, const wchar_t* value) {
+  // A record with a number its field cannot hold: more digits than 32 bits (the scan would give its largest
+  // value), a value past the int range, or past the narrower field the record keeps it in. The field is the
+  // comma-separated one of the line that lies `below` lines under the section's start line.
+  auto field = [&](const wchar_t* section, size_t below, int field, const wchar_t* value) {
     std::vector<std::wstring> l = good;
-    std::wstring& r = l[hst + 1];
+    const size_t i = at(section) + below;
+    EXPECT_LT(i, l.size()) << section;
+    if (i >= l.size()) return l;
+    std::wstring& r = l[i];
     size_t from = 0;
-    for (int i = 0; i < field; i++) from = r.find(L',', from) + 1;
+    for (int k = 0; k < field; k++) from = r.find(L',', from) + 1;
     r.replace(from, r.find(L',', from) == std::wstring::npos ? std::wstring::npos : r.find(L',', from) - from, value);
     return l;
   };
+  const wchar_t* past32 = L"fffffffff";  // nine hexadecimal digits
+  const wchar_t* pastInt = L"99999999999";
   struct Case {
     const char* name;
     std::vector<std::wstring> lines;
   } cases[] = {{"cut cell lines", cut}, {"bad entry", bad}, {"train marker", marker}, {"run too long", run},
                {"fatal section", section}, {"fatal train section", train},
-               {"stop form past 32 bits", stopField(7, L"fffffffffff")},
-               {"stop speed past 32 bits", stopField(6, L"100000000")},
-               {"stop level past the int range", stopField(2, L"99999999999")},
-               {"stop directions past a byte", stopField(5, L"100")}};
+               {"line text length", field(L"LIN_A", 2, 1, pastInt)},
+               {"installation flags past a byte", field(L"SIGANL_A", 2, 1, L"100")},
+               {"installation limit past the int range", field(L"SIGANL_A", 2, 2, L"4294967295")},
+               {"installation threshold past 32 bits", field(L"SIGANL_A", 2, 3, pastInt)},
+               {"installation schedule flags past a byte", field(L"SIGANL_A", 3, 0, L"100")},
+               {"depot track past the int range", field(L"DEP_A", 1, 3, pastInt)},
+               {"depot track flags past 32 bits", field(L"DEP_A", 2, 6, past32)},
+               {"switch type past 32 bits", field(L"WEI_A", 1, 4, pastInt)},
+               {"switch branch past 32 bits", field(L"WEI_A", 1, 5, past32)},
+               {"switch type data past 32 bits", field(L"WEI_A", 2, 0, pastInt)},
+               {"Rp directions past a byte", field(L"RP_A", 1, 4, L"100")},
+               {"Rp kind past 32 bits", field(L"RP_A", 1, 5, past32)},
+               {"Rp time past 32 bits", field(L"RP_A", 2, 6, pastInt)},
+               {"Tp position past 32 bits", field(L"TP_A", 1, 2, past32)},
+               {"Dwx value past 32 bits", field(L"DWX_A", 1, 4, past32)},
+               {"signal element value past 32 bits", field(L"SIGELEM_A", 1, 10, past32)},
+               {"stop form past 32 bits", field(L"HST_A", 1, 7, L"fffffffffff")},
+               {"stop speed past 32 bits", field(L"HST_A", 1, 6, L"100000000")},
+               {"stop level past the int range", field(L"HST_A", 1, 2, pastInt)},
+               {"stop directions past a byte", field(L"HST_A", 1, 5, L"100")},
+               {"slow-speed spot flags past 32 bits", field(L"LFST_A", 1, 3, past32)},
+               {"slow-speed spot table past 32 bits", field(L"LFST_A", 1, 6, past32)},
+               {"info text level past the int range", field(L"INFO_A", 1, 2, pastInt)},
+               {"log point directions past 32 bits", field(L"LOG_A", 1, 3, past32)},
+               {"buffer stop wait past 32 bits", field(L"PRELL_A", 1, 3, past32)},
+               {"sound point form past 32 bits", field(L"SOUNDP_A", 1, 5, past32)},
+               {"layout text style past 32 bits", field(L"STRING_A", 1, 3, past32)},
+               {"train attributes past 32 bits", field(L"ZUG_A", 1, 10, past32)},
+               {"train speed past the int range", field(L"ZUG_A", 2, 2, pastInt)},
+               {"train dwell past 16 bits", field(L"ZUG_A", 2, 10, L"65536")},
+               {"train departure time past 32 bits", field(L"ZUG_A", 3, 0, L"x0:fffffffff")},
+               {"train cell past 32 bits", field(L"ZUG_A", 4, 0, past32)},
+               {"vehicle index past 4 bits", field(L"ZUG_A", 7, 0, L"-1-00291-16")},
+               {"vehicle set past its id", field(L"ZUG_A", 7, 0, L"-1-67108864-00")},
+               {"vehicle flags past 32 bits", field(L"ZUG_A", 7, 1, past32)}};
   for (const Case& c : cases) {
     for (int modified = 0; modified < 2; modified++) {
       SCOPED_TRACE(testing::Message() << c.name << (modified ? " modified" : ""));

@@ -182,6 +182,7 @@ TEST_F(ShippedVehicles, EveryVehicleHasEveryPictureItsFlagsPromiseAtEveryZoom) {
       ASSERT_NE(f, nullptr) << std::hex << v.id;
       EXPECT_EQ(f->length, v.length);
       EXPECT_EQ((f->flags & 32) != 0, (v.fileFlags & FZV_SAME_ENDS) != 0);
+      EXPECT_EQ((f->flags & 16) != 0, (v.fileFlags & FZV_HEAD) != 0) << Narrow(v.texts[0]);
       EXPECT_EQ(f->markKind[0], v.markKind ? v.markKind : 0xFF);
       if (v.markKind) {
         EXPECT_EQ(f->markStart[0] + f->markLen[0], v.markStart + v.markLen);
@@ -233,6 +234,9 @@ TEST_F(ShippedVehicles, DemoTrainFindsItsVehicles) {
   EXPECT_GE(GetFzgLen(coach), 8u);
   EXPECT_LE(total, 3u * 32u);
   EXPECT_NE(GetFzgFlags(loco), 0xFFFFFFFFu);
+  // The locomotive heads the train, the coaches do not: the vehicle list and the composition dialog say so.
+  EXPECT_EQ(GetFzgFlags(loco) & 16, 16u);
+  EXPECT_EQ(GetFzgFlags(coach) & 16, 0u);
 }
 
 }  // namespace

@@ -366,4 +366,66 @@ TEST(HelpPages, EveryNumberTheProgramOpensHasItsPage) {
   EXPECT_TRUE(missing.empty()) << "help numbers the program can open but help/pages/*.txt has no page for:" << missing;
 }
 
+/**
+ * Links whose title repeats the word before them once the title stands in the sentence ("opens the
+ * [[40030]]" with the title "The context menu" reads "opens the The context menu"): file, word and title.
+ */
+std::vector<std::string> DoubledWords(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::map<int, std::string> titles;
+  for (const auto& [name, text] : files)
+    for (size_t p = 0; p < text.size(); p = text.find('\n', p) + 1) {
+      if (text[p] == '@') {
+        const size_t e = text.find_first_of("\r\n", p);
+        const std::string line = text.substr(p, e == std::string::npos ? std::string::npos : e - p);
+        const size_t sp = line.find(' ', 2);
+        if (sp != std::string::npos) titles[atoi(line.c_str() + 1)] = line.substr(sp + 1);
+      }
+      if (text.find('\n', p) == std::string::npos) break;
+    }
+  auto lower = [](std::string w) {
+    for (char& c : w) c = (char)tolower((unsigned char)c);
+    return w;
+  };
+  auto isArticle = [](const std::string& w) { return w == "the" || w == "a" || w == "an"; };
+  std::vector<std::string> found;
+  for (const auto& [name, text] : files)
+    for (size_t p = text.find("[["); p != std::string::npos; p = text.find("[[", p + 2)) {
+      const auto t = titles.find(atoi(text.c_str() + p + 2));
+      if (t == titles.end()) continue;
+      size_t e = p;
+      while (e > 0 && isspace((unsigned char)text[e - 1])) e--;
+      size_t b = e;
+      while (b > 0 && isalpha((unsigned char)text[b - 1])) b--;
+      const std::string before = lower(text.substr(b, e - b));
+      const std::string first = lower(t->second.substr(0, t->second.find(' ')));
+      if (!before.empty() && (before == first || (isArticle(before) && isArticle(first))))
+        found.push_back(name + ": \"" + text.substr(b, e - b) + " " + t->second + "\"");
+    }
+  return found;
+}
+
+TEST(HelpPages, LinkTitlesReadWellInTheirSentences) {
+  const std::vector<std::pair<std::string, std::string>> fixture = {
+      {"a.txt", "@ 1 The context menu\nbody\n@ 2 A list of things\nbody\n@ 3 Menus\nbody\n"},
+      {"b.txt", "It opens the [[1]]. It opens [[1]].\nSee [[1]], make an\n[[2]] or a [[3]] of menus [[3]].\n"},
+  };
+  EXPECT_EQ(DoubledWords(fixture),
+            (std::vector<std::string>{"b.txt: \"the The context menu\"", "b.txt: \"an A list of things\"",
+                                      "b.txt: \"menus Menus\""}));
+
+  std::wstring dir = FixtureCopy::DataDir();
+  ASSERT_FALSE(dir.empty()) << "ZORV_TEST_DATA is not set";
+  dir += L"..\\..\\help\\pages\\";
+  std::vector<std::pair<std::string, std::string>> pages;
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW((dir + L"*.txt").c_str(), &fd);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << "no page texts in help/pages";
+  do {
+    const std::wstring n = fd.cFileName;
+    pages.push_back({std::string(n.begin(), n.end()), ReadWholeFile(dir + n)});
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  for (const std::string& f : DoubledWords(pages)) ADD_FAILURE() << f;
+}
+
 }  // namespace

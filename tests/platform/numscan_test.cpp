@@ -4,6 +4,7 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "platform/numscan.h"
 
@@ -106,7 +107,17 @@ TEST(NumbersFit, FieldsBeyondTheirRangeAreTold) {
       {L"%u,%d", L"4294967295,-1", 1},
       {L"%x,%x,%i,%x", L"1,2,x,ffffffffff", 1},  // not read there: the scan's count tells
   };
-  for (const auto& c : kFits) EXPECT_EQ(NumbersFit(c.line, c.format), c.fit) << Narrow(c.line);
+  for (const auto& c : kFits) {
+    EXPECT_EQ(NumbersFit(c.line, c.format), c.fit) << Narrow(c.line);
+    // A record line reads as the scan reads it when it fits, and as no record when it does not.
+    unsigned a[4] = {}, b[4] = {};
+    const int scanned = ScanNumbers(c.line, c.format, &a[0], &a[1], &a[2], &a[3]);
+    const int record = ScanRecordNumbers(c.line, c.format, &b[0], &b[1], &b[2], &b[3]);
+    EXPECT_EQ(record, c.fit ? scanned : 0) << Narrow(c.line);
+    if (c.fit) {
+      EXPECT_EQ(std::vector<unsigned>(a, a + 4), std::vector<unsigned>(b, b + 4)) << Narrow(c.line);
+    }
+  }
 }
 
 struct FormatCase {

@@ -1,11 +1,22 @@
-// The palette bar painted in the main window: the slots' fill, and the frame of the selected slot that
-// only the placing mode shows.
+// The palette bar painted in the main window: the slots' fill, the frame of the selected slot that only
+// the placing mode shows, and the digit labels clear of the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "graphics/farben.h"
+#include "graphics/fonts.h"
+#include "graphics/grafik.h"
+#include "network/dispflags.h"
 #include "platform/cursors.h"
+#include "platform/files.h"
 #include "shell/command.h"
+#include "support/dibcanvas.h"
 #include "views/palette.h"
+#include "views/paltab.h"
 #include "wnd_setup.h"
 
 namespace {
@@ -51,6 +62,87 @@ TEST(PaletteBar, SelectedSlotFramedInPlacingMode) {
   SelectPaletteSlot(0);
   ExitCursor();
   SetMousePresentFn(nullptr);
+}
+
+/**
+ * Where slot k's digit label stands over a picture: a pixel inside the digit's box that stays when the
+ * field's background and the digit's colour change (the digit and its edges blended into the background
+ * change with them, a picture does not). Empty when the digit is clear.
+ */
+std::string DigitOverPicture(int k) {
+  const uint32_t fieldWas = GetFarbe(32), digitWas = GetFarbe(33);
+  const uint32_t field[2] = {0xE0D0C0, 0x102030}, digit[2] = {0x2040F0, 0xF0E010};
+  const int left = 192 + 36 * k, w = 44;  // the slot with the 8 pixels left of it
+  std::vector<uint32_t> px[2];
+  for (int pass = 0; pass < 2; pass++) {
+    SetFarbe(32, field[pass]);
+    SetFarbe(33, digit[pass]);
+    DibCanvas cv(800, 64, 0);
+    DrawPaletteSlot(cv.dc(), k);
+    px[pass] = cv.Rect(left - 8, 0, w, 64);
+  }
+  SetFarbe(32, fieldWas);
+  SetFarbe(33, digitWas);
+  // The digit's pixels: nearer its colour than the background's in both drawings (its edges are blends).
+  auto dist = [](uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int sh = 0; sh < 24; sh += 8) d += abs((int)(a >> sh & 0xFF) - (int)(b >> sh & 0xFF));
+    return d;
+  };
+  int x0 = w, x1 = -1, y0 = 64, y1 = -1;
+  for (int y = 0; y < 64; y++)
+    for (int x = 0; x < w; x++) {
+      bool mine = px[0][(size_t)y * w + x] != px[1][(size_t)y * w + x];  // a picture's pixel stays
+      for (int pass = 0; pass < 2; pass++) {
+        const uint32_t c = px[pass][(size_t)y * w + x];
+        mine = mine && dist(c, digit[pass]) < dist(c, field[pass]);
+      }
+      if (mine) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  if (x1 < 0) return "no digit";
+  for (int y = y0; y <= y1; y++)
+    for (int x = x0; x <= x1; x++)
+      if (px[0][(size_t)y * w + x] == px[1][(size_t)y * w + x])
+        return "the picture under its digit at (" + std::to_string(x - 8) + ", " + std::to_string(y) + ")";
+  return "";
+}
+
+TEST(PaletteBar, DigitsStayClearOfThePictures) {
+  ASSERT_NE(TestMainWindow(), nullptr);
+  wchar_t savedDir[FILE_PATH_MAX];
+  GetDirPath(DIR_PROGRAM, savedDir, FILE_PATH_MAX);
+  SetDirPath(DIR_PROGRAM, ProgramDir().c_str());  // the shipped symbol pictures
+  const int grafik = GrafikInit();
+  ASSERT_TRUE(grafik == GI_OK || grafik == GI_LOW_COLOR) << grafik;
+  const int sigK = GetShowSigElemK(), lwx = GetShowLwx();
+  int row = 0, style = 0, variant = 0;
+  const int group = GetPaletteRow(&row, &style, &variant);
+  std::vector<std::string> faults;
+  // Every built-in row, with the display options that give signal elements of type 10 and Dwx points
+  // their symbols and without them: an icon is drawn with them whatever the options say.
+  for (int shown = 0; shown < 2; shown++) {
+    SetShowSigElemK(shown);
+    SetShowLwx(shown);
+    for (int g = 0; g < 3; g++)
+      for (int r = 0; r < BuiltinPaletteRowCount(g); r++) {
+        const uint32_t styles = BuiltinPaletteRow(g, r)->styleMask & PAL_STYLES;
+        ASSERT_EQ(SetPaletteRow(g, r, styles ? (int)(styles & (0 - styles)) : 1, 0), 0);  // its first style
+        for (int k = 0; k < PAL_KEYS; k++) {
+          if (PaletteCode(-1, -1, k) == 0xC000) continue;
+          const std::string why = DigitOverPicture(k);
+          if (!why.empty())
+            faults.push_back("options " + std::to_string(shown) + ", group " + std::to_string(g) + " row " +
+                             std::to_string(r) + " slot " + std::to_string(k) + ": " + why);
+        }
+      }
+  }
+  SetShowSigElemK(sigK);
+  SetShowLwx(lwx);
+  SetPaletteRow(group, row, style, variant);
+  GrafikExit();
+  FontsInit();  // the exit took the font handles
+  SetDirPath(DIR_PROGRAM, savedDir);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
 }  // namespace

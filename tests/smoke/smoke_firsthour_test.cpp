@@ -1,13 +1,14 @@
 // What a new user meets in the first hour, in the started program: signal pictures kept through New and
-// Open, New's empty window while its scale dialog asks, a paste taken away again by deleting its region, the
-// picture of a vehicle replaced on load standing across its track, the switch question of manual control, the
-// context menu of a train stopped at once, and the event list of trains that cannot go on. Read back from the
-// screen.
+// Open, New's empty window while its scale dialog asks, a paste taken away again by deleting its region, a
+// damaged text pasted, the picture of a vehicle replaced on load standing across its track, the switch
+// question of manual control, the context menu of a train stopped at once, and the event list of trains that
+// cannot go on. Read back from the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -218,13 +219,30 @@ std::vector<unsigned char> AfterGeneralChunk(const std::wstring& path) {
   return std::vector<unsigned char>(at, body.end());
 }
 
-/** Sends a key to a window as its press and release; done when this returns. */
-void Key(HWND to, int vk, int times) {
-  DWORD_PTR r;
-  for (int i = 0; i < times; i++) {
-    SendMessageTimeoutW(to, WM_KEYDOWN, (WPARAM)vk, 0, SMTO_NORMAL, kWaitMs, &r);
-    SendMessageTimeoutW(to, WM_KEYUP, (WPARAM)vk, 0xC0000000, SMTO_NORMAL, kWaitMs, &r);
-  }
+/** The whole demo marked: the cursor from the layout's centre to its corners, each taken as a corner. */
+void MarkTheDemo(const Program& p) {
+  KeyPresses(p.edit, VK_LEFT, 5), KeyPresses(p.edit, VK_UP, 9);
+  p.Command(p.main, 506);
+  KeyPresses(p.edit, VK_RIGHT, 10), KeyPresses(p.edit, VK_DOWN, 17);
+  p.Command(p.main, 507);
+}
+
+/** Edit > Paste beside the demo, through the paste dialog; the captions of the boxes that follow, each taken OK. */
+std::vector<std::wstring> PasteBesideTheDemo(const Program& p) {
+  std::vector<std::wstring> boxes;
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(323, 0), 0);
+  HWND dlg = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    dlg = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
+    return dlg && GetDlgItem(dlg, 140) && WaitAnswering(dlg);
+  })) << "no paste dialog";
+  if (!dlg) return boxes;
+  SetDlgItemTextW(dlg, 140, L"32780");
+  SetDlgItemTextW(dlg, 141, L"32759");
+  PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitGone(dlg));
+  CommandAnsweringBoxes(p.pi.dwProcessId, p.main, -1, &boxes);
+  return boxes;
 }
 
 TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
@@ -232,26 +250,11 @@ TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
   Program p(L"first_hour_paste\\", L"/Q /STOP");  // the demo, standing still
   ASSERT_TRUE(p.Ok());
   ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
-  // The whole demo marked: the cursor from the layout's centre to its corners, each taken as a corner.
-  Key(p.edit, VK_LEFT, 5), Key(p.edit, VK_UP, 9);
-  p.Command(p.main, 506);
-  Key(p.edit, VK_RIGHT, 10), Key(p.edit, VK_DOWN, 17);
-  p.Command(p.main, 507);
+  MarkTheDemo(p);
   FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, L"before.nt3");
   p.Command(p.main, 322);  // copy
-  // Paste beside it, through the paste dialog; its notes (the depot track and the train it has already) take OK.
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(323, 0), 0);
-  HWND dlg = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    dlg = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
-    return dlg && GetDlgItem(dlg, 140) && WaitAnswering(dlg);
-  })) << "no paste dialog";
-  SetDlgItemTextW(dlg, 140, L"32780");
-  SetDlgItemTextW(dlg, 141, L"32759");
-  PostMessageW(dlg, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitGone(dlg));
-  std::vector<std::wstring> boxes;
-  CommandAnsweringBoxes(p.pi.dwProcessId, p.main, -1, &boxes);
+  // Its notes (the depot track and the train it has already) take OK.
+  PasteBesideTheDemo(p);
   ASSERT_TRUE(WaitFor([&] { return Caption(p.main).find(L"(changed)") != std::wstring::npos; })) << "nothing pasted";
   // Delete the region it covered (the block mark now frames it), answering the question Yes.
   PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(324, 0), 0);
@@ -259,7 +262,7 @@ TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
   ASSERT_TRUE(WaitFor([&] { return (ask = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true)) && WaitAnswering(ask); }));
   PostMessageW(ask, WM_COMMAND, IDYES, 0);
   ASSERT_TRUE(WaitGone(ask));
-  boxes.clear();
+  std::vector<std::wstring> boxes;
   CommandAnsweringBoxes(p.pi.dwProcessId, p.main, -1, &boxes);
   EXPECT_TRUE(boxes.empty()) << "the delete was refused";
   FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, L"after.nt3");
@@ -270,46 +273,61 @@ TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
   EXPECT_TRUE(AfterGeneralChunk(p.dir + L"after.nt3") == was) << "something of the paste stays";
 }
 
+//--- A damaged text pasted
+
+/** The text on the clipboard; empty when there is none. */
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    if (const wchar_t* t = static_cast<const wchar_t*>(GlobalLock(h))) text = t;
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return text;
+}
+
+/** Puts text on the clipboard, owned by a window of the test for as long as the clipboard keeps it. */
+bool PutClipboardText(const std::wstring& text) {
+  static HWND owner = CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  if (!h || !OpenClipboard(owner)) return false;
+  memcpy(GlobalLock(h), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(h);
+  const bool put = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, h);
+  CloseClipboard();
+  return put;
+}
+
+// A copied block whose depot track record holds a number its field cannot hold (flags of nine hexadecimal
+// digits) is a damaged text: the paste is refused with its message and the layout keeps what it had.
+TEST(FirstHour, ADamagedPastedTextIsRefusedAndChangesNothing) {
+  Folder(L"first_hour_damaged\\");
+  Program p(L"first_hour_damaged\\", L"/Q /STOP");
+  ASSERT_TRUE(p.Ok());
+  ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
+  MarkTheDemo(p);
+  FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, L"before.nt3");
+  p.Command(p.main, 322);  // copy
+  std::wstring text = ClipboardText();
+  const size_t record = text.find(L"DEP_A\r\n");
+  ASSERT_NE(record, std::wstring::npos) << "no depot section copied";
+  size_t field = record + 7;
+  for (int i = 0; i < 6; i++) field = text.find(L',', field) + 1;  // the track's flags, the seventh field
+  text.replace(field, text.find(L',', field) - field, L"fffffffff");
+  ASSERT_TRUE(PutClipboardText(text));
+  const std::vector<std::wstring> boxes = PasteBesideTheDemo(p);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].size() > 3 && boxes[0].compare(boxes[0].size() - 3, 3, L"564") == 0)
+      << "not the damaged text's message: " << std::string(boxes[0].begin(), boxes[0].end());
+  EXPECT_EQ(Caption(p.main).find(L"(changed)"), std::wstring::npos);
+  FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, L"after.nt3");
+  const std::vector<unsigned char> was = AfterGeneralChunk(p.dir + L"before.nt3");
+  EXPECT_FALSE(was.empty());
+  EXPECT_TRUE(AfterGeneralChunk(p.dir + L"after.nt3") == was) << "the refused paste left something";
+}
+
 //--- A vehicle replaced on load
-
-// Two vehicles of a set no installation has: the load puts the placeholder of their length in their place.
-const uint32_t kMissingVehicle = 0x7FF01;
-
-/**
- * A train of line 1 (made when missing) on track of the code under, not in a depot: one vehicle a cell, its
- * head at (x, y, z) heading (dx, dy) and its cells laid back from there.
- */
-void AddTrain(uint32_t number, int cells, int x, int y, int z, int dx, int dy, CellCode under, uint32_t vehicle) {
-  if (FindLinByName(L"1") < 1) {
-    ASSERT_EQ(AddLin(L"1", 0, 0), 0);
-  }
-  ZugRec* t = AllocZug(cells, cells, x, y, z);
-  ASSERT_NE(t, nullptr);
-  t->homeLine = t->curLine = (uint32_t)FindLinByName(L"1");
-  t->number = number;
-  t->flags = 0;
-  t->maxSpeed = 60000, t->accel = 40, t->brake = 50, t->dwellMin = t->dwellMax = 10;
-  t->category = t->homeCategory = 1, t->kind = t->homeKind = 1, t->trackSystems = 1;
-  t->dirX = dx, t->dirY = dy;
-  ZugCell* c = ZugCells(t);
-  for (int i = 0; i <= cells; i++) {
-    c[i].x = (uint32_t)(x - i * dx), c[i].y = (uint32_t)(y - i * dy), c[i].z = z;
-    if (i < cells) c[i].saved = under;
-  }
-  for (int i = 0; i < cells; i++) t->vehicles[i] = ZugFzg{vehicle, 0, 32};
-  t->length = 32u * (uint32_t)cells;
-  CalcZugSteps(t);
-  CalcZugTarget(t);
-  ASSERT_EQ(InsertZug(t), 0);
-  SetZugCount(GetZugCount() + 1);
-}
-
-/** A two-cell train standing on a straight track through the raster's top left, across or down the view. */
-void PlaceholderTrain(bool down) {
-  const CellCode straight = down ? 0x0001 : 0x0000;
-  for (int i = 0; i <= 9; i++) SetNetz(down ? 3 : i, down ? i : 3, 0, straight);
-  AddTrain(1, 2, down ? 3 : 6, down ? 6 : 3, 0, down ? 0 : 1, down ? 1 : 0, straight, kMissingVehicle);
-}
 
 /** Lowest and highest coordinate (x when across, y when down) of the pixels of a colour, within a band. */
 struct Span {

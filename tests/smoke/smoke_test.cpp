@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "smoke/smoke_win.h"
 #include "ui/classes.h"
 #include "views/statusbar.h"
+#include "support/contrast.h"
 #include "support/dibcanvas.h"
+#include "support/inkruns.h"
 #include "support/test_util.h"
 
 namespace {
@@ -570,6 +573,20 @@ HWND OpenTrainDialog(DWORD pid, HWND main, const wchar_t* number) {
 }
 
 /**
+ * Go to position (x, y at level 0), then Edit > Properties of the element under the cursor: its dialog, known by
+ * a control child, or 0.
+ */
+HWND PropertiesAt(DWORD pid, HWND main, const wchar_t* x, const wchar_t* y, int child) {
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
+  HWND go = DialogWith(pid, 142);
+  if (!go) return nullptr;
+  Fill(go, {{140, x}, {141, y}, {142, L"0"}});
+  if (!Press(go, IDOK)) return nullptr;
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
+  return DialogWith(pid, child);
+}
+
+/**
  * Runs zorvsim with the demo and the given switches in a folder of its own, hands its main window to the user's
  * steps, then closes it without saving and sees a clean exit.
  */
@@ -658,13 +675,7 @@ TEST(DialogRun, InstallationCreatedFromAConditionTakesTheRememberedValues) {
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(Press(list, IDCANCEL));
     // The cursor onto the demo's depot track, and its properties.
-    PostMessageW(main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
-    HWND go = DialogWith(pid, 142);
-    ASSERT_NE(go, nullptr);
-    Fill(go, {{140, L"32763"}, {141, L"32770"}, {142, L"0"}});
-    ASSERT_TRUE(Press(go, IDOK));
-    PostMessageW(main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
-    HWND track = DialogWith(pid, 143);
+    HWND track = PropertiesAt(pid, main, L"32763", L"32770", 143);
     ASSERT_NE(track, nullptr);
     Type(track, 143, L"Neu");
     ASSERT_TRUE(Press(track, IDOK));
@@ -976,6 +987,209 @@ TEST(UserRun, ExitAfterHelpEndsTheProgram) {
   EXPECT_EQ(AnswerBoxesAndWait(s.pi, &boxes), 0u);
   EXPECT_EQ(boxes, 1) << "the closing message, and nothing else";
   EmptyFolder(s.dir);
+}
+
+// The demo as a user meets it: a new train made of the demo locomotive needs no question about a head
+// vehicle (the locomotive is one), and the depot list explains each count once, its headings over their values.
+TEST(DialogRun, DemoLocomotiveHeadsATrainAndTheDepotListReadsRight) {
+  WithDemo(L"dlgrun136", L"/Q /STOP", [](DWORD pid, HWND main) {
+    const auto shown = [pid](int child) {
+      Found f{pid, L"#32770", true, nullptr, child};
+      EnumWindows(FindTop, (LPARAM)&f);
+      return f.hwnd;
+    };
+    // Trains > New train, Composition..., the first vehicle (the demo locomotive) appended, OK.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(368, 0), 0);
+    HWND train = DialogWith(pid, 143);  // the maximum speed's field
+    ASSERT_NE(train, nullptr) << "no new-train dialog";
+    ASSERT_TRUE(Press(train, 121));
+    HWND compose = DialogWith(pid, 590);  // the vehicles of the loaded sets
+    ASSERT_NE(compose, nullptr) << "no composition dialog";
+    PostMessageW(compose, WM_COMMAND, MAKEWPARAM(122, BN_CLICKED), (LPARAM)GetDlgItem(compose, 122));
+    ASSERT_TRUE(WaitAnswering(compose));
+    ASSERT_TRUE(Press(compose, IDOK));
+    // The train dialog again, without a question on the way (a question has Yes and No).
+    HWND next = nullptr, question = nullptr;
+    WaitFor([&] { return (next = shown(143)) != nullptr || (question = shown(IDYES)) != nullptr; });
+    if (question) {
+      WaitAnswering(question);
+      const std::wstring text = Caption(GetDlgItem(question, 190));
+      ADD_FAILURE() << "a question before the composition was taken: \"" << std::string(text.begin(), text.end()) << "\"";
+      ASSERT_TRUE(Press(question, IDYES));
+      next = DialogWith(pid, 143);
+    }
+    ASSERT_NE(next, nullptr);
+    WaitAnswering(next);
+    ASSERT_TRUE(Press(next, IDCANCEL));
+
+    // Edit > Depot tracks: the legend's lines all differ, the headings stand over the first row.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(421, 0), 0);
+    HWND depots = DialogWith(pid, 206);
+    ASSERT_NE(depots, nullptr) << "no depot list";
+    std::set<std::wstring> legend;
+    for (int c = 202; c <= 206; c++) legend.insert(Caption(GetDlgItem(depots, c)));
+    EXPECT_EQ(legend.size(), 5u) << "a legend line twice";
+    HWND list = GetDlgItem(depots, 590);
+    RECT row;
+    SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&row);
+    const int w = row.right - row.left, h = row.bottom - row.top;
+    // Read once nothing covers the row (the programs of other tests show their windows on the same screen).
+    POINT corner[2] = {{row.left, row.top}, {row.right - 1, row.bottom - 1}};
+    MapWindowPoints(list, nullptr, corner, 2);
+    EXPECT_TRUE(WaitFor([&] {
+      SetWindowPos(depots, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      return WindowFromPoint(corner[0]) == list && WindowFromPoint(corner[1]) == list;
+    }, 10000)) << "the depot list stays covered by another window";
+    // Inside the focus frame of the selected row, once drawn: name, short name, track, value, installation, six counts.
+    std::vector<std::pair<int, int>> runs;
+    WaitFor([&] {
+      const std::vector<uint32_t> px = ScreenRect(list, row.left, row.top, w, h);
+      if (px.size() == (size_t)w * h) runs = InkRuns(px, w, h, px[(size_t)(h / 2) * w + w - 4], 2, w - 2);
+      return runs.size() == 11;
+    }, 10000);
+    SetWindowPos(depots, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_EQ(runs.size(), 11u);
+    for (int i = 0; i < 11; i++) {
+      RECT head;
+      GetWindowRect(GetDlgItem(depots, 190 + i), &head);
+      MapWindowPoints(nullptr, list, (POINT*)&head, 2);
+      EXPECT_TRUE(runs[i].first >= head.left - 2 && runs[i].second < head.right + 2)
+          << "heading " << 190 + i << " spans " << head.left << ".." << head.right << ", its value " << runs[i].first
+          << ".." << runs[i].second;
+    }
+    ASSERT_TRUE(Press(depots, IDCANCEL));
+  });
+}
+
+/**
+ * How well the text of a disabled field of another process's dialog stands out as the screen shows it,
+ * once the field has drawn itself (the best of what it shows within the wait).
+ */
+double DisabledFieldContrast(HWND dlg, int id) {
+  HWND field = GetDlgItem(dlg, id);
+  EXPECT_FALSE(IsWindowEnabled(field)) << "field " << id << " is not disabled";
+  RECT r;
+  GetClientRect(field, &r);
+  double best = 1;
+  WaitFor([&] {
+    InvalidateRect(field, nullptr, TRUE);
+    UpdateWindow(field);
+    best = std::max(best, TextContrast(ScreenRect(field, 1, 1, r.right - 2, r.bottom - 2)));
+    return best >= ReadableContrast();
+  }, 5000);
+  return best;
+}
+
+// Disabled fields as the program paints them are readable: the scatter dialog's number and region while one
+// patch at the cursor is chosen, and the third branch of a two-branch switch by line conditions when it holds
+// a text (as a paste may give it).
+TEST(DialogRun, DisabledFieldsCanBeRead) {
+  WithDemo(L"disabled136", L"/Q /STOP", [](DWORD pid, HWND main) {
+    ASSERT_NE(FindWindowOf(pid, ZORV_CLASS_EDIT, kWaitMs, true), nullptr);
+    // Edit > Scatter scenery: one patch at the cursor, the other fields disabled with their values.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(317, 0), 0);
+    HWND scatter = DialogWith(pid, 409);
+    ASSERT_NE(scatter, nullptr) << "no scatter dialog";
+    for (int id = 140; id <= 144; id++) {
+      const std::wstring text = FieldText(scatter, id);
+      ASSERT_FALSE(text.empty()) << id;
+      const double c = DisabledFieldContrast(scatter, id);
+      EXPECT_GE(c, ReadableContrast()) << "scatter field " << id << " \"" << std::string(text.begin(), text.end())
+                                       << "\" stands out only " << c << ":1";
+    }
+    WriteReviewPicture(scatter, L"disabled_scatter.bmp");
+    ASSERT_TRUE(Press(scatter, IDCANCEL));
+
+    // The cursor onto the demo's switch, its properties, the type by line conditions.
+    HWND type = PropertiesAt(pid, main, L"32764", L"32766", 128);
+    ASSERT_NE(type, nullptr) << "no switch type dialog";
+    ASSERT_TRUE(Press(type, 124));
+    HWND lines = DialogWith(pid, 145);
+    ASSERT_NE(lines, nullptr) << "no line-condition dialog";
+    for (int id : {142, 145}) {
+      Type(lines, id, L"12 13 14");
+      const double c = DisabledFieldContrast(lines, id);
+      EXPECT_GE(c, ReadableContrast()) << "third branch field " << id << " stands out only " << c << ":1";
+    }
+    WriteReviewPicture(lines, L"disabled_third_branch.bmp");
+    ASSERT_TRUE(Press(lines, IDCANCEL));
+  });
+}
+
+/**
+ * Where the digit label of palette slot k stands over its picture, read from the main window as the screen
+ * shows it; empty when it is clear. The picture's top is where its cell colour starts in the slot's edge
+ * column; above it, the digit's ink and the picture need a row of the bar's own colour between them.
+ */
+std::string DigitOverPicture(const std::vector<uint32_t>& bar, int w, int h, int k) {
+  const RECT f = StatusFieldRect(0);
+  const int left = f.left + 36 * k;
+  auto at = [&](int x, int y) { return bar[(size_t)y * w + x]; };
+  std::map<uint32_t, int> count;  // the bar's own colour: the commonest along the field's top row
+  for (int x = f.left; x < f.right && x < w; x++) count[at(x, f.top)]++;
+  uint32_t field = count.begin()->first;
+  for (const auto& [colour, n] : count)
+    if (n > count[field]) field = colour;
+  int top = f.top + 64;  // the picture's top row
+  for (int y = f.top; y < f.top + 64 && y < h; y++)
+    if (at(left + 1, y) != field) {
+      top = y;
+      break;
+    }
+  int ink = -1;  // the digit's first row
+  for (int y = f.top; y < top && ink < 0; y++)
+    for (int x = left + 2; x < left + 30; x++)
+      if (at(x, y) != field) ink = y;
+  if (ink < 0) return top > f.top ? "no digit above its picture" : "";  // a picture the whole height has it beside
+  for (int y = ink + 1; y < top; y++) {
+    bool blank = true;
+    for (int x = left + 2; x < left + 30 && blank; x++) blank = at(x, y) == field;
+    if (blank) return "";
+  }
+  return "the digit runs into its picture at row " + std::to_string(top - f.top);
+}
+
+// The palette bar's digit labels stand clear of the pictures in every row of the first group, with the display
+// options of type-10 signal elements and Dwx points as the program starts and switched off (their markers then
+// draw smaller on the layout, not in the palette).
+TEST(UserRun, PaletteDigitsStandClearOfThePictures) {
+  WithDemo(L"palette136", L"/Q /STOP", [](DWORD pid, HWND main) {
+    ASSERT_NE(FindWindowOf(pid, ZORV_CLASS_EDIT, kWaitMs, true), nullptr);
+    RECT client;
+    GetClientRect(main, &client);
+    const int w = client.right, h = std::min<int>(client.bottom, 70);
+    ASSERT_GE(w, 560);
+    for (int pass = 0; pass < 2; pass++) {
+      if (pass == 1) {
+        PostMessageW(main, WM_COMMAND, MAKEWPARAM(549, 0), 0);  // type-10 signal elements
+        PostMessageW(main, WM_COMMAND, MAKEWPARAM(540, 0), 0);  // Dwx points
+      }
+      for (int row = 0;; row++) {
+        PostMessageW(main, WM_COMMAND, MAKEWPARAM(304, 0), 0);
+        HWND chooser = DialogWith(pid, 590);
+        ASSERT_NE(chooser, nullptr) << "no palette chooser";
+        HWND list = GetDlgItem(chooser, 590);
+        if (row >= 38 || row >= (int)SendMessageW(list, LB_GETCOUNT, 0, 0)) {
+          ASSERT_TRUE(Press(chooser, IDCANCEL));
+          break;
+        }
+        SendMessageW(list, LB_SETCURSEL, row, 0);
+        ASSERT_TRUE(Press(chooser, IDOK));
+        // The bar as drawn once the choice has settled: two readings alike.
+        std::vector<uint32_t> bar, again;
+        WaitFor([&] {
+          bar = again;
+          again = ScreenRect(main, 0, 0, w, h);
+          return !again.empty() && bar == again;
+        }, kWaitMs);
+        ASSERT_EQ(bar.size(), (size_t)w * h) << "the palette bar cannot be read";
+        for (int k = 0; k < 10; k++) {
+          const std::string why = DigitOverPicture(bar, w, h, k);
+          EXPECT_TRUE(why.empty()) << "pass " << pass << ", row " << row << ", slot " << k << ": " << why;
+        }
+      }
+    }
+  });
 }
 
 }  // namespace

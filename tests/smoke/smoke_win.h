@@ -224,23 +224,45 @@ inline bool CaptionNames(HWND hwnd, const wchar_t* name, DWORD ms) {
   return WaitFor([&] { return Caption(hwnd).find(name) != std::wstring::npos; }, ms);
 }
 
+/** The file dialog of process pid once it shows and waits for input; 0 when none shows. */
+inline HWND FileDialogOf(DWORD pid) {
+  HWND open = nullptr;
+  WaitFor([&] {
+    open = FindWindowOf(pid, L"#32770", 0, true);
+    return open && (GetDlgItem(open, 1148) || GetDlgItem(open, 1152));
+  });
+  return open && WaitAnswering(open) ? open : nullptr;
+}
+
+/** Types name into a file dialog's name field and presses OK; true when the dialog has gone. */
+inline bool TypeFileName(HWND open, const wchar_t* name) {
+  for (int id : {1148, 1152})  // the name field: combo box or edit
+    if (HWND f = GetDlgItem(open, id)) SetWindowTextW(f, name);
+  PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(open, IDOK));
+  return WaitGone(open);
+}
+
 /**
  * A file command as a user gives it (257 open, 259 save as): the command, the name typed into the file
  * dialog, OK. No box may follow.
  */
 inline void FileThroughTheMenu(DWORD pid, HWND main, int id, const wchar_t* name) {
   PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  HWND open = FindWindowOf(pid, L"#32770", kWaitMs, true);
+  HWND open = FileDialogOf(pid);
   ASSERT_NE(open, nullptr) << "no file dialog";
-  WaitFor([open] { return GetDlgItem(open, 1148) || GetDlgItem(open, 1152); });
-  WaitAnswering(open);
-  for (int id : {1148, 1152})  // the name field: combo box or edit
-    if (HWND f = GetDlgItem(open, id)) SetWindowTextW(f, name);
-  PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(open, IDOK));
-  ASSERT_TRUE(WaitGone(open)) << "the file dialog did not take the name";
+  ASSERT_TRUE(TypeFileName(open, name)) << "the file dialog did not take the name";
   std::vector<std::wstring> boxes;
   CommandAnsweringBoxes(pid, main, -1, &boxes);
   for (const std::wstring& c : boxes) ADD_FAILURE() << "a box: " << std::string(c.begin(), c.end());
+}
+
+/** Sends a key to a window as its press and release, times over; done when this returns. */
+inline void KeyPresses(HWND to, int vk, int times) {
+  DWORD_PTR r;
+  for (int i = 0; i < times; i++) {
+    SendMessageTimeoutW(to, WM_KEYDOWN, (WPARAM)vk, 0, SMTO_NORMAL, kWaitMs, &r);
+    SendMessageTimeoutW(to, WM_KEYUP, (WPARAM)vk, 0xC0000000, SMTO_NORMAL, kWaitMs, &r);
+  }
 }
 
 inline bool CaptionEndsWith(HWND w, const wchar_t* end) {

@@ -215,3 +215,48 @@ TEST_F(PalChoose, DialogChoosesARowByItsLetter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A style that lists other rows must not move the selection, nor the row the chooser opens at, to another row.
+TEST_F(PalChoose, TheSelectionKeepsItsRowThroughAStyleThatListsOtherRows) {
+  ASSERT_EQ(0, SetPaletteRow(2, 0, int(Bit(9)), 0));
+  const auto rows9 = Rows();
+  ASSERT_EQ(0, SetPaletteRow(2, 0, int(Bit(1)), 0));
+  const auto rows1 = Rows();
+  std::pair<int, int> want{-1, -1};
+  for (const auto& r : rows9)  // a row after the ones style 9 leaves out
+    if (r.first == 0 && r.second > 13) want = r;
+  ASSERT_NE(-1, want.first);
+  int index1 = -1;
+  for (size_t i = 0; i < rows1.size(); i++)
+    if (rows1[i] == want) index1 = int(i);
+  ASSERT_NE(-1, index1);
+  auto selected = [](HWND h) {
+    HWND list = GetDlgItem(h, PALCHOOSE_LIST);
+    const int sel = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
+    const auto* e = reinterpret_cast<const wchar_t*>(SendMessageW(list, LB_GETITEMDATA, sel, 0));
+    return sel < 0 || !e ? std::make_pair(-1, -1) : std::make_pair(int(e[3]), int(e[2]));
+  };
+  std::pair<int, int> afterStyle{-1, -1}, atReopen{-1, -1};
+  g_script = [&](HWND h) {
+    SendDlgItemMessageW(h, PALCHOOSE_LIST, LB_SETCURSEL, index1, 0);
+    SendDlgItemMessageW(h, 130, BM_CLICK, 0, 0);  // style 9
+    afterStyle = selected(h);
+  };
+  HWND saved = hMainWnd;
+  hMainWnd = CreateWindowW(L"STATIC", L"main", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  SetTimer(nullptr, 0, 50, RunScript);
+  ChoosePaletteRow();  // left with Cancel, which remembers the selection too
+  ASSERT_EQ(0, SetPaletteRow(2, 0, int(Bit(1)), 0));
+  g_script = [&](HWND h) { atReopen = selected(h); };
+  SetTimer(nullptr, 0, 50, RunScript);
+  ChoosePaletteRow();
+  g_script = nullptr;
+  DestroyWindow(hMainWnd);
+  hMainWnd = saved;
+  EXPECT_EQ(want, afterStyle);
+  EXPECT_EQ(want, atReopen);
+}
+
+}  // namespace

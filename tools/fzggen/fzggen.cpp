@@ -184,6 +184,12 @@ uint32_t PictureFlags(const Veh& v) {
   return f;
 }
 
+/** Whether a vehicle can head a train: every one with a driver's cab, and the handcar, which its crew drives. */
+bool Leads(const Veh& v) {
+  const Traits t = TraitsOf(v);
+  return t.cabFront || t.cabRear || v.kind == HANDCAR;
+}
+
 /** Axle positions in units from the own front. */
 std::vector<int> Axles(const Veh& v) {
   const int n = v.len;
@@ -658,7 +664,7 @@ FzgGenVehicle Describe(const Set& s, size_t i) {
   FzgGenVehicle g;
   g.id = s.number << 4 | (uint32_t)i;
   g.length = v.len, g.height = v.h, g.width = v.w, g.depth = v.d;
-  g.fileFlags = PictureFlags(v);
+  g.fileFlags = PictureFlags(v) | (Leads(v) ? FZV_HEAD : 0);
   g.markStart = g.markKind = g.markLen = 0;
   if (v.kind == OPEN || v.kind == HOPPER) g.markStart = 2, g.markKind = v.kind == OPEN ? 9 : 10, g.markLen = v.len - 4;
   g.texts[0] = v.name;

@@ -31,11 +31,14 @@ enum : uint32_t {
   FZV_DOORS2 = 1u << 12,        // slots 14 (and 15)
 };
 
+/** A vehicle that can head a train (its own drive or a driver's cab), as the library stores it. */
+const uint32_t FZV_HEAD = 1u << 15;
+
 /** What the library holds of one generated vehicle. */
 struct FzgGenVehicle {
   uint32_t id;                       // set id | index
   int length, height, width, depth;  // at zoom 1
-  uint32_t fileFlags;                // FZV_* bits
+  uint32_t fileFlags;                // FZV_* bits and FZV_HEAD
   int markStart, markKind, markLen;  // one marked range, kind 0 none
   std::wstring texts[5];
 };
