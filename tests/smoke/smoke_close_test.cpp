@@ -119,22 +119,25 @@ const Row kRows[] = {
     {"Trains > New train, its dialog; the last edit window", NewTrain, Close::LastEdit, Cancel, nullptr},
 };
 
+struct SeekEdit {
+  DWORD pid;
+  std::vector<HWND> found;
+};
+
+// A named callback, not a lambda: the 32-bit build's callbacks are stdcall.
+BOOL CALLBACK CollectEditWindow(HWND w, LPARAM lp) {
+  auto* k = reinterpret_cast<SeekEdit*>(lp);
+  wchar_t cls[64];
+  DWORD p = 0;
+  GetWindowThreadProcessId(w, &p);
+  if (p == k->pid && GetClassNameW(w, cls, 64) && wcscmp(cls, ZORV_CLASS_EDIT) == 0) k->found.push_back(w);
+  return TRUE;
+}
+
 /** The edit windows of process pid. */
 std::vector<HWND> EditWindowsOf(DWORD pid) {
-  struct Seek {
-    DWORD pid;
-    std::vector<HWND> found;
-  } seek{pid, {}};
-  EnumWindows(
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* k = reinterpret_cast<Seek*>(lp);
-        wchar_t cls[64];
-        DWORD p = 0;
-        GetWindowThreadProcessId(w, &p);
-        if (p == k->pid && GetClassNameW(w, cls, 64) && wcscmp(cls, ZORV_CLASS_EDIT) == 0) k->found.push_back(w);
-        return TRUE;
-      },
-      (LPARAM)&seek);
+  SeekEdit seek{pid, {}};
+  EnumWindows(CollectEditWindow, (LPARAM)&seek);
   return seek.found;
 }
 
@@ -252,11 +255,12 @@ struct SentAside {
   BOOL done = FALSE;
   HANDLE thread = nullptr;
   SentAside(HWND w, UINT m) : to(w), msg(m) {
-    thread = CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
-      auto* s = static_cast<SentAside*>(p);
-      s->done = SendMessageTimeoutW(s->to, s->msg, 0, 0, SMTO_NORMAL, kWaitMs, &s->answer) != 0;
-      return 0;
-    }, this, 0, nullptr);
+    thread = CreateThread(nullptr, 0, Send, this, 0, nullptr);
+  }
+  static DWORD WINAPI Send(LPVOID p) {
+    auto* s = static_cast<SentAside*>(p);
+    s->done = SendMessageTimeoutW(s->to, s->msg, 0, 0, SMTO_NORMAL, kWaitMs, &s->answer) != 0;
+    return 0;
   }
   bool Wait() { return thread && WaitForSingleObject(thread, kWaitMs) == WAIT_OBJECT_0 && done; }
   ~SentAside() {
