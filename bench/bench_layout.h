@@ -1,7 +1,10 @@
-/** @file bench_layout.h The layout pattern and the timer shared by the raster and layout-file benchmarks. */
+/** @file bench_layout.h The layout pattern, the timer and the loading of the shipped pictures that the benchmarks share. */
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
+#include "graphics/fzg.h"
 #include "graphics/grafik.h"
 #include "network/netz.h"
 #include "platform/files.h"
@@ -68,6 +71,14 @@ inline bool LoadPictures() {
   SetGrafikTileHooks(InitTileDCs, FreeTileDCs);  // as start-up wires them: the cells view draws through the tiles
   const int g = GrafikInit();
   return g == GI_OK || g == GI_LOW_COLOR;
+}
+
+/** The vehicle ids of every loaded set. */
+inline std::vector<uint32_t> LoadedVehicles() {
+  std::vector<uint32_t> ids;
+  for (FzgSetRec* s = GetFzgSatzList(); s; s = s->next)
+    for (int n = 0; n < (int)s->count; n++) ids.push_back(GetFzgIdByIndex(s->id, n));
+  return ids;
 }
 
 /**

@@ -1,15 +1,18 @@
 /**
  * @file vehras_bench.cpp Full redraws of a 1280 x 1024 cells view at zoom 1 over a dense generated layout:
  * every cell used on levels 0..-2, see-through columns showing the levels below, graphic symbols rising
- * into the rows above, and 200 trains of shipped vehicles on the track rows. Prints full redraws per
- * second and microseconds per cell, once the picture is checked to be the layout's: a redraw gives the same
- * picture, every train is drawn over its cells (from the window's train snapshot, as a render thread
- * draws them, with the vehicles' own lengths from the library), and the layout is not drawn as an empty
- * raster; otherwise INVALID and exit code 1.
+ * into the rows above, and 200 trains of shipped vehicles on the track rows. Prints full redraws per second
+ * and microseconds per cell, and beside them the time of a plain copy of the frame's pixels taken after each
+ * redraw in the same run (their ratio holds on a busy machine), once the picture is checked to be the
+ * layout's: a redraw gives the same picture, every train is drawn over its cells (with the vehicles' own
+ * lengths from the library), and the layout is not drawn as an empty raster; otherwise INVALID and exit
+ * code 1.
  */
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "bench/bench_check.h"
@@ -25,7 +28,6 @@
 #include "platform/nulock.h"
 #include "ui/wndslots.h"
 #include "sim/zug.h"
-#include "sim/zugsnap.h"
 #include "sim/zugstep.h"
 #include "views/redraw.h"
 #include "views/render.h"
@@ -51,14 +53,6 @@ void BuildLayout() {
       SetNetz(x, y, 0, top);
     }
   UpdNetzExtent(0, 0, 0, 0);
-}
-
-/** The vehicle ids of every loaded set. */
-std::vector<uint32_t> LoadedVehicles() {
-  std::vector<uint32_t> ids;
-  for (FzgSetRec* s = GetFzgSatzList(); s; s = s->next)
-    for (int n = 0; n < (int)s->count; n++) ids.push_back(GetFzgIdByIndex(s->id, n));
-  return ids;
 }
 
 /** A train of ZUG_CELLS cells heading east with its head at (x, y), stamped into the raster. */
@@ -132,7 +126,7 @@ int main() {
   // As start-up does: the trains know their vehicles' lengths from the library, else they are placeholders.
   static const FzgLibHooks kFzg = {GetFzgLen, GetFzgFlags, LoadFzgSatz, MapOldFzgId};
   SetFzgLibHooks(&kFzg);
-  const std::vector<uint32_t> ids = LoadedVehicles();
+  const std::vector<uint32_t> ids = bench::LoadedVehicles();
   if (ids.empty()) {
     printf("no vehicles loaded\n");
     return 1;
@@ -149,23 +143,29 @@ int main() {
   SetSimDisplay(1);
   InstallCellBodies();
   MakeWin();
-  // As an edit window's render thread does: train cells come from the snapshot of the window's trains.
-  ZugSnap snap{};
-  if (ZugSnapBuild(&snap, X0 - 1, Y0 - 1, X0 + COLS + 1, Y0 + ROWS + 1)) return bench::Invalid("no train snapshot");
-  BindZugSnap(&snap);
   printf("layout: %d x %d cells on 3 levels, %d trains of %zu vehicle kinds\n", COLS, ROWS, GetZugCount(),
          ids.size());
 
   RedrawWindows(4);  // warm the caches
+  // Each full redraw is followed by a plain copy of the frame's pixels into another buffer: on a busy machine
+  // both meet the same conditions, and how many copies a redraw takes can still be read.
+  const EditWin* e = GetEditWin(0);
+  std::vector<uint32_t> plain((size_t)e->pixCount);
   int redraws = 0;
-  double t0 = Now(), t;
+  double redrawTime = 0, copyTime = 0, bestRedraw = 1e9, bestCopy = 1e9;
+  const double t0 = Now();
   do {
+    const double a = Now();
     RedrawWindows(4);
+    const double b = Now();
+    memcpy(plain.data(), e->pixBuf, (size_t)e->pixCount * sizeof(uint32_t));
+    const double c = Now();
+    redrawTime += b - a, copyTime += c - b;
+    bestRedraw = std::min(bestRedraw, b - a), bestCopy = std::min(bestCopy, c - b);
     redraws++;
-  } while ((t = Now() - t0) < 2.0);
+  } while (Now() - t0 < 2.0);
   // The picture redrawn is the layout's: the same once more, every train drawn over its cells (they change
   // without the train), and not the picture of an empty raster.
-  const EditWin* e = GetEditWin(0);
   auto picture = [e] { return std::vector<uint32_t>(e->pixBuf, e->pixBuf + e->pixCount); };
   const std::vector<uint32_t> drawn = picture();
   RedrawWindows(4);
@@ -193,11 +193,12 @@ int main() {
   const bool blank = picture() == noTrains || picture() == drawn;
   NetzPutBack();
   if (blank) return bench::Invalid("the layout is drawn as an empty raster");
-  const double perSec = redraws / t;
-  printf("cells view 1280 x 1024 zoom 1: %.1f full redraws/s, %.2f us per cell\n", perSec,
-         1e6 / perSec / ((COLS + 1) * (ROWS + 1)));
-  BindZugSnap(nullptr);
-  ZugSnapFree(&snap);
+  const double perSec = redraws / redrawTime;
+  printf("cells view 1280 x 1024 zoom 1: %.1f full redraws/s, %.2f us per cell (the fastest redraw %.2f ms)\n", perSec,
+         1e6 / perSec / ((COLS + 1) * (ROWS + 1)), 1000 * bestRedraw);
+  printf("a plain copy of the frame's pixels (%.1f MB) in the same run: %.3f ms (the fastest %.3f ms); a redraw "
+         "takes as long as %.1f copies\n",
+         e->pixCount * 4 / 1e6, 1000 * copyTime / redraws, 1000 * bestCopy, redrawTime / copyTime);
   FreeAllZug();
   NetzClear();
   return 0;

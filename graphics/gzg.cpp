@@ -476,7 +476,7 @@ int DecodeSymGrafik(uint32_t code, int state, int block, void* work1, void* work
   for (int p = 0; p < SYM_PARTS; ++p) {
     uint32_t* old = b->pic[p][zi];
     b->pic[p][zi] = nullptr;  // unhooked before it goes: render threads read the pictures
-    if (old) MemFree(old);
+    FreeSymPic(old);
   }
   b->partCount[zi] = h.parts;
   for (int p = 0; p < h.parts; ++p) {

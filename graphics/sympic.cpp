@@ -133,7 +133,7 @@ void FreeSymZoom(int which) {
           for (auto& part : b.pic) {
             uint32_t* p = part[zi];
             part[zi] = nullptr;  // unhooked before it goes: render threads read the pictures
-            if (p) MemFree(p);
+            FreeSymPic(p);
           }
         var.blocks[0].name[zi][0] = 0;
       }

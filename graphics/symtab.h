@@ -56,3 +56,13 @@ void FreeSymTab();
 int FreeSymSlot(int slot);
 /** Frees every picture of every block of every variant, then the record; null is ignored. */
 void FreeSymRec(SymRec* rec);
+/** Frees one picture (run-coded words, as a block holds them) and the pixels kept of it; null is ignored. */
+void FreeSymPic(uint32_t* pic);
+/** Drops the pixels kept of a picture that its owner frees itself. */
+void ForgetSymPic(const uint32_t* pic);
+/**
+ * GUI thread: the first n pixels of a picture unpacked, kept from the first call until the picture is freed,
+ * so that a picture drawn again is not unpacked again. Null when they cannot be kept. The kept pixels of all
+ * pictures are dropped once they pass a bound (and unpacked again when asked for).
+ */
+const uint32_t* SymPicPixels(const uint32_t* pic, int n);

@@ -302,7 +302,7 @@ int FreeUserElem(int n) {
           for (SymBlock& b : var.blocks) {
             for (auto& part : b.pic)
               for (uint32_t*& p : part)
-                if (p) MemFree(p), p = nullptr;
+                FreeSymPic(p), p = nullptr;
             for (int32_t& c : b.partCount) c = 0;
           }
           var.blockCount = 1;

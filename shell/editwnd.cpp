@@ -21,7 +21,6 @@
 #include "shell/statwnd.h"
 #include "ui/wndslots.h"
 #include "sim/zug.h"
-#include "sim/zugsnap.h"
 #include "views/blockmark.h"
 #include "dialogs/celledit.h"
 #include "views/frame.h"
@@ -39,8 +38,6 @@ int gLast = -1;        // the one active before it
 int gDragArea = 0;     // 2..5 while a block edge is dragged
 POINT gPress = {-1, -1};
 HINSTANCE gInst = nullptr;
-// Each window's train cells for its render thread; the front one is read under the window's lock A.
-ZugSnapPair gZugSnaps[EDIT_SLOTS] = {};
 
 /** The active edit window changes here only: the views keep the same index. */
 void SetActive(int w) {
@@ -81,15 +78,8 @@ int FrameWanted(void* ctx) { return EditFrameWanted(static_cast<EditWin*>(ctx));
 
 void FrameCopy(void* ctx) { EditFrameCopy(static_cast<EditWin*>(ctx)); }
 
-/** Under lock A: the DIB copy into the bitmap, the passes and the bitmap onto the window. */
-void FramePresent(void* ctx) {
-  EditWin& e = *static_cast<EditWin*>(ctx);
-  // Marker codes met on this thread resolve from the window's snapshot while lock A is held.
-  int w = EditWinIndex(&e);
-  BindZugSnap(w >= 0 ? FrontZugSnap(&gZugSnaps[w]) : nullptr);
-  EditFramePresent(&e);
-  BindZugSnap(nullptr);
-}
+/** Under lock A: the DIB copy into the bitmap, the passes (from the window's frame snapshot) and the bitmap onto the window. */
+void FramePresent(void* ctx) { EditFramePresent(static_cast<EditWin*>(ctx)); }
 
 const FrameHooks kFrameHooks = {FrameWanted, FrameCopy, FramePresent};
 
@@ -287,8 +277,7 @@ void OnDestroy(HWND hwnd) {
   e.bitmap = nullptr;
   e.memDC = nullptr;
   e.prevBitmap = nullptr;
-  FreeZugSnapPair(&gZugSnaps[w]);  // its render thread has ended
-  FreeFrameSnaps(w);
+  FreeFrameSnaps(w);  // its render thread has ended
   NuDeleteLock(&e.lockA);
   NuLeaveLock(&e.lockB);
   NuDeleteLock(&e.lockB);
@@ -331,19 +320,6 @@ bool StartBorderScroll(HWND hwnd, int w, int x, int y, WPARAM keys) {
   return true;
 }
 }  // namespace
-
-void PublishEditZugSnaps() {
-  for (int w = 0; w < EDIT_SLOTS; w++) {
-    EditWin& e = *GetEditWin(w);
-    if (!e.hwnd || !e.frames.render || !e.view || e.view->viewMode != 1) continue;
-    const EditView& v = *e.view;
-    // Vehicles reach up to two rows above their cell, so trains just below the view count too.
-    PublishZugSnap(&gZugSnaps[w], &e.lockA, v.originX - 1, v.originY - 1, v.originX + v.cellsX + 1,
-                   v.originY + v.cellsY + 2);
-  }
-  // What the frames draw over the pixels (texts, labels, cursor) is gathered here as well.
-  PublishFrameSnaps();
-}
 
 int GetActiveEditWnd() { return gActive; }
 int GetLastEditWnd() { return gLast; }

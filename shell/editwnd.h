@@ -43,12 +43,6 @@ void StopEditWinThreads(EditWin* win);
 
 /** The edit window that has the focus, -1 none. */
 int GetActiveEditWnd();
-/**
- * After a simulation step: each edit window in cell mode gets a snapshot of the train cells in its
- * view when trains or the view changed, swapped in under its lock A when that is free (else next step);
- * every window gets the texts, labels and cursor its frames draw the same way (views/frame.h).
- */
-void PublishEditZugSnaps();
 /** The edit window that was active before, -1 none. */
 int GetLastEditWnd();
 /** The main window was activated: the active window becomes the last-active one. */

@@ -20,6 +20,13 @@ namespace {
 const FollowNav kOwnNav = {GotoPos, ScrollSubCell, SetCursorXY};
 const FollowNav* gNav = &kOwnNav;
 
+// The followed train's caption (its speed, state and distance) changes with nearly every cell it runs, and
+// setting a caption repaints the whole window frame with its menu bar and scroll bars, which costs more than
+// many simulation steps: it is refreshed at most this often, the last change always within that time.
+const DWORD TITLE_INTERVAL_MS = 250;
+DWORD gTitleTick = 0;
+int gTitleDue = 0;
+
 int Sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 /** Pixel map: the map scrolls by whole pixels towards the head, and the cursor goes to it. */
@@ -70,9 +77,17 @@ int FollowZugView() {
   const EditView* fv = GetEditView(GetFollowWnd());
   // Smooth following in a cells view needs the train's every sub-step, not only its cell steps.
   SetZugFollowSmooth(t && fv && fv->viewMode == 1 && (GetFollowOpt() & FOLLOW_SMOOTH));
-  if (!t || !TakeFollowUpdate()) return 0;
+  if (!t) return 0;
+  const bool update = TakeFollowUpdate();
   // The caption's speed and distance stay current while the view is held too.
-  RefreshWndTitles(-1);
+  gTitleDue |= update;
+  const DWORD now = NuGetTickCount();
+  if (gTitleDue && now - gTitleTick >= TITLE_INTERVAL_MS) {
+    RefreshWndTitles(-1);
+    gTitleTick = now;
+    gTitleDue = 0;
+  }
+  if (!update) return 0;
   // Held by user input: the view stays where the user put it (following again catches up at once).
   if (GetFollowState() == 2) return 0;
   int w = GetFollowWnd();

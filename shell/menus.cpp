@@ -264,25 +264,37 @@ int FormatUhrTitle(const WndTitleState* st, wchar_t* buf, int cap) {
   return Emit(s, buf, cap);
 }
 
+namespace {
+/**
+ * A caption set only when it changes: setting one repaints the window's frame, menu bar and scroll bars, which
+ * the followed train's window would otherwise do at every step of the train for all windows.
+ */
+void SetCaption(HWND wnd, const wchar_t* text) {
+  wchar_t now[kTitleCap + 1];
+  if (NuGetWindowText(wnd, now, kTitleCap + 1) >= 0 && wcsncmp(now, text, kTitleCap + 1) == 0) return;
+  NuSetWindowText(wnd, text);
+}
+}  // namespace
+
 void SetMainWndTitle(HWND wnd, const WndTitleState* st) {
   if (!wnd) return;
   wchar_t buf[kTitleCap];
   FormatMainTitle(st, buf, kTitleCap);
-  NuSetWindowText(wnd, buf);
+  SetCaption(wnd, buf);
 }
 
 void SetEditWndTitle(HWND wnd, int slot, const WndTitleState* st) {
   if (!wnd) return;
   wchar_t buf[kTitleCap];
   FormatEditTitle(st, slot, buf, kTitleCap);
-  NuSetWindowText(wnd, buf);
+  SetCaption(wnd, buf);
 }
 
 void SetUhrWndTitle(HWND wnd, const WndTitleState* st) {
   if (!wnd) return;
   wchar_t buf[kTitleCap];
   FormatUhrTitle(st, buf, kTitleCap);
-  NuSetWindowText(wnd, buf);
+  SetCaption(wnd, buf);
 }
 
 void SetWndTitles(int which) {

@@ -20,12 +20,18 @@ int AltHotKey(int vk) {
 int RunMessageLoop() {
   MSG m;
   for (;;) {
-    // Flat out: one step whenever nothing waits; the pump message does nothing meanwhile.
+    // Flat out: steps while nothing waits; the pump message does nothing meanwhile. A look at the queue is a
+    // round trip to the window system that costs several steps, so it is taken once the tick count moved on
+    // (a millisecond or a few), which keeps input as prompt as before.
+    DWORD looked = NuGetTickCount() - 1;
     while (PumpIdleStepping()) {
       {
         WorkScope work;
         PumpStep();
       }
+      const DWORD now = NuGetTickCount();
+      if (now == looked) continue;
+      looked = now;
       if (NuPeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) break;
     }
     BOOL r = NuGetMessage(&m, nullptr, 0, 0);

@@ -28,6 +28,7 @@
 #include "sim/zug.h"
 #include "viewer/viewer.h"
 #include "views/anim.h"
+#include "views/frame.h"
 #include "views/viewnav.h"
 
 namespace {
@@ -110,22 +111,44 @@ unsigned __stdcall RenderThread(void* arg) {
   for (;;) {
     DWORD r = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
     if (r != WAIT_OBJECT_0 + 1 || ft->ending) break;
-    RunFrame(&ft->hooks, ft->ctx, ft->lockA, ft->lockB, nullptr);
+    const int frame = RunFrame(&ft->hooks, ft->ctx, ft->lockA, ft->lockB, nullptr);
+    if (frame >= 0 && frame < 4) InterlockedIncrement(&ft->results[frame]);
   }
   return 0;
 }
 
+/** Milliseconds from the performance counter. */
+double PacingNow() {
+  static const double perMs = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return (double)f.QuadPart / 1000.0;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return (double)t.QuadPart / perMs;
+}
+
 unsigned __stdcall PacingThread(void* arg) {
   FrameThreads* ft = static_cast<FrameThreads*>(arg);
+  // Each wait ends one frame interval after the previous release was due, not after it was made: what a wait
+  // oversleeps does not add up, and the frame rate in force is the rate the window gets.
+  double due = PacingNow();
   for (;;) {
     NuReleaseSemaphore(ft->pacing, 1, nullptr);
-    DWORD ms = (DWORD)FrameInterval;
+    const DWORD interval = (DWORD)FrameInterval;
+    const double now = PacingNow();
+    due += interval;
+    // Held (suspended) for a while, or the rate changed: the beat starts afresh.
+    if (due < now - interval || due > now + interval) due = now + interval;
+    const DWORD ms = due > now ? (DWORD)(due - now) : 0;
     HANDLE fw = FrameWanted;
     DWORD r;
     if (fw && FollowWnd == ft->index) {
-      // The followed window can be woken early, when its view moved.
+      // The followed window can be woken early, when its view moved; its beat restarts there.
       HANDLE waits[2] = {ft->stop, fw};
       r = WaitForMultipleObjects(2, waits, FALSE, ms);
+      if (r == WAIT_OBJECT_0 + 1) due = PacingNow();
     } else {
       r = NuWaitForSingleObject(ft->stop, ms);
     }
@@ -208,7 +231,7 @@ void PumpOnTimer() {
     // windows may still have changed under it (a new layout stands in them while its scale dialog asks):
     // what the frames draw over their pixels follows them.
     if (PumpHeld()) {
-      PublishEditZugSnaps();
+      PublishFrameSnaps();
       break;
     }
     int steps = PumpSliceSteps(c.running, c.speed, c.calibration, &Pump.speed1Rest);
@@ -239,8 +262,8 @@ void PumpStep() {
   // The followed window renders at once when it moved, not at its next paced frame.
   if (GetFollowZug() && FollowZugView()) WantFrame();
   if (EdgeDirs) EdgeScrollStep(EdgeDirs);
-  // The render threads draw trains only from their window's snapshot, renewed here after trains changed.
-  PublishEditZugSnaps();
+  // What the frames draw over the pixels (texts, labels, cursor) is gathered for each window's render thread.
+  PublishFrameSnaps();
 }
 
 int PumpHeld() { return IsModal() || GetMenuHelpId() ? 1 : 0; }

@@ -46,6 +46,7 @@ struct FrameThreads {
   volatile LONG ending;  // set when the threads are asked to end
   int pacerHeld;         // the pacing thread is suspended by SuspendWorkers
   int lockAHeld;         // the GUI thread holds lock A for SuspendWorkers
+  volatile LONG results[4];  // the render thread's frames counted by their result (`FrameResult`)
 };
 
 /** Number of edit-window slots. */

@@ -5,6 +5,10 @@
  */
 #include "views/celltile.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "graphics/farben.h"
 #include "platform/blocks.h"
 #include "platform/mem.h"
@@ -51,6 +55,30 @@ TileSlot gTiles[3] = {
 uint32_t* gScratch = nullptr;
 
 TileSlot& SlotOf(int s) { return gTiles[s == 1 ? 0 : s == 2 ? 1 : 2]; }
+
+/** A finished pixel: with its shade mark darkened (red 70, green 50, blue 35, top byte cleared), else as it is. */
+inline PixColor ShadeMarked(PixColor v) {
+  if (!(v & 0x80000000u)) return v;
+  const uint32_t r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+  return (r > 70 ? r - 70 : 0) << 16 | (g > 50 ? g - 50 : 0) << 8 | (b > 35 ? b - 35 : 0);
+}
+
+/** `ShadeMarked` of every pixel of a tile (n a multiple of 4), each first masked with keep. */
+void ShadeTile(PixColor* px, int n, uint32_t keep) {
+#ifdef __SSE2__
+  // Four pixels at a time: the marked ones lose 70, 50, 35 from red, green, blue (not below 0) and their top byte.
+  const __m128i dark = _mm_set1_epi32(0x00463223), low = _mm_set1_epi32(0x00FFFFFF), k = _mm_set1_epi32((int)keep);
+  for (int i = 0; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i)), k);
+    const __m128i marked = _mm_srai_epi32(v, 31);
+    const __m128i shaded = _mm_and_si128(_mm_subs_epu8(v, dark), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i),
+                     _mm_or_si128(_mm_and_si128(marked, shaded), _mm_andnot_si128(marked, v)));
+  }
+#else
+  for (int i = 0; i < n; i++) px[i] = ShadeMarked(px[i] & keep);
+#endif
+}
 
 const BITMAPINFO* Info(const TileSlot& t) { return reinterpret_cast<const BITMAPINFO*>(&t.bmi); }
 
@@ -134,15 +162,31 @@ void ResolveTile(int s, int level, int cellFlags) {
     if (cellFlags & 16) flags |= 24;
     on = (opt & TN_DAYNIGHT) || (cellFlags & 16);
   }
-  // Tiles are mostly runs of one value: each run is converted once.
-  PixColor prevIn = PIX_TRANSPARENT, prevOut = 0;
-  int n = t.cols * t.rows;
+  const int n = t.cols * t.rows;
+  if (!on || flags == 0) {
+    // Only the shade marks: a colour stays as it is (the transform without flags drops its class bits), a
+    // marked one is darkened.
+    ShadeTile(t.pix, n, on ? 0x80FFFFFFu : 0xFFFFFFFFu);
+    return;
+  }
+  // Tiles are mostly runs of one value, and hold few values: each is converted once.
+  PixColor prevIn = PIX_TRANSPARENT, prevOut = 0;  // the first pixel's predecessor, as the rule has it
+  const int kSeen = 64;
+  PixColor seenIn[kSeen], seenOut[kSeen];
+  const PixColor clear = ShadeMarked(DayNightColor(PIX_TRANSPARENT, flags, tn.minutes, tn.length));
+  for (PixColor& v : seenIn) v = PIX_TRANSPARENT;
+  for (PixColor& v : seenOut) v = clear;
   for (int i = 0; i < n; i++) {
     PixColor v = t.pix[i];
     if (v != prevIn) {
       prevIn = v;
-      PixColor r = on ? DayNightColor(v, flags, tn.minutes, tn.length) : v;
-      prevOut = (r & 0x80000000u) ? ShadePixel(r) : r;
+      const int k = (int)((v * 0x9E3779B1u) >> 26);
+      if (seenIn[k] == v) {
+        prevOut = seenOut[k];
+      } else {
+        prevOut = ShadeMarked(DayNightColor(v, flags, tn.minutes, tn.length));
+        seenIn[k] = v, seenOut[k] = prevOut;
+      }
     }
     t.pix[i] = prevOut;
   }

@@ -5,6 +5,7 @@
 #include "views/compose.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "graphics/farben.h"
 #include "graphics/grafik.h"
@@ -39,25 +40,30 @@ const uint32_t LAST_GRSET_CODE = 0x3907;  // graphic sets end here; later codes 
 const uint32_t FIRST_GRAPHIC = 12800, LAST_FLAGGED = 30983;
 const uint32_t USER_FIRST = 0xD900, USER_LAST = 0xFFAB;
 
-PixColor gScratch1[SYM_SCRATCH1_PIXELS];  // unpacked zoom-1 parts
 int gMissingCount = 0;                      // placeholders drawn since the last reset
 TileBgFn gTileBg = TileBgSample;
 
-/** A part's picture into a tile of cols x rows, rows counted upward. */
-void PutPart(PixColor* tile, int cols, int rows, PixColor* buf, int cap, const uint32_t* pic, int x, int y,
-             int width, int height, int left, int top, int ground) {
-  if (!pic || !buf || width <= 0 || height <= 0) return;
+/**
+ * A part's picture into a tile of cols x rows, rows counted upward. A picture larger than the scratch buffer of
+ * cap pixels that its scale unpacks into keeps only the rows that fit (rows are stored top first).
+ */
+void PutPart(PixColor* tile, int cols, int rows, int cap, const uint32_t* pic, int x, int y, int width, int height,
+             int left, int top, int ground) {
+  if (!pic || width <= 0 || height <= 0) return;
   int u0 = x - left, t0 = y - top;
   if (u0 >= cols || u0 + width <= 0 || t0 >= rows || t0 + height <= 0) return;
-  // A picture larger than its buffer keeps only the rows that fit (rows are stored top first).
-  int keepRows = std::min(height, cap / width);
-  if (keepRows <= 0 || UnpackPixels(buf, keepRows * width, pic) < 0) return;
-  for (int k = 0; k < keepRows; k++) {
-    int t = t0 + height - 1 - k;
-    if (t < 0 || t >= rows) continue;
-    const PixColor* src = buf + k * width;
-    for (int c = std::max(0, -u0), cEnd = std::min(width, cols - u0); c < cEnd; c++)
-      PutTilePixel(&tile[t * cols + u0 + c], src[c], ground, 0);
+  const int keepRows = std::min(height, cap / width);
+  if (keepRows <= 0) return;
+  // Picture row k lands on tile row t0 + height - 1 - k: only the rows inside the tile are read.
+  const int kFirst = std::max(0, t0 + height - rows), kEnd = std::min(keepRows, t0 + height);
+  if (kFirst >= kEnd) return;
+  const PixColor* px = SymPicPixels(pic, keepRows * width);
+  if (!px) return;
+  const int cFirst = std::max(0, -u0), cEnd = std::min(width, cols - u0);
+  for (int k = kFirst; k < kEnd; k++) {
+    const PixColor* src = px + k * width;
+    PixColor* dest = tile + (t0 + height - 1 - k) * cols + u0;
+    for (int c = cFirst; c < cEnd; c++) PutTilePixelInline(dest + c, src[c], ground, 0);
   }
 }
 
@@ -65,6 +71,15 @@ void PutPart(PixColor* tile, int cols, int rows, PixColor* buf, int cap, const u
 const SymRec* SlotRec(int index) {
   if (!SymTab || index < 0 || index >= SYMTAB_SLOTS) return nullptr;
   return SymTab[index];
+}
+
+/** `GetSymOrient` of a graphic or user symbol (codes from 14600, not 0xC000) whose slot's record is rec. */
+int OrientOf(int x, int y, const SymRec* rec) {
+  if (!rec || !rec->variants || rec->variantCount < 1) return 0;
+  const int n = rec->variants[0].blockCount;
+  if (n < 2) return 0;
+  const int k = (x & 1) ? ((y & 1) ? 4 : 2) : ((y & 1) ? 3 : 1);
+  return k <= n ? k : 5 - k;
 }
 
 /** A coordinate of a picture of zoom `zoom` at scale s (zoom 2 halves the product, truncating). */
@@ -191,57 +206,212 @@ void DrawPlaceholderGlyphs(uint32_t code, int p1) {
 }  // namespace
 
 void DrawSymPart1(const uint32_t* pic, int x, int y, int width, int height, int left, int top, int ground) {
-  PutPart(CellTile1, 32, 16, gScratch1, SYM_SCRATCH1_PIXELS, pic, x, y, width, height, left, top, ground);
+  PutPart(CellTile1, 32, 16, SYM_SCRATCH1_PIXELS, pic, x, y, width, height, left, top, ground);
 }
 void DrawSymPart2(const uint32_t* pic, int x, int y, int width, int height, int left, int top, int ground) {
-  PutPart(CellTile2, 64, 32, GetSymScratch(), SYM_SCRATCH_BYTES / 4, pic, x, y, width, height, left, top, ground);
+  if (!GetSymScratch()) return;  // drawn only while the graphics stand
+  PutPart(CellTile2, 64, 32, SYM_SCRATCH_BYTES / 4, pic, x, y, width, height, left, top, ground);
 }
 void DrawSymPart4(const uint32_t* pic, int x, int y, int width, int height, int left, int top, int ground) {
-  PutPart(CellTile4, 128, 64, GetSymScratch(), SYM_SCRATCH_BYTES / 4, pic, x, y, width, height, left, top, ground);
+  if (!GetSymScratch()) return;
+  PutPart(CellTile4, 128, 64, SYM_SCRATCH_BYTES / 4, pic, x, y, width, height, left, top, ground);
 }
 
-int DrawSymPlane(uint32_t code, int p1, int block, int dx, int dy, int plane, int hide, int x, int y, int z, int s,
-                 uint32_t* flagsOut) {
-  if (flagsOut) *flagsOut = 0;
-  int index, variant, counter = 0;
+namespace {
+
+//--- What a composition's cells and pictures resolve to, worked out once for it
+//
+// A cell's composition reads about fifty cells around it and asks for about a hundred planes, most of them of
+// the same few codes and most of them reaching nowhere near the cell; an area's cells read the same cells again.
+// While a composition runs nothing changes the layout, the pictures or the settings, so what each cell's code,
+// state and overlay are and what a code, state and block draw (the block, its pictures' zoom, the box each plane
+// can cover) are worked out once for the composition (an area counts as one). Outside one, every call works
+// them out anew.
+
+/** What a code, state and block of a cell resolve to at a scale: nothing, the placeholder, or a block to draw. */
+struct SymDraw {
+  enum Kind : int8_t { NONE, MISSING, BLOCK };
+  Kind kind;
+  int8_t zi;  // the pictures drawn: 0 zoom 1, 1 zoom 2, 2 zoom 4
+  int8_t s;   // the scale, base mode's sign dropped
+  int8_t parts;
+  int32_t p1;  // the state, as the placeholder shows it
+  const SymBlock* blk;
+  // For each plane 1..5 the box (at scale s, part coordinates) that its parts, plume and clock can cover;
+  // a plane that covers nothing has x0 > x1.
+  struct Box {
+    int16_t x0, x1, y0, y1;
+  } reach[6];
+};
+
+/** Unites a rectangle (at scale s) into a plane's box. */
+void Reach(SymDraw::Box& b, int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  if (b.x0 > b.x1) {
+    b = {(int16_t)x, (int16_t)(x + w - 1), (int16_t)y, (int16_t)(y + h - 1)};
+    return;
+  }
+  b.x0 = (int16_t)std::min<int>(b.x0, x), b.x1 = (int16_t)std::max<int>(b.x1, x + w - 1);
+  b.y0 = (int16_t)std::min<int>(b.y0, y), b.y1 = (int16_t)std::max<int>(b.y1, y + h - 1);
+}
+
+/** The slot and variant found: the block of a state with the boxes of its planes, or the placeholder. */
+SymDraw FromSlot(int index, int variant, int block, int p1, int s) {
+  SymDraw d{};
+  d.kind = SymDraw::MISSING;
+  d.s = (int8_t)s;
+  d.p1 = p1;
+  for (SymDraw::Box& b : d.reach) b = {1, 0, 1, 0};
+  const SymRec* rec = SlotRec(index);
+  if (!rec || !rec->variants || variant < 0 || variant >= rec->variantCount) return d;
+  const SymVariant& var = rec->variants[variant];
+  const int blockCount = std::min<int>(var.blockCount, SYM_BLOCKS);
+  const SymBlock& blk = var.blocks[block >= 1 && block <= blockCount ? block - 1 : 0];
+  if (blk.partCount[0] <= 0) return d;
+  int zi = 0;
+  if (s == 4 && blk.pic[0][2]) zi = 2;
+  else if (s > 1 && blk.pic[0][1]) zi = 1;
+  d.kind = SymDraw::BLOCK;
+  d.blk = &blk;
+  d.zi = (int8_t)zi;
+  d.parts = (int8_t)std::max(0, std::min<int>(blk.partCount[zi], SYM_PARTS));
+  const int zoom = 1 << zi;
+  for (int i = 0; i < d.parts; i++) {
+    const SymPartPos& p = blk.pos[i][zi];
+    if (p.plane < 1 || p.plane > 5) continue;
+    Reach(d.reach[p.plane], ScaleField(p.x, zoom, s), ScaleField(p.y, zoom, s), ScaleField(p.width, zoom, s),
+          ScaleField(p.height, zoom, s));
+  }
+  if (blk.flags & 3) Reach(d.reach[2], blk.particleX * s, blk.particleY * s, blk.particleLen * s, 5 * s);
+  const int16_t* clock = blk.clockGeom[zi];
+  if ((blk.flags & 4) && blk.clockPlane >= 1 && blk.clockPlane <= 5 && clock[2] > 0)
+    Reach(d.reach[blk.clockPlane], ScaleField(clock[0] - clock[2] / 2, zoom, s),
+          ScaleField(clock[1] - clock[3] / 2, zoom, s), ScaleField(clock[2], zoom, s), ScaleField(clock[3], zoom, s));
+  return d;
+}
+
+/**
+ * The first steps of `DrawSymPlane`: what (code, p1, block) of cell (x, y, z) draws at scale s (negative: base
+ * mode). variant and block come back as the step that picks them left them (a graphic symbol's animation phase,
+ * its block by the cell's parity as 8 + the parity's number); mode 0 graphic, 1 base, 2 element; -1 nothing.
+ */
+int PickSym(uint32_t code, int* p1, int* block, int hide, int x, int y, int z, int* s, int* variant, int* counter) {
+  *counter = 0;
+  *variant = 0;
+  int mode;
   if (code > LAST_GRSET_CODE) {
-    if (hide || code == CODE_EMPTY || code == CODE_SEE_THROUGH || code > 0xFFFF) return 0;
+    if (hide || code == CODE_EMPTY || code == CODE_SEE_THROUGH || code > 0xFFFF) return -1;
+    *variant = AnimSymPhase(x, y, z, code, counter);
+    if (*block == 0) *block = 8 + ((x & 1) ? ((y & 1) ? 4 : 2) : ((y & 1) ? 3 : 1));
+    mode = 0;
+  } else if (*s < 0) {  // base mode: the element's alternative graphic
+    *variant = (int)(code >> 9);
+    *p1 = 0;
+    *s = -*s;
+    mode = 1;
+  } else {
+    mode = 2;
+  }
+  return *s == 1 || *s == 2 || *s == 4 ? mode : -1;
+}
+
+/** The rest of the resolution: the slot and the block. */
+SymDraw ResolvePicked(int mode, uint32_t code, int p1, int block, int variant, int x, int y, int s) {
+  int index;
+  if (mode == 0) {
     index = GrSymCodeToIndex(code);
-    variant = AnimSymPhase(x, y, z, code, &counter);
-    if (block == 0) block = GetSymOrient(x, y, code);
-  } else if (s < 0) {  // base mode: the element's alternative graphic
-    variant = (int)(code >> 9);
+    if (block >= 8) block = OrientOf(x, y, SlotRec(index));
+  } else if (mode == 1) {
     index = SymCodeToIndexAlt(code);
-    p1 = 0;
-    s = -s;
   } else {
     index = SymCodeToIndex(code, p1);
     variant = GetSymVariant(code, p1, nullptr);
   }
-  if (index < 0 || (s != 1 && s != 2 && s != 4)) return 0;
-  const Window win = {dx * s, 32 * s + dx * s - 1, dy * s, 16 * s + dy * s - 1};
+  if (index < 0) return SymDraw{};
+  return FromSlot(index, variant, block, p1, s);
+}
 
-  const SymRec* rec = SlotRec(index);
-  if (!rec || !rec->variants || variant < 0 || variant >= rec->variantCount) {
-    DrawMissingSym(code, p1, dx, dy, plane, s);
+int gMemoDepth = 0;     // compositions running (an area's cells run inside one)
+uint64_t gMemoGen = 1;  // what another generation left is stale
+
+// The resolutions of the running composition (the first one is nothing), found again by what they came from.
+std::vector<SymDraw> gDraws;
+struct DrawKey {
+  uint64_t gen, key;
+  int32_t index;
+};
+const int DRAW_KEY_BITS = 10;
+DrawKey gDrawKeys[1 << DRAW_KEY_BITS];
+
+/** Inside a composition: the index in gDraws of what (code, p1, block) of cell (x, y, z) draws at scale s. */
+int DrawIndex(uint32_t code, int p1, int block, int hide, int x, int y, int z, int s, int* counter) {
+  int variant;
+  const int mode = PickSym(code, &p1, &block, hide, x, y, z, &s, &variant, counter);
+  if (mode < 0) return 0;
+  const bool keyed = variant >= 0 && variant < 256 && block >= 0 && block < 16 && p1 >= 0 && p1 < (1 << 30);
+  const uint64_t key = (uint64_t)code | (uint64_t)mode << 16 | (uint64_t)s << 18 | (uint64_t)block << 21 |
+                       (uint64_t)variant << 25 | (uint64_t)p1 << 33;
+  DrawKey& k = gDrawKeys[(key * 0x9E3779B97F4A7C15ull) >> (64 - DRAW_KEY_BITS)];
+  if (keyed && k.gen == gMemoGen && k.key == key) return k.index;
+  gDraws.push_back(ResolvePicked(mode, code, p1, block, variant, x, y, s));
+  const int index = (int)gDraws.size() - 1;
+  if (keyed) k = {gMemoGen, key, index};
+  return index;
+}
+
+/** A cell of the composition's region: its drawn code, look and resolutions, each worked out when first asked for. */
+struct GridCell {
+  uint64_t gen;
+  uint32_t drawCode;
+  int32_t flat, own;  // its code with state 0, and its look (own state and block): indexes in gDraws, -1 not yet
+  int32_t flatCounter, ownCounter;
+  int32_t hasLook;
+  CellLook look;
+};
+/** The cells a composition reads: columns x0 .., rows y0 .., levels z0 .. (w x h x levels). */
+struct Grid {
+  int x0, y0, z0, w, h, levels;
+  std::vector<GridCell> cells;
+};
+Grid gGrid;
+
+/** The cell's entry when it lies in the running composition's region, else null. */
+GridCell* GridAt(int x, int y, int z) {
+  if (!gMemoDepth) return nullptr;
+  const unsigned u = (unsigned)(x - gGrid.x0), v = (unsigned)(y - gGrid.y0), l = (unsigned)(z - gGrid.z0);
+  if (u >= (unsigned)gGrid.w || v >= (unsigned)gGrid.h || l >= (unsigned)gGrid.levels) return nullptr;
+  GridCell& g = gGrid.cells[((size_t)l * gGrid.h + v) * gGrid.w + u];
+  if (g.gen != gMemoGen) {
+    g.gen = gMemoGen;
+    g.drawCode = GetDrawCode(x, y, z);
+    g.flat = g.own = -1;
+    g.hasLook = 0;
+  }
+  return &g;
+}
+
+/** Whether a plane's box meets the window. */
+bool Meets(const SymDraw::Box& b, const Window& w) {
+  return b.x0 <= b.x1 && b.x0 <= w.right && b.x1 >= w.left && b.y0 <= w.bottom && b.y1 >= w.top;
+}
+
+/** The rest of `DrawSymPlane` once resolved: the placeholder, or the parts of the plane that meet the window. */
+int DrawResolved(const SymDraw& d, int counter, uint32_t code, int dx, int dy, int plane, int x, int y, int z,
+                 uint32_t* flagsOut) {
+  if (flagsOut) *flagsOut = 0;
+  if (d.kind == SymDraw::NONE) return 0;
+  const int s = d.s;
+  if (d.kind == SymDraw::MISSING) {
+    DrawMissingSym(code, d.p1, dx, dy, plane, s);
     return 0;
   }
-  const SymVariant& var = rec->variants[variant];
-  const int blockCount = std::min<int>(var.blockCount, SYM_BLOCKS);
-  const SymBlock& blk = var.blocks[block >= 1 && block <= blockCount ? block - 1 : 0];
-  if (blk.partCount[0] <= 0) {
-    DrawMissingSym(code, p1, dx, dy, plane, s);
-    return 0;
-  }
-
-  int zi = 0;  // 0 zoom 1, 1 zoom 2, 2 zoom 4
-  if (s == 4 && blk.pic[0][2]) zi = 2;
-  else if (s > 1 && blk.pic[0][1]) zi = 1;
-  const int zoom = 1 << zi;
-  const int parts = std::max(0, std::min<int>(blk.partCount[zi], SYM_PARTS));
-
+  const SymBlock& blk = *d.blk;
+  const int zi = d.zi, zoom = 1 << zi, parts = d.parts;
   if (flagsOut) *flagsOut = blk.flags;
   RandLcg(-(x ^ (y * 8)));
+  const Window win = {dx * s, 32 * s + dx * s - 1, dy * s, 16 * s + dy * s - 1};
+  // Most planes asked for have nothing that reaches this cell's tile.
+  if (plane < 1 || plane > 5 || !Meets(d.reach[plane], win)) return 0;
   const int ground = z == 0;
 
   int drawn = 0;
@@ -279,6 +449,21 @@ int DrawSymPlane(uint32_t code, int p1, int block, int dx, int dy, int plane, in
     }
   }
   return drawn;
+}
+
+}  // namespace
+
+int DrawSymPlane(uint32_t code, int p1, int block, int dx, int dy, int plane, int hide, int x, int y, int z, int s,
+                 uint32_t* flagsOut) {
+  int counter;
+  if (gMemoDepth) {
+    const int index = DrawIndex(code, p1, block, hide, x, y, z, s, &counter);
+    return DrawResolved(gDraws[index], counter, code, dx, dy, plane, x, y, z, flagsOut);
+  }
+  int variant;
+  const int mode = PickSym(code, &p1, &block, hide, x, y, z, &s, &variant, &counter);
+  const SymDraw d = mode < 0 ? SymDraw{} : ResolvePicked(mode, code, p1, block, variant, x, y, s);
+  return DrawResolved(d, counter, code, dx, dy, plane, x, y, z, flagsOut);
 }
 
 void FillTile(PixColor v, int s) {
@@ -353,18 +538,37 @@ void DrawMissingSym(uint32_t code, int p1, int dx, int dy, int plane, int s) {
 }
 
 void DrawTileGlyph(int x, int y, int glyph, PixColor colour) {
-  for (const Glyph& g : kGlyphs) {
-    if (g.number != glyph) continue;
-    int dy = 0, dx = 0;
-    for (const char* r = g.rows; *r; r++) {
-      if (*r == '/') {
-        dy++, dx = 0;
-        continue;
+  // The glyphs as rows of bits (bit c for column c), read from their pictures once.
+  struct Bits {
+    int rows = 0;
+    uint8_t row[8] = {};
+  };
+  static const std::vector<Bits> kBits = [] {
+    std::vector<Bits> bits(128);
+    for (const Glyph& g : kGlyphs) {
+      Bits& b = bits[g.number];
+      int dx = 0;
+      b.rows = 1;
+      for (const char* r = g.rows; *r; r++) {
+        if (*r == '/') {
+          b.rows++, dx = 0;
+          continue;
+        }
+        if (*r == '#') b.row[b.rows - 1] |= (uint8_t)(1 << dx);
+        dx++;
       }
-      int u = x + dx++, t = y + dy;
-      if (*r == '#' && u >= 0 && u < 32 && t >= 0 && t < 16) CellTile1[(15 - t) * 32 + u] = colour;
     }
-    return;
+    return bits;
+  }();
+  if (glyph < 0 || glyph >= (int)kBits.size()) return;
+  const Bits& b = kBits[glyph];
+  for (int dy = 0; dy < b.rows; dy++) {
+    const int t = y + dy;
+    if (t < 0 || t >= 16) continue;
+    for (unsigned bits = b.row[dy]; bits; bits &= bits - 1) {
+      const int u = x + __builtin_ctz(bits);
+      if (u >= 0 && u < 32) CellTile1[(15 - t) * 32 + u] = colour;
+    }
   }
 }
 
@@ -388,7 +592,54 @@ CellLook LookAt(int x, int y, int z, uint32_t code) {
 }
 
 /** The drawn look of a cell: through `GetDrawCode`, so a train shows the code under it. */
-CellLook DrawnLookAt(int x, int y, int z) { return LookAt(x, y, z, GetDrawCode(x, y, z)); }
+CellLook DrawnLookAt(int x, int y, int z) {
+  GridCell* g = GridAt(x, y, z);
+  if (!g) return LookAt(x, y, z, GetDrawCode(x, y, z));
+  if (!g->hasLook) {
+    g->look = LookAt(x, y, z, g->drawCode);
+    g->hasLook = 1;
+  }
+  return g->look;
+}
+
+/** The resolution of a cell of the region: own false its drawn code with state 0, true its look. */
+int CellDraw(GridCell* g, int x, int y, int z, int hide, int s, bool own) {
+  if (own && !g->hasLook) {
+    g->look = LookAt(x, y, z, g->drawCode);
+    g->hasLook = 1;
+  }
+  int32_t& index = own ? g->own : g->flat;
+  if (index < 0) {
+    int c;
+    index = own ? DrawIndex(g->look.code, g->look.p1, g->look.p2, hide, x, y, z, s, &c)
+                : DrawIndex(g->drawCode, 0, 0, hide, x, y, z, s, &c);
+    (own ? g->ownCounter : g->flatCounter) = c;
+  }
+  return index;
+}
+
+/**
+ * Plane n of the cell (x, y, z), drawn with the shift (dx, dy): own false its drawn code with state 0, own true
+ * its look (the code with its state and block).
+ */
+int CellPlane(int x, int y, int z, int dx, int dy, int n, int hide, int s, bool own) {
+  GridCell* g = GridAt(x, y, z);
+  if (!g) {
+    const CellLook l = own ? DrawnLookAt(x, y, z) : CellLook{GetDrawCode(x, y, z), 0, 0, CODE_EMPTY};
+    return DrawSymPlane(l.code, l.p1, l.p2, dx, dy, n, hide, x, y, z, s, nullptr);
+  }
+  const int index = CellDraw(g, x, y, z, hide, s, own);
+  return DrawResolved(gDraws[index], own ? g->ownCounter : g->flatCounter, own ? g->look.code : g->drawCode, dx, dy,
+                      n, x, y, z, nullptr);
+}
+
+/** Whether plane 2 or 3 of a resolution, shifted by (dx, dy), reaches into the tile. */
+bool Reaches23(const SymDraw& d, int dx, int dy) {
+  if (d.kind != SymDraw::BLOCK) return false;
+  const int s = d.s;
+  const Window win = {dx * s, 32 * s + dx * s - 1, dy * s, 16 * s + dy * s - 1};
+  return Meets(d.reach[2], win) || Meets(d.reach[3], win);
+}
 
 /** Index 0, 1, 2 of the member of scale 1, 2, 4 in the families below. */
 int Member(int s) { return s == 1 ? 0 : s == 2 ? 1 : 2; }
@@ -422,7 +673,8 @@ struct Level {
       const CellLook& l = Look(j);
       return DrawSymPlane(l.code, l.p1, l.p2, 0, 16 * j, n, hide, x, y + j, z, s, flags);
     }
-    return DrawSymPlane(GetDrawCode(x + i, y + j, z), 0, 0, -32 * i, 16 * j, n, hide, x + i, y + j, z, s, flags);
+    if (flags) *flags = 0;  // asked for only of the cell and the rows beside it
+    return CellPlane(x + i, y + j, z, -32 * i, 16 * j, n, hide, s, false);
   }
   /** Plane n of a code of row j with state 0 (the stateless look of a cell). */
   int PlaneOf(uint32_t code, int j, int n) const {
@@ -574,9 +826,30 @@ void ComposeTrainCell(const CellLook& cell, const CellLook& above, const CellLoo
   }
 }
 
+void BeginCompose(int x1, int y1, int x2, int y2, int z1, int z2) {
+  if (gMemoDepth++ > 0) return;
+  // The cells composed read one column beside them, the row above and the rows below that pictures rise from.
+  gGrid.x0 = x1 - 1, gGrid.y0 = y1 - 1, gGrid.z0 = z1;
+  gGrid.w = std::max(0, x2 - x1 + 3), gGrid.h = std::max(0, y2 - y1 + 2 + RISE_ROWS);
+  gGrid.levels = std::max(0, z2 - z1 + 1);
+  const size_t n = (size_t)gGrid.w * gGrid.h * gGrid.levels;
+  if (gGrid.cells.size() < n) gGrid.cells.resize(n);  // each cell is filled when first read
+  gMemoGen++;
+  gDraws.clear();
+  gDraws.push_back(SymDraw{});  // index 0: nothing to draw
+}
+
+void EndCompose() {
+  if (gMemoDepth > 0) gMemoDepth--;
+}
+
 void ComposeCell(HDC dc, int px, int py, int x, int y, int zTo, int zFrom, int markerFlags, int w) {
   const EditView* v = GetEditView(w);
   if (!v) return;
+  BeginCompose(x, y, x, y, std::min(zFrom, zTo), zTo);
+  struct End {
+    ~End() { EndCompose(); }
+  } end;
   const int hide = v->symbolsShown ? 0 : 1;
   const int zs = std::min(v->zoom, GetMaxZoom());
   const int s = zs >= 4 ? 4 : zs >= 2 ? 2 : 1;
@@ -647,14 +920,33 @@ void ComposeCell(HDC dc, int px, int py, int x, int y, int zTo, int zFrom, int m
     L.Plane(-1, 1, 2);
     L.Plane(0, 1, 2);
 
+    // Pictures rise from the rows below, most of them not this far. A row whose three cells have nothing that
+    // reaches this tile draws nothing: of its calls only the generator's seeding counts, and of that only the
+    // last seeding of the rows, which stands when the loop ends.
+    int seedX = 0, seedY = 0;
+    bool seedDue = false;
     for (int j = 2; j <= RISE_ROWS && y + j <= NETZ_XY_MAX; j++) {
-      const CellLook low = DrawnLookAt(x, y + j, z);
+      GridCell *gr = GridAt(x + 1, y + j, z), *gl = GridAt(x - 1, y + j, z), *gc = GridAt(x, y + j, z);
+      if (gr && gl && gc) {
+        const SymDraw& dr = gDraws[CellDraw(gr, x + 1, y + j, z, hide, s, false)];
+        const SymDraw& dl = gDraws[CellDraw(gl, x - 1, y + j, z, hide, s, false)];
+        const SymDraw& dc = gDraws[CellDraw(gc, x, y + j, z, hide, s, true)];
+        // The row's last call that seeds: the cell's own, else the left neighbour's, else the right one's.
+        const bool seeds = dc.kind == SymDraw::BLOCK || dl.kind == SymDraw::BLOCK || dr.kind == SymDraw::BLOCK;
+        const int sx = dc.kind == SymDraw::BLOCK ? x : dl.kind == SymDraw::BLOCK ? x - 1 : x + 1;
+        if (!Reaches23(dr, -32, 16 * j) && !Reaches23(dl, 32, 16 * j) && !Reaches23(dc, 0, 16 * j)) {
+          if (seeds) seedX = sx, seedY = y + j, seedDue = true;
+          continue;
+        }
+        if (seeds) seedDue = false;  // the row's own calls seed
+      }
       for (int n : {3, 2}) {
         L.Plane(1, j, n);
         L.Plane(-1, j, n);
-        DrawSymPlane(low.code, low.p1, low.p2, 0, 16 * j, n, hide, x, y + j, z, s, nullptr);
+        CellPlane(x, y + j, z, 0, 16 * j, n, hide, s, true);
       }
     }
+    if (seedDue) RandLcg(-(seedX ^ (seedY * 8)));
   }
 
   const int bits = GridMarkBits(x, y, zFrom);

@@ -81,6 +81,13 @@ struct CellLook {
 };
 
 /**
+ * A run of compositions that count as one: the cells x1..x2, y1..y2 on levels z1..z2 of one window (an area's
+ * cells). What the cells they read and the codes they draw resolve to is worked out once for all of them. Pairs
+ * nest (an inner pair adds nothing); between them nothing may change the layout, the pictures or the settings.
+ */
+void BeginCompose(int x1, int y1, int x2, int y2, int z1, int z2);
+void EndCompose();
+/**
  * Composes cell (x, y) of window w (0..5) for the levels zFrom (the visible level) up to zTo (the
  * window's level) at the window's scale, and blits it at pixel (px, py) of the window's buffer (dc
  * null) with its marker flags (1 info text, 2 / 4 log point; 16 is added when seen through cells above).

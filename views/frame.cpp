@@ -11,6 +11,7 @@
 #include "network/netz.h"
 #include "objects/strings.h"
 #include "platform/blocks.h"
+#include "platform/nu.h"
 #include "platform/nulock.h"
 #include "ui/wndslots.h"
 #include "network/dispflags.h"
@@ -28,7 +29,12 @@ struct SnapPair {
   FrameSnap buf[2];
   int front = 0;
   int pending = 0;  // a built snapshot could not be swapped in: build again at the next call
+  int stale = 0;    // what the front one shows may have changed since it was built: built anew soon
+  DWORD built = 0;  // tick count when the front one was built
 };
+
+// A snapshot waits at most this long for a frame to take it before it is built anew for what changed since.
+const DWORD SNAP_REBUILD_MS = 5;
 SnapPair gSnaps[EDIT_SLOTS];
 // Buffer copies per window, counted by the render threads: a copy means the buffer was written since.
 volatile LONG gCopies[EDIT_SLOTS] = {};
@@ -149,6 +155,14 @@ void SnapCursor(int w, const FrameKey& k, FrameSnap* s) {
   s->cursorRight = p.x + 32 * z - 1, s->cursorBottom = p.y + 16 * z - 1;
 }
 
+/** The top-left pixel of cell (x, y) in the view of k, as `GridToPixel` gives it. */
+POINT CellPixel(const FrameKey& k, int x, int y) {
+  const int z = k.zoom;
+  if (k.viewMode == 2) return {((x - k.originX) * 16 + k.subX) / z, ((y - k.originY) * 16 + k.subY) / z};
+  if (k.viewMode == 3) return {(x - k.originX) / z, (y - k.originY) / z};
+  return {((x - k.originX) * 32 + k.subX) * z, ((y - k.originY) * 16 + k.subY) * z};
+}
+
 /** GUI thread: what the passes of window w draw now, into s. */
 void BuildSnap(int w, const FrameKey& k, FrameSnap* s) {
   s->valid = 0;
@@ -177,12 +191,11 @@ void BuildSnap(int w, const FrameKey& k, FrameSnap* s) {
       for (int x = x0; x <= x1; x++) {
         int v = k.level;
         while (v > NETZ_Z_MIN) {
-          CellCode c = GetCellCode(x, y, v);
+          CellCode c = GetNetz(x, y, v);  // a train's marker is never see-through
           if (c != CC_SEE1 && c != CC_SEE2) break;
           v--;
         }
-        POINT p = {x, y};
-        GridToPixel(w, &p);
+        const POINT p = CellPixel(k, x, y);
         StringCell sc;
         if (s->textPass && !GetStringCell(x, y, v, &sc)) {
           DayNight cdn = dn;
@@ -207,6 +220,21 @@ void BuildSnap(int w, const FrameKey& k, FrameSnap* s) {
     }
   }
   s->valid = 1;
+}
+
+/** Whether two snapshots draw the same over the pixels: the same passes, texts, labels and cursor. */
+bool SameDrawing(const FrameSnap& a, const FrameSnap& b) {
+  auto same = [](const auto& x, const auto& y) {
+    return x.size() == y.size() && (x.empty() || !memcmp(x.data(), y.data(), x.size() * sizeof x[0]));
+  };
+  return a.valid == b.valid && a.zoom == b.zoom && a.textPass == b.textPass && a.elemPass == b.elemPass &&
+         a.zugPass == b.zugPass && a.elemFrames == b.elemFrames && a.zugFrames == b.zugFrames &&
+         a.cursorResult == b.cursorResult && a.cursorKind == b.cursorKind && a.cursorLeft == b.cursorLeft &&
+         a.cursorTop == b.cursorTop && a.cursorRight == b.cursorRight && a.cursorBottom == b.cursorBottom &&
+         a.cursorLeft2 == b.cursorLeft2 && a.cursorTop2 == b.cursorTop2 && a.cursorColour == b.cursorColour &&
+         a.textFont == b.textFont && a.labelFont == b.labelFont && a.hasGlyphs == b.hasGlyphs &&
+         same(a.texts, b.texts) && same(a.elemLabels, b.elemLabels) && same(a.zugLabels, b.zugLabels) &&
+         (!a.hasGlyphs || !memcmp(&a.glyphs, &b.glyphs, sizeof a.glyphs));
 }
 
 /** The window and snapshot a pass draws with; false when there is nothing to draw into. */
@@ -267,13 +295,24 @@ int PublishFrameSnap(int w) {
   const FrameKey k = MakeKey(w, *e);
   SnapPair& p = gSnaps[w];
   const FrameSnap& f = p.buf[p.front & 1];
-  // Dirty: the buffer was written since the last frame, so cells, texts or labels may have changed.
-  if (!p.pending && f.valid && !e->dirty && !memcmp(&f.key, &k, sizeof k)) return FPUB_DONE;
   // What the frame shows besides the buffer changed: the view, the cursor or a display setting. (The copy
-  // count changes with every frame drawn, so it cannot ask for one.)
+  // count changes with every frame drawn, so it cannot ask for one; the trains ask below.)
   FrameKey was = f.key, now = k;
-  was.copies = now.copies = 0;
+  was.copies = now.copies = was.zugGen = now.zugGen = was.zugStamp = now.zugStamp = 0;
   const bool moved = !f.valid || memcmp(&was, &now, sizeof now) != 0;
+  // Trains change what a frame draws only through their labels.
+  const bool trains = f.zugPass && (f.key.zugGen != k.zugGen || f.key.zugStamp != k.zugStamp);
+  if (!moved && !p.pending) {
+    // Dirty: the buffer was written since the last frame, so cells, texts or labels may have changed.
+    if (!trains && !e->dirty && !p.stale && f.key.copies == k.copies) return FPUB_DONE;
+    // A frame is on its way and has not taken the front snapshot yet: building another at every step (the
+    // simulation steps many times a frame) is work no frame shows. It is built once that frame has taken the
+    // front one, or a few milliseconds after the front one was built, whichever comes first.
+    if (e->dirty && f.key.copies == k.copies && NuGetTickCount() - p.built < SNAP_REBUILD_MS) {
+      p.stale = 1;
+      return FPUB_DONE;
+    }
+  }
   FrameSnap& back = p.buf[(p.front & 1) ^ 1];
   try {
     BuildSnap(w, k, &back);
@@ -286,11 +325,15 @@ int PublishFrameSnap(int w) {
     p.pending = 1;
     return FPUB_BUSY;
   }
-  p.front = (p.front & 1) ^ 1;
-  p.pending = 0;
   // A cursor that moved without a buffer write (a symbol placed, then the cursor stepped on) still wants
   // a frame: else the window keeps showing the frame where the cursor was when the pixels were last shown.
-  if (moved) e->dirty = 1;
+  // So do labels and texts that changed (a train's label moves or counts down).
+  const bool differs = moved || !SameDrawing(back, f);
+  p.front = (p.front & 1) ^ 1;
+  p.pending = 0;
+  p.stale = 0;
+  p.built = NuGetTickCount();
+  if (differs) e->dirty = 1;
   NuLeaveLock(&e->lockA);
   return FPUB_DONE;
 }
@@ -305,7 +348,8 @@ void PublishFrameSnaps() {
 void FreeFrameSnaps(int w) {
   if (w < 0 || w >= EDIT_SLOTS) return;
   for (FrameSnap& s : gSnaps[w].buf) s = FrameSnap{};
-  gSnaps[w].front = gSnaps[w].pending = 0;
+  gSnaps[w].front = gSnaps[w].pending = gSnaps[w].stale = 0;
+  gSnaps[w].built = 0;
 }
 
 const FrameSnap* FrontFrameSnap(int w) {

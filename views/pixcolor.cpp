@@ -47,16 +47,7 @@ PixColor ResolveColor(PixColor v, int ground) {
 }
 
 void PutTilePixel(PixColor* dest, PixColor v, int ground, int clearClass) {
-  if (!dest) return;
-  if (!(v & 0x80000000u)) {
-    *dest = clearClass ? v & ~0x70000000u : v;
-  } else if (v == PIX_SHADE) {
-    *dest = *dest == PIX_TRANSPARENT ? PIX_SHADE : *dest | 0x80000000u;
-  } else if (v >= PIX_SYMBOLIC && v < PIX_SYMBOLIC + PIX_SYMBOLIC_COUNT) {
-    PixColor r = ResolveColor(v, ground);
-    if (r != PIX_NONE) *dest = r;
-  }
-  // Any other marker (transparent, no colour) leaves the pixel alone.
+  if (dest) PutTilePixelInline(dest, v, ground, clearClass);
 }
 
 PixColor ResolveShade(PixColor v) {

@@ -19,6 +19,18 @@ const int PIX_SYMBOLIC_COUNT = 23;
 PixColor ResolveColor(PixColor v, int ground);
 /** Puts v onto a tile pixel by the combination rule; clearClass removes class bits 28..30 of a colour. */
 void PutTilePixel(PixColor* dest, PixColor v, int ground, int clearClass);
+/** `PutTilePixel` inline, for the pixels of pictures put row by row (dest not null). */
+inline void PutTilePixelInline(PixColor* dest, PixColor v, int ground, int clearClass) {
+  if (!(v & 0x80000000u)) {
+    *dest = clearClass ? v & ~0x70000000u : v;
+  } else if (v == PIX_SHADE) {
+    *dest = *dest == PIX_TRANSPARENT ? PIX_SHADE : *dest | 0x80000000u;
+  } else if (v - PIX_SYMBOLIC < (PixColor)PIX_SYMBOLIC_COUNT) {
+    const PixColor r = ResolveColor(v, ground);
+    if (r != PIX_NONE) *dest = r;
+  }
+  // Any other marker (transparent, no colour) leaves the pixel alone.
+}
 /** A finished tile's pixel: shaded colours darkened (red 70, green 50, blue 35), the top byte cleared. */
 PixColor ResolveShade(PixColor v);
 /**

@@ -111,36 +111,46 @@ void RedrawAt(int x, int y, int z, int flags) {
   if (x < 0 || x > NETZ_XY_MAX || y < 0 || y > NETZ_XY_MAX || z < NETZ_Z_MIN || z > NETZ_Z_MAX) return;
   RedrawBodies body;
   GetRedrawBodies(&body);
-  int v = z;
-  while (v > NETZ_Z_MIN && IsSeeThrough(GetNetz(x, y, v))) v--;
-  CellCode c = GetNetz(x, y, v);
+  int v = z - 1;  // the visible level and its code, found for the first window that shows the cell
+  CellCode c = CC_EMPTY;
   int markers = -1;  // looked up for the first cells view only
   for (int w = 0; w < EDIT_SLOTS; w++) {
     EditWin* e = Win(w);
     if (!e || !e->ready || e->view->level < z) continue;
-    int level = NetzViewLevel(w, x, y, z);
-    if (level == -5) continue;
     const EditView& vw = *e->view;
-    int zoom = vw.zoom > 0 ? vw.zoom : 1;
+    // Whether the view shows the cell at all is asked first: most windows show few of the cells asked for.
     if (vw.viewMode == 1) {
       if (!(flags & RD_CELLS)) continue;
       if (x < vw.originX - 1 || x >= vw.originX + vw.cellsX || y < vw.originY - 1 || y >= vw.originY + vw.cellsY)
         continue;
+    } else if (vw.viewMode == 2) {
+      if (!(flags & RD_PLAN)) continue;
+      if (x < vw.originX || x >= vw.originX + vw.cellsX || y < vw.originY || y >= vw.originY + vw.cellsY) continue;
+    } else if (vw.viewMode != 3 || !(flags & RD_PIXMAP)) {
+      continue;
+    }
+    int level = NetzViewLevel(w, x, y, z);
+    if (level == -5) continue;
+    if (v < z) {
+      v = z;
+      while (v > NETZ_Z_MIN && IsSeeThrough(GetNetz(x, y, v))) v--;
+      c = GetNetz(x, y, v);
+    }
+    int zoom = vw.zoom > 0 ? vw.zoom : 1;
+    if (vw.viewMode == 1) {
       if (markers < 0) markers = CellMarkerFlags(x, y, v);
       int py = ((y - vw.originY) * 16 + vw.subY) * zoom;
       int px = ((x - vw.originX) * 32 + vw.subX) * zoom;
       if (py <= e->clientH) body.composeCell(w, px, py, x, y, level, v, markers);
     } else if (vw.viewMode == 2) {
-      if (!(flags & RD_PLAN)) continue;
-      if (x < vw.originX || x >= vw.originX + vw.cellsX || y < vw.originY || y >= vw.originY + vw.cellsY) continue;
       int py = ((y - vw.originY) * 16 + vw.subY) / zoom;
       int px = ((x - vw.originX) * 16 + vw.subX) / zoom;
       CellCode code = c;
       int sig = 0;
       uint32_t colour = PlanCellLook(x, y, v, &code, &sig, 0);
       body.planCell(w, px, py, v, x, y, PIX_TRANSPARENT, colour, sig, code);
-    } else if (vw.viewMode == 3) {
-      if (flags & RD_PIXMAP) body.pixCell(w, x, y, c, v);
+    } else {
+      body.pixCell(w, x, y, c, v);
     }
   }
 }
@@ -218,6 +228,13 @@ void ClearEditWnds() {
 }
 
 void PutBufPixel(int w, int x, int y, uint32_t v) {
+  // The GUI thread is the buffer's only writer: a pixel that holds v already needs neither the lock (a render
+  // thread that finds it taken skips its frame) nor a frame. The pixel maps ask this for every cell a train steps
+  // within.
+  if (const EditWin* e = GetEditWin(w); e && e->pixBuf && e->pixCount == e->clientW * e->clientH && x >= 0 &&
+                                        x < e->clientW && y >= 0 && y < e->clientH &&
+                                        e->pixBuf[(size_t)(e->clientH - 1 - y) * e->clientW + x] == v)
+    return;
   WithBuf(w, [&](uint32_t* buf, int W, int H) {
     if (x < 0 || x >= W || y < 0 || y >= H) return false;
     buf[(H - 1 - y) * W + x] = v;

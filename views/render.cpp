@@ -206,6 +206,7 @@ void RedrawCellsArea(int w, int left, int top, int right, int bottom) {
   if (v->subY && r1 > 0) r1--;
   const int c2 = std::min(right / 32 / z + ox, NETZ_XY_MAX), r2 = std::min(bottom / 16 / z + oy, NETZ_XY_MAX);
   int py = ((r1 - oy) * 16 + v->subY) * z;
+  BeginCompose(c1, r1, std::min(c2, NETZ_XY_MAX), r2, NETZ_Z_MIN, level);  // the cells share what they read
   for (int r = r1; r <= r2; r++, py += 16 * z) {
     int px = ((c1 - ox) * 32 + v->subX) * z;
     for (int c = c1; c <= c2; c++, px += 32 * z) {
@@ -214,6 +215,7 @@ void RedrawCellsArea(int w, int left, int top, int right, int bottom) {
       ComposeCell(nullptr, px, py, c, r, level, lv, CellMarkerFlags(c, r, lv), w);
     }
   }
+  EndCompose();
 }
 
 void InstallCellBodies() {

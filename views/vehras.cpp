@@ -89,7 +89,7 @@ void PutSideRows(Family f, int s, const uint32_t* pic, int stride, int h, int x0
       const int t = base - r + drop;
       if (tile.Inside(u, t)) {
         const PixColor v = row ? row[c] : (c & 1) ? kGrey : kGreen;
-        PutTilePixel(tile.At(u, t), v, 1, plain);
+        PutTilePixelInline(tile.At(u, t), v, 1, plain);
       }
       if (diag && ((u + 1) & 1) == 0) r += climbs ? 1 : -1;
     }
@@ -174,7 +174,7 @@ void DrawEnd(bool up, int s, EndFn smaller, uint32_t id, uint32_t dir, int x0, i
       PixColor v;
       if (rec) v = (isFront ? front : second)[line * w + k];
       else v = (k & 1) ? kGrey : isFront ? kBlue : kRed;
-      PutTilePixel(tile.At(c0 + k, t), v, 1, plain);
+      PutTilePixelInline(tile.At(c0 + k, t), v, 1, plain);
     }
   }
 }

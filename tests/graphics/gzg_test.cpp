@@ -130,6 +130,28 @@ TEST(GzgPack, RandomRoundTrip) {
   }
 }
 
+TEST(GzgPack, KeptPixelsAreThePicturesUntilItIsForgotten) {
+  const std::vector<uint32_t> px = {A, A, A, A, B, T, T, S0};
+  std::vector<uint32_t> words(px.size() + 1);  // room for either picture's words at the same place
+  const std::vector<uint32_t> first = Pack(px);
+  std::copy(first.begin(), first.end(), words.begin());
+  const uint32_t* kept = SymPicPixels(words.data(), (int)px.size());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(std::vector<uint32_t>(kept, kept + px.size()), px);
+  EXPECT_EQ(SymPicPixels(words.data(), 4), kept) << "asked again, fewer pixels: the same kept pixels";
+  EXPECT_EQ(SymPicPixels(nullptr, 4), nullptr);
+  // A picture its owner changes or frees is forgotten first: then the words are read again.
+  const std::vector<uint32_t> other = Pack({B, B, B, B, A, T, T, S0});
+  ASSERT_LE(other.size(), words.size());
+  std::copy(other.begin(), other.end(), words.begin());
+  ForgetSymPic(words.data());
+  kept = SymPicPixels(words.data(), (int)px.size());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept[0], B);
+  EXPECT_EQ(kept[4], A);
+  ForgetSymPic(words.data());
+}
+
 TEST_F(Gzg, Zoom1PlainImage) {
   GzgSpec s;
   s.parts.push_back(DistinctPart(1, 0, 0, 32, 16));

@@ -162,7 +162,7 @@ TEST(FrameStress, SixWindowsAt60WhileTrainsTextsAndLabelsChange) {
       RedrawWindows(2);
     }
     GetEditWin(k % EDIT_SLOTS)->view->cursorX = X + k % 5;
-    PublishEditZugSnaps();
+    PublishFrameSnaps();
     PumpMessages(1);
     Sleep(5);
   }
@@ -172,7 +172,7 @@ TEST(FrameStress, SixWindowsAt60WhileTrainsTextsAndLabelsChange) {
   EXPECT_FALSE(FrontFrameSnap(3)->elemLabels.empty()) << "track plan";
   for (ZugRec* t : trains) Remove(t);
   trains.clear();
-  PublishEditZugSnaps();
+  PublishFrameSnaps();
 
   // Every window still shows frames.
   for (int w = 0; w < EDIT_SLOTS; w++) {
@@ -197,7 +197,7 @@ TEST(FrameStress, SixWindowsAt60WhileTrainsTextsAndLabelsChange) {
     std::fflush(stdout);
     const DWORD until = GetTickCount() + 1000u * (DWORD)atoi(hold);
     while ((int)(until - GetTickCount()) > 0) {
-      PublishEditZugSnaps();
+      PublishFrameSnaps();
       PumpMessages(20);
     }
     FreeAllZug();

@@ -22,6 +22,14 @@ std::wstring ItemText(HMENU m, UINT id, UINT how = MF_BYCOMMAND) {
   return buf;
 }
 
+// The caption texts a window was sent.
+int gTextsSent = 0;
+WNDPROC gStaticProc = nullptr;
+LRESULT CALLBACK CountTexts(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_SETTEXT) gTextsSent++;
+  return CallWindowProcW(gStaticProc, h, m, wp, lp);
+}
+
 std::vector<std::wstring> RecentList() {
   std::vector<std::wstring> v;
   for (int i = 0; i < RECENT_FILES && GetRecentEntry(i)[0]; i++) v.push_back(GetRecentEntry(i));
@@ -244,6 +252,17 @@ TEST(Captions, WhichWindowsChange) {
     SetWndTitles(c.which);
     EXPECT_EQ(changed(), c.changed) << "which " << c.which;
   }
+  // A caption is set only when it changes (setting one repaints the window's frame).
+  SetWndTitles(-1);
+  gStaticProc = (WNDPROC)SetWindowLongPtrW(g_edit[0], GWLP_WNDPROC, (LONG_PTR)CountTexts);
+  gTextsSent = 0;
+  SetWndTitles(-1);
+  EXPECT_EQ(gTextsSent, 0) << "the same caption again";
+  g_state.layoutPath = L"y.nt3";
+  SetWndTitles(-1);
+  EXPECT_EQ(gTextsSent, 1);
+  EXPECT_NE(Caption(g_edit[0]).find(L"y.nt3"), std::wstring::npos);
+  SetWindowLongPtrW(g_edit[0], GWLP_WNDPROC, (LONG_PTR)gStaticProc);
   SetWndTitleSource(nullptr);
   for (HWND h : {g_main, g_uhr, g_edit[0], g_edit[1], g_edit[2], g_edit[3], g_edit[4], g_edit[5]}) DestroyWindow(h);
 }

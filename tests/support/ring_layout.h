@@ -25,6 +25,7 @@ namespace ringlayout {
 
 const int RING_W = 110, RING_H = 100;  // 416 cells round, 10 more in the bypass
 
+
 inline CellCode Rail(int kind) { return (CellCode)(0x1000 | kind); }
 
 // Kinds of the rails used (clockwise rings: E on top, S on the right, W at the bottom, N on the left).
@@ -50,6 +51,18 @@ struct Rng {
     return s;
   }
   int In(int lo, int hi) { return lo + (int)(Next() % (uint32_t)(hi - lo + 1)); }
+};
+
+/**
+ * The size of a ring; the places of its elements scale with it. The default is the movement engine's ring; from
+ * 50 x 40 cells on everything fits (a smaller ring shows whole in an edit window).
+ */
+struct RingSize {
+  int w = RING_W, h = RING_H;
+  /** A place between lo and hi on the default ring's top or bottom row, scaled to this width. */
+  int InX(Rng& rng, int lo, int hi) const { return rng.In(lo * w / RING_W, hi * w / RING_W); }
+  /** The same down a side. */
+  int InY(Rng& rng, int lo, int hi) const { return rng.In(lo * h / RING_H, hi * h / RING_H); }
 };
 
 /** Where the watch looks in one ring. */
@@ -105,8 +118,8 @@ inline bool SlowSpot(int x, int y, int32_t speed) {
   return rc ? Fail("slow-speed spot", x, y, rc) : true;
 }
 
-inline bool LayRing(int ring, int ox, int oy, Rng& rng, RingMarks* m, long long* cells) {
-  const int r = ox + RING_W - 1, b = oy + RING_H - 1;
+inline bool LayRing(int ring, int ox, int oy, Rng& rng, RingMarks* m, long long* cells, RingSize size = RingSize()) {
+  const int r = ox + size.w - 1, b = oy + size.h - 1;
   auto put = [&](int x, int y, CellCode c) {
     (*cells)++;
     return SetNetz(x, y, 0, c) ? true : Fail("cell", x, y, 0);
@@ -130,12 +143,12 @@ inline bool LayRing(int ring, int ox, int oy, Rng& rng, RingMarks* m, long long*
   int rc = SetSigAnl(0, &a, &m->anl);
   if (rc) return Fail("installation", ox, oy, rc);
   const uint32_t anl = m->anl;
-  m->signalX = ox + rng.In(60, 80);
+  m->signalX = ox + size.InX(rng, 60, 80);
   swprintf(name, 24, L"E%d", ring);
   if (!Elem(m->signalX, b, kMainW, name, {anl}, {})) return false;
   swprintf(name, 24, L"I%d", ring);
   if (!Elem(m->signalX - 1, b, kRequestW, name, {}, {(int32_t)anl})) return false;
-  const int stopX = ox + rng.In(20, 30);
+  const int stopX = ox + size.InX(rng, 20, 30);
   swprintf(name, 24, L"O%d", ring);
   if (!Elem(stopX + 4, oy, kReleaseE, name, {}, {-(int32_t)anl})) return false;
   EvalSigElemAt(m->signalX, b, 0);
@@ -161,7 +174,7 @@ inline bool LayRing(int ring, int ox, int oy, Rng& rng, RingMarks* m, long long*
     return Fail("stop", stopX, oy, rc);
 
   // The counting switch into the bypass one row below, and the switch where it joins again.
-  const int sw = ox + rng.In(45, 60), join = sw + 12;
+  const int sw = ox + size.InX(rng, 45, 60), join = sw + 12;
   m->switchX = sw;
   m->stopX = stopX;
   if (!Switch(sw, oy, Rail(K_SWITCH_E), 11) || !Switch(join, oy, Rail(K_SWITCH_W), 2)) return false;
@@ -170,14 +183,14 @@ inline bool LayRing(int ring, int ox, int oy, Rng& rng, RingMarks* m, long long*
     if (!put(x, oy + 1, Rail(K_WE))) return false;
 
   // A sound point behind it.
-  const int sx = join + rng.In(5, 20);
+  const int sx = join + size.InX(rng, 5, 20);
   int lo = 0, hi = 0;
   IsSoundPSym(Rail(K_SOUND_WE), &lo, &hi);
   if (!SetNetz(sx, oy, 0, Rail(K_SOUND_WE))) return Fail("cell", sx, oy, 0);
   if ((rc = SetSoundP(sx, oy, 0, 0, nullptr, lo, 0xFF, SPF_FIRST))) return Fail("sound point", sx, oy, rc);
 
   // On the right side a slow-speed stretch and a crossing.
-  const int slow = oy + rng.In(15, 30);
+  const int slow = oy + size.InY(rng, 15, 30);
   m->slowY = slow;
   if (!SlowSpot(r, slow, 20000) || !SlowSpot(r, slow + 12, 0)) return false;
   if (!SetNetz(r, slow + 20, 0, Rail(K_CROSS))) return Fail("cell", r, slow + 20, 0);
@@ -186,9 +199,15 @@ inline bool LayRing(int ring, int ox, int oy, Rng& rng, RingMarks* m, long long*
 
 inline WeekTime At(int h, int m) { return kEveryDay | (uint32_t)h << 16 | (uint32_t)m << 8; }
 
-/** A train in its depot on track n of the ring's depot, leaving by its timetable at 08:mm. */
-inline ZugRec* MakeZug(uint32_t number, int dep, int track, int x, int y, int minute, Rng& rng) {
-  const int n = rng.In(3, 6);
+/**
+ * A train in its depot on track n of the ring's depot, leaving by its timetable at 08:mm. With vehicles (two ids of
+ * the loaded library) it is made of them, with their lengths; else of two placeholders of n / 2 cells each.
+ */
+inline ZugRec* MakeZug(uint32_t number, int dep, int track, int x, int y, int minute, Rng& rng,
+                       const uint32_t* vehicles = nullptr) {
+  int n = rng.In(3, 6);
+  const uint32_t pairs[4] = {vehicles ? vehicles[0] : 0, 0, vehicles ? vehicles[1] : 0, 0};
+  if (vehicles) n = (int)((ZugFzgLen(pairs[0]) + ZugFzgLen(pairs[2]) + 31) / 32);
   ZugRec* t = AllocZug(n, 2, x, y, 0);
   if (!t) return nullptr;
   t->homeLine = t->curLine = 1;
@@ -197,6 +216,10 @@ inline ZugRec* MakeZug(uint32_t number, int dep, int track, int x, int y, int mi
   t->category = t->homeCategory = t->kind = t->homeKind = 1;
   t->vehicles[0].length = t->vehicles[1].length = (uint32_t)(16 * n);
   t->length = (uint32_t)(32 * n);
+  if (vehicles && SetZugFzgPairs(t, pairs, 2)) {
+    FreeZugRec(t);
+    return nullptr;
+  }
   t->maxSpeed = (uint32_t)rng.In(40000, 120000);
   t->accel = t->brake = (uint32_t)rng.In(20, 120);
   CalcZugSteps(t);

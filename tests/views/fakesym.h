@@ -24,7 +24,10 @@ class FakeSym {
     kept_ = SymTab[slot];
     SymTab[slot] = &rec_;
   }
-  ~FakeSym() { SymTab[slot_] = kept_; }
+  ~FakeSym() {
+    SymTab[slot_] = kept_;
+    for (const auto& p : pics_) ForgetSymPic(p->data());  // a later picture may come to lie where these lay
+  }
   /** The flag word of a block. */
   void SetFlags(int variant, int block, uint32_t flags) { vars_[variant].blocks[block].flags = flags; }
   void Add(int variant, const PartSpec& p) {

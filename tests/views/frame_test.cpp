@@ -199,7 +199,13 @@ TEST_F(FramePasses, TextCellsDrawnFromTheSnapshot) {
   EXPECT_GT(Count(33, 17, 46, 30, green), 0) << "background";
   EXPECT_GT(Count(33, 17, 46, 30, red), 0) << "characters";
   EXPECT_EQ(Count(48, 16, 63, 31, kWhite), 16 * 16) << "nothing beyond the two characters";
-  // The change's redraw request marks the window; the next snapshot knows the text is gone.
+  // The change's redraw request marks the window; once a frame has taken the snapshot, the next one knows the
+  // text is gone.
+  std::vector<uint32_t> copy((size_t)e_->pixCount);
+  e_->dibCopy = copy.data();
+  e_->dirty = 1;
+  EditFrameCopy(e_);
+  e_->dibCopy = nullptr;
   e_->dirty = 1;
   ASSERT_EQ(PublishFrameSnap(0), FPUB_DONE);
   Clear();

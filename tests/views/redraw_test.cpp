@@ -303,6 +303,14 @@ TEST_F(Redraw, WritersClipAtEveryEdgeAndSetDirty) {
       EXPECT_EQ(1, e->dirty) << op.what;
     }
   }
+  // A pixel that holds the value already is left alone: no frame is asked for.
+  std::fill(e->pixBuf, e->pixBuf + e->pixCount, 7u);
+  e->dirty = 0;
+  PutBufPixel(0, 3, 3, 7);
+  EXPECT_EQ(0, e->dirty);
+  PutBufPixel(0, 3, 3, 8);
+  EXPECT_EQ(8u, Pix(0, 3, 3));
+  EXPECT_EQ(1, e->dirty);
   // The clipped column keeps its step: odd rows from -5 on.
   std::fill(e->pixBuf, e->pixBuf + e->pixCount, 0u);
   BufLineV(0, 3, 40, -5, 7, 2);
