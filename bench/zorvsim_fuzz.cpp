@@ -7,9 +7,11 @@
  * and of damaged files, New, run and stop, speed changes, windows opened and closed.
  *
  * Watches for the process gone (a crash: the exception and a backtrace from the debug events), no answer
- * to a message within 10 s (a hang), a text of a window or box that is a missing-text code, the program's
- * memory growing without bound, a saved layout the program refuses to load again, and a program that
- * does not end cleanly (exit code 0, options file written) when closed. On a fault it writes the seed,
+ * to a message within 10 s (a hang: its main thread worked 10 s of processor time, or stood still for 10 s
+ * while the machine could run it; a program only slowed down by a busy machine is waited for and counted),
+ * a text of a window or box that is a missing-text code, the program's memory growing without bound, a
+ * saved layout the program refuses to load again, and a program that does not end cleanly (exit code 0,
+ * options file written) when closed. On a fault it writes the seed,
  * the last 200 actions and the crash report to fault_<seed>.txt in the work folder and exits with 1.
  *
  * Action i of a run is drawn from (seed, i) alone, so the same seed gives the same run, and a list of
@@ -538,19 +540,105 @@ std::wstring ClassOf(HWND h) {
   return cls;
 }
 
-/** Every window of the program answers a message within the hang limit; otherwise a hang is reported. */
+//--- Hangs told from a busy machine. Helpers and test suites beside a run can slow the program several times over,
+// so a missing answer within the limit alone does not make a hang. The program hangs when its main thread has
+// worked a whole limit of processor time without answering (a loop, or work far too long for one message), or
+// when it has stood still for a limit of real time (no processor time: a wait that does not end) while a
+// thread of the driver's own still gets the processor. Slow answers are counted and noted with the load.
+
+const DWORD kOuterMs = 180000;  // no answer in this much real time is a hang whatever the machine does
+long long gSlowAnswers = 0;     // answers that came after the limit, from a program at work
+DWORD gSlowestMs = 0;          // the longest wait for an answer
+
+uint64_t Ms(const FILETIME& f) { return (((uint64_t)f.dwHighDateTime << 32) | f.dwLowDateTime) / 10000; }
+
+/** Processor time (kernel and user) of a thread, in ms. */
+uint64_t ThreadCpuMs(HANDLE t) {
+  FILETIME c, e, k, u;
+  return t && GetThreadTimes(t, &c, &e, &k, &u) ? Ms(k) + Ms(u) : 0;
+}
+
+/** The machine's load average over the last minute (Linux's, seen through Wine's drive Z:), -1 where unknown. */
+double LoadAverage() {
+  HANDLE f = CreateFileW(L"Z:\\proc\\loadavg", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return -1;
+  char buf[64] = "";
+  DWORD got = 0;
+  ReadFile(f, buf, sizeof buf - 1, &got, nullptr);
+  CloseHandle(f);
+  buf[got < sizeof buf ? got : sizeof buf - 1] = 0;
+  return got ? atof(buf) : -1;
+}
+
+/** The share of the processor a thread that wants it gets now: this one, busy for 300 ms. */
+double OwnShare() {
+  const uint64_t c0 = ThreadCpuMs(GetCurrentThread());
+  const DWORD t0 = GetTickCount();
+  volatile uint64_t x = 0;
+  while (GetTickCount() - t0 < 300) x = x + 1;
+  const DWORD wall = GetTickCount() - t0;
+  return (double)(ThreadCpuMs(GetCurrentThread()) - c0) / (wall ? wall : 1);
+}
+
+/**
+ * Whether window h answers a message. While it does not, the program's main thread is watched: a hang (see
+ * above) is reported with what told it; a program still at work is waited for. False when the window or the
+ * program is gone meanwhile.
+ */
+bool Answers(HWND h, DWORD limit, const std::string& what) {
+  const DWORD t0 = GetTickCount();
+  const uint64_t cpu0 = ThreadCpuMs(gChild.mainThread);
+  std::deque<std::pair<DWORD, uint64_t>> seen;  // (tick, main thread's processor time), once a second
+  for (;;) {
+    DWORD_PTR r = 0;
+    if (SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &r)) {
+      const DWORD wall = GetTickCount() - t0;
+      gSlowestMs = std::max(gSlowestMs, wall);
+      if (wall > limit) gSlowAnswers++;
+      if (wall >= 2000)
+        Note("%s answered after %.1f s, its main thread at work %.1f s of it, load %.1f", what.c_str(),
+             wall / 1000.0, (ThreadCpuMs(gChild.mainThread) - cpu0) / 1000.0, LoadAverage());
+      return true;
+    }
+    if (!IsWindow(h) || Ended()) return false;
+    const DWORD now = GetTickCount(), wall = now - t0;
+    const uint64_t cpu = ThreadCpuMs(gChild.mainThread);
+    seen.push_back({now, cpu});
+    while (seen.size() > 1 && now - seen[1].first >= limit) seen.pop_front();
+    if (wall < limit) continue;
+    char d[512];
+    const double load = LoadAverage();
+    if (cpu - cpu0 >= limit) {
+      snprintf(d, sizeof d, "%s did not answer: its main thread worked %.1f s of processor time in %.1f s without "
+               "answering (load %.1f)", what.c_str(), (cpu - cpu0) / 1000.0, wall / 1000.0, load);
+      Fault("hang", d);
+    }
+    const bool stoodStill = now - seen.front().first >= limit && cpu - seen.front().second < 50;
+    if (stoodStill) {
+      const double share = OwnShare();
+      if (share >= 0.2) {
+        snprintf(d, sizeof d, "%s did not answer in %.1f s: its main thread stood still for the last %.1f s "
+                 "(%llu ms of processor time) while a thread of the driver's got %.0f%% of the processor (load %.1f)",
+                 what.c_str(), wall / 1000.0, (now - seen.front().first) / 1000.0,
+                 (unsigned long long)(cpu - seen.front().second), share * 100, load);
+        Fault("hang", d);
+      }
+    }
+    if (wall >= kOuterMs) {
+      snprintf(d, sizeof d, "%s did not answer in %.0f s, its main thread at work %.1f s of it (load %.1f)",
+               what.c_str(), wall / 1000.0, (cpu - cpu0) / 1000.0, load);
+      Fault("hang", d);
+    }
+  }
+}
+
+/** Every window of the program answers a message (see Answers); otherwise a hang is reported. */
 void CheckAnswering(const char* when) {
   for (const Win& w : TopWindows()) {
     if (Ended()) return;
-    DWORD_PTR r = 0;
     if (!IsWindow(w.hwnd)) continue;
-    if (!SendMessageTimeoutW(w.hwnd, WM_NULL, 0, 0, SMTO_NORMAL, HangLimit(), &r)) {
-      if (!IsWindow(w.hwnd) || Ended()) continue;
-      char d[256];
-      snprintf(d, sizeof d, "window of class %s (%s) did not answer within %lu ms %s",
-               Narrow(w.cls).c_str(), Narrow(TextOf(w.hwnd)).c_str(), (unsigned long)kHangMs, when);
-      Fault("hang", d);
-    }
+    Answers(w.hwnd, HangLimit(),
+            "window of class " + Narrow(w.cls) + " (" + Narrow(TextOf(w.hwnd)) + ") " + when + ":");
   }
 }
 
@@ -636,7 +724,10 @@ void Send(HWND h, UINT msg, WPARAM wp, LPARAM lp) { gSteps.push_back({Step::SEND
 void Post(HWND h, UINT msg, WPARAM wp, LPARAM lp) { gSteps.push_back({Step::POST, h, msg, wp, lp}); }
 
 /** Presses (or lets go) shift (1) and control (2) through the system: the program reads them from the key state. */
+int gModsDown = 0;  // the modifiers the driver holds down now
+
 void Modifiers(int mods, bool down) {
+  gModsDown = down ? gModsDown | mods : gModsDown & ~mods;
   INPUT in[2] = {};
   int n = 0;
   const int mk[2] = {VK_SHIFT, VK_CONTROL};
@@ -681,6 +772,13 @@ HWND OpenThing(bool* menu) {
     }
     if (w.cls == L"#32768" && !m) m = w.hwnd;
   }
+  // F10 or Alt alone takes the menu bar with no menu open yet: the program's thread is in the menu's loop,
+  // which reads the keys posted to the window that owns the bar.
+  GUITHREADINFO gti = {};
+  gti.cbSize = sizeof gti;
+  if (!m && gChild.pi.dwThreadId && GetGUIThreadInfo(gChild.pi.dwThreadId, &gti) &&
+      (gti.flags & GUI_INMENUMODE) && gti.hwndMenuOwner)
+    m = gti.hwndMenuOwner;
   *menu = m != nullptr;
   return m;
 }
@@ -1084,14 +1182,11 @@ void AnswerMenu(HWND menu, Rng& r) {
   PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0x1C0001);
 }
 
-/** The main window answers within the hang limit (asked at most once a second). */
+/** The main window answers (asked at most once a second; see Answers). */
 void Ping(DWORD* last) {
   if (GetTickCount() - *last < 1000) return;
   *last = GetTickCount();
-  DWORD_PTR r = 0;
-  const DWORD limit = HangLimit();
-  if (!SendMessageTimeoutW(gMain, WM_NULL, 0, 0, SMTO_NORMAL, limit, &r) && IsWindow(gMain) && !Ended())
-    Fault("hang", "the main window did not answer within " + std::to_string(limit / 1000) + " s");
+  if (IsWindow(gMain) && !Ended()) Answers(gMain, HangLimit(), "the main window");
 }
 
 /**
@@ -1141,6 +1236,9 @@ void Drive(Rng& r, const Answering& how) {
         continue;
       }
       rounds++;
+      // A user lets go of Shift and Control before answering what a key with them opened: held, they would
+      // change the answer's keys (Control and Enter give no Enter to a menu).
+      if (gModsDown) Modifiers(gModsDown, false);
       Sent* s = nullptr;
       if (isMenu) {
         AnswerMenu(thing, r);
@@ -1704,15 +1802,18 @@ int main(int argc, char** argv) {
     if (GetTickCount() - lastReport > 30000) {
       lastReport = GetTickCount();
       Say("%lld actions in %.0f s (%.2f a second), %d sessions, %lld dialogs, %lld pastes, %lld saves reopened, "
-          "%zu MB\n",
+          "%zu MB, main thread %.1f s at work, %lld slow answers (slowest %.1f s), load %.1f\n",
           done, (lastReport - t0) / 1000.0, done * 1000.0 / (lastReport - t0 + 1), session, gDialogs, gPastes,
-          gReopened, running ? PrivateBytes() >> 20 : 0);
+          gReopened, running ? PrivateBytes() >> 20 : 0, running ? ThreadCpuMs(gChild.mainThread) / 1000.0 : 0.0,
+          gSlowAnswers, gSlowestMs / 1000.0, LoadAverage());
     }
   }
   if (running) EndSession();
   const double secs = (GetTickCount() - t0) / 1000.0;
   Say("done: %lld actions in %.0f s (%.2f a second), %d sessions, %lld dialogs answered, %lld damaged pastes, "
-      "%lld saved layouts reopened; no fault\n",
-      done, secs, done / (secs > 0 ? secs : 1), session, gDialogs, gPastes, gReopened);
+      "%lld saved layouts reopened, %lld answers after the limit from a program at work (slowest answer %.1f s); "
+      "no fault\n",
+      done, secs, done / (secs > 0 ? secs : 1), session, gDialogs, gPastes, gReopened, gSlowAnswers,
+      gSlowestMs / 1000.0);
   return 0;
 }
