@@ -188,7 +188,12 @@ void BuildSnap(int w, const FrameKey& k, FrameSnap* s) {
     const int x1 = std::min(65535, k.originX + k.cellsX), y1 = std::min(65535, k.originY + k.cellsY);
     bool glyphs = false;
     for (int y = y0; y <= y1; y++)
-      for (int x = x0; x <= x1; x++) {
+      for (int x = x0, next = x0; x <= x1; x = next) {
+        // Without texts only cells of the raster carry labels: a tile the raster lacks is passed over whole,
+        // which keeps a wide track plan (a million cells and more in view) from scanning every empty cell.
+        NetzScanCell(&next, y, k.level);
+        if (!s->textPass && next != x + 1) continue;
+        next = x + 1;
         int v = k.level;
         while (v > NETZ_Z_MIN) {
           CellCode c = GetNetz(x, y, v);  // a train's marker is never see-through

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <iterator>
 #include <vector>
 
 #include "graphics/farben.h"
@@ -240,6 +241,24 @@ TEST_F(FramePasses, ElementLabelBoxAndText) {
   e_->view->viewMode = 2;
   ASSERT_EQ(PublishFrameSnap(0), FPUB_DONE);
   EXPECT_EQ(FrontFrameSnap(0)->elemPass, 0);
+}
+
+// A wide track plan passes over the tiles the raster lacks: the labels of the cells it has, tiles apart and
+// at the view's edges, are all there.
+TEST_F(FramePasses, AWideTrackPlanKeepsTheLabelsOfCellsTilesApart) {
+  const int kCells[][2] = {{10, 20}, {31, 20}, {32, 21}, {10 + 32 * 40 + 7, 20 + 32 * 30}, {10 + 2000, 20 + 1500}};
+  int number = 1;
+  for (const auto& c : kCells) {
+    SetNetz(c[0], c[1], 0, 48);
+    ASSERT_EQ(AddWei(c[0], c[1], 0, 0, 4, 8, 1, 0, number++, 12, 0), 0);
+  }
+  SetObjTxte(0x101 | 0x80, 0);
+  EditView& v = *e_->view;
+  v.viewMode = 2, v.zoom = 128, v.originX = 10, v.originY = 20, v.cellsX = 2000, v.cellsY = 1500, v.cursorX = -1;
+  ASSERT_EQ(PublishFrameSnap(0), FPUB_DONE);
+  const FrameSnap* s = FrontFrameSnap(0);
+  ASSERT_EQ(s->elemPass, 1);
+  EXPECT_EQ(s->elemLabels.size(), std::size(kCells));
 }
 
 }  // namespace
