@@ -135,14 +135,19 @@ TEST_F(ViewCommands, EdgeScrollStepsTheCursorAtTheScrollInterval) {
   e->view->cursorX = e->view->originX + 3;
   e->view->cursorY = e->view->originY + 3;
   const int x0 = e->view->cursorX, y0 = e->view->cursorY;
+  DWORD before = 0;  // the tick before the step that moved
   ASSERT_TRUE(WaitFor([&] {
+    before = GetTickCount();
     EdgeScrollStep(2 | 8);
     return e->view->cursorX != x0;
   }));
   EXPECT_EQ(e->view->cursorX, x0 + 1);
   EXPECT_EQ(e->view->cursorY, y0 + 1);
   EdgeScrollStep(2 | 8);
-  EXPECT_EQ(e->view->cursorX, x0 + 1) << "within the interval";
+  // Only a step surely inside the interval can be held to it: a busy machine may take longer than the interval
+  // between two lines (the tick's own step is up to about 16 ms).
+  if (GetTickCount() - before + 20 < 100) EXPECT_EQ(e->view->cursorX, x0 + 1) << "within the interval";
+  else e->view->cursorX = x0 + 1, e->view->cursorY = y0 + 1;
   ASSERT_TRUE(WaitFor([&] {
     EdgeScrollStep(1);
     return e->view->cursorX != x0 + 1;
