@@ -499,7 +499,11 @@ TEST(FirstHour, AStoppedTrainGoesOnFromTheContextMenu) {
     PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
     return WaitGone(m);
   };
+  // The commands act on the train at the cursor, which a running train leaves: the clock is stopped (Alt+S, which
+  // runs it again too) while they are given.
+  const auto clock = [&] { p.Command(p.main, 384); };
   std::vector<uint32_t> running, halted, stopped;
+  clock();
   HWND m = menu(&running);
   ASSERT_NE(m, nullptr) << "no context menu";
   ASSERT_TRUE(close(m));
@@ -507,8 +511,13 @@ TEST(FirstHour, AStoppedTrainGoesOnFromTheContextMenu) {
   ASSERT_NE(m = menu(&halted), nullptr);
   ASSERT_TRUE(close(m));
   p.Command(p.main, 502);  // Continue train
+  clock();
   ASSERT_TRUE(runs()) << "the halted train does not go on";
+  clock();
+  p.Command(p.main, 378);
+  p.Command(p.main, 378);
   p.Command(p.main, 503);  // Stop train now
+  clock();
   ASSERT_NE(m = menu(&stopped), nullptr);
   ASSERT_EQ(running.size(), halted.size());
   EXPECT_NE(running, halted) << "Halt and Continue read alike";
