@@ -154,6 +154,18 @@ void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD) {
   if (IsWindow(dlg)) PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // never left open
 }
 
+/** Runs dialog 13 with script run inside it, its owner a stand-in main window. */
+void RunChooser(const std::function<void(HWND)>& script) {
+  g_script = script;
+  HWND saved = hMainWnd;
+  hMainWnd = CreateWindowW(L"STATIC", L"main", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  SetTimer(nullptr, 0, 50, RunScript);
+  ChoosePaletteRow();
+  g_script = nullptr;
+  DestroyWindow(hMainWnd);
+  hMainWnd = saved;
+}
+
 TEST_F(PalChoose, DialogChoosesARowByItsLetter) {
   ASSERT_EQ(0, SetPaletteRow(2, 0, int(Bit(23)), 0));
   int countAt23 = -1, countAfterBox = -1, countAt2 = -1, styleAfterBox = 0, styleAfterButton = 0;
@@ -161,7 +173,7 @@ TEST_F(PalChoose, DialogChoosesARowByItsLetter) {
   std::wstring title;
   std::vector<wchar_t> expectTitle(PAL_TITLE_CAP);
   std::pair<int, int> want{-1, -1};
-  g_script = [&](HWND h) {
+  RunChooser([&](HWND h) {
     HWND list = GetDlgItem(h, PALCHOOSE_LIST);
     countAt23 = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
     SendDlgItemMessageW(h, PALCHOOSE_SECOND, BM_CLICK, 0, 0);  // nothing to tick with style 23
@@ -192,15 +204,7 @@ TEST_F(PalChoose, DialogChoosesARowByItsLetter) {
     title.resize(GetDlgItemTextW(h, PALCHOOSE_TITLE, &title[0], PAL_TITLE_CAP));
     PaletteTitle(expectTitle.data(), want.first, want.second, 0, 0);
     SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  };
-  // The chooser belongs to the main window.
-  HWND saved = hMainWnd;
-  hMainWnd = CreateWindowW(L"STATIC", L"main", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-  SetTimer(nullptr, 0, 50, RunScript);
-  ChoosePaletteRow();
-  g_script = nullptr;
-  DestroyWindow(hMainWnd);
-  hMainWnd = saved;
+  });
   EXPECT_EQ(countAt23, countAfterBox);
   EXPECT_EQ(int(Bit(23)), styleAfterBox);
   EXPECT_EQ(int(Bit(2)), styleAfterButton);
@@ -239,22 +243,13 @@ TEST_F(PalChoose, TheSelectionKeepsItsRowThroughAStyleThatListsOtherRows) {
     return sel < 0 || !e ? std::make_pair(-1, -1) : std::make_pair(int(e[3]), int(e[2]));
   };
   std::pair<int, int> afterStyle{-1, -1}, atReopen{-1, -1};
-  g_script = [&](HWND h) {
+  RunChooser([&](HWND h) {
     SendDlgItemMessageW(h, PALCHOOSE_LIST, LB_SETCURSEL, index1, 0);
     SendDlgItemMessageW(h, 130, BM_CLICK, 0, 0);  // style 9
     afterStyle = selected(h);
-  };
-  HWND saved = hMainWnd;
-  hMainWnd = CreateWindowW(L"STATIC", L"main", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-  SetTimer(nullptr, 0, 50, RunScript);
-  ChoosePaletteRow();  // left with Cancel, which remembers the selection too
+  });  // left with Cancel, which remembers the selection too
   ASSERT_EQ(0, SetPaletteRow(2, 0, int(Bit(1)), 0));
-  g_script = [&](HWND h) { atReopen = selected(h); };
-  SetTimer(nullptr, 0, 50, RunScript);
-  ChoosePaletteRow();
-  g_script = nullptr;
-  DestroyWindow(hMainWnd);
-  hMainWnd = saved;
+  RunChooser([&](HWND h) { atReopen = selected(h); });
   EXPECT_EQ(want, afterStyle);
   EXPECT_EQ(want, atReopen);
 }
