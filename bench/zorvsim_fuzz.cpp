@@ -976,6 +976,7 @@ std::wstring gTyped;
 struct Answering {
   std::wstring fileName;  // a name to type into a file dialog; empty: chosen at random
   bool keepLayout = false;  // a question whether to save changes is answered No
+  bool reopen = false;  // the check of a saved layout: the event log's question after the file dialog goes on
 };
 
 const wchar_t* const kValues[] = {L"0",  L"1",     L"2",        L"5",        L"10",    L"99",  L"100",  L"-1",
@@ -1085,6 +1086,11 @@ Sent* AnswerDialog(HWND dlg, Rng& r, const Answering& how) {
   if (question && how.keepLayout && (caption.find(L"299") != std::wstring::npos)) {
     Note("box \"%s\": No", Narrow(caption).c_str());
     return Press(dlg, IDNO);
+  }
+  // The event log's question (298) comes after the file dialog: cancelled, it would pass for a refused load.
+  if (how.reopen && caption.find(L"298") != std::wstring::npos && GetDlgItem(dlg, 120)) {
+    Note("box \"%s\": 120", Narrow(caption).c_str());
+    return Press(dlg, 120);
   }
   // Sometimes the simulation goes on stepping with the dialog open.
   if (r.Pct(8)) Sleep(r.In(100, 2500));
@@ -1348,7 +1354,8 @@ void ReopenSaved(const std::wstring& name, Rng& r) {
   Answering how;
   how.fileName = gOpt.dir + name;
   how.keepLayout = true;
-  // Only the questions before the file dialog are answered at random; the load itself takes none.
+  how.reopen = true;
+  // Only the questions before the file dialog are answered at random; the load's own question goes on.
   Drive(r, how);
   gReopened++;
   if (!CaptionNames(name)) {
