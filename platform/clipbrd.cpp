@@ -42,6 +42,20 @@ enum ReadResult { RD_OK = 0, RD_NO_TEXT = 1, RD_NO_OPEN = 2, RD_NO_MEMORY = 4, R
 
 HWND Owner() { return gOwner ? gOwner() : nullptr; }
 
+// Another program may hold the clipboard for a moment (a clipboard viewer or history, a remote session,
+// the display's clipboard manager): try again for about half a second before giving up.
+const DWORD kOpenTryMs = 500;
+const DWORD kOpenPauseMs = 10;
+
+BOOL OpenClip(HWND owner) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (NuOpenClipboard(owner)) return TRUE;
+    if (GetTickCount() - start >= kOpenTryMs) return FALSE;
+    Sleep(kOpenPauseMs);
+  }
+}
+
 void FreeCopy() {
   if (gCopy) MemFree(gCopy);
   gCopy = nullptr;
@@ -100,7 +114,7 @@ int HandOver() {
     memcpy(block, gCopy, size_t(bytes));
   else
     WideToAnsi(gCopy, static_cast<char*>(block), bytes);
-  if (!NuOpenClipboard(owner)) {
+  if (!OpenClip(owner)) {
     MemFreeShared(block);
     return 2;
   }
@@ -193,7 +207,7 @@ int ReadClipText(int* type) {
   *type = 1;
   HWND owner = Owner();
   if (!owner) return RD_NO_OWNER;
-  if (!NuOpenClipboard(owner)) return RD_NO_OPEN;
+  if (!OpenClip(owner)) return RD_NO_OPEN;
   HANDLE h = NuGetClipboardData(UnicodeMode ? CF_UNICODETEXT : CF_TEXT);
   SIZE_T size = h ? NuGlobalSize(h) : 0;
   const void* data = size ? NuGlobalLock(h) : nullptr;
@@ -280,7 +294,7 @@ int ClearCopy(int emptyClipboard) {
   EndPaste();
   if (!emptyClipboard) return 0;
   HWND owner = Owner();
-  if (!owner || !NuOpenClipboard(owner)) return 1;
+  if (!owner || !OpenClip(owner)) return 1;
   NuEmptyClipboard();
   NuCloseClipboard();
   return 0;
@@ -417,7 +431,7 @@ int ReadClipDib(void** dib) {
   if (!dib) return 3;
   *dib = nullptr;
   HWND owner = Owner();
-  if (!owner || !NuOpenClipboard(owner)) return 2;
+  if (!owner || !OpenClip(owner)) return 2;
   HANDLE h = NuGetClipboardData(CF_DIB);
   SIZE_T size = h ? NuGlobalSize(h) : 0;
   const BYTE* src = size ? static_cast<const BYTE*>(NuGlobalLock(h)) : nullptr;

@@ -216,7 +216,7 @@ TEST_F(StatusDlg, ShowsEveryLineAndCopiesThemAsPlainText) {
     GetWindowTextW(dlg, t, 200);
     caption = t;
     SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(104, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 104));
-    if (OpenClipboard(dlg)) {
+    if (OpenClipboardWaiting(dlg)) {
       if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
         clip = (const wchar_t*)GlobalLock(h);
         GlobalUnlock(h);

@@ -392,7 +392,7 @@ TEST_F(Bereich, PasteChecksSizeRangesAndTarget) {
 TEST_F(Bereich, ADamagedCornerLineIsReported) {
   Cell(10, 10, 0, 0x0101);
   ASSERT_EQ(CopyBlockToClip(10, 10, 0, 10, 10, 0), 0);
-  ASSERT_TRUE(OpenClipboard(hMainWnd));
+  ASSERT_TRUE(OpenClipboardWaiting(hMainWnd));
   std::wstring text = static_cast<const wchar_t*>(GlobalLock(GetClipboardData(CF_UNICODETEXT)));
   GlobalUnlock(GetClipboardData(CF_UNICODETEXT));
   const size_t corner = text.find(L"\r\n") + 2;

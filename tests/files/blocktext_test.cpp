@@ -26,7 +26,7 @@ namespace {
 /** The clipboard's text as the system gives it. */
 std::wstring ClipText() {
   std::wstring w;
-  if (!OpenClipboard(hMainWnd)) return w;
+  if (!OpenClipboardWaiting(hMainWnd)) return w;
   if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
     w = static_cast<const wchar_t*>(GlobalLock(h));
     GlobalUnlock(h);
@@ -36,7 +36,7 @@ std::wstring ClipText() {
 }
 
 void PutClipText(const std::wstring& text) {
-  ASSERT_TRUE(OpenClipboard(hMainWnd));
+  ASSERT_TRUE(OpenClipboardWaiting(hMainWnd));
   EmptyClipboard();
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * 2);
   memcpy(GlobalLock(h), text.c_str(), (text.size() + 1) * 2);

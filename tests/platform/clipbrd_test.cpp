@@ -56,7 +56,7 @@ typedef std::vector<unsigned char> Bytes;
 
 /** Puts one block on the clipboard by the system's own calls. */
 void PutClip(UINT fmt, const void* data, size_t size) {
-  ASSERT_TRUE(OpenClipboard(hMainWnd));
+  ASSERT_TRUE(OpenClipboardWaiting(hMainWnd));
   EmptyClipboard();
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
   memcpy(GlobalLock(h), data, size);
@@ -69,7 +69,7 @@ void PutClipText(const std::wstring& text) { PutClip(CF_UNICODETEXT, text.c_str(
 /** The clipboard's block of a format; empty when there is none. */
 Bytes ClipBytes(UINT fmt) {
   Bytes b;
-  if (!OpenClipboard(hMainWnd)) return b;
+  if (!OpenClipboardWaiting(hMainWnd)) return b;
   HANDLE h = GetClipboardData(fmt);
   if (h) {
     auto* p = static_cast<const unsigned char*>(GlobalLock(h));
@@ -150,10 +150,10 @@ TEST_F(Clipboard, CopyHandsTheExactTextOverOrKeepsItOnFailure) {
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
 }
 
-/** Holds the clipboard open from a second thread while alive. */
+/** Holds the clipboard open from a second thread while alive, or for holdMs after it opened it. */
 class ClipboardHeld {
  public:
-  ClipboardHeld() {
+  explicit ClipboardHeld(DWORD holdMs = 30000) : holdMs_(holdMs) {
     opened_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     thread_ = (HANDLE)_beginthreadex(nullptr, 0, Run, this, 0, nullptr);
@@ -171,14 +171,40 @@ class ClipboardHeld {
  private:
   static unsigned __stdcall Run(void* arg) {
     auto* self = static_cast<ClipboardHeld*>(arg);
-    self->held = OpenClipboard(nullptr) != 0;
+    self->held = OpenClipboardWaiting(nullptr) != 0;
     SetEvent(self->opened_);
-    WaitForSingleObject(self->stop_, 30000);
+    WaitForSingleObject(self->stop_, self->holdMs_);
     if (self->held) CloseClipboard();
     return 0;
   }
+  DWORD holdMs_;
   HANDLE opened_, stop_, thread_;
 };
+
+// Another program holding the clipboard for a moment: the copy and the paste wait for it, quietly.
+TEST_F(Clipboard, AClipboardHeldForAMomentIsWaitedFor) {
+  PutClipText(L"before");
+  ASSERT_EQ(StartCopy(8), 0);
+  ASSERT_EQ(PutCopyLine(L"waited"), 0);
+  BoxWatcher w;
+  {
+    ClipboardHeld other(150);
+    ASSERT_TRUE(other.held);
+    EXPECT_EQ(EndCopy(), 0);
+  }
+  EXPECT_EQ(ClipText(), L"QKZORV_COPY v=3871-0000 dtyp=N\r\nwaited");
+  {
+    ClipboardHeld other(150);
+    ASSERT_TRUE(other.held);
+    static const int kBlock[] = {8};
+    EXPECT_EQ(StartPaste(kBlock, 1), 8);
+  }
+  wchar_t line[32];
+  EXPECT_EQ(GetPasteLine(32, line), 0);
+  EXPECT_STREQ(line, L"waited");
+  EndPaste();
+  EXPECT_TRUE(w.Seen().empty());
+}
 
 TEST_F(Clipboard, AClipboardInUseKeepsTheCopyAndRefusesThePaste) {
   PutClipText(L"before");

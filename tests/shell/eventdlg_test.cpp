@@ -218,7 +218,7 @@ TEST_F(EventDlgTest, RowsAsPlainText) {
 
 std::wstring ClipboardText() {
   std::wstring s;
-  if (!OpenClipboard(hMainWnd)) return L"(not opened)";
+  if (!OpenClipboardWaiting(hMainWnd)) return L"(not opened)";
   if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
     if (const wchar_t* p = (const wchar_t*)GlobalLock(h)) s = p;
     GlobalUnlock(h);
@@ -228,7 +228,7 @@ std::wstring ClipboardText() {
 }
 
 void PutClipboard(const wchar_t* text) {
-  ASSERT_TRUE(OpenClipboard(hMainWnd));
+  ASSERT_TRUE(OpenClipboardWaiting(hMainWnd));
   EmptyClipboard();
   size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
   HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -251,7 +251,7 @@ TEST_F(EventDlgTest, CopyPutsTheRowsOnTheClipboardAndAFailureLeavesItAlone) {
   // Another program holds the clipboard: the copy fails and what the user had stays.
   PutClipboard(L"the user's own text");
   HWND other = CreateWindowW(L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(OpenClipboard(other));
+  ASSERT_TRUE(OpenClipboardWaiting(other));
   int rc = 0;
   // The clipboard's refusal is reported in a box: a step closes it.
   Drive([&] { rc = CopyEventList(); }, {[](HWND d) { Press(d, IDOK); }});

@@ -278,7 +278,7 @@ TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
 /** The text on the clipboard; empty when there is none. */
 std::wstring ClipboardText() {
   std::wstring text;
-  if (!OpenClipboard(nullptr)) return text;
+  if (!OpenClipboardWaiting(nullptr)) return text;
   if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
     if (const wchar_t* t = static_cast<const wchar_t*>(GlobalLock(h))) text = t;
     GlobalUnlock(h);
@@ -291,7 +291,7 @@ std::wstring ClipboardText() {
 bool PutClipboardText(const std::wstring& text) {
   static HWND owner = CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  if (!h || !OpenClipboard(owner)) return false;
+  if (!h || !OpenClipboardWaiting(owner)) return false;
   memcpy(GlobalLock(h), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
   GlobalUnlock(h);
   const bool put = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, h);

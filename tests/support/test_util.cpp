@@ -98,3 +98,7 @@ void WriteReviewPicture(HWND dlg, const std::wstring& name) {
   CreateDirectoryW(dir.c_str(), nullptr);
   WriteFileBytes(dir + name, file);
 }
+
+bool OpenClipboardWaiting(HWND owner) {
+  return WaitFor([&] { return OpenClipboard(owner) != 0; }, 5000);
+}

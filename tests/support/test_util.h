@@ -62,6 +62,12 @@ bool PumpUntil(F cond, DWORD ms = kWaitMs) {
 }
 
 /**
+ * Opens the clipboard for owner, trying again for up to 5 s: another program (under Wine the display's
+ * clipboard manager) may hold it for a moment, as it may the program's. False when it never opened.
+ */
+bool OpenClipboardWaiting(HWND owner);
+
+/**
  * Waits until the thread of window w reads its messages again (a message sent to it comes back): a
  * dialog that answers has run its start and waits for input. False when w is gone or never answered.
  */
