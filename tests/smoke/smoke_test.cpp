@@ -947,6 +947,9 @@ TEST(UserRun, MouseOptionsSayWhatTheRightButtonDoesAtTheEdge) {
     RECT rc;
     GetClientRect(edit, &rc);
     ASSERT_TRUE(Foreground(edit));
+    // The cursor well away from the layout's left border first: scrolling stops there, and a busy machine may
+    // take longer to see the first step than the steps take to reach it.
+    KeyPresses(edit, VK_RIGHT, 200);
     const std::vector<uint32_t> before = StillPicture(edit);
     RightButtonAt(edit, 5, rc.bottom / 2, false);  // held inside the left edge
     EXPECT_TRUE(WaitFor([&] { return ChangedShare(before, ClientNow(edit)) > 0.01; })) << "the view does not scroll";
