@@ -83,6 +83,8 @@ zorv_build() {
     launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$here")}
     export CCACHE_NOHASHDIR=1
+    # The system headers come precompiled: the cache takes such files only when told to.
+    export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
   fi
   cmake -S "$here" -B "$ZORV_BUILD" -DCMAKE_TOOLCHAIN_FILE="$ZORV_TOOLCHAIN" \
         -DCMAKE_BUILD_TYPE=Release $launcher >/dev/null
