@@ -15,6 +15,7 @@
 #include "network/netz.h"
 #include "platform/clipbrd.h"
 #include "platform/text.h"
+#include "shell/command.h"
 #include "ui/infobox.h"
 #include "views/blockmark.h"
 
@@ -339,6 +340,36 @@ TEST_F(Bereich, CutAndDelete) {
   BlockMode(4);
   CutBereichCmd();
   EXPECT_EQ(GetNetz(11, 11, 0), 0x0102);
+}
+
+// The context menu's "Copy block" copies the shown block, as Edit > Copy region does; with no block shown, the cell at
+// the cursor, which "Paste region here" takes.
+TEST_F(Bereich, CopyBlockOfTheContextMenuTakesTheShownBlockElseTheCursorCell) {
+  Cell(10, 10, 0, 0x0101);
+  Cell(12, 11, 0, 0x0102);
+  Cursor(12, 11, 0);
+  const auto corners = [] {
+    std::wstring text;
+    if (!OpenClipboard(hMainWnd)) return text;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+      text = static_cast<const wchar_t*>(GlobalLock(h));
+      GlobalUnlock(h);
+    }
+    CloseClipboard();
+    const size_t at = text.find(L"\r\n") + 2;
+    return at < 2 ? std::wstring() : text.substr(at, text.find(L"\r\n", at) - at);
+  };
+  const struct {
+    bool shown;
+    const wchar_t* corners;
+  } kCases[] = {{true, L"10,10,-4,12,11,0"}, {false, L"12,11,0,12,11,0"}};
+  for (const auto& c : kCases) {
+    Block(10, 10, 12, 11);
+    if (!c.shown) BlockMode(4);
+    DoMenuCommand(508);
+    EXPECT_EQ(corners(), c.corners) << (c.shown ? "shown" : "hidden");
+  }
+  EXPECT_EQ(gBoxes, std::vector<int>());
 }
 
 TEST_F(Bereich, PasteChecksSizeRangesAndTarget) {
