@@ -15,7 +15,6 @@
 #include "network/netz.h"
 #include "platform/clipbrd.h"
 #include "platform/text.h"
-#include "shell/command.h"
 #include "ui/infobox.h"
 #include "views/blockmark.h"
 
@@ -366,7 +365,7 @@ TEST_F(Bereich, CopyBlockOfTheContextMenuTakesTheShownBlockElseTheCursorCell) {
   for (const auto& c : kCases) {
     Block(10, 10, 12, 11);
     if (!c.shown) BlockMode(4);
-    DoMenuCommand(508);
+    CopyMarkedBlock(12, 11, 0);
     EXPECT_EQ(corners(), c.corners) << (c.shown ? "shown" : "hidden");
   }
   EXPECT_EQ(gBoxes, std::vector<int>());

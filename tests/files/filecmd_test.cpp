@@ -85,6 +85,7 @@ class FileCmd : public ::testing::Test {
     keptBackups_ = GetBackupCount();
     keptOpts_ = GetAutoSave(&keptInterval_);
     GetDirPath(DIR_PROGRAM, keptProgram_, MAX_PATH);
+    SetDirPath(DIR_PROGRAM, ProgramDir().c_str());  // New loads the default vehicle sets of the shipped library
   }
   void TearDown() override {
     // Later tests of the program find their vehicle library in the program folder they set.
@@ -350,7 +351,6 @@ TEST_F(FileCmd, CancelAtTheSaveQuestionKeepsTheLayoutsFolder) {
 // The whole round through the menu commands: new, draw, save as, change, save (the backup appears), open it back.
 // A new layout starts with the default vehicle sets, as the program's start does, whatever the old layout had.
 TEST_F(FileCmd, NewLoadsTheDefaultVehicleSetsAgain) {
-  SetDirPath(DIR_PROGRAM, ProgramDir().c_str());  // the shipped vehicle library
   FreeAllFzgSaetze();
   DoMenuCommand(256);
   std::vector<uint32_t> loaded;
