@@ -348,13 +348,7 @@ TEST_F(Bereich, CopyBlockOfTheContextMenuTakesTheShownBlockElseTheCursorCell) {
   Cell(12, 11, 0, 0x0102);
   Cursor(12, 11, 0);
   const auto corners = [] {
-    std::wstring text;
-    if (!OpenClipboard(hMainWnd)) return text;
-    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-      text = static_cast<const wchar_t*>(GlobalLock(h));
-      GlobalUnlock(h);
-    }
-    CloseClipboard();
+    const std::wstring text = ClipText();
     const size_t at = text.find(L"\r\n") + 2;
     return at < 2 ? std::wstring() : text.substr(at, text.find(L"\r\n", at) - at);
   };
