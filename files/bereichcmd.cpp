@@ -249,6 +249,11 @@ void CopyBereichCmd() {
   CopyBlockToClip(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2);
 }
 
+void CopyMarkedBlock(int x, int y, int z) {
+  if (BlockMode(3) == 1) CopyBereichCmd();
+  else CopyCellToClip(x, y, z);
+}
+
 void CutBereichCmd() {
   int w;
   if (!ActiveEditView(&w) || BlockMode(3) != 1) return;

@@ -11,6 +11,11 @@ void MoveBereichCmd(int block);
 void StretchBereichCmd(int block);
 /** Menu 322: copies the shown block to the clipboard. */
 void CopyBereichCmd();
+/**
+ * Menu 508 (context menu "Copy block"): copies the shown block as menu 322 does; with no block shown, the
+ * one cell x, y, z at the cursor, the block that "Paste region here" takes.
+ */
+void CopyMarkedBlock(int x, int y, int z);
 /** Menu 321: copies the shown block to the clipboard and deletes it. */
 void CutBereichCmd();
 /** Menu 324: deletes the shown block after asking. */

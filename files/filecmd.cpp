@@ -17,6 +17,7 @@
 #include "files/netfile.h"
 #include "files/pixexport.h"
 #include "graphics/farben.h"
+#include "graphics/grafik.h"
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/sig.h"
@@ -272,6 +273,8 @@ void CmdNew() {
   NewLayoutDefaults();
   SetNetDamaged(0);
   ModClearAll();  // the old raster's tile memory stays kept for the next load (exit frees it)
+  // The clear took every vehicle set; a new layout starts with the default sets, as the program's start does.
+  LoadDefaultFzgSaetze();
   ZugNopHook();
   ResetAnim();
   for (int table = 1; table <= 3; table++) LoadDataFiles(table, 1);

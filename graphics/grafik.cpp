@@ -120,12 +120,20 @@ int GrafikInit() {
   // Missing or damaged picture files are reported one by one and leave their symbols without pictures.
   if (LoadSymGrafiken(1, -1, 0, 0, 0)) return GI_FATAL;
   FreeAllFzgSaetze();
+  if (int rc = LoadDefaultFzgSaetze()) return rc;
+  return gLowColor ? GI_LOW_COLOR : GI_OK;
+}
+
+int LoadDefaultFzgSaetze() {
   for (uint32_t number : kDefaultSets) {
     const int rc = LoadFzgSatz(number << 4, 0);
     if (rc == 4) return GI_FATAL;
     if (rc) return GI_DEFAULT_SET;
   }
-  return gLowColor ? GI_LOW_COLOR : GI_OK;
+  // A new layout may come while zoomed pictures are in use: its sets get theirs as a loaded layout's do.
+  if (gMaxZoom >= 2) LoadFzgZoom(2, 0, 0);
+  if (gMaxZoom >= 4) LoadFzgZoom(4, 0, 0);
+  return GI_OK;
 }
 
 void GrafikExit() {

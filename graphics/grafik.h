@@ -18,6 +18,11 @@ enum GrafikInitResult : int {
 
 /** Creates the tile buffers and the symbol table, loads the zoom-1 symbols and the default vehicle sets. */
 int GrafikInit();
+/**
+ * Loads the default vehicle sets in their order (with the zoomed pictures the zoom level keeps), as the
+ * start does and a new layout does again: 0, or `GI_DEFAULT_SET` or `GI_FATAL` at the first set that fails.
+ */
+int LoadDefaultFzgSaetze();
 /** `GrafikClear`, then frees the symbol table, the tile buffers and the font handles. */
 void GrafikExit();
 /**

@@ -299,7 +299,7 @@ const Row kRows[] = {
     {503, 503, {}, StopNowCmd},
     {504, 505, {}, FollowCursorCmd},
     {506, 507, {}, BlockCornerCmd},
-    {508, 508, {}, [](int, EditView* v, int) { CopyCellToClip(v->cursorX, v->cursorY, v->level); }},
+    {508, 508, {}, [](int, EditView* v, int) { CopyMarkedBlock(v->cursorX, v->cursorY, v->level); }},
     {509, 509, [](int) { PasteBereichCmd(1); }},
     {510, 511, {}, [](int, EditView* v, int id) {
        StepCellVariant(v->cursorX, v->cursorY, v->level, id == 510 ? 1 : -1);

@@ -15,7 +15,36 @@ int AltHotKey(int vk) {
   return HotKey(vk, HK_ALT | HeldModifiers(), GetActiveEditWnd() >= 0 ? 1 : 0);
 }
 
+bool IsAltKey(WPARAM vk) { return vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU; }
+
+// Set while the Alt key that a hot key took is still held.
+bool gAltTaken = false;
+
 }  // namespace
+
+int TakeAltKey(const MSG* m) {
+  switch (m->message) {
+    case WM_SYSKEYDOWN:
+      // A fresh press of Alt starts anew: its release alone still opens the menu bar.
+      if (IsAltKey(m->wParam) && !(m->lParam & (1 << 30))) gAltTaken = false;
+      if ((m->lParam & (1 << 29)) && AltHotKey((int)m->wParam)) {
+        gAltTaken = true;
+        return 1;
+      }
+      // A key that goes its own way (Alt and a menu's letter) takes its character and Alt's release with it.
+      if (!IsAltKey(m->wParam)) gAltTaken = false;
+      return 0;
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+    case WM_SYSCHAR:
+      // The rest of a taken combination: its key's release, its character and the release of Alt, which would
+      // otherwise put the keyboard into the menu bar.
+      if (!gAltTaken || (m->message == WM_KEYUP && !IsAltKey(m->wParam))) return 0;
+      if (m->message != WM_SYSCHAR && IsAltKey(m->wParam)) gAltTaken = false;
+      return 1;
+  }
+  return 0;
+}
 
 int RunMessageLoop() {
   MSG m;
@@ -42,7 +71,7 @@ int RunMessageLoop() {
       // The help windows' own keys go to the help control first.
       if (HilfePreTranslate(&m)) continue;
       // Alt combinations reach the hot keys before any window sees them.
-      if (m.message == WM_SYSKEYDOWN && (m.lParam & (1 << 29)) && AltHotKey((int)m.wParam)) continue;
+      if (TakeAltKey(&m)) continue;
     }
     TranslateMessage(&m);
     NuDispatchMessage(&m);

@@ -341,6 +341,30 @@ TEST_F(Bereich, CutAndDelete) {
   EXPECT_EQ(GetNetz(11, 11, 0), 0x0102);
 }
 
+// The context menu's "Copy block" copies the shown block, as Edit > Copy region does; with no block shown, the cell at
+// the cursor, which "Paste region here" takes.
+TEST_F(Bereich, CopyBlockOfTheContextMenuTakesTheShownBlockElseTheCursorCell) {
+  Cell(10, 10, 0, 0x0101);
+  Cell(12, 11, 0, 0x0102);
+  Cursor(12, 11, 0);
+  const auto corners = [] {
+    const std::wstring text = ClipText();
+    const size_t at = text.find(L"\r\n") + 2;
+    return at < 2 ? std::wstring() : text.substr(at, text.find(L"\r\n", at) - at);
+  };
+  const struct {
+    bool shown;
+    const wchar_t* corners;
+  } kCases[] = {{true, L"10,10,-4,12,11,0"}, {false, L"12,11,0,12,11,0"}};
+  for (const auto& c : kCases) {
+    Block(10, 10, 12, 11);
+    if (!c.shown) BlockMode(4);
+    CopyMarkedBlock(12, 11, 0);
+    EXPECT_EQ(corners(), c.corners) << (c.shown ? "shown" : "hidden");
+  }
+  EXPECT_EQ(gBoxes, std::vector<int>());
+}
+
 TEST_F(Bereich, PasteChecksSizeRangesAndTarget) {
   Cell(10, 10, 0, 0x0101);
   Cell(11, 10, 0, 0x0102);

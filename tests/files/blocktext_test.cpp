@@ -23,17 +23,6 @@
 
 namespace {
 
-/** The clipboard's text as the system gives it. */
-std::wstring ClipText() {
-  std::wstring w;
-  if (!OpenClipboardWaiting(hMainWnd)) return w;
-  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-    w = static_cast<const wchar_t*>(GlobalLock(h));
-    GlobalUnlock(h);
-  }
-  CloseClipboard();
-  return w;
-}
 
 void PutClipText(const std::wstring& text) {
   ASSERT_TRUE(OpenClipboardWaiting(hMainWnd));

@@ -11,6 +11,8 @@
 #include "files/filedlg.h"
 #include "files/inifile.h"
 #include "files/netfile_fix.h"
+#include "graphics/fzg.h"
+#include "support/test_util.h"
 #include "shell/command.h"
 #include "shell/startup.h"
 
@@ -83,6 +85,7 @@ class FileCmd : public ::testing::Test {
     keptBackups_ = GetBackupCount();
     keptOpts_ = GetAutoSave(&keptInterval_);
     GetDirPath(DIR_PROGRAM, keptProgram_, MAX_PATH);
+    SetDirPath(DIR_PROGRAM, ProgramDir().c_str());  // New loads the default vehicle sets of the shipped library
   }
   void TearDown() override {
     // Later tests of the program find their vehicle library in the program folder they set.
@@ -346,6 +349,17 @@ TEST_F(FileCmd, CancelAtTheSaveQuestionKeepsTheLayoutsFolder) {
 }
 
 // The whole round through the menu commands: new, draw, save as, change, save (the backup appears), open it back.
+// A new layout starts with the default vehicle sets, as the program's start does, whatever the old layout had.
+TEST_F(FileCmd, NewLoadsTheDefaultVehicleSetsAgain) {
+  FreeAllFzgSaetze();
+  DoMenuCommand(256);
+  std::vector<uint32_t> loaded;
+  for (FzgSetRec* s = GetFzgSatzList(); s; s = s->next) loaded.push_back(s->id >> 4);
+  EXPECT_EQ(loaded, std::vector<uint32_t>({6256, 20001, 20010, 20020, 40310, 40320, 40321, 40510, 40740}));
+  EXPECT_EQ(gBoxes, std::vector<int>());
+  FreeAllFzgSaetze();
+}
+
 TEST_F(FileCmd, NewSaveAsSaveOpen) {
   SetBackupCount(2);
   SetModified();

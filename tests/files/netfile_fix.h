@@ -23,6 +23,7 @@
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/netz_io.h"
+#include "ui/wndslots.h"
 #include "network/rp.h"
 #include "network/sig.h"
 #include "network/wei.h"
@@ -472,4 +473,16 @@ inline void BuildRichLayout() {
   SetNetPwFlag(1);
   const char* pw = "Q7ZK29XW";
   for (int i = 0; pw[i]; i++) SetNetPwByte(i, (uint8_t)pw[i]);
+}
+
+/** The clipboard's text as the system gives it. */
+inline std::wstring ClipText() {
+  std::wstring w;
+  if (!OpenClipboardWaiting(hMainWnd)) return w;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    w = static_cast<const wchar_t*>(GlobalLock(h));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return w;
 }

@@ -165,6 +165,37 @@ int SymPictures(int zi) {
   return n;
 }
 
+// Each source of the vehicle-set selection, by the kind mask it asks for, finds the sets of its own kind only.
+TEST_F(ShippedVehicles, EachKindOfTheSetSelectionFindsItsOwnSets) {
+  const struct {
+    uint32_t mask;
+    const char* kind;
+    std::vector<uint32_t> sets;
+  } kKinds[] = {
+      {0x1, "steam locomotives", {}},
+      {0x2, "diesel locomotives", {40320}},
+      {0x4, "electric locomotives", {6256, 40321}},
+      {0x8, "railcars", {40510}},
+      {0x10, "electric multiple units", {40510}},
+      {0x20, "diesel multiple units", {}},
+      {0x40, "trams", {20020}},
+      {0x80, "passenger coaches", {6256, 40310}},
+      {0x100, "special wagons", {}},
+      {0x200, "goods wagons", {40740}},
+      {0x2000, "buses", {20001, 20010}},
+      {0x4000, "lorries", {}},
+  };
+  for (const auto& k : kKinds) {
+    std::vector<uint32_t> found;
+    uint32_t id = 0, next = 0;
+    for (int guard = 0; guard < 100 && EnumFzgBib(&id, nullptr, k.mask, 1, &next, 0) == 0; guard++) {
+      found.push_back(id >> 4);
+      if (!(id = next)) break;
+    }
+    EXPECT_EQ(found, k.sets) << k.kind;
+  }
+}
+
 TEST_F(ShippedVehicles, EveryVehicleHasEveryPictureItsFlagsPromiseAtEveryZoom) {
   EXPECT_EQ(SymPictures(1), 0);
   EXPECT_EQ(SymPictures(2), 0);

@@ -12,6 +12,7 @@
 #include "shell/command.h"
 #include "ui/dialog.h"
 #include "shell/hotkeys.h"
+#include "shell/msgloop.h"
 #include "views/blockmark.h"
 #include "sim/zugadmin.h"
 #include "views/posmark.h"
@@ -271,6 +272,37 @@ TEST_F(HotKeys, TextsOfCombinations) {
 }
 
 int gRan = 0;
+
+// The message loop's Alt routing: a taken Alt combination is taken whole (its release, and Alt's release, which would
+// put the keyboard into the menu bar); Alt alone, and Alt with a key that no hot key takes, still reach the menus.
+TEST_F(HotKeys, AnAltHotKeyIsTakenWholeAndAltAloneStillOpensTheMenuBar) {
+  TestEditWnd edit;
+  ASSERT_GE(edit.slot(), 0);
+  const LPARAM alt = 1 << 29, up = (LPARAM)0xC0000000;
+  const struct {
+    UINT msg;
+    WPARAM key;
+    LPARAM flags;
+    int taken;
+    const char* what;
+  } kSteps[] = {
+      {WM_SYSKEYDOWN, VK_MENU, alt, 0, "Alt pressed"},
+      {WM_SYSKEYDOWN, VK_LEFT, alt, 1, "Alt+Left, a hot key"},
+      {WM_SYSKEYUP, VK_LEFT, alt | up, 1, "its release"},
+      {WM_SYSKEYUP, VK_MENU, up, 1, "Alt's release"},
+      {WM_SYSKEYDOWN, VK_MENU, alt, 0, "Alt alone"},
+      {WM_SYSKEYUP, VK_MENU, up, 0, "its release, into the menu bar"},
+      {WM_SYSKEYDOWN, VK_MENU, alt, 0, "Alt again"},
+      {WM_SYSKEYDOWN, VK_LEFT, alt, 1, "Alt+Left"},
+      {WM_SYSKEYDOWN, 'F', alt, 0, "Alt+F, a menu's letter, Alt still held"},
+      {WM_SYSCHAR, 'f', alt, 0, "its character"},
+      {WM_SYSKEYUP, VK_MENU, up, 0, "Alt's release after it"},
+  };
+  for (const auto& k : kSteps) {
+    MSG m = {edit.get(), k.msg, k.key, k.flags};
+    EXPECT_EQ(TakeAltKey(&m), k.taken) << k.what;
+  }
+}
 
 TEST_F(HotKeys, PrefixesAndBuiltinKeys) {
   TestEditWnd edit;

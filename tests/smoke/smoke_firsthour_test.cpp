@@ -275,18 +275,6 @@ TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
 
 //--- A damaged text pasted
 
-/** The text on the clipboard; empty when there is none. */
-std::wstring ClipboardText() {
-  std::wstring text;
-  if (!OpenClipboardWaiting(nullptr)) return text;
-  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-    if (const wchar_t* t = static_cast<const wchar_t*>(GlobalLock(h))) text = t;
-    GlobalUnlock(h);
-  }
-  CloseClipboard();
-  return text;
-}
-
 /** Puts text on the clipboard, owned by a window of the test for as long as the clipboard keeps it. */
 bool PutClipboardText(const std::wstring& text) {
   static HWND owner = CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);

@@ -732,12 +732,6 @@ std::vector<uint32_t> StillPicture(HWND hwnd) {
   return now;
 }
 
-/** A key as a user presses it: down, then up (or only one of them). */
-void Key(WORD vk, bool down = true, bool up = true) {
-  if (down) keybd_event((BYTE)vk, 0, 0, 0);
-  if (up) keybd_event((BYTE)vk, 0, KEYEVENTF_KEYUP, 0);
-}
-
 /** The right mouse button pressed (and released unless held) at a client point of a window, as a user does it. */
 void RightButtonAt(HWND hwnd, int x, int y, bool release) {
   POINT p = {x, y};
@@ -747,30 +741,12 @@ void RightButtonAt(HWND hwnd, int x, int y, bool release) {
   if (release) mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
 }
 
-/** Brings a window of the program to the front, as the user's click would; false when it does not come. */
-bool Foreground(HWND hwnd) {
-  return WaitFor([&] {
-    if (GetForegroundWindow() == hwnd) return true;
-    SetForegroundWindow(hwnd);
-    return false;
-  }, 10000);
-}
-
-/** The dialog box that a command posted to wnd opens in process pid, once it answers; 0 when none comes. */
-HWND DialogOf(DWORD pid, HWND wnd, int id) {
-  PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  HWND dlg = FindWindowOf(pid, L"#32770", kWaitMs, true);
-  if (dlg) WaitAnswering(dlg);
-  return dlg;
-}
-
 std::wstring ItemText(HWND dlg, int id) {
   wchar_t buf[256] = L"";
   GetDlgItemTextW(dlg, id, buf, 256);
   return buf;
 }
 
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
 // The alarm field (status field 27) as the user reads it: "STOP" while the simulation stands, the
 // alarm (none: dashes and colons) while it runs. Told apart by the rows the text inks: the letters

@@ -307,6 +307,43 @@ inline void CloseWithoutSaving(DWORD pid, HWND main) {
   if (process) CloseHandle(process);
 }
 
+/** A key as a user presses it: down, then up (or only one of them). */
+inline void Key(WORD vk, bool down = true, bool up = true) {
+  if (down) keybd_event((BYTE)vk, 0, 0, 0);
+  if (up) keybd_event((BYTE)vk, 0, KEYEVENTF_KEYUP, 0);
+}
+
+/** Brings a window of the program to the front, as the user's click would; false when it does not come. */
+inline bool Foreground(HWND hwnd) {
+  return WaitFor([&] {
+    if (GetForegroundWindow() == hwnd) return true;
+    SetForegroundWindow(hwnd);
+    return false;
+  }, 10000);
+}
+
+/** The dialog box that a command posted to wnd opens in process pid, once it answers; 0 when none comes. */
+inline HWND DialogOf(DWORD pid, HWND wnd, int id) {
+  PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  HWND dlg = FindWindowOf(pid, L"#32770", kWaitMs, true);
+  if (dlg) WaitAnswering(dlg);
+  return dlg;
+}
+
+inline std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+/** The text on the clipboard; empty when there is none. */
+inline std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboardWaiting(nullptr)) return text;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    if (const wchar_t* t = static_cast<const wchar_t*>(GlobalLock(h))) text = t;
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return text;
+}
+
 /** A folder of the program folder, emptied, with an options file of its own in it; the file's full name. */
 inline std::wstring FreshFolderWithOptions(const std::wstring& dir) {
   EmptyFolder(dir);

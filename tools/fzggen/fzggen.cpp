@@ -56,7 +56,7 @@ struct Set {
 
 const std::vector<Set>& Sets() {
   static const std::vector<Set> kSets = {
-      {6256, FZK_LOCOMOTIVES | FZK_COACHES, L"Demo train", {
+      {6256, FZK_ELECTRIC_LOCOS | FZK_COACHES, L"Demo train", {
           {ELOCO, 24, 13, 8, 6, 0xB02818, 0xE8E0C8, 0x5A5A5A, L"Demo locomotive", L"Short electric locomotive", L"Red with a cream stripe", 80},
           {COACH, 32, 13, 8, 6, 0x2E6A3A, 0xE0D8B0, 0x6A6A6A, L"Demo coach", L"Short two-axle coach", L"Green with a cream band", 80},
       }},
@@ -85,19 +85,19 @@ const std::vector<Set>& Sets() {
           {VAN, 56, 13, 8, 7, 0x6A4028, 0x3A3A3A, 0x5A5A5A, L"Baggage van D", L"Four-axle baggage van", L"Brown", 120},
           {COACH, 44, 12, 8, 6, 0x2E6A3A, 0xE0D8B0, 0x6A6A6A, L"Local coach", L"Two-axle local coach, 40 seats", L"Green", 90},
       }},
-      {40320, FZK_LOCOMOTIVES, L"Diesel locomotives", {
+      {40320, FZK_DIESEL_LOCOS, L"Diesel locomotives", {
           {DLOCO, 56, 13, 8, 7, 0xA02020, 0xF0F0F0, 0x4A4A4A, L"Road diesel Am 4/4", L"Four-axle diesel locomotive", L"Red with a white stripe", 120},
           {HOOD, 32, 13, 8, 7, 0xE07A18, 0x2A2A2A, 0x4A4A4A, L"Shunting diesel Em 3/3", L"Three-axle hood locomotive", L"Orange", 60},
           {TRACTOR, 20, 10, 7, 6, 0xE8C020, 0x2A2A2A, 0x5A5A5A, L"Track tractor Tm", L"Two-axle track tractor", L"Yellow", 45},
           {HANDCAR, 8, 6, 6, 3, 0x7A5A34, 0x3A3A3A, 0x7A5A34, L"Handcar", L"Hand-pumped inspection car", L"Wood", 15},
       }},
-      {40321, FZK_LOCOMOTIVES, L"Electric locomotives", {
+      {40321, FZK_ELECTRIC_LOCOS, L"Electric locomotives", {
           {ELOCO, 48, 14, 8, 7, 0xB02818, 0xE8E0C8, 0x5A5A5A, L"Electric locomotive Ae 4/4", L"Four-axle electric locomotive", L"Red", 140},
           {ELOCO, 64, 14, 9, 7, 0x2E6A3A, 0xE8E0C8, 0x5A5A5A, L"Heavy electric Ae 6/6", L"Six-axle electric locomotive", L"Green", 120},
           {ELOCO, 32, 14, 8, 7, 0xE08A20, 0x2A2A2A, 0x5A5A5A, L"Shunting electric Ee 3/3", L"Three-axle shunting locomotive", L"Orange", 50},
           {ELOCO, 52, 14, 8, 7, 0x1E4A9A, 0xF0F0F0, 0x5A5A5A, L"Freight electric Re 4/4", L"Four-axle freight locomotive", L"Blue with a white stripe", 120},
       }},
-      {40510, FZK_UNITS, L"Multiple units", {
+      {40510, FZK_ELECTRIC_UNITS | FZK_RAILCARS, L"Multiple units", {
           {EMU_END, 72, 14, 9, 8, 0xC8282A, 0xF0F0F0, 0x8A8A8A, L"Regional unit, driving car", L"Motor car with a driving cab", L"Red and white", 160},
           {EMU_MID, 68, 13, 9, 8, 0xC8282A, 0xF0F0F0, 0x8A8A8A, L"Regional unit, middle car", L"Intermediate trailer car", L"Red and white", 160},
           {RAILCAR, 60, 13, 8, 7, 0x2A5AA0, 0xF0E8C8, 0x7A7A7A, L"Diesel railcar", L"Bidirectional diesel railcar", L"Blue and cream", 120},

@@ -11,14 +11,19 @@ struct FzgGenFile {
   std::vector<unsigned char> bytes;
 };
 
-/** Set kinds of the library (set flags), the sources the vehicle-set selection offers. */
+/**
+ * Set kinds of the library (set flags): the bits the vehicle-set selection's sources ask for, so that each
+ * source lists the sets of its own kind.
+ */
 enum : uint32_t {
-  FZK_LOCOMOTIVES = 0x1,
-  FZK_COACHES = 0x2,
-  FZK_WAGONS = 0x4,
-  FZK_UNITS = 0x8,  // multiple units and railcars
-  FZK_TRAMS = 0x10,
-  FZK_BUSES = 0x20,
+  FZK_DIESEL_LOCOS = 0x2,
+  FZK_ELECTRIC_LOCOS = 0x4,
+  FZK_RAILCARS = 0x8,
+  FZK_ELECTRIC_UNITS = 0x10,
+  FZK_TRAMS = 0x40,
+  FZK_COACHES = 0x80,
+  FZK_WAGONS = 0x200,
+  FZK_BUSES = 0x2000,
 };
 
 /** Picture bits of a vehicle's flags as the library stores them. */
