@@ -800,7 +800,10 @@ TEST_F(Placing, SignalElementsJoinTheCurrentInstallation) {
   uint32_t anl = 0;
   ASSERT_EQ(GetCurSigAnl(&anl), 1);
   ASSERT_NE(anl, 0u);
-  EXPECT_EQ(GetNetz(X, Y, 0), code);
+  // The new installation is free, so the element shows proceed whatever picture the palette slot has.
+  EXPECT_EQ(GetNetz(X, Y, 0) & ~0x1FFu, code & ~0x1FFu);
+  EXPECT_EQ(SigElemType(GetNetz(X, Y, 0)), 1);
+  EXPECT_EQ(SigCodeAspect(GetNetz(X, Y, 0)), 3) << std::hex << GetNetz(X, Y, 0) << " placed as " << code;
   const SigElemRec* e = FindSigElemAt(X, Y, 0);
   ASSERT_NE(e, nullptr);
   EXPECT_NE(e->name[0], 0);
