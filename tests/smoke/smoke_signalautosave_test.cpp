@@ -94,7 +94,8 @@ int FacingStopSlot() {
 TEST(SignalPlaced, TheTrainPassesANewMainSignal) {
   const int slot = FacingStopSlot();
   ASSERT_GE(slot, 0) << "no main signal facing east with a stop picture in the palette";
-  SaveLayout(Folder(L"signal_placed\\"), L"placed.nt3", [] {
+  // New signal elements join the current installation (the options' automatic joining on).
+  SaveLayout(Folder(L"signal_placed\\", "Edit_SigA=E\r\n"), L"placed.nt3", [] {
     for (int x = 1; x <= kEndX; x++) SetNetz(x, kRow, 0, kRailWE);
     AddTrain(1, 1, 4, kRow, 0, 1, 0, kRailWE, 0x18701);
   });
@@ -113,7 +114,8 @@ TEST(SignalPlaced, TheTrainPassesANewMainSignal) {
     ask = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
     return ask && WaitAnswering(ask);
   })) << "no question for the new installation";
-  ASSERT_TRUE(CaptionEndsWith(ask, L"506")) << "another box";
+  const std::wstring caption = Caption(ask);
+  ASSERT_TRUE(CaptionEndsWith(ask, L"506")) << "another box: " << std::string(caption.begin(), caption.end());
   WriteReviewPicture(ask, L"signal_placed_506.bmp");
   ASSERT_TRUE(Press(ask, IDYES));
   EXPECT_TRUE(WaitFor([&] { return CellPixels(p.edit, kSigX, kRow - 2, 1, 3) != track; })) << "no signal drawn";

@@ -518,7 +518,14 @@ TEST_F(Placing, EachElementGetsItsRecordAndLosesItWithTheSymbol) {
     found++;
     ResetCursor();
     PlaceFromPalette(key, 1);
-    EXPECT_EQ(GetNetz(X, Y, 0), code) << k.name;
+    const uint32_t placed = GetNetz(X, Y, 0);
+    if (code < CC_GRAFIK && SigElemType((CellCode)code)) {
+      // A signal element shows the aspect its condition gives, in the palette symbol's type and direction.
+      EXPECT_EQ(SigElemType((CellCode)placed), SigElemType((CellCode)code)) << k.name;
+      EXPECT_EQ(placed & 7, code & 7) << k.name;
+    } else {
+      EXPECT_EQ(placed, code) << k.name;
+    }
     EXPECT_TRUE(k.has(X, Y, 0)) << k.name;
     EXPECT_EQ(gCalls.size(), 1u) << k.name;
     EXPECT_TRUE(gBoxes.empty()) << k.name;
@@ -526,6 +533,7 @@ TEST_F(Placing, EachElementGetsItsRecordAndLosesItWithTheSymbol) {
     Advanced(GetPlaceDir(code), &ax, &ay);
     ExpectCursor(ax, ay, k.name);
 
+    Advanced(GetPlaceDir(placed), &ax, &ay);
     ResetCursor();
     EmptySlotRow();
     PlaceFromPalette('0', 1);
