@@ -20,20 +20,7 @@
 
 namespace {
 
-/** The program started in a folder of its own with its options file, kept above the other tests' windows. */
-struct Program : Session {
-  Program(const wchar_t* folder, const std::wstring& args) : Session(folder, L"zorvsim.exe", args, true) {
-    if (!main || !edit) return;
-    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(GetAncestor(edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-  ~Program() {
-    if (pi.hProcess && main) CloseWithoutSaving(pi.dwProcessId, main);
-    if (pi.hProcess) AnswerBoxesAndWait(pi);
-    EmptyFolder(dir);
-  }
-  bool Ok() const { return main && edit; }
-};
+using Program = TopSession;
 
 /** A fresh folder of the program folder with an options file holding lines. */
 std::wstring Folder(const wchar_t* name, const std::string& lines = "") {
