@@ -1,5 +1,5 @@
-// Wording of shipped texts that users reported: a message's sentence ends, a count reads right for one, and
-// radios of one group are told apart by their labels.
+// Wording of shipped texts that users reported: a message's sentence ends, a count reads right for one, radios
+// of one group are told apart by their labels, and a switch type has one name in every text.
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -27,6 +27,14 @@ TEST(ShippedWording, MessagesCountsAndRadios) {
   std::set<std::wstring> planes;
   for (uint32_t id : {13711u, 13712u, 13709u, 13713u, 13714u, 13715u}) planes.insert(GetText(id));
   EXPECT_EQ(planes.size(), 6u);
+  // The list export's switch count and record line name type 1 as the switch type dialog does.
+  const std::wstring trailing = GetText(21527);
+  ASSERT_FALSE(trailing.empty());
+  for (uint32_t id : {15001u, 15051u}) {
+    const std::wstring t = GetText(id);
+    EXPECT_NE(t.find(trailing), std::wstring::npos) << id;
+    EXPECT_EQ(t.find(L"manual"), std::wstring::npos) << id;
+  }
 }
 
 }  // namespace
