@@ -119,7 +119,8 @@ void BuildList(OptDesc& d, int templ) {
     d.Button(DLG_CHECK, 470, 13810, g.reversedEnds != 0);
     d.Button(DLG_CHECK, 471, 13811, g.reversed != 0);
   } else {
-    static const uint16_t kPlaneTexts[6] = {13711, 13712, 13712, 13713, 13714, 13715};
+    // Planes 1 and 2 both take parts of plane number 3: each radio has a name of its own.
+    static const uint16_t kPlaneTexts[6] = {13711, 13712, 13709, 13713, 13714, 13715};
     d.Static(204, 13710);
     for (int i = 0; i < 6; ++i) d.Button(DLG_RADIO, 450 + i, kPlaneTexts[i], g.curPlane == i);
     d.Static(205, 13716);

@@ -43,7 +43,8 @@ const int kRowCols = 80;
 const DlgColHeading kHeadings[] = {
     {190, 0, 20, 0},  {191, 23, 27, 0}, {192, 28, 32, 0}, {193, 33, 37, 0}, {194, 38, 43, 0},
     {195, 44, 47, 0}, {197, 47, 48, 0}, {196, 48, 51, 0}, {199, 51, 52, 0}, {198, 52, 55, 0},
-    {200, 57, 62, 0}, {201, 57, 62, 0}, {202, 64, 68, 32}, {203, 64, 68, 32},
+    // "(s)" stands under the schedule's last columns, clear of the threshold's heading beside it.
+    {200, 57, 62, 0}, {201, 60, 62, 0}, {202, 64, 68, 32}, {203, 64, 68, 32},
 };
 const int kDurCap = 6;
 

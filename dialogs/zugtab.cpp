@@ -354,7 +354,8 @@ void SetZugTabLayout(HWND dlg, int toggle) {
     opt = GetZugTabOpt();
   }
   const bool attr = (opt & 1) != 0;
-  static const int kAttr[] = {195, 196, 197, 198, 199, 201, 202, 203, 204, 205, 217, 218, 219};
+  // "Tracks" (194) heads a column of the attribute layout only: left shown, it would stand over the timetable's headings.
+  static const int kAttr[] = {194, 195, 196, 197, 198, 199, 201, 202, 203, 204, 205, 217, 218, 219};
   static const int kTime[] = {210, 211, 212, 213, 214, 215, 216, 220, 221};
   for (int c : kAttr) ShowWindow(GetDlgItem(dlg, c), attr ? SW_SHOW : SW_HIDE);
   for (int c : kTime) ShowWindow(GetDlgItem(dlg, c), attr ? SW_HIDE : SW_SHOW);

@@ -57,6 +57,13 @@ struct SaveGuard {
   ~SaveGuard() { gSaveDepth--; }
 };
 
+// The layout file the autosave wrote last (empty: none since this layout came): its numbered backups already hold
+// the layout as the user left it, so a later autosave writes over it in place instead of turning them over again.
+wchar_t gAutoWritten[FILE_PATH_MAX] = L"";
+// The autosave's questions (the password first) were refused: it asks them no more for this layout, and saves
+// nothing, until the user saves it or another layout comes.
+int gAutoRefused = 0;
+
 // The filter each file dialog showed last.
 int gOpenFilter = 1, gSaveFilter = 1, gLangFilter = 1, gHelpFilter = 1, gListFilter = 1, gPixFilter = 1;
 // The extension of the picture exported last; empty: "pcx".
@@ -180,7 +187,7 @@ int SaveWithBackups(const wchar_t* name, int count) {
     return 1;
   }
   // Nothing to keep when the layout file is gone (its first save under this name, or deleted meanwhile).
-  int rc = FileExists(name, DIR_LAYOUTS) ? ShiftBackups(name, count) : 0;
+  int rc = count >= 1 && FileExists(name, DIR_LAYOUTS) ? ShiftBackups(name, count) : 0;
   if (!rc && FileReplace(temp, target)) {
     ErrorBox(242, 11108);
     rc = 1;
@@ -338,20 +345,35 @@ void CmdOpen(const wchar_t* name) {
   if (rc > 0) RedrawWindows(3);
 }
 
-int CmdSave() {
-  if (IsNetUnnamed()) return CmdSaveAs();
+namespace {
+
+/**
+ * Saves the named layout under its name with the numbered backups: 0 saved, 1 not saved, 3 refused at the
+ * questions before the save. An autosave turns the backups over only when the layout file is not its own.
+ */
+int SaveUnderName(bool autosave) {
   SaveGuard guard;
-  if (CheckNetSave()) return 1;
+  if (CheckNetSave()) return 3;
   const wchar_t* name = GetCurNetFileName();
   const int count = gBackupCount;
   if (count >= 1) {
     if (wcslen(name) + 4 >= 261) {
       NoteBox(230, 11126);
     } else {
-      return SaveWithBackups(name, count);
+      const bool own = autosave && StrCmpEx(gAutoWritten, name, SCMP_NOCASE) == 0;
+      return SaveWithBackups(name, own ? 0 : count);
     }
   }
   return SaveNetFile(DIR_LAYOUTS);
+}
+
+}  // namespace
+
+int CmdSave() {
+  if (IsNetUnnamed()) return CmdSaveAs();
+  const int rc = SaveUnderName(false) ? 1 : 0;
+  if (!rc) ForgetAutoSaves();  // the file is the user's again, the questions answered
+  return rc;
 }
 
 int CmdSaveAs() {
@@ -367,7 +389,10 @@ int CmdSaveAs() {
   RefreshWndTitles(-1);
   wchar_t path[FILE_PATH_MAX];
   if (gHooks.addRecentFile && BuildFilePath(DIR_LAYOUTS, chosen, path, FILE_PATH_MAX) == 0) gHooks.addRecentFile(path);
-  if (SaveNetFile(DIR_LAYOUTS) == 0) return 0;
+  if (SaveNetFile(DIR_LAYOUTS) == 0) {
+    ForgetAutoSaves();  // the file is the user's again, the questions answered
+    return 0;
+  }
   SetCurNetFileName(GetText(TEXT_UNNAMED));
   RefreshWndTitles(-1);
   return 1;
@@ -470,8 +495,20 @@ int AutoSaveStep() {
   if (gSaveDepth > 0) return 1;
   SetAutoSaveCountdown(interval);
   if ((opts & 1) && !IsModified()) return 1;
-  if (IsNetUnnamed()) return 1;
-  return CmdSave() ? 2 : 0;
+  if (IsNetUnnamed() || gAutoRefused) return 1;
+  switch (SaveUnderName(true)) {
+    case 0:
+      wcsncpy(gAutoWritten, GetCurNetFileName(), FILE_PATH_MAX - 1);
+      gAutoWritten[FILE_PATH_MAX - 1] = 0;
+      return 0;
+    case 3: gAutoRefused = 1; return 2;
+    default: return 2;
+  }
+}
+
+void ForgetAutoSaves() {
+  gAutoWritten[0] = 0;
+  gAutoRefused = 0;
 }
 
 int LoadResultMessage(int result, MsgNo* msg, uint32_t* text) {

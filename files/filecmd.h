@@ -50,6 +50,8 @@ void SetAutoSaveCountdown(int seconds);
 void AutoSaveSecond(int simulated);
 /** The autosave attempt when the countdown ran out: 0 saved, 1 nothing to do, 2 the save failed or was refused. */
 int AutoSaveStep();
+/** Another layout is in hand (new, loaded): the autosave asks its questions again and keeps its backups afresh. */
+void ForgetAutoSaves();
 
 //--- The messages of a layout load
 

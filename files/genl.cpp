@@ -705,6 +705,7 @@ void NewLayoutDefaults() {
     int interval = 0;
     GetAutoSave(&interval);
     SetAutoSaveCountdown(interval);
+    ForgetAutoSaves();
   }
   for (int w = 0; w < VIEW_SLOTS; w++) {
     EditView* e = GetEditView(w);

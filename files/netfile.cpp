@@ -19,6 +19,7 @@
 
 #include "files/addf.h"
 #include "files/datafiles.h"
+#include "files/filecmd.h"
 #include "files/genl.h"
 #include "files/netpw.h"
 #include "files/tunconv.h"
@@ -746,7 +747,10 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
 
   PosHistClear();  // the positions visited belonged to the layout that was in hand
   ClearModified();
-  if (!IsViewer) ClearNetPwEntered();
+  if (!IsViewer) {
+    ClearNetPwEntered();
+    ForgetAutoSaves();
+  }
   CalcTagNacht();  // the loaded clock and day-phase times
   SetCurNetFileName(name);
   RefreshWndTitles(-1);

@@ -93,6 +93,14 @@ def read_pages(folder):
     return books, seen
 
 
+def link_title(title, before):
+    """A page title as a link shows it: its leading article in small letters inside a sentence."""
+    starts = not before.strip() or re.search(r"[.!?:]\s*$", before)
+    if not starts and title.startswith("The "):
+        return "the " + title[4:]
+    return title
+
+
 def inline(text, pages, where):
     """Escapes a text and turns [[n]] into a link to page n."""
     out, pos = [], 0
@@ -101,7 +109,8 @@ def inline(text, pages, where):
         n = int(m.group(1))
         if n not in pages:
             raise Fault("%s: link to page %d, which does not exist" % (where, n))
-        out.append('<a href="%05i.html">%s</a>' % (n, html.escape(pages[n]["title"], quote=False)))
+        out.append('<a href="%05i.html">%s</a>' % (n, html.escape(link_title(pages[n]["title"], text[:m.start()]),
+                                                               quote=False)))
         pos = m.end()
     out.append(html.escape(text[pos:], quote=False))
     return "".join(out)

@@ -466,8 +466,14 @@ void PlaceFromPalette(int key, int advance) {
     code = old;
   }
   const SigElemRec* e = SigElemType((CellCode)code) ? FindSigElemAt(x, y, z) : nullptr;
-  if (e) RedrawSigElem(e);
-  else RedrawAround(x, y, z);
+  if (e) {
+    // The record was evaluated before its symbol reached the cell, so the palette's picture stands there
+    // now: the element must show what its condition says, or it holds trains until that next changes.
+    EvalSigElemAt(x, y, z);
+    RedrawSigElem(e);
+  } else {
+    RedrawAround(x, y, z);
+  }
   if (advance) AdvanceCursor(w, code);
 }
 

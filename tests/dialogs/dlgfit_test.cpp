@@ -32,6 +32,7 @@
 #include "dialogs/dlg_hst.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_siganl.h"
+#include "dialogs/dlg_tp.h"
 #include "dialogs/dlg_wei.h"
 #include "dialogs/dlg_zug.h"
 #include "dialogs/fzgsatz.h"
@@ -51,8 +52,11 @@
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "shell/demo.h"
+#include "ui/dlgitems.h"
+#include "views/dlgpaint.h"
 #include "views/palchoose.h"
 #include "views/paltab.h"
+#include "views/statusbar.h"
 #include "dlg_fix.h"
 #include "platform/text.h"
 #include "support/contrast.h"
@@ -403,6 +407,30 @@ std::vector<std::string> ContrastFaults(HWND dlg, int templ) {
   return faults;
 }
 
+/**
+ * A static whose sentence goes on in the static below it (it ends in a small letter or a comma, the next
+ * starts with a small letter at the same left edge): the two read as one sentence only when no more than
+ * the statics' own line spacing (up to about half a line) stands between its last line and the next.
+ */
+std::string SentenceGap(HWND dlg, HWND ctl) {
+  if (!IsClass(ctl, L"Static") || !ShowsText(ctl)) return "";
+  const std::wstring text = TextOf(ctl);
+  if (text.empty() || !(iswlower(text.back()) || text.back() == L',') || std::count(text.begin(), text.end(), L' ') < 2)
+    return "";  // a label of a word or two, not a sentence
+  const RECT t = TextRect(dlg, ctl);
+  HWND below = nullptr;  // the nearest text under it at the same left edge
+  RECT b = {};
+  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c == ctl || !IsClass(c, L"Static") || !ShowsText(c) || TextOf(c).empty()) continue;
+    const RECT n = TextRect(dlg, c);
+    if (n.left != t.left || n.top < t.bottom || (below && n.top >= b.top)) continue;
+    below = c, b = n;
+  }
+  if (!below || !iswlower(TextOf(below)[0]) || b.top <= t.bottom + 7) return "";
+  return "its sentence goes on " + std::to_string(b.top - t.bottom) + " pixels below it in control " +
+         std::to_string(GetDlgCtrlID(below)) + " \"" + Narrow(TextOf(below)) + "\"";
+}
+
 /** Every fault of the dialog's controls, one line each, naming the dialog, the control and the text. */
 std::vector<std::string> DialogFaults(HWND dlg, int templ) {
   std::vector<std::string> faults;
@@ -414,6 +442,75 @@ std::vector<std::string> DialogFaults(HWND dlg, int templ) {
     if (!ShowsText(c) || TextOf(c).find_first_not_of(L' ') == std::wstring::npos) continue;
     for (HWND o : Covering(dlg, c))
       faults.push_back(where + "covered by control " + std::to_string(GetDlgCtrlID(o)) + " \"" + Narrow(TextOf(o)) + "\"");
+    why = SentenceGap(dlg, c);
+    if (!why.empty()) faults.push_back(where + why);
+  }
+  return faults;
+}
+
+//--- The previews of the value bars the engine paints into a dialog, recorded as they are painted, so that a
+// control over one, which would paint over part of it, shows as a fault.
+
+struct PaintedPicture {
+  HWND wnd;
+  RECT rect;  // client coordinates of wnd
+};
+std::vector<PaintedPicture> gPictures;
+
+void RecordPicture(HWND hwnd, HDC dc, const uint8_t* item) {
+  PaintDlgItem(hwnd, dc, item);
+  // A value bar's preview fills the box its item gives: one cell (three with the sides) wide, its height tall.
+  int x = 0, y = 0, height = 0, flags = 0;
+  if (item[0] == DLG_PREVIEW_SEL) {
+    const DlgPreviewSelItem it = DlgItemAs<DlgPreviewSelItem>(item);
+    x = it.x, y = it.y, height = it.height, flags = it.flags;
+  } else if (item[0] == DLG_PREVIEW_VAL) {
+    const DlgPreviewValItem it = DlgItemAs<DlgPreviewValItem>(item);
+    x = it.x, y = it.y, height = it.height, flags = it.flags;
+  }
+  if (height <= 0) return;
+  RECT r = {x, y, x, y};
+  MapDialogRect(hwnd, &r);
+  r.right = r.left + 32 * ((flags & 4) ? 2 : 1) * ((flags & 1) ? 1 : 3);
+  r.bottom = r.top + height;
+  {
+    for (size_t i = gPictures.size(); i-- > 0;)
+      if (gPictures[i].wnd == hwnd && EqualRect(&gPictures[i].rect, &r)) gPictures.erase(gPictures.begin() + (ptrdiff_t)i);
+    gPictures.push_back({hwnd, r});
+  }
+}
+
+/** Records the engine's pictures while it lives. */
+struct PictureRecorder {
+  PictureRecorder() {
+    static const DlgPaintHooks k = {RecordPicture, DrawCodedText, DrawDlgTrackCell};
+    DlgSetPaintHooks(&k);
+    gPictures.clear();
+  }
+  ~PictureRecorder() {
+    static const DlgPaintHooks k = {PaintDlgItem, DrawCodedText, DrawDlgTrackCell};
+    DlgSetPaintHooks(&k);
+    gPictures.clear();
+  }
+};
+
+/** The pictures painted into the dialog that a visible control (not a group box) lies over. */
+std::vector<std::string> PictureFaults(HWND dlg, int templ) {
+  std::vector<std::string> faults;
+  for (const PaintedPicture& p : gPictures) {
+    if (p.wnd != dlg) continue;
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      if (!(GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE)) continue;
+      if (IsClass(c, L"Button") && (GetWindowLongW(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) continue;
+      RECT r, both;
+      GetWindowRect(c, &r);
+      MapWindowPoints(nullptr, dlg, (POINT*)&r, 2);
+      if (IntersectRect(&both, &r, &p.rect))
+        faults.push_back("dialog " + std::to_string(templ) + ", picture at " + std::to_string(p.rect.left) + "," +
+                         std::to_string(p.rect.top) + ".." + std::to_string(p.rect.right) + "," +
+                         std::to_string(p.rect.bottom) + ": control " + std::to_string(GetDlgCtrlID(c)) + " \"" +
+                         Narrow(TextOf(c)) + "\" lies over it");
+    }
   }
   return faults;
 }
@@ -520,8 +617,11 @@ void CheckShownDialog(HWND dlg) {
     for (const std::string& f : DialogFaults(dlg, templ)) gFaults->push_back(f);
     gPainted.erase(std::remove_if(gPainted.begin(), gPainted.end(), [dlg](const PaintedText& t) { return t.wnd == dlg; }),
                    gPainted.end());
+    gPictures.erase(std::remove_if(gPictures.begin(), gPictures.end(), [dlg](const PaintedPicture& p) { return p.wnd == dlg; }),
+                    gPictures.end());
     WriteReviewPicture(dlg, PictureName(templ, state));  // repaints it whole
     for (const std::string& f : PaintedFaults(dlg, templ)) gFaults->push_back(f);
+    for (const std::string& f : PictureFaults(dlg, templ)) gFaults->push_back(f);
     for (const std::string& f : ContrastFaults(dlg, templ)) gFaults->push_back(f);
     std::vector<int>& presses = gPresses[templ];
     if (presses.empty()) break;
@@ -583,6 +683,7 @@ void RunCommands(const Command* commands, size_t count) {
   HHOOK setText = SetWindowsHookExW(WH_CALLWNDPROCRET, CheckSetText, nullptr, GetCurrentThreadId());
   PaintRecorder painted;
   EXPECT_TRUE(painted.patched) << "the text functions could not be watched";
+  PictureRecorder pictures;
   SetOptDlgRunner(WndRunner);
   gWndScript = CheckShownDialog;
   ActiveSlot slot;
@@ -638,6 +739,7 @@ const Command kLayoutCommands[] = {
     {"CmdEditZug", CmdEditZug},
     {"WeiListeCmd", WeiListeCmd},
     {"EditHst", [] { EditHst(kStopX, kStopY, 0, GetNetz(kStopX, kStopY, 0)); }},
+    {"EditTp", [] { EditTp(kStopX, kStopY, 0, 152); }},  // a new Tp point of values 0..18
     {"ChoosePaletteRow", [] { RunModal(13, ChoosePaletteRow); }},
     {"VerwaltePosCmd", [] { VerwaltePosCmd(); }},
     {"FindSigAnlCmd", FindSigAnlCmd},
@@ -703,6 +805,7 @@ TEST_F(DemoDialogs, EveryTextFits) {
       {81, {409, 120}},                 // the own region, then the scatter parameters
       {113, {120}},                     // the first set unloaded (the buses)
       {110, {124}},                     // the bus sets not loaded
+      {109, {120, 120}},                // the train table in its timetable layout, then back
   };
   RunCommands(kLayoutCommands, sizeof kLayoutCommands / sizeof kLayoutCommands[0]);
 }
@@ -813,6 +916,7 @@ std::pair<int, int> SpanInDialog(HWND dlg, int control) {
 void CheckHeadings(const HeadingCase& c, const wchar_t* face) {
   std::vector<std::pair<int, int>> runs;
   std::map<int, std::pair<int, int>> spans;
+  std::vector<std::string> overlaps;
   gWndScript = [&](HWND dlg) {
     int dx = 0;  // from the row's coordinates to the dialog's
     if (c.preview) {
@@ -833,6 +937,24 @@ void CheckHeadings(const HeadingCase& c, const wchar_t* face) {
     }
     for (auto& r : runs) r.first += dx, r.second += dx;
     for (const Heading& h : c.headings) spans[h.control] = SpanInDialog(dlg, h.control);
+    // A heading paints its whole window: it must leave every other heading's text whole.
+    for (HWND a = GetWindow(dlg, GW_CHILD); a; a = GetWindow(a, GW_HWNDNEXT)) {
+      if (!IsClass(a, L"Static") || !ShowsText(a) || TextOf(a).find_first_not_of(L' ') == std::wstring::npos) continue;
+      RECT wa;
+      GetWindowRect(a, &wa);
+      MapWindowPoints(nullptr, dlg, (POINT*)&wa, 2);
+      for (const Heading& h : c.headings) {
+        HWND b = GetDlgItem(dlg, h.control);
+        if (b == a || !b || !ShowsText(b) || TextOf(b).find_first_not_of(L' ') == std::wstring::npos) continue;
+        const RECT tb = TextRect(dlg, b);
+        RECT both;
+        if (IntersectRect(&both, &wa, &tb))
+          overlaps.push_back("heading " + std::to_string(h.control) + " \"" + Narrow(TextOf(b)) + "\" (text " +
+                             std::to_string(tb.left) + ".." + std::to_string(tb.right) + ") lies under control " +
+                             std::to_string(GetDlgCtrlID(a)) + " \"" + Narrow(TextOf(a)) + "\" (" +
+                             std::to_string(wa.left) + ".." + std::to_string(wa.right) + ")");
+      }
+    }
     EndDialog(dlg, 2);
   };
   ActiveSlot slot;
@@ -842,6 +964,7 @@ void CheckHeadings(const HeadingCase& c, const wchar_t* face) {
   const std::string name = std::string(c.name) + " (" + (*face ? Narrow(face) : "shipped face") + ")";
   std::string seen;
   for (const auto& r : runs) seen += " " + std::to_string(r.first) + ".." + std::to_string(r.second);
+  for (const std::string& o : overlaps) ADD_FAILURE() << name << ": " << o;
   ASSERT_EQ(runs.size(), c.runs) << name << ": runs of drawn pixels" << seen;
   for (const Heading& h : c.headings) {
     const std::pair<int, int> span = spans[h.control];

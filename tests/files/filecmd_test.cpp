@@ -11,6 +11,7 @@
 #include "files/filedlg.h"
 #include "files/inifile.h"
 #include "files/netfile_fix.h"
+#include "files/netpw.h"
 #include "graphics/fzg.h"
 #include "support/test_util.h"
 #include "shell/command.h"
@@ -245,6 +246,104 @@ TEST_F(FileCmd, AutosaveWaitsWhileASaveQuestionIsOpen) {
   EXPECT_EQ(Files(), before);
   gInBox = nullptr;
   EXPECT_EQ(AutoSaveStep(), 0);
+}
+
+// The password question of a save, answered from a script: each call takes the next answer (empty: Cancel).
+std::vector<std::wstring> gPwAnswers;
+int gPwAsked = 0;
+int ScriptedPw(int, int, wchar_t* text, int cap) {
+  gPwAsked++;
+  if (gPwAnswers.empty() || gPwAnswers.front().empty()) {
+    if (!gPwAnswers.empty()) gPwAnswers.erase(gPwAnswers.begin());
+    return 1;
+  }
+  wcsncpy(text, gPwAnswers.front().c_str(), (size_t)cap);
+  gPwAnswers.erase(gPwAnswers.begin());
+  return 2;
+}
+
+// A layout with a password, loaded afresh (the password not given yet): the autosave asks for it once; refused,
+// it neither asks nor saves again until the user saves, whose question then counts for the autosaves too.
+TEST_F(FileCmd, AutosaveAsksForThePasswordOnce) {
+  const NetPwDialogFn kept = SetNetPwDialogHook(ScriptedPw);
+  struct Restore {
+    NetPwDialogFn fn;
+    ~Restore() { SetNetPwDialogHook(fn); }
+  } restore{kept};
+  SetBackupCount(2);
+  SetNetPwText(L"ABCD1234");
+  Named(L"p.nt3", 0x11);
+  ASSERT_EQ(DoLoadNetFile(L"p.nt3", 0, nullptr, nullptr), 0);
+  ASSERT_EQ(GetNetPwFlag(), 1);
+  ASSERT_EQ(SetAutoSave(0, 30), 0);
+  const auto before = Files();
+  gPwAsked = 0, gPwAnswers = {L""};
+  for (int round = 0; round < 4; round++) {
+    SetAutoSaveCountdown(0);
+    EXPECT_EQ(AutoSaveStep(), round == 0 ? 2 : 1) << "round " << round;
+    EXPECT_EQ(GetAutoSaveCountdown(), 30);
+  }
+  EXPECT_EQ(gPwAsked, 1);
+  EXPECT_EQ(Files(), before);
+
+  // The user's Save asks (its own command) and is given the password; the autosaves go on without a question.
+  gPwAnswers = {L"abcd1234"};
+  EXPECT_EQ(CmdSave(), 0);
+  EXPECT_EQ(gPwAsked, 2);
+  for (int round = 0; round < 3; round++) {
+    Put(5, 5, 0x40 + round);
+    SetModified();
+    EXPECT_EQ(AutoSaveStep(), 0) << "round " << round;
+  }
+  EXPECT_EQ(gPwAsked, 2);
+
+  // Another load of the layout asks once more at its first autosave.
+  ASSERT_EQ(DoLoadNetFile(L"p.nt3", 0, nullptr, nullptr), 0);
+  gPwAnswers = {L""};
+  EXPECT_EQ(AutoSaveStep(), 2);
+  EXPECT_EQ(AutoSaveStep(), 1);
+  EXPECT_EQ(gPwAsked, 3);
+}
+
+// Autosaves keep the user's numbered backups: the first one after a load or a Save turns them over once, so the
+// layout as the user left it is the newest copy; the later ones write the layout in place.
+TEST_F(FileCmd, AutosavesTurnTheBackupsOverOncePerUsersSave) {
+  SetBackupCount(3);
+  Named(L"a.nt3", 0x11);
+  const Bytes old0 = {'z', '0'}, old1 = {'z', '1'};
+  folder_.Put(L"a.000.nt2", old0);
+  folder_.Put(L"a.001.nt2", old1);
+  ASSERT_EQ(DoLoadNetFile(L"a.nt3", 0, nullptr, nullptr), 0);
+  const Bytes loaded = folder_.Get(L"a.nt3");
+  ASSERT_EQ(SetAutoSave(1, 30), 0);
+  for (int round = 0; round < 4; round++) {
+    Put(5, 5, 0x30 + round);
+    SetModified();
+    EXPECT_EQ(AutoSaveStep(), 0) << "round " << round;
+    const auto files = Files();
+    ASSERT_EQ(files.size(), 4u) << "round " << round;
+    EXPECT_EQ(files.at(L"a.000.nt2"), loaded) << "round " << round;
+    EXPECT_EQ(files.at(L"a.001.nt2"), old0) << "round " << round;
+    EXPECT_EQ(files.at(L"a.002.nt2"), old1) << "round " << round;
+  }
+  ASSERT_EQ(DoLoadNetFile(L"a.nt3", 0, nullptr, nullptr), 0);
+  EXPECT_EQ(GetNetz(5, 5, 0), 0x33u);
+
+  // The user's Save turns them over as always; the autosave after it keeps that save as the newest copy.
+  const Bytes autosaved = folder_.Get(L"a.nt3");
+  Put(5, 5, 0x50);
+  SetModified();
+  ASSERT_EQ(CmdSave(), 0);
+  const Bytes saved = folder_.Get(L"a.nt3");
+  for (int round = 0; round < 2; round++) {
+    Put(5, 5, 0x60 + round);
+    SetModified();
+    EXPECT_EQ(AutoSaveStep(), 0);
+  }
+  const auto files = Files();
+  EXPECT_EQ(files.at(L"a.000.nt2"), saved);
+  EXPECT_EQ(files.at(L"a.001.nt2"), autosaved);
+  EXPECT_EQ(files.at(L"a.002.nt2"), loaded);
 }
 
 TEST_F(FileCmd, EveryLoadResultHasItsMessage) {

@@ -31,24 +31,7 @@ namespace {
 
 const COLORREF kCodeDigits = 0xE6E664;  // the colour of the code a missing picture shows in its place
 
-/**
- * The program started with args in a folder of its own (made afresh before the test builds its layouts in
- * it), its windows kept above the other tests' windows, whose pixels share the screen; it ends as a user who
- * keeps nothing closes it, and its folder goes with it.
- */
-struct Program : Session {
-  Program(const wchar_t* folder, const std::wstring& args) : Session(folder, L"zorvsim.exe", args, true) {
-    if (!main || !edit) return;
-    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(GetAncestor(edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-  ~Program() {
-    if (pi.hProcess && main) CloseWithoutSaving(pi.dwProcessId, main);
-    if (pi.hProcess) AnswerBoxesAndWait(pi);
-    EmptyFolder(dir);
-  }
-  bool Ok() const { return main && edit; }
-};
+using Program = TopSession;
 
 /** The folder of a test's program, made afresh with an options file of its own. */
 std::wstring Folder(const wchar_t* name) {

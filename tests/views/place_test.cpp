@@ -518,7 +518,14 @@ TEST_F(Placing, EachElementGetsItsRecordAndLosesItWithTheSymbol) {
     found++;
     ResetCursor();
     PlaceFromPalette(key, 1);
-    EXPECT_EQ(GetNetz(X, Y, 0), code) << k.name;
+    const uint32_t placed = GetNetz(X, Y, 0);
+    if (code < CC_GRAFIK && SigElemType((CellCode)code)) {
+      // A signal element shows the aspect its condition gives, in the palette symbol's type and direction.
+      EXPECT_EQ(SigElemType((CellCode)placed), SigElemType((CellCode)code)) << k.name;
+      EXPECT_EQ(placed & 7, code & 7) << k.name;
+    } else {
+      EXPECT_EQ(placed, code) << k.name;
+    }
     EXPECT_TRUE(k.has(X, Y, 0)) << k.name;
     EXPECT_EQ(gCalls.size(), 1u) << k.name;
     EXPECT_TRUE(gBoxes.empty()) << k.name;
@@ -526,6 +533,7 @@ TEST_F(Placing, EachElementGetsItsRecordAndLosesItWithTheSymbol) {
     Advanced(GetPlaceDir(code), &ax, &ay);
     ExpectCursor(ax, ay, k.name);
 
+    Advanced(GetPlaceDir(placed), &ax, &ay);
     ResetCursor();
     EmptySlotRow();
     PlaceFromPalette('0', 1);
@@ -800,7 +808,10 @@ TEST_F(Placing, SignalElementsJoinTheCurrentInstallation) {
   uint32_t anl = 0;
   ASSERT_EQ(GetCurSigAnl(&anl), 1);
   ASSERT_NE(anl, 0u);
-  EXPECT_EQ(GetNetz(X, Y, 0), code);
+  // The new installation is free, so the element shows proceed whatever picture the palette slot has.
+  EXPECT_EQ(GetNetz(X, Y, 0) & ~0x1FFu, code & ~0x1FFu);
+  EXPECT_EQ(SigElemType(GetNetz(X, Y, 0)), 1);
+  EXPECT_EQ(SigCodeAspect(GetNetz(X, Y, 0)), 3) << std::hex << GetNetz(X, Y, 0) << " placed as " << code;
   const SigElemRec* e = FindSigElemAt(X, Y, 0);
   ASSERT_NE(e, nullptr);
   EXPECT_NE(e->name[0], 0);
