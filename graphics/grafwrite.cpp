@@ -202,6 +202,7 @@ int WriteGzgPicture(uint32_t code, int state, int block, int subversion, int ver
   if (used == 0) return 5;
   if (used > 4) return 6;
 
+  MakeProgramSubDir(dir);  // a folder it cannot make lets the open fail
   if (FileOpenWrite(name, FW_ANSI, dir)) return 3;
   int rc = WriteTextHeader(L"%ls%d%ls\r\n  %ls %ls\r\n", 13358, zoom);
   const uint8_t magic[8] = {'G', 'Z', 'G', (uint8_t)('0' + zoom), 0x03, 0x84, 0x00, (uint8_t)subversion};
@@ -280,6 +281,7 @@ int WriteFzgPicture(uint32_t id, int zoom, uint32_t* work1, uint32_t* work2) {
     if (HasDoorPicture(EV_SIDE1, s)) flags |= 0x800;
     if (HasDoorPicture(EV_SIDE2, s)) flags |= 0x1000;
   }
+  MakeProgramSubDir(dir);
   if (FileOpenWrite(name, FW_ANSI, dir)) return 3;
   int rc = 0;
   if (zoom != 1) {

@@ -215,6 +215,44 @@ TEST_F(EditWrite, FailedCloseLeavesTheOldFile) {
   EXPECT_EQ(FolderNames(tmp_.Path(L"zoom2g\\")).size(), 1u);
 }
 
+TEST_F(EditWrite, SavesMakeTheZoomFoldersAFreshInstallationLacks) {
+  for (const std::wstring& d : tmp_.Names()) RemoveDirectoryW(tmp_.Path(d).c_str());
+  LoadVehicle(12, 0);
+  // A special symbol, a track's alternative picture and a vehicle, each into a folder of its own.
+  static const struct {
+    uint32_t code;
+    int alternative;
+    const wchar_t* folder;
+  } kSymbols[] = {{kCode, 0, L"zoom2g"}, {0x0002, 1, L"zoom2m"}};
+  for (const auto& c : kSymbols) {
+    SymEditor(2);
+    GrafEdit.alternative = c.alternative;
+    FillPlane(0, 0, 0, 8, 8, 0x40);
+    EXPECT_EQ(SaveEditSym(c.code, 0, 1, 2, 0), 0) << std::hex << c.code;
+    EXPECT_EQ(FolderNames(tmp_.Path(std::wstring(c.folder) + L"\\")).size(), 1u);
+    FreeEditBuffer();
+  }
+  ResetGrafEditState();
+  ASSERT_EQ(AllocEditBuffer(1), 0);
+  GrafEdit.halfPixel = 4;
+  ASSERT_EQ(LoadEditFzg(nullptr, kVeh, 1), 0);
+  EXPECT_EQ(SaveEditFzg(kVeh, 2), 0);
+  EXPECT_FALSE(tmp_.Get(L"zoom2\\00291-00.fz2").empty());
+  EXPECT_TRUE(boxes_.Seen().empty());
+  std::vector<std::wstring> names = tmp_.Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"zoom2", L"zoom2g", L"zoom2m", L"zorv.fzg"}));  // no other folder
+
+  // A program folder that cannot hold a new folder: each save reports its failure.
+  SetDirPath(DIR_PROGRAM, tmp_.Path(L"gone\\deeper\\").c_str());
+  EXPECT_EQ(SaveEditFzg(kVeh, 2), 1);
+  FreeEditBuffer();
+  SymEditor(2);
+  FillPlane(0, 0, 0, 8, 8, 0x40);
+  EXPECT_EQ(SaveEditSym(kCode, 0, 1, 2, 0), 1);
+  EXPECT_EQ(boxes_.Seen(), (std::vector<int>{596, 594}));
+}
+
 TEST_F(EditWrite, VehiclesRoundTripAtZoomOneAndTwo) {
   static const struct {
     uint32_t len, flags;
