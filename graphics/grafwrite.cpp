@@ -16,6 +16,7 @@
 #include "graphics/gzg.h"
 #include "graphics/symcode.h"
 #include "graphics/symfile.h"
+#include "graphics/symtab.h"
 #include "platform/chunkstream.h"
 #include "platform/charconv.h"
 #include "platform/files.h"
@@ -252,6 +253,12 @@ int SaveEditSym(uint32_t code, int state, int block, int zoom, int variant) {
   if (w1 && w2) {
     const int sub = GetGzgSubVersion(zoom);
     rc = sub < 0 ? 12 : WriteGzgPicture(code, state, block, sub, 900, w1, w2, zoom, variant);
+    // A symbol is drawn only when it has a zoom-1 picture, and a bank or set loads its zoom-1 files first: a
+    // symbol painted at a higher zoom alone (a new user symbol) gets its zoom-1 picture as well, or it would
+    // never show, neither now nor after the next start.
+    const SymBlock* b = FindEditSymBlock(code, state, GrafEdit.alternative, variant, block);
+    if (rc == 0 && zoom != 1 && (!b || b->partCount[0] < 1 || !b->pic[0][0]))
+      rc = WriteGzgPicture(code, state, block, GetGzgSubVersion(1), 900, w1, w2, 1, variant);
   }
   if (w1) MemFree(w1);
   if (w2) MemFree(w2);
