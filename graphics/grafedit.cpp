@@ -568,7 +568,8 @@ int LoadEditSym(HWND window, uint32_t code, int state, int alternative, int zoom
   // Every part goes into the plane of its plane number, in drawing order. A picture may hold more parts of
   // one plane number than the editor has planes for it (a track bed drawn as its ballast, then its rails over
   // it): such a part is laid over the plane's earlier part, as drawing lays it, so that nothing of the
-  // picture is left out and lost when it is saved.
+  // picture is left out and lost when it is saved. One value per pixel is all a plane holds: where such a part
+  // has a marker (a symbolic colour, drawn as nothing in the layout) over a colour, the colour stays.
   bool filled[EDIT_PLANES] = {};
   int seen3 = 0;
   for (int k = 0; k < SYM_PARTS && b.pic[k][zi]; ++k) {
@@ -589,7 +590,8 @@ int LoadEditSym(HWND window, uint32_t code, int state, int alternative, int zoom
         if (src[c] == EDIT_EMPTY) continue;
         const int x = (pos.x + c) * f;
         for (int d = 0; d < (loaded == 1 ? 4 : 1); ++d)
-          if (uint32_t* t = PlanePtr(p, x + (d & 1) * 2, y + (d >> 1) * 2)) *t = src[c];
+          if (uint32_t* t = PlanePtr(p, x + (d & 1) * 2, y + (d >> 1) * 2))
+            if (!(src[c] & 0x80000000u) || (*t & 0x80000000u)) *t = src[c];
       }
     }
     int32_t* r = g.plane[p];

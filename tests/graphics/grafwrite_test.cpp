@@ -277,6 +277,7 @@ TEST_F(EditWrite, TrackBedKeepsItsRailsDrawnOverItsBallastThroughEditAndSave) {
   symgen::Part ballast{2, 0, 8, 64, 16, std::vector<uint32_t>(64 * 16, kBallast)};
   symgen::Part rails{2, 0, 14, 64, 4, std::vector<uint32_t>(64 * 4, EDIT_EMPTY)};
   for (int x = 0; x < 64; ++x) rails.pixels[(size_t)x] = rails.pixels[(size_t)(3 * 64 + x)] = kRail;
+  rails.pixels[(size_t)(64 + 32)] = 0x8000010C;  // a class mark between the rails, drawn as nothing over the ballast
   const std::vector<unsigned char> image = GzgImage({ballast, rails}, 2);
   std::vector<uint8_t> w1(0x138000), w2(0x138000);
   ASSERT_EQ(LoadSymGrafikData(kTrack, 0, 1, w1.data(), w2.data(), 1, (int32_t)image.size(), image.data(), 2, 0), 0);
@@ -288,6 +289,7 @@ TEST_F(EditWrite, TrackBedKeepsItsRailsDrawnOverItsBallastThroughEditAndSave) {
   ASSERT_EQ(LoadEditSym(nullptr, kTrack, 0, 1, 2, 0, 1), 0);
   EXPECT_EQ(GetEditPlanePixel(0, 20, 28), kRail);     // grid units: zoom-2 pixels times 2
   EXPECT_EQ(GetEditPlanePixel(0, 20, 20), kBallast);
+  EXPECT_EQ(GetEditPlanePixel(0, 64, 30), kBallast);  // what the layout shows there
   EXPECT_EQ(GetEditPlanePixel(2, 20, 28), EDIT_EMPTY);  // not in the planes of plane number 3
   const int32_t want[4] = {0, 16, 128, 32};
   EXPECT_TRUE(std::equal(want, want + 4, GrafEdit.plane[0]));
