@@ -54,16 +54,7 @@ struct Installed {
     si.cb = sizeof si;
     EXPECT_TRUE(CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
     if (!pi.hProcess) return;
-    // The notes of the start (the user bank has no file yet) take OK until the edit window shows.
-    WaitFor([&] {
-      if (HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 0, true)) {
-        if (WaitAnswering(box)) PostMessageW(box, WM_COMMAND, IDOK, 0);
-        WaitGone(box);
-      }
-      main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0, true);
-      edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, 0, true);
-      return main && edit && WaitAnswering(main) && !FindWindowOf(pi.dwProcessId, L"#32770", 0, true);
-    });
+    MainAndEditAnsweringNotes(pi.dwProcessId, &main, &edit);  // the user bank has no file yet: a note
     if (!main || !edit) return;
     SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowPos(GetAncestor(edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -173,7 +164,8 @@ void PaintAndSave(const Installed& p, const std::vector<std::pair<int, int>>& pi
     return box || Caption(dlg) == unchanged;
   });
   if (box) {
-    ADD_FAILURE() << "the save shows a box: " << std::string(Caption(box).begin(), Caption(box).end());
+    const std::wstring c = Caption(box);
+    ADD_FAILURE() << "the save shows a box: " << std::string(c.begin(), c.end());
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     WaitGone(box);
   }
