@@ -4,6 +4,7 @@
  */
 #include "graphics/grafedit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -482,6 +483,24 @@ int ReadEditFz1(HWND window, uint32_t id) {
   return 0;
 }
 
+const SymBlock* FindEditSymBlock(uint32_t code, int state, int alternative, int variant, int block) {
+  int slot;
+  if (code > 14599) {
+    slot = GrSymCodeToIndex(code);
+  } else if (alternative) {
+    slot = SymCodeToIndexAlt(code);
+    variant = (int)(code >> 9);
+  } else {
+    variant = GetSymVariant(code, state, nullptr);
+    slot = SymCodeToIndex(code, state);
+  }
+  const SymRec* rec = slot >= 0 && SymTab ? SymTab[slot] : nullptr;
+  if (!rec || variant < 0 || variant >= rec->variantCount || block < 0 || block > 4 ||
+      block > rec->variants[variant].blockCount)
+    return nullptr;
+  return &rec->variants[variant].blocks[block >= 2 ? block - 1 : 0];
+}
+
 int LoadEditSym(HWND window, uint32_t code, int state, int alternative, int zoom, int variant, int block) {
   FreeEditUndo(window);
   auto* scratch = (uint32_t*)MemAlloc(EDIT_SYM_W * EDIT_SYM_H * 4);
@@ -493,24 +512,13 @@ int LoadEditSym(HWND window, uint32_t code, int state, int alternative, int zoom
   g.symFlags = 0;
   SetDesc(GetText(13000));
 
-  int slot;
-  if (code > 14599) {
-    slot = GrSymCodeToIndex(code);
-    state = 0;
-  } else if (alternative) {
-    slot = SymCodeToIndexAlt(code);
-    variant = (int)(code >> 9);
-  } else {
-    variant = GetSymVariant(code, state, nullptr);
-    slot = SymCodeToIndex(code, state);
-  }
-  const SymRec* rec = slot >= 0 && SymTab ? SymTab[slot] : nullptr;
-  if (!rec || variant < 0 || variant >= rec->variantCount || block < 0 || block > 4 ||
-      block > rec->variants[variant].blockCount) {
+  if (code > 14599) state = 0;
+  const SymBlock* found = FindEditSymBlock(code, state, alternative, variant, block);
+  if (!found) {
     MemFree(scratch);
     return 1;
   }
-  const SymBlock& b = rec->variants[variant].blocks[block >= 2 ? block - 1 : 0];
+  const SymBlock& b = *found;
 
   int loaded = zoom == 4 ? 4 : zoom == 2 ? 2 : 1;
   const wchar_t* fallback = nullptr;
@@ -556,18 +564,25 @@ int LoadEditSym(HWND window, uint32_t code, int state, int alternative, int zoom
   for (int p = 0; p < EDIT_PLANES; ++p) {
     int32_t* r = g.plane[p];
     r[0] = 0, r[1] = 0, r[2] = 128, r[3] = 64;
-    int skip = p == 2 ? 1 : 0, part = -1;
-    for (int k = 0; k < SYM_PARTS && b.pic[k][zi]; ++k)
-      if (b.pos[k][zi].plane == kPlaneNumber[p] && skip-- == 0) {
-        part = k;
-        break;
-      }
-    if (part < 0) continue;
-    const SymPartPos& pos = b.pos[part][zi];
+  }
+  // Every part goes into the plane of its plane number, in drawing order. A picture may hold more parts of
+  // one plane number than the editor has planes for it (a track bed drawn as its ballast, then its rails over
+  // it): such a part is laid over the plane's earlier part, as drawing lays it, so that nothing of the
+  // picture is left out and lost when it is saved. One value per pixel is all a plane holds: where such a part
+  // has a marker (a symbolic colour, drawn as nothing in the layout) over a colour, the colour stays.
+  bool filled[EDIT_PLANES] = {};
+  int seen3 = 0;
+  for (int k = 0; k < SYM_PARTS && b.pic[k][zi]; ++k) {
+    const SymPartPos& pos = b.pos[k][zi];
+    int p = -1;
+    for (int q = 0; q < EDIT_PLANES && p < 0; ++q)
+      if (kPlaneNumber[q] == pos.plane) p = q;
+    if (p < 0) continue;
+    if (pos.plane == 3 && seen3++ >= 1) p = 2;  // the second and later parts of plane number 3
     const int n = pos.width * pos.height;
     if (pos.width < 1 || pos.height < 1 || n > EDIT_SYM_W * EDIT_SYM_H) continue;
     // Pictures in memory were packed from exactly n pixels, so n words bound the read.
-    if (UnpackPixelsBounded(scratch, n, b.pic[part][zi], n)) continue;
+    if (UnpackPixelsBounded(scratch, n, b.pic[k][zi], n)) continue;
     for (int row = 0; row < pos.height; ++row) {
       const int y = (pos.y + row) * f;
       const uint32_t* src = scratch + (pos.height - 1 - row) * pos.width;
@@ -575,10 +590,20 @@ int LoadEditSym(HWND window, uint32_t code, int state, int alternative, int zoom
         if (src[c] == EDIT_EMPTY) continue;
         const int x = (pos.x + c) * f;
         for (int d = 0; d < (loaded == 1 ? 4 : 1); ++d)
-          if (uint32_t* t = PlanePtr(p, x + (d & 1) * 2, y + (d >> 1) * 2)) *t = src[c];
+          if (uint32_t* t = PlanePtr(p, x + (d & 1) * 2, y + (d >> 1) * 2))
+            if (!(src[c] & 0x80000000u) || (*t & 0x80000000u)) *t = src[c];
       }
     }
-    r[0] = pos.x * f, r[1] = pos.y * f, r[2] = pos.width * f, r[3] = pos.height * f;
+    int32_t* r = g.plane[p];
+    const int x0 = pos.x * f, y0 = pos.y * f, x1 = x0 + pos.width * f, y1 = y0 + pos.height * f;
+    if (!filled[p]) {
+      r[0] = x0, r[1] = y0, r[2] = x1 - x0, r[3] = y1 - y0;
+      filled[p] = true;
+    } else {
+      const int ux0 = std::min(r[0], x0), uy0 = std::min(r[1], y0);
+      r[2] = std::max(r[0] + r[2], x1) - ux0, r[3] = std::max(r[1] + r[3], y1) - uy0;
+      r[0] = ux0, r[1] = uy0;
+    }
   }
   if (loaded < 4) ExpandEditZoom(0, 2);
   MemFree(scratch);

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+struct SymBlock;
+
 enum : uint32_t {
   EDIT_EMPTY = 0x80000001u,    // the empty pixel of the working buffer (no colour)
   EDIT_NOPAINT = 0x80010000u,  // as a paint value: nothing is painted
@@ -161,6 +163,8 @@ int SaveEditFzg(uint32_t id, int zoom);
 int WriteFzgPicture(uint32_t id, int zoom, uint32_t* work1, uint32_t* work2);
 
 //--- Shared inside the editor
+/** The library's block of a symbol picture (block 0 and 1 the first); null when there is none. */
+const SymBlock* FindEditSymBlock(uint32_t code, int state, int alternative, int variant, int block);
 /** The editor plane's plane number (2, 3, 3, 4, 1, 5). */
 int EditPlaneNumber(int plane);
 /** Calls the hooks when a window is given. */

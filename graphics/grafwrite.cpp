@@ -16,6 +16,7 @@
 #include "graphics/gzg.h"
 #include "graphics/symcode.h"
 #include "graphics/symfile.h"
+#include "graphics/symtab.h"
 #include "platform/chunkstream.h"
 #include "platform/charconv.h"
 #include "platform/files.h"
@@ -202,6 +203,7 @@ int WriteGzgPicture(uint32_t code, int state, int block, int subversion, int ver
   if (used == 0) return 5;
   if (used > 4) return 6;
 
+  MakeProgramSubDir(dir);  // a folder it cannot make lets the open fail
   if (FileOpenWrite(name, FW_ANSI, dir)) return 3;
   int rc = WriteTextHeader(L"%ls%d%ls\r\n  %ls %ls\r\n", 13358, zoom);
   const uint8_t magic[8] = {'G', 'Z', 'G', (uint8_t)('0' + zoom), 0x03, 0x84, 0x00, (uint8_t)subversion};
@@ -251,6 +253,12 @@ int SaveEditSym(uint32_t code, int state, int block, int zoom, int variant) {
   if (w1 && w2) {
     const int sub = GetGzgSubVersion(zoom);
     rc = sub < 0 ? 12 : WriteGzgPicture(code, state, block, sub, 900, w1, w2, zoom, variant);
+    // A symbol is drawn only when it has a zoom-1 picture, and a bank or set loads its zoom-1 files first: a
+    // symbol painted at a higher zoom alone (a new user symbol) gets its zoom-1 picture as well, or it would
+    // never show, neither now nor after the next start.
+    const SymBlock* b = FindEditSymBlock(code, state, GrafEdit.alternative, variant, block);
+    if (rc == 0 && zoom != 1 && (!b || b->partCount[0] < 1 || !b->pic[0][0]))
+      rc = WriteGzgPicture(code, state, block, GetGzgSubVersion(1), 900, w1, w2, 1, variant);
   }
   if (w1) MemFree(w1);
   if (w2) MemFree(w2);
@@ -280,6 +288,7 @@ int WriteFzgPicture(uint32_t id, int zoom, uint32_t* work1, uint32_t* work2) {
     if (HasDoorPicture(EV_SIDE1, s)) flags |= 0x800;
     if (HasDoorPicture(EV_SIDE2, s)) flags |= 0x1000;
   }
+  MakeProgramSubDir(dir);
   if (FileOpenWrite(name, FW_ANSI, dir)) return 3;
   int rc = 0;
   if (zoom != 1) {

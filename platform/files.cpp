@@ -190,6 +190,17 @@ int ExtDot(const wchar_t* path) {
 
 }  // namespace
 
+int MakeProgramSubDir(int dirId) {
+  if (!(dirId >= DIR_ZOOM_FIRST && dirId <= DIR_ZOOM_LAST) && dirId != DIR_SOUND) return 1;
+  wchar_t path[FILE_PATH_MAX];
+  if (GetDirPath(dirId, path, FILE_PATH_MAX)) return 1;
+  const size_t n = wcslen(path);
+  if (n > 1) path[n - 1] = 0;  // the folder itself, without its separator
+  if (NuAccess(path, 0) == 0) return 0;
+  NuMkdir(path);
+  return NuAccess(path, 0) == 0 ? 0 : 1;  // another process may have made it meanwhile
+}
+
 int FileExists(const wchar_t* name, int dirId) {
   int fd = OpenIn(name, dirId);
   if (fd < 0) return 0;

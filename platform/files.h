@@ -43,6 +43,13 @@ int FileCreateTemp(const wchar_t* target, wchar_t* tempPath);
  */
 int FileReplace(const wchar_t* tempPath, const wchar_t* target);
 
+/**
+ * Makes the folder of a DirId that lies below the program folder (the zoom folders and the sound folder)
+ * when it is missing: a fresh installation has none of them. 0 the folder is there; 1 another DirId or it
+ * cannot be made.
+ */
+int MakeProgramSubDir(int dirId);
+
 /** 1 when the file can be opened for reading, else 0. */
 int FileExists(const wchar_t* name, int dirId);
 /** Length in bytes; -1 when it cannot be opened or its path is refused (too long, or leaving its folder). */

@@ -17,8 +17,10 @@
 #include "graphics/symcode.h"
 #include "graphics/symfile.h"
 #include "graphics/symtab.h"
+#include "graphics/userbank.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tools/symgen/symgen.h"
 
 namespace {
 
@@ -213,6 +215,128 @@ TEST_F(EditWrite, FailedCloseLeavesTheOldFile) {
   EXPECT_EQ(boxes_.Seen(), std::vector<int>{594});
   EXPECT_TRUE(ReadFileBytes(path) == before);
   EXPECT_EQ(FolderNames(tmp_.Path(L"zoom2g\\")).size(), 1u);
+}
+
+TEST_F(EditWrite, SavesMakeTheZoomFoldersAFreshInstallationLacks) {
+  for (const std::wstring& d : tmp_.Names()) RemoveDirectoryW(tmp_.Path(d).c_str());
+  LoadVehicle(12, 0);
+  // A special symbol, a track's alternative picture and a vehicle, each into a folder of its own.
+  static const struct {
+    uint32_t code;
+    int alternative;
+    const wchar_t* folder;
+  } kSymbols[] = {{kCode, 0, L"zoom2g"}, {0x0002, 1, L"zoom2m"}};
+  for (const auto& c : kSymbols) {
+    SymEditor(2);
+    GrafEdit.alternative = c.alternative;
+    FillPlane(0, 0, 0, 8, 8, 0x40);
+    EXPECT_EQ(SaveEditSym(c.code, 0, 1, 2, 0), 0) << std::hex << c.code;
+    EXPECT_EQ(FolderNames(tmp_.Path(std::wstring(c.folder) + L"\\")).size(), 1u);
+    FreeEditBuffer();
+  }
+  ResetGrafEditState();
+  ASSERT_EQ(AllocEditBuffer(1), 0);
+  GrafEdit.halfPixel = 4;
+  ASSERT_EQ(LoadEditFzg(nullptr, kVeh, 1), 0);
+  EXPECT_EQ(SaveEditFzg(kVeh, 2), 0);
+  EXPECT_FALSE(tmp_.Get(L"zoom2\\00291-00.fz2").empty());
+  EXPECT_TRUE(boxes_.Seen().empty());
+  std::vector<std::wstring> names = tmp_.Names();
+  std::sort(names.begin(), names.end());
+  // The symbols had no zoom-1 picture: theirs is written too.
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"zoom1g", L"zoom1m", L"zoom2", L"zoom2g", L"zoom2m", L"zorv.fzg"}));
+
+  // A program folder that cannot hold a new folder: each save reports its failure.
+  SetDirPath(DIR_PROGRAM, tmp_.Path(L"gone\\deeper\\").c_str());
+  EXPECT_EQ(SaveEditFzg(kVeh, 2), 1);
+  FreeEditBuffer();
+  SymEditor(2);
+  FillPlane(0, 0, 0, 8, 8, 0x40);
+  EXPECT_EQ(SaveEditSym(kCode, 0, 1, 2, 0), 1);
+  EXPECT_EQ(boxes_.Seen(), (std::vector<int>{596, 594}));
+}
+
+/** What plane number 2 of a block shows at a zoom-2 pixel: its parts laid over one another in drawing order. */
+uint32_t DrawnPlaneTwo(const SymBlock& b, int x, int y) {
+  uint32_t v = EDIT_EMPTY;
+  for (int k = 0; k < 4 && b.pic[k][1]; ++k) {
+    const SymPartPos& p = b.pos[k][1];
+    if (p.plane != 2 || x < p.x || x >= p.x + p.width || y < p.y || y >= p.y + p.height) continue;
+    std::vector<uint32_t> px((size_t)(p.width * p.height));
+    EXPECT_EQ(UnpackPixelsBounded(px.data(), (int)px.size(), b.pic[k][1], (int)px.size()), 0);
+    const uint32_t c = px[(size_t)((p.height - 1 - (y - p.y)) * p.width + (x - p.x))];  // rows stored top first
+    if (c != EDIT_EMPTY) v = c;
+  }
+  return v;
+}
+
+TEST_F(EditWrite, TrackBedKeepsItsRailsDrawnOverItsBallastThroughEditAndSave) {
+  // A straight track's bed at zoom 2 as the shipped pictures hold it: the ballast, then the rails over it,
+  // both of plane number 2.
+  const uint32_t kBallast = 0x807060, kRail = 0x303030, kTrack = 0x0002;
+  symgen::Part ballast{2, 0, 8, 64, 16, std::vector<uint32_t>(64 * 16, kBallast)};
+  symgen::Part rails{2, 0, 14, 64, 4, std::vector<uint32_t>(64 * 4, EDIT_EMPTY)};
+  for (int x = 0; x < 64; ++x) rails.pixels[(size_t)x] = rails.pixels[(size_t)(3 * 64 + x)] = kRail;
+  rails.pixels[(size_t)(64 + 32)] = 0x8000010C;  // a class mark between the rails, drawn as nothing over the ballast
+  const std::vector<unsigned char> image = GzgImage({ballast, rails}, 2);
+  std::vector<uint8_t> w1(0x138000), w2(0x138000);
+  ASSERT_EQ(LoadSymGrafikData(kTrack, 0, 1, w1.data(), w2.data(), 1, (int32_t)image.size(), image.data(), 2, 0), 0);
+  const SymBlock& bed = SymTab[SymCodeToIndexAlt(kTrack)]->variants[0].blocks[0];
+  ASSERT_EQ(DrawnPlaneTwo(bed, 10, 14), kRail);
+
+  SymEditor(2);
+  GrafEdit.alternative = 1;
+  ASSERT_EQ(LoadEditSym(nullptr, kTrack, 0, 1, 2, 0, 1), 0);
+  EXPECT_EQ(GetEditPlanePixel(0, 20, 28), kRail);     // grid units: zoom-2 pixels times 2
+  EXPECT_EQ(GetEditPlanePixel(0, 20, 20), kBallast);
+  EXPECT_EQ(GetEditPlanePixel(0, 64, 30), kBallast);  // what the layout shows there
+  EXPECT_EQ(GetEditPlanePixel(2, 20, 28), EDIT_EMPTY);  // not in the planes of plane number 3
+  const int32_t want[4] = {0, 16, 128, 32};
+  EXPECT_TRUE(std::equal(want, want + 4, GrafEdit.plane[0]));
+  *GetEditPixelPtr(EV_SIDE2, 40, 20, 0) = 0xFF0000;  // a new pixel on the ballast
+  ASSERT_EQ(SaveEditSym(kTrack, 0, 1, 2, 0), 0);
+  EXPECT_EQ(DrawnPlaneTwo(bed, 10, 14), kRail);
+  EXPECT_EQ(DrawnPlaneTwo(bed, 10, 17), kRail);
+  EXPECT_EQ(DrawnPlaneTwo(bed, 10, 10), kBallast);
+  EXPECT_EQ(DrawnPlaneTwo(bed, 20, 10), 0xFF0000u);
+  EXPECT_TRUE(boxes_.Seen().empty());
+}
+
+TEST_F(EditWrite, UserSymbolPaintedAtZoomTwoIsDrawnAndLoadedAgainFromItsBank) {
+  static const SymFileTableHooks kBank = {
+      nullptr, [](int n, wchar_t* buf) { return n == 1 ? (wcscpy(buf, L"mine.uz1"), 0) : 1; }, nullptr, nullptr,
+      [](const wchar_t* name) { return _wcsicmp(name, L"mine.uz1") == 0 ? 0 : -1; }, nullptr};
+  SetSymFileTableHooks(&kBank);
+  wchar_t savedLayouts[FILE_PATH_MAX];
+  GetDirPath(DIR_LAYOUTS, savedLayouts, FILE_PATH_MAX);
+  SetDirPath(DIR_LAYOUTS, tmp_.dir().c_str());
+  const uint32_t kUser = 0xD900 + 7;
+  SymEditor(2);
+  FillPlane(0, 0, 0, 64, 32, 0x500000);
+  ASSERT_EQ(SaveEditSym(kUser, 0, 0, 2, 0), 0);
+  // Drawing takes a symbol with a zoom-1 picture only: the save gave it one beside the zoom-2 picture.
+  const SymBlock* b = &SymTab[GrSymCodeToIndex(kUser)]->variants[0].blocks[0];
+  EXPECT_GE(b->partCount[0], 1);
+  EXPECT_NE(b->pic[0][0], nullptr);
+  ASSERT_NE(b->pic[0][1], nullptr);
+  EXPECT_EQ(b->pos[0][1].width, 32);
+  EXPECT_EQ(b->pos[0][0].width, 16);
+  // The next start loads the bank from its zoom-1 files.
+  FreeSymTab();
+  ASSERT_EQ(AllocSymTab(), 0);
+  EXPECT_EQ(LoadUserBank(0, L"mine.uz1"), 0);
+  b = SymTab[GrSymCodeToIndex(kUser)] ? &SymTab[GrSymCodeToIndex(kUser)]->variants[0].blocks[0] : nullptr;
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(b->pic[0][0], nullptr);
+  // A symbol that has its zoom-1 picture keeps it when its zoom-2 picture is saved.
+  const Bytes one = tmp_.Get(L"mine-07-00a.gz1");
+  ASSERT_FALSE(one.empty());
+  FillPlane(0, 0, 0, 64, 32, 0x600000);
+  ASSERT_EQ(SaveEditSym(kUser, 0, 0, 2, 0), 0);
+  EXPECT_TRUE(tmp_.Get(L"mine-07-00a.gz1") == one);
+  EXPECT_TRUE(boxes_.Seen().empty());
+  SetDirPath(DIR_LAYOUTS, savedLayouts);
+  SetSymFileTableHooks(nullptr);
 }
 
 TEST_F(EditWrite, VehiclesRoundTripAtZoomOneAndTwo) {

@@ -354,6 +354,22 @@ inline std::wstring FreshFolderWithOptions(const std::wstring& dir) {
 }
 
 /**
+ * The main and the first edit window of a started program, once it takes input; the notes of the start and of a
+ * layout's load (a vehicle set not found) take OK until the edit window shows.
+ */
+inline void MainAndEditAnsweringNotes(DWORD pid, HWND* main, HWND* edit) {
+  WaitFor([&] {
+    if (HWND box = FindWindowOf(pid, L"#32770", 0, true)) {
+      if (WaitAnswering(box)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+      WaitGone(box);
+    }
+    *main = FindWindowOf(pid, ZORV_CLASS_STATUS, 0, true);
+    *edit = FindWindowOf(pid, ZORV_CLASS_EDIT, 0, true);
+    return *main && *edit && WaitAnswering(*main) && !FindWindowOf(pid, L"#32770", 0, true);
+  });
+}
+
+/**
  * A program started in a folder of the program folder with an options file of its own there (the folder
  * made afresh unless kept), with its main and first edit window; ended when the test ends.
  */
@@ -366,16 +382,7 @@ struct Session {
       : dir(ProgramDir() + folder), ini(keep ? dir + L"zorv.ini" : FreshFolderWithOptions(dir)) {
     pi = Start(exe, (args + L" /I=\"" + ini + L"\"").c_str(), dir);
     if (!pi.hProcess) return;
-    // The notes of the start and of a layout's load (a vehicle set not found) take OK until the edit window shows.
-    WaitFor([&] {
-      if (HWND box = FindWindowOf(pi.dwProcessId, L"#32770", 0, true)) {
-        if (WaitAnswering(box)) PostMessageW(box, WM_COMMAND, IDOK, 0);
-        WaitGone(box);
-      }
-      main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0, true);
-      edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, 0, true);
-      return main && edit && WaitAnswering(main) && !FindWindowOf(pi.dwProcessId, L"#32770", 0, true);
-    });
+    MainAndEditAnsweringNotes(pi.dwProcessId, &main, &edit);
   }
   /** A command of a menu as its item gives it to window to (the main or an edit window); done when this returns. */
   void Command(HWND to, int id) const {
