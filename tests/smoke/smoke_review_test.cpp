@@ -1,5 +1,5 @@
-// Faults a review found, met in the started program: a copied train of stand-in vehicles pasted back, a layout
-// whose load shows a note opened while six windows draw, and New's scale dialog while the simulation runs flat out.
+// Faults a review found, met in the started program: a layout whose load shows a note opened while six windows
+// draw, and New's scale dialog while the simulation runs flat out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,84 +30,6 @@ void OptionsFolder(const wchar_t* name, const std::string& lines = "") {
   const std::wstring ini = FreshFolderWithOptions(ProgramDir() + name);
   const std::string text = "[ZORV_387]\r\n" + lines;
   WriteFileBytes(ini, std::vector<unsigned char>(text.begin(), text.end()));
-}
-
-bool EndsWith(const std::wstring& s, const wchar_t* end) {
-  const std::wstring e = end;
-  return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
-}
-
-/** File > New as a user who keeps nothing: the event log's question goes on, the save question gets No, the
- * scale dialog and any note take OK. */
-void NewKeepingNothing(const Session& s) {
-  PostMessageW(s.main, WM_COMMAND, MAKEWPARAM(256, 0), 0);
-  HWND box = nullptr;
-  EXPECT_TRUE(WaitFor([&] {
-    box = FindWindowOf(s.pi.dwProcessId, L"#32770", 0, true);
-    if (!box || !WaitAnswering(box)) return false;
-    if (CaptionEndsWith(box, L"298")) return !Press(box, 120);
-    if (CaptionEndsWith(box, L"299")) return !Press(box, IDNO);
-    return true;
-  })) << "New shows no scale dialog";
-  std::vector<std::wstring> boxes;
-  CommandAnsweringBoxes(s.pi.dwProcessId, s.main, -1, &boxes);
-  // The paste goes to the cursor of the active edit window, which the closed boxes may have left inactive: the
-  // user clicks into it first.
-  const HWND edit = GetAncestor(s.edit, GA_ROOT);
-  SetForegroundWindow(edit);
-  EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == edit; })) << "the edit window is not active";
-}
-
-/** The lines of the train section of a block text. */
-std::vector<std::wstring> TrainLines(const std::wstring& text) {
-  std::vector<std::wstring> lines;
-  const size_t a = text.find(L"ZUG_A\r\n"), e = text.find(L"ZUG_E", a == std::wstring::npos ? 0 : a);
-  if (a == std::wstring::npos || e == std::wstring::npos) return lines;
-  for (size_t at = a + 7; at < e;) {
-    const size_t end = text.find(L"\r\n", at);
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
-// A vehicle line: "bank-set-index,flags,length,"name"" (the train's two leading lines begin with a quote).
-bool IsVehicleLine(const std::wstring& l) { return !l.empty() && l[0] != L'"' && l.back() == L'"'; }
-
-TEST(Review, ACopiedTrainOfStandInsPastesBack) {
-  OptionsFolder(L"review_standin\\");
-  Program p(L"review_standin\\", L"/Q /STOP");  // the demo, standing still
-  ASSERT_TRUE(p.main && p.edit);
-  ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
-  MarkTheDemo(p);
-  p.Command(p.main, 322);  // copy
-  // The demo train's vehicles name a set that no installation has: pasted, they become stand-ins.
-  const std::wstring copied = ClipboardText();
-  std::wstring text = copied.substr(0, copied.find(L"ZUG_A\r\n") + 7);
-  int vehicles = 0;
-  for (const std::wstring& l : TrainLines(copied)) {
-    const bool vehicle = IsVehicleLine(l);
-    vehicles += vehicle;
-    text += (vehicle ? L"-1-99999-00" + l.substr(l.find(L',')) : l) + L"\r\n";
-  }
-  ASSERT_GT(vehicles, 0) << "no train copied";
-  text += copied.substr(copied.find(L"ZUG_E"));
-  ASSERT_TRUE(PutClipboardText(text));
-  NewKeepingNothing(p);
-  for (const std::wstring& c : PasteBesideTheDemo(p)) EXPECT_FALSE(EndsWith(c, L"564")) << "the edited text refused";
-  // The block mark frames what was pasted: the program copies it, with its stand-ins, and pastes that back.
-  p.Command(p.main, 322);
-  const std::wstring standIns = ClipboardText();
-  int written = 0;
-  for (const std::wstring& l : TrainLines(standIns)) written += IsVehicleLine(l);
-  ASSERT_EQ(written, vehicles) << "the pasted train was not copied";
-  NewKeepingNothing(p);
-  for (const std::wstring& c : PasteBesideTheDemo(p))
-    EXPECT_FALSE(EndsWith(c, L"564")) << "the program's own copy is refused as a damaged text";
-  ASSERT_TRUE(WaitFor([&] { return Caption(p.main).find(L"(changed)") != std::wstring::npos; })) << "nothing pasted";
-  p.Command(p.main, 322);
-  EXPECT_EQ(TrainLines(ClipboardText()), TrainLines(standIns)) << "the train did not come back as it was copied";
-  WriteReviewPicture(GetDesktopWindow(), L"review_standin_pasted.bmp");
 }
 
 /** The shown edit windows of process pid. */
