@@ -26,6 +26,7 @@
 #include "sim/zugres.h"
 #include "sim/zugstat.h"
 #include "views/blockmark.h"
+#include "views/frame.h"
 #include "views/posmark.h"
 #include "views/redraw.h"
 #include "views/viewrec.h"
@@ -92,6 +93,7 @@ class Busy {
     ended_ = true;
     SetCursorMode(43);
     if (box_) InfoBoxClose();
+    hold_.End();
   }
 
  private:
@@ -105,6 +107,7 @@ class Busy {
     return true;
   }
 
+  FrameSnapHold hold_;  // the cells and records stand half moved until the end
   bool box_;
   DWORD last_;
   bool ended_ = false;

@@ -24,6 +24,7 @@
 #include "sim/zugadmin.h"
 #include "views/anim.h"
 #include "views/blockmark.h"
+#include "views/frame.h"
 #include "views/redraw.h"
 
 namespace {
@@ -454,6 +455,8 @@ uint32_t PasteBufferedBlock(int x, int y, int z) {
     return PASTE_NOT_EMPTY;
   }
 
+  // A section's box (a vehicle set it loads, say) may show while the block stands half pasted.
+  const FrameSnapHold hold;
   PasteSnapshot before;
   before.Take();
   const bool box = BeginBusy(TXT_PASTE_TITLE);

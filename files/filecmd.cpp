@@ -245,7 +245,10 @@ int IsNetUnnamed() {
   return !*p || StrCmpEx(name, GetText(TEXT_UNNAMED), SCMP_NOCASE | SCMP_SKIPBLANKS) == 0;
 }
 
-int AskSaveChanges() {
+namespace {
+
+/** `AskSaveChanges`; keepOnNo leaves a declined layout marked as modified. */
+int AskSave(bool keepOnNo) {
   SaveGuard guard;
   if (GetEventCount() >= 1) {
     int rc = AskEvents();
@@ -268,10 +271,18 @@ int AskSaveChanges() {
       if (CmdSave()) return 0;
       ClearModified();
       return 1;
-    case MSG_NO: ClearModified(); return 1;
+    case MSG_NO:
+      if (!keepOnNo) ClearModified();
+      return 1;
     default: return 0;
   }
 }
+
+}  // namespace
+
+int AskSaveChanges() { return AskSave(false); }
+
+int AskSaveAtSessionEnd() { return AskSave(true); }
 
 void CmdNew() {
   if (!AskSaveChanges()) return;

@@ -28,6 +28,11 @@ void CmdHelpFile();
  * declined or not modified), 0 the caller must cancel its action.
  */
 int AskSaveChanges();
+/**
+ * `AskSaveChanges` for the end of the session, which may yet be cancelled: a layout the user declines to save
+ * stays marked as modified, so that the program, carrying on, still asks before it drops it.
+ */
+int AskSaveAtSessionEnd();
 
 /** The viewer's save and save-as: a note that the viewer saves nothing. */
 int ViewerCmdSave();

@@ -49,6 +49,7 @@
 #include "sim/zugstat.h"
 #include "viewer/viewer.h"
 #include "views/anim.h"
+#include "views/frame.h"
 #include "views/poshist.h"
 #include "views/posmark.h"
 #include "views/redraw.h"
@@ -691,6 +692,8 @@ int LoadNetMa() {
 //--- Load and save
 
 int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjustedTrains) {
+  // The load's notes (vehicle pictures, symbol sets, embedded files) show while the modules are being filled.
+  const FrameSnapHold hold;
   trace = trace < 0 ? 0 : trace > 3 ? 3 : trace;
   T(trace, L"DoLoadNetFile");
   if (failedTunnels) *failedTunnels = 0;

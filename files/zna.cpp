@@ -37,6 +37,7 @@
 #include "platform/text.h"
 #include "ui/infobox.h"
 #include "network/edflags.h"
+#include "views/frame.h"
 #include "views/place.h"
 #include "views/redraw.h"
 
@@ -386,6 +387,7 @@ int ZnaLineError(int lineNo, int keyword, const wchar_t* text) {
 }
 
 int ImportZna(const wchar_t* name) {
+  const FrameSnapHold hold;  // the importer's own messages show while the drawing is half placed
   gQuiet = false;
   int rc = FileOpenRead(name, FR_NEED_BOM, DIR_IMPORT);
   if (rc == 2) rc = FileOpenRead(name, 0, DIR_IMPORT);

@@ -222,7 +222,12 @@ int PumpIdleStepping() {
 void PumpOnTimer() {
   if (!PumpOpen || InPump) return;
   ClockView c = ReadClock();
-  if (PumpFlatOut(c.running, c.speed, c.continuous)) return;  // the message loop steps on its own
+  if (PumpFlatOut(c.running, c.speed, c.continuous)) {
+    // The message loop steps on its own, but not while a dialog or a menu runs a loop of its own: the frames
+    // follow the windows then as at every other speed.
+    if (PumpHeld()) PublishFrameSnaps();
+    return;
+  }
   InPump = 1;
   Pump.budget = PumpAddElapsed(Pump.budget, NuGetTickCount(), &Pump.lastTick);
   while (Pump.budget >= 1 && PumpOpen) {

@@ -305,7 +305,7 @@ LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_QUERYENDSESSION:
       // A command under way: the session waits, and the program closes (asking as ever) once it has ended.
       if (CloseMustWait(hwnd)) return FALSE;
-      return AskSaveChanges() ? TRUE : FALSE;
+      return AskSaveAtSessionEnd() ? TRUE : FALSE;
     case WM_ENDSESSION:
       // Asked and answered already: the program shuts down as when its window closes.
       if (wp && !CloseMustWait(hwnd)) NuDestroyWindow(hwnd);

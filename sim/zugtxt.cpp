@@ -26,6 +26,9 @@ const TextId kTextProgress = 16100;
 const int kLine = 520;        // longest line of the section
 const int kSetNameMax = 259;  // a vehicle-set file name
 const int64_t kSetNumberMax = 0x3FFFFFF;  // a vehicle id keeps its set number in bits 4..29, below its flags
+// A stand-in's id carries its stand-in bit (bit 30) where a set number would go, and the writer puts it out
+// as it stands: a library line may name a set up to that bit, so that a block the program wrote pastes back.
+const int64_t kLibSetNumberMax = 0x7FFFFFF;
 const int kDepNameMax = 20;   // a depot name token
 const uint32_t kNotCopied = ZF_RESERVED | ZF_FOLLOWED | ZF_MANUAL;
 const uint32_t kPlaceholderFlag = 0x1000;
@@ -197,7 +200,7 @@ int ReadVehicleLine(const wchar_t* line, uint32_t* pair, uint32_t* length) {
     if ((int64_t)set + (int64_t)(bank - 1) * 10 > kSetNumberMax) return 3;
     id = (((uint32_t)set + (uint32_t)(bank - 1) * 10) << 4 | (uint32_t)(index & 15) | 0x80000000u) & ~0x40000000u;
   } else {
-    if (set > kSetNumberMax) return 3;
+    if (set > kLibSetNumberMax) return 3;
     id = (uint32_t)set << 4 | (uint32_t)(index & 15);
   }
   if (!(id & 0x40000000u) && ZugFzgLen(id) == 0 && ZugLoadFzgSatz(id) == 0) gSetLoaded = true;

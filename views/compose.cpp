@@ -343,6 +343,25 @@ struct DrawKey {
 const int DRAW_KEY_BITS = 10;
 DrawKey gDrawKeys[1 << DRAW_KEY_BITS];
 
+// A reference into gDraws is good only while the list does not move; every adding may move it. The moves are
+// counted, and a span that holds a reference counts as a fault any move that happened under it.
+uint32_t gDrawMoves = 0;
+int gMovesUnderHold = 0;
+struct DrawHold {
+  const uint32_t moves = gDrawMoves;
+  ~DrawHold() {
+    if (gDrawMoves != moves) gMovesUnderHold++;
+  }
+};
+
+/** Adds a resolution to gDraws; its index. */
+int AddDraw(const SymDraw& d) {
+  const SymDraw* was = gDraws.data();
+  gDraws.push_back(d);
+  if (gDraws.data() != was) gDrawMoves++;
+  return (int)gDraws.size() - 1;
+}
+
 /** Inside a composition: the index in gDraws of what (code, p1, block) of cell (x, y, z) draws at scale s. */
 int DrawIndex(uint32_t code, int p1, int block, int hide, int x, int y, int z, int s, int* counter) {
   int variant;
@@ -353,8 +372,7 @@ int DrawIndex(uint32_t code, int p1, int block, int hide, int x, int y, int z, i
                        (uint64_t)variant << 25 | (uint64_t)p1 << 33;
   DrawKey& k = gDrawKeys[(key * 0x9E3779B97F4A7C15ull) >> (64 - DRAW_KEY_BITS)];
   if (keyed && k.gen == gMemoGen && k.key == key) return k.index;
-  gDraws.push_back(ResolvePicked(mode, code, p1, block, variant, x, y, s));
-  const int index = (int)gDraws.size() - 1;
+  const int index = AddDraw(ResolvePicked(mode, code, p1, block, variant, x, y, s));
   if (keyed) k = {gMemoGen, key, index};
   return index;
 }
@@ -458,6 +476,7 @@ int DrawSymPlane(uint32_t code, int p1, int block, int dx, int dy, int plane, in
   int counter;
   if (gMemoDepth) {
     const int index = DrawIndex(code, p1, block, hide, x, y, z, s, &counter);
+    const DrawHold hold;
     return DrawResolved(gDraws[index], counter, code, dx, dy, plane, x, y, z, flagsOut);
   }
   int variant;
@@ -629,6 +648,7 @@ int CellPlane(int x, int y, int z, int dx, int dy, int n, int hide, int s, bool 
     return DrawSymPlane(l.code, l.p1, l.p2, dx, dy, n, hide, x, y, z, s, nullptr);
   }
   const int index = CellDraw(g, x, y, z, hide, s, own);
+  const DrawHold hold;
   return DrawResolved(gDraws[index], own ? g->ownCounter : g->flatCounter, own ? g->look.code : g->drawCode, dx, dy,
                       n, x, y, z, nullptr);
 }
@@ -836,7 +856,7 @@ void BeginCompose(int x1, int y1, int x2, int y2, int z1, int z2) {
   if (gGrid.cells.size() < n) gGrid.cells.resize(n);  // each cell is filled when first read
   gMemoGen++;
   gDraws.clear();
-  gDraws.push_back(SymDraw{});  // index 0: nothing to draw
+  AddDraw(SymDraw{});  // index 0: nothing to draw
 }
 
 void EndCompose() {
@@ -928,9 +948,12 @@ void ComposeCell(HDC dc, int px, int py, int x, int y, int zTo, int zFrom, int m
     for (int j = 2; j <= RISE_ROWS && y + j <= NETZ_XY_MAX; j++) {
       GridCell *gr = GridAt(x + 1, y + j, z), *gl = GridAt(x - 1, y + j, z), *gc = GridAt(x, y + j, z);
       if (gr && gl && gc) {
-        const SymDraw& dr = gDraws[CellDraw(gr, x + 1, y + j, z, hide, s, false)];
-        const SymDraw& dl = gDraws[CellDraw(gl, x - 1, y + j, z, hide, s, false)];
-        const SymDraw& dc = gDraws[CellDraw(gc, x, y + j, z, hide, s, true)];
+        // Each lookup may add to the list and move it: the references are taken once all three are done.
+        const int ir = CellDraw(gr, x + 1, y + j, z, hide, s, false);
+        const int il = CellDraw(gl, x - 1, y + j, z, hide, s, false);
+        const int ic = CellDraw(gc, x, y + j, z, hide, s, true);
+        const DrawHold hold;
+        const SymDraw &dr = gDraws[ir], &dl = gDraws[il], &dc = gDraws[ic];
         // The row's last call that seeds: the cell's own, else the left neighbour's, else the right one's.
         const bool seeds = dc.kind == SymDraw::BLOCK || dl.kind == SymDraw::BLOCK || dr.kind == SymDraw::BLOCK;
         const int sx = dc.kind == SymDraw::BLOCK ? x : dl.kind == SymDraw::BLOCK ? x - 1 : x + 1;
@@ -956,6 +979,13 @@ void ComposeCell(HDC dc, int px, int py, int x, int y, int zTo, int zFrom, int m
 }
 
 void SetTileBgHook(TileBgFn fn) { HookNoteSet(__func__, fn != nullptr); gTileBg = fn ? fn : TileBgSample; }
+
+int GetDrawMovesUnderHold() { return gMovesUnderHold; }
+
+void ResetDrawHoldCheck() {
+  gMovesUnderHold = 0;
+  if (!gMemoDepth) std::vector<SymDraw>().swap(gDraws);  // the next composition grows the list from nothing
+}
 
 int GetMissingSymCount() { return gMissingCount; }
 void ResetMissingSymCount() { gMissingCount = 0; }

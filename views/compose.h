@@ -115,6 +115,14 @@ typedef void (*TileBgFn)(int x, int y, int s);
 // A test seam: the default is the background module's sampler, what the program draws with; start-up sets none.
 void SetTileBgHook(TileBgFn fn);
 
+/**
+ * Times the composition's list of resolved pictures moved while a reference into it was held, since the last
+ * reset: any is a fault (the reference pointed into freed memory). The reset also frees the list, so that the
+ * next composition grows it from nothing and every growth is seen.
+ */
+int GetDrawMovesUnderHold();
+void ResetDrawHoldCheck();
+
 /** Placeholders drawn since the last reset: a layout whose pictures are all shipped draws none. */
 int GetMissingSymCount();
 void ResetMissingSymCount();

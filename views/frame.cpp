@@ -36,6 +36,9 @@ struct SnapPair {
 // A snapshot waits at most this long for a frame to take it before it is built anew for what changed since.
 const DWORD SNAP_REBUILD_MS = 5;
 SnapPair gSnaps[EDIT_SLOTS];
+// Layout work under way (a load, a paste, a block operation): its modules may be half filled, and a box it
+// shows runs the pump, which must gather nothing from them.
+int gSnapHolds = 0;
 // Buffer copies per window, counted by the render threads: a copy means the buffer was written since.
 volatile LONG gCopies[EDIT_SLOTS] = {};
 
@@ -297,8 +300,12 @@ void DrawLabels(HDC dc, const std::vector<FrameLabel>& labels, int frames, bool 
 int PublishFrameSnap(int w) {
   EditWin* e = GetEditWin(w);
   if (!e || !e->hwnd || !e->view) return FPUB_NOWIN;
-  const FrameKey k = MakeKey(w, *e);
   SnapPair& p = gSnaps[w];
+  if (gSnapHolds > 0) {
+    p.pending = 1;  // built from the whole layout once the work has ended
+    return FPUB_BUSY;
+  }
+  const FrameKey k = MakeKey(w, *e);
   const FrameSnap& f = p.buf[p.front & 1];
   // What the frame shows besides the buffer changed: the view, the cursor or a display setting. (The copy
   // count changes with every frame drawn, so it cannot ask for one; the trains ask below.)
@@ -349,6 +356,13 @@ void PublishFrameSnaps() {
     if (e->hwnd && e->showState != 2) PublishFrameSnap(w);
   }
 }
+
+void HoldFrameSnaps(int hold) {
+  if (hold) gSnapHolds++;
+  else if (gSnapHolds > 0) gSnapHolds--;
+}
+
+int FrameSnapsHeld() { return gSnapHolds > 0; }
 
 void FreeFrameSnaps(int w) {
   if (w < 0 || w >= EDIT_SLOTS) return;

@@ -75,6 +75,28 @@ enum FramePublish { FPUB_DONE = 0, FPUB_BUSY = 1, FPUB_NOMEM = 2, FPUB_NOWIN = 3
 int PublishFrameSnap(int w);
 /** `PublishFrameSnap` for every window that is not minimised. */
 void PublishFrameSnaps();
+/**
+ * 1: layout work begins (a load, a paste, a block operation) whose modules may stand half filled while a box
+ * it shows runs the pump; nothing is published (`FPUB_BUSY`) until every such work has ended (0). Nests.
+ */
+void HoldFrameSnaps(int hold);
+/** 1 while layout work holds the snapshots. */
+int FrameSnapsHeld();
+/** `HoldFrameSnaps` for as long as it stands, or until `End`. */
+class FrameSnapHold {
+ public:
+  FrameSnapHold() { HoldFrameSnaps(1); }
+  ~FrameSnapHold() { End(); }
+  void End() {
+    if (held_) HoldFrameSnaps(0);
+    held_ = false;
+  }
+  FrameSnapHold(const FrameSnapHold&) = delete;
+  FrameSnapHold& operator=(const FrameSnapHold&) = delete;
+
+ private:
+  bool held_ = true;
+};
 /** Frees both snapshots of window w (its render thread has ended). */
 void FreeFrameSnaps(int w);
 /** The front snapshot of window w, null for a bad index; read it only while holding the window's lock A. */

@@ -429,7 +429,7 @@ TEST_F(BlockText, DamagedTextsChangeNothing) {
                {"train departure time past 32 bits", field(L"ZUG_A", 3, 0, L"x0:fffffffff")},
                {"train cell past 32 bits", field(L"ZUG_A", 4, 0, past32)},
                {"vehicle index past 4 bits", field(L"ZUG_A", 7, 0, L"-1-00291-16")},
-               {"vehicle set past its id", field(L"ZUG_A", 7, 0, L"-1-67108864-00")},
+               {"vehicle set past its id", field(L"ZUG_A", 7, 0, L"-1-134217728-00")},
                {"vehicle flags past 32 bits", field(L"ZUG_A", 7, 1, past32)}};
   for (const Case& c : cases) {
     for (int modified = 0; modified < 2; modified++) {

@@ -15,6 +15,8 @@
 #include "ui/infobox.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
+#include "views/frame.h"
+#include "views/testwin.h"
 #include "views/viewrec.h"
 #include "support/boxprobe.h"
 
@@ -485,6 +487,33 @@ TEST_F(NetFile, LoadReadsTheBackgroundBesideTheLayout) {
       EXPECT_EQ(GetHgrShownRect(nullptr, nullptr, nullptr, nullptr), 0) << c.what;
     }
   }
+}
+
+// A note the load shows runs the pump, which publishes what the frames draw: not from a layout half read.
+int gPublishedInBox = -1;
+int PublishInBox(HWND, const wchar_t*, const wchar_t*, uint16_t, int) {
+  gPublishedInBox = PublishFrameSnap(0);
+  return MSG_OK;
+}
+
+TEST_F(NetFile, NothingIsPublishedForTheFramesWhileALoadShowsANote) {
+  NewLayout();
+  SetHgrName(L"gone.bmp");  // a background picture that is missing: the load shows its note
+  SetHgrShown(1);
+  ASSERT_EQ(SaveAs(L"note.nt3"), 0);
+  NewLayout();
+  const EditView kept = *GetEditView(0);
+  EditView& v = *OpenTestWin(0, 64, 32)->view;
+  v.viewMode = 1, v.zoom = 1, v.cellsX = 2, v.cellsY = 2, v.cursorX = v.cursorY = -1;
+  gPublishedInBox = -1;
+  SetMsgBoxHooks(PublishInBox, nullptr);
+  const int rc = DoLoadNetFile(L"note.nt3", 0, nullptr, nullptr);
+  InstallLayerHooks();
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(gPublishedInBox, FPUB_BUSY) << "published during the load";
+  EXPECT_EQ(PublishFrameSnap(0), FPUB_DONE) << "held after the load";
+  FreeFrameSnaps(0);
+  CloseTestWin(0, kept);
 }
 
 TEST_F(NetFile, RoundTripOfARichLayout) {

@@ -10,6 +10,9 @@
 #include "support/test_util.h"
 #include "sim/zugadmin.h"
 #include "views/anim.h"
+#include "views/frame.h"
+#include "views/viewrec.h"
+#include "wnd_setup.h"
 
 namespace {
 
@@ -180,6 +183,39 @@ TEST(Pump, ADialogOrAMenuHoldsTheSimulation) {
     EXPECT_EQ(PumpHeld(), 0);
     PumpOnTimer();
     EXPECT_GT(hundredths(), before) << "the time held back runs once it is closed";
+  }
+  SetPumpOpen(0);
+  SwapRunFlag(was);
+  SetUhrState(&saved);
+}
+
+// While a dialog holds the pump the windows may still change under it (New's empty layout stands in them
+// while its scale dialog asks): what the frames draw over the pixels follows them at every speed, the speeds
+// at which the message loop steps flat out included.
+TEST(Pump, AHeldPumpStillPublishesTheFramesAtEverySpeed) {
+  TestEditWnd win;
+  ASSERT_GE(win.slot(), 0);
+  EditView& v = *GetEditWin(win.slot())->view;
+  UhrState saved;
+  GetUhrState(&saved);
+  const int was = SwapRunFlag(1);
+  SetPumpOpen(1);
+  const struct {
+    int speed, continuous;
+  } kCases[] = {{20, 0}, {2, 1}, {10, 0}};
+  int x = v.cursorX;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.speed);
+    UhrState u = saved;
+    u.speed = c.speed, u.pacingMode = c.continuous;
+    SetUhrState(&u);
+    DlgEnter();
+    v.cursorX = ++x;
+    EXPECT_TRUE(WaitFor([&] {
+      PumpOnTimer();
+      return FrontFrameSnap(win.slot())->key.cursorX == x;
+    })) << "the frames still show the cursor where it was";
+    DlgLeave();
   }
   SetPumpOpen(0);
   SwapRunFlag(was);

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "graphics/farben.h"
+#include "network/edflags.h"
+#include "platform/msgbox.h"
 #include "platform/text.h"
 #include "shell/command.h"
 #include "shell/pump.h"
+#include "shell/startup.h"
 #include "ui/wndslots.h"
 #include "views/statusbar.h"
 #include "views/viewrec.h"
@@ -354,6 +357,33 @@ TEST(MainWindow, FrameRateFieldIsRepaintedWhenTheRateChanges) {
     EXPECT_EQ(painted(), w * h) << value;
   }
   SetFrameRate(before);
+}
+
+// The save question of the session's end, answered No: the session may end, but until it does the layout
+// is still unsaved, and a session end that is cancelled leaves it so.
+std::vector<int> gAsked;
+int gAnswer = MSG_NO;
+int AnswerSaveQuestion(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
+  gAsked.push_back(helpId - 50000);
+  return gAnswer;
+}
+
+TEST(MainWindow, ACancelledSessionEndKeepsTheLayoutUnsaved) {
+  TestMainWindow();
+  SetModified();
+  gAsked.clear();
+  gAnswer = MSG_NO;
+  SetMsgBoxHooks(AnswerSaveQuestion, nullptr);
+  EXPECT_EQ(NuSendMessage(hMainWnd, WM_QUERYENDSESSION, 0, 0), (LRESULT)TRUE);
+  NuSendMessage(hMainWnd, WM_ENDSESSION, FALSE, 0);  // another program said no
+  EXPECT_EQ(IsModified(), 1) << "marked as saved";
+  // The close asks again; Cancel keeps the program.
+  gAnswer = MSG_CANCEL;
+  NuSendMessage(hMainWnd, WM_CLOSE, 0, 0);
+  InstallLayerHooks();
+  EXPECT_EQ(gAsked, std::vector<int>({299, 299}));
+  EXPECT_TRUE(IsWindow(hMainWnd));
+  ClearModified();
 }
 
 }  // namespace

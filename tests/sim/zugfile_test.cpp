@@ -574,6 +574,20 @@ TEST_F(ZugText, VehiclesOfMissingSetsBecomePlaceholdersOfTheirLength) {
   EXPECT_EQ(t->vehicles[2].flags, 0x9000u);
   EXPECT_EQ(t->length, 64u + 48 + 40);
   EXPECT_EQ(gLoads, 1);
+  // Copied, the stand-ins paste back as they were: the block the program wrote is no damaged text.
+  ClearCopy(0);
+  ASSERT_EQ(ExportZug(0, 0, -4, 200, 200, 0), 0);
+  const std::wstring text = GetCopyText();
+  ZugRec* kept = GetZugList();
+  SetZugList(nullptr);
+  SetZugCount(0);
+  FreeAllZug();
+  ASSERT_EQ(SetPasteText(text.c_str()), 0);
+  EXPECT_EQ(ImportZug(0, 0, 0), 0) << text;
+  EndPaste();
+  ASSERT_EQ(GetZugCount(), 1);
+  ExpectSame(kept, GetZugList(), "pasted again");
+  FreeZugRec(kept);
 }
 
 }  // namespace

@@ -40,18 +40,6 @@ std::wstring Folder(const wchar_t* name) {
   return dir;
 }
 
-/** Pixels of a window's client rectangle from the screen, row by row (0x00RRGGBB). */
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<COLORREF> px;
-  COLORREF At(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h ? px[(size_t)y * w + x] : 0xFFFFFFFF; }
-};
-Shot Take(HWND hwnd) {
-  Shot s;
-  s.px = ClientPixels(hwnd, &s.w, &s.h);
-  return s;
-}
-
 bool Varied(const std::vector<COLORREF>& px) {
   return std::any_of(px.begin(), px.end(), [&](COLORREF v) { return v != px[0]; });
 }
@@ -150,46 +138,12 @@ TEST(FirstHour, SignalsKeepTheirPicturesThroughNewAndOpen) {
 
 //--- New while its scale dialog asks
 
-/** The box round every pixel of the shot that differs from its most common one; empty when none does. */
-RECT DrawnBox(const Shot& s) {
-  std::map<COLORREF, size_t> counts;
-  COLORREF back = 0;
-  size_t most = 0;
-  for (COLORREF c : s.px)
-    if (++counts[c] > most) most = counts[c], back = c;
-  RECT r = {s.w, s.h, -1, -1};
-  for (int y = 0; y < s.h; y++)
-    for (int x = 0; x < s.w; x++)
-      if (s.At(x, y) != back) r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x), std::max<LONG>(r.bottom, y)};
-  return r;
-}
-
 TEST(FirstHour, NewShowsTheEmptyLayoutWhileItsScaleDialogAsks) {
   Folder(L"first_hour_new\\");
   Program p(L"first_hour_new\\", L"/Q /STOP");  // the demo, standing still
   ASSERT_TRUE(p.Ok());
   ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(256, 0), 0);
-  HWND scale = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    scale = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
-    if (!scale || !WaitAnswering(scale)) return false;
-    if (Caption(scale).find(L"298") == std::wstring::npos) return true;
-    PostMessageW(scale, WM_COMMAND, 120, 0);  // the event log's question goes on
-    WaitGone(scale);
-    return false;
-  })) << "no scale dialog";
-  // Out of the way of the pixels read: the window under it shows the new, empty layout now, while it asks.
-  SetWindowPos(scale, nullptr, 4000, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  RECT box = {};
-  const bool empty = WaitFor([&] {
-    box = DrawnBox(Take(p.edit));
-    return box.right - box.left < 40 && box.bottom - box.top < 24;  // the cursor frame at most
-  });
-  EXPECT_TRUE(empty) << "the old layout still shows: drawn from " << box.left << "," << box.top << " to " << box.right
-                     << "," << box.bottom;
-  PostMessageW(scale, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(WaitGone(scale));
+  NewShowsAnEmptyWindowWhileItsScaleDialogAsks(p);
 }
 
 //--- A paste taken away again
@@ -200,32 +154,6 @@ std::vector<unsigned char> AfterGeneralChunk(const std::wstring& path) {
   static const char kNext[] = "NETZ";
   const auto at = std::search(body.begin(), body.end(), kNext, kNext + 4);
   return std::vector<unsigned char>(at, body.end());
-}
-
-/** The whole demo marked: the cursor from the layout's centre to its corners, each taken as a corner. */
-void MarkTheDemo(const Program& p) {
-  KeyPresses(p.edit, VK_LEFT, 5), KeyPresses(p.edit, VK_UP, 9);
-  p.Command(p.main, 506);
-  KeyPresses(p.edit, VK_RIGHT, 10), KeyPresses(p.edit, VK_DOWN, 17);
-  p.Command(p.main, 507);
-}
-
-/** Edit > Paste beside the demo, through the paste dialog; the captions of the boxes that follow, each taken OK. */
-std::vector<std::wstring> PasteBesideTheDemo(const Program& p) {
-  std::vector<std::wstring> boxes;
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(323, 0), 0);
-  HWND dlg = nullptr;
-  EXPECT_TRUE(WaitFor([&] {
-    dlg = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
-    return dlg && GetDlgItem(dlg, 140) && WaitAnswering(dlg);
-  })) << "no paste dialog";
-  if (!dlg) return boxes;
-  SetDlgItemTextW(dlg, 140, L"32780");
-  SetDlgItemTextW(dlg, 141, L"32759");
-  PostMessageW(dlg, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(WaitGone(dlg));
-  CommandAnsweringBoxes(p.pi.dwProcessId, p.main, -1, &boxes);
-  return boxes;
 }
 
 TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
@@ -257,18 +185,6 @@ TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
 }
 
 //--- A damaged text pasted
-
-/** Puts text on the clipboard, owned by a window of the test for as long as the clipboard keeps it. */
-bool PutClipboardText(const std::wstring& text) {
-  static HWND owner = CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  if (!h || !OpenClipboardWaiting(owner)) return false;
-  memcpy(GlobalLock(h), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-  GlobalUnlock(h);
-  const bool put = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, h);
-  CloseClipboard();
-  return put;
-}
 
 // A copied block whose depot track record holds a number its field cannot hold (flags of nine hexadecimal
 // digits) is a damaged text: the paste is refused with its message and the layout keeps what it had.

@@ -222,6 +222,29 @@ TEST_F(CellCompose, AreaWithASubCellOffsetTakesTheColumnAndRowBefore) {
   EXPECT_NE(WinPixel(0, 8, 4), kOwn);
 }
 
+TEST_F(CellCompose, RowsBelowGrowTheResolvedPicturesWithoutMovingThemUnderUse) {
+  // Every cell of the rows that pictures rise from holds a code of its own, so the composition's list of
+  // resolved pictures grows while it reads them; the farthest row's picture still reaches the cell.
+  FakeSym farthest(GrSymCodeToIndex(kNbCode), 1);
+  farthest.Add(0, {0, 0, 0, 0, 16 * 12, 32, 16, 3, NbPix});
+  for (int j = 2; j <= 12; j++)
+    for (int i = -1; i <= 1; i++) SetNetz(kX + i, kY + j, 0, 0xD900 + 200 + 3 * j + i);
+  SetNetz(kX, kY + 12, 0, kNbCode);
+  Window(kX, kY, 1, 1);
+  ResetDrawHoldCheck();
+  ComposeCell(nullptr, 0, 0, kX, kY, 0, 0, 0, 0);
+  EXPECT_EQ(GetDrawMovesUnderHold(), 0);
+  EXPECT_EQ(Mid(0, 0), kNb);
+}
+
+// Every composition of the view tests runs under the check: no reference into the list outlives its growth.
+class DrawHoldCheck : public ::testing::Environment {
+ public:
+  void SetUp() override { ResetDrawHoldCheck(); }
+  void TearDown() override { EXPECT_EQ(GetDrawMovesUnderHold(), 0) << "the resolved pictures moved under a reference"; }
+};
+::testing::Environment* const kDrawHoldCheck = ::testing::AddGlobalTestEnvironment(new DrawHoldCheck);
+
 }  // namespace
 
 namespace {
