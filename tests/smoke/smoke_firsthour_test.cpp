@@ -22,6 +22,7 @@
 #include "sim/zug.h"
 #include "sim/zugstep.h"
 #include "smoke/smoke_layout.h"
+#include "smoke/smoke_program.h"
 #include "smoke/smoke_win.h"
 #include "support/test_util.h"
 #include "views/paltab.h"
@@ -30,32 +31,6 @@
 namespace {
 
 const COLORREF kCodeDigits = 0xE6E664;  // the colour of the code a missing picture shows in its place
-
-/**
- * The program started with args in a folder of its own (made afresh before the test builds its layouts in
- * it), its windows kept above the other tests' windows, whose pixels share the screen; it ends as a user who
- * keeps nothing closes it, and its folder goes with it.
- */
-struct Program : Session {
-  Program(const wchar_t* folder, const std::wstring& args) : Session(folder, L"zorvsim.exe", args, true) {
-    if (!main || !edit) return;
-    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(GetAncestor(edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-  ~Program() {
-    if (pi.hProcess && main) CloseWithoutSaving(pi.dwProcessId, main);
-    if (pi.hProcess) AnswerBoxesAndWait(pi);
-    EmptyFolder(dir);
-  }
-  bool Ok() const { return main && edit; }
-};
-
-/** The folder of a test's program, made afresh with an options file of its own. */
-std::wstring Folder(const wchar_t* name) {
-  const std::wstring dir = ProgramDir() + name;
-  FreshFolderWithOptions(dir);
-  return dir;
-}
 
 /** Pixels of a window's client rectangle from the screen, row by row (0x00RRGGBB). */
 struct Shot {
@@ -67,26 +42,6 @@ Shot Take(HWND hwnd) {
   Shot s;
   s.px = ClientPixels(hwnd, &s.w, &s.h);
   return s;
-}
-
-bool Varied(const std::vector<COLORREF>& px) {
-  return std::any_of(px.begin(), px.end(), [&](COLORREF v) { return v != px[0]; });
-}
-
-/**
- * Waits for a part of a window to show a picture that holds still (two readings alike), something drawn
- * in it, and when given other than other.
- */
-std::vector<COLORREF> Settled(HWND hwnd, int x, int y, int w, int h, const std::vector<COLORREF>* other = nullptr) {
-  std::vector<COLORREF> last, now;
-  WaitFor([&] {
-    const std::vector<uint32_t> px = ScreenRect(hwnd, x, y, w, h);
-    now.assign(px.begin(), px.end());
-    const bool done = !now.empty() && now == last && Varied(now) && (!other || now != *other);
-    last = now;
-    return done;
-  });
-  return now;
 }
 
 bool Has(const std::vector<COLORREF>& px, COLORREF c) { return std::find(px.begin(), px.end(), c) != px.end(); }
@@ -390,25 +345,6 @@ RECT ControlRect(HWND dlg, int id) {
   GetWindowRect(GetDlgItem(dlg, id), &r);
   MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
   return r;
-}
-
-/** The distance the followed train has run, as the edit window's caption gives it; empty when none is followed. */
-std::wstring Distance(HWND edit) {
-  const std::wstring key = std::wstring(GetText(16008)) + L"=", c = Caption(edit);
-  const size_t at = c.find(key);
-  return at == std::wstring::npos ? std::wstring() : c.substr(at + key.size());
-}
-
-/**
- * Follows the demo's train (378: train 1 of line 1, without its dialog) until it is wholly out of its depot,
- * its three cells and one more on (a cell is 1/64 km); false when it never gets there.
- */
-bool FollowOutOfTheDepot(const Program& p) {
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(378, 0), 0);
-  return WaitFor([&] {
-    if (HWND box = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true)) PostMessageW(box, WM_COMMAND, IDOK, 0);
-    return _wtof(Distance(p.edit).c_str()) >= 0.0625;
-  }, 2 * kWaitMs);
 }
 
 // Following the demo's train with manual control, the question at its facing switch shows the switch and a
