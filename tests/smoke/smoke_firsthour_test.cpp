@@ -356,10 +356,8 @@ TEST(FirstHour, SwitchQuestionShowsTheSwitchAndEachBranch) {
   ASSERT_TRUE(p.Ok());
   const DWORD pid = p.pi.dwProcessId;
   ASSERT_TRUE(FollowOutOfTheDepot(p)) << "the train does not leave its depot";
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(373, 0), 0);  // Trains, Follow train
-  HWND follow = DialogWith(pid, 401);
+  HWND follow = FollowDialogDrivenByHand(p);
   ASSERT_NE(follow, nullptr) << "no follow dialog";
-  SendMessageW(GetDlgItem(follow, 401), BM_CLICK, 0, 0);  // follow and drive by hand
   ASSERT_TRUE(Press(follow, IDOK));
 
   HWND ask = DialogWith(pid, 125, 2 * kWaitMs);

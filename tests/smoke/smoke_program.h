@@ -85,6 +85,17 @@ inline bool FollowOutOfTheDepot(const Program& p) {
 
 
 /**
+ * Opens the follow dialog (Trains, Follow train: line 1, train 1) with "driven by hand" chosen; the dialog, for the
+ * caller to set more and take with OK, or 0 when none shows.
+ */
+inline HWND FollowDialogDrivenByHand(const Program& p) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(373, 0), 0);
+  HWND follow = DialogWith(p.pi.dwProcessId, 401);
+  if (follow) SendMessageW(GetDlgItem(follow, 401), BM_CLICK, 0, 0);
+  return follow;
+}
+
+/**
  * Writes the whole screen as the test's display shows it into the review folder (as `WriteReviewPicture` does for
  * one window): what a user would see at this step.
  */

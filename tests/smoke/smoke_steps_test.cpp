@@ -75,10 +75,8 @@ TEST(Steps, SwitchQuestionOnAnotherLevelThenPlainFollowing) {
   const DWORD pid = p.pi.dwProcessId;
   ASSERT_TRUE(FollowOutOfTheDepot(p)) << "the train does not leave its depot";
   p.Command(p.main, 384);  // the clock stops while the following is set up
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(373, 0), 0);  // Trains, Follow train
-  HWND follow = DialogWith(pid, 401);
+  HWND follow = FollowDialogDrivenByHand(p);
   ASSERT_NE(follow, nullptr) << "no follow dialog";
-  SendMessageW(GetDlgItem(follow, 401), BM_CLICK, 0, 0);  // drive by hand
   SendMessageW(GetDlgItem(follow, 472), BM_SETCHECK, BST_CHECKED, 0);  // the window keeps its level
   ASSERT_TRUE(Press(follow, IDOK));
   Still(p.edit);
