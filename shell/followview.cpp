@@ -118,3 +118,19 @@ int FollowZugView() {
   FollowSmooth(w, v, x, y);
   return 1;
 }
+
+FollowAskPlace FollowWndToQuestion(int x, int y, int z) {
+  FollowAskPlace place = {-1, 0};
+  const int w = GetFollowWnd();
+  const EditView* v = GetEditView(w);
+  if (!GetFollowZug() || !v || v->level == z) return place;
+  place.window = w;
+  place.level = v->level;
+  gNav->gotoPos(w, x, y, z);
+  return place;
+}
+
+void FollowWndAfterQuestion(const FollowAskPlace& place, int x, int y) {
+  if (place.window < 0 || !(GetFollowOpt() & FOLLOW_KEEP_LEVEL) || !GetEditView(place.window)) return;
+  gNav->gotoPos(place.window, x, y, place.level);
+}

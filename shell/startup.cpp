@@ -513,9 +513,9 @@ void InstallIndicatorCommands() {
       {549, [] { Flip(GetShowSigElemK, SetShowSigElemK); }, 4},
       {550, [] { Flip(GetInfoMarkersOn, SetInfoMarkersOn); }, 4},
       {551, [] { Flip(GetLogMarkersOn, SetLogMarkersOn); }, 4},
-      {552, [] { Flip(GetRandomColours, SetRandomColours); }, 1 | 4},
-      {553, [] { SetColourMark(0, !GetColourMark(0)); }, 4},
-      {554, [] { SetColourMark(1, !GetColourMark(1)); }, 4},
+      {552, [] { Flip(GetSchotter, SetSchotter); }, 1 | 4},
+      {553, [] { Flip(GetFwH2O, SetFwH2O); }, 4},
+      {554, [] { Flip(GetFwBus, SetFwBus); }, 4},
       {555, [] { Flip(GetShowRangp, SetShowRangp); }, 4},
   };
   for (const Row& r : kRows) {

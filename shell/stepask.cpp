@@ -10,6 +10,7 @@
 #include "platform/help.h"
 #include "platform/nu.h"
 #include "ui/dialog.h"
+#include "shell/followview.h"
 #include "shell/pump.h"
 #include "sim/zugadmin.h"
 
@@ -65,6 +66,19 @@ void FollowButtons(DlgTextIdItem* follow, int firstText) {
   }
 }
 
+/**
+ * A question about the followed train at the cell (x, y, z) on the template: the following window shows the cell
+ * while it asks, and buttons 123 (end following) and 124 (plain following, no manual control) act here.
+ */
+int AskAtCell(void* desc, int x, int y, int z) {
+  const FollowAskPlace place = FollowWndToQuestion(x, y, z);
+  const int rc = RunStepQuestion(RunAskTemplate, desc);
+  FollowWndAfterQuestion(place, x, y);
+  if (rc == 123) EndFollowZug();
+  if (rc == 124) SetFollowMode(1);
+  return rc;
+}
+
 }  // namespace
 
 int RunStepQuestion(int (*ask)(void* ctx), void* ctx) {
@@ -115,8 +129,7 @@ int AskWeiStep(const WeiAskInfo* info) {
   d.cell.x = 80, d.cell.y = 10;
   d.cell.value = info->code;
   d.end.type = DLG_END;
-  int rc = RunStepQuestion(RunAskTemplate, &d);
-  if (rc == WEI_ASK_UNFOLLOW) EndFollowZug();
+  const int rc = AskAtCell(&d, info->x, info->y, info->z);
   return rc >= WEI_ASK_B1 && rc <= WEI_ASK_STOP ? rc : 0;
 }
 
@@ -148,9 +161,7 @@ int AskRpStep(const RpAskInfo* info) {
   d.preview.code = info->code;
   d.preview.second = (uint32_t)info->kind;
   d.end.type = DLG_END;
-  int rc = RunStepQuestion(RunAskTemplate, &d);
-  if (rc == RP_ASK_UNFOLLOW) EndFollowZug();
-  if (rc == RP_ASK_PLAIN_FOLLOW) SetFollowMode(1);
+  const int rc = AskAtCell(&d, info->x, info->y, info->z);
   return rc >= RP_ASK_NONE && rc <= RP_ASK_STOP ? rc : 0;
 }
 

@@ -17,14 +17,16 @@ int RunStepQuestion(int (*ask)(void* ctx), void* ctx);
 
 /**
  * The question of a switch under manual control on template 120, through the step-question function:
- * the button that ended it (120..125), 0 when closed. 123 ends following the train here.
+ * the button that ended it (120..125), 0 when closed. 123 ends following the train here, 124 turns it into
+ * plain following. A window following the train on another level shows the switch's cell and level while
+ * it asks (and goes back to its level afterwards when the follow options keep the window's level).
  */
 int AskWeiStep(const WeiAskInfo* info);
 
 /**
  * The question of an Rp point to a train under manual control on template 120, through the step-question
  * function: the button that ended it (120..125), 0 when closed. 123 ends following the train here, 124
- * turns it into plain following.
+ * turns it into plain following. The following window shows the point as for a switch.
  */
 int AskRpStep(const RpAskInfo* info);
 

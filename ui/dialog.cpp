@@ -557,8 +557,10 @@ int RunDialog(HWND parent, int templ, DLGPROC proc, DlgDesc* desc) {
   int result = DlgMapResult(ending);
   if (result != 1) Commit(values);
   // A dialog ended from one of its lists by a click: the edit window under it must not take the
-  // rest of that click as its own.
+  // rest of that click as its own. Any other ending leaves no such click behind, so a flag left from an
+  // earlier list would swallow the user's next real click.
   if (ending == 590 || ending == 591) SwallowNextClick(1);
+  else ClearClickFlags();
   return result;
 }
 

@@ -218,7 +218,8 @@ int DlgMapResult(INT_PTR ending);
  * Runs the template (a resource number) modally with the procedure and the descriptor.
  * Owner: parent, else the current edit window, else the main window. Results as `DlgMapResult`;
  * 1 without template, procedure or owner, or at ten nested dialogs. An ending of 590 or 591 (a list
- * ended it) makes the edit windows swallow the next click and ignore drags until then.
+ * ended it) makes the edit windows swallow the next click and ignore drags until then; any other
+ * ending clears both.
  */
 int RunDialog(HWND parent, int templ, DLGPROC proc, DlgDesc* desc);
 /** The engine's dialog procedure. */

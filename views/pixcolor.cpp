@@ -11,9 +11,6 @@
 
 namespace {
 
-int gColourMark[2] = {0, 0};
-int gRandomColours = 0;
-
 uint8_t Red(uint32_t v) { return (v >> 16) & 0xFF; }
 uint8_t Green(uint32_t v) { return (v >> 8) & 0xFF; }
 uint8_t Blue(uint32_t v) { return v & 0xFF; }
@@ -21,24 +18,17 @@ uint32_t Rgb(int r, int g, int b) { return (uint32_t)r << 16 | (uint32_t)g << 8 
 
 }  // namespace
 
-int GetColourMark(int which) { return which == 0 || which == 1 ? gColourMark[which] : 0; }
-void SetColourMark(int which, int on) {
-  if (which == 0 || which == 1) gColourMark[which] = on ? 1 : 0;
-}
-int GetRandomColours() { return gRandomColours; }
-void SetRandomColours(int on) { gRandomColours = on ? 1 : 0; }
-
 PixColor ResolveColor(PixColor v, int ground) {
   if (v < PIX_SYMBOLIC || v >= PIX_SYMBOLIC + PIX_SYMBOLIC_COUNT) return v;
   int n = (int)(v - PIX_SYMBOLIC);
   if (n == 0) return GetFarbe(ground ? 131 : 177);
   if (n <= 3) return GetFarbe(81 + n);
   if (n <= 11) return GetFarbe(70 + n);
-  if (n <= 15) return gColourMark[1] ? GetFarbe(74 + n) : PIX_NONE;
+  if (n <= 15) return GetFwBus() ? GetFarbe(74 + n) : PIX_NONE;
   switch (n) {
-    case 16: return gColourMark[0] ? GetFarbe(85) : PIX_NONE;
-    case 17: return gRandomColours ? GetFarbe(110 + RandLcg(15)) : PIX_NONE;
-    case 18: return gRandomColours ? GetPalColorDib(kRandPal[RandLcg(RAND_PAL_COUNT)]) : PIX_NONE;
+    case 16: return GetFwH2O() ? GetFarbe(85) : PIX_NONE;
+    case 17: return GetSchotter() ? GetFarbe(110 + RandLcg(15)) : PIX_NONE;
+    case 18: return GetSchotter() ? GetPalColorDib(kRandPal[RandLcg(RAND_PAL_COUNT)]) : PIX_NONE;
     case 19: return kRandGreen[RandLcg(RAND_GREEN_COUNT)];
     case 20: return kRandPlant[RandLcg(RAND_PLANT_COUNT)];
     case 21: return Rgb(168, 121 + RandLcg(31), 0);

@@ -15,7 +15,10 @@ const PixColor PIX_NONE = 0x80000001;         // no colour: text background, a s
 const PixColor PIX_SYMBOLIC = 0x80000100;     // + 0..22: the symbolic colours
 const int PIX_SYMBOLIC_COUNT = 23;
 
-/** A symbolic colour resolved; other values unchanged. ground: 1 on the ground level, 0 below it. */
+/**
+ * A symbolic colour resolved; other values unchanged. ground: 1 on the ground level, 0 below it. The random and
+ * colour-mark colours follow the display flags `GetSchotter`, `GetFwH2O` and `GetFwBus`.
+ */
 PixColor ResolveColor(PixColor v, int ground);
 /** Puts v onto a tile pixel by the combination rule; clearClass removes class bits 28..30 of a colour. */
 void PutTilePixel(PixColor* dest, PixColor v, int ground, int clearClass);
@@ -40,10 +43,3 @@ PixColor ResolveShade(PixColor v);
 PixColor DayNightColor(PixColor v, int flags, int m, int d);
 /** Decodes n pixels of run-coded words; n, or -1 when a pointer is null. */
 int UnpackPixels(PixColor* dest, int n, const uint32_t* source);
-
-/** The two colour-mark switches (symbolic colours 16 and 12..15), which the previews switch on. */
-int GetColourMark(int which);
-void SetColourMark(int which, int on);
-/** The random-colours setting (symbolic colours 17 and 18). */
-int GetRandomColours();
-void SetRandomColours(int on);

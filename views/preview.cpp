@@ -41,16 +41,16 @@ class PreviewSwitches {
     SetHgrShown(0);
     if (!icon_) return;
     sigK_ = GetShowSigElemK(), lwx_ = GetShowLwx();
-    mark0_ = GetColourMark(0), mark1_ = GetColourMark(1);
+    mark0_ = GetFwH2O(), mark1_ = GetFwBus();
     SetShowSigElemK(1);
     SetShowLwx(1);
-    SetColourMark(0, 1);
-    SetColourMark(1, 1);
+    SetFwH2O(1);
+    SetFwBus(1);
   }
   ~PreviewSwitches() {
     if (icon_) {
-      SetColourMark(1, mark1_);
-      SetColourMark(0, mark0_);
+      SetFwBus(mark1_);
+      SetFwH2O(mark0_);
       SetShowLwx(lwx_);
       SetShowSigElemK(sigK_);
     }

@@ -111,9 +111,9 @@ const IndicatorRow kIndicators[INDICATOR_COUNT] = {
     {10, 2342, [] { return GetInfoMarkersOn(); }},
     {11, 2347, [] { return GetLogMarkersOn(); }},
     {12, 2346, [] { return GetSimDisplay() || GetSigBlink() ? 1 : 0; }},
-    {13, 2348, [] { return GetRandomColours(); }},
-    {14, 2349, [] { return GetColourMark(0); }},
-    {15, 2350, [] { return GetColourMark(1); }},
+    {13, 2348, [] { return GetSchotter(); }},
+    {14, 2349, [] { return GetFwH2O(); }},
+    {15, 2350, [] { return GetFwBus(); }},
     {16, 2353, [] { return GetShowLwx(); }},
     {37, 2356, [] { return GetShowRangp(); }},
     {35, 2354, [] { return GetShowTxte(); }},
@@ -273,9 +273,9 @@ void DrawCharCell(HDC dc, int x, int y, int ch, COLORREF fg, COLORREF bg) {
 void DrawCodedText(HDC dc, int x, int y, const wchar_t* text, COLORREF colour, COLORREF hiColour, COLORREF bg, int n,
                    int fieldW, int rowH) {
   if (!text || n < 1) return;
-  int mark0 = GetColourMark(0), mark1 = GetColourMark(1);
-  SetColourMark(0, 1);
-  SetColourMark(1, 1);
+  int mark0 = GetFwH2O(), mark1 = GetFwBus();
+  SetFwH2O(1);
+  SetFwBus(1);
   int full = 8 * n;
   int wide = fieldW > full ? fieldW : full;
   auto at = [&](int p) { return x + (int)((int64_t)p * wide / full); };
@@ -317,8 +317,8 @@ void DrawCodedText(HDC dc, int x, int y, const wchar_t* text, COLORREF colour, C
     i += e.words;
   }
   for (; cols >= 1; cols--, p += 8) DrawCharCell(dc, at(p), y, ' ', colour, bg);
-  SetColourMark(0, mark0);
-  SetColourMark(1, mark1);
+  SetFwH2O(mark0);
+  SetFwBus(mark1);
 }
 
 int MeasureCodedText(const wchar_t* text, int* words) {

@@ -40,6 +40,7 @@
 #include "views/viewrec.h"
 #include "platform/file_fixture.h"
 #include "views/palette.h"
+#include "views/pixcolor.h"
 
 namespace {
 
@@ -298,6 +299,18 @@ TEST_F(IniFile, ValueRanges) {
   EXPECT_EQ(zoom, 4);  // Zoom2 absent
   ASSERT_EQ(Apply(L"[ZORV_387]\r\nZoom2=E\r\n", &zoom), 0);
   EXPECT_EQ(zoom, 2);
+}
+
+// The random-colour and colour-mark keys are the switches the drawing resolves its symbolic colours with: on
+// from the defaults, off where the file says "G".
+TEST_F(IniFile, ColourSwitchesAreWhatTheDrawingUses) {
+  SetDefOptions();
+  EXPECT_NE(ResolveColor(PIX_SYMBOLIC + 17, 1), PIX_NONE) << "Schotter";
+  EXPECT_NE(ResolveColor(PIX_SYMBOLIC + 18, 1), PIX_NONE) << "Schotter";
+  EXPECT_EQ(ResolveColor(PIX_SYMBOLIC + 16, 1), GetFarbe(85)) << "FwH2O";
+  for (int n = 12; n <= 15; n++) EXPECT_EQ(ResolveColor(PIX_SYMBOLIC + n, 1), GetFarbe(74 + n)) << "FwBus " << n;
+  ASSERT_EQ(Apply(L"[ZORV_387]\r\nSchotter=G\r\nFwH2O=G\r\nFwBus=G\r\n"), 0);
+  for (int n : {12, 13, 14, 15, 16, 17, 18}) EXPECT_EQ(ResolveColor(PIX_SYMBOLIC + n, 1), PIX_NONE) << n;
 }
 
 TEST_F(IniFile, HAsWrittenThenTheKeysThatFollowIt) {

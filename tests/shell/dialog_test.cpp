@@ -12,6 +12,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dialog.h"
+#include "ui/wndslots.h"
 #include "support/test_util.h"
 
 namespace {
@@ -532,6 +533,30 @@ TEST(Dialog, ListEndingsAreAcceptedAndPassedThrough) {
     EXPECT_EQ(t.d.list.selection, 2);  // values written as for OK
   }
   g_script = nullptr;
+}
+
+// A list's ending leaves the edit windows a click to swallow and drags to ignore; any other ending takes both
+// away again, so that a later dialog ended with OK leaves the user's next click to the edit window.
+TEST(Dialog, ListEndingsSetTheClickFlagsAndOtherEndingsClearThem) {
+  Owner owner;
+  ClearClickFlags();
+  struct Step {
+    int ending;
+    bool flags;
+  } const steps[] = {{590, true}, {1, false}, {591, true}, {2, false}, {590, true}, {120, false}, {591, true}};
+  for (const Step& s : steps) {
+    TestData t;
+    g_script = [&](HWND h) { EndDialog(h, s.ending); };
+    RunDialog(owner.get(), kTestDialog, ScriptProc, t.desc());
+    EXPECT_EQ(IsDragIgnored(), s.flags ? 1 : 0) << "after ending " << s.ending;
+    // Taken only where it must be clear: a set flag has to last until the next ending clears it.
+    if (!s.flags) {
+      EXPECT_EQ(TakeSwallowedClick(), 0) << "after ending " << s.ending;
+    }
+  }
+  g_script = nullptr;
+  EXPECT_EQ(TakeSwallowedClick(), 1) << "the last dialog ended from its list";
+  ClearClickFlags();
 }
 
 TEST(Dialog, OverlongTextIsCutOnScreen) {

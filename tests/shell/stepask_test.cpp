@@ -2,9 +2,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <vector>
+
+#include "shell/followview.h"
 #include "shell/pump.h"
 #include "shell/stepask.h"
+#include "sim/zug.h"
+#include "sim/zugadmin.h"
+#include "sim/zugdraw.h"
+#include "sim/zugstep.h"
 #include "support/boxprobe.h"
+#include "views/viewrec.h"
 
 namespace {
 
@@ -69,6 +77,112 @@ TEST(StepQuestion, RpQuestionAsARealDialog) {
     BoxWatcher close(0);
     EXPECT_EQ(AskRpStep(&info), 0);
   }
+}
+
+//--- The following window during a question
+
+struct Move {
+  int x, y, z;
+  size_t asked;  // questions seen when it moved: 0 before the question, 1 after it
+  bool operator==(const Move& o) const { return x == o.x && y == o.y && z == o.z && asked == o.asked; }
+};
+std::vector<Move> gMoves;
+BoxWatcher* gWatcher = nullptr;
+
+int RecordGoto(int w, int x, int y, int z) {
+  gMoves.push_back({x, y, z, gWatcher ? gWatcher->Seen().size() : 0});
+  GetEditView(w)->level = z;
+  return 1;
+}
+int NoScroll(int, int, int) { return 1; }
+void NoCursor(int, int, int) {}
+const FollowNav kRecorder = {RecordGoto, NoScroll, NoCursor};
+
+/** Window 0 follows a train under manual control; the questions ask about the cell (1, 2) at some level. */
+class FollowedQuestion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldNav_ = SetFollowNav(&kRecorder);
+    oldOpt_ = GetFollowOpt();
+    saved_ = *GetEditView(0);
+    Fresh();
+  }
+  /** A new followed train under manual control, nothing recorded yet. */
+  void Fresh() {
+    SetFollowZug(nullptr);
+    FreeAllZug();
+    t_ = AllocZug(1, 1, 1, 2, -1);
+    ASSERT_NE(t_, nullptr);
+    t_->homeLine = t_->curLine = 1;
+    t_->number = 1;
+    t_->flags = ZF_FOLLOWED | ZF_MANUAL;
+    ZugCells(t_)[0].saved = 0x1000;
+    ASSERT_EQ(InsertZug(t_), 0);
+    SetFollowZug(t_);
+    SetFollowWnd(0);
+    gMoves.clear();
+  }
+  void TearDown() override {
+    SetFollowZug(nullptr);
+    SetFollowWnd(-1);
+    FreeAllZug();
+    SetFollowNav(oldNav_);
+    SetFollowOpt(oldOpt_);
+    *GetEditView(0) = saved_;
+  }
+  const FollowNav* oldNav_ = nullptr;
+  uint32_t oldOpt_ = 0;
+  EditView saved_ = {};
+  ZugRec* t_ = nullptr;
+};
+
+TEST_F(FollowedQuestion, TheWindowShowsTheCellWhileItAsks) {
+  struct Case {
+    const char* what;
+    uint32_t opt;
+    int level, asked;  // the window's level, the question's
+    int answer;
+    std::vector<Move> moves;
+    bool followed, manual;
+  } const kCases[] = {
+      {"other level, kept: there and back", FOLLOW_KEEP_LEVEL, 0, -1, WEI_ASK_PLAIN_FOLLOW,
+       {{1, 2, -1, 0}, {1, 2, 0, 1}}, true, false},
+      {"other level: there only", 0, -3, -1, WEI_ASK_B1, {{1, 2, -1, 0}}, true, true},
+      {"its own level: no move", FOLLOW_KEEP_LEVEL, -1, -1, WEI_ASK_B2, {}, true, true},
+      {"ended following, kept: back all the same", FOLLOW_KEEP_LEVEL, 0, -2, WEI_ASK_UNFOLLOW,
+       {{1, 2, -2, 0}, {1, 2, 0, 1}}, false, false},
+  };
+  for (const Case& c : kCases) {
+    Fresh();
+    SetFollowOpt(c.opt);
+    GetEditView(0)->level = c.level;
+    WeiAskInfo info{1, 2, c.asked, 4, 8, 1, 0, 48, 0, 2};
+    {
+      BoxWatcher answer(c.answer);
+      gWatcher = &answer;
+      EXPECT_EQ(AskWeiStep(&info), c.answer) << c.what;
+      gWatcher = nullptr;
+    }
+    EXPECT_EQ(gMoves, c.moves) << c.what;
+    EXPECT_EQ(GetFollowZug() == t_, c.followed) << c.what;
+    EXPECT_EQ((t_->flags & ZF_MANUAL) != 0, c.manual) << c.what;
+  }
+}
+
+// The Rp question moves the window and takes button 124 the same way.
+TEST_F(FollowedQuestion, RpQuestionShowsThePointAndFollowsPlainly) {
+  SetFollowOpt(FOLLOW_KEEP_LEVEL);
+  GetEditView(0)->level = 0;
+  RpAskInfo info{1, 2, -1, 0x08, 195, 1, RP_ASK_ACT, 0, 15523};
+  {
+    BoxWatcher answer(RP_ASK_PLAIN_FOLLOW);
+    gWatcher = &answer;
+    EXPECT_EQ(AskRpStep(&info), RP_ASK_PLAIN_FOLLOW);
+    gWatcher = nullptr;
+  }
+  EXPECT_EQ(gMoves, (std::vector<Move>{{1, 2, -1, 0}, {1, 2, 0, 1}}));
+  EXPECT_EQ(GetFollowZug(), t_);
+  EXPECT_EQ(t_->flags & ZF_MANUAL, 0u);
 }
 
 }  // namespace

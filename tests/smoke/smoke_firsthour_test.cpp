@@ -22,6 +22,7 @@
 #include "sim/zug.h"
 #include "sim/zugstep.h"
 #include "smoke/smoke_layout.h"
+#include "smoke/smoke_program.h"
 #include "smoke/smoke_win.h"
 #include "support/test_util.h"
 #include "views/paltab.h"
@@ -31,34 +32,6 @@ namespace {
 
 const COLORREF kCodeDigits = 0xE6E664;  // the colour of the code a missing picture shows in its place
 
-using Program = TopSession;
-
-/** The folder of a test's program, made afresh with an options file of its own. */
-std::wstring Folder(const wchar_t* name) {
-  const std::wstring dir = ProgramDir() + name;
-  FreshFolderWithOptions(dir);
-  return dir;
-}
-
-bool Varied(const std::vector<COLORREF>& px) {
-  return std::any_of(px.begin(), px.end(), [&](COLORREF v) { return v != px[0]; });
-}
-
-/**
- * Waits for a part of a window to show a picture that holds still (two readings alike), something drawn
- * in it, and when given other than other.
- */
-std::vector<COLORREF> Settled(HWND hwnd, int x, int y, int w, int h, const std::vector<COLORREF>* other = nullptr) {
-  std::vector<COLORREF> last, now;
-  WaitFor([&] {
-    const std::vector<uint32_t> px = ScreenRect(hwnd, x, y, w, h);
-    now.assign(px.begin(), px.end());
-    const bool done = !now.empty() && now == last && Varied(now) && (!other || now != *other);
-    last = now;
-    return done;
-  });
-  return now;
-}
 
 bool Has(const std::vector<COLORREF>& px, COLORREF c) { return std::find(px.begin(), px.end(), c) != px.end(); }
 
@@ -279,25 +252,6 @@ RECT ControlRect(HWND dlg, int id) {
   return r;
 }
 
-/** The distance the followed train has run, as the edit window's caption gives it; empty when none is followed. */
-std::wstring Distance(HWND edit) {
-  const std::wstring key = std::wstring(GetText(16008)) + L"=", c = Caption(edit);
-  const size_t at = c.find(key);
-  return at == std::wstring::npos ? std::wstring() : c.substr(at + key.size());
-}
-
-/**
- * Follows the demo's train (378: train 1 of line 1, without its dialog) until it is wholly out of its depot,
- * its three cells and one more on (a cell is 1/64 km); false when it never gets there.
- */
-bool FollowOutOfTheDepot(const Program& p) {
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(378, 0), 0);
-  return WaitFor([&] {
-    if (HWND box = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true)) PostMessageW(box, WM_COMMAND, IDOK, 0);
-    return _wtof(Distance(p.edit).c_str()) >= 0.0625;
-  }, 2 * kWaitMs);
-}
-
 // Following the demo's train with manual control, the question at its facing switch shows the switch and a
 // picture of each branch (the switch's track with a tick at that branch's end), none for a third branch it
 // has not; the choice is taken.
@@ -307,10 +261,8 @@ TEST(FirstHour, SwitchQuestionShowsTheSwitchAndEachBranch) {
   ASSERT_TRUE(p.Ok());
   const DWORD pid = p.pi.dwProcessId;
   ASSERT_TRUE(FollowOutOfTheDepot(p)) << "the train does not leave its depot";
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(373, 0), 0);  // Trains, Follow train
-  HWND follow = DialogWith(pid, 401);
+  HWND follow = FollowDialogDrivenByHand(p);
   ASSERT_NE(follow, nullptr) << "no follow dialog";
-  SendMessageW(GetDlgItem(follow, 401), BM_CLICK, 0, 0);  // follow and drive by hand
   ASSERT_TRUE(Press(follow, IDOK));
 
   HWND ask = DialogWith(pid, 125, 2 * kWaitMs);

@@ -14,13 +14,13 @@
 #include "network/sig.h"
 #include "sim/zugstep.h"
 #include "smoke/smoke_layout.h"
+#include "smoke/smoke_program.h"
 #include "smoke/smoke_win.h"
 #include "support/test_util.h"
 #include "views/paltab.h"
 
 namespace {
 
-using Program = TopSession;
 
 /** A fresh folder of the program folder with an options file holding lines. */
 std::wstring Folder(const wchar_t* name, const std::string& lines = "") {

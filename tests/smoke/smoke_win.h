@@ -398,24 +398,6 @@ struct Session {
   }
 };
 
-/**
- * zorvsim started in a folder of its own (made beforehand by the test, with its options file), its windows kept
- * above the other tests' windows, whose pixels share the screen; it ends as a user who keeps nothing closes it,
- * and its folder goes with it.
- */
-struct TopSession : Session {
-  TopSession(const wchar_t* folder, const std::wstring& args) : Session(folder, L"zorvsim.exe", args, true) {
-    if (!main || !edit) return;
-    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(GetAncestor(edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-  ~TopSession() {
-    if (pi.hProcess && main) CloseWithoutSaving(pi.dwProcessId, main);
-    if (pi.hProcess) AnswerBoxesAndWait(pi);
-    EmptyFolder(dir);
-  }
-  bool Ok() const { return main && edit; }
-};
 
 /** The whole demo marked: the cursor from the layout's centre to its corners, each taken as a corner. */
 inline void MarkTheDemo(const Session& p) {

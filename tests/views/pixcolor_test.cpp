@@ -14,7 +14,7 @@ namespace {
 const PixColor kColour = 0x00C86432;  // red 200, green 100, blue 50
 
 TEST(PixColor, CombinationRule) {
-  SetColourMark(0, 0);
+  SetFwH2O(0);
   static const struct {
     PixColor dest, v;
     int clearClass;
@@ -34,11 +34,11 @@ TEST(PixColor, CombinationRule) {
     PutTilePixel(&d, c.v, 1, c.clearClass);
     EXPECT_EQ(d, c.want) << std::hex << c.dest << " <- " << c.v;
   }
-  SetColourMark(0, 1);
+  SetFwH2O(1);
   PixColor d = kColour;
   PutTilePixel(&d, PIX_SYMBOLIC + 16, 1, 0);
   EXPECT_EQ(d, GetFarbe(85));
-  SetColourMark(0, 0);
+  SetFwH2O(0);
   EXPECT_EQ(ResolveColor(PIX_SYMBOLIC, 1), GetFarbe(131));
   EXPECT_EQ(ResolveColor(PIX_SYMBOLIC, 0), GetFarbe(177));
   EXPECT_EQ(ResolveColor(PIX_SYMBOLIC + 4, 1), GetFarbe(74));
@@ -47,6 +47,7 @@ TEST(PixColor, CombinationRule) {
   EXPECT_EQ(ResolveColor(PIX_SYMBOLIC + 22, 1), PIX_NONE);
   SetShowTxte(1);
   EXPECT_EQ(ResolveColor(PIX_SYMBOLIC + 22, 1), GetFarbe(105));
+  SetFwH2O(1);  // the default
 }
 
 TEST(PixColor, ShadeResolution) {
@@ -58,7 +59,7 @@ TEST(PixColor, ShadeResolution) {
 }
 
 TEST(PixColor, RandomColoursRepeatForOneSeed) {
-  SetRandomColours(1);
+  SetSchotter(1);
   auto draw = [] {
     RandLcg(-1234);
     std::vector<PixColor> v;
@@ -69,13 +70,14 @@ TEST(PixColor, RandomColoursRepeatForOneSeed) {
   std::vector<PixColor> a = draw(), b = draw();
   EXPECT_EQ(a, b);
   for (PixColor p : a) EXPECT_EQ(p & 0x80000000u, 0u);
-  SetRandomColours(0);
+  SetSchotter(0);
   EXPECT_EQ(ResolveColor(PIX_SYMBOLIC + 17, 1), PIX_NONE);
   EXPECT_EQ(ResolveColor(PIX_SYMBOLIC + 18, 1), PIX_NONE);
   PixColor brown = ResolveColor(PIX_SYMBOLIC + 21, 1);
   EXPECT_EQ(brown >> 16, 168u);
   EXPECT_GE((brown >> 8) & 0xFF, 121u);
   EXPECT_LE((brown >> 8) & 0xFF, 151u);
+  SetSchotter(1);  // the default
 }
 
 TEST(PixColor, DayNight) {

@@ -45,13 +45,13 @@ struct Switches {
     return hgr == o.hgr && sigK == o.sigK && lwx == o.lwx && mark0 == o.mark0 && mark1 == o.mark1;
   }
 };
-Switches Now() { return {GetHgrShown(), GetShowSigElemK(), GetShowLwx(), GetColourMark(0), GetColourMark(1)}; }
+Switches Now() { return {GetHgrShown(), GetShowSigElemK(), GetShowLwx(), GetFwH2O(), GetFwBus()}; }
 void Set(const Switches& s) {
   SetHgrShown(s.hgr);
   SetShowSigElemK(s.sigK);
   SetShowLwx(s.lwx);
-  SetColourMark(0, s.mark0);
-  SetColourMark(1, s.mark1);
+  SetFwH2O(s.mark0);
+  SetFwBus(s.mark1);
 }
 
 Switches gSeen;  // the switches while the last tile was composed

@@ -11,6 +11,7 @@
 #include "support/boxprobe.h"
 #include "support/test_util.h"
 #include "views/anim.h"
+#include "network/dispflags.h"
 #include "views/pixcolor.h"
 #include "views/statusbar.h"
 #include "views/viewrec.h"
@@ -112,17 +113,17 @@ TEST(CodedText, ColumnsRunningOutInAVehicleEndTheLoop) {
 
 TEST(CodedText, BlanksFillTheFieldAndStretchToItsWidth) {
   Canvas c(100, 16);
-  SetColourMark(0, 0);
-  SetColourMark(1, 1);
+  SetFwH2O(0);
+  SetFwBus(1);
   DrawCodedText(c.dc(), 4, 0, L"", 0, 0, RED, 4, 64, 16);
   // Column k at 4 + 8k x 64 / 32: cells at 4, 20, 36, 52, each 8 wide.
   for (int k = 0; k < 4; k++) {
     EXPECT_EQ(c.Count(4 + 16 * k, 12 + 16 * k, RED), 8 * 16) << "column " << k;
     EXPECT_EQ(c.Count(12 + 16 * k, 20 + 16 * k, RED), 0) << "gap after column " << k;
   }
-  EXPECT_EQ(GetColourMark(0), 0) << "the colour-mark switches are put back";
-  EXPECT_EQ(GetColourMark(1), 1);
-  SetColourMark(1, 0);
+  EXPECT_EQ(GetFwH2O(), 0) << "the colour-mark switches are put back";
+  EXPECT_EQ(GetFwBus(), 1);
+  SetFwBus(0);
 }
 
 TEST(CodedText, TransparentBlanksDrawNothing) {

@@ -1,0 +1,118 @@
+/**
+ * @file smoke_program.h The started zorvsim as the tests of a user's first steps drive it: a program in a folder of its
+ * own, parts of its windows read until they hold still, and the demo's train followed out of its depot.
+ */
+#pragma once
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "smoke/smoke_win.h"
+#include "support/test_util.h"
+
+/**
+ * The program started with args in a folder of its own (made afresh before the test builds its layouts in
+ * it), its windows kept above the other tests' windows, whose pixels share the screen; it ends as a user who
+ * keeps nothing closes it, and its folder goes with it.
+ */
+struct Program : Session {
+  Program(const wchar_t* folder, const std::wstring& args) : Session(folder, L"zorvsim.exe", args, true) {
+    if (!main || !edit) return;
+    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(GetAncestor(edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  ~Program() {
+    if (pi.hProcess && main) CloseWithoutSaving(pi.dwProcessId, main);
+    if (pi.hProcess) AnswerBoxesAndWait(pi);
+    if (!keepFolder) EmptyFolder(dir);
+  }
+  bool Ok() const { return main && edit; }
+  bool keepFolder = false;  // for a program started again in the folder, with the options this one wrote
+};
+
+/** The folder of a test's program, made afresh with an options file of its own. */
+inline std::wstring Folder(const wchar_t* name) {
+  const std::wstring dir = ProgramDir() + name;
+  FreshFolderWithOptions(dir);
+  return dir;
+}
+
+inline bool Varied(const std::vector<COLORREF>& px) {
+  return std::any_of(px.begin(), px.end(), [&](COLORREF v) { return v != px[0]; });
+}
+
+/**
+ * Waits for a part of a window to show a picture that holds still (two readings alike), something drawn
+ * in it, and when given other than other.
+ */
+inline std::vector<COLORREF> Settled(HWND hwnd, int x, int y, int w, int h, const std::vector<COLORREF>* other = nullptr) {
+  std::vector<COLORREF> last, now;
+  WaitFor([&] {
+    const std::vector<uint32_t> px = ScreenRect(hwnd, x, y, w, h);
+    now.assign(px.begin(), px.end());
+    const bool done = !now.empty() && now == last && Varied(now) && (!other || now != *other);
+    last = now;
+    return done;
+  });
+  return now;
+}
+
+/** The distance the followed train has run, as the edit window's caption gives it; empty when none is followed. */
+inline std::wstring Distance(HWND edit) {
+  const std::wstring key = std::wstring(GetText(16008)) + L"=", c = Caption(edit);
+  const size_t at = c.find(key);
+  return at == std::wstring::npos ? std::wstring() : c.substr(at + key.size());
+}
+
+/**
+ * Follows the demo's train (378: train 1 of line 1, without its dialog) until it is wholly out of its depot,
+ * its three cells and one more on (a cell is 1/64 km); false when it never gets there.
+ */
+inline bool FollowOutOfTheDepot(const Program& p) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(378, 0), 0);
+  return WaitFor([&] {
+    if (HWND box = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return _wtof(Distance(p.edit).c_str()) >= 0.0625;
+  }, 2 * kWaitMs);
+}
+
+
+/**
+ * Opens the follow dialog (Trains, Follow train: line 1, train 1) with "driven by hand" chosen; the dialog, for the
+ * caller to set more and take with OK, or 0 when none shows.
+ */
+inline HWND FollowDialogDrivenByHand(const Program& p) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(373, 0), 0);
+  HWND follow = DialogWith(p.pi.dwProcessId, 401);
+  if (follow) SendMessageW(GetDlgItem(follow, 401), BM_CLICK, 0, 0);
+  return follow;
+}
+
+/**
+ * Writes the whole screen as the test's display shows it into the review folder (as `WriteReviewPicture` does for
+ * one window): what a user would see at this step.
+ */
+inline void WriteScreenPicture(const std::wstring& name) {
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  const std::vector<uint32_t> px = ScreenRect(GetDesktopWindow(), 0, 0, w, h);
+  if (px.empty()) return;
+  BITMAPINFOHEADER bi = {};
+  bi.biSize = sizeof bi;
+  bi.biWidth = w, bi.biHeight = -h;  // rows top-down, as read
+  bi.biPlanes = 1, bi.biBitCount = 32, bi.biCompression = BI_RGB;
+  std::vector<unsigned char> file(54 + px.size() * 4);
+  BITMAPFILEHEADER fh = {0x4D42, (DWORD)file.size(), 0, 0, 54};
+  memcpy(file.data(), &fh, 14);
+  memcpy(file.data() + 14, &bi, 40);
+  memcpy(file.data() + 54, px.data(), px.size() * 4);
+  const std::wstring dir = ProgramDir() + L"..\\review\\";
+  CreateDirectoryW(dir.c_str(), nullptr);
+  WriteFileBytes(dir + name, file);
+}
