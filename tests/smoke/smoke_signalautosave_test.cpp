@@ -23,7 +23,7 @@ namespace {
 
 
 /** A fresh folder of the program folder with an options file holding lines. */
-std::wstring Folder(const wchar_t* name, const std::string& lines = "") {
+std::wstring OptionsFolder(const wchar_t* name, const std::string& lines = "") {
   const std::wstring dir = ProgramDir() + name;
   const std::wstring ini = FreshFolderWithOptions(dir);
   const std::string text = "[ZORV_387]\r\n" + lines;
@@ -36,16 +36,16 @@ std::vector<uint32_t> CellPixels(HWND edit, int x, int y, int w, int h) {
   return ScreenRect(edit, 32 * x, 16 * y, 32 * w, 16 * h);
 }
 
-bool Varied(const std::vector<uint32_t>& px) {
+bool VariedPixels(const std::vector<uint32_t>& px) {
   return std::any_of(px.begin(), px.end(), [&](uint32_t v) { return v != px[0]; });
 }
 
 /** A part of the edit window once it holds still with something drawn in it (two readings alike). */
-std::vector<uint32_t> Settled(HWND edit, int x, int y, int w, int h) {
+std::vector<uint32_t> SettledCells(HWND edit, int x, int y, int w, int h) {
   std::vector<uint32_t> last, now;
   WaitFor([&] {
     now = CellPixels(edit, x, y, w, h);
-    const bool done = !now.empty() && now == last && Varied(now);
+    const bool done = !now.empty() && now == last && VariedPixels(now);
     last = now;
     return done;
   });
@@ -82,7 +82,7 @@ TEST(SignalPlaced, TheTrainPassesANewMainSignal) {
   const int slot = FacingStopSlot();
   ASSERT_GE(slot, 0) << "no main signal facing east with a stop picture in the palette";
   // New signal elements join the current installation (the options' automatic joining on).
-  SaveLayout(Folder(L"signal_placed\\", "Edit_SigA=E\r\n"), L"placed.nt3", [] {
+  SaveLayout(OptionsFolder(L"signal_placed\\", "Edit_SigA=E\r\n"), L"placed.nt3", [] {
     for (int x = 1; x <= kEndX; x++) SetNetz(x, kRow, 0, kRailWE);
     AddTrain(1, 1, 4, kRow, 0, 1, 0, kRailWE, 0x18701);
   });
@@ -90,8 +90,8 @@ TEST(SignalPlaced, TheTrainPassesANewMainSignal) {
   Program p(L"signal_placed\\", L"placed.nt3 /Q /STOP");
   ASSERT_TRUE(p.Ok());
 
-  const std::vector<uint32_t> end = Settled(p.edit, kEndX - 3, kRow - 1, 4, 2);
-  const std::vector<uint32_t> track = Settled(p.edit, kSigX, kRow - 2, 1, 3);
+  const std::vector<uint32_t> end = SettledCells(p.edit, kEndX - 3, kRow - 1, 4, 2);
+  const std::vector<uint32_t> track = SettledCells(p.edit, kSigX, kRow - 2, 1, 3);
   KeyPresses(p.edit, VK_RIGHT, kSigX), KeyPresses(p.edit, VK_DOWN, kRow);
   p.Command(p.main, kMainSignalCommand);
   PostMessageW(p.edit, WM_KEYDOWN, '0' + slot, 0);
@@ -137,7 +137,7 @@ std::wstring BackupName(int i) {
 // the password, the later ones do not, and the ten backups the user had keep all but the oldest, the layout as
 // loaded becoming the newest.
 TEST(AutosaveWithPassword, AsksOnceAndKeepsTheOlderBackups) {
-  const std::wstring dir = Folder(L"autosave_pw\\", "AutoSpNtDiff=2\r\nAutoSpNtOpt=iu\r\nBackup=10\r\n");
+  const std::wstring dir = OptionsFolder(L"autosave_pw\\", "AutoSpNtDiff=2\r\nAutoSpNtOpt=iu\r\nBackup=10\r\n");
   SaveLayout(dir, L"pw.nt3", [] {
     for (int x = 1; x <= 10; x++) SetNetz(x, 3, 0, kRailWE);
     SetNetPwText(kPassword);
