@@ -197,7 +197,7 @@ TEST(StartRun, WithoutSwitchesTheDemoRunsAndEveryStepComesInItsOrder) {
       // the modules' start
       "colours", "fonts", "cpu", "start time", "memory", "file", "text", "zorv.lng", "zorv.lnv", "netz", "grafik",
       "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "hot keys",
-      "options", "option languages", "char table", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
+      "options", "option main language", "char table", "option second language", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
       "log", "prell", "anim", "soundp", "skf",
       "show main window", "demo layout", "demo train", "edit window", "title screen",
       // shut-down
@@ -837,6 +837,40 @@ TEST(UserRun, AlarmFieldShowsWhetherTheSimulationRuns) {
   EXPECT_TRUE(WaitFor([&] { return field.ShowsRunning(); })) << "the viewer runs: " << field.InkRows() << " rows";
   EXPECT_EQ(v.Close(), 0u);
   EmptyFolder(v.dir);
+}
+
+// View > Pixel map: the edit window's clock stands in its menu-bar row, twelve 8-pixel columns ending at
+// the client's right end, in the menu's text colour on the menu colour.
+TEST(UserRun, PixelMapShowsItsClockInTheMenuColours) {
+  Session s(L"clock136\\", L"zorvsim.exe", L"/Q");
+  ASSERT_NE(s.edit, nullptr);
+  [&] {
+    HWND edit = s.edit;
+    SetWindowPos(GetAncestor(edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    s.Command(s.main, 353);  // View > Pixel map 1:1
+    RECT wr, cr;
+    ASSERT_TRUE(GetWindowRect(edit, &wr) && GetClientRect(edit, &cr));
+    const int y = GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYFRAME) +
+                  (GetSystemMetrics(SM_CYMENU) - 16) / 2;
+    const COLORREF text = GetSysColor(COLOR_MENUTEXT), back = GetSysColor(COLOR_MENU);
+    int ink = 0, other = 0;
+    const bool shown = WaitFor([&] {
+      HDC screen = GetDC(nullptr);
+      ink = other = 0;
+      for (int row = 0; row < 16; row++)
+        for (int x = cr.right - 96; x < cr.right; x++) {
+          const COLORREF c = GetPixel(screen, wr.left + x, wr.top + y + row);
+          ink += c == text;
+          other += c != text && c != back;
+        }
+      ReleaseDC(nullptr, screen);
+      return ink > 40 && other == 0;
+    });
+    EXPECT_TRUE(shown) << ink << " pixels of text, " << other << " of other colours";
+    WriteReviewPicture(GetAncestor(edit, GA_ROOT), L"pixel_map_clock.bmp");
+  }();
+  EXPECT_EQ(s.Close(), 0u);
+  EmptyFolder(s.dir);
 }
 
 // Started with words it does not know (no slashes), the program shows its usage box; the session ending
