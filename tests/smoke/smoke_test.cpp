@@ -853,21 +853,38 @@ TEST(UserRun, PixelMapShowsItsClockInTheMenuColours) {
     const int y = GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYFRAME) +
                   (GetSystemMetrics(SM_CYMENU) - 16) / 2;
     const COLORREF text = GetSysColor(COLOR_MENUTEXT), back = GetSysColor(COLOR_MENU);
-    int ink = 0, other = 0;
+    int ink = 0, ground = 0;
+    // The font's edges may be smoothed: the menu colour fills most of the field, the text colour shows.
     const bool shown = WaitFor([&] {
       HDC screen = GetDC(nullptr);
-      ink = other = 0;
+      ink = ground = 0;
       for (int row = 0; row < 16; row++)
         for (int x = cr.right - 96; x < cr.right; x++) {
           const COLORREF c = GetPixel(screen, wr.left + x, wr.top + y + row);
           ink += c == text;
-          other += c != text && c != back;
+          ground += c == back;
         }
       ReleaseDC(nullptr, screen);
-      return ink > 40 && other == 0;
+      return ink > 20 && ground > 96 * 16 / 2;
     });
-    EXPECT_TRUE(shown) << ink << " pixels of text, " << other << " of other colours";
-    WriteReviewPicture(GetAncestor(edit, GA_ROOT), L"pixel_map_clock.bmp");
+    EXPECT_TRUE(shown) << ink << " pixels of text, " << ground << " of the menu colour";
+    // For review: the right end of the window's top rows, caption and menu bar with the clock (a 24-bit BMP).
+    const int w = 320, h = y + 24;
+    HDC screen = GetDC(nullptr);
+    std::vector<unsigned char> bmp(54 + (size_t)w * 3 * h);
+    for (int row = 0; row < h; row++)
+      for (int x = 0; x < w; x++) {
+        const COLORREF c = GetPixel(screen, wr.right - w + x, wr.top + row);
+        unsigned char* p = &bmp[54 + ((size_t)(h - 1 - row) * w + x) * 3];
+        p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+      }
+    ReleaseDC(nullptr, screen);
+    BITMAPFILEHEADER fh = {0x4D42, (DWORD)bmp.size(), 0, 0, 54};
+    BITMAPINFOHEADER ih = {sizeof ih, w, h, 1, 24, BI_RGB};
+    memcpy(&bmp[0], &fh, sizeof fh);
+    memcpy(&bmp[sizeof fh], &ih, sizeof ih);
+    CreateDirectoryW((ProgramDir() + L"..\\review").c_str(), nullptr);
+    WriteFileBytes(ProgramDir() + L"..\\review\\pixel_map_clock.bmp", bmp);
   }();
   EXPECT_EQ(s.Close(), 0u);
   EmptyFolder(s.dir);

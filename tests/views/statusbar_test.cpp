@@ -168,9 +168,9 @@ TEST(TitleClock, TwelveColumnsInTheMenuColours) {
         other += c != fg && c != bg;
       }
     ReleaseDC(e->hwnd, dc);
-    return nFg > 0 && other == 0;
+    // The font's edges may be smoothed: the menu colour fills most of the field, the text colour shows.
+    return nFg > 0 && nBg > 96 * 16 / 2;
   })) << "text " << nFg << " background " << nBg << " other " << other;
-  EXPECT_GT(nBg, nFg);
   DestroyWindow(e->hwnd);
   *e->view = keptView;
   *e = keptWin;
