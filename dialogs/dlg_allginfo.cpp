@@ -9,6 +9,7 @@
 #include "platform/clipbrd.h"
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
+#include "platform/nu.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
 #include "network/edflags.h"
@@ -23,15 +24,15 @@ const int kTextCap = ALLG_TEXT_MAX + 1;
 
 void CopyAll(HWND hwnd) {
   std::vector<wchar_t> buf(kTextCap);
-  GetDlgItemTextW(hwnd, kLine0, buf.data(), kLineCap);
+  NuGetDlgItemText(hwnd, kLine0, buf.data(), kLineCap);
   int rc = StartCopy(1);
   if (!rc) rc = PutCopyLine(buf.data());
   if (!rc) {
-    GetDlgItemTextW(hwnd, kLine1, buf.data(), kLineCap);
+    NuGetDlgItemText(hwnd, kLine1, buf.data(), kLineCap);
     rc = PutCopyLine(buf.data());
   }
   if (!rc) {
-    GetDlgItemTextW(hwnd, kText, buf.data(), kTextCap);
+    NuGetDlgItemText(hwnd, kText, buf.data(), kTextCap);
     rc = PutCopyLine(buf.data());
   }
   if (rc) {
@@ -47,15 +48,15 @@ void PasteAll(HWND hwnd) {
     std::vector<wchar_t> buf(kTextCap);
     int rc = GetPasteLine(kLineCap, buf.data());
     if (rc == 0 || rc == 1) {  // a cut line counts as read
-      SetDlgItemTextW(hwnd, kLine0, buf.data());
+      NuSetDlgItemText(hwnd, kLine0, buf.data());
       rc = GetPasteLine(kLineCap, buf.data());
       if (rc == 0 || rc == 1) {
-        SetDlgItemTextW(hwnd, kLine1, buf.data());
+        NuSetDlgItemText(hwnd, kLine1, buf.data());
         ReadPasteText(buf.data(), kTextCap);
         // The reader ends every line with CR LF; the field keeps the breaks between lines only.
         size_t n = wcslen(buf.data());
         if (n >= 2 && buf[n - 2] == L'\r' && buf[n - 1] == L'\n') buf[n - 2] = 0;
-        SetDlgItemTextW(hwnd, kText, buf.data());
+        NuSetDlgItemText(hwnd, kText, buf.data());
       }
     }
     EndPaste();

@@ -263,7 +263,7 @@ int SaveSym(uint32_t code, int state, int block, int zoom, int variant) {
 void Save(HWND window) {
   GrafEditState& g = G();
   wchar_t text[kDescCap] = L"";
-  if (HWND e = NuGetDlgItem(window, 140)) GetWindowTextW(e, text, kDescCap);
+  if (HWND e = NuGetDlgItem(window, 140)) NuGetWindowText(e, text, kDescCap);
   wcscpy(g.desc, text);
   const int rc = Vehicle() ? SaveEditFzg(g.fzgId, g.fzgZoom) : SaveSym(g.symCode, g.symState, g.symBlock, g.symZoom, g.symVariant);
   if (rc == 0) EditModified(window, 2);
@@ -347,7 +347,7 @@ INT_PTR Command(HWND window, int id, int code, HWND ctl) {
     case 140:
       if (code == EN_CHANGE) {
         wchar_t text[kDescCap + 1] = L"";
-        if (ctl) GetWindowTextW(ctl, text, kDescCap + 1);
+        if (ctl) NuGetWindowText(ctl, text, kDescCap + 1);
         if (wcscmp(text, g.desc) != 0) Modified(window);
         DlgF_Einfach(window, WM_COMMAND, MAKEWPARAM(id, code), (LPARAM)ctl);
       }

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
+#include "platform/nu.h"
 #include "platform/numtime.h"
 #include "platform/text.h"
 #include "network/edflags.h"
@@ -48,7 +49,7 @@ int ReadInt(const wchar_t* s, int* v) {
 
 int ReadField(HWND hwnd, int id, int* v) {
   wchar_t buf[16];
-  GetDlgItemTextW(hwnd, id, buf, 16);
+  NuGetDlgItemText(hwnd, id, buf, 16);
   return ReadInt(buf, v);
 }
 
@@ -57,7 +58,7 @@ void ShowKm(HWND hwnd, int edit, int stat) {
   if (ReadField(hwnd, edit, &cells)) return;
   wchar_t text[64];
   HgrKmText(cells, Scale(), GetDecimalSep(), text, 64);
-  SetDlgItemTextW(hwnd, stat, text);
+  NuSetDlgItemText(hwnd, stat, text);
 }
 
 /** A change of the width or height: the other side follows while it is typed in with keep-proportions on. */

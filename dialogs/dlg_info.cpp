@@ -17,6 +17,7 @@
 #include "objects/log.h"
 #include "platform/clipbrd.h"
 #include "platform/msgbox.h"
+#include "platform/nu.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
@@ -58,7 +59,7 @@ int RunLongTextDialog(wchar_t* buf, uint32_t caption, uint16_t help, int focus, 
 void CopyInfoText(HWND hwnd) {
   int cap = EditCapacity(gInfoDesc);
   std::vector<wchar_t> text(cap > 0 ? cap : 1);
-  GetDlgItemTextW(hwnd, kTextEdit, text.data(), (int)text.size());
+  NuGetDlgItemText(hwnd, kTextEdit, text.data(), (int)text.size());
   if (StartCopy(1) != 0 || PutCopyLine(text.data()) != 0) {
     ClearCopy(1);
     return;
@@ -71,7 +72,7 @@ void PasteInfoText(HWND hwnd) {
     // Read beside the item's buffer: a paste followed by Cancel must leave the caller's text alone.
     std::vector<wchar_t> text(EditCapacity(gInfoDesc));
     ReadPasteText(text.data(), (int)text.size());
-    SetDlgItemTextW(hwnd, kTextEdit, text.data());
+    NuSetDlgItemText(hwnd, kTextEdit, text.data());
     EndPaste();
   }
   ShowCharsLeft(hwnd, gInfoDesc, kTextEdit, kCharsLeft);
@@ -336,9 +337,9 @@ void PutKindMarks(wchar_t* p, uint32_t flags) {
 /** The number of the list's selected row, 0 without one. */
 int SelectedLogNumber(HWND hwnd) {
   HWND list = GetDlgItem(hwnd, kLogList);
-  const LRESULT sel = list ? SendMessageW(list, LB_GETCURSEL, 0, 0) : LB_ERR;
+  const LRESULT sel = list ? NuSendMessage(list, LB_GETCURSEL, 0, 0) : LB_ERR;
   if (sel == LB_ERR) return 0;
-  const LRESULT data = SendMessageW(list, LB_GETITEMDATA, (WPARAM)sel, 0);
+  const LRESULT data = NuSendMessage(list, LB_GETITEMDATA, (WPARAM)sel, 0);
   return data == LB_ERR ? 0 : LogRowNumber(reinterpret_cast<const wchar_t*>(data));
 }
 

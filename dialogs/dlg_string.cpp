@@ -11,6 +11,7 @@
 #include "platform/clipbrd.h"
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
+#include "platform/nu.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
@@ -98,7 +99,7 @@ void ChooseStyleColour(HWND hwnd, int which) {
 
 void CopyStringText(HWND hwnd) {
   wchar_t text[STRING_EDIT_MAX];
-  GetDlgItemTextW(hwnd, kText, text, STRING_EDIT_MAX);
+  NuGetDlgItemText(hwnd, kText, text, STRING_EDIT_MAX);
   if (StartCopy(7) != 0 || PutCopyLine(text) != 0 ||
       PutCopyLineF(40, L"%x,%x,%x", gDlg.words[0], gDlg.words[1], gDlg.words[2]) != 0) {
     ClearCopy(1);
@@ -118,7 +119,7 @@ void PasteStringText(HWND hwnd) {
   wchar_t line[STRING_EDIT_MAX];
   int rc = GetPasteLine(STRING_EDIT_MAX, line);
   if (rc == 0 || rc == 1) {
-    SetDlgItemTextW(hwnd, kText, line);
+    NuSetDlgItemText(hwnd, kText, line);
     wchar_t style[64];
     if (GetPasteLine(64, style) == 0 && ParseStringStyleLine(style, gDlg.words)) RepaintPreviews(hwnd);
   }
@@ -386,11 +387,6 @@ namespace {
 HANDLE gCharMap = nullptr;  // the process started last, while it is remembered
 DWORD gCharMapThread = 0;
 
-BOOL CALLBACK TakeFirstWindow(HWND hwnd, LPARAM lp) {
-  *reinterpret_cast<HWND*>(lp) = hwnd;
-  return FALSE;
-}
-
 }  // namespace
 
 int CharMapPath(wchar_t* buf, int size) {
@@ -415,8 +411,8 @@ int LaunchCharMap() {
     }
   }
   if (gCharMap) {
-    HWND wnd = nullptr;
-    EnumThreadWindows(gCharMapThread, TakeFirstWindow, reinterpret_cast<LPARAM>(&wnd));
+    // Its visible top window: the first window of the thread may be its hidden input-method window.
+    HWND wnd = FindThreadTopWindow(gCharMapThread);
     if (wnd) {
       ShowWindow(wnd, SW_RESTORE);
       BringWindowToTop(wnd);
@@ -434,9 +430,7 @@ int LaunchCharMap() {
   si.dwFlags = STARTF_USESHOWWINDOW;
   si.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION pi = {};
-  if (!CreateProcessW(path, &cmd[0], nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS | CREATE_UNICODE_ENVIRONMENT,
-                      nullptr, nullptr, &si, &pi))
-    return 1;
+  if (!NuCreateProcess(&cmd[0], NORMAL_PRIORITY_CLASS, &si, &pi)) return 1;
   CloseHandle(pi.hThread);
   gCharMap = pi.hProcess;
   gCharMapThread = pi.dwThreadId;

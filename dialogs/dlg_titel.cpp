@@ -4,6 +4,7 @@
 #include "dialogs/optdlg.h"
 #include "graphics/titel.h"
 #include "platform/hookwire.h"
+#include "platform/nu.h"
 #include "ui/dlgitems.h"
 
 namespace {
@@ -14,7 +15,7 @@ const int kRecentEntry = 272;  // the newest recent file
 /** Moves the dialog to the middle of the work area (its size only: the work area's origin is not added). */
 void CentreInWorkArea(HWND hwnd) {
   RECT work, r;
-  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) || !GetWindowRect(hwnd, &r)) return;
+  if (!NuSystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0) || !GetWindowRect(hwnd, &r)) return;
   const int x = ((work.right - work.left) - (r.right - r.left)) / 2;
   const int y = ((work.bottom - work.top) - (r.bottom - r.top)) / 2;
   SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

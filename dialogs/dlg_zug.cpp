@@ -493,7 +493,7 @@ INT_PTR CALLBACK DlgF_EditZug(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (wp >= VK_F5 && wp <= VK_F8) {
         const int id = 127 + (int)(wp - VK_F5);
         HWND b = GetDlgItem(hwnd, id);
-        if (b && IsWindowEnabled(b)) SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)b);
+        if (b && IsWindowEnabled(b)) NuSendMessage(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)b);
         return TRUE;
       }
       break;

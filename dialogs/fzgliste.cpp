@@ -14,6 +14,7 @@
 #include "platform/cursors.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
+#include "platform/nu.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
 #include "sim/zugopt.h"
@@ -47,10 +48,10 @@ int PlaceholderLengthsInUse() {
 
 void SelectRow(HWND hwnd) {
   HWND list = GetDlgItem(hwnd, 590);
-  const int s = list ? (int)SendMessageW(list, LB_GETCURSEL, 0, 0) : -1;
+  const int s = list ? (int)NuSendMessage(list, LB_GETCURSEL, 0, 0) : -1;
   if (s < 0 || s >= gEntries) return;
   gPos = s;
-  gTop = (int)SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+  gTop = (int)NuSendMessage(list, LB_GETTOPINDEX, 0, 0);
   HDC dc = GetDC(hwnd);
   ShowFzgDetails(dc, hwnd, EntryId(gList + s * E));
   if (dc) ReleaseDC(hwnd, dc);
@@ -148,11 +149,11 @@ INT_PTR CALLBACK DlgF_Fahrzeugliste(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       const INT_PTR r = DlgF_Einfach(hwnd, msg, wp, lp);
       HWND list = GetDlgItem(hwnd, 590);
       if (list && gEntries > 0) {
-        for (int i = 0; i < gEntries; i++) SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)L"");
+        for (int i = 0; i < gEntries; i++) NuSendMessage(list, LB_ADDSTRING, 0, (LPARAM)L"");
         int pos = gPos < 0 ? 0 : gPos;
         if (pos >= gEntries) pos = gEntries - 1;
-        SendMessageW(list, LB_SETCURSEL, (WPARAM)pos, 0);
-        SendMessageW(list, LB_SETTOPINDEX, (WPARAM)gTop, 0);
+        NuSendMessage(list, LB_SETCURSEL, (WPARAM)pos, 0);
+        NuSendMessage(list, LB_SETTOPINDEX, (WPARAM)gTop, 0);
         gPos = pos;
         ShowFzgDetails(nullptr, hwnd, EntryId(gList + pos * E));
       } else {
@@ -181,7 +182,7 @@ INT_PTR CALLBACK DlgF_Fahrzeugliste(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CHARTOITEM: {
       HWND list = GetDlgItem(hwnd, 590);
       if ((HWND)lp != list || gEntries <= 0) break;
-      const int sel = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
+      const int sel = (int)NuSendMessage(list, LB_GETCURSEL, 0, 0);
       const int row = NextRowByLetter(gEntries, sel, (wchar_t)LOWORD(wp), [](int r) {
         const wchar_t* e = gList + r * E + 8;
         int i = 0;
@@ -189,7 +190,7 @@ INT_PTR CALLBACK DlgF_Fahrzeugliste(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return i < 5 ? e[i] : L'\0';
       });
       if (row >= 0) {
-        SendMessageW(list, LB_SETCURSEL, (WPARAM)row, 0);
+        NuSendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
         SelectRow(hwnd);
       }
       return (INT_PTR)-2;

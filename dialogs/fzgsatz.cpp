@@ -15,6 +15,7 @@
 #include "platform/cursors.h"
 #include "platform/mem.h"
 #include "platform/msgbox.h"
+#include "platform/nu.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
@@ -186,11 +187,11 @@ bool SetListMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, INT_PTR* result) 
       PlacePreviewHeadings(hwnd, gPreviewScale);
       HWND list = GetDlgItem(hwnd, 590);
       if (list) {
-        for (int i = 0; i < gEntries; i++) SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)L"");
+        for (int i = 0; i < gEntries; i++) NuSendMessage(list, LB_ADDSTRING, 0, (LPARAM)L"");
         if (gListPos >= gEntries) gListPos = gEntries - 1;
         if (gListPos < 0) gListPos = 0;
         if (gEntries > 0) {
-          SendMessageW(list, LB_SETCURSEL, (WPARAM)gListPos, 0);
+          NuSendMessage(list, LB_SETCURSEL, (WPARAM)gListPos, 0);
           gSelSet = FzgSatzEntryId(gList, gListPos);
         }
       }
@@ -214,7 +215,7 @@ bool SetListMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, INT_PTR* result) 
       HWND list = GetDlgItem(hwnd, 590);
       if ((HWND)lp != list || gEntries <= 0) return false;
       // Type-ahead over the set names.
-      const int sel = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
+      const int sel = (int)NuSendMessage(list, LB_GETCURSEL, 0, 0);
       const int row = NextRowByLetter(gEntries, sel, (wchar_t)LOWORD(wp), [](int r) {
         const wchar_t* e = gList + r * E + 4;
         int i = 0;
@@ -222,7 +223,7 @@ bool SetListMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, INT_PTR* result) 
         return i < 32 ? e[i] : L'\0';
       });
       if (row >= 0) {
-        SendMessageW(list, LB_SETCURSEL, (WPARAM)row, 0);
+        NuSendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
         SelectRow(hwnd);
       }
       *result = -2;

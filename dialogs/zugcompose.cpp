@@ -128,7 +128,7 @@ void SelectFzg(HWND hwnd, uint32_t id) {
 
 void SelectListRow(HWND hwnd) {
   HWND list = GetDlgItem(hwnd, 590);
-  const int row = list ? (int)SendMessageW(list, LB_GETCURSEL, 0, 0) : -1;
+  const int row = list ? (int)NuSendMessage(list, LB_GETCURSEL, 0, 0) : -1;
   gListPos = row >= 0 ? row : 0;
   if (row >= 0 && row < gListEntries) SelectFzg(hwnd, EntryId(gList + row * FZG_ENTRY_WORDS));
 }
@@ -475,12 +475,12 @@ INT_PTR CALLBACK DlgF_EditZugg(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       DlgF_Einfach(hwnd, msg, wp, lp);
       HWND list = GetDlgItem(hwnd, 590);
       if (list) {
-        SendMessageW(list, LB_RESETCONTENT, 0, 0);
-        for (int i = 0; i < gListEntries; i++) SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)L"");
+        NuSendMessage(list, LB_RESETCONTENT, 0, 0);
+        for (int i = 0; i < gListEntries; i++) NuSendMessage(list, LB_ADDSTRING, 0, (LPARAM)L"");
         int pos = gListPos;
         if (pos < 0 || pos >= gListEntries) pos = 0;
         if (gListEntries > 0) {
-          SendMessageW(list, LB_SETCURSEL, (WPARAM)pos, 0);
+          NuSendMessage(list, LB_SETCURSEL, (WPARAM)pos, 0);
           gListPos = pos;
           uint32_t id = EntryId(gList + pos * FZG_ENTRY_WORDS);
           if (id != gSelFzg) gSelFzg = id, gTurn = 0;
@@ -513,7 +513,7 @@ INT_PTR CALLBACK DlgF_EditZugg(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       HWND list = GetDlgItem(hwnd, 590);
       if ((HWND)lp != list || gListEntries <= 0) break;
       // Type-ahead over what a row shows first: its count of uses.
-      const int sel = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
+      const int sel = (int)NuSendMessage(list, LB_GETCURSEL, 0, 0);
       const int row = NextRowByLetter(gListEntries, sel, (wchar_t)LOWORD(wp), [](int r) {
         const wchar_t* e = gList + r * FZG_ENTRY_WORDS + 8;
         int i = 0;
@@ -521,7 +521,7 @@ INT_PTR CALLBACK DlgF_EditZugg(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return i < 5 ? e[i] : L'\0';
       });
       if (row >= 0) {
-        SendMessageW(list, LB_SETCURSEL, (WPARAM)row, 0);
+        NuSendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
         SelectListRow(hwnd);
       }
       return (INT_PTR)-2;

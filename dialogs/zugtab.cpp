@@ -16,6 +16,7 @@
 #include "platform/chunkstream.h"
 #include "platform/help.h"
 #include "platform/msgbox.h"
+#include "platform/nu.h"
 #include "platform/numtime.h"
 #include "platform/str.h"
 #include "platform/text.h"
@@ -323,26 +324,26 @@ int NextZugTabRow(int from, int* minutes) {
 
 int FillZugTabelle(HWND dlg) {
   HWND list = GetDlgItem(dlg, 590);
-  if (list) SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  if (list) NuSendMessage(list, LB_RESETCONTENT, 0, 0);
   unsigned count = 0, total = 0;
   int m = 0;
   for (int i = NextZugTabRow(0, &m); i >= 0; i = NextZugTabRow(i + 1, &m)) {
     if (list) {
-      const LRESULT at = SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)L"");
+      const LRESULT at = NuSendMessage(list, LB_ADDSTRING, 0, (LPARAM)L"");
       if (at < 0) {
         NoteBox(489, 19303);
         break;
       }
-      SendMessageW(list, LB_SETITEMDATA, (WPARAM)at, (LPARAM)(i + 1));
+      NuSendMessage(list, LB_SETITEMDATA, (WPARAM)at, (LPARAM)(i + 1));
     }
     count++;
     if (m > 0) total += (unsigned)m;
   }
   wchar_t buf[120];
   swprintf(buf, 120, L"%ls %u", GetText(19670), count);
-  SetDlgItemTextW(dlg, 223, buf);
+  NuSetDlgItemText(dlg, 223, buf);
   swprintf(buf, 120, L"%ls %u:%02u", GetText(19671), total / 60, total % 60);
-  SetDlgItemTextW(dlg, 224, buf);
+  NuSetDlgItemText(dlg, 224, buf);
   return (int)count;
 }
 
@@ -362,15 +363,15 @@ void SetZugTabLayout(HWND dlg, int toggle) {
   HWND list = GetDlgItem(dlg, 590);
   int pos = gSelPos;
   if (toggle) {
-    const int s = list ? (int)SendMessageW(list, LB_GETCURSEL, 0, 0) : -1;
+    const int s = list ? (int)NuSendMessage(list, LB_GETCURSEL, 0, 0) : -1;
     pos = s < 0 ? 0 : s;
   }
-  if (list) SendMessageW(list, LB_SETITEMHEIGHT, 0, attr ? 18 : 36);
+  if (list) NuSendMessage(list, LB_SETITEMHEIGHT, 0, attr ? 18 : 36);
   const int rows = FillZugTabelle(dlg);
   if (!list || rows <= 0) return;
   if (pos >= rows) pos = rows - 1;
   if (pos < 0) pos = 0;
-  if (SendMessageW(list, LB_SETCURSEL, (WPARAM)pos, 0) == LB_ERR) SendMessageW(list, LB_SETCURSEL, 0, 0);
+  if (NuSendMessage(list, LB_SETCURSEL, (WPARAM)pos, 0) == LB_ERR) NuSendMessage(list, LB_SETCURSEL, 0, 0);
   gSelPos = pos;
 }
 

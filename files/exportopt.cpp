@@ -36,7 +36,9 @@ int SetPixExportOpt(int mode, int cells) {
 int CmdPixExportOpt(HWND parent) {
   int cells = 1;
   int mode = GetPixExportOpt(&cells);
-  if (PixExportOptDialog(parent, &mode, &cells) == 2) SetPixExportOpt(mode, cells);
+  const int rc = PixExportOptDialog(parent, &mode, &cells);
+  if (rc != 2) return rc;
+  SetPixExportOpt(mode, cells);
   GetPixExportOpt(&cells);
   return cells;
 }

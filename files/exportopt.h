@@ -16,7 +16,7 @@ int SetPixExportOpt(int mode, int cells);
 
 /**
  * Menu command 394 (parent none) and the extra button of the picture export: the picture options
- * dialog. Returns the cells per pixel, changed only after OK.
+ * dialog. After OK the new cells per pixel; otherwise nothing changes and the dialog's result is returned.
  */
 int CmdPixExportOpt(HWND parent);
 /** Menu command 395 (parent none) and the extra button of the list export: the list options dialog. */

@@ -563,6 +563,11 @@ int GiveLayoutBack(const Kept& k) {
   return 0;
 }
 
+/** The caption of the load's progress boxes: text 11202 and the file's name. */
+void LoadCaption(const wchar_t* name, wchar_t* caption, int cap) {
+  swprintf(caption, cap, L"%ls %ls", GetText(11202), name ? name : L"");
+}
+
 /** The steps after a load, in their fixed order; 0, or the failure's result. Warnings set *warnings. */
 int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
   // The data files the tables name; the reader is closed, so the files extracted from the layout are there.
@@ -582,7 +587,12 @@ int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
   Tn(trace, L"UpdFzgGfx=%d", sets);
   if (sets == 3) return 13;
   if (sets) *warnings = 1;
+  // The vehicles' properties can take a while on a large layout: a box of their own says what is done.
+  wchar_t caption[FILE_PATH_MAX + 100];
+  LoadCaption(name, caption, sizeof caption / sizeof caption[0]);
+  const int box = InfoBoxOpen(GetText(11003), caption, 1, 0);
   const int fzg = UpdFzgEig(fv);
+  if (box >= 0) InfoBoxClose();
   Tn(trace, L"UpdFzgEig=%d", fzg);
   if (fzg == 1) return 15;
   if (fzg == 2) *warnings = 1;
@@ -699,7 +709,7 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   if (failedTunnels) *failedTunnels = 0;
   if (adjustedTrains) *adjustedTrains = 0;
   wchar_t caption[FILE_PATH_MAX + 100];
-  swprintf(caption, sizeof caption / sizeof caption[0], L"%ls %ls", GetText(11202), name ? name : L"");
+  LoadCaption(name, caption, sizeof caption / sizeof caption[0]);
   // The reader closes the box (also after a failed open); without a box of its own it shows nothing.
   int box = InfoBoxOpen(GetText(11002), caption, 13, 0);
   T(trace, L"IB");

@@ -88,7 +88,8 @@ void PaletteRgb(int i, uint8_t rgb[3]) {
 //--- PCX
 
 int WritePcx(const Picture& p) {
-  // The format wants an even number of bytes per line; the pad byte is beyond the right edge.
+  // The format wants an even number of bytes per line; the pad byte is beyond the right edge. An odd
+  // width taken as it stands gives a file that readers of the format skew line by line.
   const int lineBytes = (p.rowBytes + 1) & ~1;
   std::vector<uint8_t> h = {0x0A, 5, 1, uint8_t(p.mono ? 1 : 8)};
   Le16(&h, 0), Le16(&h, 0), Le16(&h, uint32_t(p.width - 1)), Le16(&h, uint32_t(p.height - 1));

@@ -145,7 +145,8 @@ int BuildTileSymbol(int slot, const uint16_t t[6]) {
   }
   px.resize(idx.size());
   for (size_t k = 0; k < idx.size(); ++k) px[k] = GetPalColorDib(idx[k]);
-  return PutPart(slot, part, px.data(), 32, h, 0, -hi, 2) ? 0 : 2;
+  // y is the picture's bottom row measured upward: the lowest tile's height.
+  return PutPart(slot, part, px.data(), 32, h, 0, lo, 2) ? 0 : 2;
 }
 
 }  // namespace

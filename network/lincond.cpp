@@ -184,7 +184,8 @@ bool ForEachValue(const uint32_t* part, Fn fn) {
   return false;
 }
 
-// Both compares hold for one probe near the bounds of either (step 1 for counts, 32 for lengths).
+// Both compares hold for one probe near the bounds of either (step 1 for counts, 32 for lengths). The
+// probes come from both compares: probes from A's bounds alone call ">3" and "=5" apart, though 5 meets both.
 template <class Cmp>
 int CmpsOverlap(const uint32_t* cmpA, const uint32_t* cmpB, uint32_t step, Cmp cmp) {
   if (!cmpA || !cmpB) return 0;

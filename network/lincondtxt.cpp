@@ -950,7 +950,7 @@ int ReadOptions(const wchar_t* text, int pos, Entry* e, LcParseCtx* c) {
     wchar_t letter = text[pos];
     uint32_t flag = LinCondFlagOfLetter(letter);
     if (!flag)
-      return Own(c, LCP_SYNTAX, 849, at, Fmt(L"%ls: \"%.6ls...\"", GetText(21031), at));
+      return Own(c, LCP_SYNTAX, 849, at, Fmt(L"%ls: \"%6ls...\"", GetText(21031), at));
     pos++;
     bool timed = flag & (LCF_DEPARTURES | LCF_TRIPS);
     if ((flag & LCF_SELECTION) && (e->flags & flag)) {
@@ -1028,7 +1028,7 @@ int ParseLinCondEx(const wchar_t* text, uint32_t* target, int kind, int quiet, i
       uint32_t id = 0;
       std::wstring name;
       int r = ReadName(at, &id, &name);
-      if (r == 0) return Own(c, LCP_SYNTAX, 856, at, Fmt(L"%ls: \"%.6ls...\"", GetText(21031), at));
+      if (r == 0) return Own(c, LCP_SYNTAX, 856, at, Fmt(L"%ls: \"%6ls...\"", GetText(21031), at));
       if (r < 0) {
         if (!quiet) NameMsg(c, r, at);
         return LCP_SYNTAX;
@@ -1208,6 +1208,8 @@ std::wstring StateText(uint32_t mask) {
   if (mask & 0x20) item(true, 3, false);
   if (mask & 0x40) item(false, 4, false);
   if (mask & 0x80) item(true, 4, false);
+  // A mask of 0 still writes "S=" with no items: leaving the part out, as the plain rule would, reads back
+  // as an entry without it, so the entry's flag for the part and its word are lost on the way round.
   std::wstring s = Letter(LCF_STATE_MASK) + L"=";
   for (int i = 0; i < n; i++) {
     if (i && sep) s += sep;

@@ -1,6 +1,5 @@
 /** @file sigfile.cpp The signal chunk of the layout file: "SIGS" with the installations, then "SIGE" with the elements. */
 #include <climits>
-#include <cstdarg>
 #include <cwchar>
 #include <set>
 #include <vector>
@@ -99,15 +98,6 @@ int SaveElem(const SigElemRec* e) {
 
 //--- Reading
 
-void Tr(int trace, int level, const wchar_t* fmt, ...) {
-  if (trace < level) return;
-  wchar_t buf[160];
-  va_list ap;
-  va_start(ap, fmt);
-  vswprintf(buf, 160, fmt, ap);
-  va_end(ap);
-  Trace(buf);
-}
 
 /** A name of at most 20 characters and its 0; 3 when the first 21 units hold no 0. */
 int ReadName(wchar_t* name) {
@@ -210,7 +200,7 @@ int LoadAnl(uint16_t fv, int trace) {
       (rc = FileReadU32(&threshold)))
     return rc;
   PutCounts(&t, flags, count, max, threshold);
-  Tr(trace, 2, L"n=\"%20ls\" SaNr=%6u", t.name, nr);
+  TraceAt(trace, 2, L"n=\"%20ls\" SaNr=%6u", t.name, nr);
   if (t.flags & 1) {
     uint32_t sf, len, hold;
     if ((rc = FileReadU32(&sf)) || (rc = FileReadU32(&len)) || (rc = FileReadU32(&hold))) return rc;
@@ -308,12 +298,12 @@ int LoadElem(uint16_t fv, int trace, ElemBuf* b, SigElemRec** last, XYZ* prev) {
     t.pairs = b->pairs;
     t.pairCount = (int32_t)v;
   }
-  Tr(trace, 2, L"n=\"%20ls\" nr=%6u x=%5d y=%5d z=%2d", t.name, t.nr, t.x, t.y, t.z);
+  TraceAt(trace, 2, L"n=\"%20ls\" nr=%6u x=%5d y=%5d z=%2d", t.name, t.nr, t.x, t.y, t.z);
   // A condition naming no installation would never evaluate: the element keeps no condition.
   for (int i = 0; i < t.tokenCount; i++) {
     if (t.tokens[i] >= 1 && t.tokens[i] <= SIG_NR_MAX && !FindSigAnl(t.tokens[i])) {
       gDropped++;
-      Tr(1, 1, L"LoadSig: %ls nr=%u names no installation %u, condition dropped", t.name, t.nr,
+      TraceAt(1, 1, L"LoadSig: %ls nr=%u names no installation %u, condition dropped", t.name, t.nr,
          t.tokens[i]);
       t.tokenCount = 0;
       break;
@@ -621,7 +611,7 @@ int ReadOldAnl(OldCtx& c) {
   if ((rc = field(&flags)) || (rc = field(&count)) || (rc = field(&max)) || (rc = field(&threshold))) return rc;
   if (!wide && (rc = ReadU16(&v))) return rc;  // dropped
   PutCounts(&t, flags, count, max, threshold);
-  Tr(c.trace, 2, L"n=\"%20ls\" SaNr=%6u", t.name, t.nr);
+  TraceAt(c.trace, 2, L"n=\"%20ls\" SaNr=%6u", t.name, t.nr);
   SchedHead h{};
   if (t.flags & 1) {
     if ((rc = field(&h.flags))) return rc;
@@ -653,12 +643,12 @@ int ReadOldAnl(OldCtx& c) {
 
 /** Names and numbers that old files did not store; then the elements are made in name order. */
 int NameOldRecords(OldCtx& c) {
-  Tr(c.trace, 1, L"sys sort");
+  TraceAt(c.trace, 1, L"sys sort");
   const wchar_t letter = SigNameLetter(-1);
   for (SigAnlRec* a = FirstSigAnl(); a; a = a->next)
     if (!a->name[0]) swprintf(a->name, SIG_NAME_MAX + 1, L"%lc%u", letter, (unsigned)a->nr);
   SortAnlsByName();
-  Tr(c.trace, 1, L"el num");
+  TraceAt(c.trace, 1, L"el num");
   for (OldElem& o : c.elems) {
     SigElemRec t = o.t;
     t.nr = NextFreeSigNr();
@@ -685,7 +675,7 @@ int LoadOld(uint16_t fv, int trace) {
   if (fv >= NV_SIG_U32) rc = FileReadU32(&count);
   else rc = ReadU16(&count);
   if (rc) return rc;
-  Tr(trace, 1, L"sigsys=%d", (int)count);
+  TraceAt(trace, 1, L"sigsys=%d", (int)count);
   if (count == 0) return 0;
   if (count > SIG_NR_MAX) return 3;
   OldCtx c{fv, trace, XYZ{-1, -1, -1}, {}, {}};
@@ -741,7 +731,7 @@ int SaveSig() {
 }
 
 int LoadSig(uint16_t fv, int trace) {
-  Tr(trace, 1, L"LoadSig fv=%xh", (unsigned)fv);
+  TraceAt(trace, 1, L"LoadSig fv=%xh", (unsigned)fv);
   SigClear();
   gDropped = 0;
   if (fv < NV_SIG_SPLIT) {
@@ -754,15 +744,15 @@ int LoadSig(uint16_t fv, int trace) {
   if (v != kTagSigs) return 3;
   if ((rc = FileReadU32(&v))) return rc;
   if (v > SIG_NR_MAX) return 3;
-  Tr(trace, 1, L"sigsys=%d", (int)v);
+  TraceAt(trace, 1, L"sigsys=%d", (int)v);
   for (uint32_t i = 0; i < v; i++)
     if ((rc = LoadAnl(fv, trace))) return rc;
-  Tr(trace, 1, L"SigEl");
+  TraceAt(trace, 1, L"SigEl");
   if ((rc = FileReadU32(&v))) return rc;
   if (v != kTagSige) return 3;
   if ((rc = FileReadU32(&v))) return rc;
   if (v > SIG_NR_MAX) return 3;
-  Tr(trace, 1, L"anzahl=%d", (int)v);
+  TraceAt(trace, 1, L"anzahl=%d", (int)v);
   ElemBuf* b = (ElemBuf*)MemAlloc(sizeof(ElemBuf));
   if (!b) return 4;
   SigElemRec* last = nullptr;

@@ -35,6 +35,76 @@ int Skip(const wchar_t* t, int i) {
   return i;
 }
 
+/**
+ * The installation of a name that `FindSigName` answered with nr: nr itself for an installation; for an
+ * element's name 0 after its message; for an unknown name the new installation when the user has it made,
+ * else 0 (after a message when making it failed).
+ */
+int32_t KnownOrCreated(const wchar_t* name, int32_t nr) {
+  if (nr < 0) return NameMsg(957, 22019, name);
+  if (nr > 0) return nr;
+  if (gAsk(name) != 1) return 0;
+  uint32_t fresh = NewSigAnl(0, 0);
+  SigAnlData d{};
+  if (!fresh || !GetSigAnl(int32_t(fresh), &d)) {
+    ErrorBox(959, 8005);
+    return 0;
+  }
+  d.name = name;
+  gNewValues(&d.max, &d.threshold);
+  d.descLen = 0;
+  d.desc = nullptr;
+  d.schedLen = 0;
+  d.sched = nullptr;
+  if (SetSigAnl(fresh, &d) != 0) {
+    DeleteSigAnl(fresh);  // a nameless installation would be left behind
+    ErrorBox(959, 8005);
+    return 0;
+  }
+  return int32_t(fresh);
+}
+
+/**
+ * The syntax pass of a condition text, before any name is looked up: names (quoted ones too with quoted)
+ * and the five condition operators only, parentheses balanced. 0, or 1 after message 967 or 940.
+ */
+int SigCondSyntax(const wchar_t* text, bool quoted) {
+  int depth = 0, i = 0;
+  bool bad = false;
+  while (text[i]) {
+    i = Skip(text, i);
+    if (!text[i]) break;
+    if (quoted && text[i] == L'"') {
+      for (i++; text[i] && text[i] != L'"'; i++) {
+      }
+      if (text[i]) i++;
+      continue;
+    }
+    if (IsNameChar(text[i])) {
+      i++;
+      continue;
+    }
+    int used = 0;
+    uint32_t op = ParseOpToken(text + i, &used);
+    if (op < SIGT_OR || op > SIGT_CLOSE) {
+      bad = true;
+      break;
+    }
+    if (op == SIGT_OPEN) depth++;
+    if (op == SIGT_CLOSE && --depth < 0) break;
+    i += used;
+  }
+  if (bad) {
+    ErrorBox(967, 22017);
+    return 1;
+  }
+  if (depth != 0) {
+    ErrorBox(940, 22024);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 uint32_t ParseOpToken(const wchar_t* text, int* pos) {
@@ -102,29 +172,9 @@ int32_t ResolveSigAnlName(const wchar_t* s, wchar_t* name, int* end, int create)
     default: return NameMsg(956, 22002, s);
   }
   int32_t nr = FindSigName(name);
-  if (nr < 0) return NameMsg(957, 22019, name);
-  if (nr == 0) {
-    if (!create) return -1;
-    if (gAsk(name) != 1) return 0;
-    uint32_t fresh = NewSigAnl(0, 0);
-    SigAnlData d{};
-    if (!fresh || !GetSigAnl(int32_t(fresh), &d)) {
-      ErrorBox(959, 8005);
-      return 0;
-    }
-    d.name = name;
-    gNewValues(&d.max, &d.threshold);
-    d.descLen = 0;
-    d.desc = nullptr;
-    d.schedLen = 0;
-    d.sched = nullptr;
-    if (SetSigAnl(fresh, &d) != 0) {
-      DeleteSigAnl(fresh);  // a nameless installation would be left behind
-      ErrorBox(959, 8005);
-      return 0;
-    }
-    nr = int32_t(fresh);
-  }
+  if (nr == 0 && !create) return -1;
+  nr = KnownOrCreated(name, nr);
+  if (nr == 0) return 0;
   if (end) *end = stop;
   return nr;
 }
@@ -189,34 +239,7 @@ int SigCondToText(wchar_t* target, int size, const uint32_t* tokens, int count) 
 
 int ParseSigCond(const wchar_t* text, uint32_t* tokens) {
   if (!text) return 0;
-  // Syntax pass: names and the five condition operators only, parentheses balanced.
-  int depth = 0, i = 0;
-  bool bad = false;
-  while (text[i]) {
-    i = Skip(text, i);
-    if (!text[i]) break;
-    if (IsNameChar(text[i])) {
-      i++;
-      continue;
-    }
-    int used = 0;
-    uint32_t op = ParseOpToken(text + i, &used);
-    if (op < SIGT_OR || op > SIGT_CLOSE) {
-      bad = true;
-      break;
-    }
-    if (op == SIGT_OPEN) depth++;
-    if (op == SIGT_CLOSE && --depth < 0) break;
-    i += used;
-  }
-  if (bad) {
-    ErrorBox(967, 22017);
-    return -1;
-  }
-  if (depth != 0) {
-    ErrorBox(940, 22024);
-    return -1;
-  }
+  if (SigCondSyntax(text, false)) return -1;
   // Token pass.
   int count = 0, p = 0;
   wchar_t name[SIG_NAME_MAX + 1];
@@ -262,24 +285,21 @@ int SkipBlanksAt(const wchar_t* t, int p) {
   return p;
 }
 
-// The installation named at p (quoted or plain) into *nr: the position behind the name, -1 for none.
+// The installation named at p (quoted or plain) into *nr: the position behind the name, -1 after the
+// name reader's message (or the user's no to making an unknown name).
 int ReadLineAnl(const wchar_t* t, int p, uint32_t* nr) {
   wchar_t name[SIG_NAME_MAX + 1];
+  const int from = p;
   int n = 0;
-  if (t[p] == L'"') {
-    for (p++; t[p] && t[p] != L'"'; p++) {
-      if (n >= SIG_NAME_MAX) return -1;
-      name[n++] = t[p];
-    }
-    if (t[p++] != L'"') return -1;
-  } else {
-    for (; IsNameChar(t[p]); p++) {
-      if (n >= SIG_NAME_MAX) return -1;
-      name[n++] = t[p];
-    }
+  const bool quoted = t[p] == L'"';
+  for (p += quoted ? 1 : 0; quoted ? t[p] && t[p] != L'"' : IsNameChar(t[p]) != 0; p++) {
+    if (n >= SIG_NAME_MAX) return NameMsg(955, 22001, t + from, 23) - 1;
+    name[n++] = t[p];
   }
+  if (quoted && t[p++] != L'"') return NameMsg(956, 22002, t + from) - 1;
   name[n] = 0;
-  const int32_t found = n ? FindSigName(name) : 0;
+  if (!n) return NameMsg(956, 22002, t + from) - 1;
+  const int32_t found = KnownOrCreated(name, FindSigName(name));
   if (found <= 0) return -1;
   *nr = uint32_t(found);
   return p;
@@ -314,13 +334,16 @@ std::wstring SigAnlListLine(const int32_t* list, int count) {
 }
 
 int ParseSigCondLine(const wchar_t* t, uint32_t* tokens) {
+  if (SigCondSyntax(t, true)) return -1;
   int count = 0;
   for (int p = SkipBlanksAt(t, 0); t[p]; p = SkipBlanksAt(t, p)) {
-    if (count >= SIG_TOKENS_MAX) return -1;
+    if (count >= SIG_TOKENS_MAX) {
+      ErrorBox(968, 22018);
+      return -1;
+    }
     int used = 0;
     const uint32_t op = ParseOpToken(t + p, &used);
     if (op != SIGT_NONE) {
-      if (op < SIGT_OR || op > SIGT_CLOSE) return -1;
       tokens[count++] = op;
       p += used;
       continue;
@@ -329,6 +352,10 @@ int ParseSigCondLine(const wchar_t* t, uint32_t* tokens) {
     if ((p = ReadLineAnl(t, p, &nr)) < 0) return -1;
     tokens[count++] = nr;
   }
+  if (count > 0 && SigCondEval(count, tokens) == 0) {
+    ErrorBox(967, 22017);
+    return -1;
+  }
   return count;
 }
 
@@ -336,12 +363,15 @@ int ParseSigAnlListLine(const wchar_t* t, int32_t* list) {
   int count = 0;
   for (int p = SkipBlanksAt(t, 0); t[p]; p = SkipBlanksAt(t, p)) {
     if (count > 0) {
-      if (t[p] != L',') return -1;
+      if (t[p] != L',') return NameMsg(956, 22002, t + p) - 1;
       p = SkipBlanksAt(t, p + 1);
     }
-    if (count >= SIG_LIST_MAX) return -1;
     uint32_t nr = 0;
     if ((p = ReadLineAnl(t, p, &nr)) < 0) return -1;
+    if (count >= SIG_LIST_MAX) {
+      ErrorBox(950, 22010);
+      return -1;
+    }
     p = SkipBlanksAt(t, p);
     int32_t v = -int32_t(nr);
     if (t[p] == L'+') {
@@ -349,7 +379,10 @@ int ParseSigAnlListLine(const wchar_t* t, int32_t* list) {
       v = int32_t(nr);
     }
     for (int i = 0; i < count; i++)
-      if (list[i] == v || list[i] == -v) return -1;
+      if (list[i] == -v) {
+        const SigAnlRec* a = FindSigAnl(nr);
+        return NameMsg(951, 22011, a ? a->name : L"") - 1;
+      }
     list[count++] = v;
   }
   return count;

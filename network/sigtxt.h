@@ -45,16 +45,19 @@ int SigCondToText(wchar_t* target, int size, const uint32_t* tokens, int count);
 /** Reads a signal condition (room for 200 tokens) from text: the token count, or -1 after a message. */
 int ParseSigCond(const wchar_t* text, uint32_t* tokens);
 
-//--- Lines of the block text: conditions and lists as stored, with no question and no message
+//--- Lines of the block text: conditions and lists as stored, names quoted where needed
 
 /** The condition as one line: operators and installation names, a name that is no plain token quoted. */
 std::wstring SigCondLine(const uint32_t* tokens, int count);
 /** The list as one line: names joined by ",", "+" behind a positive entry, quoted as above. */
 std::wstring SigAnlListLine(const int32_t* list, int count);
 /**
- * Reads a line of `SigCondLine` (room for 200 tokens): the count, -1 when a name names no installation or a
- * sign is not one of the five operators.
+ * Reads a line of `SigCondLine` (room for 200 tokens): the count, or -1 after the message `ParseSigCond` shows
+ * for the fault. An unknown name is offered for creation as there.
  */
 int ParseSigCondLine(const wchar_t* text, uint32_t* tokens);
-/** Reads a line of `SigAnlListLine` (room for 100): the count, -1 for an unknown name, a bad separator or a name twice. */
+/**
+ * Reads a line of `SigAnlListLine` (room for 100): the count, or -1 after the message `ParseSigAnlList` shows
+ * for the fault (a bad separator as a bad name). The same name twice with the same sign is kept twice.
+ */
 int ParseSigAnlListLine(const wchar_t* text, int32_t* list);

@@ -1,5 +1,4 @@
 /** @file weifile.cpp The switch chunk "WEIN" of the layout file, and the repair of multi-part switches after a load. */
-#include <cstdarg>
 #include <cstring>
 #include <cwchar>
 
@@ -22,15 +21,6 @@ namespace {
 
 const uint32_t kTag = ChunkTag('W', 'E', 'I', 'N');
 
-void Tr(int trace, int level, const wchar_t* fmt, ...) {
-  if (trace < level) return;
-  wchar_t buf[200];
-  va_list ap;
-  va_start(ap, fmt);
-  vswprintf(buf, 200, fmt, ap);
-  va_end(ap);
-  Trace(buf);
-}
 
 //--- Writing
 
@@ -394,7 +384,7 @@ int LoadOldRp(const WeiRec& t, uint16_t fv, int trace, TypeBuf* b) {
   int rc = ReadLists(t.typ, fv, b, &rp);
   if (rc) return rc;
   if (!IsRpSym(GetCellCode(t.x, t.y, t.z), nullptr, nullptr)) {
-    Tr(trace, 1, L"Rp Fehler x=%d y=%d z=%d", t.x, t.y, t.z);
+    TraceAt(trace, 1, L"Rp Fehler x=%d y=%d z=%d", t.x, t.y, t.z);
     return 0;
   }
   if (SetRp(t.x, t.y, t.z, 0, t.Ri1, t.typ)) return 4;
@@ -407,7 +397,7 @@ int LoadOldRp(const WeiRec& t, uint16_t fv, int trace, TypeBuf* b) {
   rc = SetRpData(t.x, t.y, t.z, words, b->decision, rp.time1, rp.time3, rp.time2, rp.wait, rp.count, rp.action,
                  len[4], len[3], len[1], len[0]);
   if (rc) {
-    Tr(trace, 1, L"Wei Fehler SetWeiDat rc=%d", rc);
+    TraceAt(trace, 1, L"Wei Fehler SetWeiDat rc=%d", rc);
     return 4;
   }
   return 0;
@@ -449,7 +439,7 @@ int LoadRec(uint16_t fv, int trace, TypeBuf* b, WeiRec** last) {
     else WeiCodeDirs(code, &t.Ri0, &t.Ri1, &t.Ri2, &t.Ri3);
   }
   t.Nr = (int32_t)nr, t.part = part;
-  Tr(trace, 2, L"nr=%6d-%d t=%2d x=%5d y=%5d z=%2d", t.Nr, t.part, t.typ, t.x, t.y, t.z);
+  TraceAt(trace, 2, L"nr=%6d-%d t=%2d x=%5d y=%5d z=%2d", t.Nr, t.part, t.typ, t.x, t.y, t.z);
   // A type of no known size leaves the rest of the chunk unreadable.
   if (!isRp && (rc = CheckWeiRec(&t))) return rc;
   if (nr > (uint32_t)WEI_NR_MAX || part > 4) return 3;
@@ -460,14 +450,14 @@ int LoadRec(uint16_t fv, int trace, TypeBuf* b, WeiRec** last) {
   if (isRp) return LoadOldRp(t, fv, trace, b);
   if ((rc = ReadTypeData(t.typ, fv, b))) return rc;
   if (!kind) {
-    Tr(trace, 1, L"Wei Fehler x=%d y=%d z=%d nr=%d-%d", t.x, t.y, t.z, t.Nr, t.part);
+    TraceAt(trace, 1, L"Wei Fehler x=%d y=%d z=%d nr=%d-%d", t.x, t.y, t.z, t.Nr, t.part);
     return 0;
   }
   WeiRec* r = nullptr;
   // Older files kept no list order: their switches are inserted sorted.
   rc = DoCreateWei(fv >= NV_WEI_LINKED ? *last : nullptr, &t, &r);
   if (rc) {
-    Tr(trace, 1, L"Wei Fehler DoCreateWei rc=%d Nr=%d-%d x=%d y=%d z=%d typ=%d Ri0-3=%d %d %d %d", rc, t.Nr, t.part,
+    TraceAt(trace, 1, L"Wei Fehler DoCreateWei rc=%d Nr=%d-%d x=%d y=%d z=%d typ=%d Ri0-3=%d %d %d %d", rc, t.Nr, t.part,
        t.x, t.y, t.z, t.typ, t.Ri0, t.Ri1, t.Ri2, t.Ri3);
     return rc == 1 ? 4 : 0;
   }
@@ -475,7 +465,7 @@ int LoadRec(uint16_t fv, int trace, TypeBuf* b, WeiRec** last) {
   if (WeiIsLinTyp(r->typ)) {
     WeiRec* n = SetWeiDat(r, b->decision, b->len[0], b->len[1], b->len[2], b->len[3], b->len[4], b->len[5], b->words);
     if (!n) {
-      Tr(trace, 1, L"Wei Fehler SetWeiDat rc=%d", 1);
+      TraceAt(trace, 1, L"Wei Fehler SetWeiDat rc=%d", 1);
       *last = r;
       return 4;
     }
@@ -494,7 +484,7 @@ void CellNumbers(const WeiRec* r, int32_t* out) {
 }
 
 void TraceProblem(int trace, int code, const WeiRec* p, const WeiRec* r) {
-  Tr(trace, 1, L"Problem%d WEI/DKW WeiNr1=%d-%d xyz=%d,%d,%d WeiNr2=%d-%d xyz=%d,%d,%d", code, p->Nr, p->part, p->x,
+  TraceAt(trace, 1, L"Problem%d WEI/DKW WeiNr1=%d-%d xyz=%d,%d,%d WeiNr2=%d-%d xyz=%d,%d,%d", code, p->Nr, p->part, p->x,
      p->y, p->z, r->Nr, r->part, r->x, r->y, r->z);
 }
 
@@ -577,13 +567,13 @@ int CheckWeiRecords(int* rec) {
 
 int WeiRepairAndSort(int trace) {
   int changes = 0;
-  Tr(trace, 2, L"WEI.Load.NSort00");
+  TraceAt(trace, 2, L"WEI.Load.NSort00");
   // Every change either deletes a record or changes a number to the lowest free one or to part 1's; the
   // bound only guards against a cycle of renumberings the rules above cannot rule out.
   const int maxPasses = 4 * GetWeiCount() + 8;
   int pass = 0;
   for (; pass < maxPasses && RepairPass(trace); pass++) changes++;
-  Tr(trace, 2, L"WEI.Load.NSort01");
+  TraceAt(trace, 2, L"WEI.Load.NSort01");
   // The repair looks at neighbours in the list: after the list as read, the sorted list, until a pass finds
   // nothing. The save writes it sorted, so the next load finds nothing to repair in what this one left.
   for (;; pass++) {
@@ -591,12 +581,12 @@ int WeiRepairAndSort(int trace) {
     if (pass >= maxPasses || !RepairPass(trace)) break;
     changes++;
   }
-  Tr(trace, 2, L"WEI.Load.NSortE");
+  TraceAt(trace, 2, L"WEI.Load.NSortE");
   return changes;
 }
 
 int LoadWei(uint16_t fv, int trace) {
-  Tr(trace, 1, L"LoadWei fv=%xh", (unsigned)fv);
+  TraceAt(trace, 1, L"LoadWei fv=%xh", (unsigned)fv);
   uint32_t v;
   int rc;
   if (fv >= NV_U32_TAGS) {
@@ -616,7 +606,7 @@ int LoadWei(uint16_t fv, int trace) {
     v = n16;
   }
   if (rc) return rc;
-  Tr(trace, 1, L"anzahl=%d", (int)v);
+  TraceAt(trace, 1, L"anzahl=%d", (int)v);
   TypeBuf* b = (TypeBuf*)MemAlloc(sizeof(TypeBuf));
   if (!b) return 4;
   WeiRec* last = nullptr;

@@ -63,8 +63,11 @@ void TpExit();
 void TpClear();
 /** Chunk "TKTP"; 0 or the first stream error. */
 int SaveTp();
-/** Clears the module and reads the chunk; 0, 1..3 from the stream or a damaged chunk, 4 a record not stored. */
-int LoadTp(uint16_t fv);
+/**
+ * Clears the module and reads the chunk; 0, 1..3 from the stream or a damaged chunk, 4 a record not stored.
+ * Trace level 1 writes the version, the count and dropped positions, 2 each record, 3 each position.
+ */
+int LoadTp(uint16_t fv, int trace = 0);
 /** The save's check of every Tp: 0, or the code the reader would answer with *rec the Tp's place. */
 int CheckTpRecords(int* rec);
 /** Every position inside the box moves by the offset. */

@@ -14,6 +14,7 @@
 #include "platform/charconv.h"
 #include "platform/chunkstream.h"
 #include "platform/str.h"
+#include "platform/trace.h"
 
 using namespace tpint;
 
@@ -242,7 +243,7 @@ int ReadQueue(uint16_t fv, TpFileRec* r) {
 }
 
 // One record in the form of the file.
-int ReadRec(uint16_t fv, MadeNames* made, TpFileRec* r) {
+int ReadRec(uint16_t fv, MadeNames* made, TpFileRec* r, int trace) {
   TpStore& s = r->s;
   s = TpStore{};
   for (uint32_t& a : s.listA) a = 0xFFFFFFFFu;
@@ -280,11 +281,16 @@ int ReadRec(uint16_t fv, MadeNames* made, TpFileRec* r) {
   if (!r->dwx) {
     if ((rc = ReadQueue(fv, r))) return rc;
     if ((rc = CheckTpQueue(r->count, s.aCount, s.maxA))) return rc;
+    TraceAt(trace, 2, L"n=\"%16ls\" s=%4xh g=%d LL=%d MaxA=%d A=%d", r->name, (unsigned)s.flags, r->count,
+            (int)condLen, s.maxA, s.aCount);
     if (fv >= NV_TP_LISTA)
       for (int i = 0; i < s.aCount; i++)
         if ((rc = FileReadU32(&s.listA[i]))) return rc;
-    for (int i = fv < NV_TP_POSITIONS ? 1 : 0; i < r->count; i++)
-      if ((rc = LoadPos(fv, &r->pos[i], &r->dropped[i]))) return rc;
+    for (int i = fv < NV_TP_POSITIONS ? 1 : 0; i < r->count; i++) {
+      TpPosRec& p = r->pos[i];
+      if ((rc = LoadPos(fv, &p, &r->dropped[i]))) return rc;
+      TraceAt(trace, 3, L"G=%d x=%5d y=%5d z=%2d nPos=%d SigNr=%d", i, p.x, p.y, p.z, p.order, (int)p.sigElem);
+    }
   } else {
     r->count = 1;
   }
@@ -320,21 +326,27 @@ int ReadRec(uint16_t fv, MadeNames* made, TpFileRec* r) {
 }
 
 // A Dwx point kept in the Tp chunk of files before 0x375B.
-int StoreDwx(const TpFileRec& r) {
-  if (r.dropped[0]) return 0;
+int StoreDwx(const TpFileRec& r, int trace) {
   const TpPosRec& p = r.pos[0];
+  if (r.dropped[0]) {
+    TraceAt(trace, 1, L"LoadTp-DWX Ign xyz=%d,%d,%d n=\"%ls\"", p.x, p.y, p.z, r.name);
+    return 0;
+  }
   if (CreateDwxChecked(p.x, p.y, p.z, 0, p.dirs, r.name) || DwxSetItems(p.x, p.y, p.z, r.cond.data(), r.condLen))
     return 4;
   return 0;
 }
 
-int StoreTp(uint16_t fv, TpFileRec& r) {
+int StoreTp(uint16_t fv, TpFileRec& r, int trace) {
   TpStore s = r.s;
   s.name = r.name;
   int nr = 0;
   for (int i = 0; i < r.count; i++) {
-    if (r.dropped[i]) continue;
     TpPosRec& p = r.pos[i];
+    if (r.dropped[i]) {
+      TraceAt(trace, 1, L"LoadTp-TP Ign xyz=%d,%d,%d n=\"%ls\"", p.x, p.y, p.z, r.name);
+      continue;
+    }
     if (fv < NV_TP_WAIT_NR && p.order > 0) {
       // Files before 0x3841 kept no number of a waiting train: the train standing there gives it.
       uint32_t line, number, dwell;
@@ -398,17 +410,19 @@ int CheckTpRecords(int* rec) {
   return 0;
 }
 
-int LoadTp(uint16_t fv) {
+int LoadTp(uint16_t fv, int trace) {
   TpClear();
+  TraceAt(trace, 1, L"LoadTp fv=%xh", (unsigned)fv);
   uint32_t count;
   int rc = ReadTpHead(fv, &count);
   if (rc) return rc;
+  TraceAt(trace, 1, L"anzahl=%d", (int)count);
   TpFileRec* r = new (std::nothrow) TpFileRec;
   if (!r) return 4;
   MadeNames made;
   for (uint32_t k = 0; k < count && !rc; k++) {
-    if ((rc = ReadRec(fv, &made, r))) break;
-    rc = r->dwx ? StoreDwx(*r) : StoreTp(fv, *r);
+    if ((rc = ReadRec(fv, &made, r, trace))) break;
+    rc = r->dwx ? StoreDwx(*r, trace) : StoreTp(fv, *r, trace);
   }
   delete r;
   if (!rc && fv < NV_TP_ORDERS) CloseOrderGaps();

@@ -353,7 +353,7 @@ int StartPaste(const int* accepted, int count) {
   switch (rc) {
     case RD_OK:
     case RD_NO_TEXT: NoteBox(616, 8603); break;
-    case RD_NO_OPEN: ErrorBox(617, 8602); break;
+    case RD_NO_OPEN: ErrorBox(617, 8601); break;
     case RD_NO_MEMORY: ErrorBox(618, 8601); break;
     case RD_OTHER_VERSION: NoteBox(609, 8606); break;
     default: ErrorBox(619, 8604); break;

@@ -283,7 +283,8 @@ HMODULE NuLoadLibrary(const wchar_t* name) {
 }
 
 HMODULE NuGetModuleHandle(const wchar_t* name) {
-  if (UnicodeMode || !name) return GetModuleHandleW(name);
+  if (UnicodeMode) return GetModuleHandleW(name);
+  if (!name) return GetModuleHandleA(nullptr);
   AText<NU_NAME_MAX> n(name);
   return n.ok() && n.get() ? GetModuleHandleA(n.get()) : nullptr;
 }

@@ -37,7 +37,7 @@ void NuInitLock(NuLock* lock) {
     InitializeCriticalSection(&lock->cs);
     return;
   }
-  lock->emu.mutex = CreateMutexW(nullptr, FALSE, nullptr);
+  lock->emu.mutex = CreateMutexA(nullptr, FALSE, nullptr);
   if (lock->emu.mutex) {
     lock->emu.count = 0;
     lock->emu.owner = 0;
@@ -125,7 +125,10 @@ BOOL NuSetThreadPriority(HANDLE h, int priority) { return SetThreadPriority(h, p
 DWORD NuSuspendThread(HANDLE h) { return SuspendThread(h); }
 DWORD NuResumeThread(HANDLE h) { return ResumeThread(h); }
 void NuSleep(DWORD ms) { Sleep(ms); }
-HANDLE NuCreateSemaphore(LONG initial, LONG maximum) { return CreateSemaphoreW(nullptr, initial, maximum, nullptr); }
+HANDLE NuCreateSemaphore(LONG initial, LONG maximum) {
+  return UnicodeMode ? CreateSemaphoreW(nullptr, initial, maximum, nullptr)
+                     : CreateSemaphoreA(nullptr, initial, maximum, nullptr);
+}
 BOOL NuReleaseSemaphore(HANDLE h, LONG count, LONG* previous) { return ReleaseSemaphore(h, count, previous); }
 
 HANDLE NuCreateMutex(BOOL owned, const wchar_t* name) {

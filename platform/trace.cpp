@@ -1,6 +1,7 @@
 /** @file trace.cpp The diagnostic trace file: one UTF-16 line per call, appended. */
 #include "platform/trace.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -42,6 +43,17 @@ int Trace(const wchar_t* text) {
   _snwprintf(head, 39, L"QK ZORV Trace=%d", gLevel);
   head[39] = 0;
   return WriteTrace(L"ab", LineBytes(head));
+}
+
+void TraceAt(int trace, int level, const wchar_t* fmt, ...) {
+  if (trace < level) return;
+  wchar_t buf[200];
+  va_list ap;
+  va_start(ap, fmt);
+  _vsnwprintf(buf, 199, fmt, ap);
+  va_end(ap);
+  buf[199] = 0;
+  Trace(buf);
 }
 
 int TraceLevel(int n) {

@@ -274,16 +274,20 @@ int StartOptions() {
   return 0;
 }
 /** The language files the options name; a name that fails to load returns to the default. */
-int StartOptionLangs() {
-  const struct {
-    int main;
-    const wchar_t* def;
-  } kLangs[] = {{1, L"zorv.lng"}, {0, L"zorv.lnv"}};
-  for (const auto& l : kLangs) {
-    wchar_t name[FILE_PATH_MAX] = L"";
-    wcsncat(name, GetTextFileName(l.main), FILE_PATH_MAX - 1);
-    if (_wcsicmp(name, l.def) != 0 && LoadTextFile(name, l.main)) SetTextFileName(l.main, l.def);
-  }
+/** The language file of a table that the options name; one that does not load gives its name back to def. */
+void LoadOptionLang(int main, const wchar_t* def) {
+  wchar_t name[FILE_PATH_MAX] = L"";
+  wcsncat(name, GetTextFileName(main), FILE_PATH_MAX - 1);
+  if (_wcsicmp(name, def) != 0 && LoadTextFile(name, main)) SetTextFileName(main, def);
+}
+
+// The character equivalences load between the two, once the main language their messages speak is in.
+int StartOptionLng() {
+  LoadOptionLang(1, L"zorv.lng");
+  return 0;
+}
+int StartOptionLnv() {
+  LoadOptionLang(0, L"zorv.lnv");
   return 0;
 }
 
@@ -342,8 +346,9 @@ const StartStep kStartSteps[] = {
     StartCursor,
     StartHotKeys,
     StartOptions,
-    StartOptionLangs,
+    StartOptionLng,
     StartCharTable,
+    StartOptionLnv,
     StartLayoutDefaults,
     LowColorNote,
     NoMouseNote,
@@ -362,8 +367,7 @@ const StartStep kStartSteps[] = {
 const char* const kStartStepNames[] = {
     "colours", "fonts", "cpu", "start time", "memory", "file", "text", "zorv.lng", "zorv.lnv", "netz", "grafik",
     "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "hot keys", "options",
-    "option languages",
-    "char table", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
+    "option main language", "char table", "option second language", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
     "log", "prell", "anim", "soundp", "skf",
 };
 static_assert(sizeof kStartStepNames / sizeof kStartStepNames[0] == sizeof kStartSteps / sizeof kStartSteps[0],

@@ -140,7 +140,7 @@ ModProcs DepRow() {
   return p;
 }
 
-int LoadTpRow(uint16_t fv, int) { return LoadTp(fv); }
+int LoadTpRow(uint16_t fv, int trace) { return LoadTp(fv, trace); }
 
 ModProcs TpRow() {
   ModProcs p{};

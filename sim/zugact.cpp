@@ -233,7 +233,10 @@ void TakePointVals(ZugRec* t, const PointVals& p, int x, int y, int z, bool keep
   if (p.split < 0 && -p.split < vc) t->splitPos = vc + p.split;
   else if (p.split >= 0 && p.split < vc) t->splitPos = p.split;
   t->maxWait = p.maxWait;
-  // The setting word: 1 sets the vehicles' state bit, 4 clears it, anything else leaves it.
+  // The setting word comes as the condition stores it: 1 (letter S) sets the vehicles' state bit, 4 (C)
+  // clears it, 2 (K) and anything else leaves it. The 0 and 1 that a plain reading of "0 set, 1 clear"
+  // would take are `SetFzgStateBit`'s own argument; read as the word, a rule's S would clear the bit and
+  // its C do nothing.
   if (p.setting == 1) SetFzgStateBit(t, 0);
   else if (p.setting == 4) SetFzgStateBit(t, 1);
 }
@@ -564,11 +567,8 @@ int EnterDepot(ZugRec* t, int x, int y, int z) {
   t->targetSpeed = t->placeLimit = t->signalLimit = t->signalLimit2 = 0;
   ZugCell* c = ZugCells(t);
   for (uint32_t i = 0; i <= t->cellCount; i++) {
-    if (c[i].saved != CC_EMPTY) {
-      if (c[i].cellPtr && *c[i].cellPtr == t->marker) *c[i].cellPtr = (CellCode)c[i].saved;
-      ZugRedraw((int)c[i].x, (int)c[i].y, c[i].z, 11);
-      if (c[i].y >= 1) ZugRedraw((int)c[i].x, (int)c[i].y - 1, c[i].z, 1);
-    }
+    // Given back as every other cell a train leaves: its code, and no animation left running under it.
+    if (c[i].saved != CC_EMPTY) ZugGiveCellBack(t, &c[i]);
     c[i] = ZugCell{(uint32_t)x, (uint32_t)y, z, nullptr, CC_EMPTY, 0};
   }
   ZugCellsChanged();

@@ -118,6 +118,8 @@ void StateText(const ZugRec* t, wchar_t* buf, size_t cap) {
     const ZugCell& h = ZugCells(t)[0];
     int source = 0;
     WeekTime dep = GetTpDepTime((int)h.x, (int)h.y, h.z, &source);
+    // "Its conditions" are the Tp's line condition still holding the train: source 2, as the Tp module
+    // numbers its sources (1 is a timed trip of the train, a plain departure time that 16010 shows).
     if (dep && source == 2) {
       swprintf(buf, cap, L"%ls", GetText(16011));
       return;

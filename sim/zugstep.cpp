@@ -62,9 +62,7 @@ void RedrawCell(int x, int y, int z) {
 
 /** Gives the cell of entry e back to the layout. */
 void GiveBackCell(ZugRec* t, ZugCell& e) {
-  int x = (int)e.x, y = (int)e.y, z = e.z;
-  ZugRestoreCell(t, &e);
-  RedrawCell(x, y, z);
+  ZugGiveCellBack(t, &e);
   FireZugSignalMarks(t, 1);
 }
 
@@ -215,6 +213,12 @@ void ZugRestoreCell(ZugRec* t, ZugCell* e) {
   e->saved = CC_EMPTY;
   e->cellPtr = nullptr;
   ZugCellsChanged();
+}
+
+void ZugGiveCellBack(ZugRec* t, ZugCell* e) {
+  const int x = (int)e->x, y = (int)e->y, z = e->z;
+  ZugRestoreCell(t, e);
+  RedrawCell(x, y, z);
 }
 
 void SetZugInfoHook(ZugInfoFn fn) { HookNoteSet(__func__, fn != nullptr); gInfo = fn; }

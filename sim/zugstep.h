@@ -75,6 +75,8 @@ void ZugSubStep(ZugRec* t);
  * where the train's marker still stands, its animated symbol ends; the entry then holds no cell. No redraw.
  */
 void ZugRestoreCell(ZugRec* t, ZugCell* e);
+/** `ZugRestoreCell`, then the cell's redraw (and the cell above) while trains are drawn. */
+void ZugGiveCellBack(ZugRec* t, ZugCell* e);
 /** Files the redraw of every cell the train holds (full: with what lies under it). */
 void RedrawZug(ZugRec* t, int full);
 /** The sum of the train's vehicle lengths. */

@@ -444,6 +444,22 @@ void MergeSort(std::vector<std::wstring>& v, size_t lo, size_t hi, std::vector<s
   for (size_t m = lo; m < hi; m++) v[m] = std::move(tmp[m]);
 }
 
+/** The longest entry the list sort moves. */
+const size_t kSortMoveMax = 203;
+
+/** Passes of neighbour swaps until one swaps nothing, or until a swap would move an entry too long to move. */
+void SwapSortUntilLong(std::vector<std::wstring>& v) {
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (size_t i = 0; i + 1 < v.size(); i++) {
+      if (StrCmpEx(SortKey(v[i]), SortKey(v[i + 1]), SCMP_NOCASE | SCMP_SKIPBLANKS) != 1) continue;
+      if (v[i].size() > kSortMoveMax || v[i + 1].size() > kSortMoveMax) return;
+      std::swap(v[i], v[i + 1]);
+      swapped = true;
+    }
+  }
+}
+
 }  // namespace
 
 void DlgListFill(HWND hwnd, const uint8_t* item) {
@@ -476,7 +492,15 @@ void DlgListSort(const uint8_t* item) {
   std::vector<PackedEntry> entries = ListEntries(it.list, false);
   std::vector<std::wstring> texts, tmp(entries.size());
   for (const PackedEntry& e : entries) texts.emplace_back(e.at, e.units - 1);
-  MergeSort(texts, 0, texts.size(), tmp);
+  // An entry longer than 203 characters is never moved: the sort stops at the first swap that would move
+  // one and leaves the rows as far as they got. Without such an entry the merge sort gives the same order
+  // as the neighbour swaps, in far fewer compares.
+  bool hasLong = false;
+  for (const std::wstring& t : texts) hasLong = hasLong || t.size() > kSortMoveMax;
+  if (hasLong)
+    SwapSortUntilLong(texts);
+  else
+    MergeSort(texts, 0, texts.size(), tmp);
   wchar_t* p = it.list;  // the same entries in another order take the same room
   for (const std::wstring& t : texts) {
     wmemcpy(p, t.c_str(), t.size() + 1);
@@ -596,7 +620,7 @@ void PlaceHeading(HWND dlg, int control, int left, int right) {
   MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
   // The text's widest line in the heading's own font.
   wchar_t text[256] = L"";
-  GetWindowTextW(h, text, 256);
+  NuGetWindowText(h, text, 256);
   HDC dc = NuGetDC(h);
   int tw = 0;
   if (dc) {

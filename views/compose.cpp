@@ -829,6 +829,8 @@ void ComposeTrainCell(const CellLook& cell, const CellLook& above, const CellLoo
       if (cell.code != CODE_EMPTY) kSide[m](p.codes[k], d, x0, x1, dx, plain, p.flagB);
       else if (s == 1) DrawVehSideLow1(p.codes[k], d, x0, x1, dx);
       else if (s == 2) DrawVehSideLow2(p.codes[k], d, x0, x1, dx);
+      // Zoom 4 has a low member of its own, the zoom-2 picture enlarged: the zoom-2 member drawn here would
+      // fill half of the 128-pixel tile and leave the vehicle at half size over no track.
       else DrawVehSideLow4(p.codes[k], d, x0, x1, dx);
     } else if (d & 0x30) {
       kDiagA[m](p.codes[k], d, x0, x1, dx, plain, p.flagB);

@@ -108,20 +108,15 @@ void PaintUhrTitles() {
   else swprintf(text, 32, L"%ls:%2d:%02d:%02d", day, u.hour, u.minute, u.second);
   int y = NuGetSystemMetrics(SM_CYCAPTION) - NuGetSystemMetrics(SM_CYBORDER) + NuGetSystemMetrics(SM_CYFRAME) +
           (NuGetSystemMetrics(SM_CYMENU) - 16) / 2;
+  // Menu-text colour on the menu colour: the clock stands in the menu bar's row.
+  const COLORREF fg = GetPalColor(251) & 0xFFFFFF, bg = GetPalColor(252) & 0xFFFFFF;
   for (int w = 0; w < EDIT_SLOTS; w++) {
     EditWin* e = GetEditWin(w);
     if (!e || !e->hwnd || !e->view || e->view->viewMode != 3) continue;
     HDC dc = NuGetWindowDC(e->hwnd);
     if (!dc) continue;
     // Twelve columns at the menu bar's height, 96 pixels left of the client's right end.
-    NuSetBkMode(dc, OPAQUE);
-    NuSetTextColor(dc, GetFarbeTN(34));
-    NuSetBkColor(dc, GetFarbeTN(32));
-    HGDIOBJ oldFont = NuSelectObject(dc, GetHFontVarS());
-    NuSetTextAlign(dc, TA_LEFT | TA_TOP);
-    int n = (int)wcslen(text);
-    NuTextOut(dc, e->clientW - 96, y, text, n < 12 ? n : 12);
-    if (oldFont) NuSelectObject(dc, oldFont);
+    DrawCodedText(dc, e->clientW - 96, y, text, fg, fg, bg, 12, 0, 16);
     NuReleaseDC(e->hwnd, dc);
   }
 }

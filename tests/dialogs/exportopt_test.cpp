@@ -75,7 +75,7 @@ TEST_F(ExportOpt, PictureCancelChangesNothing) {
     Choose(d, 406, 410, 406);
     return 1;
   };
-  EXPECT_EQ(CmdPixExportOpt(nullptr), 12);  // the scale in force, not the cancel's 1
+  EXPECT_EQ(CmdPixExportOpt(nullptr), 1);  // the cancel's result, not a scale
   int cells = 0;
   EXPECT_EQ(GetPixExportOpt(&cells), 6);
   EXPECT_EQ(cells, 12);

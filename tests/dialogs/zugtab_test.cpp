@@ -13,6 +13,9 @@
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 #include "platform/mem.h"
+#include "platform/charconv.h"
+#include "platform/nu.h"
+#include "support/testtexts.h"
 #include "sim/zug.h"
 #include "sim/zugopt.h"
 
@@ -24,6 +27,30 @@ const CellCode kDepGl = 136;
 enum { MON = 1, TUE = 2, WED = 4 };
 
 WeekTime At(unsigned days, unsigned h, unsigned m) { return MakeWeekTime(days, h, m, 0); }
+
+// The table's counts reach their fields through the system-call layer: in ANSI mode the text passes the
+// code page, so a character it lacks arrives as the code page gives it back.
+TEST(ZugTabCounts, AnsiModeConvertsTheFieldTexts) {
+  const std::wstring label = L"Trains \u4e2d";
+  char a[32];
+  wchar_t back[32];
+  WideToAnsi(label.c_str(), a, sizeof a);
+  AnsiToWide(a, back, 32);
+  if (label == back) GTEST_SKIP() << "the code page keeps the character";
+  WithTestTexts({{"19670", "Trains \xe4\xb8\xad"}, {"19671", "Minutes"}}, [&] {
+    for (int mode : {1, 0}) {
+      ModeScope m(mode);
+      HWND dlg = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 200, 60, nullptr, nullptr, nullptr, nullptr);
+      for (int id : {223, 224})
+        CreateWindowW(L"STATIC", L"", WS_CHILD, 0, 0, 100, 20, dlg, (HMENU)(INT_PTR)id, nullptr, nullptr);
+      FillZugTabelle(dlg);
+      wchar_t shown[64] = L"";
+      GetDlgItemTextW(dlg, 223, shown, 64);
+      EXPECT_EQ(std::wstring(shown), (mode ? label : std::wstring(back)) + L" 0") << "mode " << mode;
+      DestroyWindow(dlg);
+    }
+  });
+}
 
 TEST(ZugWeekMinutes, Table) {
   struct Entry {

@@ -467,6 +467,36 @@ bool SavesAndLoads() {
   return saved == 0 && (loaded == 0 || loaded == 6);
 }
 
+// A condition or list of a pasted signal, switch or depot track that does not read shows the message the
+// dialogs show for it and stays empty; the rest of the record and the paste go on.
+TEST_F(BlockText, UnreadableConditionsAndListsAreToldAndLeftEmpty) {
+  boxesSeen_ = true;
+  BuildRichLayout();
+  DelZug(0, 0, 1);
+  std::vector<std::wstring> lines = Lines(CopiedRich(0, 0));
+  // The line below the record's first line that starts with record.
+  auto edit = [&](const wchar_t* record, size_t below, const wchar_t* to) {
+    const size_t i = LineAt(lines, record) + below;
+    ASSERT_LT(i, lines.size()) << std::string(record, record + wcslen(record));
+    lines[i] = to;
+  };
+  edit(L"\"H1\",", 1, L"Gate&(!\"Block 2\"");  // its condition; 940: unbalanced
+  edit(L"\"H1\",", 3, L"Gate,Gate+");            // its list B; 951: both signs
+  edit(L"75f9,7918,0,0,15,", 2, L"Gate|");         // the switch's condition; 967: not well formed
+  edit(L"765d,7918,-1,12,", 2, L"Gate+;\"Block 2\"");  // the depot track's leave list; 956: no separator
+  ASSERT_FALSE(HasFailure());
+  NewLayout();
+  LoadFzgSatz(kRichFzg, 0);
+  PutClipText(Join(lines));
+  gBoxes.clear();
+  EXPECT_NE(PasteBlock(kRich[0] + kDx, kRich[1] + kDy, 0), (uint32_t)PASTE_BAD_DATA);
+  std::vector<int> boxes = gBoxes;
+  std::sort(boxes.begin(), boxes.end());
+  EXPECT_EQ(boxes, (std::vector<int>{940, 951, 956, 967}));
+  EXPECT_EQ(ElemByNames(30100 + kDx, 31000 + kDy, 0).substr(0, 26), L"cond: list:Gate+, list: fl");
+  EXPECT_EQ(OthersByNames(kDx, kDy), L"switch: depot:Gate op op Block 2 Gate ");
+}
+
 // Records the layout file would refuse or change are not made: the paste warns, stays in its box, and
 // the layout it leaves saves and loads.
 TEST_F(BlockText, RecordsTheFileRefusesAreNotPasted) {

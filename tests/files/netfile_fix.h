@@ -278,8 +278,11 @@ inline void BuildRichDepots() {
   NewDepGl(30301, 31000, -1, 12, name);
   wcscpy(name, L"Zoo");
   NewDepGl(30302, 31001, 0, 1, name);
-  const uint32_t cond[] = {1, SIGT_AND, SIGT_NOT, 2};
-  const int32_t leave[] = {1, -2}, arrive[] = {-1};
+  // By the installations' numbers in this layout: a process that made installations before numbers them on.
+  const int32_t gate = FindSigName(L"Gate") > 0 ? FindSigName(L"Gate") : 1;
+  const int32_t blk = FindSigName(L"Block 2") > 0 ? FindSigName(L"Block 2") : 2;
+  const uint32_t cond[] = {(uint32_t)gate, SIGT_AND, SIGT_NOT, (uint32_t)blk};
+  const int32_t leave[] = {gate, -blk}, arrive[] = {-gate};
   SetDepGlDat(1, L"Lindenhof", L"LH", 12, 12, 2, 4, cond, 2, leave, 1, arrive, 25000,
               DGF_COUNTED | DGF_KEEP_KIND | DGF_BOUND);
 }

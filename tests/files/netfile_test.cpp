@@ -548,6 +548,34 @@ TEST_F(NetFile, RoundTripOfARichLayout) {
   EXPECT_EQ(folder_.Get(L"again.nt3"), first);
 }
 
+// The vehicle library's answers while a load updates the vehicles: the open progress box's level and caption.
+std::vector<std::pair<int, std::wstring>> gLibCalls;
+uint32_t BoxedFzgLen(uint32_t) {
+  const int level = InfoBoxLevel();
+  wchar_t title[FILE_PATH_MAX + 100] = L"";
+  if (level >= 0) GetWindowTextW(InfoBoxWnd(level), title, FILE_PATH_MAX + 100);
+  gLibCalls.emplace_back(level, title);
+  return 64;
+}
+
+TEST_F(NetFile, VehiclesAreUpdatedInAProgressBoxOfTheirOwn) {
+  BuildRichLayout();
+  PutBackground(folder_, L"plan.bmp");
+  ASSERT_EQ(SaveAs(L"rich.nt3"), 0);
+  gLibCalls.clear();
+  const FzgLibHooks hooks = {BoxedFzgLen, [](uint32_t) { return 0u; }, [](uint32_t, int) { return 0; },
+                             [](uint32_t id) { return id; }, nullptr};
+  SetFzgLibHooks(&hooks);
+  const int rc = DoLoadNetFile(L"rich.nt3", 0, nullptr, nullptr);
+  InstallLayerHooks();
+  ASSERT_EQ(rc, 0);
+  const std::wstring caption = std::wstring(GetText(11202)) + L" rich.nt3";
+  const auto boxed = std::count_if(gLibCalls.begin(), gLibCalls.end(),
+                                   [&](const auto& c) { return c.first >= 0 && c.second == caption; });
+  EXPECT_GT(boxed, 0) << gLibCalls.size() << " calls";
+  EXPECT_EQ(InfoBoxLevel(), -1);
+}
+
 TEST_F(NetFile, AWriteErrorLeavesTheOldFile) {
   const Bytes old = {'o', 'l', 'd', 0x1A, 1, 2, 3};
   folder_.Put(L"keep.nt3", old);

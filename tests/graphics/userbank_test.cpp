@@ -103,9 +103,30 @@ TEST_F(UserBank, StackedTilesAndOverlay) {
   EXPECT_EQ(b.pos[0][0].y, -16);
   EXPECT_EQ(b.pos[0][0].plane, 3);
   EXPECT_EQ(b.pos[1][0].height, 32);
-  EXPECT_EQ(b.pos[1][0].y, -16);
   EXPECT_EQ(Px(0, 1, 0, 0), GetPalColorDib(4));   // t3 (tile 1) on top
   EXPECT_EQ(Px(0, 1, 16, 0), GetPalColorDib(0));  // t2 (tile 0) below it
+}
+
+TEST_F(UserBank, StackedPictureStandsOnTheCellsBottomEdge) {
+  // The stack's bottom row is t1/t2 at height 0 however tall it grows; the top row shows the highest tile.
+  const struct {
+    Tiles t;
+    int height, topTile;
+  } kCases[] = {
+      {{N, 2, N, N, N, N}, 16, 2},
+      {{N, N, 2, 3, N, N}, 32, 3},
+      {{N, 2, N, 3, 4, N}, 48, 4},
+      {{N, 2, N, 3, 4, 5}, 64, 5},
+  };
+  for (const auto& c : kCases) {
+    ASSERT_EQ(Load(Bank2357(24, c.t)), 0);
+    const SymPartPos& p = Block(0).pos[0][0];
+    EXPECT_EQ(p.y, 0) << c.height;
+    EXPECT_EQ(p.height, c.height);
+    EXPECT_EQ(Block(1).pos[0][0].y, 0) << c.height;  // the mirror stands alike
+    EXPECT_EQ(Px(0, 0, 0, 0), GetPalColorDib(4 * c.topTile % 16)) << c.height;
+    EXPECT_EQ(Px(0, 0, c.height - 1, 0), GetPalColorDib(8 % 16)) << c.height;  // tile 2 at the bottom
+  }
 }
 
 TEST_F(UserBank, MaskBitAndMagic144) {

@@ -442,6 +442,23 @@ TEST_F(LinCondTxt, QuietReading) {
   EXPECT_EQ(m.no, 342);
 }
 
+// The syntax messages show the whole rest of the text, padded to six columns when shorter.
+TEST_F(LinCondTxt, SyntaxMessagesShowTheRestOfTheText) {
+  static const struct {
+    const wchar_t *text, *shown;
+  } kCases[] = {
+      {L"L1(?=1, N=5)", L"Syntax error: \"?=1, N=5)...\""},
+      {L"L1, (T=8:00-9:00)", L"Syntax error: \"(T=8:00-9:00)...\""},
+      {L"L1+", L"Syntax error: \"      ...\""},
+  };
+  for (const auto& c : kCases) {
+    int rc;
+    TextMsg m;
+    Parse(c.text, 1, &rc, &m);
+    EXPECT_STREQ(m.text, c.shown) << c.text;
+  }
+}
+
 TEST_F(LinCondTxt, ShowsTheBoxWhenMessagesAreNotKept) {
   BoxWatcher watcher(IDOK);
   uint32_t w[LINCOND_MAX];

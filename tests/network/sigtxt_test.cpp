@@ -141,16 +141,27 @@ TEST_F(SigTxt, Refusals) {
                {L"A#B", false, 967},      {L"A&|B", false, 967},  {L"A B", false, 967},
                {L"E1|A", false, 957},     {many, false, 968},     {L"A,A+", true, 951},
                {L"A+,B,A", true, 951},    {L"E1", true, 957},     {hundredOne, true, 950},
-               {L"ABCDEFGHIJKLMNOPQRSTU", true, 955}};
-  for (const auto& c : cases) {
-    uint32_t tok[SIG_TOKENS_MAX + 1];
-    int32_t list[SIG_LIST_MAX + 1];
-    int rc = 0;
-    auto seen = Boxes([&] { rc = c.list ? ParseSigAnlList(c.text.c_str(), list) : ParseSigCond(c.text.c_str(), tok); });
-    EXPECT_EQ(rc, -1) << c.text;
-    EXPECT_EQ(seen, std::vector<int>{c.msg}) << c.text;
+               {L"ABCDEFGHIJKLMNOPQRSTU", true, 955}, {L"A;B", true, 956}};
+  // The dialogs' parsers and the block text's line readers refuse alike, each with one message.
+  for (int line = 0; line < 2; line++) {
+    for (const auto& c : cases) {
+      uint32_t tok[SIG_TOKENS_MAX + 1];
+      int32_t list[SIG_LIST_MAX + 1];
+      int rc = 0;
+      const wchar_t* t = c.text.c_str();
+      auto seen = Boxes([&] {
+        if (line) rc = c.list ? ParseSigAnlListLine(t, list) : ParseSigCondLine(t, tok);
+        else rc = c.list ? ParseSigAnlList(t, list) : ParseSigCond(t, tok);
+      });
+      EXPECT_EQ(rc, -1) << c.text << (line ? " line" : "");
+      EXPECT_EQ(seen, std::vector<int>{c.msg}) << c.text << (line ? " line" : "");
+    }
   }
   EXPECT_TRUE(gAsked.empty());
+  // A name given twice with the same sign is kept twice by both.
+  int32_t list[SIG_LIST_MAX + 1];
+  EXPECT_EQ(ParseSigAnlList(L"A,A", list), 2);
+  EXPECT_EQ(ParseSigAnlListLine(L"A,A", list), 2);
 }
 
 TEST_F(SigTxt, WritersAtTheirExactSize) {
@@ -200,6 +211,17 @@ TEST_F(SigTxt, CreationQuestion) {
   ASSERT_GT(nr, 0);
   EXPECT_EQ(tok[2], uint32_t(nr));
   EXPECT_EQ(GetSigAnlCount(), 4);
+
+  // The block text's line readers ask alike, the quoted name whole.
+  gAnswer = 0;
+  gAsked.clear();
+  int32_t list[SIG_LIST_MAX];
+  EXPECT_EQ(Boxes([&] { EXPECT_EQ(ParseSigAnlListLine(L"A+,\"Neu 2\"", list), -1); }), std::vector<int>{});
+  EXPECT_EQ(gAsked, std::vector<std::wstring>{L"Neu 2"});
+  gAnswer = 1;
+  ASSERT_EQ(ParseSigCondLine(L"A&\"Neu 2\"", tok), 3);
+  EXPECT_EQ(tok[2], uint32_t(FindSigName(L"Neu 2")));
+  EXPECT_EQ(GetSigAnlCount(), 5);
 
   // Without creation an unknown name is simply not found.
   wchar_t name[SIG_NAME_MAX + 1];

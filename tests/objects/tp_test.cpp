@@ -12,8 +12,10 @@
 #include "objects/tp.h"
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
+#include "platform/trace.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
+#include "support/test_util.h"
 
 namespace {
 
@@ -420,6 +422,29 @@ class TpFileTest : public TpTest {
     return rc;
   }
 };
+
+// The load writes its version and count from trace level 1, each record from 2 and each position from 3.
+TEST_F(TpFileTest, TraceLinesByLevel) {
+  ASSERT_EQ(Put(10, L"Q", 3, TPF_SPEED), 0);
+  ASSERT_EQ(Put(11, L"Q", 3, TPF_SPEED), 0);
+  ASSERT_EQ(Save(L"tp.bin"), 0);
+  const std::wstring record = L"n=\"               Q\" s=  10h g=2 LL=0 MaxA=3 A=0";
+  const std::wstring position = L"G=1 x=   11 y=  100 z= 0 nPos=0 SigNr=0";
+  for (int level = 0; level <= 3; level++) {
+    Trace(nullptr);
+    ASSERT_EQ(FileOpenRead(L"tp.bin", 0, DIR_DATA), 0);
+    FileCodedRead();
+    EXPECT_EQ(LoadTp(0x3862, level), 0);
+    FileCloseRead();
+    const std::vector<unsigned char> raw = ReadFileBytes(ProgramDir() + TRACE_FILE_NAME);
+    std::wstring text;
+    for (size_t i = 2; i + 1 < raw.size(); i += 2) text += (wchar_t)(raw[i] | raw[i + 1] << 8);
+    const auto has = [&](const std::wstring& line) { return text.find(line + L"\r\n") != std::wstring::npos; };
+    EXPECT_EQ(has(L"LoadTp fv=3862h") && has(L"anzahl=1"), level >= 1) << level;
+    EXPECT_EQ(has(record), level >= 2) << level << std::string(text.begin(), text.end());
+    EXPECT_EQ(has(position), level >= 3) << level;
+  }
+}
 
 TEST_F(TpFileTest, RoundTrip) {
   ASSERT_EQ(Put(10, L"Q", 3, TPF_SPEED), 0);

@@ -10,6 +10,7 @@
 #include "platform/clipbrd.h"
 #include "platform/mem.h"
 #include "platform/nu.h"
+#include "platform/text.h"
 #include "ui/wndslots.h"
 #include "support/boxprobe.h"
 #include "support/test_util.h"
@@ -224,6 +225,7 @@ TEST_F(Clipboard, AClipboardInUseKeepsTheCopyAndRefusesThePaste) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(BoxNumber(seen[0]), 612);
     EXPECT_EQ(BoxNumber(seen[1]), 617);
+    EXPECT_EQ(seen[1].text, GetText(8601));  // the paste's own words, not the copy's
   }
   EXPECT_EQ(dib, nullptr);
   EXPECT_EQ(ClipText(), L"before");

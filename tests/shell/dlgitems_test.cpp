@@ -154,14 +154,41 @@ struct Packed {
   }
 };
 
-TEST(DlgList, SortsFromTheSeventhCharacterWhateverTheLength) {
-  const std::wstring longOne = L"000000Delta" + std::wstring(300, L'x');
-  Packed p({L"111111 Charlie", L"222222bravo", longOne, L"333333Alpha", L"444444Bravo"}, false);
+TEST(DlgList, SortsFromTheSeventhCharacter) {
+  Packed p({L"111111 Charlie", L"222222bravo", L"333333Alpha", L"444444Bravo"}, false);
   DlgListSort(p.it());
-  const std::vector<std::wstring> want = {L"333333Alpha", L"222222bravo", L"444444Bravo", L"111111 Charlie", longOne};
+  const std::vector<std::wstring> want = {L"333333Alpha", L"222222bravo", L"444444Bravo", L"111111 Charlie"};
   EXPECT_EQ(want, p.Texts());
   EXPECT_EQ(0, p.buf.back());
   EXPECT_EQ(0, p.buf[p.buf.size() - 2]);
+}
+
+// An entry longer than 203 characters is never moved: the sort stops where a swap would move it.
+TEST(DlgList, SortStopsAtAnEntryTooLongToMove) {
+  const auto entry = [](const wchar_t* key, size_t length) {
+    std::wstring e = std::wstring(L"000000") + key;
+    e.resize(length, L'x');
+    return e;
+  };
+  const std::wstring zulu = entry(L"Zulu", 300), delta204 = entry(L"Delta", 204), delta203 = entry(L"Delta", 203);
+  const struct {
+    const char* name;
+    std::vector<std::wstring> in, want;
+  } cases[] = {
+      {"long entry already in place", {L"111111Charlie", L"222222bravo", L"333333Alpha", zulu},
+       {L"333333Alpha", L"222222bravo", L"111111Charlie", zulu}},
+      {"long entry to move down", {L"333333Bravo", delta204, L"111111Alpha", L"222222Echo"},
+       {L"333333Bravo", delta204, L"111111Alpha", L"222222Echo"}},
+      {"stops after earlier swaps", {L"333333Bravo", L"111111Alpha", delta204, L"222222Charlie"},
+       {L"111111Alpha", L"333333Bravo", delta204, L"222222Charlie"}},
+      {"203 characters still move", {L"333333Bravo", delta203, L"111111Alpha"},
+       {L"111111Alpha", L"333333Bravo", delta203}},
+  };
+  for (const auto& c : cases) {
+    Packed p(c.in, false);
+    DlgListSort(p.it());
+    EXPECT_EQ(c.want, p.Texts()) << c.name;
+  }
 }
 
 TEST(DlgList, EntriesAndDeletion) {

@@ -1,6 +1,9 @@
 // What layout elements do to a train at cell entry: limits, buffer stops, depot entry, dwelling, numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "network/dep.h"
 #include "objects/dwx.h"
 #include "objects/hst.h"
@@ -124,6 +127,35 @@ TEST_F(ActTest, DepotNotInTimetableRaisesEvent10AndTurnsTheComposition) {
   EXPECT_EQ(Events()[0].kind, 10);
   EXPECT_TRUE(t->flags & ZF_REVERSED);
   EXPECT_TRUE(t->vehicles[0].flags & 0x8000);
+}
+
+TEST_F(ActTest, DepotEntryGivesCellsBackWithoutTheirAnimationAndRedrawsOnlyWhileDrawing) {
+  static std::vector<std::vector<int>> redraws, dropped;
+  SetZugRedrawHook([](int x, int y, int z, int what) { redraws.push_back({x, y, z, what}); });
+  SetZugAnimHooks(nullptr, [](int x, int y, int z) { dropped.push_back({x, y, z}); });
+  for (int drawing : {1, 0}) {
+    FreeAllZug();
+    DepClear();
+    redraws.clear();
+    dropped.clear();
+    SetSimDisplay(drawing);
+    Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+    Depot(6, 1, 0);
+    ZugRec* t = Place(1, 2, 5, 5, 0, 1, 0);
+    t->homeDepot = t->homeTrack = 1;
+    ASSERT_EQ(EnterDepot(t, 6, 5, 0), 1);
+    EXPECT_EQ(dropped, (std::vector<std::vector<int>>{{5, 5, 0}, {4, 5, 0}})) << drawing;
+    const bool cellRedrawn =
+        std::count(redraws.begin(), redraws.end(), std::vector<int>{5, 5, 0, 11}) == 1 &&
+        std::count(redraws.begin(), redraws.end(), std::vector<int>{4, 4, 0, 1}) == 1;
+    EXPECT_EQ(cellRedrawn, drawing == 1) << drawing;
+    if (!drawing) {
+      for (const auto& r : redraws) EXPECT_EQ(r, (std::vector<int>{6, 5, 0, 11}));  // the depot track alone
+    }
+  }
+  SetSimDisplay(1);
+  SetZugAnimHooks(nullptr, nullptr);
+  SetZugRedrawHook(nullptr);
 }
 
 TEST_F(ActTest, DwellDrawsFromTheRangeOrTakesTheStopsTime) {

@@ -197,7 +197,7 @@ TEST(StartRun, WithoutSwitchesTheDemoRunsAndEveryStepComesInItsOrder) {
       // the modules' start
       "colours", "fonts", "cpu", "start time", "memory", "file", "text", "zorv.lng", "zorv.lnv", "netz", "grafik",
       "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "hot keys",
-      "options", "option languages", "char table", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
+      "options", "option main language", "char table", "option second language", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
       "log", "prell", "anim", "soundp", "skf",
       "show main window", "demo layout", "demo train", "edit window", "title screen",
       // shut-down
@@ -813,6 +813,57 @@ TEST(UserRun, AlarmFieldShowsWhetherTheSimulationRuns) {
   EXPECT_TRUE(WaitFor([&] { return field.ShowsRunning(); })) << "the viewer runs: " << field.InkRows() << " rows";
   EXPECT_EQ(v.Close(), 0u);
   EmptyFolder(v.dir);
+}
+
+// View > Pixel map: the edit window's clock stands in its menu-bar row, twelve 8-pixel columns ending at
+// the client's right end, in the menu's text colour on the menu colour.
+TEST(UserRun, PixelMapShowsItsClockInTheMenuColours) {
+  Session s(L"clock136\\", L"zorvsim.exe", L"/Q");
+  ASSERT_NE(s.edit, nullptr);
+  [&] {
+    HWND edit = s.edit;
+    SetWindowPos(GetAncestor(edit, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    s.Command(s.main, 353);  // View > Pixel map 1:1
+    RECT wr, cr;
+    ASSERT_TRUE(GetWindowRect(edit, &wr) && GetClientRect(edit, &cr));
+    const int y = GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYFRAME) +
+                  (GetSystemMetrics(SM_CYMENU) - 16) / 2;
+    const COLORREF text = GetSysColor(COLOR_MENUTEXT), back = GetSysColor(COLOR_MENU);
+    int ink = 0, ground = 0;
+    // The font's edges may be smoothed: the menu colour fills most of the field, the text colour shows.
+    const bool shown = WaitFor([&] {
+      HDC screen = GetDC(nullptr);
+      ink = ground = 0;
+      for (int row = 0; row < 16; row++)
+        for (int x = cr.right - 96; x < cr.right; x++) {
+          const COLORREF c = GetPixel(screen, wr.left + x, wr.top + y + row);
+          ink += c == text;
+          ground += c == back;
+        }
+      ReleaseDC(nullptr, screen);
+      return ink > 20 && ground > 96 * 16 / 2;
+    });
+    EXPECT_TRUE(shown) << ink << " pixels of text, " << ground << " of the menu colour";
+    // For review: the right end of the window's top rows, caption and menu bar with the clock (a 24-bit BMP).
+    const int w = 320, h = y + 24;
+    HDC screen = GetDC(nullptr);
+    std::vector<unsigned char> bmp(54 + (size_t)w * 3 * h);
+    for (int row = 0; row < h; row++)
+      for (int x = 0; x < w; x++) {
+        const COLORREF c = GetPixel(screen, wr.right - w + x, wr.top + row);
+        unsigned char* p = &bmp[54 + ((size_t)(h - 1 - row) * w + x) * 3];
+        p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+      }
+    ReleaseDC(nullptr, screen);
+    BITMAPFILEHEADER fh = {0x4D42, (DWORD)bmp.size(), 0, 0, 54};
+    BITMAPINFOHEADER ih = {sizeof ih, w, h, 1, 24, BI_RGB};
+    memcpy(&bmp[0], &fh, sizeof fh);
+    memcpy(&bmp[sizeof fh], &ih, sizeof ih);
+    CreateDirectoryW((ProgramDir() + L"..\\review").c_str(), nullptr);
+    WriteFileBytes(ProgramDir() + L"..\\review\\pixel_map_clock.bmp", bmp);
+  }();
+  EXPECT_EQ(s.Close(), 0u);
+  EmptyFolder(s.dir);
 }
 
 // Started with words it does not know (no slashes), the program shows its usage box; the session ending

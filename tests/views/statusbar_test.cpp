@@ -14,6 +14,9 @@
 #include "network/dispflags.h"
 #include "views/pixcolor.h"
 #include "views/statusbar.h"
+#include "views/uhrpaint.h"
+#include "graphics/farben.h"
+#include "ui/wndslots.h"
 #include "views/viewrec.h"
 
 namespace {
@@ -130,6 +133,48 @@ TEST(CodedText, TransparentBlanksDrawNothing) {
   Canvas c(40, 16);
   DrawCodedText(c.dc(), 0, 0, L"  ", 0, 0, CELL_BG_NONE, 4, 0, 16);
   EXPECT_EQ(c.Count(0, 40, WHITE), 40 * 16);
+}
+
+// The clock in a pixel-map window's menu-bar row: twelve 8-pixel columns ending at the client's right end,
+// menu text on the menu colour, read back from the shown window.
+TEST(TitleClock, TwelveColumnsInTheMenuColours) {
+  const int slot = EDIT_SLOTS - 1;
+  EditWin* e = GetEditWin(slot);
+  ASSERT_NE(e->view, nullptr);
+  const EditWin keptWin = *e;
+  const EditView keptView = *e->view;
+  HMENU menu = CreateMenu();
+  AppendMenuW(menu, MF_STRING, 1, L"File");
+  e->hwnd = CreateWindowW(L"STATIC", L"pixel map", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 420, 200, nullptr,
+                          menu, nullptr, nullptr);
+  ASSERT_NE(e->hwnd, nullptr);
+  RECT cr;
+  GetClientRect(e->hwnd, &cr);
+  e->clientW = cr.right;
+  e->view->viewMode = 3;
+  const COLORREF fg = GetPalColor(251) & 0xFFFFFF, bg = GetPalColor(252) & 0xFFFFFF;
+  ASSERT_NE(fg, bg);
+  const int y = GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYFRAME) +
+                (GetSystemMetrics(SM_CYMENU) - 16) / 2;
+  int nFg = 0, nBg = 0, other = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    PaintUhrTitles();
+    HDC dc = GetWindowDC(e->hwnd);
+    nFg = nBg = other = 0;
+    for (int row = y; row < y + 16; row++)
+      for (int x = e->clientW - 96; x < e->clientW; x++) {
+        const COLORREF c = GetPixel(dc, x, row);
+        nFg += c == fg;
+        nBg += c == bg;
+        other += c != fg && c != bg;
+      }
+    ReleaseDC(e->hwnd, dc);
+    // The font's edges may be smoothed: the menu colour fills most of the field, the text colour shows.
+    return nFg > 0 && nBg > 96 * 16 / 2;
+  })) << "text " << nFg << " background " << nBg << " other " << other;
+  DestroyWindow(e->hwnd);
+  *e->view = keptView;
+  *e = keptWin;
 }
 
 TEST(PlainText, NarrowAndFixedAdvances) {
