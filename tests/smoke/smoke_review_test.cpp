@@ -1,8 +1,9 @@
 // Faults a review found, met in the started program: a layout whose load shows a note opened while six windows
-// draw, and New's scale dialog while the simulation runs flat out.
+// draw, New's scale dialog while the simulation runs flat out, and a copied train of stand-in vehicles pasted back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,99 @@ TEST(Review, NewAtFullSpeedShowsAPlainWindowWhileItsScaleDialogAsks) {
   for (int i = 0; i < 19; i++) p.Command(p.main, 580);  // up to speed 20
   ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
   NewShowsAnEmptyWindowWhileItsScaleDialogAsks(p, L"review_new_scale.bmp");
+}
+
+//--- A copied train of stand-in vehicles pasted back
+
+/** The lines of a block text's section NAME (between NAME_A and NAME_E). */
+std::vector<std::wstring> SectionLines(const std::wstring& text, const std::wstring& name) {
+  std::vector<std::wstring> lines;
+  size_t at = text.find(name + L"_A\r\n");
+  if (at == std::wstring::npos) return lines;
+  for (at = text.find(L"\r\n", at) + 2; at < text.size();) {
+    const size_t end = text.find(L"\r\n", at);
+    const std::wstring line = text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
+    if (line == name + L"_E" || end == std::wstring::npos) break;
+    lines.push_back(line);
+    at = end + 2;
+  }
+  return lines;
+}
+
+/** The set number of a library vehicle line ("-1-set-index,flags,length,..."); -1 for any other line. */
+long long LibrarySet(const std::wstring& line) {
+  if (line.compare(0, 3, L"-1-") != 0) return -1;
+  return wcstoll(line.c_str() + 3, nullptr, 10);
+}
+
+// A train whose vehicle names a set this program does not have comes as stand-ins of their lengths; copied with
+// its block, the text the program writes for it pastes back, the train with it.
+TEST(Review, ACopiedTrainOfStandInVehiclesPastesBack) {
+  OptionsFolder(L"review_standin\\");
+  Program p(L"review_standin\\", L"/Q /STOP");  // the demo, standing still
+  ASSERT_TRUE(p.main && p.edit);
+  ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
+  FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, L"before.nt3");
+  MarkTheDemo(p);
+  p.Command(p.main, 322);  // copy
+  std::wstring text = ClipboardText();
+  const std::vector<std::wstring> deps = SectionLines(text, L"DEP"), zug = SectionLines(text, L"ZUG");
+  ASSERT_FALSE(deps.empty()) << Narrow(text);
+  ASSERT_GE(zug.size(), 4u) << Narrow(text);
+  // Pasted beside the demo the train would meet the demo's own: its depot's name with the same track (so the
+  // track stays out and the train falls back to the demo's depot, outside the block) and the same line and
+  // number (so it is left out). The copy names a depot and a train number the demo does not have.
+  const size_t nameAt = deps[0].find(L",\"");
+  ASSERT_NE(nameAt, std::wstring::npos) << Narrow(deps[0]);
+  const std::wstring names = deps[0].substr(nameAt + 1), depName = names.substr(0, names.find(L"\",") + 1);
+  for (size_t at; (at = text.find(names)) != std::wstring::npos;) text.replace(at, names.size(), L"\"Sidings\",\"Sdg\"");
+  for (size_t at; (at = text.find(depName + L",")) != std::wstring::npos;) text.replace(at, depName.size(), L"\"Sidings\"");
+  size_t number = text.find(zug[0]);
+  for (int i = 0; i < 2; i++) number = text.find(L',', number) + 1;  // the third field: the train's number
+  text.replace(number, text.find(L',', number) - number, L"7");
+  // Its vehicles name a set the program does not have.
+  int vehicles = 0;
+  for (const std::wstring& line : SectionLines(text, L"ZUG"))
+    if (LibrarySet(line) >= 0) {
+      std::wstring changed = line;
+      changed.replace(3, changed.find(L'-', 3) - 3, L"04711");
+      text.replace(text.find(line), line.size(), changed);
+      vehicles++;
+    }
+  ASSERT_GT(vehicles, 0) << "no library vehicle in the copy: " << Narrow(text);
+  ASSERT_TRUE(PutClipboardText(text));
+
+  std::vector<std::wstring> boxes = PasteBesideTheDemo(p);
+  // Each vehicle's set is missing: a note for each (624), and no refusal of the text (564).
+  for (const std::wstring& c : boxes)
+    EXPECT_EQ(c.find(L"564"), std::wstring::npos) << "the first paste was refused: " << Narrow(c);
+  // The block mark frames the pasted block: copied, it holds the train, its vehicles stand-ins.
+  p.Command(p.main, 322);
+  const std::wstring copied = ClipboardText();
+  const std::vector<std::wstring> trains = SectionLines(copied, L"ZUG");
+  int standIns = 0;
+  for (const std::wstring& line : trains) standIns += LibrarySet(line) > 0x3FFFFFF;  // the stand-in bit in the set
+  ASSERT_EQ(standIns, vehicles) << "the pasted block holds no train of stand-ins: " << Narrow(copied);
+
+  // Into the demo as it was, beside it as before: the program's own text pastes, the train with it.
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(257, 0), 0);  // open, the paste not kept
+  HWND open = FileDialogOf(p.pi.dwProcessId);
+  ASSERT_NE(open, nullptr) << "no file dialog";
+  ASSERT_TRUE(TypeFileName(open, L"before.nt3"));
+  HWND ask = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (ask = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true)) && WaitAnswering(ask); }));
+  ASSERT_TRUE(CaptionEndsWith(ask, L"299")) << Narrow(Caption(ask));
+  ASSERT_TRUE(Press(ask, IDNO));
+  ASSERT_TRUE(WaitFor([&] {
+    const std::wstring c = Caption(p.main);
+    return c.find(L"before.nt3") != std::wstring::npos && c.find(L"(changed)") == std::wstring::npos;
+  })) << "the demo as it was is not loaded";
+  boxes = PasteBesideTheDemo(p);
+  for (const std::wstring& c : boxes) ADD_FAILURE() << "the copy of the pasted block shows a box: " << Narrow(c);
+  ASSERT_TRUE(WaitFor([&] { return Caption(p.main).find(L"(changed)") != std::wstring::npos; })) << "nothing pasted";
+  p.Command(p.main, 322);
+  EXPECT_EQ(SectionLines(ClipboardText(), L"ZUG"), trains) << "the second paste did not bring the train";
+  WriteReviewPicture(GetDesktopWindow(), L"review_standin_paste.bmp");
 }
 
 }  // namespace
