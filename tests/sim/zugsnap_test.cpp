@@ -142,7 +142,8 @@ TEST(ZugSnap, OnlyTheBoxAndNoDepotTrains) {
 
 TEST(ZugSnap, WithTheTrainsNotDrawnTheCodesUnderThemStayWithoutPieces) {
   FreeAllZug();
-  MakeTrain(7, 50, 50);  // three cells over code 0x1007
+  ZugRec* t = MakeTrain(7, 50, 50);  // three cells over code 0x1007
+  t->vehicles[0].length = t->length = 96;  // one vehicle over them
   ZugSnapPair pair = {};
   NuLock lockA;
   NuInitLock(&lockA);
