@@ -94,6 +94,7 @@ TEST(TrackUnderTrains, TheDisplayOffKeepsTheTrackInTheFileAndOnTheScreen) {
   p.Command(p.main, 378);  // follow no more
   int w = 0, h = 0;
   const std::vector<COLORREF> shown = Still(p.edit, &w, &h);
+  WriteReviewPicture(GetAncestor(p.edit, GA_ROOT), L"track_under_trains_on.bmp");
   FileThroughTheMenu(pid, p.main, 259, L"a.nt3");
 
   CtrlD(p.edit);
