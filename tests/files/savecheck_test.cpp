@@ -149,6 +149,7 @@ TEST_F(SaveCheck, NoLoadWhileTheLayoutInHandCannotBeKept) {
 // The trains' display is a matter of drawing: a save with it off writes the track under every train.
 TEST_F(SaveCheck, WithTheTrainsNotDrawnTheSaveKeepsTheTrackUnderThem) {
   BuildRichLayout();
+  PutBackground(folder_, L"plan.bmp");  // its background, so its load shows no box
   StampZugMarks(1);  // the trains stand on the raster as in a running layout
   SetCurNetFileName(L"shown.nt3");
   ASSERT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
