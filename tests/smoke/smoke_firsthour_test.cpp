@@ -392,25 +392,6 @@ RECT ControlRect(HWND dlg, int id) {
   return r;
 }
 
-/** The distance the followed train has run, as the edit window's caption gives it; empty when none is followed. */
-std::wstring Distance(HWND edit) {
-  const std::wstring key = std::wstring(GetText(16008)) + L"=", c = Caption(edit);
-  const size_t at = c.find(key);
-  return at == std::wstring::npos ? std::wstring() : c.substr(at + key.size());
-}
-
-/**
- * Follows the demo's train (378: train 1 of line 1, without its dialog) until it is wholly out of its depot,
- * its three cells and one more on (a cell is 1/64 km); false when it never gets there.
- */
-bool FollowOutOfTheDepot(const Program& p) {
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(378, 0), 0);
-  return WaitFor([&] {
-    if (HWND box = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true)) PostMessageW(box, WM_COMMAND, IDOK, 0);
-    return _wtof(Distance(p.edit).c_str()) >= 0.0625;
-  }, 2 * kWaitMs);
-}
-
 // Following the demo's train with manual control, the question at its facing switch shows the switch and a
 // picture of each branch (the switch's track with a tick at that branch's end), none for a third branch it
 // has not; the choice is taken.
@@ -419,7 +400,7 @@ TEST(FirstHour, SwitchQuestionShowsTheSwitchAndEachBranch) {
   Program p(L"first_hour_ask\\", L"/Q");  // the demo, its train running
   ASSERT_TRUE(p.Ok());
   const DWORD pid = p.pi.dwProcessId;
-  ASSERT_TRUE(FollowOutOfTheDepot(p)) << "the train does not leave its depot";
+  ASSERT_TRUE(FollowOutOfTheDepot(p.pi.dwProcessId, p.main, p.edit)) << "the train does not leave its depot";
   PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(373, 0), 0);  // Trains, Follow train
   HWND follow = DialogWith(pid, 401);
   ASSERT_NE(follow, nullptr) << "no follow dialog";
@@ -464,7 +445,7 @@ TEST(FirstHour, AStoppedTrainGoesOnFromTheContextMenu) {
   SetCursorPos(0, 0);  // the mouse off every menu
 
   // Followed, the window's caption gives the distance it has run; wholly out of its depot it can be stopped at once.
-  ASSERT_TRUE(FollowOutOfTheDepot(p)) << "the train does not leave its depot";
+  ASSERT_TRUE(FollowOutOfTheDepot(p.pi.dwProcessId, p.main, p.edit)) << "the train does not leave its depot";
   const auto distance = [&] { return Distance(p.edit); };
   const auto runs = [&] {
     const std::wstring from = distance();
