@@ -10,7 +10,8 @@
  * to a message within 10 s (a hang: its main thread worked 10 s of processor time, or stood still for 10 s
  * while the machine could run it; a program only slowed down by a busy machine is waited for and counted),
  * a text of a window or box that is a missing-text code, the program's memory growing without bound, a
- * saved layout the program refuses to load again, and a program that does not end cleanly (exit code 0,
+ * saved layout the program refuses to load again or that, saved again at once, differs from itself in a
+ * record of the layout, and a program that does not end cleanly (exit code 0,
  * options file written) when closed. On a fault it writes the seed,
  * the last 200 actions and the crash report to fault_<seed>.txt in the work folder and exits with 1.
  *
@@ -164,6 +165,7 @@ struct Child {
 
 /** Symbols of zorvsim.exe from its COFF symbol table: (RVA, name), sorted. */
 std::vector<std::pair<uint32_t, std::string>> gSyms;
+uint32_t gRunFlagRva = 0;  // the program's run flag (the simulation runs), 0 when its symbol is not found
 
 void LoadSymbols(const std::wstring& exe) {
   gSyms.clear();
@@ -185,12 +187,17 @@ void LoadSymbols(const std::wstring& exe) {
     const uint8_t* s = &b[symAt + i * 18];
     const int16_t section = *(const int16_t*)(s + 12);
     const uint8_t cls = s[16], aux = s[17];
-    if (section > 0 && section <= fh->NumberOfSections && (cls == 2 || cls == 3) &&
-        (sec[section - 1].Characteristics & IMAGE_SCN_CNT_CODE)) {
+    const bool code = section > 0 && section <= fh->NumberOfSections &&
+                      (sec[section - 1].Characteristics & IMAGE_SCN_CNT_CODE);
+    if (section > 0 && section <= fh->NumberOfSections && (cls == 2 || cls == 3)) {
       std::string name;
       if (*(const uint32_t*)s == 0) name = strings + *(const uint32_t*)(s + 4);
       else name.assign((const char*)s, strnlen((const char*)s, 8));
-      if (!name.empty() && name[0] != '.') {
+      // The run flag of the editor flags (32-bit symbols carry a leading underscore).
+      static const std::string kRunFlag = "_ZN12_GLOBAL__N_18gRunningE";
+      if (!code && (name == kRunFlag || name == "_" + kRunFlag))
+        gRunFlagRva = sec[section - 1].VirtualAddress + *(const uint32_t*)(s + 8);
+      if (code && !name.empty() && name[0] != '.') {
         int st = 0;
         char* d = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &st);
         if (d) {
@@ -965,7 +972,7 @@ FILETIME gIniAtStart = {};  // when the options file was written before the sess
 bool gIniOnExitTouched = false;  // the option to write it at the end was clicked in this session
 int gSessionLayout = 0;
 size_t gMemFirstEmpty = 0;  // private bytes after the session's first New
-long long gSaves = 0, gReopened = 0, gDialogs = 0, gPastes = 0;
+long long gSaves = 0, gReopened = 0, gResaved = 0, gDialogs = 0, gPastes = 0;
 
 /** The boxes' and dialogs' captions seen while answering one action. */
 std::vector<std::wstring> gBoxes;
@@ -1345,9 +1352,66 @@ bool CaptionNames(const std::wstring& name) {
   return c.find(n) != std::wstring::npos;
 }
 
-/** Opens a layout the program saved, through File > Open: it must load (the caption names it). */
+/** The program's run flag read from its memory: 1 the simulation runs, 0 it stands, -1 unknown. */
+int ChildRunning() {
+  if (!gRunFlagRva || gChild.modules.empty()) return -1;
+  int32_t v = 0;
+  SIZE_T n = 0;
+  const void* at = (const void*)(uintptr_t)(gChild.modules[0].base + gRunFlagRva);
+  if (!ReadProcessMemory(gChild.pi.hProcess, at, &v, sizeof v, &n) || n != sizeof v) return -1;
+  return v ? 1 : 0;
+}
+
+/** The records of a layout file: its decoded body from the chunk after the general one (which holds the session). */
+std::vector<uint8_t> LayoutRecords(const std::wstring& path) {
+  std::vector<uint8_t> body;
+  if (FileOpenRead(path.c_str(), FR_SKIP_TO_EOF_MARK, DIR_NONE)) return body;
+  uint16_t version = 0;
+  if (ReadNetHeader(&version) == 0) {
+    FileCodedRead();
+    uint8_t b;
+    while (FileReadByte(&b) == 0) body.push_back(b);
+  }
+  FileCloseRead();
+  static const char kRaster[] = "NETZ";
+  return std::vector<uint8_t>(std::search(body.begin(), body.end(), kRaster, kRaster + 4), body.end());
+}
+
+/**
+ * Saves the layout just opened from name again at once, as resaved.nt3, and compares the records of the two
+ * files: what a save writes must come back from a load whole, whatever the program did before it saved.
+ */
+void ResaveEqual(const std::wstring& name, Rng& r) {
+  const std::wstring again = L"resaved.nt3";
+  DeleteFileW((gOpt.dir + again).c_str());
+  Note("save the reopened %s again as %s", Narrow(name).c_str(), Narrow(again).c_str());
+  Answering how;
+  how.fileName = gOpt.dir + again;
+  Command(259);
+  Drive(r, how);
+  const std::vector<uint8_t> was = LayoutRecords(gOpt.dir + name), now = LayoutRecords(gOpt.dir + again);
+  gSeen[again] = WriteTime(again);  // checked here, not reopened
+  if (now.empty()) {
+    Note("not saved again (a question before the save declined)");
+    return;
+  }
+  gResaved++;
+  if (now == was) return;
+  const size_t at = std::mismatch(was.begin(), was.begin() + (long)std::min(was.size(), now.size()), now.begin()).first -
+                    was.begin();
+  Fault("saved layout changed", Narrow(name) + " opened and saved again at once differs from it: " +
+                                    std::to_string(was.size()) + " and " + std::to_string(now.size()) +
+                                    " bytes of records, the first difference at byte " + std::to_string(at));
+}
+
+/**
+ * Opens a layout the program saved, through File > Open: it must load (the caption names it), and saved again
+ * at once it must equal what was saved. The simulation stands meanwhile, so that no train moves in between.
+ */
 void ReopenSaved(const std::wstring& name, Rng& r) {
   Note("reopen the saved %s", Narrow(name).c_str());
+  const int ran = ChildRunning();
+  if (ran == 1) Command(384);
   gBoxes.clear();
   gTyped.clear();
   Command(257);
@@ -1365,6 +1429,14 @@ void ReopenSaved(const std::wstring& name, Rng& r) {
     Note("not loaded; boxes:%s", boxes.c_str());
     if (gTyped == how.fileName) Fault("saved layout refused", "the program does not load " + Narrow(name) +
                                                                  " it saved; boxes:" + boxes);
+  } else if (ran == 0 || ChildRunning() == 0) {
+    ResaveEqual(name, r);
+  } else {
+    Note("the simulation runs: not saved again");
+  }
+  if (ran == 1 && ChildRunning() == 0) {
+    Command(384);
+    Drive(r, Answering());
   }
 }
 
@@ -1818,9 +1890,9 @@ int main(int argc, char** argv) {
   if (running) EndSession();
   const double secs = (GetTickCount() - t0) / 1000.0;
   Say("done: %lld actions in %.0f s (%.2f a second), %d sessions, %lld dialogs answered, %lld damaged pastes, "
-      "%lld saved layouts reopened, %lld answers after the limit from a program at work (slowest answer %.1f s); "
-      "no fault\n",
-      done, secs, done / (secs > 0 ? secs : 1), session, gDialogs, gPastes, gReopened, gSlowAnswers,
+      "%lld saved layouts reopened (%lld saved again and alike), %lld answers after the limit from a program at "
+      "work (slowest answer %.1f s); no fault\n",
+      done, secs, done / (secs > 0 ? secs : 1), session, gDialogs, gPastes, gReopened, gResaved, gSlowAnswers,
       gSlowestMs / 1000.0);
   return 0;
 }

@@ -285,7 +285,12 @@ void SetZugList(ZugRec* head) {
 ZugRec* GetFollowZug() { return gFollow; }
 void SetFollowZug(ZugRec* z) { gFollow = z; }
 int GetSimDisplay() { return gSimDisplay; }
-void SetSimDisplay(int on) { gSimDisplay = on ? 1 : 0; }
+void SetSimDisplay(int on) {
+  const int v = on ? 1 : 0;
+  if (v == gSimDisplay) return;
+  gSimDisplay = v;
+  ZugCellsChanged();  // the frame snapshots carry the pieces only while trains are drawn
+}
 void MarkFollowUpdate() {
   if (gFollow) gFollowUpdate = 1;
 }
@@ -518,7 +523,8 @@ void FreeAllZug() {
 //--- Cell queries
 
 ZugRec* FindZugAtCell(int x, int y, int z, int* index, CellCode hint) {
-  if (!gSimDisplay || !IsOwnerThread()) return nullptr;
+  // The drawing flag is no part of this: the file writer, block work and edits see trains whatever it says.
+  if (!IsOwnerThread()) return nullptr;
   if (hint >= CC_ZUG_FIRST && hint <= CC_ZUG_LAST) {
     for (ZugRec* t = gMarker[hint - CC_ZUG_FIRST]; t; t = t->markerNext) {
       int i = EntryAt(t, x, y, z);

@@ -130,6 +130,7 @@ ZugRec* GetZugList();
 void SetZugList(ZugRec* head);
 ZugRec* GetFollowZug();
 void SetFollowZug(ZugRec* z);
+/** The drawing flag: whether trains are drawn, redrawn and heard. Cell queries find trains either way. */
 int GetSimDisplay();
 void SetSimDisplay(int on);
 /** Sets the follow-update flag when a train is followed. */

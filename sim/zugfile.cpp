@@ -636,11 +636,30 @@ int SaveZug() {
   return rc;
 }
 
+/**
+ * 3 when a cell the train stands on would be written empty: the raster writes the code under a marker as
+ * the cell lookup answers it, and a lookup that misses the train would lose the track beneath it.
+ */
+int CheckZugCellsWritten(const ZugRec* t) {
+  if (t->flags & (ZF_IN_DEPOT | ZF_DEPARTING)) return 0;
+  const ZugCell* c = ZugCells(t);
+  for (uint32_t i = 0; i <= t->cellCount; i++) {
+    if (c[i].saved == CC_EMPTY) continue;
+    const int x = (int)c[i].x, y = (int)c[i].y, z = c[i].z;
+    const CellCode raw = GetNetzChecked(x, y, z);
+    if (raw < CC_ZUG_FIRST || raw > CC_ZUG_LAST) continue;  // not stamped: the raster writes its own code
+    if (NetzCodeUnderZug(x, y, z, raw) == CC_EMPTY) return 3;
+  }
+  return 0;
+}
+
 int CheckZugRecords(int* rec) {
   int i = 0;
   for (const ZugRec* t = GetZugList(); t; t = t->next, i++) {
     if ((uint32_t)i >= (uint32_t)ZUG_FILE_MAX) return *rec = i, 3;
-    if (int rc = CheckZugSaved(t)) return *rec = i, rc;
+    int rc = CheckZugSaved(t);
+    if (!rc) rc = CheckZugCellsWritten(t);
+    if (rc) return *rec = i, rc;
   }
   return 0;
 }

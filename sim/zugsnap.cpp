@@ -47,31 +47,33 @@ int ZugSnapBuild(ZugSnap* s, int x1, int y1, int x2, int y2) {
   s->gen = ZugCellGen();
   s->stamp = ZugLabelStamp();
   s->x1 = x1, s->y1 = y1, s->x2 = x2, s->y2 = y2;
-  if (GetSimDisplay()) {
-    for (const ZugRec* t = GetZugList(); t; t = t->next) {
-      if (t->flags & (ZF_IN_DEPOT | ZF_DEPARTING)) continue;
-      const ZugCell* c = ZugCells(t);
-      for (uint32_t i = 0; i <= t->cellCount; i++) {
-        const ZugCell& e = c[i];
-        if (e.saved == CC_EMPTY || (int)e.x < x1 || (int)e.x > x2 || (int)e.y < y1 || (int)e.y > y2) continue;
-        // What the renderer draws of the train is copied here, so that a render thread never reads trains.
-        if (Grow(&s->cells, s->count, &s->cap, 64)) {
-          s->count = s->labelCount = 0;
-          return 1;
-        }
-        ZugSnapCell& sc = s->cells[s->count++];
-        sc = ZugSnapCell{(int32_t)e.x, (int32_t)e.y, e.z, t->marker, (uint16_t)e.saved, -1, {}};
-        ZugDrawEntry(t, (int)i, &sc.draw);
-        if (i != 0) continue;
-        LabelRec lab;
-        if (!ZugLabelOf(t, &lab)) continue;
-        if (Grow(&s->labels, s->labelCount, &s->labelCap, 16)) {
-          s->count = s->labelCount = 0;
-          return 1;
-        }
-        s->labels[s->labelCount] = lab;
-        sc.label = s->labelCount++;
+  // Without the trains drawn a render thread still needs the codes under them: the cells without pieces.
+  const bool drawn = GetSimDisplay() != 0;
+  for (const ZugRec* t = GetZugList(); t; t = t->next) {
+    if (t->flags & (ZF_IN_DEPOT | ZF_DEPARTING)) continue;
+    const ZugCell* c = ZugCells(t);
+    for (uint32_t i = 0; i <= t->cellCount; i++) {
+      const ZugCell& e = c[i];
+      if (e.saved == CC_EMPTY || (int)e.x < x1 || (int)e.x > x2 || (int)e.y < y1 || (int)e.y > y2) continue;
+      // What the renderer draws of the train is copied here, so that a render thread never reads trains.
+      if (Grow(&s->cells, s->count, &s->cap, 64)) {
+        s->count = s->labelCount = 0;
+        return 1;
       }
+      ZugSnapCell& sc = s->cells[s->count++];
+      sc = ZugSnapCell{(int32_t)e.x, (int32_t)e.y, e.z, t->marker, (uint16_t)e.saved, -1, {}};
+      sc.draw.flagA = 1;
+      if (!drawn) continue;
+      ZugDrawEntry(t, (int)i, &sc.draw);
+      if (i != 0) continue;
+      LabelRec lab;
+      if (!ZugLabelOf(t, &lab)) continue;
+      if (Grow(&s->labels, s->labelCount, &s->labelCap, 16)) {
+        s->count = s->labelCount = 0;
+        return 1;
+      }
+      s->labels[s->labelCount] = lab;
+      sc.label = s->labelCount++;
     }
   }
   // Stable: where two trains claim a cell, the one first in the train list wins, as in the cell queries.

@@ -39,6 +39,7 @@ struct Ctx {
   int hidden = 0;
   int width = 0, height = 0;
   int followed = 0;
+  int trains = 1;     // 0: the window shows the code under a train, as the drawing flag is off
   RasterGrid grid{};  // shown = 0 when the grid is off or not wanted
   int block = 0;      // the block mark counts on the view's level
   int bz1 = 0, bz2 = 0;
@@ -74,6 +75,7 @@ bool WinCtx(int w, Ctx* c) {
   c->oy = v->originY;
   c->level = v->level;
   c->hidden = v->symbolsShown ? 0 : 1;
+  c->trains = GetSimDisplay();
   c->width = e->clientW;
   c->height = e->clientH;
   ReadMarks(c, 1);
@@ -128,6 +130,7 @@ CellCode Visible(int x, int y, int* z, CellCode code) {
 
 /** The class of a code seen at (x, y, vz) through a view of the level's ground flag, with the followed train. */
 int ShownClass(const Ctx& c, CellCode code, int x, int y, int vz, int ground) {
+  if (!c.trains && code >= CC_ZUG_FIRST && code <= CC_ZUG_LAST) code = GetZugCellCode(x, y, vz, code);
   int k = CodePixClass(code, c.hidden, ground);
   if (k == PIXC_TRAIN && c.followed && IsSelZugCell(x, y, vz)) k = PIXC_SELZUG;
   return k;

@@ -158,13 +158,14 @@ void RedrawAt(int x, int y, int z, int flags) {
 uint32_t PlanCellLook(int x, int y, int v, CellCode* code, int* sigState, uint32_t prevColour) {
   CellCode c = *code;
   uint32_t colour = prevColour;
-  if (c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST) {
+  const bool train = c >= CC_ZUG_FIRST && c <= CC_ZUG_LAST;
+  if (train) *code = GetZugCellCode(x, y, v, c);
+  if (train && GetSimDisplay()) {
     colour = GetFarbe(GetFollowMode() != 0 && IsSelZugCell(x, y, v) ? 57 : 49);
-    *code = GetZugCellCode(x, y, v, c);
-  } else if (c == CC_EMPTY) {
-    colour = GetFarbe(v == 0 ? 132 : 178);
-  } else if (c < CC_FLAG_LIMIT) {
-    colour = PlanLineColour(code);
+  } else {
+    c = *code;  // without the trains drawn a train's cell looks as the code under it does
+    if (c == CC_EMPTY) colour = GetFarbe(v == 0 ? 132 : 178);
+    else if (c < CC_FLAG_LIMIT) colour = PlanLineColour(code);
   }
   int type = SigElemType(*code);
   *sigState = type >= 1 && type <= 4 ? GetSigElemState(x, y, v, nullptr, 1) : 0;

@@ -678,3 +678,16 @@ TEST_F(BlockText, RunningAndDepotTrainsComeAlong) {
   }
   EXPECT_EQ(after, before);
 }
+
+// A block copy writes the code under each train, whether the trains are drawn or not.
+TEST_F(BlockText, TheCopyHasTheTrackUnderTrainsWithTheTrainsNotDrawn) {
+  BuildRich(true);
+  const std::wstring plain = CopiedRich(0, 0);
+  StampZugMarks(1);  // the trains stand on the raster as in a running layout
+  EXPECT_EQ(CopiedRich(0, 0), plain);
+  SetSimDisplay(0);
+  const std::wstring hidden = CopiedRich(0, 0);
+  SetSimDisplay(1);
+  UnstampZugMarks();
+  EXPECT_EQ(hidden, plain);
+}

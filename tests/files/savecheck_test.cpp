@@ -74,6 +74,15 @@ const Case kCases[] = {
          UnstampZugMarks();
        });
      }},
+    {"train whose cells the raster would write empty", L"ZUG",
+     [] {
+       StampZugMarks(1);
+       NetzSetZugCellHook(nullptr);  // the raster's lookup of the code under a marker finds no train
+       return std::function<void()>([] {
+         NetzSetZugCellHook(GetZugCellCode);
+         UnstampZugMarks();
+       });
+     }},
     {"train vehicle 300 long", L"ZUG", [] { return Force(&GetZugList()->vehicles[0].length, 300u); }},
     {"log point list without the flag that writes it", L"LOG",
      [] { return Force(&FindLog(30800, 31002, -1)->flags, FindLog(30800, 31002, -1)->flags & ~(uint32_t)LOGF_EXEMPT); }},
@@ -135,4 +144,35 @@ TEST_F(SaveCheck, NoLoadWhileTheLayoutInHandCannotBeKept) {
   EXPECT_EQ(GetNetz(30007, 31001, -2), 0x0107);
   undo();
   EXPECT_EQ(LayoutBytes(folder_), FromMark(good_));
+}
+
+// The trains' display is a matter of drawing: a save with it off writes the track under every train.
+TEST_F(SaveCheck, WithTheTrainsNotDrawnTheSaveKeepsTheTrackUnderThem) {
+  BuildRichLayout();
+  PutBackground(folder_, L"plan.bmp");  // its background, so its load shows no box
+  StampZugMarks(1);  // the trains stand on the raster as in a running layout
+  SetCurNetFileName(L"shown.nt3");
+  ASSERT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+  SetSimDisplay(0);
+  SetCurNetFileName(L"hidden.nt3");
+  const int rc = DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr);
+  SetSimDisplay(1);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(FromMark(folder_.Get(L"hidden.nt3")), FromMark(folder_.Get(L"shown.nt3")));
+  // Loaded with the display off, the cells under the trains' heads read as they were.
+  struct Head {
+    int x, y, z;
+    CellCode code;
+  };
+  std::vector<Head> heads;
+  for (const ZugRec* t = GetZugList(); t; t = t->next) {
+    const ZugCell& c = ZugCells(t)[0];
+    if (!(t->flags & (ZF_IN_DEPOT | ZF_DEPARTING)) && c.saved != CC_EMPTY)
+      heads.push_back({(int)c.x, (int)c.y, c.z, (CellCode)c.saved});
+  }
+  ASSERT_FALSE(heads.empty());
+  SetSimDisplay(0);
+  EXPECT_EQ(DoLoadNetFile(L"hidden.nt3", 0, nullptr, nullptr), 0);
+  for (const Head& h : heads) EXPECT_EQ(GetCellCode(h.x, h.y, h.z), h.code) << h.x << "," << h.y;
+  SetSimDisplay(1);
 }

@@ -234,9 +234,13 @@ TEST_F(ZugTest, TrainsSharingAMarkerAreFoundByCell) {
   ZugRec* d = Train(a, 999, 1, 800, 40, 0, ZF_IN_DEPOT);
   ZugCells(d)[0].saved = 0x0101;
   EXPECT_EQ(FindZugAtCell(800, 40, 0, nullptr, CC_EMPTY), nullptr);
-  // The drawing flag off: cell queries ignore trains.
+  // The drawing flag governs drawing alone: with it off every query still finds the trains.
   SetSimDisplay(0);
-  EXPECT_EQ(FindZugAtCell(2, 40, 0, nullptr, CC_EMPTY), nullptr);
+  EXPECT_EQ(FindZugAtCell(2 + 2 * 5, 40, 0, nullptr, t[5]->marker), t[5]);
+  EXPECT_EQ(GetCellCode(2, 40, 0), 0x0101);
+  EXPECT_EQ(ZugAtCell(2 + 2 * 7, 40, 0, nullptr, &number, nullptr, CC_EMPTY), 0);
+  EXPECT_EQ(number, 8u);
+  EXPECT_GT(GetZugLenAtCell(2, 40, 0, &len, CC_EMPTY), 0);
   SetSimDisplay(1);
 }
 
@@ -288,7 +292,8 @@ TEST_F(ZugTest, SetZugCellCodeRedrawsOnlyWhileDrawing) {
   EXPECT_EQ(calls, (std::vector<std::vector<int>>{{50, 1, 0, 11}, {50, 0, 0, 1}}));
   calls.clear();
   SetSimDisplay(0);
-  SetZugCellCode(50, 1, 0, 0x0404, CC_EMPTY);  // ignored: the drawing flag hides trains from queries
+  SetZugCellCode(50, 1, 0, 0x0404, CC_EMPTY);  // changed, but nothing is drawn
+  EXPECT_EQ(GetZugCellCode(50, 1, 0, CC_EMPTY), 0x0404);
   SetSimDisplay(1);
   EXPECT_TRUE(calls.empty());
   SetZugRedrawHook(nullptr);
@@ -323,13 +328,18 @@ TEST_F(ZugTest, TransformZugPosKeepsATrainsShape) {
   for (int x = 8; x <= 10; x++) SetNetz(x, 4, 0, 0x0101);
   Train(a, 1, 3, 10, 4);  // cells x 10, 9, 8
   StampZugMarks(1);
-  // Stretch by 2/1 in x about x0 = 0: the largest-x cell lands at 20, the rest keep their offsets.
+  // Stretch by 2/1 in x about x0 = 0: the largest-x cell lands at 20, the rest keep their offsets, whether
+  // the trains are drawn or not.
   int nx, ny;
-  for (int x : {8, 9, 10}) {
-    EXPECT_EQ(TransformZugPos(0, 0, x, &ny, &nx, 1, 1, 1, 2, 0, 4), 1);
-    EXPECT_EQ(nx, 20 - (10 - x));
-    EXPECT_EQ(ny, 4);
+  for (int shown : {1, 0}) {
+    SetSimDisplay(shown);
+    for (int x : {8, 9, 10}) {
+      EXPECT_EQ(TransformZugPos(0, 0, x, &ny, &nx, 1, 1, 1, 2, 0, 4), 1) << shown;
+      EXPECT_EQ(nx, 20 - (10 - x)) << shown;
+      EXPECT_EQ(ny, 4);
+    }
   }
+  SetSimDisplay(1);
   EXPECT_EQ(TransformZugPos(0, 0, 30, &ny, &nx, 1, 1, 1, 2, 0, 4), 0);
   EXPECT_EQ(nx, 60);
   EXPECT_EQ(TransformZugPos(5, 5, 9, &ny, &nx, 0, 1, 0, 2, 0, 9), 0);  // a zero divisor maps as 1

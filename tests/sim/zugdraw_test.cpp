@@ -205,7 +205,9 @@ TEST_F(ZugDrawTest, DrawingOffGivesNoPieces) {
   Lay({{10, 10}, {9, 10}}, {32}, 0, 1, 0);
   SetSimDisplay(0);
   ZugDrawInfo d;
-  EXPECT_EQ(GetZugDrawRec(10, 10, 0, &d, CC_EMPTY), GetZugCellCode(10, 10, 0, CC_EMPTY));
+  // The code under the train, so that the track is drawn where the train stands.
+  EXPECT_EQ(GetZugDrawRec(10, 10, 0, &d, CC_EMPTY), ZugCells(GetZugList())[0].saved);
+  EXPECT_NE(GetZugDrawRec(10, 10, 0, &d, CC_EMPTY), CC_EMPTY);
   EXPECT_EQ(d.count, 0);
   EXPECT_EQ(d.codes[0], 0u);
 }

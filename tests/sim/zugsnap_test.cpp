@@ -139,4 +139,48 @@ TEST(ZugSnap, OnlyTheBoxAndNoDepotTrains) {
   FreeAllZug();
 }
 
+
+TEST(ZugSnap, WithTheTrainsNotDrawnTheCodesUnderThemStayWithoutPieces) {
+  FreeAllZug();
+  ZugRec* t = MakeTrain(7, 50, 50);  // three cells over code 0x1007
+  t->vehicles[0].length = t->length = 96;  // one vehicle over them
+  ZugSnapPair pair = {};
+  NuLock lockA;
+  NuInitLock(&lockA);
+  ASSERT_EQ(PublishZugSnap(&pair, &lockA, 0, 0, 100, 100), 0);
+  ASSERT_GT(FrontZugSnap(&pair)->cells[0].draw.count, 0);
+  // Switching the drawing off makes the published snapshot stale: the next one carries no pieces or labels.
+  SetSimDisplay(0);
+  ASSERT_EQ(PublishZugSnap(&pair, &lockA, 0, 0, 100, 100), 0);
+  const ZugSnap* s = FrontZugSnap(&pair);
+  ASSERT_EQ(s->count, 3);
+  EXPECT_EQ(s->labelCount, 0);
+  for (int i = 0; i < s->count; i++) EXPECT_EQ(s->cells[i].draw.count, 0);
+  // What a render thread reads through it: the track under the train, flag A as for a train not halted.
+  struct Read {
+    const ZugSnap* s;
+    CellCode code, drawn;
+    ZugDrawInfo d;
+  } r{s, 0, 0, {}};
+  HANDLE th = (HANDLE)_beginthreadex(nullptr, 0, [](void* a) -> unsigned {
+    auto* r = static_cast<Read*>(a);
+    BindZugSnap(r->s);
+    r->code = GetZugCellCode(49, 50, 0, CC_ZUG_FIRST);
+    r->drawn = ZugSnapDrawBound(49, 50, 0, &r->d);
+    BindZugSnap(nullptr);
+    return 0;
+  }, &r, 0, nullptr);
+  ASSERT_NE(th, nullptr);
+  WaitForSingleObject(th, 10000);
+  CloseHandle(th);
+  SetSimDisplay(1);
+  EXPECT_EQ(r.code, 0x1007);
+  EXPECT_EQ(r.drawn, 0x1007);
+  EXPECT_EQ(r.d.count, 0);
+  EXPECT_EQ(r.d.flagA, 1);
+  FreeZugSnapPair(&pair);
+  NuDeleteLock(&lockA);
+  FreeAllZug();
+}
+
 }  // namespace

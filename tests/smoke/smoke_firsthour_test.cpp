@@ -303,7 +303,7 @@ TEST(FirstHour, AStoppedTrainGoesOnFromTheContextMenu) {
   SetCursorPos(0, 0);  // the mouse off every menu
 
   // Followed, the window's caption gives the distance it has run; wholly out of its depot it can be stopped at once.
-  ASSERT_TRUE(FollowOutOfTheDepot(p)) << "the train does not leave its depot";
+  ASSERT_TRUE(FollowOutOfTheDepot(p.pi.dwProcessId, p.main, p.edit)) << "the train does not leave its depot";
   const auto distance = [&] { return Distance(p.edit); };
   const auto runs = [&] {
     const std::wstring from = distance();

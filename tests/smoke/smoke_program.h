@@ -64,24 +64,11 @@ inline std::vector<COLORREF> Settled(HWND hwnd, int x, int y, int w, int h, cons
   return now;
 }
 
-/** The distance the followed train has run, as the edit window's caption gives it; empty when none is followed. */
-inline std::wstring Distance(HWND edit) {
-  const std::wstring key = std::wstring(GetText(16008)) + L"=", c = Caption(edit);
-  const size_t at = c.find(key);
-  return at == std::wstring::npos ? std::wstring() : c.substr(at + key.size());
-}
-
 /**
  * Follows the demo's train (378: train 1 of line 1, without its dialog) until it is wholly out of its depot,
  * its three cells and one more on (a cell is 1/64 km); false when it never gets there.
  */
-inline bool FollowOutOfTheDepot(const Program& p) {
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(378, 0), 0);
-  return WaitFor([&] {
-    if (HWND box = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true)) PostMessageW(box, WM_COMMAND, IDOK, 0);
-    return _wtof(Distance(p.edit).c_str()) >= 0.0625;
-  }, 2 * kWaitMs);
-}
+inline bool FollowOutOfTheDepot(const Program& p) { return FollowOutOfTheDepot(p.pi.dwProcessId, p.main, p.edit); }
 
 
 /**

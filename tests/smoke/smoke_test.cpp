@@ -706,30 +706,12 @@ TEST(DialogRun, InstallationCreatedFromAConditionTakesTheRememberedValues) {
 
 namespace {
 
-/** The client area of a window as the screen shows it. */
-std::vector<uint32_t> ClientNow(HWND hwnd) {
-  RECT r;
-  return GetClientRect(hwnd, &r) ? ScreenRect(hwnd, 0, 0, r.right, r.bottom) : std::vector<uint32_t>{};
-}
-
 /** The share (0..1) of pixels that differ between two pictures of one window; 1 when they cannot be compared. */
 double ChangedShare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
   if (a.empty() || a.size() != b.size()) return 1;
   size_t n = 0;
   for (size_t i = 0; i < a.size(); i++) n += a[i] != b[i];
   return double(n) / double(a.size());
-}
-
-/** The client picture once it stands still (two readings alike). */
-std::vector<uint32_t> StillPicture(HWND hwnd) {
-  std::vector<uint32_t> last, now;
-  WaitFor([&] {
-    now = ClientNow(hwnd);
-    const bool same = !now.empty() && now == last;
-    last = now;
-    return same;
-  });
-  return now;
 }
 
 /** The right mouse button pressed (and released unless held) at a client point of a window, as a user does it. */

@@ -8,11 +8,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "support/dibcanvas.h"
 #include "support/test_util.h"
 #include "ui/classes.h"
@@ -218,6 +220,43 @@ inline double WaitDrawn(HWND hwnd, DWORD ms, Ok ok) {
   double share = -1;
   WaitFor([&] { return ok(share = DrawnShare(hwnd)); }, ms);
   return share;
+}
+
+/** The client area of a window as the screen shows it. */
+inline std::vector<uint32_t> ClientNow(HWND hwnd) {
+  RECT r;
+  return GetClientRect(hwnd, &r) ? ScreenRect(hwnd, 0, 0, r.right, r.bottom) : std::vector<uint32_t>{};
+}
+
+/** The client picture once it stands still (two readings alike). */
+inline std::vector<uint32_t> StillPicture(HWND hwnd) {
+  std::vector<uint32_t> last, now;
+  WaitFor([&] {
+    now = ClientNow(hwnd);
+    const bool same = !now.empty() && now == last;
+    last = now;
+    return same;
+  });
+  return now;
+}
+
+/** The distance the followed train has run, as the edit window's caption gives it; empty when none is followed. */
+inline std::wstring Distance(HWND edit) {
+  const std::wstring key = std::wstring(GetText(16008)) + L"=", c = Caption(edit);
+  const size_t at = c.find(key);
+  return at == std::wstring::npos ? std::wstring() : c.substr(at + key.size());
+}
+
+/**
+ * Follows the demo's train (378: train 1 of line 1, without its dialog) until it is wholly out of its depot,
+ * its three cells and one more on (a cell is 1/64 km); false when it never gets there.
+ */
+inline bool FollowOutOfTheDepot(DWORD pid, HWND main, HWND edit) {
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(378, 0), 0);
+  return WaitFor([&] {
+    if (HWND box = FindWindowOf(pid, L"#32770", 0, true)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return _wtof(Distance(edit).c_str()) >= 0.0625;
+  }, 2 * kWaitMs);
 }
 
 /** Waits up to ms for the caption of hwnd to name name (a load names its layout when it is done). */

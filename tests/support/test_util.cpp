@@ -83,17 +83,34 @@ void WriteReviewPicture(HWND dlg, const std::wstring& name) {
   SelectObject(mem, old);
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w, bi.bmiHeader.biHeight = h;
-  bi.bmiHeader.biPlanes = 1, bi.bmiHeader.biBitCount = 24;
-  const int stride = (w * 3 + 3) & ~3;
-  std::vector<unsigned char> file(54 + (size_t)stride * h);
-  GetDIBits(mem, bmp, 0, h, file.data() + 54, &bi, DIB_RGB_COLORS);
+  bi.bmiHeader.biWidth = w, bi.bmiHeader.biHeight = -h;  // rows top-down
+  bi.bmiHeader.biPlanes = 1, bi.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> px((size_t)w * h);
+  GetDIBits(mem, bmp, 0, h, px.data(), &bi, DIB_RGB_COLORS);
   DeleteObject(bmp);
   DeleteDC(mem);
   ReleaseDC(nullptr, screen);
+  WriteReviewPixels(px, w, h, name);
+}
+
+void WriteReviewPixels(const std::vector<uint32_t>& px, int w, int h, const std::wstring& name) {
+  if (w <= 0 || h <= 0 || px.size() != (size_t)w * h) return;
+  const int stride = (w * 3 + 3) & ~3;
+  std::vector<unsigned char> file(54 + (size_t)stride * h);
+  for (int y = 0; y < h; y++) {  // a BMP's rows go bottom-up
+    unsigned char* row = file.data() + 54 + (size_t)stride * (h - 1 - y);
+    for (int x = 0; x < w; x++) {
+      const uint32_t c = px[(size_t)y * w + x];
+      row[3 * x] = c & 0xFF, row[3 * x + 1] = (c >> 8) & 0xFF, row[3 * x + 2] = (c >> 16) & 0xFF;
+    }
+  }
+  BITMAPINFOHEADER bh = {};
+  bh.biSize = sizeof bh;
+  bh.biWidth = w, bh.biHeight = h;
+  bh.biPlanes = 1, bh.biBitCount = 24;
   BITMAPFILEHEADER fh = {0x4D42, (DWORD)file.size(), 0, 0, 54};
   memcpy(file.data(), &fh, 14);
-  memcpy(file.data() + 14, &bi.bmiHeader, 40);
+  memcpy(file.data() + 14, &bh, 40);
   const std::wstring dir = ProgramDir() + L"..\\review\\";
   CreateDirectoryW(dir.c_str(), nullptr);
   WriteFileBytes(dir + name, file);

@@ -86,3 +86,6 @@ std::vector<std::wstring> FolderNames(const std::wstring& dir);
 /** A window as it stands on the screen (brought to the top first), as a 24-bit BMP named name in
  * build/<arch>/review/, for review. */
 void WriteReviewPicture(HWND wnd, const std::wstring& name);
+/** Pixels already read (rows top-down, 0xRRGGBB, w by h) as such a BMP: a window a program draws by itself, which
+ * a redraw asked for from outside would catch half drawn. */
+void WriteReviewPixels(const std::vector<uint32_t>& px, int w, int h, const std::wstring& name);

@@ -191,6 +191,27 @@ TEST_F(CellCompose, NoTrainBelowTheLastRow) {
   EXPECT_NE(Mid(0, 0), kNb) << "row 65535 has no row below";
 }
 
+TEST_F(CellCompose, WithTheTrainsNotDrawnATrainsCellShowsItsTrack) {
+  FakeSym own(GrSymCodeToIndex(kOwnCode), 1);
+  own.Add(0, {0, 0, 0, 0, 0, 32, 16, 2, OwnPix});
+  ZugRec* t = AllocZug(1, 1, kX, kY, 0);
+  ASSERT_NE(t, nullptr);
+  t->homeLine = t->curLine = 1;
+  t->number = 7;
+  t->flags = 0;  // on the track, not in a depot
+  t->vehicles[0].id = 0x100;
+  t->vehicles[0].length = 32;
+  t->length = 32;
+  ZugCells(t)[0].x = kX, ZugCells(t)[0].y = kY, ZugCells(t)[0].saved = kOwnCode;
+  ZugCells(t)[1].x = kX - 1, ZugCells(t)[1].y = kY, ZugCells(t)[1].saved = CC_EMPTY;
+  ASSERT_EQ(InsertZug(t), 0);
+  SetNetz(kX, kY, 0, t->marker);
+  Window(kX, kY, 1, 1);
+  SetSimDisplay(0);
+  ComposeCell(nullptr, 0, 0, kX, kY, 0, 0, 0, 0);
+  EXPECT_EQ(Mid(0, 0), kOwn) << "the track under the train";
+}
+
 TEST_F(CellCompose, DamagedLayoutOnlyFillsTheEmptyColour) {
   FakeSym own(GrSymCodeToIndex(kOwnCode), 1);
   own.Add(0, {0, 0, 0, 0, 0, 32, 16, 2, OwnPix});
