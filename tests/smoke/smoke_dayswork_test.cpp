@@ -134,7 +134,9 @@ TEST(DaysWork, TheSetChooserListsEachKindsOwnSetsAlsoAfterNew) {
     ASSERT_NE(GetDlgItem(shown, 590), nullptr) << "no set list: " << Narrow(Caption(shown));
     wchar_t count[200] = L"";
     GetDlgItemTextW(shown, 190, count, 200);
-    EXPECT_EQ(_wtoi(count), k.sets) << Narrow(count);
+    // The count stands wherever the language puts it in the line ("Sets not loaded yet: 2").
+    const wchar_t* digits = wcspbrk(count, L"0123456789");
+    EXPECT_EQ(digits ? _wtoi(digits) : -1, k.sets) << Narrow(count);
     EXPECT_EQ(SendMessageW(GetDlgItem(shown, 590), LB_GETCOUNT, 0, 0), k.sets);
     if (k.button == 122) WriteReviewPicture(shown, L"dayswork_electric_sets.bmp");
     ASSERT_TRUE(Press(shown, IDCANCEL));
