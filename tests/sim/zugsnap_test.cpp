@@ -139,6 +139,21 @@ TEST(ZugSnap, OnlyTheBoxAndNoDepotTrains) {
   FreeAllZug();
 }
 
+/** What a render thread reads at one cell through a snapshot. */
+struct CellRead {
+  const ZugSnap* s;
+  CellCode code, drawn;
+  ZugDrawInfo d;
+};
+
+unsigned __stdcall ReadCell(void* arg) {
+  auto* r = static_cast<CellRead*>(arg);
+  BindZugSnap(r->s);
+  r->code = GetZugCellCode(49, 50, 0, CC_ZUG_FIRST);
+  r->drawn = ZugSnapDrawBound(49, 50, 0, &r->d);
+  BindZugSnap(nullptr);
+  return 0;
+}
 
 TEST(ZugSnap, WithTheTrainsNotDrawnTheCodesUnderThemStayWithoutPieces) {
   FreeAllZug();
@@ -157,19 +172,8 @@ TEST(ZugSnap, WithTheTrainsNotDrawnTheCodesUnderThemStayWithoutPieces) {
   EXPECT_EQ(s->labelCount, 0);
   for (int i = 0; i < s->count; i++) EXPECT_EQ(s->cells[i].draw.count, 0);
   // What a render thread reads through it: the track under the train, flag A as for a train not halted.
-  struct Read {
-    const ZugSnap* s;
-    CellCode code, drawn;
-    ZugDrawInfo d;
-  } r{s, 0, 0, {}};
-  HANDLE th = (HANDLE)_beginthreadex(nullptr, 0, [](void* a) -> unsigned {
-    auto* r = static_cast<Read*>(a);
-    BindZugSnap(r->s);
-    r->code = GetZugCellCode(49, 50, 0, CC_ZUG_FIRST);
-    r->drawn = ZugSnapDrawBound(49, 50, 0, &r->d);
-    BindZugSnap(nullptr);
-    return 0;
-  }, &r, 0, nullptr);
+  CellRead r{s, 0, 0, {}};
+  HANDLE th = (HANDLE)_beginthreadex(nullptr, 0, ReadCell, &r, 0, nullptr);
   ASSERT_NE(th, nullptr);
   WaitForSingleObject(th, 10000);
   CloseHandle(th);
