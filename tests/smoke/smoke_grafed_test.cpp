@@ -34,7 +34,9 @@ const int kParkX = 0, kParkY = 0;
 std::wstring FreshInstallation(const wchar_t* name) {
   const std::wstring from = ProgramDir(), dir = from + name;
   for (const wchar_t* sub : {L"zoom1m\\", L"zoom2m\\", L"zoom4m\\", L"sound\\"}) EmptyFolder(dir + sub);
-  FreshFolderWithOptions(dir);
+  // The ballast's random shades and the colour marks off: the pictures are compared pixel for pixel.
+  const std::string ini = "[ZORV_387]\r\nSchotter=G\r\nFwH2O=G\r\nFwBus=G\r\n";
+  WriteFileBytes(FreshFolderWithOptions(dir), std::vector<unsigned char>(ini.begin(), ini.end()));
   for (const auto& f : FolderBytes(from))
     if (f.first == L"zorvsim.exe" || f.first.compare(0, 5, L"zorv.") == 0) WriteFileBytes(dir + f.first, f.second);
   CreateDirectoryW((dir + L"sound\\").c_str(), nullptr);

@@ -33,23 +33,26 @@ void OptionsFolder(const wchar_t* name, const std::string& lines = "") {
   WriteFileBytes(ini, std::vector<unsigned char>(text.begin(), text.end()));
 }
 
+struct EditWindowsFound {
+  DWORD pid;
+  std::vector<HWND> windows;
+};
+
+// A named callback: the 32-bit build's window enumeration takes a stdcall function, which a lambda is not.
+BOOL CALLBACK CollectEditWindow(HWND w, LPARAM lp) {
+  auto* f = reinterpret_cast<EditWindowsFound*>(lp);
+  DWORD owner = 0;
+  wchar_t cls[64];
+  GetWindowThreadProcessId(w, &owner);
+  if (owner == f->pid && IsWindowVisible(w) && GetClassNameW(w, cls, 64) && wcscmp(cls, ZORV_CLASS_EDIT) == 0)
+    f->windows.push_back(w);
+  return TRUE;
+}
+
 /** The shown edit windows of process pid. */
 std::vector<HWND> EditWindows(DWORD pid) {
-  struct Found {
-    DWORD pid;
-    std::vector<HWND> windows;
-  } f{pid, {}};
-  EnumWindows(
-      [](HWND w, LPARAM lp) {
-        auto* f = reinterpret_cast<Found*>(lp);
-        DWORD owner = 0;
-        wchar_t cls[64];
-        GetWindowThreadProcessId(w, &owner);
-        if (owner == f->pid && IsWindowVisible(w) && GetClassNameW(w, cls, 64) && wcscmp(cls, ZORV_CLASS_EDIT) == 0)
-          f->windows.push_back(w);
-        return TRUE;
-      },
-      (LPARAM)&f);
+  EditWindowsFound f{pid, {}};
+  EnumWindows(CollectEditWindow, (LPARAM)&f);
   return f.windows;
 }
 
