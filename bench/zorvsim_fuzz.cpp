@@ -79,6 +79,7 @@ struct Options {
 } gOpt;
 
 std::wstring gProgramDir;
+std::wstring gInstallDir;  // the program and its data files, copied: what it writes stays in the work folder
 FILE* gOut = stdout;
 
 void Say(const char* fmt, ...) {
@@ -361,7 +362,7 @@ DWORD WINAPI DebugLoop(void*) {
         EnterCriticalSection(&gChild.cs);
         const uint64_t base = (uint64_t)i.lpBaseOfImage;
         gChild.modules.insert(gChild.modules.begin(),
-                              Module{base, ImageSize(i.hProcess, base), gProgramDir + L"zorvsim.exe"});
+                              Module{base, ImageSize(i.hProcess, base), gInstallDir + L"zorvsim.exe"});
         LeaveCriticalSection(&gChild.cs);
         if (i.hFile) CloseHandle(i.hFile);
         break;
@@ -1677,11 +1678,54 @@ void RunAction(long long i) {
 }
 
 /** Starts the program on its layout and waits for its main and edit windows. */
+/** Removes a folder with everything below it. */
+void RemoveTree(const std::wstring& dir) {
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileW((dir + L"*").c_str(), &d);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = d.cFileName;
+      if (name == L"." || name == L"..") continue;
+      if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(dir + name + L"\\");
+      else
+        DeleteFileW((dir + name).c_str());
+    } while (FindNextFileW(h, &d));
+    FindClose(h);
+  }
+  RemoveDirectoryW(dir.c_str());
+}
+
+/**
+ * The program as installed (zorvsim.exe, its data files and its sound folder) copied into a folder of the work
+ * folder: the graphic editor writes edited pictures below the program folder, and the build's own program folder
+ * serves the other tests at the same time. False when a file does not copy.
+ */
+bool MakeInstallation() {
+  gInstallDir = gOpt.dir + L"install\\";
+  RemoveTree(gInstallDir);
+  CreateDirectoryW(gInstallDir.c_str(), nullptr);
+  CreateDirectoryW((gInstallDir + L"sound\\").c_str(), nullptr);
+  bool ok = CopyFileW((gProgramDir + L"zorvsim.exe").c_str(), (gInstallDir + L"zorvsim.exe").c_str(), FALSE) != 0;
+  for (const wchar_t* pattern : {L"zorv.*", L"sound\\*"}) {
+    const std::wstring sub = pattern[0] == L's' ? L"sound\\" : L"";
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW((gProgramDir + pattern).c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) continue;
+    do
+      if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        ok &= CopyFileW((gProgramDir + sub + d.cFileName).c_str(), (gInstallDir + sub + d.cFileName).c_str(), FALSE) != 0;
+    while (FindNextFileW(h, &d));
+    FindClose(h);
+  }
+  return ok;
+}
+
 void StartSession(int layout) {
   gSessionLayout = layout;
   gIni = gOpt.dir + L"fuzz.ini";
   std::wstring args = L" /Q /LE /I=\"" + gIni + L"\"";
-  gChild.cmd = L"\"" + gProgramDir + L"zorvsim.exe\"" + (layout == 1 ? L" big.nt3" : L"") + args;
+  gChild.cmd = L"\"" + gInstallDir + L"zorvsim.exe\"" + (layout == 1 ? L" big.nt3" : L"") + args;
   gChild.cwd = gOpt.dir;
   gChild.ended = 0;
   gChild.faulted = 0;
@@ -1813,6 +1857,10 @@ int main(int argc, char** argv) {
   gChild.ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   LoadSymbols(gProgramDir + L"zorvsim.exe");
   CollectCommands();
+  if (!MakeInstallation()) {
+    Say("the program and its data files do not copy into %s\n", Narrow(gInstallDir).c_str());
+    return 1;
+  }
 
   // The generated layout, made with the program's own modules and saved beside the others.
   MemInit();
