@@ -26,6 +26,9 @@ const int kSymX = 2, kSymY = 0, kTrackX = 2, kTrackY = 2;
 // The cursor stands on the empty top left cell while cells are read (its frame would cover them) and the zoom
 // changes (the view keeps the cursor where it is in the window, so the top left cell stays there).
 const int kParkX = 0, kParkY = 0;
+// Pixels of the edited track cell at 2:1 that may differ from before: the nine painted, and the few marks on the
+// bed's middle line that the edited picture keeps as their colour. Rails lost change well over a hundred.
+const size_t kMostChanged = 16;
 
 /**
  * A fresh installation: the program and its data files copied into a folder of their own, with none of the
@@ -237,7 +240,7 @@ TEST(GraphicEditor, CellGraphicsPaintedOnAFreshInstallationShowAtTheZoomsAndStay
       return white == 9;
     };
     const std::vector<COLORREF> edited = CellWhen(p.edit, kTrackX, kTrackY, 2, nineWhite);
-    EXPECT_EQ(Differing(track[2], edited, &white), 9u) << "more than the painted pixels changed: the rails are gone";
+    EXPECT_LE(Differing(track[2], edited, &white), kMostChanged) << "more than the painted pixels changed: the rails are gone";
     EXPECT_EQ(white, 9u);
 
     // The user symbol's: a block of zoom-1 pixels, every other pixel of the zoom being edited.
@@ -270,9 +273,9 @@ TEST(GraphicEditor, CellGraphicsPaintedOnAFreshInstallationShowAtTheZoomsAndStay
     p.Zoom(2);
     size_t white = 0;
     const std::vector<COLORREF> t = CellWhen(p.edit, kTrackX, kTrackY, 2, [&](const std::vector<COLORREF>& px) {
-      return Differing(track[2], px, &white) == 9 && white == 9;
+      return Differing(track[2], px, &white) <= kMostChanged && white == 9;
     });
-    EXPECT_EQ(Differing(track[2], t, &white), 9u) << "the track's picture after a new start";
+    EXPECT_LE(Differing(track[2], t, &white), kMostChanged) << "the track's picture after a new start";
     EXPECT_EQ(white, 9u);
     const std::vector<COLORREF> s =
         CellWhen(p.edit, kSymX, kSymY, 2, [](const std::vector<COLORREF>& px) { return Count(px, kWhite) == 128; });
