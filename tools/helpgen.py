@@ -253,6 +253,18 @@ def check(folder, chm, lister):
         if f not in {ln.strip() for ln in res.stdout.splitlines()}:
             print("missing from %s: %s" % (chm, f))
             missing.append(f)
+    # A linked page title inside a sentence reads with a small article ("opens the context menu").
+    cases = [("The context menu", "It opens ", "the context menu"), ("The context menu", "", "The context menu"),
+             ("The context menu", "Done. ", "The context menu"), ("The context menu", "See: ", "The context menu"),
+             ("Theatre", "a ", "Theatre"), ("Options", "the ", "Options")]
+    for title, before, shown in cases:
+        if link_title(title, before) != shown:
+            print("link to %r after %r reads %r, not %r" % (title, before, link_title(title, before), shown))
+            missing.append(title)
+    for n, page in sorted(pages.items()):
+        for m in re.finditer(r'[a-z,;] <a href="\d+\.html">The ', body_html(page, pages)):
+            print("page %d: a link inside a sentence starts with a capital article" % n)
+            missing.append(page_name(n))
     if missing or extra:
         return 1
     print("%s holds the %d pages of the texts" % (chm, len(want)))
