@@ -391,7 +391,7 @@ INT_PTR CALLBACK DlgF_VerwaltePos(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void ShowPosMenu(HWND dlg, int row, int x, int y) {
-  HMENU menu = NuLoadMenu(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kMenu));
+  HMENU menu = NuLoadMenu(NuGetModuleHandle(nullptr), MAKEINTRESOURCEW(kMenu));
   if (!menu) return;
   HMENU popup = NuGetSubMenu(menu, 0);
   static const int kTexts[3][2] = {{kMenuGoto, 18980}, {kMenuSet, 18981}, {kMenuEdit, 18982}};

@@ -392,7 +392,7 @@ DWORD gCharMapThread = 0;
 int CharMapPath(wchar_t* buf, int size) {
   static const wchar_t kName[] = L"\\charmap.exe";
   if (!buf || size < 1) return 1;
-  const UINT n = GetSystemDirectoryW(buf, (UINT)size);
+  const DWORD n = NuGetSystemDirectory(buf, size);
   if (n == 0 || (int)(n + wcslen(kName)) >= size) {
     buf[0] = 0;
     return 1;

@@ -149,7 +149,7 @@ void Preview(HWND hwnd) {
 }
 
 void SelectRow(HWND hwnd) {
-  const int s = (int)SendDlgItemMessageW(hwnd, 590, LB_GETCURSEL, 0, 0);
+  const int s = (int)NuSendDlgItemMessage(hwnd, 590, LB_GETCURSEL, 0, 0);
   if (s < 0 || s >= gEntries) return;
   gListPos = s;
   gSelSet = FzgSatzEntryId(gList, s);
@@ -542,7 +542,7 @@ void DrawFzgSatzPreview(HWND dlg, uint32_t setId, int scale, int includeHidden) 
       SetTextColor(dc, GetFarbeTN(54));
       SetBkColor(dc, GetFarbeTN(0));
       SetBkMode(dc, OPAQUE);
-      TextOutW(dc, c.letter0, y, letter, 1);
+      NuTextOut(dc, c.letter0, y, letter, 1);
     }
     ReleaseDC(dlg, dc);
   }

@@ -53,7 +53,7 @@ void TextAt(HDC dc, int x, int y, const wchar_t* text, COLORREF fg, COLORREF bg,
   SetBkColor(dc, bg);
   SetBkMode(dc, OPAQUE);
   SetTextAlign(dc, align | TA_TOP);
-  TextOutW(dc, x, y, text, (int)wcslen(text));
+  NuTextOut(dc, x, y, text, (int)wcslen(text));
   SetTextAlign(dc, TA_LEFT | TA_TOP);
 }
 
@@ -408,11 +408,11 @@ void CentredLines(HDC dc, const RECT& f, const wchar_t* const* lines, int n, int
   FillRectColour(dc, f, Tn(0));
   if (slots < 1) slots = 1;
   // Lines a font's height apart at least, the block centred in the panel.
-  TEXTMETRICW tm = {};
-  GetTextMetricsW(dc, &tm);
+  SIZE line = {0, 0};
+  NuGetTextExtentPoint32(dc, L"M", 1, &line);
   const int inner = f.bottom - f.top;
-  const int step = std::max<int>(inner / slots, tm.tmHeight);
-  const int top = f.top + std::max<int>(0, (inner - step * (slots - 1) - (int)tm.tmHeight) / 2);
+  const int step = std::max<int>(inner / slots, line.cy);
+  const int top = f.top + std::max<int>(0, (inner - step * (slots - 1) - (int)line.cy) / 2);
   for (int i = 0; i < n; i++)
     if (lines[i]) TextAt(dc, (f.left + f.right) / 2, top + i * step, lines[i], Tn(54), Tn(0), TA_CENTER);
 }

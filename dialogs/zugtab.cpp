@@ -100,7 +100,7 @@ int HeaderX(HWND dlg, int control) {
 
 void Text(HDC dc, int x, int y, const wchar_t* s, COLORREF c) {
   SetTextColor(dc, c);
-  TextOutW(dc, x, y, s, (int)wcslen(s));
+  NuTextOut(dc, x, y, s, (int)wcslen(s));
 }
 
 void DrawEntries(HDC dc, HWND dlg, int left, int y, const WeekTime* times, const uint16_t* deps, const uint16_t* tracks) {
@@ -218,14 +218,14 @@ void DrawZugTabRow(HWND dlg, const DRAWITEMSTRUCT* d) {
 namespace {
 
 int ListSel(HWND dlg) {
-  const int s = (int)SendDlgItemMessageW(dlg, 590, LB_GETCURSEL, 0, 0);
+  const int s = (int)NuSendDlgItemMessage(dlg, 590, LB_GETCURSEL, 0, 0);
   return s < 0 ? -1 : s;
 }
 
 void EndWithSelection(HWND dlg, int id) {
   const int s = ListSel(dlg);
   gSelPos = s < 0 ? 0 : s;
-  gSelIndex = s < 0 ? -1 : (int)SendDlgItemMessageW(dlg, 590, LB_GETITEMDATA, (WPARAM)s, 0) - 1;
+  gSelIndex = s < 0 ? -1 : (int)NuSendDlgItemMessage(dlg, 590, LB_GETITEMDATA, (WPARAM)s, 0) - 1;
   EndDialog(dlg, id);
 }
 

@@ -207,7 +207,7 @@ int ShowDialog(uint32_t title, uint32_t okText, int help, uint32_t filter, int* 
   OPENFILENAMEW ofn = {};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = hMainWnd;
-  ofn.hInstance = GetModuleHandleW(nullptr);
+  ofn.hInstance = NuGetModuleHandle(nullptr);
   ofn.lpstrFilter = filterText;
   ofn.nFilterIndex = (DWORD)*index;
   ofn.lpstrFile = result;

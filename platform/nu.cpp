@@ -1113,6 +1113,21 @@ DWORD NuGetModuleFileName(wchar_t* buf, int cap) {
   return (DWORD)wcslen(buf);
 }
 
+DWORD NuGetSystemDirectory(wchar_t* buf, int cap) {
+  if (!buf || cap < 1) return 0;
+  buf[0] = 0;
+  if (UnicodeMode) {
+    UINT n = GetSystemDirectoryW(buf, (UINT)cap);
+    if (n == 0 || n >= (UINT)cap) return buf[0] = 0, 0;
+    return n;
+  }
+  char a[2 * NU_NAME_MAX];
+  UINT n = GetSystemDirectoryA(a, sizeof a);
+  if (n == 0 || n >= sizeof a || MultiByteToWideChar(CP_ACP, 0, a, -1, nullptr, 0) > cap) return 0;
+  AnsiToWide(a, buf, cap);
+  return (DWORD)wcslen(buf);
+}
+
 //--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
 
 HICON NuLoadIcon(HINSTANCE inst, const wchar_t* name) {

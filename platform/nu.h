@@ -322,3 +322,5 @@ int NuGetClassName(HWND hwnd, wchar_t* buf, int cap);
 //--- Layout file: the safety copy of a layout during a load
 /** GetTempPath: the temporary folder with its trailing backslash; 0 when it does not fit into cap characters. */
 DWORD NuGetTempPath(wchar_t* buf, int cap);
+/** GetSystemDirectory: the system folder without a trailing backslash; 0 when it does not fit into cap characters. */
+DWORD NuGetSystemDirectory(wchar_t* buf, int cap);

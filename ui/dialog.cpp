@@ -550,7 +550,7 @@ int RunDialog(HWND parent, int templ, DLGPROC proc, DlgDesc* desc) {
   int lv = DlgEnter();
   if (lv < 0) return 1;
   g_level[lv].desc = desc;
-  INT_PTR ending = NuDialogBoxParam(GetModuleHandleW(nullptr), templ, owner, proc, (LPARAM)desc);
+  INT_PTR ending = NuDialogBoxParam(NuGetModuleHandle(nullptr), templ, owner, proc, (LPARAM)desc);
   std::vector<Pending> values;
   values.swap(g_level[lv].pending);
   DlgLeave();

@@ -625,9 +625,14 @@ void PlaceHeading(HWND dlg, int control, int left, int right) {
   int tw = 0;
   if (dc) {
     HGDIOBJ old = NuSelectObject(dc, (HFONT)NuSendMessage(h, WM_GETFONT, 0, 0));
-    RECT need = {0, 0, 0, 0};
-    DrawTextW(dc, text, -1, &need, DT_CALCRECT | DT_NOPREFIX);
-    tw = need.right + 2;
+    for (const wchar_t* line = text; *line;) {
+      const wchar_t* end = wcschr(line, L'\n');
+      int n = end ? (int)(end - line) : (int)wcslen(line);
+      if (n && line[n - 1] == L'\r') n--;
+      SIZE sz = {0, 0};
+      if (n && NuGetTextExtentPoint32(dc, line, n, &sz) && (int)sz.cx + 2 > tw) tw = sz.cx + 2;
+      line = end ? end + 1 : line + wcslen(line);
+    }
     NuSelectObject(dc, old);
     NuReleaseDC(h, dc);
   }

@@ -124,7 +124,7 @@ int RegisterInfoBoxClass(HINSTANCE inst) {
 int InfoBoxOpen(const wchar_t* text, const wchar_t* title, int extra, int abortHint) {
   if (g_top >= INFOBOX_MAX_LEVELS - 1) return -1;
   if (!g_registered) {
-    g_registered = RegisterInfoBoxClass(GetModuleHandleW(nullptr)) != 0;
+    g_registered = RegisterInfoBoxClass(NuGetModuleHandle(nullptr)) != 0;
     InfoBoxHookFileProgress();
   }
   Box& b = g_box[++g_top];
@@ -159,7 +159,7 @@ int InfoBoxOpen(const wchar_t* text, const wchar_t* title, int extra, int abortH
   // The level is raised before the window exists, so that WM_CREATE finds its box.
   b.wnd = NuCreateWindowEx(0, ZORV_CLASS_INFOBOX, title ? title : L"",
                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, width, INFOBOX_HEIGHT,
-                           anchor, nullptr, GetModuleHandleW(nullptr), nullptr);
+                           anchor, nullptr, NuGetModuleHandle(nullptr), nullptr);
   if (!b.wnd) {
     g_top--;
     return -2;

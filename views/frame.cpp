@@ -270,7 +270,7 @@ void DrawLabels(HDC dc, const std::vector<FrameLabel>& labels, int frames, bool 
   for (const FrameLabel& l : labels) {
     int len = (int)wcsnlen(l.text, LABEL_TEXT_MAX);
     SIZE sz = {0, 0};
-    GetTextExtentPoint32W(dc, l.text, len, &sz);
+    NuGetTextExtentPoint32(dc, l.text, len, &sz);
     int W = std::max(sz.cx, sz.cy);
     int left = l.px + l.ox - (W - 1) / 2, top = l.py + l.oy;
     int right = left + W + 1, bottom = top + sz.cy - 1;
@@ -288,7 +288,7 @@ void DrawLabels(HDC dc, const std::vector<FrameLabel>& labels, int frames, bool 
       DeleteObject(pen);
     }
     SetTextColor(dc, l.textColour);
-    TextOutW(dc, l.px + l.ox + 2, top, l.text, len);
+    NuTextOut(dc, l.px + l.ox + 2, top, l.text, len);
   }
   if (oldFont) SelectObject(dc, oldFont);
 }
@@ -437,7 +437,7 @@ void DrawTextsPass(int w) {
     for (int i = 0; i < 4; i++) {
       const wchar_t c = t.ch[i];
       const int cx = t.px + 4 * z + 8 * z * i;
-      if (c > 32) TextOutW(dc, cx, t.py, &c, 1);
+      if (c > 32) NuTextOut(dc, cx, t.py, &c, 1);
       else if (c >= 24 && c <= 31 && s->hasGlyphs) DrawSpecialGlyphFrom(dc, cx, t.py, c, t.textColour, &s->glyphs);
     }
   }

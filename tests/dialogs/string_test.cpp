@@ -48,10 +48,13 @@ TEST(StringStyleLine, TakesOnlyValuesAStyleWordMayHold) {
 TEST(CharMap, StartedByItsPathInTheSystemFolder) {
   wchar_t sys[MAX_PATH], path[MAX_PATH + 16];
   ASSERT_GT(GetSystemDirectoryW(sys, MAX_PATH), 0u);
-  ASSERT_EQ(CharMapPath(path, MAX_PATH + 16), 0);
-  EXPECT_EQ(std::wstring(path), std::wstring(sys) + L"\\charmap.exe");
-  EXPECT_EQ(CharMapPath(path, (int)wcslen(sys) + 5), 1);
-  EXPECT_STREQ(path, L"");
+  for (int mode : {1, 0}) {  // the ANSI mode asks the system's ANSI form
+    ModeScope scope(mode);
+    ASSERT_EQ(CharMapPath(path, MAX_PATH + 16), 0) << mode;
+    EXPECT_EQ(std::wstring(path), std::wstring(sys) + L"\\charmap.exe") << mode;
+    EXPECT_EQ(CharMapPath(path, (int)wcslen(sys) + 5), 1) << mode;
+    EXPECT_STREQ(path, L"") << mode;
+  }
 }
 
 /** One store of a cell as the dialog made it. */
