@@ -88,7 +88,10 @@ zorv_build() {
   fi
   cmake -S "$here" -B "$ZORV_BUILD" -DCMAKE_TOOLCHAIN_FILE="$ZORV_TOOLCHAIN" \
         -DCMAKE_BUILD_TYPE=Release $launcher >/dev/null
-  cmake --build "$ZORV_BUILD" -j"${ZORV_JOBS:-$(nproc)}"
+  # Targets given build those alone (and what they need); none builds everything.
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$ZORV_BUILD" -j"${ZORV_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 # A display for Wine's windows: the user's, or an Xvfb of our own.
