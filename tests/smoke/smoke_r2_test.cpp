@@ -41,6 +41,9 @@ TEST(SwitchList, CountsTheMultiPartSwitchATrainStandsOn) {
   HWND list = DialogWith(p.pi.dwProcessId, 219);
   ASSERT_NE(list, nullptr) << "no switch list";
   ASSERT_TRUE(WaitFor([&] { return !FieldText(list, 208).empty(); })) << "the counts are not filled";
+  RECT rc;
+  GetClientRect(list, &rc);
+  Settled(list, 0, 0, rc.right, rc.bottom);  // the dialog drawn whole
   WriteScreenPicture(L"r2_switch_list.bmp");
   EXPECT_EQ(FieldText(list, 202), L"0");  // manual switches
   EXPECT_EQ(FieldText(list, 203), L"4");  // fixed switches: the four parts
