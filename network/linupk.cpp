@@ -403,6 +403,8 @@ int UpgradeLinCondOld(uint32_t* list, int count) {
   int i = 0;
   while (i < count) {
     LinCondParts p;
+    // The number part is found through the whole layout, chance and compare parts included: skipping
+    // them would take another part's word for the number in entries that have them.
     int size = Layout(list, count, i, &p);
     if (size < 0) return -2;
     if (p.number >= 0) {

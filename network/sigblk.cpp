@@ -521,7 +521,9 @@ int SetSigElemStatesInBox(int x1, int y1, int z1, int x2, int y2, int z2, int ty
   int changed = 0;
   for (SigElemRec* e = FirstSigElem(); e; e = e->next) {
     if (e->type != type || e->state < from || e->state > to || !InBox(e, box)) continue;
-    const CellCode c = GetNetz(e->x, e->y, e->z);
+    // The symbol really there: under a train the code the train keeps, so a train standing on the
+    // element does not leave it out of the replacement.
+    const CellCode c = GetCellCode(e->x, e->y, e->z);
     if (!(dirMask & (1u << (c & 7)))) continue;
     if (classMask) {
       if (!(classMask & (1u << GetCodeKlasse(c)))) continue;

@@ -361,6 +361,7 @@ int TriggerSigAnl(int x, int y, int z, const SigZugIn* in, int32_t logValue, int
     list = dirA ? e->listA : e->listB;
     count = dirA ? e->listACount : e->listBCount;
     if (!(e->flags & SEF_COUNTED) && n > 1) n = 1;
+    // A pass that requests nothing (n 0) leaves a pending reversal where it was instead of putting it off.
     if (count > 0 && (e->flags & SEF_DELAYED) && n > 0) {
       SigPending* p = dirA ? &e->pendA : &e->pendB;
       int32_t* pc = dirA ? &e->pendCountA : &e->pendCountB;

@@ -94,6 +94,8 @@ int SigCondSyntax(const wchar_t* text, bool quoted) {
     if (op == SIGT_CLOSE && --depth < 0) break;
     i += used;
   }
+  // A wrong character is named as such even inside parentheses, where the pass stops with a depth
+  // above 0: the user's fault is the character, not the brackets.
   if (bad) {
     ErrorBox(967, 22017);
     return 1;

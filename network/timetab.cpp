@@ -234,7 +234,8 @@ int CopyObjProps(int type, const wchar_t* name, const wchar_t* cond, const wchar
 
 int ReadObjProps(int kind, wchar_t* name, int nameSize, int propSize, wchar_t* prop, unsigned char* slots,
                  int condSize, wchar_t* cond) {
-  // Accept any typed text first, so that another type is told apart from a failed read.
+  // Accept any typed text first, so that another type is told apart from a failed read. The timetable
+  // is not emptied beforehand: a paste that fails or brings no rows leaves the user's entries as they are.
   int type = StartPaste(nullptr, 0);
   if (type < 0) return -1;
   if (type < PROPS_TP || type > PROPS_SIGANL) return -2;

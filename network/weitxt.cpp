@@ -384,7 +384,8 @@ int CountWei(int* t1, int* t2to4, int* t11, int* t12, int* t14, int* t15, int* t
     if (r->part == 0) {
       c[r->Ri3 ? WEIC_SINGLE3 : WEIC_SINGLE2]++;
     } else if (r->part == 2) {
-      switch (WeiCodeKind(GetNetzChecked(r->x, r->y, r->z))) {
+      // The symbol really there: a train standing on the switch keeps it under its marker.
+      switch (WeiCodeKind(GetCellCode(r->x, r->y, r->z))) {
         case 4: c[WEIC_MULTI4]++; break;
         case 3: c[WEIC_MULTI3]++; break;
         case 5: c[WEIC_MULTI5]++; break;

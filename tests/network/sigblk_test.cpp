@@ -323,4 +323,21 @@ TEST_F(SigBlk, Reports) {
   EXPECT_EQ(wide(b2), L"E M1\r\n@    12,   34,-1\r\nmain\r\nall\r\nevery\r\n" + rule);
 }
 
+CellCode MainUnderTrain(int, int, int, CellCode marker) { return marker == 0xBF01 ? kMain : CC_EMPTY; }
+
+// A train standing on an element's cell hides its symbol in the raster; the replacement still finds it.
+TEST_F(SigBlk, StateReplacementReachesAnElementUnderATrain) {
+  SetNetz(1, 1, 0, kMain);
+  SetNetz(2, 1, 0, kMain);
+  ASSERT_EQ(NewSigElem(1, 1, 0, 5, kMain), 0);
+  ASSERT_EQ(NewSigElem(2, 1, 0, 5, kMain), 0);
+  NetzSetZugCellHook(MainUnderTrain);
+  SetNetz(2, 1, 0, 0xBF01);
+  EXPECT_EQ(SetSigElemStatesInBox(0, 0, -4, 5, 5, 0, 1, 1, 0xFF, kMain, 0, 8, 5), 2);
+  NetzSetZugCellHook(nullptr);
+  EXPECT_EQ(FindSigElemAt(1, 1, 0)->state, 8);
+  EXPECT_EQ(FindSigElemAt(2, 1, 0)->state, 8);
+  EXPECT_EQ(GetNetz(2, 1, 0), 0xBF01);  // the train's marker stays
+}
+
 }  // namespace

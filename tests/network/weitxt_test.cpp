@@ -418,4 +418,19 @@ TEST_F(WeiTxt, SelectionTextAndReportHead) {
   EXPECT_NE(got.find(GetText(15102)), std::wstring::npos);  // a third branch
 }
 
+CellCode MultiUnderTrain(int, int, int, CellCode marker) { return marker == 0xBF02 ? 16 : CC_EMPTY; }
+
+// A train standing on a multi-part switch hides its symbol in the raster; the count still finds its class.
+TEST_F(WeiTxt, MultiPartCountedUnderATrain) {
+  FourParts(10, 10, 7);
+  NetzSetZugCellHook(MultiUnderTrain);
+  SetNetz(10, 10, 0, 0xBF02);
+  int multi3 = 0;
+  const int total = CountWei(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             &multi3, nullptr);
+  NetzSetZugCellHook(nullptr);
+  EXPECT_EQ(total, 4);
+  EXPECT_EQ(multi3, 1);
+}
+
 }  // namespace
