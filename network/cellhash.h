@@ -260,7 +260,7 @@ struct CellHash : CellBuckets<T, N, Key, Order> {
   }
   /**
    * Takes every record inside the box out of list and bucket, then puts each back in the list's order at the
-   * cell fn(r) gave it, or frees it with del when fn answers false. For stores whose walks follow the list.
+   * cell fn(r) gave it, or frees it with del when fn answers false (a cell off the raster or taken).
    */
   template <class Fn, class Del>
   void ReinsertBox(int x1, int y1, int z1, int x2, int y2, int z2, Fn fn, Del del) {

@@ -2,10 +2,14 @@
 // command to the next log point still reaches each of them. Read back from the list dialog and the cursor field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cwchar>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "files/netfile_fix.h"
 #include "network/netz.h"
 #include "objects/log.h"
 #include "smoke/smoke_layout.h"
@@ -26,6 +30,25 @@ void PutLog(int x, int y, const wchar_t* name) {
 std::vector<COLORREF> CursorField(const Program& p) {
   const RECT r = StatusFieldRect(23);
   return Settled(p.main, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// The cells (x, y) of the log points in a saved layout, in the order of its chunk "LOGP".
+std::vector<std::pair<int, int>> LogCells(const std::wstring& path) {
+  const std::vector<unsigned char> b = DecodeNetFile(path).body;
+  static const char kTag[] = "LOGP";
+  size_t i = std::search(b.begin(), b.end(), kTag, kTag + 4) - b.begin();
+  std::vector<std::pair<int, int>> cells;
+  if (i + 12 > b.size()) return cells;
+  const auto u16 = [&](size_t at) { return (int)(b[at] | b[at + 1] << 8); };
+  const int count = u16(i + 4);
+  i += 12;  // the tag, the count and the reserved word
+  for (int k = 0; k < count && i + 15 < b.size(); k++) {
+    cells.push_back({u16(i) | (int8_t)b[i + 2] << 16, u16(i + 3) | (int8_t)b[i + 5] << 16});
+    i += 7 + 8;  // the position, directions and flags
+    while (i + 1 < b.size() && u16(i) != 0) i += 2;
+    i += 2;  // the name and its end
+  }
+  return cells;
 }
 
 }  // namespace
@@ -58,6 +81,10 @@ TEST(LogPointsMoved, ListAndWalkStillReachEveryPoint) {
   SetDlgItemTextW(move, 141, L"20");
   SetDlgItemTextW(move, 142, L"+0");
   ASSERT_TRUE(Press(move, IDOK));
+  // The move's question, answered Yes, and no box after it.
+  HWND ask = DialogWith(pid, IDYES);
+  ASSERT_NE(ask, nullptr) << "no question before the move";
+  ASSERT_TRUE(Press(ask, IDYES));
   std::vector<std::wstring> boxes;
   CommandAnsweringBoxes(pid, p.main, -1, &boxes);
   for (const std::wstring& c : boxes) ADD_FAILURE() << "a box after the move: " << Narrow(c);
@@ -83,4 +110,8 @@ TEST(LogPointsMoved, ListAndWalkStillReachEveryPoint) {
   EXPECT_NE(seen[1], seen[2]);
   EXPECT_NE(seen[0], seen[2]) << "the walk goes round two of the three points";
   EXPECT_EQ(seen[3], seen[0]) << "the walk does not come back to its first point";
+
+  // Saved, the points stand where the move put them, in position order.
+  FileThroughTheMenu(pid, p.main, 259, L"moved.nt3");
+  EXPECT_EQ(LogCells(p.dir + L"moved.nt3"), (std::vector<std::pair<int, int>>{{5, 10}, {1, 21}, {1, 25}}));
 }
