@@ -258,6 +258,34 @@ struct CellHash : CellBuckets<T, N, Key, Order> {
       BucketAdd(r);
     }
   }
+  /**
+   * Takes every record inside the box out of list and bucket, then puts each back in the list's order at the
+   * cell fn(r) gave it, or frees it with del when fn answers false (a cell off the raster or taken).
+   */
+  template <class Fn, class Del>
+  void ReinsertBox(int x1, int y1, int z1, int x2, int y2, int z2, Fn fn, Del del) {
+    T* taken = nullptr;
+    for (T* r = head; r;) {
+      T* n = r->next;
+      if (InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) {
+        Unlink(r);
+        r->next = taken;
+        taken = r;
+      }
+      r = n;
+    }
+    while (taken) {
+      T* r = taken;
+      taken = r->next;
+      r->next = nullptr;
+      if (!fn(r)) {
+        del(r);
+        continue;
+      }
+      // Records coming in order go behind the last one without a walk.
+      LinkAfter(r, OrderedSpot(r, tail && !Order::Before(r, tail) ? tail : nullptr));
+    }
+  }
   /** The block move: every record inside the box shifted by the offset. */
   void MoveBox(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz) {
     RemapBox(x1, y1, z1, x2, y2, z2, [=](T* r) {

@@ -89,13 +89,6 @@ void EditAll(Fn fn) {
   }
 }
 
-void TraceLine(int trace, int level, const wchar_t* fmt, int a, int b = 0, int c = 0, int d = 0, int e = 0) {
-  if (trace < level) return;
-  wchar_t buf[120];
-  swprintf(buf, 120, fmt, a, b, c, d, e);
-  Trace(buf);
-}
-
 }  // namespace
 
 //--- Protocol steps
@@ -308,12 +301,12 @@ int CheckDwxRecords(int* rec) { return gStore.CheckAll(DWX_MAX, CheckDwxSaved, r
 
 int LoadDwx(uint16_t fv, int trace) {
   if (fv < NV_DWX_CHUNK) return 0;  // Dwx points were Tp records then: the Tp chunk makes them
-  TraceLine(trace, 1, L"LoadDwx fv=%xh", fv);
+  TraceAt(trace, 1, L"LoadDwx fv=%xh", (unsigned)fv);
   DwxClear();
   uint32_t count;
   int rc = ReadDwxHead(fv, &count);
   if (rc) return rc;
-  TraceLine(trace, 1, L"anzahl=%d", (int)count);
+  TraceAt(trace, 1, L"anzahl=%d", (int)count);
   static uint32_t items[LINCOND_MAX];
   for (uint32_t k = 0; k < count; k++) {
     int x, y, z;
@@ -339,7 +332,7 @@ int LoadDwx(uint16_t fv, int trace) {
     len = UpgradeFileLinCond(fv, items, len);
     if (len < 0) return 4;
     if ((rc = CheckStoredLinCond(items, (size_t)len))) return rc;
-    TraceLine(trace, 2, L"x=%5d y=%5d z=%2d b=%d", x, y, z, (int)value);
+    TraceAt(trace, 2, L"n=\"%16ls\" x=%5d y=%5d z=%2d b=%d", name, x, y, z, (int)value);
     if (DwxCreate(x, y, z, (int32_t)value, mask, name) || DwxSetItems(x, y, z, items, len)) return 4;
   }
   return 0;

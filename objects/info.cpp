@@ -90,30 +90,18 @@ int StoreText(int x, int y, int z, const wchar_t* text, int32_t len) {
 // Takes every text inside the box out, maps it with move (false: drop it) and puts it back in order.
 template <class Map>
 void Remap(int x1, int y1, int z1, int x2, int y2, int z2, Map move) {
-  InfoRec* taken = nullptr;
-  for (InfoRec* r = gStore.head; r;) {
-    InfoRec* nx = r->next;
-    if (InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) {
-      Unlink(r);
-      r->next = taken;
-      taken = r;
-    }
-    r = nx;
-  }
-  while (taken) {
-    InfoRec* r = taken;
-    taken = r->next;
-    int x = r->x, y = r->y, z = r->z;
-    if (move(&x, &y, &z) && x >= 0 && x <= NETZ_XY_MAX && y >= 0 && y <= NETZ_XY_MAX && !Find(x, y, z)) {
-      r->x = x;
-      r->y = y;
-      r->z = z;
-      Insert(r);
-    } else {
-      MemFree(r);
-    }
-    SetModified();
-  }
+  gStore.ReinsertBox(x1, y1, z1, x2, y2, z2,
+                     [&](InfoRec* r) {
+                       SetModified();
+                       int x = r->x, y = r->y, z = r->z;
+                       if (!move(&x, &y, &z) || x < 0 || x > NETZ_XY_MAX || y < 0 || y > NETZ_XY_MAX || Find(x, y, z))
+                         return false;
+                       r->x = x;
+                       r->y = y;
+                       r->z = z;
+                       return true;
+                     },
+                     [](InfoRec* r) { MemFree(r); });
 }
 
 }  // namespace

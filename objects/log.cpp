@@ -34,7 +34,7 @@ namespace {
 
 const uint32_t kTag = ChunkTag('L', 'O', 'G', 'P');
 const uint32_t kCondFlags = LOGF_SELECT | LOGF_EXEMPT;
-CellHash<LogRec, 32, CellKeyX, CellPosOrder> gStore;  // in position order until a block move
+CellHash<LogRec, 32, CellKeyX, CellPosOrder> gStore;  // in position order
 
 uint32_t gOpt = LOGO_POINTS | LOGO_EVENTS;
 uint32_t gSep = L',';
@@ -154,7 +154,7 @@ int GetLogExtent(int* minX, int* minY, int* minZ, int* maxZ, int* maxY, int* max
   for (const LogRec* r = gStore.head->next; r; r = r->next) {
     if (r->x < a) a = r->x;
     if (r->x > d) d = r->x;
-    if (r->y < b) b = r->y;  // a block move leaves the list order as it was
+    if (r->y < b) b = r->y;
     if (r->y > e) e = r->y;
     if (r->z < c) c = r->z;
     if (r->z > f) f = r->z;
@@ -389,13 +389,18 @@ int ImportLog(int dx, int dy, int dz) {
 
 namespace {
 
-// Applies map to every point inside the box; the point changes its bucket in order, the list stays as it was.
+// Applies map to every point inside the box and puts it back in position order, into the list as into its
+// bucket: the walk to the next log point follows the list, and a moved point left at its old place in the
+// list would hide the points it passed from that walk.
 template <class Map>
 void Remap(int x1, int y1, int z1, int x2, int y2, int z2, Map map) {
-  gStore.RemapBox(x1, y1, z1, x2, y2, z2, [&](LogRec* r) {
-    map(r);
-    SetModified();
-  });
+  gStore.ReinsertBox(x1, y1, z1, x2, y2, z2,
+                     [&](LogRec* r) {
+                       map(r);
+                       SetModified();
+                       return true;
+                     },
+                     FreeRec);
 }
 
 }  // namespace

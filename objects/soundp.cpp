@@ -65,30 +65,17 @@ bool OnRaster(int64_t x, int64_t y, int64_t z) {
 /** Takes the points in the box out and puts each back where move says; a point that cannot go is freed. */
 template <class Map>
 void Remap(int x1, int y1, int z1, int x2, int y2, int z2, Map move) {
-  SoundPRec* taken = nullptr;
-  for (SoundPRec* r = gStore.head; r;) {
-    SoundPRec* nx = r->next;
-    if (InBox3D(r->x, r->y, r->z, x1, y1, z1, x2, y2, z2)) {
-      Unlink(r);
-      r->next = taken;
-      taken = r;
-    }
-    r = nx;
-  }
-  while (taken) {
-    SoundPRec* r = taken;
-    taken = r->next;
-    int64_t x = r->x, y = r->y, z = r->z;
-    if (move(&x, &y, &z) && OnRaster(x, y, z) && !Find((int)x, (int)y, (int)z)) {
-      r->x = (int32_t)x;
-      r->y = (int32_t)y;
-      r->z = (int32_t)z;
-      Insert(r);
-    } else {
-      FreeRec(r);
-    }
-    SetModified();
-  }
+  gStore.ReinsertBox(x1, y1, z1, x2, y2, z2,
+                     [&](SoundPRec* r) {
+                       SetModified();
+                       int64_t x = r->x, y = r->y, z = r->z;
+                       if (!move(&x, &y, &z) || !OnRaster(x, y, z) || Find((int)x, (int)y, (int)z)) return false;
+                       r->x = (int32_t)x;
+                       r->y = (int32_t)y;
+                       r->z = (int32_t)z;
+                       return true;
+                     },
+                     FreeRec);
 }
 
 }  // namespace

@@ -94,14 +94,15 @@ void InsertByName(TpRec* t) {
   gTps.insert(gTps.begin() + (long)i, t);
 }
 
-// Reset times: every day when no day is set; 24:00:00 becomes 00:00:00. 0, or 6 for a bad time.
+// Reset times: every day when no day is set; hour 24 with minute 0 becomes hour 0. 0, or 6 for a bad time.
 int NormResetTimes(WeekTime* r) {
   for (int i = 0; i < 6; i++) {
     if (!r[i]) continue;
     uint32_t d = r[i] >> 24, h = (r[i] >> 16) & 0xFF, m = (r[i] >> 8) & 0xFF, s = r[i] & 0xFF;
     if ((d & 127) == 0) d = 127;
-    if (h == 24 && m == 0 && s == 0) h = 0;
-    else if (h >= 24 || m >= 60 || s >= 60) return 6;
+    if (h == 24 && m == 0) h = 0;
+    // Midnight's second is still checked: 24:00:60 is no time either.
+    if (h >= 24 || m >= 60 || s >= 60) return 6;
     r[i] = d << 24 | h << 16 | m << 8 | s;
   }
   return 0;
@@ -151,7 +152,8 @@ int SetTp(int x, int y, int z, const TpStore& s, int* outNr) {
   TpRec* p = FindTpAtPos(x, y, z, &idx);
   if (t && t->count >= TP_POS_MAX && p != t) return 15;
   if (t && p == t) {
-    // Stored again at one of its own cells: updated in place, keeping number, condition and schedule.
+    // Stored again at one of its own cells: updated in place, keeping number, condition and schedule, also
+    // for a single position (a new record would lose them for a caller that sets no condition afterwards).
     SetTpData(t, s);
     SetPosData(t->pos[idx], s);
     t->pos[idx].order = s.order < 0 ? -s.order : s.order;

@@ -7,6 +7,8 @@
 #include "network/netz.h"
 #include "network/netz_io.h"
 #include "objects/dwx.h"
+#include "platform/trace.h"
+#include "support/test_util.h"
 
 namespace {
 
@@ -131,6 +133,22 @@ TEST_F(DwxTest, DamagedChunksRefused) {
   for (const auto& c : cases) EXPECT_EQ(ReadWith(c.bytes, [] { return LoadDwx(0x3862, 0); }), c.want);
   EXPECT_EQ(GetDwxAnz(), 1);
   EXPECT_EQ(ReadWith(Bytes(), [] { return LoadDwx(0x3700, 0); }), 0);  // no chunk in files this old
+}
+
+// The load writes its version and count from trace level 1 and every point with its name from level 2.
+TEST_F(DwxTest, LoadTracesPointsWithTheirNames) {
+  ASSERT_EQ(DwxCreate(12, 5, -1, 7, 0x1, L"Nord"), 0);
+  const Bytes saved = WriteWith(SaveDwx);
+  for (int level = 0; level <= 2; level++) {
+    ASSERT_EQ(Trace(nullptr), 0);
+    ASSERT_EQ(ReadWith(saved, [level] { return LoadDwx(0x3862, level); }), 0);
+    const std::vector<unsigned char> raw = ReadFileBytes(ProgramDir() + TRACE_FILE_NAME);
+    std::wstring text;
+    for (size_t i = 2; i + 1 < raw.size(); i += 2) text += (wchar_t)(raw[i] | raw[i + 1] << 8);
+    const auto has = [&](const std::wstring& line) { return text.find(line + L"\r\n") != std::wstring::npos; };
+    EXPECT_EQ(has(L"LoadDwx fv=3862h") && has(L"anzahl=1"), level >= 1) << level;
+    EXPECT_EQ(has(L"n=\"            Nord\" x=   12 y=    5 z=-1 b=7"), level >= 2) << level;
+  }
 }
 
 }  // namespace

@@ -473,3 +473,27 @@ TEST_F(LogTest, OldConditionFormsAreBroughtOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a block move the walk still meets every point in position order: a point moved past others takes its
+// place among them, so that the command that steps to the next log point reaches them all.
+TEST_F(LogTest, WalkAfterBlockMove) {
+  ASSERT_EQ(Put(5, 10, 0, L"a", 0), 0);
+  ASSERT_EQ(Put(1, 1, 0, L"b", 0), 0);
+  ASSERT_EQ(Put(1, 5, 0, L"c", 0), 0);
+  MoveLogBlock(0, 0, -4, 2, 6, 0, 0, 20, 0);  // b and c past a: (1, 21) and (1, 25)
+  const int want[4][2] = {{5, 10}, {1, 21}, {1, 25}, {5, 10}};
+  int x = -1, y = 0, z = 0;
+  for (const auto& w : want) {
+    ASSERT_EQ(NextLogPunkt(&x, &y, &z, 1), 1);
+    EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({w[0], w[1]}));
+  }
+  ASSERT_NE(FindLog(1, 21, 0), nullptr);
+  EXPECT_EQ(FindLog(1, 1, 0), nullptr);
+  int a, b, c, d, e, f;
+  ASSERT_EQ(GetLogExtent(&a, &b, &c, &d, &e, &f), 0);
+  EXPECT_EQ(std::vector<int>({a, b, e, f}), std::vector<int>({1, 10, 25, 5}));
+}
+
+}  // namespace

@@ -554,4 +554,26 @@ TEST_F(TpTest, LineHooks) {
   EXPECT_EQ(std::vector<int>(left, left + 2), (std::vector<int>{0, 1}));
 }
 
+// Hour 24 with minute 0 is midnight of the same day, whatever its second; any other time past 23:59:59 is bad.
+TEST_F(TpTest, ResetTimeHour24) {
+  const struct {
+    WeekTime reset;
+    int rc;
+    WeekTime stored;
+  } cases[] = {
+      {0x0218001E, 0, 0x0200001E},  // day 2 at 24:00:30: 00:00:30
+      {0x0018003C, 6, 0},           // 24:00:60
+      {0x00180100, 6, 0},           // 24:01:00
+  };
+  for (const auto& c : cases) {
+    TpClear();
+    TpDat d = Dat(L"T");
+    d.reset[0] = c.reset;
+    EXPECT_EQ(SetTpDat(10, 100, 0, &d), c.rc) << std::hex << c.reset;
+    if (c.rc == 0) {
+      EXPECT_EQ(d.reset[0], c.stored) << std::hex << c.reset;
+    }
+  }
+}
+
 }  // namespace
