@@ -417,7 +417,8 @@ int MakeSymGrafikName(uint32_t code, int state, int block, int alternative, int 
       layoutFile = f, get = gHooks.getUserElem;
       swprintf(base, 64, L"%02d-%02d%lc", index, variant, letter);
     } else {
-      const wchar_t cls = code >= 0x2000 ? L'b' : code >= 0x1C00 ? L'h' : code >= 0x1000 ? L't' : L's';
+      static const wchar_t kClassLetter[4] = {L's', L't', L'h', L'b'};
+      const wchar_t cls = kClassLetter[GetCodeKlasse(code)];
       const int type = SigElemType((CellCode)code);
       if (type == 0 || type == 10) letter = L'a';
       swprintf(base, 64, L"%lc%03u-%03d%lc", cls, code & CC_KIND_MASK, state, letter);

@@ -424,9 +424,11 @@ int SplitZug(ZugRec* t, uint32_t action, uint32_t newLine, int fromCommand, int 
   }
   if (CheckZugPlaced(t)) return 6;
   if (action & RA_TURN_FIRST) TurnZug(t, 1, (int)(action & RA_KEEP_ORDER));
+  // A parked train stands until it is coupled: the cells it reserved go back, else they stay blocked.
   ReleaseAhead(t);
   LeaveRunning(t);
   UnlinkZugState(t);
+  // The train stays the same record, so a view that follows it keeps it: its follow bits stay.
   t->flags &= ~kPartClear | ZF_FOLLOWED | ZF_MANUAL;
   t->flags |= ZF_COUPLE_WAIT;
   t->queueTime = parkWait > 0 ? (uint32_t)parkWait : 0;
@@ -510,6 +512,8 @@ int CoupleZug(ZugRec* parked, ZugRec* arriving, int headToHead) {
 
   ZugRec* base = parked->number <= arriving->number ? parked : arriving;
   CopyFixed(j, base);
+  // The joint train is a new record: the queue bits of either train would file it in a queue it is not in,
+  // and a reservation bit would claim cells it never reserved; following is set again below.
   j->flags = base->flags & ~(ZF_REVERSED | ZF_COUPLE_WAIT | ZF_BLOCKED | ZF_RESERVED | ZF_FOLLOWED | ZF_MANUAL |
                              ZF_TIMED_WAIT | ZF_SOUND_WAIT | ZF_DWELL | ZF_STANDING);
   j->note = base->note;

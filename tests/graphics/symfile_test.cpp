@@ -362,3 +362,25 @@ TEST_F(SymFile, UserElemFilesSameCodesEitherWay) {
 }
 
 }  // namespace
+
+// The class letter of an element symbol's file name follows the code's class, and the name read back lands
+// in the slot of the code it was made for; codes 0x1800..0x1BFF are class 0 like the kind alone.
+TEST_F(SymFile, ElementNameLetterFollowsTheCodeClass) {
+  static const struct {
+    uint32_t code;
+    const wchar_t* name;
+  } kCases[] = {
+      {100, L"s100-000a.gz1"},          {0x0600 + 100, L"s100-000a.gz1"}, {0x1000 + 100, L"t100-000a.gz1"},
+      {0x17FF, L"t511-000a.gz1"},       {0x1800 + 100, L"s100-000a.gz1"}, {0x1BFF, L"s511-000a.gz1"},
+      {0x1C00 + 100, L"h100-000a.gz1"}, {0x2000 + 100, L"b100-000a.gz1"}, {0x3000 + 100, L"b100-000a.gz1"},
+  };
+  for (const auto& c : kCases) {
+    wchar_t name[FILE_PATH_MAX];
+    EXPECT_EQ(MakeSymGrafikName(c.code, 0, 1, 0, 1, name, 0), 0) << c.code;
+    EXPECT_STREQ(name, c.name) << c.code;
+    int alt, zoom, variant, block, state;
+    uint32_t back = 0;
+    ASSERT_EQ(ParseSymGrafikName(name, 0, 0, &alt, &zoom, &variant, &block, &state, &back, 0), 0) << c.code;
+    EXPECT_EQ(SymCodeToIndex(back, 0), SymCodeToIndex(c.code, 0)) << c.code;
+  }
+}
