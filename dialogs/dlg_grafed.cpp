@@ -287,12 +287,22 @@ void SymChanged(HWND window, uint32_t oldFlags, uint32_t oldStyle, int oldW) {
   Modified(window);
 }
 
+/** The length text of static 190: the length in pixels of the zoom being edited, and in millimetres. */
+void MakeLengthText() {
+  const GrafEditState& g = G();
+  const wchar_t* label = GetText(13753);
+  swprintf(gLengthText, 160, L"%ls = %d (= %d mm)", label ? label : L"", g.length / Step(), g.length * 467 / 4);
+}
+
 void ToggleZoom(HWND window) {
   GrafEditState& g = G();
   if (g.fzgZoom != 1 && g.fzgZoom != 2) return;
   g.fzgZoom = 3 - g.fzgZoom;
   g.halfPixel = 8 / g.fzgZoom;
   SetEditTitle(window);
+  // The same grid is now counted in pixels of the other zoom: the length too, not only the sizes.
+  MakeLengthText();
+  SetText(window, 190, gLengthText);
   RedrawAll(window);
   SetEditSizeTexts(window);
 }
@@ -943,8 +953,7 @@ void EditFzgGrafik(uint32_t vehicleId, int zoom) {
       desc(13002);
   }
   EditModified(nullptr, 2);
-  const wchar_t* label = GetText(13753);
-  swprintf(gLengthText, 160, L"%ls = %d (= %d mm)", label ? label : L"", g.length / Step(), g.length * 467 / 4);
+  MakeLengthText();
   EditorLoop(kTemplFzg, 595, [&] { return SaveEditFzg(vehicleId, g.fzgZoom); });
   EditModified(nullptr, 2);
   FreeEditUndo(nullptr);

@@ -683,4 +683,27 @@ TEST_F(GrafEd, RealSymbolDialogSavesAndReloads) {
   EXPECT_EQ(gBoxes, std::vector<int>{593});  // undo leaves the flag: the question comes
 }
 
+// The F11 zoom toggle edits the same grid at the other zoom: the length static, like the size texts, then
+// counts pixels of the zoom now edited (a length of 40 zoom-1 pixels is 80 at zoom 2, 40 at zoom 1).
+TEST_F(GrafEd, ZoomToggleRenewsTheLengthText) {
+  LoadVehicle(40, 0);
+  SetOptDlgRunner(WndRunner);
+  GrafEdit.fzgZoom = 2;
+  const std::wstring label = GetText(13753);
+  bool ran = false;
+  gWndScript = [&](HWND dlg) {
+    ran = true;
+    EXPECT_EQ(ItemText(dlg, 190), label + L" = 80 (= 18680 mm)");
+    for (const wchar_t* want : {L" = 40 (= 18680 mm)", L" = 80 (= 18680 mm)"}) {
+      Keys({VK_F11});
+      SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 100));
+      Keys({});
+      EXPECT_EQ(ItemText(dlg, 190), label + want) << "zoom " << GrafEdit.fzgZoom;
+    }
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), 0);
+  };
+  EditFzgGrafik(kVeh, 2);
+  EXPECT_TRUE(ran);
+}
+
 }  // namespace
