@@ -40,6 +40,8 @@ int MakeDataRow(wchar_t* row, int width, const wchar_t* label, int index, int ha
   const int labelLen = (int)wcslen(label);
   if (width < 5 + labelLen) return 1;
   int p = 0;
+  // The three data words are kept one above their values (index + 1; flag 2 with a file, 1 without; 1 for
+  // the closing 0): a 0 inside the row would end it for the list box, which holds the rows as strings.
   row[p++] = kHilite;
   row[p++] = (wchar_t)(index + 1);
   row[p++] = (wchar_t)(hasFile ? 2 : 1);

@@ -376,7 +376,8 @@ void ResetForLoad(int trace) {
   for (int i = 0; i < POSMARK_COUNT; i++) SetPosMark(i, 32768, 32768, 0, L"", 0);
   T(trace, L"NEW");
   ModClearForLoad();
-  // The autosave countdown restarts here once the autosave interval is an option of its own.
+  // The autosave countdown restarts only once the load succeeded (the open command does it): a refused
+  // load leaves the layout in hand, and its countdown, as they were.
   T(trace, L"NEW OK");
 }
 
@@ -582,7 +583,7 @@ int AfterLoad(const wchar_t* name, uint16_t fv, int trace, int* warnings) {
   ZugCellInfoAll();
   // A background that cannot be read is reported and left out; the layout loads all the same.
   const int hgr = LoadHgrBitmap();
-  Tn(trace, L"LoadHgrBitmap=%d", hgr);
+  Tn(trace, L"HgrBmp=%d", hgr);
   const int sets = LoadGrafikFzgSaetze(fv);
   Tn(trace, L"UpdFzgGfx=%d", sets);
   if (sets == 3) return 13;

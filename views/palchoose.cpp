@@ -264,9 +264,12 @@ int ListPaletteCodes(uint32_t* out, int max) {
         if (code == CC_EMPTY) continue;
         const uint32_t v = uint32_t(KindDefaultVariant(code)) << 16;
         const bool pair = (code >= 0xC600 && code <= 0xFFFF) || (code >= 0x3200 && code <= 0x3907);
+        // The list ends where the next code no longer fits whole: a later, shorter one never
+        // takes the place of a pair left out.
+        if (n + (pair ? 2 : 1) > max) return n;
         if (!pair) {
-          if (n < max) out[n++] = v | code;
-        } else if (n + 2 <= max) {
+          out[n++] = v | code;
+        } else {
           out[n++] = v | (code & ~1u);
           out[n++] = v | code | 1;
         }

@@ -19,6 +19,7 @@
 #include "views/testwin.h"
 #include "views/viewrec.h"
 #include "support/boxprobe.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -1032,5 +1033,25 @@ TEST_F(NetFile, OldFilesSpanningTheRasterConvertByTheirCells) {
     if (fv >= 0x3752) {
       EXPECT_NE(GetNetz(10, 5, -1), CC_EMPTY);  // the tunnel rebuilt below ground
     }
+  }
+}
+
+// With tracing on, every step after the chunks writes its own label, in the order the steps run.
+TEST_F(NetFile, TraceLabelsTheStepsAfterTheChunksInOrder) {
+  ASSERT_EQ(SaveAs(L"traced.nt3"), 0);
+  NewLayout();
+  Trace(nullptr);
+  ASSERT_EQ(DoLoadNetFile(L"traced.nt3", 1, nullptr, nullptr), 0);
+  const std::vector<unsigned char> raw = ReadFileBytes(ProgramDir() + TRACE_FILE_NAME);
+  std::wstring text;
+  for (size_t i = 2; i + 1 < raw.size(); i += 2) text += (wchar_t)(raw[i] | raw[i + 1] << 8);
+  const wchar_t* const kLabels[] = {L"EXT",        L"ZvaktD",      L"ZSigStrg",      L"HgrBmp=",
+                                    L"UpdFzgGfx=", L"UpdFzgEig=",  L"UpdFzgSnd",     L"KorrZugVAdr",
+                                    L"KorrZugResStr", L"StoreFN",  L"LoadAni",       L"DLNF fzgers=0"};
+  size_t at = 0;
+  for (const wchar_t* label : kLabels) {
+    const size_t found = text.find(std::wstring(L"\n") + label, at);
+    EXPECT_NE(found, std::wstring::npos) << std::string(label, label + wcslen(label));
+    if (found != std::wstring::npos) at = found + 1;
   }
 }

@@ -254,4 +254,26 @@ TEST_F(PalChoose, TheSelectionKeepsItsRowThroughAStyleThatListsOtherRows) {
   EXPECT_EQ(want, atReopen);
 }
 
+// A list with room for one entry only where a pair comes ends there: no later single code fills the place.
+TEST_F(PalChoose, PaletteCodesEndWhereAPairNoLongerFits) {
+  std::vector<uint32_t> all(PALLIST_UNITS);
+  const int n = ListPaletteCodes(all.data(), int(all.size()));
+  auto isPair = [](uint32_t code) { return code >= 0xC600 || (code >= 0x3200 && code <= 0x3907); };
+  int pairAt = -1;
+  for (int i = 1; i + 1 < n && pairAt < 0; i++) {
+    if (!isPair(all[i] & 0xFFFF) || (all[i] & 1)) continue;
+    for (int j = i + 2; j < n; j++)
+      if (!isPair(all[j] & 0xFFFF)) {
+        pairAt = i;
+        break;
+      }
+  }
+  ASSERT_GT(pairAt, 0) << "the palette holds a pair with a single code after it";
+  std::vector<uint32_t> part(pairAt + 1, 0xDEADBEEF);
+  EXPECT_EQ(pairAt, ListPaletteCodes(part.data(), pairAt + 1));
+  EXPECT_EQ(std::vector<uint32_t>(all.begin(), all.begin() + pairAt), std::vector<uint32_t>(part.begin(), part.end() - 1));
+  EXPECT_EQ(0xDEADBEEFu, part[pairAt]);
+}
+
+
 }  // namespace
