@@ -1,0 +1,90 @@
+// In the started program: the alarm dialog refuses a count below 0 with a message whose number is its own, so
+// that the box's Help opens the alarm's page and not the stop dialog's; the new-line dialog's name fields take a
+// 12-character name between double quotes whole. Read back from the screen.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/text.h"
+#include "smoke/smoke_program.h"
+#include "smoke/smoke_win.h"
+#include "support/test_util.h"
+
+namespace {
+
+/** The texts of a window's children, one after the other. */
+std::wstring ChildTexts(HWND hwnd) {
+  std::wstring all;
+  EnumChildWindows(
+      hwnd,
+      [](HWND child, LPARAM lp) {
+        wchar_t buf[512] = L"";
+        GetWindowTextW(child, buf, 512);
+        *reinterpret_cast<std::wstring*>(lp) += std::wstring(buf) + L"\n";
+        return TRUE;
+      },
+      (LPARAM)&all);
+  return all;
+}
+
+}  // namespace
+
+TEST(AlarmCount, ARefusedCountShowsAMessageNumberOfItsOwn) {
+  Folder(L"r8_alarm\\");
+  Program p(L"r8_alarm\\", L"/Q /STOP");
+  ASSERT_TRUE(p.Ok());
+  const DWORD pid = p.pi.dwProcessId;
+  // Simulation, Alarm: 6:15 every day, to pass -1 times.
+  HWND dlg = DialogOf(pid, p.main, 387);
+  ASSERT_TRUE(dlg && GetDlgItem(dlg, 143)) << "no alarm dialog";
+  SetDlgItemTextW(dlg, 140, L"6");
+  SetDlgItemTextW(dlg, 141, L"15");
+  SetDlgItemTextW(dlg, 142, L"");
+  SetDlgItemTextW(dlg, 143, L"-1");
+  ASSERT_TRUE(Press(dlg, IDOK));
+
+  HWND box = FindWindowOf(pid, L"#32770", kWaitMs, true);
+  ASSERT_NE(box, nullptr) << "no message for the count";
+  ASSERT_TRUE(WaitAnswering(box));
+  WriteScreenPicture(L"r8_alarm_count_message.bmp");
+  EXPECT_TRUE(CaptionEndsWith(box, L"366")) << Narrow(Caption(box));
+  EXPECT_NE(ChildTexts(box).find(GetText(18487)), std::wstring::npos) << Narrow(ChildTexts(box));
+  ASSERT_TRUE(Press(box, IDOK));
+
+  // The dialog comes again with the count as typed; Cancel leaves the alarm as it was (none).
+  dlg = DialogWith(pid, 143);
+  ASSERT_NE(dlg, nullptr) << "the alarm dialog does not come again";
+  wchar_t count[16] = L"";
+  SendDlgItemMessageW(dlg, 143, WM_GETTEXT, 16, (LPARAM)count);
+  EXPECT_STREQ(count, L"-1");
+  ASSERT_TRUE(Press(dlg, IDCANCEL));
+}
+
+// Lines, New: the field "insert after" takes the 14 characters of a 12-character name between double quotes.
+TEST(LineNameFields, TakeAQuotedFullLengthName) {
+  Folder(L"r8_lines\\");
+  Program p(L"r8_lines\\", L"/Q /STOP");
+  ASSERT_TRUE(p.Ok());
+  const DWORD pid = p.pi.dwProcessId;
+  HWND list = DialogOf(pid, p.main, 305);
+  ASSERT_TRUE(list && GetDlgItem(list, 590)) << "no line list";
+  ASSERT_TRUE(Press(list, 123));
+  HWND neu = DialogWith(pid, 142);
+  ASSERT_NE(neu, nullptr) << "no new-line dialog";
+  const std::wstring quoted = L"\"ABCDEFGHIJKL\"";
+  HWND after = GetDlgItem(neu, 141);
+  SetWindowTextW(after, L"");
+  for (wchar_t c : quoted) SendMessageW(after, WM_CHAR, c, 1);
+  wchar_t back[32] = L"";
+  SendMessageW(after, WM_GETTEXT, 32, (LPARAM)back);  // a control of another program answers only the message
+  StillPicture(neu);  // drawn whole before the picture is taken
+  WriteScreenPicture(L"r8_new_line_quoted_name.bmp");
+  EXPECT_EQ(std::wstring(back), quoted);
+  ASSERT_TRUE(Press(neu, IDCANCEL));
+  list = DialogWith(pid, 590);
+  ASSERT_NE(list, nullptr) << "the line list does not come again";
+  ASSERT_TRUE(Press(list, 8));
+}
+
