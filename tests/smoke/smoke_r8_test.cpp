@@ -29,16 +29,30 @@ std::wstring ChildTexts(HWND hwnd) {
   return all;
 }
 
+const wchar_t* Fresh(const wchar_t* folder) {
+  Folder(folder);
+  return folder;
+}
+
+/** The demo standing still, in a fresh folder of its own. */
+struct Demo : Program {
+  explicit Demo(const wchar_t* folder) : Program(Fresh(folder), L"/Q /STOP") {}
+  /** The dialog a menu command opens, once it answers, when it holds control; 0 otherwise. */
+  HWND Dialog(int command, int control) const {
+    HWND dlg = DialogOf(pi.dwProcessId, main, command);
+    return dlg && GetDlgItem(dlg, control) ? dlg : nullptr;
+  }
+};
+
 }  // namespace
 
 TEST(AlarmCount, ARefusedCountShowsAMessageNumberOfItsOwn) {
-  Folder(L"r8_alarm\\");
-  Program p(L"r8_alarm\\", L"/Q /STOP");
+  Demo p(L"r8_alarm\\");
   ASSERT_TRUE(p.Ok());
   const DWORD pid = p.pi.dwProcessId;
   // Simulation, Alarm: 6:15 every day, to pass -1 times.
-  HWND dlg = DialogOf(pid, p.main, 387);
-  ASSERT_TRUE(dlg && GetDlgItem(dlg, 143)) << "no alarm dialog";
+  HWND dlg = p.Dialog(387, 143);
+  ASSERT_NE(dlg, nullptr) << "no alarm dialog";
   SetDlgItemTextW(dlg, 140, L"6");
   SetDlgItemTextW(dlg, 141, L"15");
   SetDlgItemTextW(dlg, 142, L"");
@@ -64,12 +78,11 @@ TEST(AlarmCount, ARefusedCountShowsAMessageNumberOfItsOwn) {
 
 // Lines, New: the field "insert after" takes the 14 characters of a 12-character name between double quotes.
 TEST(LineNameFields, TakeAQuotedFullLengthName) {
-  Folder(L"r8_lines\\");
-  Program p(L"r8_lines\\", L"/Q /STOP");
+  Demo p(L"r8_lines\\");
   ASSERT_TRUE(p.Ok());
   const DWORD pid = p.pi.dwProcessId;
-  HWND list = DialogOf(pid, p.main, 305);
-  ASSERT_TRUE(list && GetDlgItem(list, 590)) << "no line list";
+  HWND list = p.Dialog(305, 590);
+  ASSERT_NE(list, nullptr) << "no line list";
   ASSERT_TRUE(Press(list, 123));
   HWND neu = DialogWith(pid, 142);
   ASSERT_NE(neu, nullptr) << "no new-line dialog";
