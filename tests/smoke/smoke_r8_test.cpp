@@ -34,25 +34,25 @@ const wchar_t* Fresh(const wchar_t* folder) {
   return folder;
 }
 
-/** The demo standing still, in a fresh folder of its own. */
-struct Demo : Program {
-  explicit Demo(const wchar_t* folder) : Program(Fresh(folder), L"/Q /STOP") {}
-  /** The dialog a menu command opens, once it answers, when it holds control; 0 otherwise. */
-  HWND Dialog(int command, int control) const {
-    HWND dlg = DialogOf(pi.dwProcessId, main, command);
-    return dlg && GetDlgItem(dlg, control) ? dlg : nullptr;
+/**
+ * The demo standing still, in a fresh folder of its own, with the dialog that a menu command opened in it once it
+ * answers (0 when none holding control came).
+ */
+struct DemoDialog : Program {
+  HWND dlg = nullptr;
+  DemoDialog(const wchar_t* folder, int command, int control) : Program(Fresh(folder), L"/Q /STOP") {
+    if (Ok()) dlg = DialogOf(pi.dwProcessId, main, command);
+    if (dlg && !GetDlgItem(dlg, control)) dlg = nullptr;
   }
 };
 
 }  // namespace
 
 TEST(AlarmCount, ARefusedCountShowsAMessageNumberOfItsOwn) {
-  Demo p(L"r8_alarm\\");
-  ASSERT_TRUE(p.Ok());
-  const DWORD pid = p.pi.dwProcessId;
-  // Simulation, Alarm: 6:15 every day, to pass -1 times.
-  HWND dlg = p.Dialog(387, 143);
+  DemoDialog p(L"r8_alarm\\", 387, 143);  // Simulation, Alarm: 6:15 every day, to pass -1 times
+  HWND dlg = p.dlg;
   ASSERT_NE(dlg, nullptr) << "no alarm dialog";
+  const DWORD pid = p.pi.dwProcessId;
   SetDlgItemTextW(dlg, 140, L"6");
   SetDlgItemTextW(dlg, 141, L"15");
   SetDlgItemTextW(dlg, 142, L"");
@@ -78,11 +78,10 @@ TEST(AlarmCount, ARefusedCountShowsAMessageNumberOfItsOwn) {
 
 // Lines, New: the field "insert after" takes the 14 characters of a 12-character name between double quotes.
 TEST(LineNameFields, TakeAQuotedFullLengthName) {
-  Demo p(L"r8_lines\\");
-  ASSERT_TRUE(p.Ok());
-  const DWORD pid = p.pi.dwProcessId;
-  HWND list = p.Dialog(305, 590);
+  DemoDialog p(L"r8_lines\\", 305, 590);
+  HWND list = p.dlg;
   ASSERT_NE(list, nullptr) << "no line list";
+  const DWORD pid = p.pi.dwProcessId;
   ASSERT_TRUE(Press(list, 123));
   HWND neu = DialogWith(pid, 142);
   ASSERT_NE(neu, nullptr) << "no new-line dialog";
