@@ -230,6 +230,7 @@ void CmdBackground() {
         ErrorBox(291, 8006);
         bad = kX + i;
       }
+    // Range texts of their own: the shared range text speaks of the grid origin, not of the picture.
     for (int i = 0; i < 2 && !bad; i++)
       if (v[i] < 0 || v[i] > 65535) {
         ErrorBox(292, 18062);

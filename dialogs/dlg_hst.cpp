@@ -385,6 +385,7 @@ int EditHst(int x, int y, int z, uint32_t code) {
                       sig == w->oldSig &&
                       memcmp(w->words, w->oldWords, sizeof(uint32_t) * (size_t)wordCount) == 0 &&
                       memcmp(w->pairs, w->oldPairs, sizeof(uint16_t) * 2 * (size_t)pairCount) == 0;
+    // Only a stop that stands may skip the store: a new one needs its record even with the starting values.
     if (same && w->exists) {
       gMemo.flags = flags & ~kListFlags;
       return 1;

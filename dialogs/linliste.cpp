@@ -128,8 +128,9 @@ struct LinForm {
   wchar_t name[kLinNameCap], after[kLinNameCap], copy[kLinNameCap];
 };
 
+/** A line-name field of 14 characters: a name of 12 between double quotes fits whole. */
 void LinField(OptDesc& d, int control, wchar_t* buf) {
-  d.Edit(control, buf, kLinNameCap - 1, DLG_EDIT_SPIN | DLG_EDIT_TRIM, SPIN_LINE, SPIN_LINE);
+  d.Edit(control, buf, kLinNameCap, DLG_EDIT_SPIN | DLG_EDIT_TRIM, SPIN_LINE, SPIN_LINE);
 }
 
 void RunLinNeu() {

@@ -69,11 +69,12 @@ void EditWeckzeit() {
       d.SetFocus(142);
       continue;
     }
-    // A count outside the field's range is refused: a negative one would never fire.
+    // A count outside the field's range is refused: a negative one would never fire. Its message has a
+    // number of its own, so that its help is not the stop dialog's.
     repeat = 0;
     if (swscanf(count, L"%d", &repeat) != 1) repeat = 0;
     if (repeat < 0 || repeat > 999) {
-      ErrorBox(349, 18487);
+      ErrorBox(366, 18487);
       d.SetFocus(143);
       continue;
     }

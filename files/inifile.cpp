@@ -1333,6 +1333,7 @@ std::wstring IniComposeText() {
   int row, style, variant;
   int group = GetPaletteRow(&row, &style, &variant);
   Line(&out, L"N", Num(group) + L"," + Num(row) + L"," + Hex(style, true) + L"," + Ch(variant ? L'S' : L'k'));
+  // Folders are written whole however long they are: a long one left empty would not come back at the next start.
   for (const FolderKey& f : kFolders) {
     wchar_t path[FILE_PATH_MAX] = L"";
     if (GetDirPath(f.dirId, path, FILE_PATH_MAX)) path[0] = 0;

@@ -277,4 +277,50 @@ TEST_F(LinDlg, ReferencesJumpToThePickedRow) {
   EXPECT_EQ(v.cursorY, 5);
 }
 
+// The name fields of dialogs 14 and 15 hold 14 characters: a 12-character line name typed between double quotes
+// fits whole, so a new line goes behind the line so named, and a line moved behind it gets there.
+TEST_F(LinDlg, NameFieldsTakeAQuotedFullLengthName) {
+  const uint32_t full = Line(L"ABCDEFGHIJKL"), z = Line(L"Z9");
+  *GetLinListState() = LinListState{0, 0, z, 0, 0, -1, 0, 0};
+  SetOptDlgRunner(WndRunner);
+  const std::wstring quoted = L"\"ABCDEFGHIJKL\"";
+  auto type = [](HWND dlg, int control, const std::wstring& text) {
+    HWND edit = GetDlgItem(dlg, control);
+    SetWindowTextW(edit, L"");
+    for (wchar_t c : text) SendMessageW(edit, WM_CHAR, c, 1);
+    wchar_t back[32] = L"";
+    GetWindowTextW(edit, back, 32);
+    return std::wstring(back);
+  };
+  std::vector<std::wstring> typed;
+  int lists = 0;
+  gWndScript = [&](HWND dlg) {
+    int result = 2;  // a dialog shown again after a refused name is cancelled
+    switch (gOpened.back().templ) {
+      case 16:
+        // New line first; then Z9 (row 2 behind the new line) renamed to move; then close.
+        lists++;
+        if (lists == 2) SendMessageW(GetDlgItem(dlg, 590), LB_SETCURSEL, 2, 0);
+        result = lists == 1 ? 123 : lists == 2 ? 120 : 8;
+        break;
+      case 14:
+        type(dlg, 140, L"N7");
+        typed.push_back(type(dlg, 141, quoted));
+        if (typed.size() == 1) result = 1;
+        break;
+      case 15:
+        typed.push_back(type(dlg, 142, quoted));
+        if (typed.size() == 2) result = 1;
+        break;
+    }
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(result, BN_CLICKED), (LPARAM)GetDlgItem(dlg, result));
+  };
+  LinListeCmd();
+  EXPECT_EQ(typed, (std::vector<std::wstring>{quoted, quoted}));
+  EXPECT_TRUE(gBoxes.empty()) << "message " << (gBoxes.empty() ? 0 : gBoxes[0]);
+  std::vector<uint32_t> order;
+  for (int i = 0; GetLinId(i); i++) order.push_back(GetLinId(i));
+  EXPECT_EQ(order, (std::vector<uint32_t>{full, z, (uint32_t)FindLinByName(L"N7")}));
+}
+
 }  // namespace

@@ -214,7 +214,7 @@ TEST_F(UhrDlg, AlarmDialogSetsClearsAndRefusesBadCounts) {
   EXPECT_EQ(gOpened[0].templ, 62);
   ASSERT_EQ(gOpened.size(), 2u);
   EXPECT_EQ(gOpened[1].focus, 143);
-  EXPECT_EQ(gBoxes, std::vector<int>{349});
+  EXPECT_EQ(gBoxes, std::vector<int>{366});
   UhrState u = Now();
   EXPECT_EQ(u.alarmHour, 6);
   EXPECT_EQ(u.alarmMinute, 15);

@@ -428,4 +428,30 @@ TEST(HelpPages, LinkTitlesReadWellInTheirSentences) {
   for (const std::string& f : DoubledWords(pages)) ADD_FAILURE() << f;
 }
 
+// A message number opens one help page (50000 + the number): two messages under one number would send
+// the user of one of them to the other's page.
+TEST(HelpPages, EachMessageNumberStandsForOneMessage) {
+  std::wstring root = FixtureCopy::DataDir();
+  ASSERT_FALSE(root.empty()) << "ZORV_TEST_DATA is not set";
+  root += L"..\\..\\";
+  std::map<long long, std::map<long long, std::string>> texts;  // message number -> text id -> file
+  for (const auto& [name, src] : ReadSources(root, kFolders)) {
+    const std::vector<Tok> t = Tokens(src);
+    for (size_t i = 0; i + 1 < t.size(); i++) {
+      if (t[i].kind != 'i' || (t[i].s != "ErrorBox" && t[i].s != "NoteBox") || !Is(t, i + 1, "(")) continue;
+      const auto a = Args(t, i + 1);
+      auto literal = [&](size_t k) { return a[k].second == a[k].first + 1 && t[a[k].first].kind == 'n'; };
+      if (a.size() == 2 && literal(0) && literal(1)) texts[t[a[0].first].v][t[a[1].first].v] = name;
+    }
+  }
+  ASSERT_GT(texts.size(), 100u) << "no message boxes found under the sources";
+  std::string shared;
+  for (const auto& [msg, ids] : texts) {
+    if (ids.size() < 2) continue;
+    shared += "\n  " + std::to_string(msg) + ":";
+    for (const auto& [id, file] : ids) shared += " text " + std::to_string(id) + " in " + file;
+  }
+  EXPECT_TRUE(shared.empty()) << "message numbers shown with different texts:" << shared;
+}
+
 }  // namespace
