@@ -17,7 +17,8 @@ int ParseDepGlListMsg(wchar_t* text, uint32_t* out, const uint32_t* second, int 
 int ParseWeiNrField(const wchar_t* text, int x, int y, int z) {
   if (!text) return -1;
   // Read as "%i" does (blanks, sign, 0x and 0 prefixes), but wide, so that a long row of digits is out
-  // of range rather than wrapped.
+  // of range rather than wrapped; and whole: text after the number makes it no number, so that a typing
+  // slip never names another switch.
   wchar_t* end = nullptr;
   const long long nr = wcstoll(text, &end, 0);
   if (!text[0] || end == text || !StrRestBlank(end)) {

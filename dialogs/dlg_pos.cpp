@@ -150,6 +150,7 @@ int CheckGotoFields(const wchar_t* fx, const wchar_t* fy, const wchar_t* fz, int
     }
   }
   if (*x < 0 || *x > NETZ_XY_MAX || *y < 0 || *y > NETZ_XY_MAX) {
+    // A text of its own: the go-to range text 18009 speaks of the grid origin.
     ErrorBox(372, 18062);
     return *x < 0 || *x > NETZ_XY_MAX ? 140 : 141;
   }

@@ -244,6 +244,7 @@ int EditRp(int x, int y, int z, uint32_t code) {
         l1.swap(p1), l2.swap(p2), d1.swap(q1), d2.swap(q2);
         if (pasted == 31 || pasted == 32) type = pasted;
         int o = 0;
+        // Only the bits dialog 40 can set: a pasted text brings no others into the record.
         w1 = swscanf(opt, L"%d", &o) == 1 ? uint32_t(o) & kOptBits : 0;
         int a[5];
         if (swscanf(param, L"%d,%d,%d,%d,%d", &a[0], &a[1], &a[2], &a[3], &a[4]) == 5) {

@@ -475,8 +475,11 @@ void CmdHelpFile() {
   }
 }
 
-int ViewerCmdSave() { return NoteBox(233, 8008); }
-int ViewerCmdSaveAs() { return NoteBox(233, 8008); }
+int ViewerCmdSave() {
+  NoteBox(233, 8008);
+  return 0;
+}
+int ViewerCmdSaveAs() { return ViewerCmdSave(); }
 
 int GetBackupCount() { return gBackupCount; }
 int SetBackupCount(int n) {

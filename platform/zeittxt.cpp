@@ -284,8 +284,9 @@ int TimeMaskText(uint32_t time, wchar_t* buf, int size, int flags) {
   } else if (dayByte != 0) {
     DayNames(uint32_t(dayByte) & 0x7F, kDayShort, &day, [](size_t) { return true; });
   }
-  // The separator parts the day from the time; the day part alone carries none.
-  if (!day.empty() && sep && !(flags & TMT_DAYS_ONLY)) day += sep;
+  // The separator parts the day names from the time; the day part alone carries none. The every-day
+  // word always has it.
+  if (!day.empty() && sep && (dayByte == 127 || !(flags & TMT_DAYS_ONLY))) day += sep;
 
   wchar_t hm[48] = L"", sec[16] = L"";
   if (!(flags & TMT_DAYS_ONLY)) {

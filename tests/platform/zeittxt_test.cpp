@@ -216,3 +216,17 @@ TEST_F(ZeitTxt, TimeMaskTexts) {
 }
 
 }  // namespace
+
+// The day part alone (flag 8): day names end without the separator, the every-day word (flag 4) keeps it.
+TEST_F(ZeitTxt, DayPartAloneKeepsTheSeparatorOnlyAfterTheEveryDayWord) {
+  wchar_t buf[60];
+  EXPECT_EQ(TimeMaskText(WT(kMon | kWed, 7, 5, 30), buf, 60, 8), 0);
+  EXPECT_STREQ(buf, L"Mon+Wed");
+  EXPECT_EQ(TimeMaskText(WT(kAll, 18, 0), buf, 60, 8 | 4), 0);
+  EXPECT_STREQ(buf, L"Daily:");
+  EXPECT_EQ(TimeMaskText(WT(kAll, 18, 0), buf, 60, 8), 0);
+  EXPECT_STREQ(buf, L"");
+  SetZeitTrennz(0);
+  EXPECT_EQ(TimeMaskText(WT(kAll, 18, 0), buf, 60, 8 | 4), 0);
+  EXPECT_STREQ(buf, L"Daily");
+}

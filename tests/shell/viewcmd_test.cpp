@@ -202,3 +202,16 @@ TEST(ViewerCommands, SaveSaveAsAndPasswordOnlyShowTheirNotes) {
   SetCommandHandler(258, old258), SetCommandHandler(259, old259), SetCommandHandler(265, old265);
   EXPECT_EQ(gViewerBoxes, (std::vector<int>{233, 233, 235}));
 }
+
+#include "files/filecmd.h"
+
+// The viewer's save and save-as stand in for the writers: after their note they report 0, as a save that went well.
+TEST(ViewerCommands, SaveAndSaveAsReportZeroAfterTheirNote) {
+  gViewerBoxes.clear();
+  SetMsgBoxHooks(RecordViewerBox, nullptr);
+  const int save = ViewerCmdSave(), saveAs = ViewerCmdSaveAs();
+  InstallLayerHooks();
+  EXPECT_EQ(save, 0);
+  EXPECT_EQ(saveAs, 0);
+  EXPECT_EQ(gViewerBoxes, (std::vector<int>{233, 233}));
+}
