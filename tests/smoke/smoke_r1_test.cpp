@@ -59,16 +59,9 @@ TEST(ShellWindows, ThePointerOverALoadsInfoBoxSaysTheProgramAsks) {
   ASSERT_FALSE(HasFatalFailure());
   Program p(L"r1_infobox\\", L"/Q");
   ASSERT_TRUE(p.Ok());
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(257, 0), 0);  // File > Open
-  HWND open = FileDialogOf(p.pi.dwProcessId);
-  ASSERT_NE(open, nullptr) << "no file dialog";
-  ASSERT_TRUE(TypeFileName(open, L"missing.nt3"));
   // The note that the vehicle set is not there stands in the middle of the load, over its info box.
-  HWND note = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    note = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
-    return note && CaptionEndsWith(note, L"624") && WaitAnswering(note);
-  })) << "no note in the load";
+  HWND note = OpenUntilNote(p, L"missing.nt3", L"624");
+  ASSERT_NE(note, nullptr);
   HWND info = FindWindowOf(p.pi.dwProcessId, ZORV_CLASS_INFOBOX, kWaitMs, true);
   ASSERT_NE(info, nullptr) << "no info box under the note";
   RECT r;
