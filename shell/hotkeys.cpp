@@ -447,7 +447,8 @@ int SecondKey(int vk, int editWnd, int prefix) {
   } else if (prefix == 1) {
     bool shown = BlockMode(3) == 1;
     if (IsDigitKey(vk)) {
-      // A window without a cursor has no cell to remember.
+      // A window without a cursor has no cell to remember. The mark gets no alarm: its alarm is a week time
+      // in which 0 means none (65535, the none of an older file form, would read as a time without weekday).
       if (v && v->cursorX >= 0 && v->cursorY >= 0) SetPosMark(vk - '0', v->cursorX, v->cursorY, v->level, L"", 0);
       return 1;
     }

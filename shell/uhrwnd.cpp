@@ -40,8 +40,9 @@ int OpenUhr() {
   int x = gX, y = gY;
   if (x < wa.left || x > wa.right - gWidth) x = wa.left + (wa.right - wa.left - gWidth) / 2;
   if (y < wa.top || y > wa.bottom - gHeight) y = wa.top + (wa.bottom - wa.top - gHeight) / 2;
+  // The system menu gives the caption its close box: the user closes the clock there (remembered closed).
   HWND hwnd = NuCreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_WINDOWEDGE, ZORV_CLASS_UHR, L"",
-                               WS_CAPTION | WS_THICKFRAME, x, y, gWidth, gHeight, hMainWnd, nullptr,
+                               WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, x, y, gWidth, gHeight, hMainWnd, nullptr,
                                gInst ? gInst : GetModuleHandleA(nullptr), nullptr);
   if (!hwnd) {
     hUhrWnd = nullptr;

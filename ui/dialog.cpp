@@ -555,6 +555,8 @@ int RunDialog(HWND parent, int templ, DLGPROC proc, DlgDesc* desc) {
   values.swap(g_level[lv].pending);
   DlgLeave();
   int result = DlgMapResult(ending);
+  // A cancelled or closed dialog leaves the caller's buffers and items as they were: what the user typed
+  // and then abandoned must not reach data that the caller keeps or redraws from.
   if (result != 1) Commit(values);
   // A dialog ended from one of its lists by a click: the edit window under it must not take the
   // rest of that click as its own. Any other ending leaves no such click behind, so a flag left from an

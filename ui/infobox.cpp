@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "platform/chunkstream.h"
+#include "platform/cursors.h"
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "ui/classes.h"
@@ -241,7 +242,8 @@ LRESULT CALLBACK InfoBoxWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_MOUSEMOVE:
-      NuSetCursor(NuLoadCursor(nullptr, IDC_ARROW));
+      // The pointer of the moment: busy while the long operation behind the box runs.
+      SetWndCursor(hwnd, 0);
       return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/chunkstream.h"
+#include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "ui/classes.h"
@@ -189,6 +190,26 @@ TEST(InfoBox, ThreeNestedBoxes) {
   EXPECT_EQ(OpenBoxes(), 0);
   EXPECT_EQ(InfoBoxClose(), -1);
   if (!keyHeld) std::printf("note: injected keys are not reported as held here; F12 case not checked\n");
+}
+
+// The box stands for a long operation: the pointer over it is the busy one while the operation runs.
+TEST(InfoBox, PointerOverTheBoxIsThatOfTheMoment) {
+  ASSERT_EQ(InitCursor(), 0);
+  const HCURSOR arrow = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  const HCURSOR busy = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(3));
+  SetCursorStyle(CUR_STYLE_OWN);
+  SetCursorMode(CUR_NORMAL);
+  ASSERT_EQ(InfoBoxOpen(L"Loading", L"Busy", 10, 0), 0);
+  HWND box = InfoBoxWnd(0);
+  SetCursorMode(CUR_BUSY_BEGIN);
+  SetCursor(arrow);  // as another window would have left it
+  SendMessageW(box, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(GetCursor(), busy);
+  SetCursorMode(CUR_BUSY_END);
+  SendMessageW(box, WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));
+  EXPECT_EQ(GetCursor(), arrow);
+  EXPECT_EQ(InfoBoxClose(), 0);
+  ExitCursor();
 }
 
 }  // namespace

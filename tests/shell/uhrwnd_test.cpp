@@ -188,4 +188,30 @@ TEST_F(ClockWindow, ShowsTheSetTime) {
   EXPECT_NE(CaptureClient(hUhrWnd, &size), shown);
 }
 
+/** A screen point of the window's caption that the window calls its close box; false when it has none. */
+bool CloseBoxPoint(HWND w, POINT* at) {
+  RECT r;
+  GetWindowRect(w, &r);
+  for (int y = r.top; y < r.top + 40 && y < r.bottom; y++)
+    for (int x = r.right - 1; x >= r.left; x--)
+      if (SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+        *at = {x, y};
+        return true;
+      }
+  return false;
+}
+
+TEST_F(ClockWindow, ItsCloseBoxClosesItForGood) {
+  ASSERT_EQ(UhrWndCtl(3, nullptr, nullptr, nullptr, nullptr), 3);
+  HWND uhr = hUhrWnd;
+  ASSERT_NE(uhr, nullptr);
+  POINT box;
+  ASSERT_TRUE(CloseBoxPoint(uhr, &box)) << "the clock window has no close box";
+  // What the close box sends.
+  SendMessageW(uhr, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(box.x, box.y));
+  EXPECT_FALSE(IsWindow(uhr));
+  int x, y, w, h;
+  EXPECT_EQ(UhrWndCtl(0, &x, &y, &h, &w), 1);
+}
+
 }  // namespace

@@ -64,16 +64,9 @@ TEST(Review, ALoadThatShowsANoteWhileSixWindowsDraw) {
   ASSERT_TRUE(p.main && p.edit);
   for (int i = 0; i < 5; i++) p.Command(p.main, 400);
   ASSERT_TRUE(WaitFor([&] { return EditWindows(p.pi.dwProcessId).size() == 6; })) << "not six windows";
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(257, 0), 0);
-  HWND open = FileDialogOf(p.pi.dwProcessId);
-  ASSERT_NE(open, nullptr) << "no file dialog";
-  ASSERT_TRUE(TypeFileName(open, L"missing.nt3"));
   // The note that the vehicle set is not there comes in the middle of the load; the pump runs under it.
-  HWND note = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    note = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
-    return note && CaptionEndsWith(note, L"624") && WaitAnswering(note);
-  })) << "no note in the load";
+  HWND note = OpenUntilNote(p, L"missing.nt3", L"624");
+  ASSERT_NE(note, nullptr);
   EXPECT_TRUE(WaitAnswering(p.main)) << "the program does not answer under the note";
   WriteReviewPicture(note, L"review_load_note.bmp");
   ASSERT_TRUE(Press(note, IDOK));

@@ -530,3 +530,20 @@ inline void NewShowsAnEmptyWindowWhileItsScaleDialogAsks(const Session& p, const
   PostMessageW(scale, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(WaitGone(scale));
 }
+
+/**
+ * File > Open of name through the file dialog, in a load that stops at a note: that note (its caption ends in
+ * number), once it takes input; 0 (after a failure) when the dialog or the note does not come.
+ */
+inline HWND OpenUntilNote(const Session& p, const wchar_t* name, const wchar_t* number) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(257, 0), 0);
+  HWND open = FileDialogOf(p.pi.dwProcessId);
+  EXPECT_NE(open, nullptr) << "no file dialog";
+  if (!open || !TypeFileName(open, name)) return nullptr;
+  HWND note = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    note = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
+    return note && CaptionEndsWith(note, number) && WaitAnswering(note);
+  })) << "no note " << Narrow(number) << " in the load";
+  return note && CaptionEndsWith(note, number) ? note : nullptr;
+}
