@@ -365,7 +365,7 @@ int LeaveDepotTrack(ZugRec* t) {
       SigZugIn in;
       ZugSigIn(t, &in);
       in.depGl = (uint32_t)track << 16 | (uint32_t)dep;
-      TriggerSigAnl(x, y, z, &in, (int32_t)in.depGl, (int32_t)t->vehicleCount, 48);
+      TriggerSigAnl(x, y, z, &in, (int32_t)t->homeLine, (int32_t)t->vehicleCount, 48);
     }
   }
   UnlinkZugBucket(t);
