@@ -56,9 +56,12 @@ TEST(EventListLines, OwnLineFirstThenTheLineTheTrainRunsOn) {
   });
   ASSERT_NE(list, nullptr) << "the event list reads \"" << Narrow(caption) << "\"";
   WriteReviewPicture(list, L"event_list_lines.bmp");
-  // Copy (104): the rows as the list shows them, one a line.
+  // Copy (104): the rows as the list shows them, one a line. Sent, not posted: the clipboard is read only once
+  // the copy is done, so that the program never finds it held open by this test.
   PutClipboardText(L"-");
-  PostMessageW(list, WM_COMMAND, MAKEWPARAM(104, BN_CLICKED), (LPARAM)GetDlgItem(list, 104));
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(list, WM_COMMAND, MAKEWPARAM(104, BN_CLICKED), (LPARAM)GetDlgItem(list, 104),
+                                  SMTO_NORMAL, 20000, &answer));
   std::wstring text;
   ASSERT_TRUE(WaitFor([&] { return (text = ClipboardText()).find(L"\r\n") != std::wstring::npos; })) << "nothing copied";
   EXPECT_NE(text.find(Column(L"1") + L" " + Column(L"2") + L" "), std::wstring::npos) << Narrow(text);
