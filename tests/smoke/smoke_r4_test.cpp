@@ -11,6 +11,7 @@
 #include "network/netz.h"
 #include "platform/text.h"
 #include "sim/zug.h"
+#include "smoke/smoke_eventlist.h"
 #include "smoke/smoke_layout.h"
 #include "smoke/smoke_program.h"
 #include "smoke/smoke_win.h"
@@ -41,19 +42,8 @@ TEST(EventListLines, OwnLineFirstThenTheLineTheTrainRunsOn) {
   Program p(L"event_lines\\", L"lines.nt3 /Q");
   ASSERT_TRUE(p.Ok());
   // The event list (command 430) counts its entries in its caption; while it is empty a note comes instead.
-  wchar_t want[64];
-  swprintf(want, 64, GetText(4200), 1u);
-  HWND list = nullptr;
   std::wstring caption;
-  WaitFor([&] {
-    PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(430, 0), 0);
-    HWND box = FindWindowOf(p.pi.dwProcessId, L"#32770", kWaitMs, true);
-    if (!box || !WaitAnswering(box)) return false;
-    caption = Caption(box);
-    if (caption == want) return (list = box) != nullptr;
-    Press(box, GetDlgItem(box, 590) ? IDCANCEL : IDOK);
-    return false;
-  });
+  HWND list = EventListWith(p, 1, &caption);
   ASSERT_NE(list, nullptr) << "the event list reads \"" << Narrow(caption) << "\"";
   WriteReviewPicture(list, L"event_list_lines.bmp");
   // Copy (104): the rows as the list shows them, one a line. Sent, not posted: the clipboard is read only once
