@@ -308,7 +308,9 @@ enum SigTriggerMode {
 /**
  * A train passes an element or a depot track: requests and releases the listed installations by n.
  * The base (0, 256 counted, 512 restricted), + 1 nothing to do, + 5 not for this train; 514 restricted
- * and not allowed; 7 no element; 8 no depot track; 9 the track's list is empty.
+ * and not allowed; 7 no element; 8 no depot track; 9 the track's list is empty. A request cut at the maximum
+ * or a release cut at 0 goes to the event log with logValue (the train's own line) as its line and in->lin as
+ * the line it runs on.
  */
 int TriggerSigAnl(int x, int y, int z, const SigZugIn* in, int32_t logValue, int32_t n, int mode);
 /** 11 no element of types 1..4; 1 not for this train; 0 applies; 2 applies and *extra is set. */

@@ -397,10 +397,10 @@ int TriggerSigAnl(int x, int y, int z, const SigZugIn* in, int32_t logValue, int
     if (!a || v == 0) continue;
     if (v > 0) {
       int rc = RequestSigAnl(a, n);
-      if (rc == 6 || rc == 12) PostEvent(1, x, y, z, in->lin, (uint32_t)logValue, in->number, a->nr);
+      if (rc == 6 || rc == 12) PostEvent(1, x, y, z, (uint32_t)logValue, in->lin, in->number, a->nr);
     } else {
       int rc = ReleaseSigAnl(a, n);
-      if (rc == 7 || rc == 12) PostEvent(2, x, y, z, in->lin, (uint32_t)logValue, in->number, a->nr);
+      if (rc == 7 || rc == 12) PostEvent(2, x, y, z, (uint32_t)logValue, in->lin, in->number, a->nr);
     }
   }
   return base;

@@ -558,7 +558,7 @@ int EnterDepot(ZugRec* t, int x, int y, int z) {
   SigZugIn in;
   ZugSigIn(t, &in);
   in.depGl = (uint32_t)track << 16 | (uint32_t)dep;
-  TriggerSigAnl((int)h0.x, (int)h0.y, h0.z, &in, 0, (int32_t)t->vehicleCount, 0);  // the arrive list
+  TriggerSigAnl((int)h0.x, (int)h0.y, h0.z, &in, (int32_t)t->homeLine, (int32_t)t->vehicleCount, 0);  // the arrive list
   LeaveMotion(t);
   ZugRedraw(x, y, z, 11);
   ReleaseZugMarker(t);
@@ -595,7 +595,7 @@ void FireZugSignalMarks(ZugRec* t, int tail) {
     if (code < CC_FLAG_LIMIT) code = (CellCode)(code & ~CC_FLAG);
     int mode = (SigElemType(code) == 10 ? STM_ELEM10 : STM_ELEM) | extra;
     if (dirAt(i) == (int)(code & 7)) mode |= STM_DIR_A;
-    TriggerSigAnl((int)e.x, (int)e.y, e.z, &in, 0, n, mode);
+    TriggerSigAnl((int)e.x, (int)e.y, e.z, &in, (int32_t)t->homeLine, n, mode);
   };
   if (tail) {
     ZugCell& e = c[t->cellCount];

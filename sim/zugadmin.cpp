@@ -542,7 +542,8 @@ int SetZugDat(int index, const ZugRec* rec, const wchar_t* note) {
     LinkZugSorted(t);
     ZugCellsChanged();
   }
-  if (renew) RenewZugAhead(t);
+  // Looked ahead as at a reservation point: a way that ends right ahead is reported as the cell step would.
+  if (renew && !(t->attrs & 8)) ZugLookAhead(t, 1);
   FollowUpdate(t);
   return 0;
 }

@@ -406,6 +406,8 @@ void ZugDropReserve(ZugRec* t) {
   t->flags &= ~ZF_RESERVED;
 }
 
+// Renewed unless the train runs without reservations (attribute 8), whatever its other attributes: a train
+// left without the reservation it was given would run into the way of others.
 void RenewZugAhead(ZugRec* t) {
   if (!(t->attrs & 8)) ZugLookAhead(t, 0);
 }

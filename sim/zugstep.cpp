@@ -75,7 +75,7 @@ void FreeExtraCell(ZugRec* t) {
 }
 
 void DefaultEvent(int kind, int x, int y, int z, const ZugRec* t, uint32_t ref) {
-  AddEvent(kind, x, y, z, t ? t->curLine : 0, t ? t->homeLine : 0, t ? t->number : 0, ref);
+  AddEvent(kind, x, y, z, t ? t->homeLine : 0, t ? t->curLine : 0, t ? t->number : 0, ref);
 }
 
 /** The ramp at the level below a ramp-down cell must lead back up along the same way. */
@@ -365,7 +365,7 @@ int LeaveDepotTrack(ZugRec* t) {
       SigZugIn in;
       ZugSigIn(t, &in);
       in.depGl = (uint32_t)track << 16 | (uint32_t)dep;
-      TriggerSigAnl(x, y, z, &in, (int32_t)in.depGl, (int32_t)t->vehicleCount, 48);
+      TriggerSigAnl(x, y, z, &in, (int32_t)t->homeLine, (int32_t)t->vehicleCount, 48);
     }
   }
   UnlinkZugBucket(t);

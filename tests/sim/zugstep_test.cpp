@@ -1,7 +1,12 @@
 // The movement engine: step table, lookup, the cell walk on a small raster, speeds and the per-tick step.
 #include <gtest/gtest.h>
 
+#include "network/eventpost.h"
+#include "network/sig.h"
+#include "sim/event.h"
 #include "sim/steptab.h"
+#include "sim/zugact.h"
+#include "sim/zugadmin.h"
 #include "sim/zugwalk_fix.h"
 
 namespace {
@@ -393,6 +398,83 @@ TEST_F(WalkTest, DiagonalCellTakesTenSeventhsAsLong) {
   }
   ASSERT_GE(at.size(), 3u);
   for (size_t i = 2; i < at.size(); i++) EXPECT_NEAR(at[i] - at[i - 1], 114, 1);
+}
+
+// The engine's own events go to the event log with the train's home line first and its current line second:
+// the list shows them in that order, and the log file finds the train by its home line.
+TEST_F(WalkTest, EngineEventsCarryHomeLineThenCurrentLine) {
+  SetZugEventHook(nullptr);
+  ClearEventList();
+  Lay(0, 5, 0, 1, 0, 7, Rail(K_WE));
+  ZugRec* t = Place(4, 2, 6, 5, 0, 1, 0);
+  t->homeLine = 1;
+  t->curLine = 2;
+  ZugCellStep(t);  // the track ends: event 6 at the cell ahead
+  ASSERT_EQ(GetEventCount(), 1);
+  const EventRec* e = GetEvent(0);
+  EXPECT_EQ(e->kind, 6u);
+  EXPECT_EQ(e->lineId, 1u);
+  EXPECT_EQ(e->lineId2, 2u);
+  EXPECT_EQ(e->trainNumber, 4u);
+  ClearEventList();
+}
+
+// A dialog change that drops the reservation looks ahead again as the cell step does: a buffer stop right
+// ahead is reported (event 6) rather than passed over in silence.
+TEST_F(WalkTest, DialogChangeRenewsTheLookAheadAsAtAReservationPoint) {
+  Lay(0, 5, 0, 1, 0, 9, Rail(K_WE));
+  SetNetz(9, 5, 0, Rail(171));  // a buffer stop entered moving E
+  ZugRec* t = Place(1, 3, 8, 5, 0, 1, 0);
+  t->flags |= ZF_RESERVED;
+  ZugRec rec;
+  ASSERT_EQ(GetZugDat(0, nullptr, nullptr, nullptr, nullptr, nullptr, &rec, 0, 1), 1);
+  rec.category = 2;
+  Events().clear();
+  ASSERT_EQ(SetZugDat(0, &rec, nullptr), 0);
+  EXPECT_FALSE(t->flags & ZF_RESERVED);
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].kind, 6);
+  EXPECT_EQ(Events()[0].x, 9);
+}
+
+// A train passing a signal element whose installation is full: the request is cut and logged (event 1) with
+// the train's own line first and the line it runs on second, as the engine's own events are.
+TEST_F(WalkTest, SignalEventsCarryHomeLineThenCurrentLine) {
+  ASSERT_EQ(SigInit(), 0);
+  SetEventPostHook(AddEvent);
+  ClearEventList();
+  SigAnlData a{};
+  a.name = L"Full";
+  a.max = a.threshold = 1;
+  uint32_t nr = 0;
+  ASSERT_EQ(SetSigAnl(0, &a, &nr), 0);
+  FindSigAnl(nr)->count = 1;
+  const CellCode kTrigger = 49 * 8;  // a type-10 element
+  SetNetz(5, 5, 0, kTrigger);
+  ASSERT_EQ(NewSigElem(5, 5, 0, 0, kTrigger), 0);
+  const int32_t list[] = {(int32_t)nr};
+  SigElemData d{};
+  d.name = L"In";
+  d.type = 10;
+  d.listACount = d.listBCount = 1;
+  d.listA = d.listB = list;
+  ASSERT_EQ(SetSigElemData(5, 5, 0, &d), 0);
+  ZugRec* t = Place(3, 1, 5, 5, 0, 1, 0);
+  t->homeLine = 1;
+  t->curLine = 2;
+  ZugCells(t)[0].mark = 1;
+  t->cellVehicles[0] = 1;  // its one vehicle's front end is in the cell
+  FireZugSignalMarks(t, 0);
+  ASSERT_EQ(GetEventCount(), 1);
+  const EventRec* e = GetEvent(0);
+  EXPECT_EQ(e->kind, 1u);
+  EXPECT_EQ(e->ref, nr);
+  EXPECT_EQ(e->lineId, 1u);
+  EXPECT_EQ(e->lineId2, 2u);
+  EXPECT_EQ(e->trainNumber, 3u);
+  ClearEventList();
+  SetEventPostHook(nullptr);
+  SigClear();
 }
 
 }  // namespace

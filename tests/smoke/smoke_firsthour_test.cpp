@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "sim/zug.h"
 #include "sim/zugstep.h"
+#include "smoke/smoke_eventlist.h"
 #include "smoke/smoke_layout.h"
 #include "smoke/smoke_program.h"
 #include "smoke/smoke_win.h"
@@ -424,19 +425,8 @@ TEST(FirstHour, TrainsThatCannotGoOnAreInTheEventList) {
   Program p(L"first_hour_stand\\", L"stand.nt3 /Q");
   ASSERT_TRUE(p.Ok());
   // The event list (command 430) counts its entries in its caption; an empty list is a note instead.
-  wchar_t want[64];
-  swprintf(want, 64, GetText(4200), 4u);
   std::wstring caption;
-  HWND list = nullptr;
-  WaitFor([&] {
-    PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(430, 0), 0);
-    HWND box = FindWindowOf(p.pi.dwProcessId, L"#32770", kWaitMs, true);
-    if (!box || !WaitAnswering(box)) return false;
-    caption = Caption(box);
-    if (caption == want) return (list = box) != nullptr;
-    Press(box, GetDlgItem(box, 590) ? IDCANCEL : IDOK);
-    return false;
-  });
+  HWND list = EventListWith(p, 4, &caption);
   ASSERT_NE(list, nullptr) << "the event list reads \"" << std::string(caption.begin(), caption.end()) << "\"";
   WriteReviewPicture(list, L"event_list_stand.bmp");
   EXPECT_TRUE(Press(list, IDCANCEL));
