@@ -166,6 +166,7 @@ struct WeiTrain {
   uint32_t kind;      // 1..3
   uint32_t destDepot, destTrack;
   uint32_t lin, number, stateB, fzgFlags, length, count;  // the line-condition match
+  uint32_t homeLine;  // the train's own line, which its events name first (lin: the line it runs on)
 };
 
 /** Result flags of the engine-facing operations. */

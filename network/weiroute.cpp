@@ -146,7 +146,7 @@ int WeiChooseRoute(WeiRec* r, const WeiTrain* t) {
   switch (r->typ) {
     case 1:
       if (!(t->state & 0x200)) {
-        PostEvent(8, r->x, r->y, r->z, t->lin, 0, t->number, 0);
+        PostEvent(8, r->x, r->y, r->z, t->homeLine, t->lin, t->number, 0);
         return 1;
       }
       c = 1;

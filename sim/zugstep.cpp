@@ -276,7 +276,7 @@ void ZugSigIn(const ZugRec* t, SigZugIn* in) {
 
 void ZugWeiTrain(const ZugRec* t, WeiTrain* w) {
   *w = WeiTrain{t->flags, t->category, t->kind, t->destDepot, t->destTrack, t->curLine, t->number, t->attrs,
-                t->vehicles[0].flags, t->length, t->vehicleCount};
+                t->vehicles[0].flags, t->length, t->vehicleCount, t->homeLine};
 }
 
 void ZugCountFollowStep(int diagonal) { gFollowSteps[diagonal ? 0 : 1]++; }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "network/eventpost.h"
 #include "network/lincond.h"
 #include "network/linupk.h"
 #include "network/netz.h"
@@ -807,6 +808,27 @@ TEST(RpOld, ChunkOf0x3760) {
   EXPECT_EQ(ReadWith(bad, [] { return LoadRp(0x3760, 0); }), 3);
   RpClear();
   NetzClear();
+}
+
+// A train passing a fixed switch without manual control is logged (event 8) with its own line first and the
+// line it runs on second, as the movement engine's own events are.
+int gPosted[8];
+int RecordPost(int kind, int x, int y, int z, uint32_t line, uint32_t line2, uint32_t number, uint32_t ref) {
+  const int got[8] = {kind, x, y, z, (int)line, (int)line2, (int)number, (int)ref};
+  memcpy(gPosted, got, sizeof got);
+  return 0;
+}
+
+TEST_F(WeiTest, PassingAFixedSwitchLogsTheOwnLineFirst) {
+  Single(3, 1, 1);
+  SetEventPostHook(RecordPost);
+  memset(gPosted, 0, sizeof gPosted);
+  WeiTrain t{};
+  t.category = 3, t.kind = 1, t.number = 42, t.lin = 2, t.homeLine = 1;
+  EXPECT_EQ(Route(3, t), 1);
+  SetEventPostHook(nullptr);
+  const int want[8] = {8, 3, 5, 0, 1, 2, 42, 0};
+  for (int i = 0; i < 8; i++) EXPECT_EQ(gPosted[i], want[i]) << i;
 }
 
 }  // namespace
