@@ -10,6 +10,7 @@
 #include "network/lin.h"
 #include "network/stretchpos.h"
 #include "objects/sound.h"
+#include "platform/cursors.h"
 #include "platform/hookwire.h"
 #include "platform/mem.h"
 #include "platform/text.h"
@@ -688,6 +689,8 @@ int CountLinZugBox(const int* lins, int n, int* counts, int x1, int y1, int z1, 
 }
 
 void SortZugList() {
+  if (!gList || !gList->next) return;
+  SetCursorMode(CUR_BUSY_BEGIN);  // a long list takes a moment
   ZugRec* t = gList;
   gList = nullptr;
   while (t) {
@@ -700,6 +703,7 @@ void SortZugList() {
     }
     t = n;
   }
+  SetCursorMode(CUR_BUSY_END);
 }
 
 void ZugNopHook() {}
