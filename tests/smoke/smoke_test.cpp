@@ -1069,6 +1069,7 @@ TEST(DialogRun, DemoLocomotiveHeadsATrainAndTheDepotListReadsRight) {
           << "heading " << 190 + i << " spans " << head.left << ".." << head.right << ", its value " << runs[i].first
           << ".." << runs[i].second;
     }
+    WriteReviewPicture(depots, L"depot_list.bmp");
     ASSERT_TRUE(Press(depots, IDCANCEL));
   });
 }
