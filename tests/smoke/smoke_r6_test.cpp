@@ -51,11 +51,24 @@ TEST(GraphicEditorZoomToggle, LengthTextFollowsTheZoomEdited) {
   ASSERT_GT(length2, 0) << Narrow(zoom2);
   EXPECT_NE(Caption(dlg).find(L"2 "), std::wstring::npos) << Narrow(Caption(dlg));
 
-  ASSERT_TRUE(Foreground(dlg));
-  Key(VK_F11, true, false);
-  ClickControl(dlg, 100);
-  const bool toggled = WaitFor([&] { return ItemText(dlg, 191) != height2; });
-  Key(VK_F11, false, true);
+  // The programs of other tests show their windows on the same screen: the editor stays on top, and the key and
+  // the click are given only while it has the keyboard and nothing covers its Help button.
+  SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  RECT help = {};
+  GetWindowRect(GetDlgItem(dlg, 100), &help);
+  const POINT mid = {(help.left + help.right) / 2, (help.top + help.bottom) / 2};
+  bool toggled = false;
+  for (int attempt = 0; attempt < 3 && !toggled; attempt++) {
+    ASSERT_TRUE(Foreground(dlg));
+    if (!WaitFor([&] { return WindowFromPoint(mid) == GetDlgItem(dlg, 100); }, 10000)) continue;
+    Key(VK_F11, true, false);
+    if (GetForegroundWindow() == dlg) {
+      ClickControl(dlg, 100);
+      toggled = WaitFor([&] { return ItemText(dlg, 191) != height2; }, 10000);
+    }
+    Key(VK_F11, false, true);
+  }
+  SetWindowPos(dlg, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ASSERT_TRUE(toggled) << "the zoom toggle does not happen";
   const std::wstring zoom1 = ItemText(dlg, 190);
   WriteReviewPicture(dlg, L"r6_grafed_zoom_toggle.bmp");
