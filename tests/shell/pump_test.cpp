@@ -158,10 +158,10 @@ TEST(Pump, ADialogOrAMenuHoldsTheSimulation) {
   SetUhrState(&u);
   const int was = SwapRunFlag(1);
   SetPumpOpen(1);
-  auto hundredths = [] {
+  auto hundredths = [] {  // counted on through the minutes: a slow machine may run a minute's ticks at once
     UhrState now;
     GetUhrState(&now);
-    return now.second * 100 + now.hundredths;
+    return (int64_t)now.minuteCount * 6000 + now.second * 100 + now.hundredths;
   };
   const struct {
     const char* what;
@@ -175,7 +175,7 @@ TEST(Pump, ADialogOrAMenuHoldsTheSimulation) {
     SCOPED_TRACE(c.what);
     c.open();
     EXPECT_EQ(PumpHeld(), 1);
-    const int before = hundredths();
+    const int64_t before = hundredths();
     Sleep(40);
     PumpOnTimer();
     EXPECT_EQ(hundredths(), before) << "the clock moved under an open " << c.what;
