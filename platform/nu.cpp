@@ -1113,19 +1113,28 @@ DWORD NuGetModuleFileName(wchar_t* buf, int cap) {
   return (DWORD)wcslen(buf);
 }
 
-DWORD NuGetSystemDirectory(wchar_t* buf, int cap) {
+namespace {
+/** A system folder asked in the mode's form: its length, or 0 (and an empty text) when it does not fit into cap. */
+template <class Wide, class Ansi>
+DWORD SystemFolder(wchar_t* buf, int cap, Wide wide, Ansi ansi) {
   if (!buf || cap < 1) return 0;
   buf[0] = 0;
   if (UnicodeMode) {
-    UINT n = GetSystemDirectoryW(buf, (UINT)cap);
-    if (n == 0 || n >= (UINT)cap) return buf[0] = 0, 0;
+    DWORD n = wide(buf, (DWORD)cap);
+    if (n == 0 || n >= (DWORD)cap) return buf[0] = 0, 0;
     return n;
   }
   char a[2 * NU_NAME_MAX];
-  UINT n = GetSystemDirectoryA(a, sizeof a);
+  DWORD n = ansi(a, (DWORD)sizeof a);
   if (n == 0 || n >= sizeof a || MultiByteToWideChar(CP_ACP, 0, a, -1, nullptr, 0) > cap) return 0;
   AnsiToWide(a, buf, cap);
   return (DWORD)wcslen(buf);
+}
+}  // namespace
+
+DWORD NuGetSystemDirectory(wchar_t* buf, int cap) {
+  return SystemFolder(buf, cap, [](wchar_t* b, DWORD n) { return (DWORD)GetSystemDirectoryW(b, n); },
+                      [](char* b, DWORD n) { return (DWORD)GetSystemDirectoryA(b, n); });
 }
 
 //--- Main, clock and edit windows (shell/statwnd, shell/uhrwnd, shell/editwnd)
@@ -1154,17 +1163,8 @@ int NuGetClassName(HWND hwnd, wchar_t* buf, int cap) {
 
 //--- Layout file: the safety copy of a layout during a load
 
+
 DWORD NuGetTempPath(wchar_t* buf, int cap) {
-  if (!buf || cap < 1) return 0;
-  buf[0] = 0;
-  if (UnicodeMode) {
-    DWORD n = GetTempPathW((DWORD)cap, buf);
-    if (n == 0 || n >= (DWORD)cap) return buf[0] = 0, 0;
-    return n;
-  }
-  char a[2 * NU_NAME_MAX];
-  DWORD n = GetTempPathA(sizeof a, a);
-  if (n == 0 || n >= sizeof a || MultiByteToWideChar(CP_ACP, 0, a, -1, nullptr, 0) > cap) return 0;
-  AnsiToWide(a, buf, cap);
-  return (DWORD)wcslen(buf);
+  return SystemFolder(buf, cap, [](wchar_t* b, DWORD n) { return GetTempPathW(n, b); },
+                      [](char* b, DWORD n) { return GetTempPathA(n, b); });
 }

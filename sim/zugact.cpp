@@ -686,7 +686,7 @@ void ApplyZugChange(ZugRec* t, uint32_t line, uint32_t number, uint32_t destTrac
     t->destDepot = (uint16_t)destDepot;
     t->destTrack = (uint16_t)destTrack;
   }
-  if (released) RenewZugAhead(t);
+  if (released) RenewZugAhead(t, 0);
   if (t->flags & ZF_FOLLOWED) MarkFollowUpdate();
 }
 

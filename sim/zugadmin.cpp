@@ -543,7 +543,7 @@ int SetZugDat(int index, const ZugRec* rec, const wchar_t* note) {
     ZugCellsChanged();
   }
   // Looked ahead as at a reservation point: a way that ends right ahead is reported as the cell step would.
-  if (renew && !(t->attrs & 8)) ZugLookAhead(t, 1);
+  if (renew) RenewZugAhead(t, 1);
   FollowUpdate(t);
   return 0;
 }

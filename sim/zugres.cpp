@@ -408,8 +408,8 @@ void ZugDropReserve(ZugRec* t) {
 
 // Renewed unless the train runs without reservations (attribute 8), whatever its other attributes: a train
 // left without the reservation it was given would run into the way of others.
-void RenewZugAhead(ZugRec* t) {
-  if (!(t->attrs & 8)) ZugLookAhead(t, 0);
+void RenewZugAhead(ZugRec* t, int mode) {
+  if (!(t->attrs & 8)) ZugLookAhead(t, mode);
 }
 
 int DiagCrossBlocked(int px, int ny, int nx, ZugRec* t, int dz, int dy, int dx, int z, int py) {

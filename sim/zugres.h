@@ -38,8 +38,9 @@ ZugRec* ZugReservingCell(int x, int y, int z);
 void ZugDropReserve(ZugRec* t);
 /**
  * After a change of the train's line, number, kind, category, attributes or track systems released its
- * reservation: it looks ahead again by its new rules, unless it runs on sight (attribute 8).
+ * reservation: it looks ahead again by its new rules (`ZugLookAhead` with mode; 1 reports a way ending right
+ * ahead as a reservation point does), unless it runs on sight (attribute 8).
  */
-void RenewZugAhead(ZugRec* t);
+void RenewZugAhead(ZugRec* t, int mode);
 /** 1 when a diagonal step from (px, py) to (nx, ny) at level z would cut through another train or its way. */
 int DiagCrossBlocked(int px, int ny, int nx, ZugRec* t, int dz, int dy, int dx, int z, int py);
