@@ -235,9 +235,10 @@ TEST(GraphicEditor, CellGraphicsPaintedOnAFreshInstallationShowAtTheZoomsAndStay
     p.CursorTo(kParkX, kParkY);
     EXPECT_FALSE(FolderBytes(dir + L"zoom2m\\").empty()) << "no picture file in zoom2m";
     size_t white = 0;
+    // Read once the cell is drawn whole: with the programs of other tests on the same screen a reading may
+    // come while the window is still being redrawn; lost rails never settle within the bound.
     const auto nineWhite = [&](const std::vector<COLORREF>& px) {
-      Differing(track[2], px, &white);
-      return white == 9;
+      return Differing(track[2], px, &white) <= kMostChanged && white == 9;
     };
     const std::vector<COLORREF> edited = CellWhen(p.edit, kTrackX, kTrackY, 2, nineWhite);
     EXPECT_LE(Differing(track[2], edited, &white), kMostChanged) << "more than the painted pixels changed: the rails are gone";
