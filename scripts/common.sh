@@ -97,12 +97,17 @@ zorv_build() {
 # A display for Wine's windows: the user's, or an Xvfb of our own.
 zorv_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
-  local n=$((100 + $$ % 400))  # spread parallel runs over distinct displays
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # The server picks a free display number itself and writes it once it listens: runs started at the
+  # same moment (the tests' own desktops) can never take the same one.
+  local f n
+  f=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$f" >/dev/null 2>&1 &
   ZORV_XVFB_PID=$!
+  for _ in $(seq 300); do [ -s "$f" ] && break; kill -0 "$ZORV_XVFB_PID" 2>/dev/null || break; sleep 0.1; done
+  n=$(head -n 1 "$f")
+  rm -f "$f"
+  [ -n "$n" ] || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$n"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   echo "Xvfb started on display $DISPLAY"
 }
 
