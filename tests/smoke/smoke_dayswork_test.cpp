@@ -190,6 +190,8 @@ TEST(DaysWork, CopyBlockOfTheContextMenuCopiesTheMarkedBlock) {
   ASSERT_TRUE(choose('1')) << "no context menu";  // Block corner 1 here
   KeyPresses(s.edit, VK_RIGHT, 2), KeyPresses(s.edit, VK_DOWN, 1);
   ASSERT_TRUE(choose('2'));  // Block corner 2 here
+  // A text of no lines first, so that what an earlier test of this program copied cannot pass for the block.
+  ASSERT_TRUE(PutClipboardText(L"-"));
   ASSERT_TRUE(choose('C'));  // Copy block
 
   std::wstring text;
