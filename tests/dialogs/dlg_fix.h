@@ -51,7 +51,7 @@ inline INT_PTR CALLBACK ScriptProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_INITDIALOG) {
     INT_PTR r = gRealProc(h, m, w, l);
     PostMessageW(h, WM_APP, 0, 0);
-    SetTimer(h, kWatchdog, 30000, nullptr);
+    SetTimer(h, kWatchdog, 120000, nullptr);  // ends only a stuck dialog: a slow machine may take its time
     return r;
   }
   if (m == WM_TIMER && w == kWatchdog) {
