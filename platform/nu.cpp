@@ -1163,7 +1163,6 @@ int NuGetClassName(HWND hwnd, wchar_t* buf, int cap) {
 
 //--- Layout file: the safety copy of a layout during a load
 
-
 DWORD NuGetTempPath(wchar_t* buf, int cap) {
   return SystemFolder(buf, cap, [](wchar_t* b, DWORD n) { return GetTempPathW(n, b); },
                       [](char* b, DWORD n) { return GetTempPathA(n, b); });

@@ -17,6 +17,7 @@
 #include "shell/startup.h"
 #include "ui/wndslots.h"
 #include "views/viewrec.h"
+#include "support/test_util.h"
 
 namespace dlgfix {
 
@@ -51,7 +52,7 @@ inline INT_PTR CALLBACK ScriptProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_INITDIALOG) {
     INT_PTR r = gRealProc(h, m, w, l);
     PostMessageW(h, WM_APP, 0, 0);
-    SetTimer(h, kWatchdog, 120000, nullptr);  // ends only a stuck dialog: a slow machine may take its time
+    SetTimer(h, kWatchdog, 2 * kWaitMs, nullptr);  // ends only a stuck dialog: a slow machine may take its time
     return r;
   }
   if (m == WM_TIMER && w == kWatchdog) {

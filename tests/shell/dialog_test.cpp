@@ -245,7 +245,7 @@ INT_PTR CALLBACK ScriptProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_INITDIALOG) {
     INT_PTR r = DlgF_Einfach(h, m, w, l);
     PostMessageW(h, WM_APP, 0, 0);
-    SetTimer(h, kWatchdog, 30000, nullptr);  // a script that fails to end its dialog fails, not hangs
+    SetTimer(h, kWatchdog, 2 * kWaitMs, nullptr);  // a script that fails to end its dialog fails, not hangs
     return r;
   }
   if (m == WM_TIMER && w == kWatchdog) {
