@@ -961,7 +961,17 @@ TEST(UserRun, MouseOptionsSayWhatTheRightButtonDoesAtTheEdge) {
     KeyPresses(edit, VK_RIGHT, 200);
     const std::vector<uint32_t> before = StillPicture(edit);
     RightButtonAt(edit, 5, rc.bottom / 2, false);  // held inside the left edge
-    EXPECT_TRUE(WaitFor([&] { return ChangedShare(before, ClientNow(edit)) > 0.01; })) << "the view does not scroll";
+    // Each step moves the cursor, which first walks across the view to its margin before the view scrolls;
+    // on a slow machine that walk alone can outlast a wait, so the wait runs out only when nothing moves.
+    bool scrolled = false;
+    std::vector<uint32_t> last = before;
+    for (int steps = 0; steps < 1000 && !scrolled; steps++) {
+      std::vector<uint32_t> now;
+      if (!WaitFor([&] { return (now = ClientNow(edit)) != last; })) break;
+      scrolled = ChangedShare(before, now) > 0.01;
+      last.swap(now);
+    }
+    EXPECT_TRUE(scrolled) << "the view does not scroll";
     const std::vector<uint32_t> moved = ClientNow(edit);
     EXPECT_TRUE(WaitFor([&] { return ClientNow(edit) != moved; })) << "the view stops while the button is held";
     mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
