@@ -56,24 +56,26 @@ std::wstring ShippedDataDir() {
   return d ? std::wstring(d) + L"\\..\\..\\data\\" : std::wstring();
 }
 
-TEST(SymGen, ShippedBundlesAreTheGeneratorsOutput) {
+// One case per bundle, so that the pieces of a sharded run share the drawing.
+class ShippedBundle : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedBundle, IsTheGeneratorsOutput) {
   const std::wstring dir = ShippedDataDir();
   ASSERT_FALSE(dir.empty()) << "ZORV_TEST_DATA is not set";
-  const std::vector<SymGenFile> made = GenerateSymBundles();
-  ASSERT_EQ(made.size(), 9u);
+  const SymGenFile f = GenerateSymBundle(GetParam());
+  ASSERT_FALSE(f.name.empty());
   // Written to a folder of its own and read back, as the generator's command does.
   wchar_t tmp[MAX_PATH];
   GetTempPathW(MAX_PATH, tmp);
-  const std::wstring out = std::wstring(tmp) + L"zorv_symgen\\";
+  const std::wstring out = std::wstring(tmp) + L"zorv_symgen" + std::to_wstring(GetParam()) + L"\\";
   CreateDirectoryW(out.c_str(), nullptr);
-  for (const SymGenFile& f : made) {
-    const std::wstring name(f.name.begin(), f.name.end());
-    WriteFileBytes(out + name, f.bytes);
-    EXPECT_TRUE(ReadFileBytes(out + name) == ReadFileBytes(dir + name)) << f.name;
-    DeleteFileW((out + name).c_str());
-  }
+  const std::wstring name(f.name.begin(), f.name.end());
+  WriteFileBytes(out + name, f.bytes);
+  EXPECT_TRUE(ReadFileBytes(out + name) == ReadFileBytes(dir + name)) << f.name;
+  DeleteFileW((out + name).c_str());
   RemoveDirectoryW(out.c_str());
 }
+INSTANTIATE_TEST_SUITE_P(SymGen, ShippedBundle, ::testing::Range(0, kSymBundleCount));
 
 TEST(SymGen, ImageCarriesThePartsAsPlaced) {
   // One part of plane 2 at (3, -2), 2 x 3 pixels; the file holds its rows from the bottom up.

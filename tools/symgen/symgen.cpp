@@ -158,16 +158,30 @@ std::vector<unsigned char> GzgImage(const std::vector<Part>& parts, int zoom, co
   return o;
 }
 
+namespace {
+const struct {
+  Bundle which;
+  const char* name;
+} kBundles[] = {{BUNDLE_SPECIAL, "zorv.fx"}, {BUNDLE_ELEMENT, "zorv.fw"}, {BUNDLE_ALTERNATIVE, "zorv.fm"}};
+static_assert(sizeof kBundles / sizeof kBundles[0] * sizeof kZooms / sizeof kZooms[0] == kSymBundleCount);
+
+SymGenFile BundleFile(const std::vector<SymEntry>& entries, int i) {
+  const auto& b = kBundles[i / 3];
+  const int zoom = kZooms[i % 3];
+  return {std::string(b.name) + (char)('0' + zoom), BundleBytes(entries, b.which, zoom)};
+}
+}  // namespace
+
 std::vector<SymGenFile> GenerateSymBundles() {
   const std::vector<SymEntry> entries = AllEntries();
   std::vector<SymGenFile> files;
-  const struct {
-    Bundle which;
-    const char* name;
-  } kBundles[] = {{BUNDLE_SPECIAL, "zorv.fx"}, {BUNDLE_ELEMENT, "zorv.fw"}, {BUNDLE_ALTERNATIVE, "zorv.fm"}};
-  for (const auto& b : kBundles)
-    for (int zoom : kZooms) files.push_back({std::string(b.name) + (char)('0' + zoom), BundleBytes(entries, b.which, zoom)});
+  for (int i = 0; i < kSymBundleCount; i++) files.push_back(BundleFile(entries, i));
   return files;
+}
+
+SymGenFile GenerateSymBundle(int i) {
+  if (i < 0 || i >= kSymBundleCount) return {};
+  return BundleFile(AllEntries(), i);
 }
 
 std::vector<SymGenFile> GenerateReviewSheets() {

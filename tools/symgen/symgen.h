@@ -16,6 +16,9 @@ struct SymGenFile {
 
 /** The nine bundles: zorv.fx1, zorv.fx2, zorv.fx4, zorv.fw1 .. zorv.fm4. */
 std::vector<SymGenFile> GenerateSymBundles();
+constexpr int kSymBundleCount = 9;
+/** Bundle i (0 .. 8) of those, alone. */
+SymGenFile GenerateSymBundle(int i);
 /**
  * The BMPs of each zoom: tracks1.bmp .. tracks4.bmp the track pictures over the ground, elements1.bmp ..
  * elements4.bmp and elements1-night.bmp .. the element pictures over their track beds by day and at night.
