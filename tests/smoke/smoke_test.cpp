@@ -231,52 +231,58 @@ TEST(StartRun, QuitOnTheTitleScreenEndsBeforeTheStartIsDone) {
   EXPECT_NE(std::find(after.begin(), after.end(), std::string("text")), after.end());
 }
 
-TEST(StartRun, SwitchesNQLayoutAndStop) {
-  // A layout beside the program, named on the command line.
-  const wchar_t* d = _wgetenv(L"ZORV_TEST_DATA");
-  std::wstring data = d ? d : L"";
-  if (!data.empty() && data.back() != L'\\' && data.back() != L'/') data += L'\\';
-  const std::vector<unsigned char> file = ReadFileBytes(data + L"files\\new_3862.nt3");
-  ASSERT_FALSE(file.empty());
-  WriteFileBytes(ProgramDir() + L"start69.nt3", file);
+// The switches and a layout named on the command line, one start each: one case per start, so that a
+// sharded run spreads the starts over its pieces.
+struct StartCase {
+  const wchar_t* args;
+  bool demo, open, stop;
+  const char* run;
+  const char* trains;
+};
+const StartCase kStartCases[] = {
+    {L"/N", false, false, false, "1", "0"},
+    {L"-Q", true, false, false, "1", "1"},
+    {L"/N /Q", false, false, false, "1", "0"},
+    {L"start69.nt3", false, true, false, "1", "0"},
+    {L"/STOP", true, false, true, "0", "1"},
+};
+class StartSwitches : public ::testing::TestWithParam<StartCase> {};
 
-  const struct {
-    const wchar_t* args;
-    bool demo, open, stop;
-    const char* run;
-    const char* trains;
-  } kCases[] = {
-      {L"/N", false, false, false, "1", "0"},
-      {L"-Q", true, false, false, "1", "1"},
-      {L"/N /Q", false, false, false, "1", "0"},
-      {L"start69.nt3", false, true, false, "1", "0"},
-      {L"/STOP", true, false, true, "0", "1"},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.args, c.args + wcslen(c.args)));
-    // Only a start without a layout and without switch Q shows the title screen.
-    const bool title = !wcschr(c.args, L'Q') && !c.open;
-    const std::vector<std::string> log = RunLogged(c.args, 1500, title);
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(Has(log, "demo layout"), c.demo);
-    EXPECT_EQ(Has(log, "demo train"), c.demo);
-    EXPECT_EQ(Has(log, "open layout"), c.open);
-    EXPECT_EQ(Has(log, "stop"), c.stop);
-    EXPECT_TRUE(Has(log, "edit window"));
-    EXPECT_EQ(Has(log, "title screen"), title);
-    EXPECT_EQ(StateValue(log, "started", "run"), c.run);
-    EXPECT_EQ(StateValue(log, "started", "trains"), c.trains);
-    if (c.open) {
-      EXPECT_EQ(StateValue(log, "started", "layout"), "start69.nt3");
-    }
-    if (c.stop) {
-      // The clock stands: it shows at closing what it showed after the start.
-      EXPECT_EQ(StateValue(log, "closing", "run"), "0");
-      EXPECT_EQ(StateValue(log, "started", "clock"), StateValue(log, "closing", "clock"));
-    }
+TEST_P(StartSwitches, ShowWhatTheyAskFor) {
+  const StartCase& c = GetParam();
+  SCOPED_TRACE(std::string(c.args, c.args + wcslen(c.args)));
+  const std::wstring layout = ProgramDir() + L"start69.nt3";
+  if (c.open) {  // a layout beside the program
+    const wchar_t* d = _wgetenv(L"ZORV_TEST_DATA");
+    std::wstring data = d ? d : L"";
+    if (!data.empty() && data.back() != L'\\' && data.back() != L'/') data += L'\\';
+    const std::vector<unsigned char> file = ReadFileBytes(data + L"files\\new_3862.nt3");
+    ASSERT_FALSE(file.empty());
+    WriteFileBytes(layout, file);
   }
-  DeleteFileW((ProgramDir() + L"start69.nt3").c_str());
+  // Only a start without a layout and without switch Q shows the title screen.
+  const bool title = !wcschr(c.args, L'Q') && !c.open;
+  const std::vector<std::string> log = RunLogged(c.args, 1500, title);
+  if (c.open) DeleteFileW(layout.c_str());
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(Has(log, "demo layout"), c.demo);
+  EXPECT_EQ(Has(log, "demo train"), c.demo);
+  EXPECT_EQ(Has(log, "open layout"), c.open);
+  EXPECT_EQ(Has(log, "stop"), c.stop);
+  EXPECT_TRUE(Has(log, "edit window"));
+  EXPECT_EQ(Has(log, "title screen"), title);
+  EXPECT_EQ(StateValue(log, "started", "run"), c.run);
+  EXPECT_EQ(StateValue(log, "started", "trains"), c.trains);
+  if (c.open) {
+    EXPECT_EQ(StateValue(log, "started", "layout"), "start69.nt3");
+  }
+  if (c.stop) {
+    // The clock stands: it shows at closing what it showed after the start.
+    EXPECT_EQ(StateValue(log, "closing", "run"), "0");
+    EXPECT_EQ(StateValue(log, "started", "clock"), StateValue(log, "closing", "clock"));
+  }
 }
+INSTANTIATE_TEST_SUITE_P(StartRun, StartSwitches, ::testing::ValuesIn(kStartCases));
 
 }  // namespace
 
