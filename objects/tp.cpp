@@ -462,7 +462,8 @@ int SetTpDat(int x, int y, int z, TpDat* d) {
   if (old) {
     s.zug = old->pos[idx].zug;
     s.arrival = old->pos[idx].arrival;
-    s.order = -old->pos[idx].order;
+    // As it is (positive): a position that moves to another Tp joins the end of that queue.
+    s.order = old->pos[idx].order;
     memcpy(s.listA, old->listA, sizeof s.listA);
   } else {
     for (uint32_t& a : s.listA) a = 0xFFFFFFFFu;

@@ -170,6 +170,29 @@ TEST_F(TpTest, TrainsWaitInArrivalOrderAndLeaveTheQueueClosed) {
   EXPECT_EQ(Order(11), 1);
 }
 
+TEST_F(TpTest, AWaitingPositionStoredUnderAnotherNameJoinsTheEndOfThatQueue) {
+  for (int i = 0; i < 3; i++) ASSERT_EQ(Put(10 + i, L"Q"), 0);
+  ASSERT_EQ(Put(20, L"S"), 0);
+  Arrive(10, 5);
+  Arrive(11, 6);
+  Arrive(12, 7);
+  Arrive(20, 8);
+  // Order 2 renamed to a new Tp: it is that Tp's next train; Q closes its queue.
+  ASSERT_EQ(Put(11, L"R"), 0);
+  EXPECT_EQ(Order(11), 1);
+  EXPECT_EQ(Order(10), 1);
+  EXPECT_EQ(Order(12), 2);
+  // Q's order 1 moved to S, where a train waits already: it goes behind it.
+  ASSERT_EQ(Put(10, L"S"), 0);
+  EXPECT_EQ(Order(10), 2);
+  EXPECT_EQ(Order(20), 1);
+  EXPECT_EQ(Order(12), 1);
+  // Stored again under its own Tp's name, a position keeps its order.
+  ASSERT_EQ(Put(10, L"S", 3), 0);
+  EXPECT_EQ(Order(10), 2);
+  EXPECT_EQ(GetTpPosRec(10, 100, 0)->zug.line, 5u);
+}
+
 TEST_F(TpTest, DirectionQueryAndFlagCodes) {
   ASSERT_EQ(Put(10, L"Q", 0, TPF_TURN | TPF_MARK), 0);
   EXPECT_EQ(Arrive(10, 5, 0, nullptr, 0), 1);  // no shared direction
