@@ -143,16 +143,15 @@ bool SameDepGl(const uint32_t* pairs, int words, uint32_t dep, uint32_t track) {
 
 }  // namespace
 
-int ParseDepGlList(wchar_t* text, uint32_t* out, const uint32_t* second, int silent, int secondLen) {
+int ParseDepGlList(wchar_t* text, int textCap, uint32_t* out, const uint32_t* second, int silent, int secondLen) {
   std::wstring work = text ? text : L"";
   // A dialog's field holds no more; the text-block importers pass whole lines, which must not be cut.
   if (!silent && work.size() > size_t(kListTextMax)) work.resize(size_t(kListTextMax));
   const int flags = DRF_RANGE | DRF_KEEP_ZERO | DRF_OFFER_PICK | (silent ? DRF_SILENT : 0);
-  // The caller's field shows the text as read, a corrected entry included; never longer than it was,
-  // as only the text's own length is known to fit its buffer.
-  const size_t room = text ? wcslen(text) : 0;
+  // The caller's field shows the text as read, a picked reference included (usually longer than the
+  // entry typed), as far as the caller's buffer holds it; else the field keeps what was typed.
   auto writeBack = [&] {
-    if (!silent && work.size() <= room) wmemcpy(text, work.c_str(), work.size() + 1);
+    if (!silent && text && textCap > 0 && work.size() < size_t(textCap)) wmemcpy(text, work.c_str(), work.size() + 1);
   };
   size_t pos = 0;
   int n = 0;

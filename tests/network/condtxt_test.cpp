@@ -222,7 +222,7 @@ TEST_F(CondTxt, DepotTrackListWithMessages) {
     int n;
     {
       BoxWatcher bw(IDOK);
-      n = ParseDepGlList(text, w, c.second.data(), 0, int(c.second.size()));
+      n = ParseDepGlList(text, 64, w, c.second.data(), 0, int(c.second.size()));
       seen = bw.Seen();
     }
     EXPECT_EQ(n, c.rc) << c.text;
@@ -257,7 +257,7 @@ TEST_F(CondTxt, DepotTrackListOf750Pairs) {
   std::vector<BoxSeen> seen;
   {
     BoxWatcher bw(IDOK);
-    EXPECT_EQ(ParseDepGlList(&text[0], w, nullptr, 0, 0), -1);
+    EXPECT_EQ(ParseDepGlList(&text[0], int(text.size()) + 1, w, nullptr, 0, 0), -1);
     seen = bw.Seen();
   }
   ASSERT_EQ(seen.size(), 1u);
