@@ -160,7 +160,18 @@ int ParseDepGlList(wchar_t* text, int textCap, uint32_t* out, const uint32_t* se
     const size_t start = pos;
     wchar_t entry[kEntryMax + 1];
     int len = 0;
-    while (pos < work.size() && work[pos] > L' ' && work[pos] != L',' && len < kEntryMax) entry[len++] = work[pos++];
+    while (pos < work.size() && work[pos] != L',' && len < kEntryMax) {
+      if (work[pos] <= L' ') {
+        // Blanks between ':' and the track belong to the entry: the depot chooser writes a picked track
+        // padded ("Lind: 7"), which would otherwise end the list after "Lind:" and name every track.
+        size_t next = pos;
+        while (next < work.size() && IsBlankCh(work[next])) next++;
+        if (len == 0 || entry[len - 1] != L':' || next >= work.size() || work[next] < L'0' || work[next] > L'9') break;
+        while (pos < next && len < kEntryMax) entry[len++] = work[pos++];
+        continue;
+      }
+      entry[len++] = work[pos++];
+    }
     entry[len] = 0;
     uint32_t track = 0, rangeEnd = 0;
     int dep = WaehleDepGl(entry, flags, 825, 0, &track, &rangeEnd);

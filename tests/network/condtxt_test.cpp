@@ -185,6 +185,7 @@ TEST_F(CondTxt, QuietDepotTrackListReader) {
       {L"Lind:3, Lind", {L, 3, L, 0}},                       // duplicates are not looked for
       {L"Abcdefghijklmnopqrstuvwxyz0123:1, Nord", {N, 0}},  // an overlong entry is skipped to its comma
       {L"Lind:1 Nord", {L, 1}},                              // no comma: the list ends
+      {L"Nord:1, Lind: 3, Nord", {N, 1, L, 3, N, 0}},        // a track padded as the depot chooser writes it
       {L"", {}},
   };
   for (const Case& c : cases) {
