@@ -147,7 +147,14 @@ int SetTp(int x, int y, int z, const TpStore& s, int* outNr) {
   }
   name[n] = 0;
   StrTrimLeft(name);
-  TpRec* t = FindTpByName(name);
+  // The Tp of exactly this name: a name read from a file need not be a valid token, and the token read from
+  // it ("A" of "A B") would name another Tp or none.
+  TpRec* t = nullptr;
+  for (TpRec* q : gTps)
+    if (StrCmpEx(q->name, name, SCMP_NOCASE | SCMP_SKIPBLANKS) == 0) {
+      t = q;
+      break;
+    }
   int idx = -1;
   TpRec* p = FindTpAtPos(x, y, z, &idx);
   if (t && t->count >= TP_POS_MAX && p != t) return 15;

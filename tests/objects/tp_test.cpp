@@ -10,6 +10,7 @@
 #include "network/lincondtxt.h"
 #include "network/netz.h"
 #include "objects/tp.h"
+#include "objects/tpint.h"
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 #include "platform/trace.h"
@@ -76,6 +77,20 @@ TEST_F(TpTest, StoreJoinsByNameAndRefusesANinth) {
   EXPECT_EQ(x, 17);
   EXPECT_EQ(GetTpPos(GetTpNr(10, 100, 0), 8, &x, &y, &z, &o), 3);
   EXPECT_EQ(GetTpPos(999, 0, &x, &y, &z, &o), 1);
+}
+
+// A file may name a Tp with what is no valid name token: its positions still form that one Tp.
+TEST_F(TpTest, PositionsOfALoadedNameThatIsNoTokenStayTogether) {
+  ASSERT_EQ(Put(10, L"A"), 0);
+  tpint::TpStore s{};
+  s.dirs = 0xFF;
+  s.name = L"A B";
+  for (uint32_t& a : s.listA) a = 0xFFFFFFFFu;
+  ASSERT_EQ(SetTp(20, 100, 0, s, nullptr), 0);
+  ASSERT_EQ(SetTp(21, 100, 0, s, nullptr), 0);
+  EXPECT_EQ(GetTpAnz(), 2);
+  EXPECT_EQ(GetTpNr(20, 100, 0), GetTpNr(21, 100, 0));
+  EXPECT_NE(GetTpNr(20, 100, 0), GetTpNr(10, 100, 0));
 }
 
 TEST_F(TpTest, RestoringASinglePositionKeepsNumberAndSchedule) {
