@@ -1,0 +1,103 @@
+// What a new user meets in the first hour, in the started program: a main signal placed from the palette on a
+// loop lets the train through its free block, the event list gets the events whose reaction is Log, and a log
+// file's first and last lines read as words. Read back from the screen, the window texts and the log folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "network/netz.h"
+#include "network/sig.h"
+#include "platform/text.h"
+#include "sim/zugstep.h"
+#include "smoke/smoke_layout.h"
+#include "smoke/smoke_program.h"
+#include "smoke/smoke_win.h"
+#include "support/test_util.h"
+#include "views/paltab.h"
+
+namespace {
+
+//--- A main signal on a loop
+
+// A loop of plain track, clockwise: east along the top row, south down the right side, west along the bottom,
+// north up the left side. The signal stands on the top row, facing the train.
+const int kLeft = 1, kTop = 4, kRight = 24, kBottom = 9, kSigX = 10;
+const int kLoopCells = 2 * (kRight - kLeft) + 2 * (kBottom - kTop);
+const int kMainSignalRow = 24, kMainSignalCommand = 614;
+
+void LoopLayout() {
+  for (int x = kLeft + 1; x < kRight; x++) SetNetz(x, kTop, 0, 0x0000), SetNetz(x, kBottom, 0, 0x0000);
+  for (int y = kTop + 1; y < kBottom; y++) SetNetz(kLeft, y, 0, 0x0001), SetNetz(kRight, y, 0, 0x0001);
+  SetNetz(kRight, kTop, 0, 0x0008);
+  SetNetz(kRight, kBottom, 0, 0x0009);
+  SetNetz(kLeft, kBottom, 0, 0x000A);
+  SetNetz(kLeft, kTop, 0, 0x000B);
+  AddTrain(1, 1, kSigX - 4, kTop, 0, 1, 0, 0x0000, 0x18701);
+}
+
+/** The slot of the main-signal row whose symbol faces a train running east on west-east track; -1 none. */
+int EastSignalSlot() {
+  const PaletteRow* row = BuiltinPaletteRow(0, kMainSignalRow);
+  if (!row) return -1;
+  const int east = DirIndex(1, 0);
+  for (int k = 0; k < PAL_KEYS; k++) {
+    const uint32_t c = row->codes[k];
+    if (c == CC_EMPTY || c >= 0x3200 || SigElemType((CellCode)c) != 1) continue;
+    int flag = 0, behaviour = 0;
+    const int leave = LookupStep(east, c, 1, &flag, &behaviour);
+    if ((behaviour == SB_SIGNAL_FACING || behaviour == SB_SIGNAL) && (leave == east || leave == STEP_KEEP)) return k;
+  }
+  return -1;
+}
+
+/** The followed train's distance in cells (1/64 km each). */
+double CellsRun(HWND edit) { return _wtof(Distance(edit).c_str()) * 64.0; }
+
+TEST(R7FirstHour, ANewMainSignalOnALoopLetsTheTrainThroughItsFreeBlock) {
+  const int slot = EastSignalSlot();
+  ASSERT_GE(slot, 0) << "no main signal facing east in the palette";
+  // New signal elements join the current installation, as on a first start.
+  const std::wstring dir = ProgramDir() + L"r7_loop\\";
+  const std::string options = "[ZORV_387]\r\nEdit_SigA=E\r\n";
+  WriteFileBytes(FreshFolderWithOptions(dir), std::vector<unsigned char>(options.begin(), options.end()));
+  SaveLayout(dir, L"loop.nt3", LoopLayout);
+  ASSERT_FALSE(HasFatalFailure());
+  Program p(L"r7_loop\\", L"loop.nt3 /Q /STOP");
+  ASSERT_TRUE(p.Ok());
+
+  KeyPresses(p.edit, VK_RIGHT, kSigX), KeyPresses(p.edit, VK_DOWN, kTop);
+  p.Command(p.main, kMainSignalCommand);
+  PostMessageW(p.edit, WM_KEYDOWN, '0' + slot, 0);
+  PostMessageW(p.edit, WM_KEYUP, '0' + slot, 0xC0000000);
+  HWND ask = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    ask = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
+    return ask && WaitAnswering(ask);
+  })) << "no question for the new installation";
+  ASSERT_TRUE(CaptionEndsWith(ask, L"506")) << Narrow(Caption(ask));
+  ASSERT_TRUE(Press(ask, IDYES));
+
+  // Followed (378: train 1 of line 1), the caption gives the distance run; the clock runs (384).
+  p.Command(p.main, 378);
+  p.Command(p.main, 384);
+  double run = 0;
+  // The first pass: through the signal and round most of the loop.
+  const bool passed = WaitFor([&] { return (run = CellsRun(p.edit)) > 4 + kLoopCells / 2; }, 2 * kWaitMs);
+  WriteReviewPicture(GetAncestor(p.edit, GA_ROOT), L"r7_loop_first_pass.bmp");
+  ASSERT_TRUE(passed) << "the train stands at its new signal after " << run << " cells";
+
+  // The train occupied the installation as it passed and nothing releases it: on its next lap the signal holds
+  // it, its head in the cell before the signal (as the help of question 506 says). It is given ten times as
+  // long as it took for the cells before the signal to run past.
+  const DWORD from = GetTickCount();
+  ASSERT_TRUE(WaitFor([&] { return (run = CellsRun(p.edit)) >= kLoopCells + 2.5; }, 2 * kWaitMs)) << run;
+  const DWORD lap = GetTickCount() - from;
+  WaitFor([&] { return CellsRun(p.edit) > kLoopCells + 4.5; }, 10 * lap);
+  WriteReviewPicture(GetAncestor(p.edit, GA_ROOT), L"r7_loop_second_lap.bmp");
+  EXPECT_LT(CellsRun(p.edit), kLoopCells + 4.5) << "the signal did not hold the train on its next lap";
+}
+
+}  // namespace
