@@ -100,4 +100,52 @@ TEST(R7FirstHour, ANewMainSignalOnALoopLetsTheTrainThroughItsFreeBlock) {
   EXPECT_LT(CellsRun(p.edit), kLoopCells + 4.5) << "the signal did not hold the train on its next lap";
 }
 
+//--- A log file's first and last lines
+
+/** The lines of a text file the program wrote: UTF-16 or UTF-8 with their marks, else the code page's text. */
+std::vector<std::wstring> TextLines(const std::wstring& path) {
+  const std::vector<unsigned char> b = ReadFileBytes(path);
+  std::wstring text;
+  if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+    for (size_t i = 2; i + 1 < b.size(); i += 2) text += (wchar_t)(b[i] | b[i + 1] << 8);
+  } else {
+    const bool utf8 = b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+    const size_t from = utf8 ? 3 : 0;
+    if (b.size() > from) {
+      const int n = MultiByteToWideChar(utf8 ? CP_UTF8 : CP_ACP, 0, (const char*)b.data() + from, (int)(b.size() - from),
+                                        nullptr, 0);
+      text.resize((size_t)n);
+      MultiByteToWideChar(utf8 ? CP_UTF8 : CP_ACP, 0, (const char*)b.data() + from, (int)(b.size() - from), &text[0], n);
+    }
+  }
+  std::vector<std::wstring> lines;
+  size_t at = 0;
+  for (size_t end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2) lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+// A log file started on a loaded layout and closed by File > New: its heading names the program in words, and
+// its closing lines name the layout it was written for, not the new unnamed one.
+TEST(R7FirstHour, ALogFileNamesTheProgramAndTheLayoutItWasWrittenFor) {
+  SaveLayout(Folder(L"r7_log\\"), L"logged.nt3", LoopLayout);
+  ASSERT_FALSE(HasFatalFailure());
+  Program p(L"r7_log\\", L"logged.nt3 /Q /STOP");
+  ASSERT_TRUE(p.Ok());
+  const std::wstring log = p.dir + L"zorv_00.log";
+  p.Command(p.main, 528);  // start a log file
+  ASSERT_TRUE(WaitFor([&] { return TextLines(log).size() >= 6; })) << "no log file written";
+  std::vector<std::wstring> boxes;
+  CommandAnsweringBoxes(p.pi.dwProcessId, p.main, 256, &boxes);  // File > New (its scale dialog takes OK)
+  std::vector<std::wstring> lines;
+  ASSERT_TRUE(WaitFor([&] { return (lines = TextLines(log)).size() >= 8; })) << "the log file was not closed";
+
+  const std::wstring heading = std::wstring(L";") + GetText(6121) + L" " + GetText(800) + L" (" + GetText(804) +
+                               L") " + GetText(805);
+  EXPECT_EQ(Narrow(lines[1]), Narrow(heading));
+  for (const std::wstring& l : lines) EXPECT_EQ(l.find(L"?@"), std::wstring::npos) << "a missing text: " << Narrow(l);
+  const std::wstring& last = lines.back();
+  EXPECT_EQ(last.rfind(std::wstring(L";") + GetText(6124) + L" ", 0), 0u) << Narrow(last);
+  EXPECT_NE(last.find(L"logged.nt3"), std::wstring::npos) << "the closing line names another layout: " << Narrow(last);
+}
+
 }  // namespace
