@@ -10,8 +10,10 @@
 
 #include "network/netz.h"
 #include "network/sig.h"
+#include "network/wei.h"
 #include "platform/text.h"
 #include "sim/zugstep.h"
+#include "smoke/smoke_eventlist.h"
 #include "smoke/smoke_layout.h"
 #include "smoke/smoke_program.h"
 #include "smoke/smoke_win.h"
@@ -98,6 +100,84 @@ TEST(R7FirstHour, ANewMainSignalOnALoopLetsTheTrainThroughItsFreeBlock) {
   WaitFor([&] { return CellsRun(p.edit) > kLoopCells + 4.5; }, 10 * lap);
   WriteReviewPicture(GetAncestor(p.edit, GA_ROOT), L"r7_loop_second_lap.bmp");
   EXPECT_LT(CellsRun(p.edit), kLoopCells + 4.5) << "the signal did not hold the train on its next lap";
+}
+
+//--- Events with the reaction Log in the event list
+
+const int kSwitchX = 18;
+
+/** A type-10 element on the top row facing the train, its first list requesting (+) or releasing the block. */
+void BlockElement(int x, uint32_t anl, bool request) {
+  const CellCode code = (CellCode)(49 * 8 + DirIndex(1, 0));
+  SetNetz(x, kTop, 0, code);
+  ASSERT_EQ(NewSigElem(x, kTop, 0, 0, code), 0);
+  SigElemData d{};
+  wchar_t name[8];
+  swprintf(name, 8, L"T%d", x);
+  d.name = name;
+  d.type = 10;
+  const int32_t entry = request ? (int32_t)anl : -(int32_t)anl;
+  d.listACount = 1, d.listA = &entry;
+  ASSERT_EQ(SetSigElemData(x, kTop, 0, &d), 0);
+}
+
+/**
+ * The loop with a block of one unit that a passing train requests twice and releases twice (a request beyond
+ * the maximum and a release below 0 are what the installation logs), and a switch of type 1 the train meets at
+ * its points, its first branch straight on along the loop.
+ */
+void EventLayout() {
+  LoopLayout();
+  SigAnlData a{};
+  a.name = L"Block";
+  a.max = a.threshold = 1;
+  uint32_t anl = 0;
+  ASSERT_EQ(SetSigAnl(0, &a, &anl), 0);
+  BlockElement(kSigX, anl, true);
+  BlockElement(kSigX + 2, anl, true);
+  BlockElement(kSigX + 4, anl, false);
+  BlockElement(kSigX + 6, anl, false);
+  const CellCode sw = 0x1000 | 48;  // points facing a train running east, the branch leaving south-east
+  SetNetz(kSwitchX, kTop, 0, sw);
+  uint32_t d[4] = {};
+  ASSERT_EQ(WeiCodeDirs(sw, &d[0], &d[1], &d[2], &d[3]), 0);
+  if (d[1] != DirBit(1, 0)) std::swap(d[1], d[2]);
+  ASSERT_EQ(AddWei(kSwitchX, kTop, 0, 1, d[0], d[1], d[2], d[3], NewWeiNr(), 1, 0), 0);
+}
+
+// With "Signal installation set", "Signal installation released" and "Switch met" set to Log in their dialog,
+// each of them reaches the event list as the train passes.
+TEST(R7FirstHour, EventsWhoseReactionIsLogReachTheList) {
+  SaveLayout(Folder(L"r7_events\\"), L"events.nt3", EventLayout);
+  ASSERT_FALSE(HasFatalFailure());
+  Program p(L"r7_events\\", L"events.nt3 /Q /STOP");
+  ASSERT_TRUE(p.Ok());
+
+  // The reactions of the first group (449): kinds 1 and 2 are its rows 6 and 7, kind 8 its row 9; the second
+  // radio of a row is Log.
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(449, 0), 0);
+  HWND dlg = DialogWith(p.pi.dwProcessId, 400);
+  ASSERT_NE(dlg, nullptr) << "no reactions dialog";
+  for (int row : {6, 7, 9}) SendMessageW(GetDlgItem(dlg, 401 + 3 * row), BM_CLICK, 0, 0);
+  ASSERT_TRUE(Press(dlg, IDOK));
+
+  p.Command(p.main, 384);  // run
+  std::wstring caption;
+  HWND list = EventListWith(p, 3, &caption);
+  ASSERT_NE(list, nullptr) << "the event list reads \"" << Narrow(caption) << "\"";
+  ASSERT_TRUE(Press(list, IDCANCEL));
+  // Its rows as the list's copy gives them: each kind's text once.
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(430, 0), 0);
+  list = DialogWith(p.pi.dwProcessId, 590);
+  ASSERT_NE(list, nullptr);
+  OpenClipboardWaiting(nullptr);
+  EmptyClipboard();
+  CloseClipboard();
+  PostMessageW(list, WM_COMMAND, MAKEWPARAM(104, BN_CLICKED), (LPARAM)GetDlgItem(list, 104));
+  std::wstring rows;
+  ASSERT_TRUE(WaitFor([&] { return !(rows = ClipboardText()).empty(); })) << "nothing copied";
+  for (int kind : {1, 2, 8}) EXPECT_NE(rows.find(GetText(4500 + kind)), std::wstring::npos) << "no event " << kind << " in\n" << Narrow(rows);
+  Press(list, IDCANCEL);
 }
 
 //--- A log file's first and last lines
