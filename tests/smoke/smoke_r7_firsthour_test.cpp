@@ -72,13 +72,8 @@ TEST(R7FirstHour, ANewMainSignalOnALoopLetsTheTrainThroughItsFreeBlock) {
 
   KeyPresses(p.edit, VK_RIGHT, kSigX), KeyPresses(p.edit, VK_DOWN, kTop);
   p.Command(p.main, kMainSignalCommand);
-  PostMessageW(p.edit, WM_KEYDOWN, '0' + slot, 0);
-  PostMessageW(p.edit, WM_KEYUP, '0' + slot, 0xC0000000);
-  HWND ask = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    ask = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
-    return ask && WaitAnswering(ask);
-  })) << "no question for the new installation";
+  HWND ask = PlaceAskingBox(p, slot);
+  ASSERT_NE(ask, nullptr) << "no question for the new installation";
   ASSERT_TRUE(CaptionEndsWith(ask, L"506")) << Narrow(Caption(ask));
   ASSERT_TRUE(Press(ask, IDYES));
 
