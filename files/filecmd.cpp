@@ -33,6 +33,7 @@
 #include "ui/infobox.h"
 #include "ui/wndslots.h"
 #include "network/edflags.h"
+#include "objects/log.h"
 #include "sim/event.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
@@ -288,6 +289,9 @@ void CmdNew() {
   if (!AskSaveChanges()) return;
   PosHistClear();
   EndFollowZug();
+  // The log file's closing lines name the layout it was written for and its simulated time: they are
+  // written before the new layout's defaults replace both.
+  StopLogFile();
   NewLayoutDefaults();
   SetNetDamaged(0);
   ModClearAll();  // the old raster's tile memory stays kept for the next load (exit frees it)

@@ -83,6 +83,21 @@ inline HWND FollowDialogDrivenByHand(const Program& p) {
 }
 
 /**
+ * Presses the digit of a palette slot in the edit window, as placing a symbol at the cursor does, and waits for
+ * the box it brings up (such as the question for a new signal installation); the box once it takes input, or 0.
+ */
+inline HWND PlaceAskingBox(const Program& p, int slot) {
+  PostMessageW(p.edit, WM_KEYDOWN, '0' + slot, 0);
+  PostMessageW(p.edit, WM_KEYUP, '0' + slot, 0xC0000000);
+  HWND box = nullptr;
+  WaitFor([&] {
+    box = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
+    return box && WaitAnswering(box);
+  });
+  return box && WaitAnswering(box) ? box : nullptr;
+}
+
+/**
  * Writes the whole screen as the test's display shows it into the review folder (as `WriteReviewPicture` does for
  * one window): what a user would see at this step.
  */

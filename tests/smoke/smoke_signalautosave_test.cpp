@@ -94,13 +94,8 @@ TEST(SignalPlaced, TheTrainPassesANewMainSignal) {
   const std::vector<uint32_t> track = SettledCells(p.edit, kSigX, kRow - 2, 1, 3);
   KeyPresses(p.edit, VK_RIGHT, kSigX), KeyPresses(p.edit, VK_DOWN, kRow);
   p.Command(p.main, kMainSignalCommand);
-  PostMessageW(p.edit, WM_KEYDOWN, '0' + slot, 0);
-  PostMessageW(p.edit, WM_KEYUP, '0' + slot, 0xC0000000);
-  HWND ask = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    ask = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true);
-    return ask && WaitAnswering(ask);
-  })) << "no question for the new installation";
+  HWND ask = PlaceAskingBox(p, slot);
+  ASSERT_NE(ask, nullptr) << "no question for the new installation";
   const std::wstring caption = Caption(ask);
   ASSERT_TRUE(CaptionEndsWith(ask, L"506")) << "another box: " << std::string(caption.begin(), caption.end());
   WriteReviewPicture(ask, L"signal_placed_506.bmp");
