@@ -80,7 +80,7 @@ bool PassesLine(const ZugRec* z) {
 bool PassesVehicle(const ZugRec* z) {
   if (!gVehicle) return true;
   for (uint32_t i = 0; i < z->vehicleCount; i++)
-    if (z->vehicles[i].id == gVehicle) return true;
+    if (ZugFzgExchangeId(z->vehicles[i]) == gVehicle) return true;  // the vehicle list names placeholders so
   return false;
 }
 
