@@ -569,6 +569,8 @@ int StartUp(HINSTANCE inst, int) {
   StepMark("tooltip");
   ToolTipWnd = NuCreateWindowEx(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, inst, nullptr);
+  // The strip was sized before its tips had a window; a later resize registers them again.
+  SetupFieldTips();
 
   wchar_t program[CMDLINE_NAME_MAX + 1], layout[CMDLINE_NAME_MAX + 1], ini[CMDLINE_NAME_MAX + 1];
   int view = 0;
