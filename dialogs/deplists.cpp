@@ -10,8 +10,8 @@
 #include "platform/str.h"
 #include "platform/text.h"
 
-int ParseDepGlListMsg(wchar_t* text, uint32_t* out, const uint32_t* second, int secondLen) {
-  return ParseDepGlList(text, out, second, 0, secondLen);
+int ParseDepGlListMsg(wchar_t* text, int textCap, uint32_t* out, const uint32_t* second, int secondLen) {
+  return ParseDepGlList(text, textCap, out, second, 0, secondLen);
 }
 
 int ParseWeiNrField(const wchar_t* text, int x, int y, int z) {

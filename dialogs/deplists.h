@@ -3,11 +3,12 @@
 #include <cstdint>
 
 /**
- * `ParseDepGlList` with messages: text (the caller's edit buffer of at most 4000 characters) into out
+ * `ParseDepGlList` with messages: text (the caller's edit buffer of textCap characters, at most 4000 read;
+ * a reference picked for a faulty entry is written back into it) into out
  * (room for DEP_PAIR_LIST_MAX words), checked against the secondLen words of second (may be null). The
  * number of words, -1 for a list over 750 pairs, -2 after a faulty entry or a duplicate.
  */
-int ParseDepGlListMsg(wchar_t* text, uint32_t* out, const uint32_t* second, int secondLen);
+int ParseDepGlListMsg(wchar_t* text, int textCap, uint32_t* out, const uint32_t* second, int secondLen);
 
 /**
  * Reads a switch number field for the switch at (x, y, z): the number; -1 no text; -2 not a number

@@ -177,6 +177,8 @@ int EditLfst(int x, int y, int z, uint32_t code) {
       }
     }
     kind = GetLfstKind(x, y, z, 1);
+    // The stored kind, not the one the bar shows: a kind outside the symbol's range is then stored mended.
+    w->oldKind = kind;
     if (w->oldFlags & kCondFlags) {
       w->condCut = LinCondToText(w->cond, kCondCap, w->oldWords, LinCondTextOpt(0), 1, w->oldWordCount) != 0;
       if (w->condCut) wcscpy(w->condShown, w->cond);
@@ -186,7 +188,6 @@ int EditLfst(int x, int y, int z, uint32_t code) {
   }
   if (kind < lo) kind = lo;
   if (kind > hi) kind = hi;
-  w->oldKind = kind;
   memcpy(w->oldTab, gTab, sizeof gTab);
   w->flags = w->oldFlags;
   ShowSpeeds(w.get());

@@ -28,8 +28,9 @@ int EditPrell(int x, int y, int z, uint32_t code) {
     kind = GetPrellKind(x, y, z);
     swprintf(gWait, kWaitCap, L"%3d", oldWait);
   }
-  if (kind < lo || kind > hi) kind = 0;
+  // Compared with the stored kind, so that a kind outside the symbol's range is stored mended on OK.
   const int oldKind = kind;
+  if (kind < lo || kind > hi) kind = 0;
   OptDesc d;
   d.Caption(18380, kHelpPrell, -1);
   d.Static(190, 18381);

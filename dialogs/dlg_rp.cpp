@@ -278,11 +278,10 @@ int EditRp(int x, int y, int z, uint32_t code) {
     if (rc != 2) continue;
     // A list cut short when loaded and left as shown keeps its stored words; its text is not read.
     wchar_t* texts[4] = {l1.data(), l2.data(), d1.data(), d2.data()};
-    wchar_t none[1] = {0};
     bool useKept[4];
     for (int i = 0; i < 4; i++) {
       useKept[i] = kept[i].kept && kept[i].text == texts[i];
-      if (useKept[i]) texts[i] = none;
+      if (useKept[i]) texts[i] = nullptr;  // read as an empty list
     }
     int c[4] = {};
     if (const int bad = ParseCondTexts(1, texts[0], texts[1], nullptr, &c[3], &c[2], nullptr, &c[1], &c[0],

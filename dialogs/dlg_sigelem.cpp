@@ -530,7 +530,7 @@ int CheckSigElem(SigElemWork* w, DlgDesc* d, SigElemResult* r) {
       r->pairCount = (int)w->oldPairs.size();
       std::copy(w->oldPairs.begin(), w->oldPairs.end(), w->pairs);
     } else {
-      r->pairCount = ParseDepGlListMsg(w->pairsText, w->pairs, nullptr, 0);
+      r->pairCount = ParseDepGlListMsg(w->pairsText, kPairCap, w->pairs, nullptr, 0);
       if (r->pairCount < 0) return 146;
     }
     if (DlgTicked(d, 473)) r->flags |= SEF_DEP_EXCLUDE;

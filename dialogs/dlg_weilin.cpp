@@ -106,7 +106,7 @@ int ParseLists(int mode, wchar_t* const* texts, const KeptList* kept, uint32_t* 
       const int kind = mode == 1 && k == 1 ? 4 : 1;
       rc = ParseLinCond(texts[k], buf + at, kind, 0, at, buf);
     } else {
-      rc = ParseDepGlListMsg(texts[k], buf + at, buf + depStart, at - depStart);
+      rc = ParseDepGlListMsg(texts[k], COND_TEXT_CAP, buf + at, buf + depStart, at - depStart);
     }
     if (rc < 0) return k + 1;
     n[k] = rc;

@@ -23,7 +23,8 @@ int CondListsToTexts(int x, int y, int z, wchar_t* d3, wchar_t* d2, wchar_t* d1,
 int LoadCondTexts(int x, int y, int z, wchar_t* d3, wchar_t* d2, wchar_t* d1, wchar_t* l3, wchar_t* l2, wchar_t* l1,
                   int32_t* w3, int32_t* w5, int32_t* w4, int32_t* w6, int32_t* w2, uint32_t* w1, int part);
 /**
- * Reads the texts (null: an empty list) into buf (COND_PARSE_WORDS) one list after the other: line
+ * Reads the texts (null: an empty list; else edit buffers of COND_TEXT_CAP characters, into which a depot
+ * track picked for a faulty reference is written back) into buf (COND_PARSE_WORDS) one list after the other: line
  * conditions 1..3, then depot-track lists 1..3. Mode 0 a switch, 1 an Rp point (its second line list is of
  * kind 4; counts 3 and 6 are not written). 0 and the word counts, or the number 1..6 of the first list that
  * failed (its reader showed why).

@@ -102,7 +102,7 @@ int WriteDepGlListText(const uint32_t* pairs, int len) {
 
 int ParseDepGlListQuiet(const wchar_t* text, uint32_t* target) {
   std::wstring copy = text ? text : L"";  // the reader may rewrite its text
-  return ParseDepGlList(&copy[0], target, nullptr, 1, 0);
+  return ParseDepGlList(&copy[0], 0, target, nullptr, 1, 0);
 }
 
 int PutCopyLineFlat(const wchar_t* text) {

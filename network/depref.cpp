@@ -143,16 +143,15 @@ bool SameDepGl(const uint32_t* pairs, int words, uint32_t dep, uint32_t track) {
 
 }  // namespace
 
-int ParseDepGlList(wchar_t* text, uint32_t* out, const uint32_t* second, int silent, int secondLen) {
+int ParseDepGlList(wchar_t* text, int textCap, uint32_t* out, const uint32_t* second, int silent, int secondLen) {
   std::wstring work = text ? text : L"";
   // A dialog's field holds no more; the text-block importers pass whole lines, which must not be cut.
   if (!silent && work.size() > size_t(kListTextMax)) work.resize(size_t(kListTextMax));
   const int flags = DRF_RANGE | DRF_KEEP_ZERO | DRF_OFFER_PICK | (silent ? DRF_SILENT : 0);
-  // The caller's field shows the text as read, a corrected entry included; never longer than it was,
-  // as only the text's own length is known to fit its buffer.
-  const size_t room = text ? wcslen(text) : 0;
+  // The caller's field shows the text as read, a picked reference included (usually longer than the
+  // entry typed), as far as the caller's buffer holds it; else the field keeps what was typed.
   auto writeBack = [&] {
-    if (!silent && work.size() <= room) wmemcpy(text, work.c_str(), work.size() + 1);
+    if (!silent && text && textCap > 0 && work.size() < size_t(textCap)) wmemcpy(text, work.c_str(), work.size() + 1);
   };
   size_t pos = 0;
   int n = 0;
@@ -161,7 +160,18 @@ int ParseDepGlList(wchar_t* text, uint32_t* out, const uint32_t* second, int sil
     const size_t start = pos;
     wchar_t entry[kEntryMax + 1];
     int len = 0;
-    while (pos < work.size() && work[pos] > L' ' && work[pos] != L',' && len < kEntryMax) entry[len++] = work[pos++];
+    while (pos < work.size() && work[pos] != L',' && len < kEntryMax) {
+      if (work[pos] <= L' ') {
+        // Blanks between ':' and the track belong to the entry: the depot chooser writes a picked track
+        // padded ("Lind: 7"), which would otherwise end the list after "Lind:" and name every track.
+        size_t next = pos;
+        while (next < work.size() && IsBlankCh(work[next])) next++;
+        if (len == 0 || entry[len - 1] != L':' || next >= work.size() || work[next] < L'0' || work[next] > L'9') break;
+        while (pos < next && len < kEntryMax) entry[len++] = work[pos++];
+        continue;
+      }
+      entry[len++] = work[pos++];
+    }
     entry[len] = 0;
     uint32_t track = 0, rangeEnd = 0;
     int dep = WaehleDepGl(entry, flags, 825, 0, &track, &rangeEnd);

@@ -33,12 +33,13 @@ DepRefPickFn SetDepRefPickHook(DepRefPickFn fn);
 const int DEP_PAIR_LIST_MAX = 1500;
 
 /**
- * Reads a list of references separated by "," (text of at most 4000 characters; ranges give a pair per
+ * Reads a list of references separated by "," (text of at most 4000 characters in a buffer of textCap
+ * characters, into which the text as read goes back after a faulty entry; ranges give a pair per
  * track, a depot without a track keeps track 0) into out (room for DEP_PAIR_LIST_MAX words) as pairs
  * (depot, track word). With messages a faulty entry (-2), a depot track named twice in the list or in the
  * second list (-2) or a list over 750 pairs (-1) is reported; silent, faulty entries are dropped and the list
  * is cut at 750 pairs. The number of words written, an empty entry ending the list.
  */
-int ParseDepGlList(wchar_t* text, uint32_t* out, const uint32_t* second, int silent, int secondLen);
+int ParseDepGlList(wchar_t* text, int textCap, uint32_t* out, const uint32_t* second, int silent, int secondLen);
 /** Lets line conditions name and resolve depot tracks through this module. */
 void InstallDepLinCondRefs();

@@ -483,6 +483,13 @@ void CellNumbers(const WeiRec* r, int32_t* out) {
   }
 }
 
+// The present part of r's switch next below r's part, none when r is its lowest part.
+const WeiRec* LowerPartAt(const WeiRec* r) {
+  for (int part = r->part - 1; part >= 1; part--)
+    if (const WeiRec* q = FindWeiAt(r->x, r->y, r->z, part)) return q;
+  return nullptr;
+}
+
 void TraceProblem(int trace, int code, const WeiRec* p, const WeiRec* r) {
   TraceAt(trace, 1, L"Problem%d WEI/DKW WeiNr1=%d-%d xyz=%d,%d,%d WeiNr2=%d-%d xyz=%d,%d,%d", code, p->Nr, p->part, p->x,
      p->y, p->z, r->Nr, r->part, r->x, r->y, r->z);
@@ -513,6 +520,9 @@ bool RepairPass(int trace) {
     }
     if (r->part >= 2 && p->part != r->part - 1) {
       TraceProblem(trace, 457, p, r);
+      // Behind the part below it at its cell, or the lowest part there (part 1 missing): no renumbering can
+      // bring a missing part back, it would only hand the switch another free number at every pass and load.
+      if (!LowerPartAt(r) || LowerPartAt(r) == p) continue;
       int32_t n = NewWeiNr();
       if (n == 0) continue;
       const int32_t pNr = p->Nr;

@@ -147,7 +147,14 @@ int SetTp(int x, int y, int z, const TpStore& s, int* outNr) {
   }
   name[n] = 0;
   StrTrimLeft(name);
-  TpRec* t = FindTpByName(name);
+  // The Tp of exactly this name: a name read from a file need not be a valid token, and the token read from
+  // it ("A" of "A B") would name another Tp or none.
+  TpRec* t = nullptr;
+  for (TpRec* q : gTps)
+    if (StrCmpEx(q->name, name, SCMP_NOCASE | SCMP_SKIPBLANKS) == 0) {
+      t = q;
+      break;
+    }
   int idx = -1;
   TpRec* p = FindTpAtPos(x, y, z, &idx);
   if (t && t->count >= TP_POS_MAX && p != t) return 15;
@@ -462,7 +469,8 @@ int SetTpDat(int x, int y, int z, TpDat* d) {
   if (old) {
     s.zug = old->pos[idx].zug;
     s.arrival = old->pos[idx].arrival;
-    s.order = -old->pos[idx].order;
+    // As it is (positive): a position that moves to another Tp joins the end of that queue.
+    s.order = old->pos[idx].order;
     memcpy(s.listA, old->listA, sizeof s.listA);
   } else {
     for (uint32_t& a : s.listA) a = 0xFFFFFFFFu;

@@ -84,9 +84,6 @@ void HoldForSignal(ZugRec* t) {
   QueueDwell(t);
 }
 
-/** Seconds of the time of day of a week-time word. */
-int32_t DaySeconds(uint32_t w) { return (int32_t)(((w >> 16) & 0xFF) * 3600 + ((w >> 8) & 0xFF) * 60 + (w & 0xFF)); }
-
 /**
  * One second of a delay queue: the first entry still waiting counts down, then the due entries before it leave
  * through leave. Counting first keeps an entry that leave puts back into the queue from losing a second at once.
@@ -130,7 +127,7 @@ void DwellDue(ZugRec* t) {
   LeaveDwell(t);
   const ZugCell& h = ZugCells(t)[0];
   if (!tpHere) LogAt(t, (int)h.x, (int)h.y, h.z, 0, -1);
-  else if (t->tpTime >= 0) LogAt(t, (int)h.x, (int)h.y, h.z, 6, DaySeconds((uint32_t)t->tpTime));
+  else if (t->tpTime >= 0) LogAt(t, (int)h.x, (int)h.y, h.z, 6, t->tpTime);  // already the second of the day
   else LogAt(t, (int)h.x, (int)h.y, h.z, 4, -1);
 }
 

@@ -611,6 +611,25 @@ TEST_F(ElemDlg, BufferStopKeepsItsTextAndItsKindRange) {
   EXPECT_EQ(GetPrellDlgVar(), 3);
 }
 
+// A kind that the symbol now on the cell lacks is shown within its range, and OK stores what is shown.
+TEST_F(ElemDlg, KindOutsideTheSymbolsRangeIsStoredMendedOnOk) {
+  const uint32_t narrowLfst = 0x1800 + kLfstCode;  // kinds 0..3
+  int lo = -1, hi = -1;
+  ASSERT_TRUE(IsLfstSym(narrowLfst, &lo, &hi));
+  ASSERT_EQ(hi, 3);
+  const int32_t v[LFST_CATS] = {};
+  ASSERT_EQ(SetLfst(3, 4, 0, 0, nullptr, 9, 1, 0, v, v, v), 0);
+  ASSERT_EQ(SetPrell(5, 4, 0, 9, 12), 0);  // the buffer stop symbol here allows 0..3
+  ClearModified();
+  gDescScript = [](int, DlgDesc*) { return 2; };
+  EXPECT_EQ(EditLfst(3, 4, 0, narrowLfst), 1);
+  EXPECT_EQ(GetLfstKind(3, 4, 0, 1), 3);
+  EXPECT_EQ(EditPrell(5, 4, 0, kPrellCode), 1);
+  EXPECT_EQ(GetPrellKind(5, 4, 0), 0);
+  EXPECT_EQ(GetPrellWait(5, 4, 0), 12);
+  EXPECT_TRUE(IsModified());
+}
+
 //--- The real dialog
 
 TEST_F(ElemDlg, RealStopDialogStoresANewStop) {

@@ -70,7 +70,7 @@ TEST_F(WeiDlg, DepotTrackListWithMessages) {
     wchar_t text[64];
     wcscpy(text, c.text);
     uint32_t w[DEP_PAIR_LIST_MAX];
-    const int n = ParseDepGlListMsg(text, w, c.second.data(), int(c.second.size()));
+    const int n = ParseDepGlListMsg(text, 64, w, c.second.data(), int(c.second.size()));
     EXPECT_EQ(n, c.rc) << c.text;
     if (n > 0) {
       EXPECT_EQ(std::vector<uint32_t>(w, w + n), c.words) << c.text;
@@ -78,6 +78,28 @@ TEST_F(WeiDlg, DepotTrackListWithMessages) {
     EXPECT_EQ(gBoxes, c.box ? std::vector<int>{c.box} : std::vector<int>{}) << c.text;
     EXPECT_STREQ(text, c.text);  // the field keeps what was typed
   }
+}
+
+// The reference picked for a faulty entry (dialog 69) is longer than the one typed: it goes into the field
+// when the field's buffer holds the whole text, else the field keeps what was typed.
+TEST_F(WeiDlg, DepotTrackPickedForAFaultyEntryGoesIntoTheField) {
+  Depot(11, 1, L"Nord");
+  Depot(12, 7, L"Lind");
+  const DepRefPickFn old = SetDepRefPickHook([](int, const wchar_t*, wchar_t* text) { wcscpy(text, L"Lind: 7"); });
+  const struct {
+    int cap;
+    const wchar_t* shown;
+  } kCases[] = {{64, L"Nord:1, Lind: 7, Nord"}, {22, L"Nord:1, Lind: 7, Nord"}, {21, L"Nord:1, Lind:9, Nord"}};
+  for (const auto& c : kCases) {
+    wchar_t text[72];
+    wmemset(text, L'#', 72);
+    wcscpy(text, L"Nord:1, Lind:9, Nord");
+    uint32_t w[DEP_PAIR_LIST_MAX];
+    EXPECT_EQ(ParseDepGlListMsg(text, c.cap, w, nullptr, 0), -2) << c.cap;
+    EXPECT_STREQ(text, c.shown) << c.cap;
+    EXPECT_EQ(text[c.cap], L'#') << c.cap << ": nothing written past the buffer";
+  }
+  SetDepRefPickHook(old);
 }
 
 TEST_F(WeiDlg, SwitchNumberField) {

@@ -185,6 +185,7 @@ TEST_F(CondTxt, QuietDepotTrackListReader) {
       {L"Lind:3, Lind", {L, 3, L, 0}},                       // duplicates are not looked for
       {L"Abcdefghijklmnopqrstuvwxyz0123:1, Nord", {N, 0}},  // an overlong entry is skipped to its comma
       {L"Lind:1 Nord", {L, 1}},                              // no comma: the list ends
+      {L"Nord:1, Lind: 3, Nord", {N, 1, L, 3, N, 0}},        // a track padded as the depot chooser writes it
       {L"", {}},
   };
   for (const Case& c : cases) {
@@ -222,7 +223,7 @@ TEST_F(CondTxt, DepotTrackListWithMessages) {
     int n;
     {
       BoxWatcher bw(IDOK);
-      n = ParseDepGlList(text, w, c.second.data(), 0, int(c.second.size()));
+      n = ParseDepGlList(text, 64, w, c.second.data(), 0, int(c.second.size()));
       seen = bw.Seen();
     }
     EXPECT_EQ(n, c.rc) << c.text;
@@ -257,7 +258,7 @@ TEST_F(CondTxt, DepotTrackListOf750Pairs) {
   std::vector<BoxSeen> seen;
   {
     BoxWatcher bw(IDOK);
-    EXPECT_EQ(ParseDepGlList(&text[0], w, nullptr, 0, 0), -1);
+    EXPECT_EQ(ParseDepGlList(&text[0], int(text.size()) + 1, w, nullptr, 0, 0), -1);
     seen = bw.Seen();
   }
   ASSERT_EQ(seen.size(), 1u);

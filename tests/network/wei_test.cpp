@@ -515,6 +515,7 @@ TEST_F(WeiTest, RepairEnds) {
       {"later part numbered as another cell", {{1, 1, 0}, {2, 2, 0}, {0, 3, 0}, {3, 7, 1}, {3, 2, 2}}, 5},
       {"later part below its part 1", {{1, 1, 0}, {2, 2, 0}, {0, 3, 0}, {3, 900, 1}, {3, 7, 2}}, 5},
       {"single after a later part", {{3, 7, 2}, {3, 7, 0}}, 1},
+      {"parts without their part 1", {{1, 1, 0}, {2, 2, 2}, {2, 2, 3}}, 3},
   };
   for (const Case& c : cases) {
     WeiClear();
@@ -539,6 +540,26 @@ TEST_F(WeiTest, RepairEnds) {
   }
 }
 
+// Every tenth switch lacks its part 1: the repair leaves the numbers as they were, in one pass.
+TEST_F(WeiTest, RepairKeepsTheNumbersOfSwitchesLackingAPart) {
+  const int n = 1000;
+  WeiRec* last = nullptr;
+  for (int i = 1; i <= n; i++) {
+    const int parts[2] = {i % 10 == 0 ? 2 : 0, 3};
+    for (int k = 0; k < (parts[0] ? 2 : 1); k++) {
+      WeiRec t{};
+      t.x = i, t.y = 9, t.Nr = i, t.part = parts[k], t.typ = 2, t.Ri0 = N, t.Ri1 = S;
+      ASSERT_EQ(DoCreateWei(last, &t, &last), 0);
+    }
+  }
+  EXPECT_EQ(WeiRepairAndSort(0), 0);
+  int i = 0, moved = 0;
+  for (const WeiRec* r = FirstWei(); r; r = r->next)
+    if (r->part != 3 && r->Nr != ++i) moved++;
+  EXPECT_EQ(moved, 0);
+  EXPECT_EQ(i, n);
+  EXPECT_EQ(GetWeiCount(), n + n / 10);
+}
 
 // Switch chunks as the programs of older versions wrote them: records on row y = 5, level 0.
 struct OldWei {

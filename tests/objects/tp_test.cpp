@@ -10,6 +10,7 @@
 #include "network/lincondtxt.h"
 #include "network/netz.h"
 #include "objects/tp.h"
+#include "objects/tpint.h"
 #include "platform/chunkstream.h"
 #include "platform/file_fixture.h"
 #include "platform/trace.h"
@@ -76,6 +77,20 @@ TEST_F(TpTest, StoreJoinsByNameAndRefusesANinth) {
   EXPECT_EQ(x, 17);
   EXPECT_EQ(GetTpPos(GetTpNr(10, 100, 0), 8, &x, &y, &z, &o), 3);
   EXPECT_EQ(GetTpPos(999, 0, &x, &y, &z, &o), 1);
+}
+
+// A file may name a Tp with what is no valid name token: its positions still form that one Tp.
+TEST_F(TpTest, PositionsOfALoadedNameThatIsNoTokenStayTogether) {
+  ASSERT_EQ(Put(10, L"A"), 0);
+  tpint::TpStore s{};
+  s.dirs = 0xFF;
+  s.name = L"A B";
+  for (uint32_t& a : s.listA) a = 0xFFFFFFFFu;
+  ASSERT_EQ(SetTp(20, 100, 0, s, nullptr), 0);
+  ASSERT_EQ(SetTp(21, 100, 0, s, nullptr), 0);
+  EXPECT_EQ(GetTpAnz(), 2);
+  EXPECT_EQ(GetTpNr(20, 100, 0), GetTpNr(21, 100, 0));
+  EXPECT_NE(GetTpNr(20, 100, 0), GetTpNr(10, 100, 0));
 }
 
 TEST_F(TpTest, RestoringASinglePositionKeepsNumberAndSchedule) {
@@ -168,6 +183,29 @@ TEST_F(TpTest, TrainsWaitInArrivalOrderAndLeaveTheQueueClosed) {
   // Deleting the waiting position with order 1 moves the other up again.
   EXPECT_EQ(DelTpPos(10, 100, 0), 0);
   EXPECT_EQ(Order(11), 1);
+}
+
+TEST_F(TpTest, AWaitingPositionStoredUnderAnotherNameJoinsTheEndOfThatQueue) {
+  for (int i = 0; i < 3; i++) ASSERT_EQ(Put(10 + i, L"Q"), 0);
+  ASSERT_EQ(Put(20, L"S"), 0);
+  Arrive(10, 5);
+  Arrive(11, 6);
+  Arrive(12, 7);
+  Arrive(20, 8);
+  // Order 2 renamed to a new Tp: it is that Tp's next train; Q closes its queue.
+  ASSERT_EQ(Put(11, L"R"), 0);
+  EXPECT_EQ(Order(11), 1);
+  EXPECT_EQ(Order(10), 1);
+  EXPECT_EQ(Order(12), 2);
+  // Q's order 1 moved to S, where a train waits already: it goes behind it.
+  ASSERT_EQ(Put(10, L"S"), 0);
+  EXPECT_EQ(Order(10), 2);
+  EXPECT_EQ(Order(20), 1);
+  EXPECT_EQ(Order(12), 1);
+  // Stored again under its own Tp's name, a position keeps its order.
+  ASSERT_EQ(Put(10, L"S", 3), 0);
+  EXPECT_EQ(Order(10), 2);
+  EXPECT_EQ(GetTpPosRec(10, 100, 0)->zug.line, 5u);
 }
 
 TEST_F(TpTest, DirectionQueryAndFlagCodes) {

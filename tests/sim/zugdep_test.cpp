@@ -1,12 +1,20 @@
 // Timed departures, the dwell queue held by a signal, and releases from Tp waiting places.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <string>
+
 #include "network/sig.h"
 #include "network/dep.h"
 #include "objects/hst.h"
+#include "objects/log.h"
+#include "objects/tp.h"
+#include "platform/files.h"
 #include "sim/uhr.h"
 #include "sim/zugact.h"
 #include "sim/zugdep.h"
+#include "support/test_util.h"
 #include "zugwalk_fix.h"
 
 using namespace walkfix;
@@ -158,6 +166,57 @@ TEST_F(DepTest, TpReleaseTwentySecondsAfterArrivalDwellsTheRest) {
   EXPECT_EQ(DwellQueueTime(t), 40u);
   EXPECT_EQ(t->flags & (ZF_STANDING | ZF_DWELL | ZF_TURN_AT_STOP), ZF_DWELL | ZF_TURN_AT_STOP);
   EXPECT_FALSE(InChain(GetStandList(), t));
+}
+
+TEST_F(DepTest, LeavingTheDwellAtATpLogsTheRecordedMomentAsItsTimeOfDay) {
+  Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
+  SetNetz(12, 5, 0, Rail(154));
+  TpClear();
+  TpDat d{};
+  d.name = L"Halt";
+  d.dirs = 0xFF;
+  d.maxA = 1;
+  ASSERT_EQ(SetTpDat(12, 5, 0, &d), 0);
+  const unsigned char at830[] = {127, 8, 30, 254, 255, 0};
+  ASSERT_EQ(SetTpLinSched(GetTpNr(12, 5, 0), 0, sizeof at830, at830, nullptr), 0);
+  Clock(2, 8, 29, 59);
+  CalcTpDueTimes();
+  Clock(2, 8, 30, 0);
+  TpClockTick();  // no train waits: list A records 08:30:00
+
+  wchar_t saved[FILE_PATH_MAX], tmp[MAX_PATH], point[] = L"Halt";
+  GetDirPath(DIR_LOGS, saved, FILE_PATH_MAX);
+  GetTempPathW(MAX_PATH, tmp);
+  const std::wstring dir = std::wstring(tmp) + L"zorvdeplog" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  CreateDirectoryW(dir.c_str(), nullptr);
+  ASSERT_EQ(SetDirPath(DIR_LOGS, dir.c_str()), 0);
+  LogClear();
+  ASSERT_EQ(SetLogPunkt(12, 5, 0, 0, nullptr, 0xFF, point, LOGF_EV_EVEN), 0);
+  ASSERT_EQ(SetLogOpt(LOGO_POINTS, L',', L';'), 0);
+  StartLogFile();
+  ASSERT_EQ(IsLogFileOpen(), 1);
+  const std::wstring name = dir + GetLogFileName();
+
+  Clock(2, 9, 10, 0);
+  ZugRec* t = Place(1, 1, 12, 5, 0, 1, 0);
+  t->dwellMin = t->dwellMax = 5;
+  EXPECT_EQ(ZugTpCheck(t), 0);
+  EXPECT_EQ(t->tpTime, 8 * 3600 + 30 * 60);
+  ASSERT_TRUE(t->flags & ZF_DWELL);
+  for (int s = 0; s < 100 && (t->flags & ZF_DWELL); s++) DwellQueueTick();
+  EXPECT_FALSE(t->flags & ZF_DWELL);
+  StopLogFile();
+  const std::vector<unsigned char> b = ReadFileBytes(name);
+  std::string text;  // the file is UTF-16 with its byte-order mark, the times plain ASCII
+  for (size_t i = 2; i + 1 < b.size(); i += 2) text += b[i + 1] ? '?' : char(b[i]);
+  EXPECT_NE(text.find(",08:30:00,"), std::string::npos) << text;
+
+  LogClear();
+  SetLogOpt(3, L',', L';');
+  SetDirPath(DIR_LOGS, saved);
+  DeleteFileW(name.c_str());
+  RemoveDirectoryW(dir.c_str());
+  TpClear();
 }
 
 TEST_F(DepTest, ATimedTripReleasesAStandingTrainAtOnce) {
