@@ -772,7 +772,7 @@ void NewLayoutDefaults() {
   ClearModified();
   SetLoadedNetVer(0);
   SetRunMode(2);
-  SetCurNetFileName(GetText(11060));
+  SetNetFileUnnamed();
   RefreshWndTitles(-1);
 
   SetAllgInfo(0, GetText(11061));
