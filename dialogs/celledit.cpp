@@ -121,9 +121,17 @@ void OpenEditor(int x, int y, int z, uint32_t code, bool reserved) {
   const int wk = element ? WeiCodeKind((CellCode)code) : 0;
   if (wk >= 1 && wk <= 5) {
     // A switch on a reserved way must keep its parts while the train relies on them.
-    if (reserved) ErrorBox(kReservedSwitchMsg, 2111);
-    else if (wk <= 2) e.wei(x, y, z, code, code, 0);
-    else e.weiMulti(x, y, z, code, code);
+    if (reserved) {
+      ErrorBox(kReservedSwitchMsg, 2111);
+    } else {
+      // The dialog may have deleted the switch (result 3, or 1 for the multi-part one): its symbol goes with
+      // it, as placing does, so that no switch symbol stands without its record.
+      const bool deleted = wk <= 2 ? e.wei(x, y, z, code, code, 0) == 3 : e.weiMulti(x, y, z, code, code) == 1;
+      if (deleted) {
+        ClearCellSym(x, y, z, 1);
+        SetModified();
+      }
+    }
   } else if (element && Elem(IsRpSym, code)) {
     e.rp(x, y, z, code);
   } else if (element && Elem(IsTpSym, code)) {

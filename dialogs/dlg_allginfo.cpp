@@ -50,6 +50,8 @@ void PasteAll(HWND hwnd) {
     if (rc == 0 || rc == 1) {  // a cut line counts as read
       NuSetDlgItemText(hwnd, kLine0, buf.data());
       rc = GetPasteLine(kLineCap, buf.data());
+      // A text of one line brings nothing for the other two fields: they keep what they hold rather than
+      // being emptied by a paste that never named them.
       if (rc == 0 || rc == 1) {
         NuSetDlgItemText(hwnd, kLine1, buf.data());
         ReadPasteText(buf.data(), kTextCap);

@@ -33,17 +33,20 @@ int gEditing = 0;  // kW or kH while that field has the focus with keep-proporti
 
 int Scale() { return gHooks.scale ? gHooks.scale() : 0; }
 
-/** The field as an integer: 0 and *v, or 1 when it is not a number. */
+/** The field as an integer: 0 and *v, or 1 when it is not a number. A sign is read, so that a
+ *  negative position is told as out of range, not as no number. */
 int ReadInt(const wchar_t* s, int* v) {
   while (*s == L' ') s++;
   if (!*s) return 1;
+  const bool neg = *s == L'-';
+  if (neg) s++;
   long long n = 0;
   int digits = 0;
   for (; *s >= L'0' && *s <= L'9'; s++, digits++)
     if (n < 10000000) n = n * 10 + (*s - L'0');
   while (*s == L' ') s++;
   if (*s || !digits) return 1;
-  *v = (int)n;
+  *v = neg ? -(int)n : (int)n;
   return 0;
 }
 
@@ -55,7 +58,7 @@ int ReadField(HWND hwnd, int id, int* v) {
 
 void ShowKm(HWND hwnd, int edit, int stat) {
   int cells;
-  if (ReadField(hwnd, edit, &cells)) return;
+  if (ReadField(hwnd, edit, &cells) || cells < 0) return;
   wchar_t text[64];
   HgrKmText(cells, Scale(), GetDecimalSep(), text, 64);
   NuSetDlgItemText(hwnd, stat, text);

@@ -207,7 +207,8 @@ int EditHotKeyRow(HWND dlg, int row) {
     if (RunOptDialog(dlg, 185, DlgF_EditHotKey, d.get()) != 2) return 1;
     const int code = KeyListCode(d.Selection(kList));
     int newMods = 0, newKey = 0;
-    if (code > 0) {  // the no-key item, code 0, clears the modifiers as well
+    // The no-key item (key 0, with the special-key flag) clears the modifiers as well.
+    if (code > 0 && (code & 0xFFFF) != 0) {
       newKey = code & 0xFFFF;
       newMods = (code >> 16) & S;
       for (const auto& b : kModBoxes)

@@ -132,7 +132,8 @@ int ParseHstList(const wchar_t* text, int capacity, uint16_t* entries) {
       ErrorBox(351, 18034);
       return -1;
     }
-    // Nothing but blanks may follow an entry before the next comma.
+    // Nothing but blanks may follow an entry before the next comma: text there ("30s:5 x") was typed for
+    // a reason, and passing over it silently would store a list other than the one the user meant.
     p += used;
     while (*p >= 1 && *p <= 32) p++;
     if (*p && *p != L',') {

@@ -343,7 +343,11 @@ int SelectedLogNumber(HWND hwnd) {
   return data == LB_ERR ? 0 : LogRowNumber(reinterpret_cast<const wchar_t*>(data));
 }
 
-/** Orders the rows by name (letter case and leading blanks ignored), equal names in position order. */
+/**
+ * Orders the rows by name (letter case and leading blanks ignored), equal names in position order. The list's
+ * own sort compares from the seventh character, which in these rows lies inside the name (after the row's
+ * number field): it would order by the name less its first three letters.
+ */
 void SortLogRows(wchar_t* rows, int count) {
   std::vector<std::wstring> v;
   for (int i = 0; i < count; i++) v.emplace_back(rows + i * LOG_ROW_CHARS, LOG_ROW_CHARS - 1);

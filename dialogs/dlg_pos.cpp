@@ -32,7 +32,8 @@ const uint32_t kEveryDay = 127u << 24;
 
 void DefaultStart(int* x, int* y, int* z) { *x = 32768, *y = 32768, *z = 0; }
 int NoSetStart(int, int, int) { return 1; }
-PosListHooks gHooks = {DefaultStart, NoSetStart};
+void NoMenuHelp(int) {}
+PosListHooks gHooks = {DefaultStart, NoSetStart, NoMenuHelp};
 
 // The remembered selection and top row of dialog 26.
 int gSelRow = 0, gTopRow = 0;
@@ -188,6 +189,7 @@ void SetPosListHooks(const PosListHooks* hooks) {
   HookNoteSet(__func__, hooks != nullptr);
   gHooks.getStart = hooks && hooks->getStart ? hooks->getStart : DefaultStart;
   gHooks.setStart = hooks && hooks->setStart ? hooks->setStart : NoSetStart;
+  gHooks.setMenuHelp = hooks && hooks->setMenuHelp ? hooks->setMenuHelp : NoMenuHelp;
 }
 
 int GetPosRowXYZ(int r, int* x, int* y, int* z) {
@@ -406,7 +408,10 @@ void ShowPosMenu(HWND dlg, int row, int x, int y) {
   }
   if (row >= POSLIST_MARKS) NuEnableMenuItem(popup, kMenuEdit, grey);
   SetMenuContextHelpId(popup, 41030);
+  // F1 in the menu opens the program's menu help number: the menu's own page while it is open.
+  gHooks.setMenuHelp(41030);
   NuTrackPopupMenuEx(popup, TPM_RIGHTBUTTON, x, y, dlg, nullptr);
+  gHooks.setMenuHelp(0);
   NuDestroyMenu(menu);
 }
 

@@ -36,6 +36,7 @@ int GetPosRowXYZ(int r, int* x, int* y, int* z);
 struct PosListHooks {
   void (*getStart)(int* x, int* y, int* z);
   int (*setStart)(int x, int y, int z);  // 0 set
+  void (*setMenuHelp)(int n);             // the program's menu help number, which F1 in a menu opens
 };
-/** Replaces the hooks (null: start position (32768, 32768, 0), which cannot be set). */
+/** Replaces the hooks (null: start position (32768, 32768, 0), which cannot be set; no menu help number). */
 void SetPosListHooks(const PosListHooks* hooks);

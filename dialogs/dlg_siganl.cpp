@@ -659,7 +659,7 @@ bool ConfirmAnl(AnlWork* w) {
   if (max < 1 || max > 500) return ErrorBox(963, 22012), w->focus = 171, false;
   if (thr < 1 || thr > 500) return ErrorBox(964, 22013), w->focus = 172, false;
   if (thr > max) return ErrorBox(965, 22014), w->focus = 172, false;
-  if (cur > max) return ErrorBox(966, 22015), w->focus = 173, false;
+  if (cur < 0 || cur > max) return ErrorBox(966, 22015), w->focus = 173, false;
   int schedLen = 0, dur = 0, mode = 2;
   if (w->schedOn) {
     mode = w->mode;

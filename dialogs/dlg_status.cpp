@@ -41,7 +41,7 @@ DlgDesc* gStatusDesc = nullptr;
 
 const int kList = 590;
 const int kCopy = 104;
-const int kCutAt = 59;  // lines 1 and 4 longer than this end in ".."
+const int kCutAt = 59;  // the layout name and the info text longer than this end in ".."
 
 void CopyCut(wchar_t* dst, const wchar_t* src, int cap) {
   if (!src) src = L"";
@@ -88,7 +88,7 @@ class LineList {
   bool full_ = false;
 };
 
-/** Cuts a line longer than kCutAt characters to its first kCutAt and "..". */
+/** Cuts a text longer than kCutAt characters to its first kCutAt and "..". */
 void CutLong(wchar_t* line, int cap) {
   if ((int)wcslen(line) > kCutAt && cap > kCutAt + 2) wcscpy(line + kCutAt, L"..");
 }
@@ -163,8 +163,10 @@ int FormatStatusText(const StatusFacts& f, wchar_t* buf, int cap) {
   if (!buf || cap < 1) return 0;
   LineList out(buf, cap);
   wchar_t line[1200], a[600];
-  swprintf(line, 1200, L"%ls %ls", GetText(18886), f.netName);
-  CutLong(line, 1200);
+  // The name is cut, not the whole line: a name of 60 characters shows its first 59.
+  CopyCut(a, f.netName, 600);
+  CutLong(a, 600);
+  swprintf(line, 1200, L"%ls %ls", GetText(18886), a);
   out.Add(line);
   swprintf(line, 1200, L"%ls %ls %ls", GetText(18887), f.dateOk ? f.date : L"?", f.dateOk ? f.clock : L"?");
   out.Add(line);

@@ -93,8 +93,9 @@ int RowToRec(wchar_t* timeText, wchar_t* depText, bool columnA, bool hasHome, co
   return 0;
 }
 
-/** A speed limit field: its value, 0 when empty or unreadable, -1 out of range. */
+/** A speed limit field: its value, 0 when empty or unreadable, -1 out of range (a negative value too). */
 int LimitValue(const wchar_t* text) {
+  if (FixedIsNegative(text)) return -1;
   const int v = ParseMilli(text);
   if (v <= 0) return 0;
   return (uint32_t)v > kMilliMax ? -1 : v;
@@ -366,7 +367,7 @@ int ZugDlgToRec(ZugRec* r, int isNew) {
   }
 
   const int maxSpeed = ParseMilliField(gF.maxSpeed);
-  if (maxSpeed < 0) {
+  if (maxSpeed < 0 && !FixedIsNegative(gF.maxSpeed)) {
     ErrorBox(426, 19057);
     return 50;
   }
@@ -398,13 +399,14 @@ int ZugDlgToRec(ZugRec* r, int isNew) {
     }
   }
 
+  // Unreadable or 0 stores 0; a negative value is out of range like any other.
   const int accel = ParseCenti(gF.accel);
-  if (accel > 0 && (accel < 5 || accel > 300)) {
+  if ((accel > 0 || (accel != 0 && FixedIsNegative(gF.accel))) && (accel < 5 || accel > 300)) {
     ErrorBox(450, 19082);
     return 46;
   }
   const int brake = ParseCenti(gF.brake);
-  if (brake > 0 && (brake < 5 || brake > 300)) {
+  if ((brake > 0 || (brake != 0 && FixedIsNegative(gF.brake))) && (brake < 5 || brake > 300)) {
     ErrorBox(451, 19083);
     return 47;
   }

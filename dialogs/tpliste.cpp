@@ -184,8 +184,10 @@ void TpListText(wchar_t* buf, int size) {
 
 void DwxListText(wchar_t* buf, int size) {
   if (!buf || size < 1) return;
+  // A missing text gives the marker "?@F21748", which is long enough: its length is asked of the table.
   const wchar_t* marks = GetText(21748);
-  const wchar_t withCond = wcslen(marks) >= 2 ? marks[0] : L'X', without = wcslen(marks) >= 2 ? marks[1] : L' ';
+  const bool own = GetTextLen(21748) >= 3;  // two characters and the terminator
+  const wchar_t withCond = own ? marks[0] : L'X', without = own ? marks[1] : L' ';
   int used = 0;
   const int n = GetDwxAnz();
   wchar_t name[DWX_NAME_MAX + 1] = L"", next[DWX_NAME_MAX + 1];

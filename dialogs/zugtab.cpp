@@ -80,7 +80,7 @@ bool PassesLine(const ZugRec* z) {
 bool PassesVehicle(const ZugRec* z) {
   if (!gVehicle) return true;
   for (uint32_t i = 0; i < z->vehicleCount; i++)
-    if (z->vehicles[i].id == gVehicle) return true;
+    if (ZugFzgExchangeId(z->vehicles[i]) == gVehicle) return true;  // the vehicle list names placeholders so
   return false;
 }
 
@@ -528,6 +528,8 @@ void CmdZugTabelle(uint32_t lineId) {
 
 int ExportZugTabelle(wchar_t sep, int withNotes) {
   int rc = ListPut(ListFmt(L"\r\n%ls %d\r\n", GetText(19280), GetZugCount()));
+  // The two heading texts are single lines in the language file: each ends its line here, else they and the
+  // first train would run together on one line.
   if (!rc) rc = ListPutText(19281);
   if (!rc) rc = FileWriteNL();
   if (!rc) rc = ListPutText(19282);

@@ -82,6 +82,8 @@ Outcome OutcomeOf(int rc) {
   switch (rc) {
     case UB_MISSING: return MISSING;
     case UB_OUT_OF_MEMORY: return NO_MEMORY;
+    // A file of the wrong form for its table, or one the reader could not take, is as unusable as a damaged
+    // one: the user is told, rather than finding its symbols missing without a word.
     case UB_BAD_FILE:
     case UB_READER_BUSY:
     case UB_NOT_UZ1: return DEFECTIVE;

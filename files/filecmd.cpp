@@ -243,7 +243,9 @@ int IsNetUnnamed() {
   const wchar_t* name = GetCurNetFileName();
   const wchar_t* p = name;
   while (*p == L' ') p++;
-  return !*p || StrCmpEx(name, GetText(TEXT_UNNAMED), SCMP_NOCASE | SCMP_SKIPBLANKS) == 0;
+  // Told by the flag, not only by the text: after another language file is loaded the text differs, and a
+  // save would write a file named after the old language's word.
+  return !*p || NetFileUnnamedFlag() || StrCmpEx(name, GetText(TEXT_UNNAMED), SCMP_NOCASE | SCMP_SKIPBLANKS) == 0;
 }
 
 namespace {
@@ -408,7 +410,7 @@ int CmdSaveAs() {
     ForgetAutoSaves();  // the file is the user's again, the questions answered
     return 0;
   }
-  SetCurNetFileName(GetText(TEXT_UNNAMED));
+  SetNetFileUnnamed();
   RefreshWndTitles(-1);
   return 1;
 }

@@ -96,6 +96,27 @@ bool InRaster(int x, int y, int z) {
   return x >= 0 && x <= NETZ_XY_MAX && y >= 0 && y <= NETZ_XY_MAX && z >= NETZ_Z_MIN && z <= NETZ_Z_MAX;
 }
 
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+/**
+ * A position of the general chunk: a value outside the raster is brought to its nearest cell. These are
+ * places to look at (marks, the start, the block, the cursor), none of the layout's data: a file that holds
+ * one out of place still loads, as every other record of it is good.
+ */
+void IntoRaster(int* x, int* y, int* z) {
+  *x = Clamp(*x, 0, NETZ_XY_MAX);
+  *y = Clamp(*y, 0, NETZ_XY_MAX);
+  *z = Clamp(*z, NETZ_Z_MIN, NETZ_Z_MAX);
+}
+
+/** `ReadXYZ`, with a triple outside the raster brought into it. */
+int ReadPlace(int* x, int* y, int* z, uint16_t fv) {
+  const int rc = ReadXYZ(x, y, z, fv);
+  if (rc && rc != 3) return rc;
+  IntoRaster(x, y, z);
+  return 0;
+}
+
 //--- Writing
 
 int WriteName(const wchar_t* s) {
@@ -364,8 +385,7 @@ int ReadMark(MarkRec* m, uint32_t index, uint16_t fv) {
     if ((rc = FileReadU16(&at))) return rc;
     if (at != index) return 3;
   }
-  if ((rc = ReadXYZ(&m->x, &m->y, &m->z, fv))) return rc;
-  if (!InRaster(m->x, m->y, m->z)) return 3;
+  if ((rc = ReadPlace(&m->x, &m->y, &m->z, fv))) return rc;
   m->alarm = 0;
   m->name[0] = 0;
   if (fv < NV_GENL_MARKS) return 0;
@@ -439,9 +459,9 @@ int ReadClock(UhrState* u, uint16_t fv) {
   u->hundredths = (uint8_t)(hundredths10 / 10);
   u->minuteCount = minuteCount;
   u->alarmMinute = aMin, u->alarmHour = aHour, u->alarmDay = aDay, u->alarmRepeat = (int32_t)repeat;
-  // The speed is part of the record the clock's own setter checks: a level it would refuse is damage,
-  // not a value to ignore (the level of the layout in hand would stay and the file would not read back).
-  u->speed = speed;
+  // A level outside 1..20 is brought to the nearest level rather than ignored: the level of the layout in
+  // hand would stay otherwise, and the file would not read back as it loaded.
+  u->speed = speed < 1 ? 1 : speed > 20 ? 20 : speed;
   return UhrStateValid(u) ? 0 : 3;
 }
 
@@ -577,8 +597,7 @@ int LoadGenl(uint16_t fv) {
   ViewRec view;
   GetActiveView(&view);
   int cx, cy, cz;
-  if ((rc = ReadXYZ(&cx, &cy, &cz, fv))) return rc;
-  if (cz < NETZ_Z_MIN || cz > NETZ_Z_MAX) return 3;
+  if ((rc = ReadPlace(&cx, &cy, &cz, fv))) return rc;
   view.scrollX = ClampScroll(sx, view.width);
   view.scrollY = ClampScroll(sy, view.height);
   view.cursorX = cx, view.cursorY = cy, view.cursorZ = cz;
@@ -591,8 +610,7 @@ int LoadGenl(uint16_t fv) {
 
   int x = 1024, y = 1024, z = 0;  // before NV_GENL_START
   if (fv >= NV_GENL_START) {
-    if ((rc = ReadXYZ(&x, &y, &z, fv))) return rc;
-    if (!InRaster(x, y, z)) return 3;
+    if ((rc = ReadPlace(&x, &y, &z, fv))) return rc;
   }
 
   uint32_t b[6] = {32768, 32768, 32768, 32768, 0, 0};  // x1, y1, x2, y2, z1, z2; before NV_GENL_BLOCK
@@ -603,7 +621,11 @@ int LoadGenl(uint16_t fv) {
   }
   b[5] = b[4];
   if (fv >= NV_GENL_Z2 && (rc = FileReadU32(&b[5]))) return rc;
-  if (!InRaster((int)b[0], (int)b[1], (int)b[4]) || !InRaster((int)b[2], (int)b[3], (int)b[5])) return 3;
+  int corners[6] = {(int)b[0], (int)b[1], (int)b[4], (int)b[2], (int)b[3], (int)b[5]};
+  IntoRaster(&corners[0], &corners[1], &corners[2]);
+  IntoRaster(&corners[3], &corners[4], &corners[5]);
+  b[0] = (uint32_t)corners[0], b[1] = (uint32_t)corners[1], b[4] = (uint32_t)corners[2];
+  b[2] = (uint32_t)corners[3], b[3] = (uint32_t)corners[4], b[5] = (uint32_t)corners[5];
 
   uint32_t lx, ly;
   if (fv >= NV_GENL_LINE_END) {
@@ -615,8 +637,12 @@ int LoadGenl(uint16_t fv) {
     else GetPosMark(0, &mx, &my, nullptr, nullptr, nullptr);
     lx = (uint32_t)mx, ly = (uint32_t)my;
   }
-  auto linePart = [](int32_t v) { return (v >= 0 && v <= NETZ_XY_MAX) || v == -1 || v == -2; };
-  if (!linePart((int32_t)lx) || !linePart((int32_t)ly)) return 3;
+  // -1 and -2 are the line command's own marks; any other value outside the raster comes to its edge.
+  auto linePart = [](uint32_t v) {
+    const int32_t s = (int32_t)v;
+    return s == -1 || s == -2 ? v : (uint32_t)Clamp(s, 0, NETZ_XY_MAX);
+  };
+  lx = linePart(lx), ly = linePart(ly);
 
   UhrState uhr;
   GetUhrState(&uhr);
@@ -642,8 +668,10 @@ int LoadGenl(uint16_t fv) {
   const bool hasSeed = fv >= NV_GENL_SEED && (flags & GF_SEED);
   if (hasSeed && (rc = FileReadU32(&seed))) return rc;
   if ((rc = ReadWordFv(&scale, fv))) return rc;
-  // The scale divides the speed constant: a file's 0 or any value the scale dialog cannot give is refused.
-  if (scale < NET_SCALE_MIN || scale > NET_SCALE_MAX) return 3;
+  // The scale divides the speed constant: a file's 0 or any value the scale dialog cannot give is brought to
+  // the nearest one it can.
+  if ((int32_t)scale < NET_SCALE_MIN) scale = NET_SCALE_MIN;
+  if ((int32_t)scale > NET_SCALE_MAX) scale = NET_SCALE_MAX;
 
   // A file before NV_GENL_GRID carries no grid: it has a new layout's, so that what loads does not depend
   // on the layout that was in hand.
@@ -657,7 +685,10 @@ int LoadGenl(uint16_t fv) {
       if ((rc = ReadU8(&shown))) return rc;
       if (shown != 'G' && shown != 'g') return 3;
     }
-    g = {(int32_t)gv[0], (int32_t)gv[1], (int32_t)gv[2], (int32_t)gv[3], (int32_t)gv[4], (int32_t)gv[5], shown == 'G'};
+    // Origins and spacings outside what the grid can draw come to the nearest it can (a spacing of 0 to 1).
+    auto origin = [](uint32_t v) { return Clamp((int32_t)v, -NETZ_XY_MAX, NETZ_XY_MAX); };
+    auto spacing = [](uint32_t v) { return Clamp((int32_t)v, 1, NETZ_XY_MAX); };
+    g = {origin(gv[0]), origin(gv[1]), spacing(gv[2]), spacing(gv[3]), spacing(gv[4]), spacing(gv[5]), shown == 'G'};
   }
   uint16_t dn[4];
   for (int i = 0; i < 4; i++) dn[i] = DAYNIGHT_DEFAULT[i];  // before NV_GENL_DAYNIGHT a new layout's, as the grid
@@ -741,7 +772,7 @@ void NewLayoutDefaults() {
   ClearModified();
   SetLoadedNetVer(0);
   SetRunMode(2);
-  SetCurNetFileName(GetText(11060));
+  SetNetFileUnnamed();
   RefreshWndTitles(-1);
 
   SetAllgInfo(0, GetText(11061));

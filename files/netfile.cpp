@@ -144,6 +144,7 @@ static_assert(PwBytesTotal() == 29, "the eight rows of password bytes carry 29 b
 
 uint32_t gLoadedVer = 0;
 wchar_t gCurName[FILE_PATH_MAX] = L"";
+int gUnnamed = 0;  // the name is the "unnamed" text, whichever language file gave it
 
 bool ModPresent(int mod) {
   const ModProcs* p = ModGetProcs(mod);
@@ -868,7 +869,15 @@ void SetCurNetFileName(const wchar_t* name) {
   size_t n = wcsnlen(name, FILE_PATH_MAX - 1);
   wmemcpy(gCurName, name, n);
   gCurName[n] = 0;
+  gUnnamed = 0;
 }
+
+void SetNetFileUnnamed() {
+  SetCurNetFileName(GetText(11060));
+  gUnnamed = 1;
+}
+
+int NetFileUnnamedFlag() { return gUnnamed; }
 
 NetFileRecentFn SetNetFileRecentHook(NetFileRecentFn fn) {
   HookNoteSet(__func__, fn != nullptr);

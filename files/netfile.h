@@ -49,8 +49,12 @@ int FileIsMissing(const wchar_t* name);
 
 /** The current layout name: a file name in the layouts folder, shown in the captions. */
 const wchar_t* GetCurNetFileName();
-/** Sets the current layout name (cut to 259 characters). */
+/** Sets the current layout name (cut to 259 characters); the layout then has a name of its own. */
 void SetCurNetFileName(const wchar_t* name);
+/** Gives the layout no name: the name shown is the "unnamed" text of the language in use. */
+void SetNetFileUnnamed();
+/** 1 while the layout has no name of its own (since `SetNetFileUnnamed`), whatever language shows it. */
+int NetFileUnnamedFlag();
 
 /**
  * Reads and checks the header (version and magic) from the open reader, which stands behind the first

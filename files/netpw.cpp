@@ -126,6 +126,8 @@ int AskNetPassword() {
   wchar_t text[kFieldCap];
   int focus = -1, rc;
   for (;;) {
+    // As password prompts do, a refused entry is typed again into an empty field: the masked text cannot
+    // be read back for correcting anyway, and no copy of it is kept between the tries.
     text[0] = 0;
     if (ShowDialog(NETPW_DLG_ASK, focus, text) != 2) {
       rc = 1;
@@ -152,7 +154,8 @@ void CmdNetPassword() {
   wchar_t text[kFieldCap];
   int focus = -1;
   for (;;) {
-    // The field starts empty: there is no way back from the stored form to the password.
+    // The field starts empty: there is no way back from the stored form to the password. After a refused
+    // entry it is empty again, as in the question above.
     text[0] = 0;
     if (ShowDialog(NETPW_DLG_CHANGE, focus, text) != 2) break;
     focus = NETPW_FIELD;

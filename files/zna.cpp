@@ -351,7 +351,9 @@ int ReadZnaLine(wchar_t* line) {
     }
     rc = FileReadChar(&ch);
     if (rc == 2) return ZNA_READ_ERROR;
-    if (rc == 1 || ch < 32) break;  // a last line without its line break counts
+    // A last line without its line break counts: many editors save so, and dropping a final "END" would
+    // report a whole file as cut short (23000) after drawing all of it.
+    if (rc == 1 || ch < 32) break;
   }
   line[n] = 0;
   return tooLong ? ZNA_TOO_LONG : ZNA_LINE;

@@ -125,15 +125,18 @@ int GrafikInit() {
 }
 
 int LoadDefaultFzgSaetze() {
+  // A set that cannot be read is reported by name and the others are still loaded: one damaged set file
+  // costs its own vehicles, not those of every set after it.
+  int result = GI_OK;
   for (uint32_t number : kDefaultSets) {
     const int rc = LoadFzgSatz(number << 4, 0);
     if (rc == 4) return GI_FATAL;
-    if (rc) return GI_DEFAULT_SET;
+    if (rc) result = GI_DEFAULT_SET;
   }
   // A new layout may come while zoomed pictures are in use: its sets get theirs as a loaded layout's do.
   if (gMaxZoom >= 2) LoadFzgZoom(2, 0, 0);
   if (gMaxZoom >= 4) LoadFzgZoom(4, 0, 0);
-  return GI_OK;
+  return result;
 }
 
 void GrafikExit() {

@@ -11,7 +11,7 @@ const uint16_t GRAFIK_TAG = 0x475A;
 /** Results of `GrafikInit`. */
 enum GrafikInitResult : int {
   GI_OK = 0,
-  GI_DEFAULT_SET = 4,  // a default vehicle set failed (reported); the sets after it are not loaded
+  GI_DEFAULT_SET = 4,  // a default vehicle set failed (reported); the others are loaded
   GI_FATAL = 5,        // out of memory (tile buffers, symbol table, zoom-1 symbols, a default set)
   GI_LOW_COLOR = 6,    // ready, but the display is palette-based or below 15 bits per pixel
 };
@@ -20,7 +20,7 @@ enum GrafikInitResult : int {
 int GrafikInit();
 /**
  * Loads the default vehicle sets in their order (with the zoomed pictures the zoom level keeps), as the
- * start does and a new layout does again: 0, or `GI_DEFAULT_SET` or `GI_FATAL` at the first set that fails.
+ * start does and a new layout does again: 0, or `GI_DEFAULT_SET` when a set failed (the others loaded), or `GI_FATAL`.
  */
 int LoadDefaultFzgSaetze();
 /** `GrafikClear`, then frees the symbol table, the tile buffers and the font handles. */

@@ -91,15 +91,15 @@ int LoadTrack(uint16_t fv, uint32_t depFlags, DepotGleisRec* g, bool* dropped) {
   }
   if ((rc = FileReadU32(&v))) return rc;
   g->exitSpeed = (int32_t)v;
+  // An old depot that takes no train in keeps line, kind and category: the depot's own word is asked, before
+  // it is joined to a track's, whose flags of that version already say what the track keeps.
+  if (fv < NV_DEP_NO_DEPFLAGS && (depFlags & DGF_NO_ENTRY)) depFlags |= DGF_KEEP_LIN | DGF_KEEP_KIND | DGF_KEEP_CAT;
   if (fv >= NV_DEP_TRACK_FLAGS) {
     if ((rc = FileReadU32(&g->flags))) return rc;
     if (fv == NV_DEP_TRACK_FLAGS) g->flags |= depFlags;
   } else {
     g->flags = depFlags;
   }
-  // An old track that takes no train in keeps line, kind and category.
-  if (fv < NV_DEP_NO_DEPFLAGS && (g->flags & DGF_NO_ENTRY))
-    g->flags |= DGF_KEEP_LIN | DGF_KEEP_KIND | DGF_KEEP_CAT;
   return 0;
 }
 

@@ -439,8 +439,10 @@ int ImportSigElem(int dx, int dy, int dz) {
       result |= 4;
       continue;
     }
-    // The paste link key keeps the link by name until the links are settled.
+    // The paste link key keeps the link by name until the links are settled; only the types that
+    // follow a linked element keep one at all.
     e->link = linkByName;
+    CheckLink(e);
     made.push_back(e);
   }
   if (wcscmp(line, L"SIGELEM_E") != 0) return 2;

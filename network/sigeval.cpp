@@ -102,20 +102,21 @@ struct Expr {
     return v;
   }
 
+  // One operator at most before a primary: "!!A" or "--3" is no condition.
   uint32_t Unary() {
     if (At(SIGT_NOT)) {
       i++;
-      uint32_t v = Unary();
+      uint32_t v = Primary();
       return v == V_TRUE ? V_FALSE : v == V_FALSE ? V_TRUE : V_ERR;
     }
     if (At(SIGT_MINUS)) {
       i++;
-      uint32_t v = Unary();
+      uint32_t v = Primary();
       return IsNum(v) ? Num(-(int32_t)Low(v)) : V_ERR;
     }
     if (At(SIGT_PLUS)) {
       i++;
-      uint32_t v = Unary();
+      uint32_t v = Primary();
       return IsNum(v) ? v : V_ERR;
     }
     return Primary();

@@ -343,16 +343,17 @@ int IsSoundPSym(uint32_t code, int* lo, int* hi) {
   return 1;
 }
 
-int CreateSoundP(int x, int y, int z, int condLen, const uint32_t* cond, int form, uint32_t dirs, uint32_t flags) {
-  if (gStore.count >= SOUNDP_MAX || condLen > LINCOND_MAX) return 1;
+/** A new record, not yet in the store; null when memory runs out or the list is too long. */
+SoundPRec* MakeSoundP(int x, int y, int z, int condLen, const uint32_t* cond, int form, uint32_t dirs, uint32_t flags) {
+  if (condLen > LINCOND_MAX) return nullptr;
   SoundPRec* r = static_cast<SoundPRec*>(MemAlloc(sizeof(SoundPRec)));
-  if (!r) return 1;
+  if (!r) return nullptr;
   memset(r, 0, sizeof *r);
   if (condLen >= 1 && cond) {
     r->cond = static_cast<uint32_t*>(MemAlloc(condLen * (int32_t)sizeof(uint32_t)));
     if (!r->cond) {
       MemFree(r);
-      return 1;
+      return nullptr;
     }
     memcpy(r->cond, cond, (size_t)condLen * sizeof(uint32_t));
     r->condLen = condLen;
@@ -363,14 +364,26 @@ int CreateSoundP(int x, int y, int z, int condLen, const uint32_t* cond, int for
   r->flags = flags;
   r->dirs = dirs;
   r->form = form;
+  return r;
+}
+
+int CreateSoundP(int x, int y, int z, int condLen, const uint32_t* cond, int form, uint32_t dirs, uint32_t flags) {
+  if (gStore.count >= SOUNDP_MAX) return 1;
+  SoundPRec* r = MakeSoundP(x, y, z, condLen, cond, form, dirs, flags);
+  if (!r) return 1;
   Insert(r);
   return 0;
 }
 
 int SetSoundP(int x, int y, int z, int condLen, const uint32_t* cond, int form, uint32_t dirs, uint32_t flags) {
   if (!FlagsValid(flags)) return 2;
-  if (SoundPRec* old = Find(x, y, z)) FreeSoundP(old);
-  if (CreateSoundP(x, y, z, condLen, cond, form, dirs, flags)) return 1;
+  SoundPRec* old = Find(x, y, z);
+  if (!old && gStore.count >= SOUNDP_MAX) return 1;
+  // The new record is made before the old one goes: when memory runs out the point stays as it was.
+  SoundPRec* r = MakeSoundP(x, y, z, condLen, cond, form, dirs, flags);
+  if (!r) return 1;
+  if (old) FreeSoundP(old);
+  Insert(r);
   SetModified();
   return 0;
 }

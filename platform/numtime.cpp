@@ -113,6 +113,14 @@ int ParseMilliField(const wchar_t* text) {
   return ParseMilli(text);
 }
 
+int FixedIsNegative(const wchar_t* text) {
+  if (!text) return 0;
+  while (IsBlankCh(*text)) text++;
+  if (*text++ != L'-') return 0;
+  if (*text == GetDecimalSep()) text++;
+  return IsDigitCh(*text) ? 1 : 0;
+}
+
 wchar_t GetZeitTrennz() { return g_zeitTrennz; }
 
 void SetZeitTrennz(wchar_t sep) { g_zeitTrennz = sep; }

@@ -13,6 +13,9 @@ int FormatMilli(wchar_t* buf, int value);
 int ParseMilli(const wchar_t* text);
 /** `ParseMilli` of a dialog field that must hold the number alone (blanks around it): -1 for text after it. */
 int ParseMilliField(const wchar_t* text);
+/** 1 when the text starts (after blanks) with a minus and a number: the readers' -1 is then a value, and a
+ *  negative value is out of range rather than no number. */
+int FixedIsNegative(const wchar_t* text);
 
 /** The time separator setting: the character between hours, minutes and seconds, 0 for none. */
 wchar_t GetZeitTrennz();

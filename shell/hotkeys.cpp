@@ -19,6 +19,7 @@
 #include "shell/command.h"
 #include "ui/dialog.h"
 #include "shell/editwnd.h"
+#include "shell/pump.h"
 #include "ui/wndslots.h"
 #include "sim/zug.h"
 #include "views/blockmark.h"
@@ -387,7 +388,8 @@ int BuiltinKey(int vk, int mods, int editWnd) {
   int active = GetActiveEditWnd();
   TouchActiveWnd();
   if (!KeyWindowOk(editWnd, active)) return 0;
-  if (GetFollowState()) {
+  // Only the window that follows the train is held by a key; a key in another window leaves it following.
+  if (GetFollowState() && GetFollowWnd() == active) {
     // The zoom and modifier keys keep the train in view; any other key holds the view until Esc. A key
     // with Alt and F10 go to the menu bar (Shift+F10 to the context menu): they move no view, and the
     // menu's commands keep following as the zoom keys do.

@@ -234,7 +234,7 @@ int StartHilfe() { return InitHilfe() ? 0 : SE_HELP; }
 
 /**
  * The graphics: only running out of memory stops the start (25). A default vehicle set that cannot be
- * read has shown its report; the program goes on with the sets loaded so far. A display of too few
+ * read has shown its report naming it; the program goes on with the other sets. A display of too few
  * colours is noted once the language files are read.
  */
 int gGrafikStart = 0;
@@ -569,6 +569,8 @@ int StartUp(HINSTANCE inst, int) {
   StepMark("tooltip");
   ToolTipWnd = NuCreateWindowEx(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, inst, nullptr);
+  // The strip was sized before its tips had a window; a later resize registers them again.
+  SetupFieldTips();
 
   wchar_t program[CMDLINE_NAME_MAX + 1], layout[CMDLINE_NAME_MAX + 1], ini[CMDLINE_NAME_MAX + 1];
   int view = 0;

@@ -287,6 +287,12 @@ LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       NuSetFocus(hwnd);
       hMainDC = NuGetDC(hwnd);
       return 0;
+    case WM_SIZE:
+      // The field positions scale with the strip's width: wherever it was placed from (tiling, the
+      // options of the last session, a change of the full-width option), the bars and tips follow.
+      PlaceSpinBars();
+      SetupFieldTips();
+      return 0;
     case WM_PAINT:
       PaintStatusBar();  // every field, the clock and frame rate through their hooks
       for (HWND bar : hSpinBar)

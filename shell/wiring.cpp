@@ -346,7 +346,7 @@ void WireNetParam() {
 }
 
 void WirePosList() {
-  static const PosListHooks k = {GetStartPos, SetStartPos};
+  static const PosListHooks k = {GetStartPos, SetStartPos, SetMenuHelpId};
   SetPosListHooks(&k);
 }
 
@@ -467,7 +467,7 @@ const HookWire kWiring[] = {
     {"SetHgrDlgHooks", 'S', WireHgrDlg, "the background dialog's file dialog, scale and redraw"},
     {"SetTitleHooks", 'S', WireTitle, "the title screen's recent file and open"},
     {"SetNetParamHooks", 'S', WireNetParam, "the layout scale and redraw"},
-    {"SetPosListHooks", 'S', WirePosList, "the start position"},
+    {"SetPosListHooks", 'S', WirePosList, "the start position, the menu help number of its context menu"},
     {"SetReplaceCodesHook", 'S', [] { SetReplaceCodesHook(ReplaceCodes); }, "the replace over the block"},
     {"SetLogOptKeyHook", 'S', [] { SetLogOptKeyHook(MenuHotKeyText); }, "hot-key texts"},
     {"SetCellEditHooks", 'D', nullptr, "test seam: the train, log point and graphic dialogs are what opens"},

@@ -56,6 +56,9 @@ struct ZugFzg {
   uint32_t length;  // 1/32 cell, 1..256
 };
 
+/** The vehicle as the exchange form gives it: a placeholder as 0x40000000 | its length, else its id. */
+inline uint32_t ZugFzgExchangeId(const ZugFzg& f) { return (f.flags & 0x1000) ? 0x40000000u | f.length : f.id; }
+
 /** A train. Its block holds, after these fields, the cell entries, the per-cell vehicle counts and the vehicles. */
 struct ZugRec {
   ZugRec* next;           // all-trains list, sorted by home line (line table order), then number

@@ -472,7 +472,7 @@ int GetZugDat(int index, int* x, int* y, int* z, uint32_t* dirBit, uint32_t* pai
       const ZugFzg& f = t->vehicles[tailFirst ? n - 1 - i : i];
       uint32_t flags = f.flags;
       if (tailFirst && !(flags & 1)) flags ^= 0x8000;
-      pairs[2 * i] = (f.flags & 0x1000) ? 0x40000000u | f.length : f.id;
+      pairs[2 * i] = ZugFzgExchangeId(f);
       pairs[2 * i + 1] = flags;
     }
   }

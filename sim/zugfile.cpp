@@ -319,8 +319,8 @@ int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
       if (!FitsU16(e[1]) || !FitsU16(e[2]) || !FitsU16(e[4]) || !FitsU16(e[5])) return fail(3);
       t->tripTime[i] = e[0], t->tripDepot[i] = (uint16_t)e[1], t->tripTrack[i] = (uint16_t)e[2];
       t->depTime[i] = e[3], t->depDepot[i] = (uint16_t)e[4], t->depTrack[i] = (uint16_t)e[5];
-      if (newest) continue;
-      // Older files kept seconds and times of empty entries the timetable does not use.
+      // Departures are checked at second 0 of a minute: a time with seconds (kept by older files, or pasted)
+      // would never fire, and times of empty entries are unused.
       t->tripTime[i] = t->tripDepot[i] ? t->tripTime[i] & ~0xFFu : 0;
       t->depTime[i] = t->depDepot[i] ? t->depTime[i] & ~0xFFu : 0;
       if (!t->tripDepot[i]) t->tripTrack[i] = 0;

@@ -293,6 +293,8 @@ bool DlgSpinRange(const uint8_t* item, int* lo, int* hi) {
     case SPIN_LINE: count = (int)GetLinCount(); break;
     case SPIN_SIG_ANL: count = GetSigAnlCount(); break;
     case SPIN_SIG_ELEM: count = GetSigElemCount(); break;
+    case SPIN_TP: count = GetTpAnz(); break;
+    case SPIN_DWX: count = GetDwxAnz(); break;
     case SPIN_NONE: *lo = 1, *hi = 10; break;
     case SPIN_HUNDREDTHS: *hi = 300; break;
     case SPIN_THOUSANDTHS: *hi = 600000; break;

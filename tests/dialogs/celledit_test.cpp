@@ -58,13 +58,14 @@ FAKE_EDITOR(EditSigElem)
 FAKE_EDITOR(EditRp)
 FAKE_EDITOR(EditDepGl)
 #undef FAKE_EDITOR
+int gWeiAnswer = 0;  // what the switch dialogs answer
 int FakeEditWei(int, int, int, uint32_t, uint32_t, int) {
   gCalls.push_back("EditWei");
-  return 0;
+  return gWeiAnswer;
 }
 int FakeEditWeiMulti(int, int, int, uint32_t, uint32_t) {
   gCalls.push_back("EditWeiMulti");
-  return 0;
+  return gWeiAnswer;
 }
 const PlaceEditors kFakes = {FakeEditHst,   FakeEditLfst,   FakeEditTp,       FakeEditDwx,
                              FakeEditPrell, FakeEditSoundP, FakeEditSigElem,  FakeEditWei,
@@ -101,6 +102,7 @@ uint32_t FirstCode(bool (*pick)(uint32_t)) {
 }
 bool IsStop(uint32_t c) { return IsHstSym(c, nullptr, nullptr) != 0; }
 bool IsSimpleSwitch(uint32_t c) { return WeiCodeKind((CellCode)c) == 1; }
+bool IsMultiSwitch(uint32_t c) { return WeiCodeKind((CellCode)c) >= 3; }
 bool IsSignal(uint32_t c) { return SigElemType((CellCode)c) != 0 && WeiCodeKind((CellCode)c) == 0; }
 /** Track the dispatch gives to the plain-cell dialog: no element, no elevated track, no form choices. */
 bool IsPlainTrack(uint32_t c) {
@@ -251,6 +253,29 @@ TEST_F(CellEdit, ReservedSwitchRefusesItsDialogAndOffersTheRelease) {
   Reset();
   EditObjAtCursor(1);  // released: the switch's own dialog now
   EXPECT_EQ(gCalls, std::vector<std::string>{"EditWei"});
+}
+
+TEST_F(CellEdit, ASwitchItsDialogDeletedLeavesAnEmptyCell) {
+  const uint32_t simple = FirstCode(IsSimpleSwitch), multi = FirstCode(IsMultiSwitch);
+  ASSERT_NE(simple, CC_EMPTY);
+  ASSERT_NE(multi, CC_EMPTY);
+  const struct {
+    uint32_t code;
+    int answer;
+    bool cleared;
+  } kCases[] = {{simple, 3, true}, {simple, 1, false}, {simple, 0, false},
+                {multi, 1, true},  {multi, 2, false},  {multi, 0, false}};
+  for (const auto& c : kCases) {
+    Reset();
+    NetzClear();
+    ClearModified();
+    ASSERT_EQ(SetNetz(X, Y, 0, (CellCode)c.code), 1);
+    gWeiAnswer = c.answer;
+    EditObjAtCursor(2);
+    EXPECT_EQ(GetNetz(X, Y, 0), c.cleared ? (CellCode)CC_EMPTY : (CellCode)c.code) << c.code << " " << c.answer;
+    EXPECT_EQ(IsModified(), c.cleared ? 1 : 0) << c.code << " " << c.answer;
+  }
+  gWeiAnswer = 0;
 }
 
 TEST_F(CellEdit, SignalElementAsksAboutTheCurrentInstallation) {

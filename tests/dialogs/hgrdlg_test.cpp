@@ -211,6 +211,7 @@ TEST_F(HgrDlg, OkChecksTheFieldsWithTheirFocus) {
     int box;
   } kCases[] = {
       {143, L"0", 293}, {144, L"70000", 293}, {141, L"x1", 291}, {142, L"65536", 292}, {141, L"", 291},
+      {141, L"-1", 292}, {142, L"-20", 292}, {144, L"-3", 293}, {141, L"-", 291},
   };
   for (const auto& c : kCases) {
     gOpened.clear();

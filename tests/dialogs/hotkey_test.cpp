@@ -119,6 +119,12 @@ TEST_F(HotKeyDlg, NoKeyItemClearsTheBindingAndItsModifiers) {
   EXPECT_LE(k1, 0);
   EXPECT_EQ(m1, 0);
   EXPECT_LE(k2, 0);
+  // The no-key item again on the binding that has none: nothing changed, so the list is not refilled.
+  gDescScript = [](int, DlgDesc* d) {
+    Pick(d, 0, 1);
+    return 2;
+  };
+  EXPECT_EQ(EditHotKeyRow(main_, RowOf(5, 0)), 1);
   EXPECT_EQ(EditHotKeyRow(main_, -1), -1);
 }
 

@@ -341,6 +341,7 @@ TEST_F(SigAnlDlg, ValueChecks) {
   } cases[] = {
       {L"5", L"0", L"0", 964, 172}, {L"5", L"2", L"6", 966, 173}, {L"x", L"1", L"0", 960, 171},
       {L"501", L"1", L"0", 963, 171}, {L"3", L"4", L"0", 965, 172}, {L"3", L"", L"0", 961, 172},
+      {L"5", L"2", L"-1", 966, 173},
   };
   const uint32_t a = Anl(L"VALUES");
   for (const Case& c : cases) {

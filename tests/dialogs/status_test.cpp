@@ -116,8 +116,7 @@ TEST(StatusText, LongNameAndInfoTextCutTo59AndDots) {
   wcscpy(f.info0, info.c_str());
   FormatStatusText(f, buf, STATUS_TEXT_CAP);
   auto l = Lines(buf, STATUS_TEXT_CAP);
-  std::wstring full = std::wstring(GetText(18886)) + L" " + name;
-  EXPECT_EQ(l[0], full.substr(0, 59) + L"..");
+  EXPECT_EQ(l[0], std::wstring(GetText(18886)) + L" " + name.substr(0, 59) + L"..");
   EXPECT_EQ(l[3], info.substr(0, 59) + L"..");
   info.resize(59);
   wcscpy(f.info0, info.c_str());

@@ -309,11 +309,15 @@ TEST_F(Finding, ElementChooserRemembersItsOptions) {
 
 // The real dialog 26: the buttons follow the row, and the row's menu opened from the keyboard goes there.
 std::vector<HWND> gMenus;
+int gMenuHelp = 0;                  // the program's menu help number as the position list sets it
+std::vector<int> gMenuHelpWhileOpen;  // and as it stood while the menu was open
+
 void CALLBACK PickFirstMenuItem(HWND, UINT, UINT_PTR id, DWORD) {
   HWND menu = FindWindowW(L"#32768", nullptr);
   if (!menu) return;
   KillTimer(nullptr, id);
   gMenus.push_back(menu);
+  gMenuHelpWhileOpen.push_back(gMenuHelp);
   PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
 }
@@ -322,6 +326,9 @@ TEST_F(Finding, SavedPositionsListAndItsMenu) {
   SetPosMark(3, 200, 201, -1, L"Depot", 0);
   SetOptDlgRunner(WndRunner);
   gMenus.clear();
+  gMenuHelpWhileOpen.clear();
+  static const PosListHooks kHooks = {nullptr, nullptr, [](int n) { gMenuHelp = n; }};
+  SetPosListHooks(&kHooks);
   std::vector<int> enabled;
   gWndScript = [&enabled](HWND dlg) {
     HWND list = GetDlgItem(dlg, 590);
@@ -343,6 +350,10 @@ TEST_F(Finding, SavedPositionsListAndItsMenu) {
   EXPECT_EQ(gMenus.size(), 1u);
   EXPECT_EQ(enabled, (std::vector<int>{1, 0, 1, 1, /*199*/ 1, 1, 0, 1, /*201*/ 0, 0, 0, 0}));
   EXPECT_EQ(Cursor(), (std::vector<int>{200, 201, -1}));
+  // F1 in the menu opens its own page while it is open, and the number is cleared after it.
+  EXPECT_EQ(gMenuHelpWhileOpen, std::vector<int>{41030});
+  EXPECT_EQ(gMenuHelp, 0);
+  SetPosListHooks(nullptr);
 }
 
 }  // namespace

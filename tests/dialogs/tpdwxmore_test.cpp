@@ -10,6 +10,8 @@
 #include "dialogs/tpliste.h"
 #include "dialogs/tpshift.h"
 #include "dlg_fix.h"
+#include "network/lincond.h"
+#include "support/testtexts.h"
 #include "network/timetab.h"
 #include "objects/dwx.h"
 #include "objects/tp.h"
@@ -209,6 +211,22 @@ TEST_F(DwxDlg, TpListRowsDecodeToTheirCells) {
   TpListText(buf.data(), 40);
   EXPECT_EQ(buf[wcslen(buf.data()) + 1], 0);
   TpClear();
+}
+
+TEST_F(DwxDlg, DwxListMarksWithoutTheirTextAreXAndBlank) {
+  const uint32_t items[] = {1, 4, LCF_NEXT_LIN, 9};
+  ASSERT_EQ(DwxCreate(1, 5, 0, 0, 0x11, L"A"), 0);
+  ASSERT_EQ(DwxSetItems(1, 5, 0, items, 4), 0);
+  ASSERT_EQ(DwxCreate(2, 5, 0, 0, 0x11, L"B"), 0);
+  std::vector<wchar_t> buf(1000, L'#');
+  WithTestTexts({{"8005", "Full"}}, [&] { DwxListText(buf.data(), (int)buf.size()); });
+  const wchar_t* row = buf.data();
+  for (wchar_t mark : {L'X', L' '}) {
+    ASSERT_GT(wcslen(row), 0u);
+    EXPECT_EQ(row[wcslen(row) - 1], mark);
+    row += wcslen(row) + 1;
+  }
+  DwxClear();
 }
 
 }  // namespace

@@ -156,6 +156,22 @@ TEST_F(ZugTab, LineFilterHomeOnly) {
   EXPECT_STREQ(GetZugTabPattern(), L"          S1");
 }
 
+TEST_F(ZugTab, VehicleFilterTakesPlaceholdersByTheirLength) {
+  ASSERT_EQ(SetZugTabOpt(1 | 4), 0);
+  ZugRec* real = Train(s1_, s1_, 1);
+  real->vehicles[0] = ZugFzg{0x1230, 0, 64};
+  ZugRec* ph = Train(s1_, s1_, 2);
+  ph->vehicles[0] = ZugFzg{0x2345, 0x1000, 40};  // a vehicle of a set not loaded keeps its old id
+  const struct {
+    uint32_t vehicle;
+    std::vector<int> rows;
+  } kCases[] = {{0x1230, {0}}, {0x40000000u | 40, {1}}, {0x2345, {}}, {0, {0, 1}}};
+  for (const auto& c : kCases) {
+    SetZugTabFilter(nullptr, 0, 0, 127, c.vehicle);
+    EXPECT_EQ(Rows(), c.rows) << std::hex << c.vehicle;
+  }
+}
+
 TEST_F(ZugTab, DepotFilterThroughTimetable) {
   ASSERT_EQ(SetZugTabOpt(1 | 4), 0);
   Train(s1_, s1_, 1);  // nothing to do with the depot

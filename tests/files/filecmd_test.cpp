@@ -14,6 +14,7 @@
 #include "files/netpw.h"
 #include "graphics/fzg.h"
 #include "support/test_util.h"
+#include "support/testtexts.h"
 #include "shell/command.h"
 #include "shell/startup.h"
 
@@ -457,6 +458,15 @@ TEST_F(FileCmd, NewLoadsTheDefaultVehicleSetsAgain) {
   EXPECT_EQ(loaded, std::vector<uint32_t>({6256, 20001, 20010, 20020, 40310, 40320, 40321, 40510, 40740}));
   EXPECT_EQ(gBoxes, std::vector<int>());
   FreeAllFzgSaetze();
+}
+
+TEST_F(FileCmd, AnUnnamedLayoutStaysUnnamedInAnotherLanguage) {
+  DoMenuCommand(256);
+  ASSERT_EQ(IsNetUnnamed(), 1);
+  // Another main language file: the word for "unnamed" changes, the layout still has no name of its own.
+  WithTestTexts({{"11060", "ohne Namen"}}, [] { EXPECT_EQ(IsNetUnnamed(), 1); });
+  SetCurNetFileName(L"mine.nt3");
+  EXPECT_EQ(IsNetUnnamed(), 0);
 }
 
 TEST_F(FileCmd, NewSaveAsSaveOpen) {

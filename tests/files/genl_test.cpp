@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "files/netfile_fix.h"
 #include "views/viewrec.h"
@@ -187,18 +188,7 @@ TEST_F(Genl, DamagedFieldsAreRefused) {
   const Case kCases[] = {
       {"tag", 0, 'X', true, 3},
       {"201 position marks", kMarkCount, 201, false, 3},
-      {"mark x above the raster", kMarks + 2, 1, true, 3},
-      {"mark level 1", kMarks + 6, 1, true, 3},
-      {"mark level -5", kMarks + 6, 0xFB, true, 3},
-      {"start level -5", kStart + 6, 0xFB, true, 3},
-      {"block x1 65536", kBlock, 65536, false, 3},
-      {"block z1 1", kBlock + 16, 1, false, 3},
-      {"block z2 -5", kBlock + 20, 0xFFFFFFFBu, false, 3},
-      {"line end x 70000", kLineEnd, 70000, false, 3},
       {"line end x none", kLineEnd, 0xFFFFFFFFu, false, 0},
-      {"speed 99", kSpeed, 99, true, 3},
-      {"speed 0x80", kSpeed, 0x80, true, 3},
-      {"speed 0", kSpeed, 0, true, 3},
       {"speed 20", kSpeed, 20, true, 0},
       {"hour 200", kWeekday + 1, 200, true, 3},
       {"hour 24", kWeekday + 1, 24, true, 3},
@@ -211,13 +201,8 @@ TEST_F(Genl, DamagedFieldsAreRefused) {
       {"alarm weekday 8", kWeekday + 14, 8, true, 3},
       {"weekday 0 is repaired", kWeekday, 0, true, 0},
       {"negative alarm count", kAlarmCount, 0x80000000u, false, 3},
-      {"scale 0", kScale, 0, false, 3},
-      {"scale 1", kScale, 1, false, 3},
-      {"scale 91", kScale, 91, false, 3},
       {"scale 2", kScale, 2, false, 0},
       {"scale 90", kScale, 90, false, 0},
-      {"grid major spacing 0", kGrid + 8, 0, false, 3},
-      {"grid origin 70000", kGrid, 70000, false, 3},
       {"grid shown letter", kGridShown, 'x', true, 3},
       {"111 user-symbol banks", kUserSymCount, 111, false, 3},
       // The lists without a fixed length: a count no 16-bit list could give is refused at once.
@@ -245,6 +230,83 @@ TEST_F(Genl, DamagedFieldsAreRefused) {
   ASSERT_EQ(Load(b), 0);
   GetUhrState(&u);
   EXPECT_EQ(u.weekday, 1);
+}
+
+TEST_F(Genl, PlacesAndSettingsOutOfRangeAreBroughtIntoIt) {
+  // A file the program can read is opened: a mark, the start or the block beyond the raster, a clock level,
+  // scale or grid no dialog could give come to the nearest value that can be, and the rest of it loads.
+  const Bytes good = WriteWith(SaveGenl);
+  struct Case {
+    const char* what;
+    size_t at;
+    uint32_t value;  // written as u32, or as one byte when byte is set
+    bool byte;
+    std::function<int()> read;
+    int want;
+  };
+  auto mark = [](int k) {
+    return [k] {
+      int v[3];
+      GetPosMark(0, &v[0], &v[1], &v[2], nullptr, nullptr);
+      return v[k];
+    };
+  };
+  auto start = [](int k) {
+    return [k] {
+      int v[3];
+      GetStartPos(&v[0], &v[1], &v[2]);
+      return v[k];
+    };
+  };
+  auto block = [](int k) {
+    return [k] {
+      int v[6];
+      GetBlockCorners(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+      return v[k];
+    };
+  };
+  auto speed = [] {
+    UhrState u;
+    GetUhrState(&u);
+    return (int)u.speed;
+  };
+  auto grid = [](int k) {
+    return [k] {
+      RasterGrid g;
+      GetRasterGrid(&g);
+      const int32_t v[] = {g.originX, g.originY, g.majorX, g.majorY, g.minorX, g.minorY};
+      return (int)v[k];
+    };
+  };
+  const Case kCases[] = {
+      {"mark level 1", kMarks + 6, 1, true, mark(2), 0},
+      {"mark level -5", kMarks + 6, 0xFB, true, mark(2), NETZ_Z_MIN},
+      {"start level -5", kStart + 6, 0xFB, true, start(2), NETZ_Z_MIN},
+      {"block x1 65536", kBlock, 65536, false, block(0), NETZ_XY_MAX},
+      {"block z1 1", kBlock + 16, 1, false, block(2), 0},
+      {"block z2 -5", kBlock + 20, 0xFFFFFFFBu, false, block(5), NETZ_Z_MIN},
+      {"speed 99", kSpeed, 99, true, speed, 20},
+      {"speed 0x80", kSpeed, 0x80, true, speed, 20},
+      {"speed 0", kSpeed, 0, true, speed, 1},
+      {"scale 0", kScale, 0, false, GetNetScale, NET_SCALE_MIN},
+      {"scale 1", kScale, 1, false, GetNetScale, NET_SCALE_MIN},
+      {"scale 91", kScale, 91, false, GetNetScale, NET_SCALE_MAX},
+      {"scale 2^31", kScale, 0x80000000u, false, GetNetScale, NET_SCALE_MIN},
+      {"grid major spacing 0", kGrid + 8, 0, false, grid(2), 1},
+      {"grid origin 70000", kGrid, 70000, false, grid(0), NETZ_XY_MAX},
+  };
+  for (const Case& c : kCases) {
+    Bytes b = good;
+    if (c.byte) b[c.at] = (unsigned char)c.value;
+    else PutU32(b, c.at, c.value);
+    ASSERT_EQ(Load(b), 0) << c.what;
+    EXPECT_EQ(c.read(), c.want) << c.what;
+    // What loaded saves as it will load again.
+    const Bytes once = WriteWith(SaveGenl);
+    ASSERT_EQ(Load(once), 0) << c.what;
+    EXPECT_EQ(WriteWith(SaveGenl), once) << c.what;
+    NewLayout();
+  }
 }
 
 TEST_F(Genl, SettersRefuseWhatTheReaderRefuses) {

@@ -199,11 +199,12 @@ std::vector<uint32_t> Waiting() {
   return w ? std::vector<uint32_t>(w, w + n) : std::vector<uint32_t>();
 }
 
-TEST_F(Grafik, InitStopsAtTheFirstMissingDefaultSet) {
+TEST_F(Grafik, AMissingDefaultSetIsReportedAndTheOthersLoad) {
   const int display = IsLowColorDisplay() ? GI_LOW_COLOR : GI_OK;
   Library({40321, 40320, 40740, 40510, 20020, 20010, 20001, 6256});  // 40310 missing
   EXPECT_EQ(GrafikInit(), GI_DEFAULT_SET);
-  EXPECT_EQ(LoadedIds(), std::vector<uint32_t>({40320u << 4, 40321u << 4}));
+  EXPECT_EQ(LoadedIds(), std::vector<uint32_t>({6256u << 4, 20001u << 4, 20010u << 4, 20020u << 4, 40320u << 4,
+                                                40321u << 4, 40510u << 4, 40740u << 4}));
   EXPECT_EQ(gReported.size(), 1u);
   GrafikExit();
   FontsInit();  // the exit took the font handles

@@ -131,6 +131,9 @@ TEST_F(SigTest, EvaluatorTable) {
       {{a, SIGT_AND, n5}, 0},                   // a number where a truth value is needed
       {{SIGT_MINUS, a}, 0},
       {{a, SIGT_AND}, 0},                       // the list ends where an operand is needed
+      {{SIGT_NOT, SIGT_NOT, a}, 0},             // one operator before a primary
+      {{SIGT_MINUS, SIGT_MINUS, n5, SIGT_EQ, n5}, 0},
+      {{SIGT_NOT, SIGT_MINUS, n5}, 0},
   };
   for (const Case& c : cases) {
     std::wstring s;

@@ -144,6 +144,29 @@ TEST_F(SigBlk, LinksFollowTheNumbersOfTheText) {
   EXPECT_EQ(FindSigElemAt(7, 5, 0)->tokens[0], s1);
 }
 
+TEST_F(SigBlk, OnlyDistantKindsKeepALink) {
+  uint32_t s1 = Anl(L"INST");
+  SigElemRec* target = Elem(1, 1, kMain, s1, 0);
+  const uint32_t targetNr = target->nr;
+  SigElemData d{};
+  d.name = L"TGT";
+  d.type = target->type;
+  d.tokenCount = 1;
+  d.tokens = &s1;
+  ASSERT_EQ(SetSigElemData(1, 1, 0, &d), 0);
+  SetNetz(5, 5, 0, kMain);
+  SetNetz(6, 5, 0, kDistant);
+  // Both name the existing element as their link by name; the distant signal by the (hexadecimal) number of
+  // the text as well, the main signal by no number.
+  wchar_t nr[16];
+  swprintf(nr, 16, L"%x", targetNr);
+  std::wstring text = L"SIGANL_A\r\nSIGANL_E\r\nSIGELEM_A\r\n\"M\",\"TGT\",5,5,0,0,3,0,0,0,0,0,0,0,3000,0\r\n\"D\",\"TGT\",6,5,0,0,3,0,0,0,0,0,0,0,3001," + std::wstring(nr) +
+                      L"\r\nSIGELEM_E\r\n";
+  EXPECT_EQ(Paste(text, 0, 0), std::make_pair(0, 0));
+  EXPECT_EQ(FindSigElemAt(5, 5, 0)->link, 0u);  // a main signal follows no other element
+  EXPECT_EQ(FindSigElemAt(6, 5, 0)->link, targetNr);
+}
+
 TEST_F(SigBlk, ElementThatCannotBeMade) {
   SetNetz(3, 3, 0, 5);                   // a plain track: no element, the cell stays
   SetNetz(4, 3, 0, kMain | 0x4000 | 4);  // flagged signal: becomes plain track 2, the flag kept

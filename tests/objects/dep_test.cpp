@@ -388,6 +388,41 @@ TEST_F(DepFileTest, RoundTrip) {
   EXPECT_EQ(tmp_.Get(L"dep.bin"), tmp_.Get(L"dep2.bin"));
 }
 
+TEST_F(DepFileTest, AnOldDepotThatTakesNoTrainInKeepsItsTrains) {
+  // Files of 0x3836 carry a depot flag word and one per track, joined at load. The depot's own word decides
+  // whether its tracks keep line, kind and category; a track's own 0x8000 already says what it keeps.
+  const uint32_t kNoEntry = DGF_NO_ENTRY, kKeep = DGF_KEEP_LIN | DGF_KEEP_KIND | DGF_KEEP_CAT;
+  const struct {
+    uint32_t depot, track, want;
+  } kCases[] = {{kNoEntry, 0, kNoEntry | kKeep}, {0, kNoEntry, kNoEntry}, {0, 0, 0}};
+  for (const auto& c : kCases) {
+    DepClear();
+    ASSERT_EQ(FileOpenWrite(L"old.bin", 0, DIR_DATA), 0);
+    FileCodedWrite();
+    FileWriteU32(0x4F504544);
+    FileWriteU32(1);
+    FileWriteU32(1);
+    for (wchar_t ch : std::wstring(L"Hof")) FileWriteU16(ch);
+    FileWriteU16(0);
+    FileWriteU16(0);  // no short name
+    FileWriteU32(1);  // one track
+    FileWriteU32(c.depot);
+    FileWriteU32(1), FileWriteU32(5);  // its position (x, y) in this version's form
+    FileWriteU32(1);                    // track 1
+    FileWriteU32(8);                    // direction
+    FileWriteU32(0);                    // no installation
+    FileWriteU32(0);                    // exit speed
+    FileWriteU32(c.track);
+    ASSERT_EQ(FileCloseWrite(), 0);
+    ASSERT_EQ(Load(L"old.bin", 0x3836), 0) << c.depot << " " << c.track;
+    uint32_t flags = 0;
+    ASSERT_EQ(GetDepGlDat(ByName(L"Hof"), 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, nullptr, &flags),
+              0);
+    EXPECT_EQ(flags, c.want) << c.depot << " " << c.track;
+  }
+}
+
 TEST_F(DepFileTest, DamagedCountsRefused) {
   struct Case {
     uint32_t count;

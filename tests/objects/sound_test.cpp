@@ -350,6 +350,11 @@ TEST_F(Sound, SetSoundPRefusesInvalidFlagWords) {
     EXPECT_EQ(GetSoundPKind(5, 6, 0), 3);
   }
   EXPECT_EQ(GetSoundPCount(), 1);
+  // A new record that cannot be made (here a list longer than any list) leaves the old point as it was.
+  std::vector<uint32_t> tooLong(LINCOND_MAX + 1, 1);
+  EXPECT_EQ(SetSoundP(5, 6, 0, LINCOND_MAX + 1, tooLong.data(), 1, 0xFF, SPF_FIRST), 1);
+  EXPECT_EQ(GetSoundP(5, 6, 0, nullptr, nullptr, nullptr), SPF_FIRST | SPF_LIN_SELECT);
+  EXPECT_EQ(GetSoundPCount(), 1);
   EXPECT_EQ(SetSoundP(5, 6, 0, 0, nullptr, 2, 1, SPF_FIRST | SPF_FIRST_REPEAT), 0);  // replaces it
   EXPECT_EQ(GetSoundPCount(), 1);
   EXPECT_EQ(DelSoundP(5, 6, 0), 0);

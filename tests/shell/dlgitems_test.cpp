@@ -12,6 +12,8 @@
 #include "platform/blocks.h"
 #include "support/dibcanvas.h"
 #include "views/celltile.h"
+#include "objects/dwx.h"
+#include "objects/tp.h"
 
 namespace {
 
@@ -83,6 +85,37 @@ TEST(DlgSpin, HundredthsWrapAroundTheirRange) {
   EXPECT_EQ(L"0", text.substr(0, 1));  // 0.05
   EXPECT_EQ(L"5", text.substr(text.size() - 1));
   EXPECT_EQ(L"3", again.substr(0, 1));  // back to 3.00
+}
+
+TEST(DlgSpin, TpAndDwxBarsRangeOverTheirPoints) {
+  TpClear();
+  DwxClear();
+  int lo = -1, hi = -1;
+  for (int kind : {SPIN_TP, SPIN_DWX}) {
+    const DlgEditItem it = Edit(10, kind, kind);
+    EXPECT_FALSE(DlgSpinRange(reinterpret_cast<const uint8_t*>(&it), &lo, &hi)) << kind;  // none: the bar is off
+  }
+  TpDat d{};
+  d.maxA = 1;
+  d.dirs = 0x3;
+  d.name = L"East";
+  ASSERT_EQ(SetTpDat(20, 30, 0, &d), 0);
+  d.name = L"West";
+  ASSERT_EQ(SetTpDat(22, 30, 0, &d), 0);
+  ASSERT_EQ(DwxCreate(5, 5, 0, 1, 0, L"D1"), 0);
+  ASSERT_EQ(DwxCreate(6, 5, 0, 1, 0, L"D2"), 0);
+  ASSERT_EQ(DwxCreate(7, 5, 0, 1, 0, L"D3"), 0);
+  const struct {
+    int kind, hi;
+  } kCases[] = {{SPIN_TP, 1}, {SPIN_DWX, 2}};
+  for (const auto& c : kCases) {
+    const DlgEditItem it = Edit(10, c.kind, c.kind);
+    ASSERT_TRUE(DlgSpinRange(reinterpret_cast<const uint8_t*>(&it), &lo, &hi)) << c.kind;
+    EXPECT_EQ(lo, 0) << c.kind;
+    EXPECT_EQ(hi, c.hi) << c.kind;
+  }
+  TpClear();
+  DwxClear();
 }
 
 TEST(DlgSpin, ALongConditionKeepsEveryCharacter) {

@@ -13,6 +13,7 @@
 #include "ui/dialog.h"
 #include "shell/hotkeys.h"
 #include "shell/msgloop.h"
+#include "shell/pump.h"
 #include "views/blockmark.h"
 #include "sim/zugadmin.h"
 #include "views/posmark.h"
@@ -370,6 +371,7 @@ TEST_F(HotKeys, PrefixesAndBuiltinKeys) {
   // A followed train: the zoom keys and the keys of the menu bar (with Alt, F10) keep following, any other
   // key holds the view, Esc follows again.
   SetFollowState(1);
+  SetFollowWnd(edit.slot());
   struct Follow {
     int vk, mods, after;
   } const kFollow[] = {{VK_ADD, N, 1},     {187, N, 1},     {VK_SHIFT, N, 1},         {VK_ESCAPE, N, 1},
@@ -379,6 +381,10 @@ TEST_F(HotKeys, PrefixesAndBuiltinKeys) {
     BuiltinKey(f.vk, f.mods, 1);
     EXPECT_EQ(GetFollowState(), f.after) << f.vk << " " << f.mods;
   }
+  // A train followed in another window: a key here leaves that window following.
+  SetFollowWnd(edit.slot() == 0 ? 1 : 0);
+  BuiltinKey('V', N, 1);
+  EXPECT_EQ(GetFollowState(), 1);
   EndFollowZug();
 
   // From the main window no built-in key works while an edit window is active.

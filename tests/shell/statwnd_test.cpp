@@ -87,11 +87,23 @@ TEST(MainWindow, FullWidthScalesOnlyFromAClientOf816) {
     MoveWindow(h, r.left, r.top, client + frame, r.bottom - r.top, TRUE);
     int expect = client >= 816 ? (600 * client - 16) / 800 + 8 : 600;
     EXPECT_EQ(GetStatusField(29, nullptr, nullptr, nullptr), expect) << "client " << client;
+    // However the strip was placed (tiling or the options of the last session), the spin bars and the
+    // fields' tooltips follow its width.
+    PumpMessages(20);
+    RECT bar;
+    GetWindowRect(hSpinBar[0], &bar);
+    MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&bar), 2);
+    EXPECT_EQ(bar.left, GetStatusField(4, nullptr, nullptr, nullptr)) << "client " << client;
+    TTTOOLINFOW ti = {};
+    ti.cbSize = TTTOOLINFOW_V1_SIZE;
+    ti.hwnd = hMainWnd;
+    ti.uId = 29;
+    ASSERT_TRUE(SendMessageW(hTipWnd, TTM_GETTOOLINFOW, 0, (LPARAM)&ti));
+    EXPECT_EQ(ti.rect.left, expect) << "client " << client;
   }
   EXPECT_EQ(GetStatusField(29, nullptr, nullptr, nullptr), 600);
   FullWidthOpt = 0;
   MoveWindow(h, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-  PlaceSpinBars();
 }
 
 TEST(MainWindow, SpinBarsCoverTwoFieldsEach) {

@@ -217,6 +217,22 @@ TEST_F(ZugFile, TrainsInEveryStateLoadAsSaved) {
   }
 }
 
+TEST_F(ZugFile, TimetableSecondsAndEmptyEntriesAreClearedOnLoad) {
+  ZugRec* t = Train(1, 0);
+  t->tripTime[1] = MakeWeekTime(127, 8, 30, 15);
+  t->depTime[5] = MakeWeekTime(3, 23, 59, 59);
+  t->depTime[0] = MakeWeekTime(127, 6, 0, 0), t->depTrack[0] = 2;  // no depot: an empty entry
+  const Bytes b = Saved();
+  FreeAllZug();
+  ASSERT_EQ(Load(b), 0);
+  ZugRec* l = GetZugList();
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->tripTime[1], MakeWeekTime(127, 8, 30, 0));
+  EXPECT_EQ(l->depTime[5], MakeWeekTime(3, 23, 59, 0));
+  EXPECT_EQ(l->depTime[0], 0u);
+  EXPECT_EQ(l->depTrack[0], 0u);
+}
+
 TEST_F(ZugFile, EveryTruncationIsRefusedWithTheCountOfTheTrainsLinked) {
   SetNote(Train(1, ZF_DWELL | ZF_RESERVED, 17), L"note");
   Train(2, ZF_IN_DEPOT);
