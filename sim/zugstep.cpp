@@ -497,7 +497,9 @@ int AdvanceZugHead(ZugRec* t, ZugCell* out) {
     gInfo(x, y, z);
   if (DiagCrossBlocked(hx, y, x, t, z - hz, y - hy, x - hx, hz, hy)) return ADV_WAIT;
   if (flag && !(t->flags & (ZF_RESERVED | ZF_MANUAL)) && !(t->attrs & 8) && !ZugLookAhead(t, 1)) return ADV_WAIT;
-  t->dirZ = 0;
+  // The train's own dz changes only once the step is made: a step that ends early leaves the head where it
+  // was, still pointing down a ramp, and what the cell asks meanwhile (a Dwx point renewing the reservation,
+  // a split or a turn) walks from the head on the right level.
   int dz = 0;
 
   switch (beh) {

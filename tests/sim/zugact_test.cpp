@@ -330,4 +330,29 @@ TEST_F(ActTest, DwxRuleChangesTheTrainButNotToANumberInUse) {
   EXPECT_EQ(t->number, 3u);
 }
 
+// A train changed by a Dwx point at the foot of a ramp gives back its reservation and looks ahead anew from its
+// head down the ramp: no cell below stays reserved without a train, and nothing is looked for on the upper level.
+TEST_F(ActTest, DwxAtTheFootOfARampRenewsTheReservationOnItsLevel) {
+  Lay(5, 6, 0, 0, 1, 4, Rail(K_NS));
+  SetNetz(5, 5, 0, Rail(K_RAMP_DOWN));
+  SetNetz(5, 5, -1, Rail(K_RAMP_UP_S));
+  SetNetz(5, 4, -1, Rail(200));  // a Dwx point on north-south track
+  Lay(5, 3, -1, 0, -1, 3, Rail(K_NS));
+  ASSERT_EQ(DwxCreate(5, 4, -1, 0, 0xFF, L"Change"), 0);
+  const uint32_t rule[] = {1, 0, LCF_NUMBER | LCF_VMAX | LCF_LEN_RANGE, 15u << 16 | 10u, 3, 30000};
+  ASSERT_EQ(DwxSetItems(5, 4, -1, rule, 6), 0);
+  ZugRec* t = Place(1, 1, 5, 5, 0, 0, -1);  // on the ramp, its next cell one level down
+  t->dirZ = -1;
+  ASSERT_EQ(ReserveAhead(t, 3), 1);
+  t->flags |= ZF_RESERVED;
+  t->reservedAhead = 3;
+  ZugCellStep(t);
+  ASSERT_EQ(HeadY(t), 4);
+  EXPECT_EQ(HeadZ(t), -1);
+  EXPECT_EQ(t->number, 3u);
+  for (int y = 1; y <= 3; y++) EXPECT_FALSE(Reserved(5, y, -1)) << y;
+  EXPECT_FALSE(t->flags & ZF_RESERVED);
+  EXPECT_TRUE(Events().empty());
+}
+
 }  // namespace
