@@ -511,14 +511,19 @@ int JoinStopQueue(ZugRec* t, ZugRec* other, int k) {
     uint32_t platform = 0;
     int32_t speed = -1;
     int answer, logKind;
+    // Asked as the train will run through that cell: in the direction the train ahead has there, which on a
+    // curved platform is not this train's own.
+    int dx, dy;
+    DirAtEntry(s, i, &dx, &dy);
+    const uint32_t there = DirBit(dx, dy);
     if (stop) {
       answer = CheckHstForZug(x, y, z, &platform, &speed, t->vehicles[0].flags, t->length, t->vehicleCount, t->flags,
-                              t->attrs, t->kind, t->category, t->number, t->curLine, HeadDirBit(t));
+                              t->attrs, t->kind, t->category, t->number, t->curLine, there);
       if (answer == 0) return 0;
       logKind = 1;
     } else {
       PointVals p(t);
-      TpZugIn in{HeadDirBit(t), &p.lin, &p.number, &p.flags, &p.attrs, &p.kind, &p.category, p.fzgFlags,
+      TpZugIn in{there, &p.lin, &p.number, &p.flags, &p.attrs, &p.kind, &p.category, p.fzgFlags,
                  p.length, p.count};
       uint32_t moment = 0;
       int base = CheckTpForZug(x, y, z, &moment, 1, &in, &platform, &speed) & 0x0F;

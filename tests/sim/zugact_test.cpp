@@ -305,6 +305,30 @@ TEST_F(ActTest, DwellingBehindAnotherTrainAtALongPlatformOnlyOnce) {
   EXPECT_EQ(JoinStopQueue(e, d, 1), 0);
 }
 
+// On a curved platform the stop ahead is asked about this train with the direction the dwelling train has at
+// the stop cell, not with this train's own: a stop served only southwards takes it into the queue.
+TEST_F(ActTest, QueueBehindATrainOnACurvedPlatform) {
+  Lay(0, 5, 0, 1, 0, 9, Rail(K_WE));
+  SetNetz(9, 5, 0, Rail(K_CURVE_ES));
+  Lay(9, 6, 0, 0, 1, 6, Rail(K_NS));
+  ASSERT_EQ(SetHst(9, 7, 0, 0, nullptr, 0, nullptr, 0, 0, -1, 0x02, HSTF_CLASS1, 0x3FFu), 0);
+  ZugRec* a = Place(1, 3, 7, 5, 0, 1, 0);
+  for (int i = 0; i < 4; i++) StepCell(a);  // round the curve, its head on the stop cell
+  while (a->subPos > 0) {
+    a->subPos -= 4;
+    ZugSubStep(a);
+  }
+  ASSERT_EQ(HeadX(a), 9);
+  ASSERT_EQ(HeadY(a), 7);
+  StartDwell(a, 30, 0);
+  ZugRec* b = Place(2, 1, 8, 5, 0, 1, 0);  // meets a's cell on the curve
+  b->dwellMin = b->dwellMax = 25;
+  ZugCellStep(b);
+  EXPECT_EQ(b->flags & (ZF_DWELL | 0x4000u), ZF_DWELL | 0x4000u);
+  EXPECT_FALSE(InBucket(b));
+  EXPECT_EQ(HeadX(b), 8);
+}
+
 TEST_F(ActTest, DwxRuleChangesTheTrainButNotToANumberInUse) {
   Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
   ASSERT_EQ(DwxCreate(6, 5, 0, 0, 0xFF, L"Change"), 0);
