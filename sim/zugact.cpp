@@ -53,11 +53,6 @@ void LeaveMotion(ZugRec* t) {
   else UnlinkRunList(t);
 }
 
-/** The destination word for signals: the depot and track the train heads for, else 0. */
-uint32_t DestWord(const ZugRec* t) {
-  return (t->flags & ZF_TO_DEPOT) ? (uint32_t)t->destTrack << 16 | t->destDepot : 0;
-}
-
 /** Behaviours 4 and 5: the leg a facing switch gives; -1 go on, else the step's result. */
 int FacingSwitch(ZugRec* t, int x, int y, int z, int b, int* dir) {
   WeiTrain w;
@@ -76,7 +71,6 @@ int FacingSwitch(ZugRec* t, int x, int y, int z, int b, int* dir) {
 int FacingSignal(ZugRec* t, int x, int y, int z, uint8_t* mark) {
   SigZugIn in;
   ZugSigIn(t, &in);
-  in.depGl = DestWord(t);
   int32_t extra = 0;
   uint32_t flags = 0;
   int r = SigElemTrainCheck(x, y, z, &in, &extra, &flags);
@@ -310,8 +304,7 @@ int ZugCellAction(ZugRec* t, int x, int y, int z, int b, int* dir, uint8_t* mark
     case SB_DKW: return FacingSwitch(t, x, y, z, b, dir);
     case SB_SIGNAL: {
       ZugSigIn(t, &in);
-      in.depGl = DestWord(t);
-      int r = SigElemAppliesAt(x, y, z, &in, &flags);
+          int r = SigElemAppliesAt(x, y, z, &in, &flags);
       if (r != 1) {
         t->signalLimit = t->signalLimit2 = 0;
         CalcZugTarget(t);
@@ -341,8 +334,7 @@ int ZugCellAction(ZugRec* t, int x, int y, int z, int b, int* dir, uint8_t* mark
     case SB_SIGNAL_START:
     case SB_SIGNAL_SPEED: {
       ZugSigIn(t, &in);
-      in.depGl = DestWord(t);
-      int32_t v = SigElemValueAt(x, y, z, &in, &flags);
+          int32_t v = SigElemValueAt(x, y, z, &in, &flags);
       if (b == SB_SIGNAL_SPEED) {
         t->signalLimit2 = 0;
         t->flags &= ~ZF_RESERVED;
@@ -589,7 +581,6 @@ void FireZugSignalMarks(ZugRec* t, int tail) {
   ZugCell* c = ZugCells(t);
   SigZugIn in;
   ZugSigIn(t, &in);
-  in.depGl = DestWord(t);
   // The direction index of the train at entry i: the step from it to the entry ahead (the head: its own).
   auto dirAt = [&](uint32_t i) {
     return i == 0 ? DirIndex(t->dirX, t->dirY) : DirIndex((int)c[i - 1].x - (int)c[i].x, (int)c[i - 1].y - (int)c[i].y);

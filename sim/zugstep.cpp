@@ -15,6 +15,7 @@
 #include "sim/steptab.h"
 #include "sim/zug.h"
 #include "sim/zugact.h"
+#include "sim/zugdep.h"
 #include "sim/zugdraw.h"
 #include "sim/zugres.h"
 #include "sim/zugsound.h"
@@ -270,8 +271,10 @@ ZugRec* ZugHoldingCell(int x, int y, int z, uint16_t hint, int* index) {
 //--- Train data
 
 void ZugSigIn(const ZugRec* t, SigZugIn* in) {
+  // With the destination wherever the train is asked about: an element with a depot-track list must answer
+  // the look-ahead as it answers the train at its cell.
   *in = SigZugIn{t->curLine, t->vehicles[0].flags, t->length, t->vehicleCount, t->flags, t->attrs,
-                 t->category, t->kind, t->number, 0};
+                 t->category, t->kind, t->number, ZugDestWord(t)};
 }
 
 void ZugWeiTrain(const ZugRec* t, WeiTrain* w) {

@@ -645,3 +645,21 @@ TEST_F(ZugCoupleTest, SplitAsksTheSwitchAheadWithoutChoosing) {
 }
 
 }  // namespace
+
+namespace {
+
+class ZugSplitAheadTest : public SigWalkTest {};
+
+// A split asks the signal ahead about the front part as the cell step will, with the depot track the train heads
+// for: a signal whose depot-track list lets that track through does not refuse the split.
+TEST_F(ZugSplitAheadTest, SignalAheadIsAskedWithTheDestination) {
+  Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+  Signal(9, 5, 0, MainStop(DirIndex(1, 0)), SEF_DEP_EXCLUDE, {1, 2});
+  ZugRec* t = Place(5, 3, 8, 5, 0, 1, 0, 0, ZF_TO_DEPOT, 3);
+  t->destDepot = 1;
+  t->destTrack = 2;
+  EXPECT_EQ(SeparateZug(1, 5, 1, 0, 30, 15, 15), 0);
+  EXPECT_EQ(GetZugCount(), 2);
+}
+
+}  // namespace
