@@ -477,10 +477,11 @@ int JoinStopQueue(ZugRec* t, ZugRec* other, int k) {
   bool direct = true;
   if (other->flags & ZF_BEHIND) {
     const ZugCell& oh = ZugCells(other)[0];
-    int ax = (int)oh.x + other->dirX, ay = (int)oh.y + other->dirY, az = oh.z, hit = 0;
+    int ax = (int)oh.x + other->dirX, ay = (int)oh.y + other->dirY, az = other->dirZ == -1 ? oh.z - 1 : oh.z, hit = 0;
     ZugRec* third = ZugHoldingCell(ax, ay, az, (uint16_t)GetNetz(ax, ay, az), &hit);
+    // The train ahead runs the way of the one waiting behind it, which round a curve is not this train's way.
     if (!third || third == other || third == t || (third->flags & (ZF_HALTED | ZF_COUPLE_WAIT | ZF_BEHIND)) ||
-        !(third->flags & (ZF_DWELL | ZF_BLOCKED)) || !SameWayAt(third, hit, t))
+        !(third->flags & (ZF_DWELL | ZF_BLOCKED)) || !SameWayAt(third, hit, other))
       return 0;
     s = third;
     last = hit;

@@ -329,6 +329,32 @@ TEST_F(ActTest, QueueBehindATrainOnACurvedPlatform) {
   EXPECT_EQ(HeadX(b), 8);
 }
 
+// Three trains round a curved platform: the one ahead dwells at the stop on the southward leg, the middle one waits
+// behind it with its tail still on the curve; a third train coming east queues behind both, as the train ahead runs
+// the way of the one it waits behind.
+TEST_F(ActTest, QueueBehindTwoTrainsRoundACurve) {
+  Lay(0, 5, 0, 1, 0, 9, Rail(K_WE));
+  SetNetz(9, 5, 0, Rail(K_CURVE_ES));
+  Lay(9, 6, 0, 0, 1, 6, Rail(K_NS));
+  ASSERT_EQ(SetHst(9, 9, 0, 0, nullptr, 0, nullptr, 0, 0, -1, 0x02, HSTF_CLASS1, 0x3FFu), 0);
+  ZugRec* ahead = Place(1, 2, 9, 9, 0, 0, 1);  // on the stop, its tail at (9, 8)
+  StartDwell(ahead, 30, 0);
+  ZugRec* middle = Place(2, 3, 7, 5, 0, 1, 0);
+  for (int i = 0; i < 4; i++) StepCell(middle);  // round the curve up to the train ahead
+  while (middle->subPos > 0) {
+    middle->subPos -= 4;
+    ZugSubStep(middle);
+  }
+  ASSERT_EQ(HeadY(middle), 7);
+  StartDwell(middle, 30, 0);
+  middle->flags |= 0x4000u;  // it waits behind the train ahead
+  ZugRec* t = Place(3, 1, 8, 5, 0, 1, 0);  // meets the middle train's cell on the curve
+  t->dwellMin = t->dwellMax = 25;
+  ZugCellStep(t);
+  EXPECT_EQ(t->flags & (ZF_DWELL | 0x4000u), ZF_DWELL | 0x4000u);
+  EXPECT_FALSE(InBucket(t));
+}
+
 TEST_F(ActTest, DwxRuleChangesTheTrainButNotToANumberInUse) {
   Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
   ASSERT_EQ(DwxCreate(6, 5, 0, 0, 0xFF, L"Change"), 0);
