@@ -253,7 +253,9 @@ int RpPoint(ZugRec* t, int x, int y, int z, int* dir) {
     *dir = STEP_KEEP;
     return -1;
   }
-  int r = SplitZug(t, a, lin, 0, wait, time1, time2, time3, count, number);
+  // The point's times by their use: wait turns the train, time 1 parks a part, time 2 holds the front part and
+  // time 3 the rear part.
+  int r = SplitZug(t, a, lin, 0, wait, time1, time3, time2, count, number);
   // A split frees the train: nothing of it is read any more.
   if (r == 0) return ADV_MERGED;
   const ZugCell& h = ZugCells(t)[0];

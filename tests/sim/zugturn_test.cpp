@@ -565,6 +565,34 @@ TEST_F(ZugCoupleTest, SplitAndCouplingInOneTickAmongRunningTrains) {
 
 namespace {
 
+// An Rp split hands its parts their waits as the point's record names them: time 2 is the front part's wait,
+// time 3 the rear part's (time 1 the parking wait, the plain wait the turn's).
+TEST_F(ZugCoupleTest, RpSplitWaitsGoToTheirParts) {
+  int rp = -1;
+  for (int k = 0; k < 0x400 && rp < 0; k++) {
+    int b = 0, flag = 0;
+    LookupStep(3, Rail(k), 1, &flag, &b);
+    if (b == SB_RP && !flag) rp = k;
+  }
+  ASSERT_GE(rp, 0);
+  Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+  SetNetz(10, 5, 0, Rail(rp));
+  ASSERT_EQ(SetRp(10, 5, 0, 1, 0x08, RP_ALL), 0);
+  // Split the last vehicle off: time 1 = 40, time 3 = 30, time 2 = 0, wait 0.
+  ASSERT_EQ(SetRpData(10, 5, 0, nullptr, 0, 40, 30, 0, 0, -1, 0x40, 0, 0, 0, 0), 0);
+  Place(12, 3, 9, 5, 0, 1, 0, 0, 0, 3);
+  ZugCellStep(Find(12));
+  ZugRec* front = Find(12);
+  ZugRec* rear = Find(99999);
+  ASSERT_NE(front, nullptr);
+  ASSERT_NE(rear, nullptr);
+  EXPECT_FALSE(front->flags & ZF_TIMED_WAIT);
+  EXPECT_EQ(Count(GetRunList(), front), 1);
+  ASSERT_TRUE(rear->flags & ZF_TIMED_WAIT);
+  EXPECT_EQ(TimedQueueTime(rear), 30u);
+  EXPECT_EQ(Count(GetRunList(), rear), 0);
+}
+
 // The separation command takes positions counted from the head or, negative, from the tail; either must lie
 // inside the train.
 TEST_F(ZugCoupleTest, SeparationFromTheHeadOrTheTail) {
