@@ -383,11 +383,8 @@ TEST_F(ActTest, DwxRuleChangesTheTrainButNotToANumberInUse) {
 // A train changed by a Dwx point at the foot of a ramp gives back its reservation and looks ahead anew from its
 // head down the ramp: no cell below stays reserved without a train, and nothing is looked for on the upper level.
 TEST_F(ActTest, DwxAtTheFootOfARampRenewsTheReservationOnItsLevel) {
-  Lay(5, 6, 0, 0, 1, 4, Rail(K_NS));
-  SetNetz(5, 5, 0, Rail(K_RAMP_DOWN));
-  SetNetz(5, 5, -1, Rail(K_RAMP_UP_S));
+  RampDownNorth();
   SetNetz(5, 4, -1, Rail(200));  // a Dwx point on north-south track
-  Lay(5, 3, -1, 0, -1, 3, Rail(K_NS));
   ASSERT_EQ(DwxCreate(5, 4, -1, 0, 0xFF, L"Change"), 0);
   const uint32_t rule[] = {1, 0, LCF_NUMBER | LCF_VMAX | LCF_LEN_RANGE, 15u << 16 | 10u, 3, 30000};
   ASSERT_EQ(DwxSetItems(5, 4, -1, rule, 6), 0);

@@ -176,10 +176,7 @@ TEST_F(WalkTest, SwitchReservationIsUsedUpCellByCell) {
 
 TEST_F(WalkTest, RampDownAndUpAgain) {
   // Level 0 moving N: the ramp at (5, 5) leads down to level -1, whose ramp there leads back up.
-  Lay(5, 6, 0, 0, 1, 5, Rail(K_NS));
-  SetNetz(5, 5, 0, Rail(K_RAMP_DOWN));
-  SetNetz(5, 5, -1, Rail(K_RAMP_UP_S));
-  Lay(5, 4, -1, 0, -1, 4, Rail(K_NS));
+  RampDownNorth();
   ZugRec* t = Place(1, 1, 5, 6, 0, 0, -1);
   StepCell(t);
   EXPECT_EQ(HeadY(t), 5);
@@ -212,11 +209,8 @@ TEST_F(WalkTest, RampDownAndUpAgain) {
 // A train held by a stop signal at the foot of a ramp still points down it: when the signal clears it goes on
 // to the level below, rather than looking for its next cell on the upper level (event 6, for good).
 TEST_F(SigWalkTest, HeldAtTheFootOfARampGoesOnWhenTheSignalClears) {
-  Lay(5, 6, 0, 0, 1, 4, Rail(K_NS));
-  SetNetz(5, 5, 0, Rail(K_RAMP_DOWN));
-  SetNetz(5, 5, -1, Rail(K_RAMP_UP_S));
+  RampDownNorth();
   Signal(5, 4, -1, MainStop(N));
-  Lay(5, 3, -1, 0, -1, 3, Rail(K_NS));
   ZugRec* t = Place(1, 1, 5, 6, 0, 0, -1);
   StepCell(t);
   ASSERT_EQ(HeadY(t), 5);

@@ -317,6 +317,15 @@ class ZugCoupleTest : public ZugSplitTest {
     for (; head; head = head->stateNext) n += head == t;
     return n;
   }
+  /** The kind of a rail Rp point that is not a reservation point, for a train moving east; -1 none. */
+  static int RpKindEast() {
+    for (int k = 0; k < 0x400; k++) {
+      int b = 0, flag = 0;
+      LookupStep(3, Rail(k), 1, &flag, &b);
+      if (b == SB_RP && !flag) return k;
+    }
+    return -1;
+  }
   /** No trains; the markers they left on the raster stay until the row is laid again. */
   static void Clear() {
     FreeAllZug();
@@ -501,13 +510,7 @@ TEST_F(ZugCoupleTest, FollowingAfterASplitAndACoupling) {
 }
 
 TEST_F(ZugCoupleTest, SplitAndCouplingInOneTickAmongRunningTrains) {
-  // A rail code with an Rp point that is not a reservation point, for a train moving east.
-  int rp = -1;
-  for (int k = 0; k < 0x400 && rp < 0; k++) {
-    int b = 0, flag = 0;
-    LookupStep(3, Rail(k), 1, &flag, &b);
-    if (b == SB_RP && !flag) rp = k;
-  }
+  const int rp = RpKindEast();
   ASSERT_GE(rp, 0);
   for (int y : {3, 5, 7, 9, 11}) Lay(0, y, 0, 1, 0, 16, Rail(K_WE));
   SetNetz(10, 5, 0, Rail(rp));
@@ -568,12 +571,7 @@ namespace {
 // An Rp split hands its parts their waits as the point's record names them: time 2 is the front part's wait,
 // time 3 the rear part's (time 1 the parking wait, the plain wait the turn's).
 TEST_F(ZugCoupleTest, RpSplitWaitsGoToTheirParts) {
-  int rp = -1;
-  for (int k = 0; k < 0x400 && rp < 0; k++) {
-    int b = 0, flag = 0;
-    LookupStep(3, Rail(k), 1, &flag, &b);
-    if (b == SB_RP && !flag) rp = k;
-  }
+  const int rp = RpKindEast();
   ASSERT_GE(rp, 0);
   Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
   SetNetz(10, 5, 0, Rail(rp));

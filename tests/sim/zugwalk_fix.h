@@ -60,6 +60,17 @@ class WalkTest : public ::testing::Test {
   }
 
   /**
+   * A north-south line through (5, 6..10) at level 0 that goes down northwards at the ramp (5, 5) to level -1, where
+   * the lower end of the ramp leads on north to (5, 4..1).
+   */
+  static void RampDownNorth() {
+    Lay(5, 6, 0, 0, 1, 5, Rail(K_NS));
+    SetNetz(5, 5, 0, Rail(K_RAMP_DOWN));
+    SetNetz(5, 5, -1, Rail(K_RAMP_UP_S));
+    Lay(5, 4, -1, 0, -1, 4, Rail(K_NS));
+  }
+
+  /**
    * A running rail train of n cells with its head at (x, y, z) moving (dx, dy), its cells laid back from the
    * head and stamped over the raster; length n * 32 unless given, shared evenly by its vehicles.
    */
