@@ -53,11 +53,6 @@ void LeaveMotion(ZugRec* t) {
   else UnlinkRunList(t);
 }
 
-/** The destination word for signals: the depot and track the train heads for, else 0. */
-uint32_t DestWord(const ZugRec* t) {
-  return (t->flags & ZF_TO_DEPOT) ? (uint32_t)t->destTrack << 16 | t->destDepot : 0;
-}
-
 /** Behaviours 4 and 5: the leg a facing switch gives; -1 go on, else the step's result. */
 int FacingSwitch(ZugRec* t, int x, int y, int z, int b, int* dir) {
   WeiTrain w;
@@ -76,7 +71,6 @@ int FacingSwitch(ZugRec* t, int x, int y, int z, int b, int* dir) {
 int FacingSignal(ZugRec* t, int x, int y, int z, uint8_t* mark) {
   SigZugIn in;
   ZugSigIn(t, &in);
-  in.depGl = DestWord(t);
   int32_t extra = 0;
   uint32_t flags = 0;
   int r = SigElemTrainCheck(x, y, z, &in, &extra, &flags);
@@ -259,7 +253,9 @@ int RpPoint(ZugRec* t, int x, int y, int z, int* dir) {
     *dir = STEP_KEEP;
     return -1;
   }
-  int r = SplitZug(t, a, lin, 0, wait, time1, time2, time3, count, number);
+  // The point's times by their use: wait turns the train, time 1 parks a part, time 2 holds the front part and
+  // time 3 the rear part.
+  int r = SplitZug(t, a, lin, 0, wait, time1, time3, time2, count, number);
   // A split frees the train: nothing of it is read any more.
   if (r == 0) return ADV_MERGED;
   const ZugCell& h = ZugCells(t)[0];
@@ -310,8 +306,7 @@ int ZugCellAction(ZugRec* t, int x, int y, int z, int b, int* dir, uint8_t* mark
     case SB_DKW: return FacingSwitch(t, x, y, z, b, dir);
     case SB_SIGNAL: {
       ZugSigIn(t, &in);
-      in.depGl = DestWord(t);
-      int r = SigElemAppliesAt(x, y, z, &in, &flags);
+          int r = SigElemAppliesAt(x, y, z, &in, &flags);
       if (r != 1) {
         t->signalLimit = t->signalLimit2 = 0;
         CalcZugTarget(t);
@@ -341,8 +336,7 @@ int ZugCellAction(ZugRec* t, int x, int y, int z, int b, int* dir, uint8_t* mark
     case SB_SIGNAL_START:
     case SB_SIGNAL_SPEED: {
       ZugSigIn(t, &in);
-      in.depGl = DestWord(t);
-      int32_t v = SigElemValueAt(x, y, z, &in, &flags);
+          int32_t v = SigElemValueAt(x, y, z, &in, &flags);
       if (b == SB_SIGNAL_SPEED) {
         t->signalLimit2 = 0;
         t->flags &= ~ZF_RESERVED;
@@ -485,10 +479,11 @@ int JoinStopQueue(ZugRec* t, ZugRec* other, int k) {
   bool direct = true;
   if (other->flags & ZF_BEHIND) {
     const ZugCell& oh = ZugCells(other)[0];
-    int ax = (int)oh.x + other->dirX, ay = (int)oh.y + other->dirY, az = oh.z, hit = 0;
+    int ax = (int)oh.x + other->dirX, ay = (int)oh.y + other->dirY, az = other->dirZ == -1 ? oh.z - 1 : oh.z, hit = 0;
     ZugRec* third = ZugHoldingCell(ax, ay, az, (uint16_t)GetNetz(ax, ay, az), &hit);
+    // The train ahead runs the way of the one waiting behind it, which round a curve is not this train's way.
     if (!third || third == other || third == t || (third->flags & (ZF_HALTED | ZF_COUPLE_WAIT | ZF_BEHIND)) ||
-        !(third->flags & (ZF_DWELL | ZF_BLOCKED)) || !SameWayAt(third, hit, t))
+        !(third->flags & (ZF_DWELL | ZF_BLOCKED)) || !SameWayAt(third, hit, other))
       return 0;
     s = third;
     last = hit;
@@ -511,14 +506,19 @@ int JoinStopQueue(ZugRec* t, ZugRec* other, int k) {
     uint32_t platform = 0;
     int32_t speed = -1;
     int answer, logKind;
+    // Asked as the train will run through that cell: in the direction the train ahead has there, which on a
+    // curved platform is not this train's own.
+    int dx, dy;
+    DirAtEntry(s, i, &dx, &dy);
+    const uint32_t there = DirBit(dx, dy);
     if (stop) {
       answer = CheckHstForZug(x, y, z, &platform, &speed, t->vehicles[0].flags, t->length, t->vehicleCount, t->flags,
-                              t->attrs, t->kind, t->category, t->number, t->curLine, HeadDirBit(t));
+                              t->attrs, t->kind, t->category, t->number, t->curLine, there);
       if (answer == 0) return 0;
       logKind = 1;
     } else {
       PointVals p(t);
-      TpZugIn in{HeadDirBit(t), &p.lin, &p.number, &p.flags, &p.attrs, &p.kind, &p.category, p.fzgFlags,
+      TpZugIn in{there, &p.lin, &p.number, &p.flags, &p.attrs, &p.kind, &p.category, p.fzgFlags,
                  p.length, p.count};
       uint32_t moment = 0;
       int base = CheckTpForZug(x, y, z, &moment, 1, &in, &platform, &speed) & 0x0F;
@@ -584,7 +584,6 @@ void FireZugSignalMarks(ZugRec* t, int tail) {
   ZugCell* c = ZugCells(t);
   SigZugIn in;
   ZugSigIn(t, &in);
-  in.depGl = DestWord(t);
   // The direction index of the train at entry i: the step from it to the entry ahead (the head: its own).
   auto dirAt = [&](uint32_t i) {
     return i == 0 ? DirIndex(t->dirX, t->dirY) : DirIndex((int)c[i - 1].x - (int)c[i].x, (int)c[i - 1].y - (int)c[i].y);

@@ -49,12 +49,6 @@ void LogAt(const ZugRec* t, int x, int y, int z, int kind, int32_t time) {
   if (IsLogFileOpen()) LogZugEvent(x, y, z, time, kind, t, x, y, z);
 }
 
-/** What the signals read of the train, with its destination. */
-void SigIn(const ZugRec* t, SigZugIn* in) {
-  ZugSigIn(t, in);
-  in->depGl = ZugDestWord(t);
-}
-
 /** A caution answer lowers the signal limit (3) or the second signal limit (2) to the value. */
 void LowerLimit(ZugRec* t, int answer, int32_t value) {
   if (value < 0 || (answer != 2 && answer != 3)) return;
@@ -110,7 +104,7 @@ void DwellDue(ZugRec* t) {
   int answer = 11;
   if (elem) {
     SigZugIn in;
-    SigIn(t, &in);
+    ZugSigIn(t, &in);
     answer = SigElemTrainCheckNr(elem, &in, &value);
   }
   if (answer == 5) {
@@ -349,7 +343,7 @@ int ReleaseStandingZug(int x, int y, int z, uint32_t element, uint32_t arrival, 
     toDwell((uint32_t)dwellLeft);
   } else if (element) {
     SigZugIn in;
-    SigIn(t, &in);
+    ZugSigIn(t, &in);
     int32_t value = 0;
     int answer = SigElemTrainCheckNr(element, &in, &value);
     if (answer == 5) {

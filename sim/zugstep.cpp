@@ -15,6 +15,7 @@
 #include "sim/steptab.h"
 #include "sim/zug.h"
 #include "sim/zugact.h"
+#include "sim/zugdep.h"
 #include "sim/zugdraw.h"
 #include "sim/zugres.h"
 #include "sim/zugsound.h"
@@ -270,8 +271,10 @@ ZugRec* ZugHoldingCell(int x, int y, int z, uint16_t hint, int* index) {
 //--- Train data
 
 void ZugSigIn(const ZugRec* t, SigZugIn* in) {
+  // With the destination wherever the train is asked about: an element with a depot-track list must answer
+  // the look-ahead as it answers the train at its cell.
   *in = SigZugIn{t->curLine, t->vehicles[0].flags, t->length, t->vehicleCount, t->flags, t->attrs,
-                 t->category, t->kind, t->number, 0};
+                 t->category, t->kind, t->number, ZugDestWord(t)};
 }
 
 void ZugWeiTrain(const ZugRec* t, WeiTrain* w) {
@@ -497,7 +500,9 @@ int AdvanceZugHead(ZugRec* t, ZugCell* out) {
     gInfo(x, y, z);
   if (DiagCrossBlocked(hx, y, x, t, z - hz, y - hy, x - hx, hz, hy)) return ADV_WAIT;
   if (flag && !(t->flags & (ZF_RESERVED | ZF_MANUAL)) && !(t->attrs & 8) && !ZugLookAhead(t, 1)) return ADV_WAIT;
-  t->dirZ = 0;
+  // The train's own dz changes only once the step is made: a step that ends early leaves the head where it
+  // was, still pointing down a ramp, and what the cell asks meanwhile (a Dwx point renewing the reservation,
+  // a split or a turn) walks from the head on the right level.
   int dz = 0;
 
   switch (beh) {

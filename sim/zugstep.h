@@ -115,7 +115,7 @@ void CalcZugTarget(ZugRec* t);
 /** The per-tick step of every train of the running list from first. */
 void StepZugList(ZugRec* first);
 
-/** What the signal module reads of a train (no depot track). */
+/** What the signal module reads of a train, with the depot track it heads for (`ZugDestWord`). */
 void ZugSigIn(const ZugRec* t, SigZugIn* in);
 /** What a switch reads of a train. */
 void ZugWeiTrain(const ZugRec* t, WeiTrain* w);

@@ -305,6 +305,56 @@ TEST_F(ActTest, DwellingBehindAnotherTrainAtALongPlatformOnlyOnce) {
   EXPECT_EQ(JoinStopQueue(e, d, 1), 0);
 }
 
+// On a curved platform the stop ahead is asked about this train with the direction the dwelling train has at
+// the stop cell, not with this train's own: a stop served only southwards takes it into the queue.
+TEST_F(ActTest, QueueBehindATrainOnACurvedPlatform) {
+  Lay(0, 5, 0, 1, 0, 9, Rail(K_WE));
+  SetNetz(9, 5, 0, Rail(K_CURVE_ES));
+  Lay(9, 6, 0, 0, 1, 6, Rail(K_NS));
+  ASSERT_EQ(SetHst(9, 7, 0, 0, nullptr, 0, nullptr, 0, 0, -1, 0x02, HSTF_CLASS1, 0x3FFu), 0);
+  ZugRec* a = Place(1, 3, 7, 5, 0, 1, 0);
+  for (int i = 0; i < 4; i++) StepCell(a);  // round the curve, its head on the stop cell
+  while (a->subPos > 0) {
+    a->subPos -= 4;
+    ZugSubStep(a);
+  }
+  ASSERT_EQ(HeadX(a), 9);
+  ASSERT_EQ(HeadY(a), 7);
+  StartDwell(a, 30, 0);
+  ZugRec* b = Place(2, 1, 8, 5, 0, 1, 0);  // meets a's cell on the curve
+  b->dwellMin = b->dwellMax = 25;
+  ZugCellStep(b);
+  EXPECT_EQ(b->flags & (ZF_DWELL | 0x4000u), ZF_DWELL | 0x4000u);
+  EXPECT_FALSE(InBucket(b));
+  EXPECT_EQ(HeadX(b), 8);
+}
+
+// Three trains round a curved platform: the one ahead dwells at the stop on the southward leg, the middle one waits
+// behind it with its tail still on the curve; a third train coming east queues behind both, as the train ahead runs
+// the way of the one it waits behind.
+TEST_F(ActTest, QueueBehindTwoTrainsRoundACurve) {
+  Lay(0, 5, 0, 1, 0, 9, Rail(K_WE));
+  SetNetz(9, 5, 0, Rail(K_CURVE_ES));
+  Lay(9, 6, 0, 0, 1, 6, Rail(K_NS));
+  ASSERT_EQ(SetHst(9, 9, 0, 0, nullptr, 0, nullptr, 0, 0, -1, 0x02, HSTF_CLASS1, 0x3FFu), 0);
+  ZugRec* ahead = Place(1, 2, 9, 9, 0, 0, 1);  // on the stop, its tail at (9, 8)
+  StartDwell(ahead, 30, 0);
+  ZugRec* middle = Place(2, 3, 7, 5, 0, 1, 0);
+  for (int i = 0; i < 4; i++) StepCell(middle);  // round the curve up to the train ahead
+  while (middle->subPos > 0) {
+    middle->subPos -= 4;
+    ZugSubStep(middle);
+  }
+  ASSERT_EQ(HeadY(middle), 7);
+  StartDwell(middle, 30, 0);
+  middle->flags |= 0x4000u;  // it waits behind the train ahead
+  ZugRec* t = Place(3, 1, 8, 5, 0, 1, 0);  // meets the middle train's cell on the curve
+  t->dwellMin = t->dwellMax = 25;
+  ZugCellStep(t);
+  EXPECT_EQ(t->flags & (ZF_DWELL | 0x4000u), ZF_DWELL | 0x4000u);
+  EXPECT_FALSE(InBucket(t));
+}
+
 TEST_F(ActTest, DwxRuleChangesTheTrainButNotToANumberInUse) {
   Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
   ASSERT_EQ(DwxCreate(6, 5, 0, 0, 0xFF, L"Change"), 0);
@@ -328,6 +378,28 @@ TEST_F(ActTest, DwxRuleChangesTheTrainButNotToANumberInUse) {
   LinkZugSorted(other);
   EXPECT_EQ(ZugCellAction(t, 6, 5, 0, SB_DWX, &d, &mark), -1);
   EXPECT_EQ(t->number, 3u);
+}
+
+// A train changed by a Dwx point at the foot of a ramp gives back its reservation and looks ahead anew from its
+// head down the ramp: no cell below stays reserved without a train, and nothing is looked for on the upper level.
+TEST_F(ActTest, DwxAtTheFootOfARampRenewsTheReservationOnItsLevel) {
+  RampDownNorth();
+  SetNetz(5, 4, -1, Rail(200));  // a Dwx point on north-south track
+  ASSERT_EQ(DwxCreate(5, 4, -1, 0, 0xFF, L"Change"), 0);
+  const uint32_t rule[] = {1, 0, LCF_NUMBER | LCF_VMAX | LCF_LEN_RANGE, 15u << 16 | 10u, 3, 30000};
+  ASSERT_EQ(DwxSetItems(5, 4, -1, rule, 6), 0);
+  ZugRec* t = Place(1, 1, 5, 5, 0, 0, -1);  // on the ramp, its next cell one level down
+  t->dirZ = -1;
+  ASSERT_EQ(ReserveAhead(t, 3), 1);
+  t->flags |= ZF_RESERVED;
+  t->reservedAhead = 3;
+  ZugCellStep(t);
+  ASSERT_EQ(HeadY(t), 4);
+  EXPECT_EQ(HeadZ(t), -1);
+  EXPECT_EQ(t->number, 3u);
+  for (int y = 1; y <= 3; y++) EXPECT_FALSE(Reserved(5, y, -1)) << y;
+  EXPECT_FALSE(t->flags & ZF_RESERVED);
+  EXPECT_TRUE(Events().empty());
 }
 
 }  // namespace

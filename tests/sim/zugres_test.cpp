@@ -1,6 +1,7 @@
 // Look-ahead and reservation: the loop guard, contending trains, releases that touch only a train's own cells.
 #include <gtest/gtest.h>
 
+#include "sim/zugact.h"
 #include "sim/zugwalk_fix.h"
 
 namespace {
@@ -116,6 +117,39 @@ TEST_F(WalkTest, DiagonalStepThroughAnotherTrainWaits) {
   EXPECT_EQ(HeadX(b), 4);
   EXPECT_TRUE(InBucket(b));
   (void)a;
+}
+
+// A train bound for a depot track is asked about by a facing signal ahead as it is at the signal's cell, its
+// destination included: where the element's depot-track list lets it through it reserves through the crossing
+// and passes the signal; where the list stops it, nothing is reserved and the train waits before the crossing.
+TEST_F(SigWalkTest, LookAheadAsksSignalsAboutTheTrainsDestination) {
+  const int E = DirIndex(1, 0);
+  const struct {
+    const char* what;
+    uint32_t flags;
+    bool passes;
+  } kCases[] = {
+      {"the list lets its depot track through", SEF_DEP_EXCLUDE, true},
+      {"the list holds its depot track, other trains pass", SEF_DEP_SELECT | SEF_LIN_EXCLUDE, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    FreeAllZug();
+    SigClear();
+    NetzClear();
+    Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+    SetNetz(6, 5, 0, Rail(K_CROSS));
+    Signal(8, 5, 0, MainStop(E), c.flags, {1, 2});
+    ZugRec* t = Place(1, 3, 5, 5, 0, 1, 0, 0, ZF_TO_DEPOT);
+    t->destDepot = 1;
+    t->destTrack = 2;
+    EXPECT_EQ(ZugLookAhead(t, 1), c.passes ? 1 : 0);
+    for (int x = 6; x <= 8; x++) EXPECT_EQ(Reserved(x, 5), c.passes) << x;
+    int d = STEP_KEEP;
+    uint8_t mark = 0;
+    EXPECT_EQ(ZugCellAction(t, 8, 5, 0, SB_SIGNAL_FACING, &d, &mark), c.passes ? -1 : ADV_WAIT);
+  }
+  EXPECT_TRUE(Events().empty());
 }
 
 }  // namespace

@@ -176,10 +176,7 @@ TEST_F(WalkTest, SwitchReservationIsUsedUpCellByCell) {
 
 TEST_F(WalkTest, RampDownAndUpAgain) {
   // Level 0 moving N: the ramp at (5, 5) leads down to level -1, whose ramp there leads back up.
-  Lay(5, 6, 0, 0, 1, 5, Rail(K_NS));
-  SetNetz(5, 5, 0, Rail(K_RAMP_DOWN));
-  SetNetz(5, 5, -1, Rail(K_RAMP_UP_S));
-  Lay(5, 4, -1, 0, -1, 4, Rail(K_NS));
+  RampDownNorth();
   ZugRec* t = Place(1, 1, 5, 6, 0, 0, -1);
   StepCell(t);
   EXPECT_EQ(HeadY(t), 5);
@@ -207,6 +204,30 @@ TEST_F(WalkTest, RampDownAndUpAgain) {
   EXPECT_EQ(HeadY(u), 6);
   EXPECT_EQ(HeadZ(u), 0);
   EXPECT_TRUE(Events().empty());
+}
+
+// A train held by a stop signal at the foot of a ramp still points down it: when the signal clears it goes on
+// to the level below, rather than looking for its next cell on the upper level (event 6, for good).
+TEST_F(SigWalkTest, HeldAtTheFootOfARampGoesOnWhenTheSignalClears) {
+  RampDownNorth();
+  Signal(5, 4, -1, MainStop(N));
+  ZugRec* t = Place(1, 1, 5, 6, 0, 0, -1);
+  StepCell(t);
+  ASSERT_EQ(HeadY(t), 5);
+  ASSERT_EQ(t->dirZ, -1);
+  StepCell(t);  // the signal holds it, and holds it at the next poll too
+  ZugCellStep(t);
+  EXPECT_EQ(HeadY(t), 5);
+  EXPECT_TRUE(InBucket(t));
+  EXPECT_EQ(t->dirZ, -1);
+  SetNetz(5, 4, -1, MainGo(N));  // the signal clears
+  ZugCellStep(t);
+  EXPECT_EQ(HeadY(t), 4);
+  EXPECT_EQ(HeadZ(t), -1);
+  EXPECT_EQ(t->dirZ, 0);
+  EXPECT_FALSE(InBucket(t));
+  EXPECT_TRUE(Events().empty()) << "event " << Events()[0].kind << " at " << Events()[0].x << "," << Events()[0].y
+                                << "," << Events()[0].z;
 }
 
 TEST_F(WalkTest, FailuresRaiseTheirEventsAndTheTrainPolls) {

@@ -317,6 +317,15 @@ class ZugCoupleTest : public ZugSplitTest {
     for (; head; head = head->stateNext) n += head == t;
     return n;
   }
+  /** The kind of a rail Rp point that is not a reservation point, for a train moving east; -1 none. */
+  static int RpKindEast() {
+    for (int k = 0; k < 0x400; k++) {
+      int b = 0, flag = 0;
+      LookupStep(3, Rail(k), 1, &flag, &b);
+      if (b == SB_RP && !flag) return k;
+    }
+    return -1;
+  }
   /** No trains; the markers they left on the raster stay until the row is laid again. */
   static void Clear() {
     FreeAllZug();
@@ -501,13 +510,7 @@ TEST_F(ZugCoupleTest, FollowingAfterASplitAndACoupling) {
 }
 
 TEST_F(ZugCoupleTest, SplitAndCouplingInOneTickAmongRunningTrains) {
-  // A rail code with an Rp point that is not a reservation point, for a train moving east.
-  int rp = -1;
-  for (int k = 0; k < 0x400 && rp < 0; k++) {
-    int b = 0, flag = 0;
-    LookupStep(3, Rail(k), 1, &flag, &b);
-    if (b == SB_RP && !flag) rp = k;
-  }
+  const int rp = RpKindEast();
   ASSERT_GE(rp, 0);
   for (int y : {3, 5, 7, 9, 11}) Lay(0, y, 0, 1, 0, 16, Rail(K_WE));
   SetNetz(10, 5, 0, Rail(rp));
@@ -564,6 +567,29 @@ TEST_F(ZugCoupleTest, SplitAndCouplingInOneTickAmongRunningTrains) {
 }  // namespace
 
 namespace {
+
+// An Rp split hands its parts their waits as the point's record names them: time 2 is the front part's wait,
+// time 3 the rear part's (time 1 the parking wait, the plain wait the turn's).
+TEST_F(ZugCoupleTest, RpSplitWaitsGoToTheirParts) {
+  const int rp = RpKindEast();
+  ASSERT_GE(rp, 0);
+  Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+  SetNetz(10, 5, 0, Rail(rp));
+  ASSERT_EQ(SetRp(10, 5, 0, 1, 0x08, RP_ALL), 0);
+  // Split the last vehicle off: time 1 = 40, time 3 = 30, time 2 = 0, wait 0.
+  ASSERT_EQ(SetRpData(10, 5, 0, nullptr, 0, 40, 30, 0, 0, -1, 0x40, 0, 0, 0, 0), 0);
+  Place(12, 3, 9, 5, 0, 1, 0, 0, 0, 3);
+  ZugCellStep(Find(12));
+  ZugRec* front = Find(12);
+  ZugRec* rear = Find(99999);
+  ASSERT_NE(front, nullptr);
+  ASSERT_NE(rear, nullptr);
+  EXPECT_FALSE(front->flags & ZF_TIMED_WAIT);
+  EXPECT_EQ(Count(GetRunList(), front), 1);
+  ASSERT_TRUE(rear->flags & ZF_TIMED_WAIT);
+  EXPECT_EQ(TimedQueueTime(rear), 30u);
+  EXPECT_EQ(Count(GetRunList(), rear), 0);
+}
 
 // The separation command takes positions counted from the head or, negative, from the tail; either must lie
 // inside the train.
@@ -642,6 +668,24 @@ TEST_F(ZugCoupleTest, SplitAsksTheSwitchAheadWithoutChoosing) {
   EndFollowZug();
   WeiClear();
   SetWeiAskHook(oldAsk);
+}
+
+}  // namespace
+
+namespace {
+
+class ZugSplitAheadTest : public SigWalkTest {};
+
+// A split asks the signal ahead about the front part as the cell step will, with the depot track the train heads
+// for: a signal whose depot-track list lets that track through does not refuse the split.
+TEST_F(ZugSplitAheadTest, SignalAheadIsAskedWithTheDestination) {
+  Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+  Signal(9, 5, 0, MainStop(DirIndex(1, 0)), SEF_DEP_EXCLUDE, {1, 2});
+  ZugRec* t = Place(5, 3, 8, 5, 0, 1, 0, 0, ZF_TO_DEPOT, 3);
+  t->destDepot = 1;
+  t->destTrack = 2;
+  EXPECT_EQ(SeparateZug(1, 5, 1, 0, 30, 15, 15), 0);
+  EXPECT_EQ(GetZugCount(), 2);
 }
 
 }  // namespace

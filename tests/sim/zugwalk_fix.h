@@ -7,6 +7,7 @@
 
 #include "network/lin.h"
 #include "network/netz.h"
+#include "network/sig.h"
 #include "sim/zug.h"
 #include "sim/zugres.h"
 #include "sim/zugstep.h"
@@ -56,6 +57,17 @@ class WalkTest : public ::testing::Test {
   /** A row of n cells of one code from (x, y) going (dx, dy). */
   static void Lay(int x, int y, int z, int dx, int dy, int n, CellCode code) {
     for (int i = 0; i < n; i++) SetNetz(x + i * dx, y + i * dy, z, code);
+  }
+
+  /**
+   * A north-south line through (5, 6..10) at level 0 that goes down northwards at the ramp (5, 5) to level -1, where
+   * the lower end of the ramp leads on north to (5, 4..1).
+   */
+  static void RampDownNorth() {
+    Lay(5, 6, 0, 0, 1, 5, Rail(K_NS));
+    SetNetz(5, 5, 0, Rail(K_RAMP_DOWN));
+    SetNetz(5, 5, -1, Rail(K_RAMP_UP_S));
+    Lay(5, 4, -1, 0, -1, 4, Rail(K_NS));
   }
 
   /**
@@ -114,6 +126,41 @@ class WalkTest : public ::testing::Test {
   static bool InBucket(const ZugRec* t) { return (t->flags & ZF_BLOCKED) != 0; }
 
   ZugEventFn oldEvent_ = nullptr;
+};
+
+/** The walk with signal elements on the raster: the signal module ready, and cleared after each test. */
+class SigWalkTest : public WalkTest {
+ protected:
+  void SetUp() override {
+    WalkTest::SetUp();
+    ASSERT_EQ(SigInit(), 0);
+    SigClear();
+  }
+  void TearDown() override {
+    SigClear();
+    WalkTest::TearDown();
+  }
+
+  /** Main signals (type 1) of the two aspects for trains moving in direction index dir (0 N .. 3 E). */
+  static CellCode MainStop(int dir) { return CellCode(56 * 8 + dir); }
+  static CellCode MainGo(int dir) { return CellCode(55 * 8 + dir); }
+
+  /**
+   * A signal element showing code at the cell, with the given flags and depot-track pairs (depot, track, ...);
+   * without a condition of its own it would show proceed, so the aspect is set after its data.
+   */
+  static void Signal(int x, int y, int z, CellCode code, uint32_t flags = 0, std::vector<uint32_t> pairs = {}) {
+    SetNetz(x, y, z, code);
+    ASSERT_EQ(NewSigElem(x, y, z, 0, code), 0);
+    SigElemData d{};
+    d.name = L"S";
+    d.type = SigElemType(code);
+    d.flags = flags;
+    d.pairCount = int32_t(pairs.size());
+    d.pairs = pairs.data();
+    ASSERT_EQ(SetSigElemData(x, y, z, &d), 0);
+    SetNetz(x, y, z, code);
+  }
 };
 
 }  // namespace walkfix
