@@ -16,6 +16,7 @@
 #include "graphics/symfile.h"
 #include "graphics/sympic.h"
 #include "graphics/symtab.h"
+#include "graphics/userbank.h"
 #include "network/netver.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
@@ -271,6 +272,7 @@ void GrafikKeepAside() {
   gAside.sets = GetFzgSatzList();
   SetFzgSatzList(nullptr);
   HgrKeepAside();
+  UserGraphicsKeepAside();
   gAside.held = true;
 }
 
@@ -279,6 +281,7 @@ void GrafikPutBack() {
   GrafikClear();
   SetFzgSatzList(gAside.sets);
   HgrPutBack();
+  UserGraphicsPutBack();
   gAside = Aside();
 }
 
@@ -286,5 +289,6 @@ void GrafikDropAside() {
   if (!gAside.held) return;
   FreeSetChain(gAside.sets);
   HgrDropAside();
+  UserGraphicsDropAside();
   gAside = Aside();
 }
