@@ -985,6 +985,7 @@ struct Answering {
   std::wstring fileName;  // a name to type into a file dialog; empty: chosen at random
   bool keepLayout = false;  // a question whether to save changes is answered No
   bool reopen = false;  // the check of a saved layout: the event log's question after the file dialog goes on
+  bool embedOn = false;  // the file options dialog gets "embed data files" checked and OK
 };
 
 const wchar_t* const kValues[] = {L"0",  L"1",     L"2",        L"5",        L"10",    L"99",  L"100",  L"-1",
@@ -1073,6 +1074,12 @@ Sent* AnswerDialog(HWND dlg, Rng& r, const Answering& how) {
   CheckTexts(dlg);
   const std::wstring caption = TextOf(dlg);
   gDialogs++;
+  if (how.embedOn && GetDlgItem(dlg, 472)) {
+    Note("\"%s\": embed data files, OK", Narrow(caption).c_str());
+    DWORD_PTR res = 0;
+    SendMessageTimeoutW(GetDlgItem(dlg, 472), BM_SETCHECK, BST_CHECKED, 0, SMTO_NORMAL, kHangMs, &res);
+    return Press(dlg, IDOK);
+  }
   if (HWND name = FileNameField(dlg)) {
     if (how.fileName.empty() && r.Pct(25)) {
       Note("file dialog \"%s\": cancel", Narrow(caption).c_str());
@@ -1588,7 +1595,18 @@ void RunAction(long long i) {
   } else if (kind < 90) {
     // File work: save as a new name, open a saved or damaged file, New.
     const int f = (int)r.Below(5);
-    if (f == 0 || f == 1) {
+    if (f == 1 && r.Pct(40)) {
+      // Save as into another folder with embedding on (Options > Files first): the copy takes the data files
+      // from beside the layout in hand.
+      const std::wstring name = L"other\\e" + std::to_wstring(i) + L".nt3";
+      BeginAction(i, ("save as " + Narrow(name) + " with embedding on").c_str());
+      CreateDirectoryW((gOpt.dir + L"other\\").c_str(), nullptr);
+      DeleteFileW((gOpt.dir + name).c_str());  // left by an earlier run, it would bring a question of its own
+      how.embedOn = true;
+      how.fileName = gOpt.dir + name;
+      Command(391);
+      Command(259);
+    } else if (f == 0 || f == 1) {
       const std::wstring name = L"s" + std::to_wstring(i) + L".nt3";
       BeginAction(i, ("save as " + Narrow(name)).c_str());
       how.fileName = gOpt.dir + name;

@@ -396,17 +396,35 @@ int CmdSave() {
 int CmdSaveAs() {
   SaveGuard guard;
   if (CheckNetSave()) return 1;
+  // The data files to embed lie beside the layout in hand, in the folder it came from; the dialog may
+  // move the layouts folder elsewhere.
+  const Folder before;
   wchar_t chosen[FILE_PATH_MAX];
   int exists = 0;
   if (FileDialog(11220, 11021, 42002, 11223, &gSaveFilter, L"nt3", chosen, &exists, nullptr, DIR_LAYOUTS, DateiOptButton,
                  0, 1) != 2)
     return 1;
-  if (exists && !AskReplace(253, chosen)) return 1;
+  if (exists && !AskReplace(253, chosen)) {
+    before.Restore();  // not saved there: a later Save must not write into the folder only looked at
+    return 1;
+  }
   SetCurNetFileName(chosen);
   RefreshWndTitles(-1);
   wchar_t path[FILE_PATH_MAX];
-  if (gHooks.addRecentFile && BuildFilePath(DIR_LAYOUTS, chosen, path, FILE_PATH_MAX) == 0) gHooks.addRecentFile(path);
-  if (SaveNetFile(DIR_LAYOUTS) == 0) {
+  const bool built = BuildFilePath(DIR_LAYOUTS, chosen, path, FILE_PATH_MAX) == 0;
+  if (gHooks.addRecentFile && built) gHooks.addRecentFile(path);
+  int rc;
+  if (built) {
+    // Written to its full path in the chosen folder, while the layouts folder names the old one for the
+    // data files the save embeds.
+    const Folder picked;
+    before.Restore();
+    rc = SaveNetFileTo(DIR_LAYOUTS, path, DIR_NONE);
+    picked.Restore();
+  } else {
+    rc = SaveNetFile(DIR_LAYOUTS);
+  }
+  if (rc == 0) {
     ForgetAutoSaves();  // the file is the user's again, the questions answered
     return 0;
   }

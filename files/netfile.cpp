@@ -44,6 +44,7 @@
 #include "ui/infobox.h"
 #include "ui/wndslots.h"
 #include "network/edflags.h"
+#include "sim/event.h"
 #include "sim/zug.h"
 #include "sim/zugfile.h"
 #include "sim/zugstat.h"
@@ -526,6 +527,7 @@ int KeepLayout(Kept* k) {
   if (rc) return rc;
   // The vehicle sets and background in hand stay aside in memory, pictures of every zoom included.
   GrafikKeepAside();
+  EventListKeepAside();  // the log has no place in the file: the safety copy cannot carry it
   k->view = KeepView();
   k->version = gLoadedVer;
   k->modified = IsModified();
@@ -548,8 +550,10 @@ int GiveLayoutBack(const Kept& k) {
     wchar_t text[FILE_PATH_MAX + 300];
     NameMessage(text, sizeof text / sizeof text[0], TEXT_RESTORE_FAILED, k.copy.path);
     ErrorBoxText(MSG_RESTORE_FAILED, text);
+    EventListDropAside();  // its entries would point into a layout that is gone
     return back;
   }
+  EventListPutBack();
   // The trains read back stand on the raster put back: their derived state and markers as after a load.
   ZugCalcPeriods();
   ZugCellInfoAll();
@@ -759,6 +763,7 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   }
   DropSafetyCopy(kept.copy);
   GrafikDropAside();
+  EventListDropAside();
 
   PosHistClear();  // the positions visited belonged to the layout that was in hand
   ClearModified();

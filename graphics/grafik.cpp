@@ -16,6 +16,7 @@
 #include "graphics/symfile.h"
 #include "graphics/sympic.h"
 #include "graphics/symtab.h"
+#include "graphics/userbank.h"
 #include "network/netver.h"
 #include "platform/chunkstream.h"
 #include "platform/files.h"
@@ -274,6 +275,7 @@ void GrafikKeepAside() {
   gAside.sets = GetFzgSatzList();
   SetFzgSatzList(nullptr);
   HgrKeepAside();
+  UserGraphicsKeepAside();
   gAside.held = true;
 }
 
@@ -282,6 +284,7 @@ void GrafikPutBack() {
   GrafikClear();
   SetFzgSatzList(gAside.sets);
   HgrPutBack();
+  UserGraphicsPutBack();
   gAside = Aside();
 }
 
@@ -289,5 +292,6 @@ void GrafikDropAside() {
   if (!gAside.held) return;
   FreeSetChain(gAside.sets);
   HgrDropAside();
+  UserGraphicsDropAside();
   gAside = Aside();
 }

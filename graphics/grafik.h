@@ -56,11 +56,12 @@ int SetMaxZoom(int zoom, int progress);
 int IsLowColorDisplay();
 
 /**
- * While a layout load runs, the vehicle sets and the background in hand are kept aside so that a failed
- * load puts them back as they were (pictures of every zoom included).
+ * While a layout load runs, the vehicle sets, the background and the pictures of the user-symbol banks,
+ * graphic-symbol sets and user element files in hand are kept aside so that a failed load puts them back
+ * as they were (pictures of every zoom included).
  */
 void GrafikKeepAside();
 /** Frees what is in hand and puts the kept sets and background back. */
 void GrafikPutBack();
-/** Frees the kept sets once the load succeeded. */
+/** Frees what was kept once the load succeeded. */
 void GrafikDropAside();

@@ -273,6 +273,52 @@ int LoadUserElemSet(int n, const wchar_t* name) {
   return UB_OK;
 }
 
+namespace {
+
+/** Calls fn(slot, variant) for each variant that the user element files first..last own. */
+template <class Fn> void EachUserElemVariant(int first, int last, Fn fn) {
+  for (int f = first; f <= last; ++f) {
+    const int kindBase = f <= 20 ? 440 : f <= 40 ? 424 : 400, kinds = f <= 40 ? 16 : 24;
+    const int state0 = f <= 20 ? 6 * (f - 1) + 72 : f <= 40 ? 6 * (f - 21) + 66 : 6 * (f - 41) + 54;
+    for (int k = 0; k < kinds; ++k)
+      for (uint32_t code : {(uint32_t)(kindBase + k), (uint32_t)(kindBase + k) + 7168u})
+        for (int st = state0; st < state0 + 6; ++st) {
+          // A file's bundle may store its pictures under the kind's class-2 code too, which has a slot of its own.
+          const int slot = SymCodeToIndex(code, st);
+          SymRec* rec = slot >= 0 && slot < SYMTAB_SLOTS ? SymTab[slot] : nullptr;
+          // Only the variants of the file's own states: the slot's others are the program's pictures.
+          const int v = GetSymVariant(code, st, nullptr);
+          if (rec && v >= 0 && v < rec->variantCount) fn(slot, v);
+        }
+  }
+}
+
+bool HasPictures(const SymVariant& var) {
+  for (const SymBlock& b : var.blocks)
+    for (const auto& part : b.pic)
+      for (const uint32_t* p : part)
+        if (p) return true;
+  return false;
+}
+
+/** The variant without pictures, as a freed one is (its pictures are owned elsewhere now). */
+void EmptyVariant(SymVariant* var) {
+  for (SymBlock& b : var->blocks) {
+    for (auto& part : b.pic)
+      for (uint32_t*& p : part) p = nullptr;
+    for (int32_t& c : b.partCount) c = 0;
+  }
+  var->blockCount = 1;
+}
+
+void FreeVariantPictures(SymVariant* var) {
+  for (SymBlock& b : var->blocks)
+    for (auto& part : b.pic)
+      for (uint32_t*& p : part) FreeSymPic(p), p = nullptr;
+}
+
+}  // namespace
+
 void FreeUserBank(int n) {
   if (n >= kBanks) return;
   for (int b = n < 0 ? 0 : n; b <= (n < 0 ? kBanks - 1 : n); ++b) FreeSlots(kBankSlot0 + kPerFile * b);
@@ -287,29 +333,70 @@ int FreeGrSymSet(int n) {
 int FreeUserElem(int n) {
   if (n != -1 && (n < 1 || n > kElemFiles)) return 2;
   if (!SymTab) return 0;
-  for (int f = n < 0 ? 1 : n; f <= (n < 0 ? kElemFiles : n); ++f) {
-    const int kindBase = f <= 20 ? 440 : f <= 40 ? 424 : 400, kinds = f <= 40 ? 16 : 24;
-    const int state0 = f <= 20 ? 6 * (f - 1) + 72 : f <= 40 ? 6 * (f - 21) + 66 : 6 * (f - 41) + 54;
-    for (int k = 0; k < kinds; ++k)
-      // A file's bundle may store its pictures under the kind's class-2 code too, which has a slot of its own.
-      for (uint32_t code : {(uint32_t)(kindBase + k), (uint32_t)(kindBase + k) + 7168u})
-        for (int st = state0; st < state0 + 6; ++st) {
-          const int slot = SymCodeToIndex(code, st);
-          SymRec* rec = slot >= 0 && slot < SYMTAB_SLOTS ? SymTab[slot] : nullptr;
-          // Only the variants of the file's own states: the slot's others are the program's pictures.
-          const int v = GetSymVariant(code, st, nullptr);
-          if (!rec || v < 0 || v >= rec->variantCount) continue;
-          SymVariant& var = rec->variants[v];
-          for (SymBlock& b : var.blocks) {
-            for (auto& part : b.pic)
-              for (uint32_t*& p : part)
-                FreeSymPic(p), p = nullptr;
-            for (int32_t& c : b.partCount) c = 0;
-          }
-          var.blockCount = 1;
-        }
-  }
+  EachUserElemVariant(n < 0 ? 1 : n, n < 0 ? kElemFiles : n, [](int slot, int v) {
+    SymVariant& var = SymTab[slot]->variants[v];
+    FreeVariantPictures(&var);
+    EmptyVariant(&var);
+  });
   return 0;
+}
+
+namespace {
+
+/** One variant of a user element file's state, moved out of its shared slot. */
+struct KeptElemVariant {
+  int slot, variant;
+  SymVariant var;
+};
+
+/** The pictures kept aside while a load runs: the slots of the sets and banks, the user element variants. */
+struct UserAside {
+  bool held = false;
+  std::vector<SymRec*> slots;  // kSetSlot0 .. the last bank slot, in order
+  std::vector<KeptElemVariant> elems;
+} gUserAside;
+
+const int kAsideSlots = kBankSlot0 + kBanks * kPerFile - kSetSlot0;
+
+}  // namespace
+
+void UserGraphicsKeepAside() {
+  UserGraphicsDropAside();
+  if (!SymTab) return;
+  gUserAside.slots.assign(SymTab + kSetSlot0, SymTab + kSetSlot0 + kAsideSlots);
+  for (int i = 0; i < kAsideSlots; ++i) SymTab[kSetSlot0 + i] = nullptr;
+  // A variant reached through several states is taken once: the first visit leaves it empty.
+  EachUserElemVariant(1, kElemFiles, [](int slot, int v) {
+    SymVariant& var = SymTab[slot]->variants[v];
+    if (!HasPictures(var)) return;
+    gUserAside.elems.push_back({slot, v, var});
+    EmptyVariant(&var);
+  });
+  gUserAside.held = true;
+}
+
+void UserGraphicsPutBack() {
+  if (!gUserAside.held) return;
+  if (SymTab) {
+    for (int i = 0; i < kAsideSlots; ++i) {
+      FreeSymSlot(kSetSlot0 + i);
+      SymTab[kSetSlot0 + i] = gUserAside.slots[(size_t)i];
+    }
+    FreeUserElem(-1);
+    for (KeptElemVariant& k : gUserAside.elems) {
+      SymRec* rec = SymTab[k.slot];
+      if (rec && k.variant < rec->variantCount) rec->variants[k.variant] = k.var;
+      else FreeVariantPictures(&k.var);
+    }
+  }
+  gUserAside = UserAside();
+}
+
+void UserGraphicsDropAside() {
+  if (!gUserAside.held) return;
+  for (SymRec* rec : gUserAside.slots) FreeSymRec(rec);
+  for (KeptElemVariant& k : gUserAside.elems) FreeVariantPictures(&k.var);
+  gUserAside = UserAside();
 }
 
 //--- Name files

@@ -31,6 +31,16 @@ int FreeGrSymSet(int n);
 int FreeUserElem(int n);
 
 /**
+ * While a layout load runs, the pictures of the banks, sets and user element files in hand are moved aside
+ * (not freed), so that a load that fails after reloading them gives them back as they were.
+ */
+void UserGraphicsKeepAside();
+/** Frees the pictures in hand and puts the kept ones back; nothing when none are kept. */
+void UserGraphicsPutBack();
+/** Frees the kept pictures once the load succeeded. */
+void UserGraphicsDropAside();
+
+/**
  * Reads an older user-bank file from the open reader (text header skipped) into bank n's slots.
  * 0; 1 format error; 2 out of memory. On failure the bank is empty.
  */

@@ -188,12 +188,13 @@ void SigExit();
 void SigClear();
 /** Writes the "SIGS"/"SIGE" chunk; 0 or the first stream error. */
 int SaveSig();
-/** Reads the chunk into the emptied module; 0, 1 short description, 3 bad tag or value, 4 store, or the stream error. */
+/**
+ * Reads the chunk into the emptied module; 0, 1 short description, 3 bad tag or value (also a condition naming
+ * no installation), 4 store, or the stream error.
+ */
 int LoadSig(uint16_t fv, int trace);
 /** The save's check of every installation and element: 0, or the code the reader would answer with *rec the record's place. */
 int CheckSigRecords(int* rec);
-/** Conditions the last load dropped because they named no installation (each traced as a warning). */
-int SigLoadDropped();
 /**
  * After loading a file before NV_SIG_CELLS_OK: old signal codes at level 0 that no element stands on
  * become their plain track codes. The number of cells changed.

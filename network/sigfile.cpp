@@ -30,7 +30,12 @@ const uint32_t MAX_SCHED_BYTES = 7 * SAZEIT_SLOT;
 const uint32_t MAX_DESC_CHARS = 65535;
 const uint32_t MAX_PAIR_WORDS = 4000;
 
-int gDropped = 0;  // conditions dropped by the last load
+/** Whether the element's condition names an installation that does not exist. */
+bool NamesMissingAnl(const SigElemRec& e) {
+  for (int i = 0; i < e.tokenCount; i++)
+    if (e.tokens[i] >= 1 && e.tokens[i] <= SIG_NR_MAX && !FindSigAnl(e.tokens[i])) return true;
+  return false;
+}
 
 //--- Writing
 
@@ -299,16 +304,12 @@ int LoadElem(uint16_t fv, int trace, ElemBuf* b, SigElemRec** last, XYZ* prev) {
     t.pairCount = (int32_t)v;
   }
   TraceAt(trace, 2, L"n=\"%20ls\" nr=%6u x=%5d y=%5d z=%2d", t.name, t.nr, t.x, t.y, t.z);
-  // A condition naming no installation would never evaluate: the element keeps no condition.
-  for (int i = 0; i < t.tokenCount; i++) {
-    if (t.tokens[i] >= 1 && t.tokens[i] <= SIG_NR_MAX && !FindSigAnl(t.tokens[i])) {
-      gDropped++;
-      TraceAt(1, 1, L"LoadSig: %ls nr=%u names no installation %u, condition dropped", t.name, t.nr,
-         t.tokens[i]);
-      t.tokenCount = 0;
-      break;
-    }
-  }
+  // A condition naming no installation cannot be evaluated, and dropping it would change what the signal
+  // shows without a word: the file is damaged. This program never writes one (an installation that an
+  // element names cannot be deleted, and the save refuses such a record), so refusing keeps its own files
+  // loadable; the answer is the one for damaged data rather than the rebuild's failure, whose message would
+  // speak of memory.
+  if (NamesMissingAnl(t)) return 3;
   if (t.x == prev->x && t.y == prev->y && t.z == prev->z) return 0;  // a second element on one cell is dropped
   SigElemRec* e = MakeElem(t, *last, 0);
   if (!e) return 4;
@@ -704,6 +705,7 @@ int CheckElemSaved(const SigElemRec* e) {
   if (e->tokenCount < 0 || e->tokenCount > SIG_TOKENS_MAX || e->listACount < 0 || e->listACount > SIG_LIST_MAX ||
       e->listBCount < 0 || e->listBCount > SIG_LIST_MAX)
     return 3;
+  if (NamesMissingAnl(*e)) return 3;
   if ((e->flags & (SEF_LIN_SELECT | SEF_LIN_EXCLUDE)) &&
       (e->linCondLen < 0 || CheckStoredLinCond(e->linCond, (size_t)e->linCondLen)))
     return 3;
@@ -733,7 +735,6 @@ int SaveSig() {
 int LoadSig(uint16_t fv, int trace) {
   TraceAt(trace, 1, L"LoadSig fv=%xh", (unsigned)fv);
   SigClear();
-  gDropped = 0;
   if (fv < NV_SIG_SPLIT) {
     int rc = LoadOld(fv, trace);
     return rc ? rc : FinishLoad();
@@ -773,8 +774,6 @@ int CheckSigRecords(int* rec) {
     if (int rc = CheckElemSaved(e)) return *rec = i, rc;
   return 0;
 }
-
-int SigLoadDropped() { return gDropped; }
 
 int SigRepairCells() {
   // Old signal kinds 288..439 left where no element stands become plain track of their direction.

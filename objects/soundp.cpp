@@ -202,9 +202,15 @@ int ImportSoundP(int dx, int dy, int dz) {
     int z = 0;
     if (ScanRecordNumbers(line, L"%x,%x,%i,%x,%x,%x", &ux, &uy, &z, &flags, &dirs, &form) != 6) break;
     int len = 0;
+    bool whole = true;
     if (flags & kCondFlags) {
-      if (GetPasteLine(kCondTextMax + 1, text.data()) > 1) return 2;
-      len = ParseLinCondQuiet(text.data(), LCK_PLAIN, cond.data());
+      const int got = GetPasteLine(kCondTextMax + 1, text.data());
+      if (got > 1) return 2;
+      len = got == 0 ? ParseLinCondQuiet(text.data(), LCK_PLAIN, cond.data()) : 0;
+      // A condition that does not come whole (longer than its line, or cut short by the copy, which marks the
+      // cut) must not leave the point sounding for every train: the point is not pasted, and the paste warns
+      // of it. Only an empty condition is no condition.
+      whole = len >= 1 || (got == 0 && !text[0]);
       if (len < 1) {
         len = 0;
         flags &= ~kCondFlags;
@@ -216,7 +222,7 @@ int ImportSoundP(int dx, int dy, int dz) {
       continue;
     }
     if (SoundPRec* old = Find((int)x, (int)y, (int)nz)) FreeSoundP(old);
-    if (CreateSoundP((int)x, (int)y, (int)nz, len, cond.data(), (int)form, dirs, flags)) {
+    if (!whole || CreateSoundP((int)x, (int)y, (int)nz, len, cond.data(), (int)form, dirs, flags)) {
       result = 1;
       ClrNetz((int)x, (int)y, (int)nz);  // the pasted symbol goes with its point
     }

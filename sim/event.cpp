@@ -26,6 +26,13 @@ unsigned char gReaction[EVENT_KINDS + 1];
 bool gReactionsSet = false;
 EventIndicatorFn gIndicator = nullptr;
 
+struct EventAside {
+  bool held = false;
+  EventRec list[EVENT_LIST_MAX];
+  int count = 0;
+  bool isNew = false;
+} gEventAside;
+
 const int kDaySeconds = 86400;
 
 unsigned char* Reactions() {
@@ -214,6 +221,24 @@ void ClearEventList() {
   gNew = false;
   PaintEventIndicator();
 }
+
+void EventListKeepAside() {
+  for (int i = 0; i < gCount; ++i) gEventAside.list[i] = gList[i];
+  gEventAside.count = gCount;
+  gEventAside.isNew = gNew;
+  gEventAside.held = true;
+}
+
+void EventListPutBack() {
+  if (!gEventAside.held) return;
+  for (int i = 0; i < gEventAside.count; ++i) gList[i] = gEventAside.list[i];
+  gCount = gEventAside.count;
+  gNew = gEventAside.isNew;
+  gEventAside.held = false;
+  PaintEventIndicator();
+}
+
+void EventListDropAside() { gEventAside.held = false; }
 
 void DelEvent(int index, int repaint) {
   if (index < 0 || index >= gCount) return;

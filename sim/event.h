@@ -35,6 +35,14 @@ struct EventRec {
 int AddEvent(int kind, int x, int y, int z, uint32_t lineId, uint32_t lineId2, uint32_t trainNumber, uint32_t ref);
 /** Empties the list, clears the "new" flag and repaints the indicator. */
 void ClearEventList();
+/**
+ * While a layout load runs, the list of the layout in hand is kept aside, so that a failed load gives it
+ * back: `EventListPutBack` puts the kept list in place (and repaints the indicator), `EventListDropAside`
+ * forgets it once the load succeeded.
+ */
+void EventListKeepAside();
+void EventListPutBack();
+void EventListDropAside();
 /** Removes entry index (later ones move down); repaints the indicator when repaint is non-zero. */
 void DelEvent(int index, int repaint);
 int GetEventCount();

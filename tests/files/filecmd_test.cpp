@@ -508,4 +508,46 @@ TEST_F(FileCmd, NewSaveAsSaveOpen) {
   EXPECT_EQ(IsModified(), 0);
 }
 
+int NoDataFileLoad(int, int, const wchar_t*) { return 0; }
+
+// Save as into another folder with embedding on: the copy carries the data files that lie beside the layout in hand,
+// not the same-named files of the folder it goes to; a refused overwrite leaves the layouts folder where it was.
+TEST_F(FileCmd, SaveAsIntoAnotherFolderEmbedsTheLayoutsOwnDataFiles) {
+  const DataFileLoaderFn keptLoader = SetDataFileLoader(NoDataFileLoad);
+  folder_.Put(L"bank.uzg", {1, 2, 3});
+  SetUserSymFile(1, L"bank.uzg");
+  NetEmbedFiles(1);
+  Named(L"mine.nt3", 0x11);
+  LayoutsFolder other;
+  other.Put(L"bank.uzg", {9});  // a stranger of the same name
+  SetDirPath(DIR_LAYOUTS, folder_.Path(L"").c_str());
+  const std::wstring copy = other.Path(L"copy.nt3");
+  gChoice = copy.c_str();
+  EXPECT_EQ(CmdSaveAs(), 0);
+  EXPECT_EQ(gBoxes, std::vector<int>());  // no note 247 of a skipped data file
+  EXPECT_STREQ(GetCurNetFileName(), L"copy.nt3");
+  wchar_t dir[FILE_PATH_MAX];
+  GetDirPath(DIR_LAYOUTS, dir, FILE_PATH_MAX);
+  EXPECT_EQ(std::wstring(dir), other.Path(L""));
+  EXPECT_EQ(folder_.Names(), std::vector<std::wstring>({L"bank.uzg", L"mine.nt3"}));
+  // Opened where it went, the copy puts its own bank there.
+  DeleteFileW(other.Path(L"bank.uzg").c_str());
+  NewLayout();
+  ASSERT_EQ(DoLoadNetFile(L"copy.nt3", 0, nullptr, nullptr), 0);
+  EXPECT_EQ(other.Get(L"bank.uzg"), Bytes({1, 2, 3}));
+  EXPECT_EQ(GetNetz(5, 5, 0), 0x11u);
+
+  // The overwrite question answered No: nothing saved, and the layouts folder is the layout's own again.
+  SetDirPath(DIR_LAYOUTS, folder_.Path(L"").c_str());
+  SetCurNetFileName(L"mine.nt3");
+  gBoxes.clear();
+  gAnswers[253] = MSG_NO;
+  EXPECT_EQ(CmdSaveAs(), 1);
+  EXPECT_EQ(gBoxes, std::vector<int>({253}));
+  GetDirPath(DIR_LAYOUTS, dir, FILE_PATH_MAX);
+  EXPECT_EQ(std::wstring(dir), folder_.Path(L""));
+  NetEmbedFiles(2);
+  SetDataFileLoader(keptLoader);
+}
+
 }  // namespace

@@ -10,8 +10,13 @@
 #include "graphics/fzg.h"
 #include "graphics/fzg_fix.h"
 #include "graphics/grafik.h"
+#include "graphics/gzg.h"
 #include "graphics/hgr.h"
+#include "graphics/symcode.h"
+#include "graphics/symtab.h"
+#include "graphics/userbank.h"
 #include "network/lincond.h"
+#include "sim/event.h"
 #include "ui/infobox.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
@@ -449,6 +454,83 @@ TEST_F(NetFile, FailedLoadPutsThePreviousSetsAndBackgroundBack) {
   EXPECT_EQ(std::vector<int>({x, y, w, h, pw}), std::vector<int>({1, 2, 3, 4, 2}));  // the picture read after the file
   NewLayout();
   SetDirPath(DIR_PROGRAM, savedProg);
+}
+
+// The slots of bank 1's first symbol, graphic-symbol set 1's first symbol, and user element file 1's first state.
+const int kBankSlot = 5832, kSetSlot = 4032;
+const uint32_t kElemCode = 440;
+const int kElemState = 72;
+
+/** A picture of one block in the slot's variant, as the loaders store one; the picture. */
+uint32_t* PutPicture(int slot, int variant) {
+  SymRec* rec = GrowSymRec(slot, variant);
+  if (!rec) return nullptr;
+  SymBlock& b = rec->variants[variant].blocks[0];
+  b.pic[0][0] = (uint32_t*)MemAlloc(16);
+  b.partCount[0] = 1;
+  return b.pic[0][0];
+}
+
+std::vector<int> gDataBoxes;
+int RecordDataBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
+  gDataBoxes.push_back(helpId - 50000);
+  return MSG_OK;
+}
+
+uint32_t *gNextBank = nullptr, *gNextElem = nullptr;
+
+/** The next layout's data files as the loaders take them: the old pictures go, the new come; then memory runs out. */
+int NextLayoutsFiles(int table, int n, const wchar_t*) {
+  if (table == 1 && n == 0) FreeUserBank(0), gNextBank = PutPicture(kBankSlot, 0);
+  if (table == 2 && n == 1)
+    FreeUserElem(1),
+        gNextElem = PutPicture(SymCodeToIndex(kElemCode, kElemState), GetSymVariant(kElemCode, kElemState, nullptr));
+  if (table == 3 && n == 1) FreeGrSymSet(1), PutPicture(kSetSlot, 0);
+  return table == 3 && n == 2 ? UB_OUT_OF_MEMORY : UB_OK;
+}
+
+// A load that fails once the data files were loaded gives back the pictures of the banks, sets and user element files
+// in hand, and the event log, as they were; a load that succeeds has the new ones.
+TEST_F(NetFile, ALoadFailingAfterTheDataFilesGivesTheirPicturesAndTheEventLogBack) {
+  const bool ownTable = !SymTab;
+  if (ownTable) ASSERT_EQ(AllocSymTab(), 0);
+  SetMsgBoxHooks(RecordDataBox, nullptr);
+  ASSERT_EQ(SaveAs(L"next.nt3"), 0);
+  const int elemSlot = SymCodeToIndex(kElemCode, kElemState), elemVariant = GetSymVariant(kElemCode, kElemState, nullptr);
+  ASSERT_GE(elemSlot, 0);
+  uint32_t* bank = PutPicture(kBankSlot, 0);
+  uint32_t* set = PutPicture(kSetSlot, 0);
+  uint32_t* elem = PutPicture(elemSlot, elemVariant);
+  ASSERT_TRUE(bank && set && elem);
+  SymRec* bankRec = SymTab[kBankSlot];
+  ASSERT_EQ(AddEvent(3, 10, 11, 0, 0, 0, 0, 0), EVA_STORED);
+  ASSERT_EQ(AddEvent(4, 12, 13, -1, 0, 0, 0, 0), EVA_STORED);
+  const DataFileLoaderFn keptLoader = SetDataFileLoader(NextLayoutsFiles);
+
+  EXPECT_EQ(DoLoadNetFile(L"next.nt3", 0, nullptr, nullptr), 16);
+  EXPECT_EQ(gDataBoxes, std::vector<int>({281}));
+  EXPECT_EQ(SymTab[kBankSlot], bankRec);
+  EXPECT_EQ(SymTab[kBankSlot]->variants[0].blocks[0].pic[0][0], bank);
+  ASSERT_NE(SymTab[kSetSlot], nullptr);
+  EXPECT_EQ(SymTab[kSetSlot]->variants[0].blocks[0].pic[0][0], set);
+  const SymBlock& b = SymTab[elemSlot]->variants[elemVariant].blocks[0];
+  EXPECT_EQ(b.pic[0][0], elem);
+  EXPECT_EQ(b.partCount[0], 1);
+  ASSERT_EQ(GetEventCount(), 2);
+  EXPECT_EQ(GetEvent(0)->kind, 3u);
+  EXPECT_EQ(GetEvent(1)->y, 13u);
+
+  // Loaded whole, the layout has the new pictures and no events.
+  SetDataFileLoader([](int table, int n, const wchar_t* name) { return table == 3 && n == 2 ? UB_OK : NextLayoutsFiles(table, n, name); });
+  EXPECT_EQ(DoLoadNetFile(L"next.nt3", 0, nullptr, nullptr), 0);
+  EXPECT_EQ(SymTab[kBankSlot]->variants[0].blocks[0].pic[0][0], gNextBank);
+  EXPECT_EQ(SymTab[elemSlot]->variants[elemVariant].blocks[0].pic[0][0], gNextElem);
+  EXPECT_EQ(GetEventCount(), 0);
+
+  SetDataFileLoader(keptLoader);
+  InstallLayerHooks();
+  FreeUserBank(-1), FreeGrSymSet(-1), FreeUserElem(-1);
+  if (ownTable) FreeSymTab();
 }
 
 std::vector<int> gHgrBoxes;

@@ -1,4 +1,4 @@
-// The signal chunk: "SIGS" and "SIGE" round trips, damaged and cut files, a condition naming no installation.
+// The signal chunk: "SIGS" and "SIGE" round trips, damaged and cut files, a condition naming no installation refused.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -103,7 +103,6 @@ TEST_F(SigFileTest, RoundTripKeepsEveryPart) {
   SigClear();
   MemStatus(nullptr, nullptr, nullptr, &bytes0, &blocks0, nullptr);
   ASSERT_EQ(Load(L"sig.bin"), 0);
-  EXPECT_EQ(SigLoadDropped(), 0);
   ASSERT_EQ(Save(L"again.bin"), 0);
   EXPECT_EQ(t.Get(L"again.bin"), t.Get(L"sig.bin"));
 
@@ -158,17 +157,18 @@ TEST_F(SigFileTest, RoundTripKeepsEveryPart) {
   }
 }
 
-TEST_F(SigFileTest, DanglingConditionLoadsWithAWarning) {
+TEST_F(SigFileTest, AConditionNamingNoInstallationIsRefused) {
   TempFolder t;
   Build();
   // A file from elsewhere whose condition names an installation it does not hold.
   FindSigElemAt(11, 20, -1)->tokens[0] = 0x3FFF0;
   ASSERT_EQ(Save(L"dangling.bin"), 0);
+  // The save's check refuses such a record, so this program never writes the file it could not load back.
+  int rec = -1;
+  EXPECT_EQ(CheckSigRecords(&rec), 3);
+  EXPECT_GE(rec, GetSigAnlCount());  // an element's place: the elements follow the installations
   SigClear();
-  ASSERT_EQ(Load(L"dangling.bin"), 0);
-  EXPECT_EQ(SigLoadDropped(), 1);
-  EXPECT_EQ(FindSigElemAt(11, 20, -1)->tokenCount, 0);
-  EXPECT_EQ(FindSigElemAt(10, 20, -1)->tokenCount, 8);
+  EXPECT_EQ(Load(L"dangling.bin"), 3);
 }
 
 TEST_F(SigFileTest, DamagedValuesAreRefused) {

@@ -512,6 +512,29 @@ TEST_F(SoundPFile, SectionRoundTripMoved) {
   EndPaste();
 }
 
+// A point whose condition does not come whole is not pasted, rather than pasted sounding for every train; the paste's
+// result warns of it. An empty condition is no condition.
+TEST_F(SoundPFile, APointWhoseConditionDoesNotComeWholeIsNotPasted) {
+  struct Case {
+    const char* what;
+    std::wstring condition;
+    int want;
+    uint32_t flags;  // of the point at (1, 2, 0) afterwards; 0 none
+  } const cases[] = {
+      {"longer than its line", std::wstring(4001, L'A'), 1, 0},
+      {"no condition", L"+(", 1, 0},
+      {"empty", L"", 0, SPF_FIRST},
+  };
+  for (const Case& c : cases) {
+    SoundPClear();
+    const std::wstring text = L"SOUNDP_A\r\n1,2,0,81,1,0\r\n" + c.condition + L"\r\nSOUNDP_E";
+    ASSERT_EQ(SetPasteText(text.c_str()), 0);
+    EXPECT_EQ(ImportSoundP(0, 0, 0), c.want) << c.what;
+    EndPaste();
+    EXPECT_EQ(GetSoundP(1, 2, 0, nullptr, nullptr, nullptr), c.flags) << c.what;
+  }
+}
+
 //--- The shipped sound folder
 
 TEST_F(Sound, ShippedFolderIsTheGeneratorsOutput) {
