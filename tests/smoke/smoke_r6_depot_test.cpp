@@ -40,12 +40,12 @@ void DepotWithATrainIn() {
   SetZugCount(GetZugCount() + 1);
 }
 
-/** The text of a dialog's control in the program (an edit keeps its own: the window text is not enough). */
-std::wstring Field(HWND dlg, int id) {
-  wchar_t buf[256] = L"";
+/** The text of a control of the program's dialog, as the program keeps it (an edit's own text, a static's). */
+std::wstring Shown(HWND dlg, int id) {
+  wchar_t buf[64] = L"";
   DWORD_PTR got = 0;
-  SendMessageTimeoutW(GetDlgItem(dlg, id), WM_GETTEXT, 256, (LPARAM)buf, SMTO_ABORTIFHUNG, kWaitMs, &got);
-  return buf;
+  return SendMessageTimeoutW(GetDlgItem(dlg, id), WM_GETTEXT, 64, (LPARAM)buf, SMTO_ABORTIFHUNG, kWaitMs, &got) ? buf
+                                                                                                               : L"?";
 }
 
 /** Edit > Go to the cell (x, y, 0), then the properties of the cell at the cursor: the depot track dialog, or 0. */
@@ -70,21 +70,9 @@ TrackShown ShownAt(const Program& p, int x, int y) {
   TrackShown s;
   HWND dlg = DepotTrackDialogAt(p, x, y);
   if (!dlg) return s;
-  s.ref = Field(dlg, 140), s.standing = Field(dlg, 198);
+  s.ref = Shown(dlg, 140), s.standing = Shown(dlg, 198);
   s.shown = Press(dlg, IDCANCEL);
   return s;
-}
-
-/** The box of process pid whose caption ends with its message number, once it takes input; 0 when none comes. */
-HWND BoxNumbered(DWORD pid, const wchar_t* number) {
-  HWND box = nullptr;
-  WaitFor([&] {
-    HWND b = FindWindowOf(pid, L"#32770", 0, true);
-    if (CaptionEndsWith(b, number)) box = b;
-    return box != nullptr;
-  });
-  if (box) WaitAnswering(box);
-  return box;
 }
 
 TEST(DepotTrackByDepotName, YesAddsATrackAndLeavesTheFirstWithItsTrain) {
@@ -102,7 +90,7 @@ TEST(DepotTrackByDepotName, YesAddsATrackAndLeavesTheFirstWithItsTrain) {
   // The cell above it: a new track, named by the depot alone; the question, answered Yes.
   HWND dlg = DepotTrackDialogAt(p, kX, kNewY);
   ASSERT_NE(dlg, nullptr) << "no depot track dialog on the new cell";
-  EXPECT_EQ(Field(dlg, 140), L"") << "the cell has a track already";
+  EXPECT_EQ(Shown(dlg, 140), L"") << "the cell has a track already";
   SetWindowTextW(GetDlgItem(dlg, 140), L"Lindenhof");
   PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDOK));
   HWND ask = BoxNumbered(p.pi.dwProcessId, L"316");
