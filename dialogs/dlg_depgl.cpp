@@ -73,6 +73,13 @@ std::wstring WithFirstTrackPos(uint32_t prefix, const wchar_t* text) {
   return msg;
 }
 
+/** The lowest track number the depot does not use yet, 0 when it has all 99. */
+int FreeDepTrack(int dep) {
+  for (int t = 1; t <= DEP_GL_MAX; t++)
+    if (!DepGlExists((uint32_t)dep, (uint32_t)t)) return t;
+  return 0;
+}
+
 /**
  * Reads the value field: thousandths (0, or 1000..600000 for 1..600), -1 for anything else. Empty is 0;
  * a text that is no number is refused rather than read as 0.
@@ -227,20 +234,30 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
     wcscpy(ref, f.name);
     uint32_t trackWord = 0;
     if (!dep) {
-      const int found = WaehleDepGl(ref, DRF_NAME_REQUIRED | DRF_OFFER_PICK | DRF_UNKNOWN_OK, 314, 313, &trackWord,
-                                    nullptr);
+      // A depot named alone keeps track 0 here: its first track is not the one the user is adding.
+      const int found = WaehleDepGl(ref, DRF_NAME_REQUIRED | DRF_OFFER_PICK | DRF_UNKNOWN_OK | DRF_KEEP_ZERO, 314,
+                                    313, &trackWord, nullptr);
       wcscpy(f.name, ref);  // the pick writes its reference there
       if (found < 0) continue;
       int tr = (int)(trackWord & ~DEP_REF_MARK);
-      if (found > 0) {
-        wchar_t name[24] = L"", q[160];
-        GetDepName(found, 0, name, nullptr);
-        swprintf(q, 160, L"%ls \"%ls\" %ls", GetText(18280), name, GetText(18281));
+      // The depot named, by its name or short name, also when the typed track is one it does not have yet.
+      wchar_t work[kNameCap + 4];
+      wcscpy(work, f.name);
+      const int existing = found > 0 ? found : FindDepByName(work, 0);
+      wchar_t depName[24] = L"";
+      if (existing > 0) {
+        wchar_t q[160];
+        GetDepName(existing, 0, depName, nullptr);
+        swprintf(q, 160, L"%ls \"%ls\" %ls", GetText(18280), depName, GetText(18281));
         if (AskBox(316, q, 0) != MSG_YES) return 0;
+        if (tr == 0) tr = FreeDepTrack(existing);
+        if (tr == 0) {
+          ErrorBox(304, 18049);
+          continue;
+        }
       } else if (tr == 0) {
         tr = 1;
       }
-      wchar_t work[kNameCap + 4];
       wcscpy(work, f.name);
       const int rc = NewDepGl(x, y, z, tr, work);
       wcscpy(work, f.name);
@@ -258,8 +275,9 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
         continue;
       }
       if (rc != 0) continue;
-      const int sr = SetDepGlDat(nr, f.name, f.shortName, tr, tr, f.dir, condLen, cond.data(), leaveLen, leave.data(),
-                                 arriveLen, arrive.data(), value, f.flags);
+      // A track added to a depot leaves the depot's name as it is, however the reference spelt it.
+      const int sr = SetDepGlDat(nr, existing > 0 ? depName : f.name, f.shortName, tr, tr, f.dir, condLen, cond.data(),
+                                 leaveLen, leave.data(), arriveLen, arrive.data(), value, f.flags);
       if (sr == 0) return 1;
       // The refused track goes again: Cancel then leaves none, and the next OK stores every field anew.
       DelDepGl(nr, tr);

@@ -803,7 +803,7 @@ int EditSymAttrEntry(HWND window, int n) {
   };
   int mask, kind;
   for (;;) {
-    if (RunOptDialog(window, kTemplAttr, DlgF_Einfach, d.get()) != 1) return -1;
+    if (RunOptDialog(window, kTemplAttr, DlgF_Einfach, d.get()) != MSG_OK) return -1;
     const int di = sel(610);
     mask = di >= 1 && di <= 4 ? kDirMask[di] : 0;
     in = sel(611), out = sel(612);

@@ -167,6 +167,8 @@ int ReadFzgPictures(int version, int subversion, FzgPics* block, const wchar_t* 
       rc = packed ? ReadPackedPicture(at, size[s], in) : ReadRunPicture(at, size[s], in);
     }
     if (rc) {
+      // The slots read so far point into the pixels: cleared, so that the vehicle's free leaves them alone.
+      memset(block, 0, sizeof *block);
       MemFree(px);
       return rc;
     }

@@ -360,22 +360,22 @@ void ProgramBundle(const wchar_t* name, int zoom, int alternative) {
   MemFree(data);
 }
 
-// A set, bank or user element file: its bundle unless skipped, then its per-symbol files.
-// 0 something loaded, none failed; 1 a failure; 5 nothing loaded; 3 no name.
+int LoadDir(int zoom, int wFlag, int alternative, int file, int setFlag, int userElemFlag, int* loaded);
+
+// A set, bank or user element file: its bundle unless skipped, then its per-symbol files. A damaged picture
+// costs only itself (and the rest of its bundle), each reported on its own: the file counts as loaded when
+// any of its pictures did. 0 something loaded; 1 failures and nothing loaded; 5 nothing there; 3 no name.
 int LoadLayoutFile(int zoom, int file, int setFlag, int userElemFlag, int skipBundles) {
   wchar_t name[kNameCap];
   const int n = file + 1;
   if (!TableName(setFlag ? gHooks.getGrSym : userElemFlag ? gHooks.getUserElem : gHooks.getUserSym, n, name))
     return 3;
-  int loaded = 0;
+  int fromBundle = 0, fromFiles = 0;
   bool failed = false;
-  if (!skipBundles) {
-    const int r = LayoutBundle(name, zoom, userElemFlag ? n : file, setFlag, userElemFlag, &loaded);
-    failed = r > 0;
-  }
-  const int d = LoadSymGrafikDir(zoom, 0, 0, file, setFlag, userElemFlag);
-  if (failed || d == -3 || d == -4) return 1;
-  return (loaded > 0 || d == 0) ? 0 : 5;
+  if (!skipBundles) failed = LayoutBundle(name, zoom, userElemFlag ? n : file, setFlag, userElemFlag, &fromBundle) > 0;
+  const int d = LoadDir(zoom, 0, 0, file, setFlag, userElemFlag, &fromFiles);
+  if (fromBundle > 0 || fromFiles > 0) return 0;
+  return failed || d == -3 || d == -4 ? 1 : 5;
 }
 
 }  // namespace
@@ -486,6 +486,15 @@ int LoadSymBundle(const uint8_t* data, int32_t length, int zoom, int file, int s
 }
 
 int LoadSymGrafikDir(int zoom, int wFlag, int alternative, int file, int setFlag, int userElemFlag) {
+  int loaded;
+  return LoadDir(zoom, wFlag, alternative, file, setFlag, userElemFlag, &loaded);
+}
+
+namespace {
+
+// `LoadSymGrafikDir` with the number of files loaded.
+int LoadDir(int zoom, int wFlag, int alternative, int file, int setFlag, int userElemFlag, int* loaded) {
+  *loaded = 0;
   if (zoom != 1 && zoom != 2 && zoom != 4) return -1;
   const bool layout = !wFlag && !alternative && file != -1;
   if ((wFlag || alternative) && file != -1) return -1;
@@ -513,7 +522,7 @@ int LoadSymGrafikDir(int zoom, int wFlag, int alternative, int file, int setFlag
     DirListFree(list);
     return -4;
   }
-  int loaded = 0, failed = 0;
+  int failed = 0;
   for (DirListEntry* e = list; e; e = e->next) {
     if (!e->name[0]) continue;
     int alt, z, variant, block, state, f;
@@ -536,12 +545,14 @@ int LoadSymGrafikDir(int zoom, int wFlag, int alternative, int file, int setFlag
       ReportSymLoadError(zoom, r, code, alt, state);
       ++failed;
     } else {
-      ++loaded;
+      ++*loaded;
     }
   }
   DirListFree(list);
-  return failed ? -3 : loaded ? 0 : -2;
+  return failed ? -3 : *loaded ? 0 : -2;
 }
+
+}  // namespace
 
 int LoadSymGrafiken(int zoom, int which, int progress, int setFlag, int skipBundles) {
   if ((zoom != 1 && zoom != 2 && zoom != 4) || which < -2 || which >= (setFlag ? kSetCount : kBankCount)) return 5;

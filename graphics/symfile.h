@@ -65,11 +65,15 @@ int LoadSymBundle(const uint8_t* data, int32_t length, int zoom, int file, int s
 int LoadSymGrafikDir(int zoom, int wFlag, int alternative, int file, int setFlag, int userElemFlag);
 /**
  * Loads the symbol pictures of a zoom: which -1 the program's, -2 those and every set and bank, 0..19
- * with setFlag one set, 0..109 one bank. 0; 1 a file of a set or bank failed; 5 the one set or bank
- * asked for loaded nothing (also bad arguments).
+ * with setFlag one set, 0..109 one bank. 0; 1 a set or bank of which nothing loaded because its pictures
+ * failed (each reported; a set or bank that loaded some keeps them and counts as loaded); 5 the one set or
+ * bank asked for loaded nothing (also bad arguments).
  */
 int LoadSymGrafiken(int zoom, int which, int progress, int setFlag, int skipBundles);
-/** User element-graphic file n (1..60) at a zoom: 0 loaded; 5 nothing; 1 a file failed; 2 bad n; 3 no name. */
+/**
+ * User element-graphic file n (1..60) at a zoom: 0 something loaded; 5 nothing; 1 nothing loaded because its
+ * pictures failed; 2 bad n; 3 no name.
+ */
 int LoadUserElemGrafik(int zoom, int n);
 /** Message 621 for a picture that did not load. */
 void ReportSymLoadError(int zoom, int result, uint32_t code, int alternative, int state);

@@ -226,14 +226,19 @@ int ReadOldUserBank(int n) {
   return rc;
 }
 
+namespace {
+// A file of which nothing loaded: defective when its pictures failed (each was reported), else missing.
+int NothingLoaded(int loadResult) { return loadResult == 1 ? UB_BAD_FILE : UB_MISSING; }
+}  // namespace
+
 int LoadUserBank(int n, const wchar_t* name) {
   if (n < 0 || n >= kBanks) return UB_BAD_NUMBER;
   FreeUserBank(n);
   if (!name || !name[0]) return UB_MISSING;
   if (EndsWith(name, L"uz1")) {
-    if (LoadSymGrafiken(1, n, 0, 0, 0)) {
+    if (const int r = LoadSymGrafiken(1, n, 0, 0, 0)) {
       FreeUserBank(n);
-      return UB_MISSING;
+      return NothingLoaded(r);
     }
     LoadHigherZooms(n, 0, 0);
     return UB_OK;
@@ -252,9 +257,9 @@ int LoadGrSymSet(int n, const wchar_t* name) {
   FreeGrSymSet(n);
   if (!name || !name[0]) return UB_MISSING;
   if (!EndsWith(name, L"uz1")) return UB_NOT_UZ1;
-  if (LoadSymGrafiken(1, n - 1, 0, 1, 0)) {
+  if (const int r = LoadSymGrafiken(1, n - 1, 0, 1, 0)) {
     FreeGrSymSet(n);
-    return UB_MISSING;
+    return NothingLoaded(r);
   }
   LoadHigherZooms(n - 1, 1, 0);
   return UB_OK;
@@ -265,9 +270,9 @@ int LoadUserElemSet(int n, const wchar_t* name) {
   FreeUserElem(n);
   if (!name || !name[0]) return UB_MISSING;
   if (!EndsWith(name, L"uz1")) return UB_NOT_UZ1;
-  if (LoadUserElemGrafik(1, n)) {
+  if (const int r = LoadUserElemGrafik(1, n)) {
     FreeUserElem(n);
-    return UB_MISSING;
+    return NothingLoaded(r);
   }
   for (int z = 2; z <= GetMaxZoom(); z *= 2) LoadUserElemGrafik(z, n);
   return UB_OK;

@@ -228,6 +228,60 @@ TEST_F(DepDlg, ExistingDepotNameAsksFirst) {
   }
 }
 
+// A new track named after an existing depot, by its name or short name, alone or with a number the depot does
+// not use: question 316, and Yes adds a track. The depot's other tracks, the trains standing on them and its
+// name stay as they were; named alone, the track takes the lowest free number.
+TEST_F(DepDlg, NewTrackJoinsTheNamedDepotAsATrackOfItsOwn) {
+  const struct {
+    const wchar_t* typed;
+    int track;
+  } kCases[] = {{L"Lindenhof", 2}, {L"Lind", 2}, {L"Lindenhof:0", 2}, {L"Lind:5", 5}, {L"lindenhof:6", 6}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+    FreeAllZug();
+    DepClear();
+    Depot(10, 1, L"Lindenhof");
+    Depot(11, 3, L"Lindenhof");
+    const int lind = DepNr(L"Lindenhof");
+    ZugRec* standing = Train(10, ZF_IN_DEPOT);
+    SetNetz(12, 5, 0, kDepCode);
+    gBoxes.clear();
+    gOpened.clear();
+    Script({{{{140, c.typed}}, 2}});
+    EXPECT_EQ(EditDepGl(12, 5, 0, kDepCode), 1);
+    EXPECT_EQ(gBoxes, std::vector<int>{316});
+    int track = 0;
+    EXPECT_EQ(FindDepAtPos(12, 5, 0, &track), lind);
+    EXPECT_EQ(track, c.track);
+    EXPECT_EQ(FindDepAtPos(10, 5, 0, &track), lind);
+    EXPECT_EQ(track, 1);
+    EXPECT_EQ(ZugCells(standing)[0].x, 10u);
+    wchar_t name[24] = L"", shortName[8] = L"";
+    ASSERT_EQ(GetDepName(lind, 0, name, shortName), 0);
+    EXPECT_STREQ(name, L"Lindenhof");
+    EXPECT_STREQ(shortName, L"Lind");
+  }
+  // A depot with all 99 tracks takes no further one: the dialog says so and comes back.
+  FreeAllZug();
+  DepClear();
+  Depot(10, 1, L"Lindenhof");
+  for (int t = 2; t <= 99; t++) {
+    SetNetz(100 + t, 5, 0, kDepCode);
+    wchar_t buf[16] = L"Lindenhof";
+    ASSERT_EQ(NewDepGl(100 + t, 5, 0, t, buf), 0) << t;
+  }
+  SetNetz(13, 5, 0, kDepCode);
+  gBoxes.clear();
+  gOpened.clear();
+  Script({{{{140, L"Lindenhof"}}, 2}});
+  EXPECT_EQ(EditDepGl(13, 5, 0, kDepCode), 0);
+  EXPECT_EQ(gBoxes, (std::vector<int>{316, 304}));
+  ASSERT_EQ(gOpened.size(), 2u);
+  EXPECT_EQ(gOpened[1].focus, 140);
+  EXPECT_EQ(FindDepAtPos(13, 5, 0, nullptr), 0);
+  EXPECT_EQ(FindDepAtPos(10, 5, 0, nullptr), DepNr(L"Lindenhof"));
+}
+
 TEST_F(DepDlg, RefusedNewTrackLeavesNothingOnCancel) {
   Depot(10, 1, L"Bahn");
   SetNetz(13, 5, 0, kDepCode);

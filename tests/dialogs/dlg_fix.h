@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -39,10 +40,59 @@ inline int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int)
   return MSG_OK;
 }
 
+/** What the engine can answer: 2 OK, 1 Cancel (also Close and any other ending), 3 Yes, 4 No, the rest as they are. */
+inline bool EngineAnswer(int r) {
+  return (r >= 1 && r <= 4) || (r >= 103 && r <= 105) || (r >= 120 && r <= 137) || r == 590 || r == 591;
+}
+
+/**
+ * The values a dialog reads back (list and combo selections, radio and check flags, edit and combo texts),
+ * kept so that a cancelled run leaves them as they were, as the engine does.
+ */
+class ReadBackValues {
+ public:
+  explicit ReadBackValues(DlgDesc* desc) {
+    for (uint8_t* item = desc; item; item = DlgNextItem(item)) {
+      const int type = item[0];
+      if (type < DLG_LIST || type > DLG_CHECK) continue;
+      Kept k{item, std::vector<uint8_t>(item, item + DlgItemSize(type)), nullptr, {}};
+      wchar_t* buf = nullptr;
+      int32_t cap = 0;
+      if (type == DLG_EDIT) buf = DlgItemAs<DlgEditItem>(item).buffer, cap = DlgItemAs<DlgEditItem>(item).capacity;
+      if (type == DLG_COMBO) buf = DlgItemAs<DlgComboItem>(item).buffer, cap = DlgItemAs<DlgComboItem>(item).capacity;
+      if (buf && cap > 0) k.buf = buf, k.text.assign(buf, buf + cap);
+      kept_.push_back(std::move(k));
+    }
+  }
+  void Restore() const {
+    for (const Kept& k : kept_) {
+      std::copy(k.bytes.begin(), k.bytes.end(), k.item);
+      std::copy(k.text.begin(), k.text.end(), k.buf);
+    }
+  }
+
+ private:
+  struct Kept {
+    uint8_t* item;
+    std::vector<uint8_t> bytes;
+    wchar_t* buf;
+    std::vector<wchar_t> text;
+  };
+  std::vector<Kept> kept_;
+};
+
+/**
+ * Stands in for the engine without a window: the script edits the descriptor as the user would and
+ * answers with the engine's result. As with the engine, a Cancel (1) writes nothing back.
+ */
 inline int DescRunner(HWND, int templ, DLGPROC, DlgDesc* desc) {
   gOpened.push_back({templ, DlgItemAs<DlgCaptionItem>(desc).focus});
   if (!gDescScript) return 1;
-  return gDescScript((int)gOpened.size() - 1, desc);
+  const ReadBackValues before(desc);
+  const int r = gDescScript((int)gOpened.size() - 1, desc);
+  EXPECT_TRUE(EngineAnswer(r)) << "dialog " << templ << ": the engine never answers " << r;
+  if (r == 1) before.Restore();
+  return r;
 }
 
 const UINT_PTR kWatchdog = 0x5A5A;

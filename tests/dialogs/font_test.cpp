@@ -68,7 +68,7 @@ TEST_F(FontDlg, SettingGoesToTheChooserAndTheAnswerBack) {
       }
       return 123;  // FontFixS
     }
-    return 8;  // Close
+    return 1;  // Close: the engine answers as for Cancel
   };
   CmdFontAuswahl();
   ASSERT_EQ(gChooserCalls, 1);
@@ -114,7 +114,7 @@ TEST_F(FontDlg, ResetAllGivesTheDefaults) {
   wchar_t def[FONT_FACE_CAP];
   GetFontFixS(nullptr, nullptr, nullptr, def, nullptr, nullptr, nullptr);
   ASSERT_EQ(SetFontFixS(1, -20, 0, L"Arial", 0, 0, 0, 400), 0);
-  gDescScript = [](int n, DlgDesc*) { return n == 0 ? 128 : 8; };
+  gDescScript = [](int n, DlgDesc*) { return n == 0 ? 128 : 1; };
   CmdFontAuswahl();
   wchar_t face[FONT_FACE_CAP];
   GetFontFixS(nullptr, nullptr, nullptr, face, nullptr, nullptr, nullptr);
@@ -146,7 +146,7 @@ DWORD WINAPI CancelChooser(void* found) {
 TEST_F(FontDlg, SystemChooserOpensAndCancels) {
   SetFontChooser(nullptr);
   ASSERT_EQ(SetFontFixS(1, -12, 0, L"Courier New", 0, FIXED_PITCH | FF_MODERN, ANSI_CHARSET, 400), 0);
-  gDescScript = [](int n, DlgDesc*) { return n == 0 ? 125 : 8; };
+  gDescScript = [](int n, DlgDesc*) { return n == 0 ? 125 : 1; };
   int found = 0;
   HANDLE t = CreateThread(nullptr, 0, CancelChooser, &found, 0, nullptr);
   CmdFontAuswahl();

@@ -359,11 +359,11 @@ TEST_F(GrafEd, AttributeEntryChecksAndRemovals) {
         const bool known = c.n < 3;
         EXPECT_EQ(ComboSel(d, 610), known ? (c.n == 0 ? 1 : c.n == 1 ? 2 : 4) : 0) << c.what;
       }
-      if (run >= c.runs.size()) return 2;
+      if (run >= c.runs.size()) return 1;
       const AttrRun& a = c.runs[run++];
       SetCombo(d, 610, a.dir), SetCombo(d, 611, a.in), SetCombo(d, 612, a.out), SetCombo(d, 613, a.kind);
       Tick(d, 470, a.bit7);
-      return 1;
+      return 2;
     };
     EXPECT_EQ(EditSymAttrEntry(nullptr, c.n), c.result) << c.what;
     EXPECT_EQ(gBoxes, c.boxes) << c.what;
@@ -371,11 +371,21 @@ TEST_F(GrafEd, AttributeEntryChecksAndRemovals) {
     ASSERT_FALSE(gOpened.empty());
     EXPECT_EQ(gOpened[0].templ, 173);
   }
+  // Cancel leaves the entry as it was, even one whose kind the dialog cannot show.
+  three();
+  GrafEdit.attrKind[0] = 5;
+  gDescScript = [](int, DlgDesc* d) {
+    SetCombo(d, 610, 0);
+    return 1;
+  };
+  EXPECT_EQ(EditSymAttrEntry(nullptr, 0), -1);
+  EXPECT_EQ(GrafEdit.attrKind[0], 5);
+  EXPECT_EQ(GrafEdit.attrCount, 3);
   // Removing entry 1 of three moves entry 2 up; the freed places are empty.
   three();
   gDescScript = [](int, DlgDesc* d) {
     SetCombo(d, 610, 0);
-    return 1;
+    return 2;
   };
   ASSERT_EQ(EditSymAttrEntry(nullptr, 1), 0);
   EXPECT_EQ(GrafEdit.attrDirs[1], 2);
@@ -388,7 +398,7 @@ TEST_F(GrafEd, AttributeEntryChecksAndRemovals) {
   gDescScript = [](int, DlgDesc* d) {
     SetCombo(d, 610, 4), SetCombo(d, 611, 7), SetCombo(d, 612, -1), SetCombo(d, 613, 2);
     Tick(d, 470, true);
-    return 1;
+    return 2;
   };
   ASSERT_EQ(EditSymAttrEntry(nullptr, 3), 0);
   EXPECT_EQ(GrafEdit.attrDirs[3], 2);
@@ -399,7 +409,7 @@ TEST_F(GrafEd, AttributeEntryChecksAndRemovals) {
   for (int i = 1; i < 8; ++i) GrafEdit.attrDirs[i] = 0;
   gDescScript = [](int, DlgDesc* d) {
     SetCombo(d, 611, -1);
-    return 1;
+    return 2;
   };
   ASSERT_EQ(EditSymAttrEntry(nullptr, 0), 0);
   EXPECT_EQ(GrafEdit.attrCount, 0);
@@ -434,7 +444,7 @@ TEST_F(GrafEd, AlternativeOfKind230EditsKind222) {
   gDescScript = [&](int n, DlgDesc*) {
     if (n == 0) return 120;  // the alternative graphic
     seenCode = (int)GrafEdit.symCode, seenAlt = GrafEdit.alternative;
-    return 8;
+    return 1;  // Close: the engine answers as for Cancel
   };
   EditSymGrafik(230, 0, 1, 2, 0);
   ASSERT_EQ(gOpened.size(), 2u);
@@ -444,7 +454,7 @@ TEST_F(GrafEd, AlternativeOfKind230EditsKind222) {
   EXPECT_EQ(seenAlt, 1);
   // Cancelling the question opens nothing.
   gOpened.clear();
-  gDescScript = [](int, DlgDesc*) { return 2; };
+  gDescScript = [](int, DlgDesc*) { return 1; };
   EditSymGrafik(230, 0, 1, 2, 0);
   EXPECT_EQ(gOpened.size(), 1u);
   EditSymGrafik(230, 0, 1, 3, 0);  // no such zoom
@@ -469,7 +479,7 @@ TEST_F(GrafEd, ZoomFourEditorOfAZoomOneVehicleShowsFourByFourBlocks) {
       }
     EXPECT_EQ(blocks, 40 * GrafEdit.height);
     checked = true;
-    return 8;
+    return 1;
   };
   EditFzgGrafik(kVeh, 4);
   EXPECT_TRUE(checked);
@@ -482,7 +492,7 @@ TEST_F(GrafEd, ZoomFourEditorOfAZoomOneVehicleShowsFourByFourBlocks) {
   GrafEdit.fzgZoom = 1;
   gDescScript = [](int, DlgDesc*) {
     EXPECT_EQ(GrafEdit.fzgZoom, 1);
-    return 8;
+    return 1;
   };
   EditFzgGrafik(kVeh, 2);
   EXPECT_EQ(gOpened.size(), 1u);

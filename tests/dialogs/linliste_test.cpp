@@ -173,7 +173,7 @@ TEST_F(LinDlg, EmptyTableDisablesTheLineButtons) {
       if (item && item[0] == DLG_TEXT_OFF) off.push_back(c);
       if (item && item[0] == DLG_TEXT_ON) on.push_back(c);
     }
-    return 8;
+    return 1;  // Close: the engine answers as for Cancel
   };
   LinListeCmd();
   EXPECT_EQ(off, (std::vector<int>{120, 121, 122, 124}));
@@ -193,7 +193,7 @@ TEST_F(LinDlg, DeleteMovesTheRememberedRowUp) {
     for (const wchar_t* n : {L"A1", L"B2", L"C3", L"D4", L"E5"}) ids.push_back(Line(n));
     *GetLinListState() = LinListState{c.row, 0, ids[(size_t)c.row], 0, 0, -1, 0, 0};
     gOpened.clear();
-    gDescScript = [](int n, DlgDesc*) { return n == 0 ? 124 : 8; };
+    gDescScript = [](int n, DlgDesc*) { return n == 0 ? 124 : 1; };
     LinListeCmd();
     EXPECT_EQ(gOpened.size(), 2u);
     EXPECT_EQ(GetLinCount() & 0xFFFF, 4u) << c.row;
@@ -212,7 +212,7 @@ TEST_F(LinDlg, NewLineNameTakenStaysOpen) {
       wcscpy(EditBuf(d, 140), n == 1 ? L"A1" : L"N7");
       return 2;
     }
-    return 8;
+    return 1;
   };
   LinListeCmd();
   ASSERT_EQ(gOpened.size(), 4u);

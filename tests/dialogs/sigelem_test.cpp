@@ -483,10 +483,15 @@ TEST_F(SigElemDlg, StoreSigAKeepsFlagsAndTextsForNewElements) {
     Anl(L"A");
     SetStoreSigA(on);
     SetSigElemFlagMemo(SEF_COUNTED | SEF_DELAYED | SEF_EXTRA | SEF_LIN_EXCLUDE | SEF_SUBSTITUTE);
-    gDescScript = [](int, DlgDesc* d) {
+    // The texts of a showing that ended with OK are kept, though its empty name was refused and the
+    // dialog then cancelled: a cancelled showing writes nothing back.
+    int shown = 0;
+    gDescScript = [&](int, DlgDesc* d) {
+      if (shown++) return 1;
+      Set(d, 140, L"");
       Set(d, 141, L"A");
       Set(d, 147, L"9");
-      return 1;
+      return 2;
     };
     EXPECT_EQ(EditSigElem(3, 4, 0, kT1), 1);
     gDescScript = [&](int, DlgDesc* d) {

@@ -65,7 +65,7 @@ TEST_F(WeiEdit, CancelInTheChooser) {
     if (c.setup >= 2) {
       const uint32_t code = c.setup == 2 ? kDouble2 : kDouble;
       SetNetz(X, Y, Z, code);
-      Answers({{32, 8}});
+      Answers({{32, 1}});
       ASSERT_EQ(EditWeiMulti(X, Y, Z, code, code), 2) << c.what;
       old = code;
       gOpened.clear();
@@ -184,7 +184,7 @@ TEST_F(WeiEdit, StoredVariantIsOneTheSymbolHas) {
   EXPECT_EQ(GetWeiDefVar(), 2);  // new switches of other symbols keep it
   Empty();
   gOpened.clear();
-  Answers({{32, 8}});
+  Answers({{32, 1}});
   SetNetz(X, Y, Z, kThreeWay);  // variants 0..1
   EXPECT_EQ(EditWeiMulti(X, Y, Z, kThreeWay, 0xC000), 2);
   EXPECT_EQ(GetWeiState(X, Y, Z), 1u);
@@ -252,7 +252,7 @@ TEST_F(WeiEdit, PartDirectionsByKind) {
     uint8_t t122 = 0, t123 = 0;
     gDescScript = [&](int, DlgDesc* desc) {
       t122 = DlgFindItem(desc, 122)[0], t123 = DlgFindItem(desc, 123)[0];
-      return 8;
+      return 1;  // Close: the engine answers as for Cancel
     };
     EXPECT_EQ(EditWeiMulti(X, Y, Z, c.code, 0xC000), 2);
     EXPECT_EQ(Templates(), std::vector<int>{32});
@@ -282,7 +282,7 @@ TEST_F(WeiEdit, MirroredSymbolKeepsEveryPartsData) {
   ASSERT_EQ(AddWei(X, Y, Z, 0, d[2], d[0], d[3], 0, 8, 12, 2), 0);
   ASSERT_EQ(SetWeiTyp11Dat(X, Y, Z, 1, 4, 5, 0, 2, 0, 0, 0, 0, 0, 0), 0);
   ASSERT_EQ(SetWeiTyp12Dat(X, Y, Z, 2, 7, 9, 0), 0);
-  Answers({{32, 8}});
+  Answers({{32, 1}});
   EXPECT_EQ(EditWeiMulti(X, Y, Z, kDouble, kDouble2), 2);
   EXPECT_EQ(PartDirs(1), (std::vector<uint32_t>{d[2], d[0], d[3], 0}));
   EXPECT_EQ(PartDirs(2), (std::vector<uint32_t>{d[3], d[1], d[2], 0}));
@@ -306,7 +306,7 @@ TEST_F(WeiEdit, SingleSwitchBecomesAPartAndPartButtonsEditParts) {
   gDescScript = [](int n, DlgDesc*) {
     if (n == 0) return 121;            // part b ...
     if (n == 1) return 122;            // ... always branch 2
-    return n == 2 ? 124 : n == 3 ? 1 : 8;  // number and variant cancelled, then closed
+    return n == 2 ? 124 : 1;  // number and variant cancelled, then closed (the engine answers 1 to both)
   };
   EXPECT_EQ(EditWeiMulti(X, Y, Z, kDouble2, kTwo), 2);
   EXPECT_EQ(Templates(), (std::vector<int>{32, 30, 32, 31, 32}));

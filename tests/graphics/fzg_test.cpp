@@ -220,6 +220,36 @@ TEST_F(Fzg, PackedSectionLongerThanTheFileIsRefused) {
   EXPECT_EQ(ReadFzgSatz(kSetA, 0), FZP_COUNT_LONG);
 }
 
+// A section that fails after the first ones were read leaves the picture block empty: the reader frees the
+// pixels once, and the vehicle's own free must not reach that memory again, whoever holds it by then.
+TEST_F(Fzg, FailedLaterSectionLeavesNoFreedPixelsBehind) {
+  const Veh v;
+  ByteOut o;
+  WriteSections(o, v);
+  for (int cut : {4, 40}) {  // inside the last section, inside an earlier one
+    SCOPED_TRACE(cut);
+    std::vector<uint8_t> bytes(o.b.begin(), o.b.end() - cut);
+    auto* set = (FzgSetRec*)MemAlloc((int32_t)sizeof(FzgSetRec));
+    ASSERT_NE(set, nullptr);
+    memset(set, 0, sizeof *set);
+    set->id = kSetA, set->count = 1;
+    FzgPics& pics = set->fzg[0].pics[0];
+    FzgBytes in{bytes.data(), 0, (int32_t)bytes.size()};
+    const int32_t before = LiveBlocks();
+    EXPECT_NE(ReadFzgPictures(902, 0, &pics, nullptr, 0, 0, 0, 0, (int)v.d, (int)v.w, (int)v.h, (int)v.len, 1, &in),
+              0);
+    for (int s = 0; s < 16; s++) EXPECT_EQ(pics.slot[s], nullptr) << s;
+    EXPECT_EQ(LiveBlocks(), before);
+    // The heap may hand the freed pixels out again at once: to this block, which must survive the free.
+    const int32_t pixels = 4 * (int32_t)(2 * v.len * v.h + 2 * v.w * (v.len / 2) + 2 * v.w * v.d);
+    void* next = MemAlloc(pixels);
+    ASSERT_NE(next, nullptr);
+    FreeFzgSatz(set, 1);
+    EXPECT_EQ(MemFree(next), 0);
+    EXPECT_EQ(LiveBlocks(), before - 1);
+  }
+}
+
 TEST_F(Fzg, ListOrderCacheAndUnload) {
   EXPECT_EQ(FindFzgSatz(1), nullptr);
   EXPECT_EQ(GetFzgLen(0x40000012), 18u);

@@ -254,6 +254,78 @@ TEST_F(SymFile, FailingImageKeepsTheOnesBefore) {
   EXPECT_FALSE(Filled(0xC102, 0));
 }
 
+/** Whether the symbol's variant (0 for layout codes, else the state's) has a zoom-1 picture in a block. */
+bool HasPicture(uint32_t code, int state) {
+  const int slot = code >= 14600 ? GrSymCodeToIndex(code) : SymCodeToIndex(code, state);
+  const SymRec* r = slot >= 0 ? SymTab[slot] : nullptr;
+  const int v = code >= 12800 ? 0 : GetSymVariant(code, state, nullptr);
+  if (!r || v < 0 || v >= r->variantCount) return false;
+  for (int b = 0; b < SYM_BLOCKS; ++b)
+    if (r->variants[v].blocks[b].pic[0][0]) return true;
+  return false;
+}
+
+std::vector<int> gNoteBoxes;
+int RecordBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
+  gNoteBoxes.push_back(helpId - 50000);
+  return MSG_OK;
+}
+std::vector<int> gDataNotes;
+int RecordDataNote(MsgNo number, uint32_t, const wchar_t*) {
+  gDataNotes.push_back(number);
+  return 0;
+}
+
+// A damaged picture stops its own bundle and a damaged per-symbol file fails alone: the set, bank or element
+// file keeps every picture that loaded, each damaged one gets note 621. A file of which nothing loads is
+// defective (note 282), not missing (287).
+TEST_F(SymFile, DamagedPictureLosesOnlyItselfAndTheRestOfItsBundle) {
+  std::vector<uint8_t> bad = Image();
+  bad[15] = 'X';  // "GZG" spoiled
+  SetUserSymFile(4, L"bank4.uz1");
+  SetMsgBoxHooks(RecordBox, nullptr);
+  SetDataFileNoteHook(RecordDataNote);
+  const struct {
+    const wchar_t* stem;
+    int (*load)();
+    uint32_t (*code)(uint32_t index);
+    int state;
+  } kFiles[] = {
+      {L"myset", [] { return LoadGrSymSet(3, L"myset.uz1"); }, [](uint32_t i) { return 12980 + i; }, 0},
+      {L"bank4", [] { return LoadUserBank(3, L"bank4.uz1"); }, [](uint32_t i) { return 55552 + 270 + i; }, 0},
+      {L"el1", [] { return LoadUserElemSet(1, L"el1.uz1"); }, [](uint32_t i) { return 440 + i; }, 72},
+  };
+  for (const auto& f : kFiles) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(f.stem)));
+    const std::wstring layout = L"layouts\\" + std::wstring(f.stem);
+    Put(layout + L".uz1", BuildBundle("UZX", 1, {{4, 0, 0, 0, 1, Image()}, {5, 0, 0, 0, 1, bad},
+                                                 {6, 0, 0, 0, 1, Image()}}));
+    Put(layout + L"-07-00a.gz1", Image());
+    Put(layout + L"-08-00a.gz1", bad);
+    gNoteBoxes.clear();
+    EXPECT_EQ(f.load(), 0);
+    EXPECT_EQ(gNoteBoxes, (std::vector<int>{621, 621}));
+    const bool kept[5] = {true, false, false, true, false};  // index 4..8
+    for (uint32_t i = 4; i <= 8; ++i) EXPECT_EQ(HasPicture(f.code(i), f.state), kept[i - 4]) << i;
+    // Nothing of it loads: the file is there, but defective.
+    Put(layout + L".uz1", BuildBundle("UZX", 1, {{4, 0, 0, 0, 1, bad}, {6, 0, 0, 0, 1, Image()}}));
+    DeleteFileW(tmp_.Path(layout + L"-07-00a.gz1").c_str());
+    EXPECT_EQ(f.load(), UB_BAD_FILE);
+    for (uint32_t i = 4; i <= 8; ++i) EXPECT_FALSE(HasPicture(f.code(i), f.state)) << i;
+  }
+  // Through the layout's data files: the defective set is named defective, not missing.
+  gDataNotes.clear();
+  EXPECT_EQ(LoadDataFiles(3, 1), 0);
+  EXPECT_EQ(gDataNotes, std::vector<int>{282});
+  Put(L"layouts\\myset.uz1", BuildBundle("UZX", 1, {{4, 0, 0, 0, 1, Image()}, {5, 0, 0, 0, 1, bad}}));
+  gDataNotes.clear();
+  EXPECT_EQ(LoadDataFiles(3, 1), 0);
+  EXPECT_TRUE(gDataNotes.empty());
+  EXPECT_TRUE(HasPicture(12984, 0));
+  SetDataFileNoteHook(nullptr);
+  SetMsgBoxHooks(nullptr, nullptr);
+}
+
 TEST_F(SymFile, FolderPassesOverOtherZoomsAndAlternatives) {
   Put(L"zoom1f\\s123-005a.gz1", Image());
   Put(L"zoom1f\\m02-017-000a.gz1", Image());  // an alternative picture in the wrong folder

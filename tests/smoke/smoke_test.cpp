@@ -524,19 +524,6 @@ TEST(OpenRun, FileOpenDrawsTheOpenedLayoutWhole) {
 
 //--- Dialogs driven as a user drives them
 
-/** Whether the window's caption ends with the text (a numbered box ends with its number). */
-/** A shown message box of process pid whose caption ends with its number; 0 when none comes. */
-HWND BoxNumbered(DWORD pid, const wchar_t* number) {
-  HWND box = nullptr;
-  WaitFor([&] {
-    HWND b = FindWindowOf(pid, L"#32770", 0, true);
-    if (CaptionEndsWith(b, number)) box = b;
-    return box != nullptr;
-  });
-  if (box) WaitAnswering(box);
-  return box;
-}
-
 void Type(HWND dlg, int id, const wchar_t* text) { SetWindowTextW(GetDlgItem(dlg, id), text); }
 /** Types each text into its field of the dialog. */
 void Fill(HWND dlg, std::initializer_list<std::pair<int, const wchar_t*>> fields) {

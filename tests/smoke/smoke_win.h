@@ -323,6 +323,18 @@ inline HWND DialogWith(DWORD pid, int child, DWORD ms = kWaitMs) {
   return f.hwnd;
 }
 
+/** A shown message box of process pid whose caption ends with its number; 0 when none comes. */
+inline HWND BoxNumbered(DWORD pid, const wchar_t* number) {
+  HWND box = nullptr;
+  WaitFor([&] {
+    HWND b = FindWindowOf(pid, L"#32770", 0, true);
+    if (CaptionEndsWith(b, number)) box = b;
+    return box != nullptr;
+  });
+  if (box) WaitAnswering(box);
+  return box;
+}
+
 /** Presses button id of the dialog and waits until the dialog has gone. */
 inline bool Press(HWND dlg, int id) {
   PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
