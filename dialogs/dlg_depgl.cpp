@@ -252,7 +252,7 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
         if (AskBox(316, q, 0) != MSG_YES) return 0;
         if (tr == 0) tr = FreeDepTrack(existing);
         if (tr == 0) {
-          ErrorBox(304, 18049);
+          ErrorBox(367, 18049);  // a number of its own: 304 is the line table's memory message
           continue;
         }
       } else if (tr == 0) {

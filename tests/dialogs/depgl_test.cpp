@@ -275,7 +275,7 @@ TEST_F(DepDlg, NewTrackJoinsTheNamedDepotAsATrackOfItsOwn) {
   gOpened.clear();
   Script({{{{140, L"Lindenhof"}}, 2}});
   EXPECT_EQ(EditDepGl(13, 5, 0, kDepCode), 0);
-  EXPECT_EQ(gBoxes, (std::vector<int>{316, 304}));
+  EXPECT_EQ(gBoxes, (std::vector<int>{316, 367}));
   ASSERT_EQ(gOpened.size(), 2u);
   EXPECT_EQ(gOpened[1].focus, 140);
   EXPECT_EQ(FindDepAtPos(13, 5, 0, nullptr), 0);
