@@ -3,8 +3,9 @@
  * generated layout with hundreds of trains) as its debugger and sends it random user actions from a seed:
  * the commands of the dispatcher's table and the menus, keys, mouse clicks and drags in the edit windows,
  * context menus, palette choices, dialogs answered with random values (valid and invalid) or cancelled,
- * block copy and paste with the copied text and with damaged texts on the clipboard, save, open of saved
- * and of damaged files, New, run and stop, speed changes, windows opened and closed.
+ * block copy and paste with the copied text and with damaged texts on the clipboard, stretches of the layout
+ * with trains leaving their depots, save, open of saved and of damaged files, New, run and stop, speed changes,
+ * windows opened and closed.
  *
  * Watches for the process gone (a crash: the exception and a backtrace from the debug events), no answer
  * to a message within 10 s (a hang: its main thread worked 10 s of processor time, or stood still for 10 s
@@ -986,7 +987,14 @@ struct Answering {
   bool keepLayout = false;  // a question whether to save changes is answered No
   bool reopen = false;  // the check of a saved layout: the event log's question after the file dialog goes on
   bool embedOn = false;  // the file options dialog gets "embed data files" checked and OK
+  // Every dialog and box taken with Yes or OK, these fields filled first; one that comes again is cancelled (a
+  // dialog that asks anew after a refused value would ask for ever).
+  bool asOffered = false;
+  std::vector<std::pair<int, std::wstring>> fields;
 };
+
+/** The captions of the dialogs taken as offered in the steps now driven. */
+std::vector<std::wstring> gOffered;
 
 const wchar_t* const kValues[] = {L"0",  L"1",     L"2",        L"5",        L"10",    L"99",  L"100",  L"-1",
                                   L"",   L"65535", L"65536",    L"99999999", L"4294967296", L"abc", L"1,5", L"12:30",
@@ -1101,6 +1109,19 @@ Sent* AnswerDialog(HWND dlg, Rng& r, const Answering& how) {
   if (question && how.keepLayout && (caption.find(L"299") != std::wstring::npos)) {
     Note("box \"%s\": No", Narrow(caption).c_str());
     return Press(dlg, IDNO);
+  }
+  if (how.asOffered) {
+    const bool again = std::find(gOffered.begin(), gOffered.end(), caption) != gOffered.end();
+    gOffered.push_back(caption);
+    if (again && GetDlgItem(dlg, IDCANCEL)) {
+      Note("\"%s\" again: cancel", Narrow(caption).c_str());
+      return Press(dlg, IDCANCEL);
+    }
+    for (const auto& f : how.fields)
+      if (HWND c = GetDlgItem(dlg, f.first)) SetText(c, f.second);
+    const int id = GetDlgItem(dlg, IDYES) ? IDYES : GetDlgItem(dlg, IDOK) ? IDOK : pushes.empty() ? IDCANCEL : pushes[0];
+    Note("\"%s\" %s: as offered, %d", Narrow(caption).c_str(), Narrow(text.substr(0, 60)).c_str(), id);
+    return Press(dlg, id);
   }
   // The event log's question (298) comes after the file dialog: cancelled, it would pass for a refused load.
   if (how.reopen && caption.find(L"298") != std::wstring::npos && GetDlgItem(dlg, 120)) {
@@ -1476,7 +1497,15 @@ const struct {
 } kKinds[] = {{22, "command"}, {36, "key"},  {50, "mouse"}, {56, "view"},   {63, "palette"}, {75, "block"},
               {84, "paste"},   {90, "file"}, {94, "run"},   {98, "window"}, {100, "wait"}};
 
+/**
+ * Actions added after the numbering above was fixed have numbers of their own, so that every action of a seed keeps
+ * its number and its meaning: action i may be followed by the added action kAddedBase + i.
+ */
+const long long kAddedBase = 1ll << 40;
+bool AddedAfter(long long i) { return i >= 0 && i < kAddedBase && ActionRng(kAddedBase + i).Below(40) == 0; }
+
 const char* KindOf(long long i) {
+  if (i >= kAddedBase) return "stretch";
   const int k = (int)ActionRng(i).Below(100);
   for (const auto& e : kKinds)
     if (k < e.below) return e.name;
@@ -1490,7 +1519,34 @@ void RunAction(long long i) {
   const int kind = (int)r.Below(100);
   char what[160];
   HWND edit = SomeEdit(r);
-  if (kind < 22) {
+  if (i >= kAddedBase) {
+    // A stretch of the layout with trains leaving their depots: every train of line 1 in a depot started (all the
+    // generated layout's trains are of line 1, the demo's too), the simulation run or stopped for a moment so that
+    // some are caught half out, then the whole layout or the marked block enlarged and saved; the check after the
+    // action opens the saved layout again.
+    BeginAction(i, "stretch with trains leaving depots");
+    Answering start;
+    start.asOffered = true;
+    start.fields = {{140, L"1"}, {141, L"0"}};
+    gOffered.clear();
+    Command(369);
+    Drive(r, start);
+    Command(384);
+    Drive(r, start);
+    const int ms = r.In(0, 3000);
+    Note("wait %d ms", ms);
+    Sleep(ms);
+    Command(384);
+    if (r.Pct(50)) Command(539);  // the block shown or hidden: the block or the whole layout
+    Command(320);
+    Answering stretch;
+    stretch.asOffered = true;
+    stretch.fields = {{140, std::to_wstring(r.In(2, 3))}, {141, L"1"}, {142, std::to_wstring(r.In(1, 2))}, {143, L"1"}};
+    gOffered.clear();
+    Drive(r, stretch);
+    how.fileName = gOpt.dir + L"t" + std::to_wstring(i - kAddedBase) + L".nt3";
+    Command(259);
+  } else if (kind < 22) {
     // A command of the menus or the dispatcher's table, as a menu click gives it.
     int id = gCommands[r.Below((uint32_t)gCommands.size())];
     if (id == 266 && r.Pct(90)) id = 384;  // exit now and then only
@@ -1828,7 +1884,8 @@ void EndSession() {
 
 void Usage() {
   Say("zorvsim_fuzz.exe [seconds] [seed] [work folder] [demo|big|both] [actions] [action numbers...]\n"
-      "  seconds 0: no time bound; actions 0: no count bound; action numbers: replay those actions alone\n");
+      "  seconds 0: no time bound; actions 0: no count bound; action numbers: replay those actions alone\n"
+      "  (the stretch that may follow action i is numbered 1099511627776 + i)\n");
 }
 
 }  // namespace
@@ -1917,32 +1974,38 @@ int main(int argc, char** argv) {
     const double elapsed = (GetTickCount() - t0) / 1000.0;
     if ((total > 0 && n >= total) || (gOpt.seconds > 0 && elapsed >= gOpt.seconds && !replay)) break;
     const long long i = replay ? gOpt.replay[n] : n;
-    // ZORV_FUZZ_FOCUS=paste,run (kinds of actions) runs only the seed's actions of those kinds.
-    if (focus && !strstr(focus, KindOf(i))) {
+    // The action and, in a run, the action added after it; ZORV_FUZZ_FOCUS=paste,run (kinds of actions) runs only
+    // the seed's actions of those kinds.
+    std::vector<long long> these;
+    if (!focus || strstr(focus, KindOf(i))) these.push_back(i);
+    if (!replay && AddedAfter(i) && (!focus || strstr(focus, KindOf(kAddedBase + i)))) these.push_back(kAddedBase + i);
+    if (these.empty()) {
       if (!replay && total > 0) total++;
       continue;
     }
-    if (!running || (!replay && n > 0 && n % gSessionActions == 0)) {
-      if (running) EndSession();
-      const int layout = gOpt.layout == 2 ? (int)((gOpt.seed + session) % 2) : gOpt.layout;
-      StartSession(layout);
-      session++;
-      running = true;
-    }
-    RunAction(i);
-    done++;
-    // The exit command, or the last edit window closed, ends the session: cleanly, with its options written.
-    if (Ended()) {
-      CheckAlive("after the action");
-      WIN32_FILE_ATTRIBUTE_DATA after = {};
-      GetFileAttributesExW(gIni.c_str(), GetFileExInfoStandard, &after);
-      if (CompareFileTime(&gIniAtStart, &after.ftLastWriteTime) == 0 && !gIniOnExitTouched)
-        Fault("options lost", "the options file was not written when the program ended");
-      Note("the program ended");
-      CloseHandle(gChild.pi.hProcess);
-      CloseHandle(gChild.pi.hThread);
-      gChild.pi = {};
-      running = false;
+    for (size_t k = 0; k < these.size(); k++) {
+      if (!running || (k == 0 && !replay && n > 0 && n % gSessionActions == 0)) {
+        if (running) EndSession();
+        const int layout = gOpt.layout == 2 ? (int)((gOpt.seed + session) % 2) : gOpt.layout;
+        StartSession(layout);
+        session++;
+        running = true;
+      }
+      RunAction(these[k]);
+      done++;
+      // The exit command, or the last edit window closed, ends the session: cleanly, with its options written.
+      if (Ended()) {
+        CheckAlive("after the action");
+        WIN32_FILE_ATTRIBUTE_DATA after = {};
+        GetFileAttributesExW(gIni.c_str(), GetFileExInfoStandard, &after);
+        if (CompareFileTime(&gIniAtStart, &after.ftLastWriteTime) == 0 && !gIniOnExitTouched)
+          Fault("options lost", "the options file was not written when the program ended");
+        Note("the program ended");
+        CloseHandle(gChild.pi.hProcess);
+        CloseHandle(gChild.pi.hThread);
+        gChild.pi = {};
+        running = false;
+      }
     }
     if (GetTickCount() - lastReport > 30000) {
       lastReport = GetTickCount();

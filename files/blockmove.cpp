@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <iterator>
+#include <map>
 #include <utility>
 
 #include "files/blocktext.h"
@@ -22,6 +23,7 @@
 #include "platform/text.h"
 #include "ui/infobox.h"
 #include "network/edflags.h"
+#include "sim/steptab.h"
 #include "sim/zug.h"
 #include "sim/zugres.h"
 #include "sim/zugstat.h"
@@ -196,6 +198,90 @@ void ImageEnd(CellCode c, int x, int y, const Scale& s, int bigX2, int bigY2, in
   *ey = (int)std::min<int64_t>(std::max<int64_t>(ye, s.Y(y) + 1), (int64_t)bigY2 + 1);
 }
 
+/**
+ * The new places of the cells trains cover in the box, by position: a train moves by one shift (that of its
+ * largest-x, largest-y corner), not by the scale. Taken before anything moves.
+ */
+typedef std::map<int64_t, std::pair<int, int>> TrainPlaces;
+
+int64_t PlaceKey(int x, int y, int z) { return (int64_t)(z - NETZ_Z_MIN) << 32 | (int64_t)x << 16 | y; }
+
+TrainPlaces TrainCellPlaces(const Box& b, const Scale& s) {
+  TrainPlaces m;
+  for (const ZugRec* t = GetZugList(); t; t = t->next) {
+    const ZugCell* c = ZugCells(t);
+    if ((t->flags & (ZF_IN_DEPOT | ZF_DEPARTING)) || !b.Has((int)c[0].x, (int)c[0].y, c[0].z)) continue;
+    int dx, dy;
+    ZugStretchShift(t, b.x1, b.y1, s.xNum, s.xDen, s.yNum, s.yDen, &dx, &dy);
+    for (uint32_t i = 0; i <= t->cellCount; i++)
+      if (c[i].saved != CC_EMPTY && b.Has((int)c[i].x, (int)c[i].y, c[i].z))
+        m[PlaceKey((int)c[i].x, (int)c[i].y, c[i].z)] = {(int)c[i].x + dx, (int)c[i].y + dy};
+  }
+  return m;
+}
+
+/** Where the stretch puts the cell (x, y, z): outside the box it stays, a train's cell goes with its train. */
+std::pair<int, int> NewPlace(const Box& b, const Scale& s, const TrainPlaces& trains, int x, int y, int z) {
+  if (!b.Has(x, y, z)) return {x, y};
+  if (!trains.empty()) {
+    const auto t = trains.find(PlaceKey(x, y, z));
+    if (t != trains.end()) return t->second;
+  }
+  return {(int)s.X(x), (int)s.Y(y)};
+}
+
+/**
+ * The directions (bits by direction index) in which the track of code c leaves its cell, as the trains' step
+ * table has it; 0 for a code without track on its level (ramps lead to another).
+ */
+int TrackExits(CellCode c) {
+  if (c >= 0x3200) return 0;
+  const int row = kKindRow[c & 0x1FF];
+  if (!row || (row >= 124 && row <= 131) || (row >= 228 && row <= 235)) return 0;
+  static const int kColumnDir[8] = {2, 3, 0, 1, 5, 6, 7, 4};  // W, E, N, S, NW, SW, NE, SE
+  int exits = 0;
+  for (int k = 0; k < 8; k++) {
+    const int e = kStepTab[row][k] & 0xFF;
+    if (e == 9) continue;
+    exits |= 1 << (kColumnDir[k] ^ 1) | 1 << (e == 8 ? kColumnDir[k] : e);
+  }
+  return exits;
+}
+
+/**
+ * Joins a cell to its neighbours towards east, south, south-east and north-east again where the enlarging drew
+ * them apart: the cells between take the plain straight piece of that way (of the cell's track variant), so that
+ * runs through signals, stops, depot tracks and other elements, curves and diagonals stay joined. A diagonal gap
+ * is filled only where it runs at 45 degrees (equal ratios); the other ways (west, north, ...) are the neighbours'.
+ */
+void JoinNeighbours(const Box& b, const Scale& s, const Box& big, const TrainPlaces& trains, int x, int y, int z) {
+  const std::pair<int, int> a = NewPlace(b, s, trains, x, y, z);
+  const CellCode c = GetCellCode(a.first, a.second, z);  // a train's cell: the track under it
+  const int exits = TrackExits(c);
+  static const struct {
+    int dir, dx, dy;
+    CellCode kind;
+  } kWays[] = {{3, 1, 0, 0}, {1, 0, 1, 1}, {4, 1, 1, 2}, {7, 1, -1, 3}};
+  for (const auto& w : kWays) {
+    if (!(exits & 1 << w.dir)) continue;
+    const std::pair<int, int> n = NewPlace(b, s, trains, x + w.dx, y + w.dy, z);
+    const int steps = n.first - a.first;
+    if (w.dx == 0 ? n.first != a.first || n.second - a.second < 2
+                  : steps < 2 || n.second - a.second != w.dy * steps)
+      continue;
+    if (!(TrackExits(GetCellCode(n.first, n.second, z)) & 1 << (w.dir ^ 1))) continue;  // no track comes back
+    const int k = w.dx ? steps : n.second - a.second;
+    // The piece of a plain neighbour or of the cell itself when it is that piece, else of the cell's variant.
+    const CellCode nc = GetCellCode(n.first, n.second, z);
+    const CellCode piece = (nc & 0x1FF) == w.kind ? nc : (c & 0x1FF) == w.kind ? c : (CellCode)((c & 0x3E00) | w.kind);
+    for (int i = 1; i < k; i++) {
+      const int fx = a.first + i * w.dx, fy = a.second + i * w.dy;
+      if (fx < big.x1 || fx > big.x2 || fy < big.y1 || fy > big.y2) continue;
+      if (GetNetz(fx, fy, z) == CC_EMPTY) SetNetz(fx, fy, z, piece);
+    }
+  }
+}
+
 /** Makes the tiles of a rectangle of cells on one level; false when one cannot be made. */
 bool EnsureRect(int xa, int ya, int xe, int ye, int z) {
   for (int y = ya; y < ye; y++)
@@ -226,6 +312,11 @@ int SecureStretch(const Box& b, const Scale& s, const Box& big) {
             fail = STRETCH_NO_MEMORY;
           ImageEnd(c, x, y, s, big.x2, big.y2, &ex, &ey);
           if (!fail && !EnsureRect((int)s.X(x), (int)s.Y(y), ex, ey, z)) fail = STRETCH_NO_MEMORY;
+          // The joins to the neighbours: up to the next column's image, a row's image up and down.
+          const int jx = (int)std::min<int64_t>(s.X(x + 1) + 1, (int64_t)big.x2 + 1);
+          const int jy1 = (int)std::max<int64_t>(y > b.y1 ? s.Y(y - 1) : s.Y(y), big.y1);
+          const int jy2 = (int)std::min<int64_t>(s.Y(y + 1) + 1, (int64_t)big.y2 + 1);
+          if (!fail && !EnsureRect((int)s.X(x), jy1, jx, jy2, z)) fail = STRETCH_NO_MEMORY;
         }
         // A cell already at the mapped place that stays (outside the box) fills its gap too.
         const int mx = (int)s.X(x), my = (int)s.Y(y);
@@ -256,20 +347,26 @@ void StretchCells(const Box& b, const Scale& s, Busy& busy) {
     }
 }
 
-/** Fills the empty cells the enlarging opened inside each mapped cell's image. */
-void FillGaps(const Box& b, const Scale& s, const Box& big, Busy& busy) {
+/**
+ * Fills the empty cells the enlarging opened inside each mapped cell's image, then joins the track of every cell
+ * to its neighbours (a train's cells included, which moved with their train).
+ */
+void FillGaps(const Box& b, const Scale& s, const Box& big, const TrainPlaces& trains, Busy& busy) {
   for (int z = b.z1; z <= b.z2; z++)
     for (int y = b.y1; y <= b.y2; y++) {
       busy.Show(TXT_STRETCH_FILL, z, y);
       for (int x = b.x1; x <= b.x2; x++) {
+        const bool train = !trains.empty() && trains.count(PlaceKey(x, y, z));
         const int mx = (int)s.X(x), my = (int)s.Y(y);
         const CellCode c = GetNetz(mx, my, z);
-        if (c == CC_EMPTY) continue;
-        int ex, ey;
-        ImageEnd(c, x, y, s, big.x2, big.y2, &ex, &ey);
-        for (int fy = my; fy < ey; fy++)
-          for (int fx = mx; fx < ex; fx++)
-            if (GetNetz(fx, fy, z) == CC_EMPTY) SetNetz(fx, fy, z, c);
+        if (c != CC_EMPTY && !train) {
+          int ex, ey;
+          ImageEnd(c, x, y, s, big.x2, big.y2, &ex, &ey);
+          for (int fy = my; fy < ey; fy++)
+            for (int fx = mx; fx < ex; fx++)
+              if (GetNetz(fx, fy, z) == CC_EMPTY) SetNetz(fx, fy, z, c);
+        }
+        if (c != CC_EMPTY || train) JoinNeighbours(b, s, big, trains, x, y, z);
       }
     }
 }
@@ -328,6 +425,7 @@ int StretchBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int x
   // Nothing may have changed yet when a tile cannot be made or a train would be carried off the raster.
   if (int rc = SecureStretch(b, s, big)) return rc;
   ZugFreeAheadInBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, 1);
+  const TrainPlaces trains = TrainCellPlaces(b, s);
   StretchCells(b, s, busy);
 
   const int strings = ModStretchBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, xNum, xDen, yNum, yDen);
@@ -346,7 +444,7 @@ int StretchBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int x
   SetBlock(Clamp(s.X(m[0]), 0, NETZ_XY_MAX), Clamp(s.Y(m[1]), 0, NETZ_XY_MAX), m[2], Clamp(s.X(m[3]), 0, NETZ_XY_MAX),
            Clamp(s.Y(m[4]), 0, NETZ_XY_MAX), m[5], 0);
 
-  FillGaps(b, s, big, busy);
+  FillGaps(b, s, big, trains, busy);
   NetzHoldTiles(0, big.x1, big.y1, big.z1, big.x2, big.y2, big.z2);
   Finish(busy);
   return strings ? STRETCH_STRINGS : STRETCH_OK;

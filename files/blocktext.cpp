@@ -500,7 +500,9 @@ uint32_t PasteOneCell(int x, int y, int z) {
   EndPaste();
   if (b[0] != b[3] || b[1] != b[4] || b[2] != b[5]) return PASTE_NOT_ONE;
   const uint32_t rc = PasteBlock(x, y, z);
-  SetBlock(keep[0], keep[1], keep[2], keep[3], keep[4], keep[5], 0);
+  // Redrawn: the paste drew the frame round the pasted cell, and a frame left there would show a box
+  // other than the one Delete, Copy or Move then work on.
+  SetBlock(keep[0], keep[1], keep[2], keep[3], keep[4], keep[5], 1);
   if (shown == 1)
     BlockMode(1);
   else if (BlockMode(3) == 1)

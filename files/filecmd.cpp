@@ -155,9 +155,10 @@ bool BackupName(const wchar_t* base, int i, wchar_t* out) {
 
 /**
  * Shifts the backups of name up by one and makes the layout file itself the newest backup: 0 done,
- * 1 the user declined to save after the layout file could not be renamed.
+ * 1 the user declined to save after the layout file could not be renamed. *moved: the layout file is
+ * now the newest backup.
  */
-int ShiftBackups(const wchar_t* name, int count) {
+int ShiftBackups(const wchar_t* name, int count, bool* moved) {
   wchar_t base[FILE_PATH_MAX], from[FILE_PATH_MAX], to[FILE_PATH_MAX];
   wcscpy(base, name);
   PathCutExt(base);
@@ -166,7 +167,16 @@ int ShiftBackups(const wchar_t* name, int count) {
     if (BackupName(base, i - 1, from) && BackupName(base, i, to)) FileRename(from, to, DIR_LAYOUTS);
   if (!BackupName(base, 0, to) || FileRename(name, to, DIR_LAYOUTS) != 0)
     return MsgDialog(GetText(11135), GetText(11134), 232, MSG_QUESTION | 2 | MSG_NO_NUMBER) == MSG_YES ? 0 : 1;
+  *moved = true;
   return 0;
+}
+
+/** Puts the newest backup back in the place of name, which a failed save left without its file; 0 done. */
+int UnshiftLayoutFile(const wchar_t* name) {
+  wchar_t base[FILE_PATH_MAX], from[FILE_PATH_MAX];
+  wcscpy(base, name);
+  PathCutExt(base);
+  return BackupName(base, 0, from) ? FileRename(from, name, DIR_LAYOUTS) : 1;
 }
 
 /**
@@ -188,13 +198,18 @@ int SaveWithBackups(const wchar_t* name, int count) {
     return 1;
   }
   // Nothing to keep when the layout file is gone (its first save under this name, or deleted meanwhile).
-  int rc = count >= 1 && FileExists(name, DIR_LAYOUTS) ? ShiftBackups(name, count) : 0;
+  bool moved = false;
+  int rc = count >= 1 && FileExists(name, DIR_LAYOUTS) ? ShiftBackups(name, count, &moved) : 0;
+  bool keepTemp = false;
   if (!rc && FileReplace(temp, target)) {
     ErrorBox(242, 11108);
     rc = 1;
+    // The layout file went to the newest backup: it comes back under its name. Should that fail too, the
+    // finished save stays beside it rather than leave the layout only in a backup.
+    if (moved && UnshiftLayoutFile(name)) keepTemp = true;
   }
   if (rc) {
-    FileDelete(temp, DIR_NONE);
+    if (!keepTemp) FileDelete(temp, DIR_NONE);
     if (wasModified) SetModified();  // not saved after all
   }
   return rc;

@@ -802,24 +802,35 @@ void RefreshZugPtrs() {
   NetzTilesChanged = 0;
 }
 
-int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int yMul, int xDiv, int xMul, int z, int y) {
-  auto mapX = [&](int v) { return StretchCoord(v, x0, xMul, xDiv); };
-  auto mapY = [&](int v) { return StretchCoord(v, y0, yMul, yDiv); };
-  ZugRec* t = FindZugAtCell(x, y, z, nullptr, CC_EMPTY);
-  if (!t) {
-    *newX = mapX(x);
-    *newY = mapY(y);
-    return 0;
-  }
+void ZugStretchShift(const ZugRec* t, int x0, int y0, int xMul, int xDiv, int yMul, int yDiv, int* dx, int* dy) {
   const ZugCell* c = ZugCells(t);
+  if (Unstamped(t)) {
+    // Not on the layout yet: it stands at its depot track, which moves as the raster cell there does.
+    *dx = StretchCoord((int)c[0].x, x0, xMul, xDiv) - (int)c[0].x;
+    *dy = StretchCoord((int)c[0].y, y0, yMul, yDiv) - (int)c[0].y;
+    return;
+  }
   int mx = -1, my = -1;
   uint32_t n = c[t->cellCount].saved != CC_EMPTY ? t->cellCount + 1 : t->cellCount;
   for (uint32_t i = 0; i < n; i++) {
     if ((int)c[i].x > mx) mx = (int)c[i].x;
     if ((int)c[i].y > my) my = (int)c[i].y;
   }
-  *newX = x + (mapX(mx) - mx);
-  *newY = y + (mapY(my) - my);
+  *dx = StretchCoord(mx, x0, xMul, xDiv) - mx;
+  *dy = StretchCoord(my, y0, yMul, yDiv) - my;
+}
+
+int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int yMul, int xDiv, int xMul, int z, int y) {
+  ZugRec* t = FindZugAtCell(x, y, z, nullptr, CC_EMPTY);
+  if (!t) {
+    *newX = StretchCoord(x, x0, xMul, xDiv);
+    *newY = StretchCoord(y, y0, yMul, yDiv);
+    return 0;
+  }
+  int dx, dy;
+  ZugStretchShift(t, x0, y0, xMul, xDiv, yMul, yDiv, &dx, &dy);
+  *newX = x + dx;
+  *newY = y + dy;
   return 1;
 }
 

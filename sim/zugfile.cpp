@@ -252,9 +252,12 @@ int CheckZugSaved(const ZugRec* t) {
   if (t->note && t->noteLen > (uint32_t)ZUG_NOTE_MAX) return 3;
   const bool depot = (t->flags & ZF_IN_DEPOT) != 0;
   const ZugCell* c = ZugCells(t);
-  for (uint32_t i = 0; i <= t->cellCount && !(depot && i > 0); i++)
+  for (uint32_t i = 0; i <= t->cellCount && !(depot && i > 0); i++) {
     if (c[i].x > (uint32_t)NETZ_XY_MAX || c[i].y > (uint32_t)NETZ_XY_MAX || c[i].z < NETZ_Z_MIN || c[i].z > NETZ_Z_MAX)
       return 3;
+    // The reader takes only a walk of neighbouring cells (outside a depot).
+    if (i > 0 && (abs((int)c[i].x - (int)c[i - 1].x) > 1 || abs((int)c[i].y - (int)c[i - 1].y) > 1)) return 3;
+  }
   for (int32_t d : {t->dirX, t->dirY, t->dirZ})
     if (d < -1 || d > 1) return 3;
   for (uint32_t i = 0; i < t->vehicleCount; i++)

@@ -230,23 +230,14 @@ void MoveZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy
 void StretchZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
   for (ZugRec* t = GetZugList(); t; t = t->next) {
     if (!HeadInBox(t, x1, y1, z1, x2, y2, z2)) continue;
+    // Every entry by one shift, the ones that cover nothing (the tail still in the depot, the step behind it)
+    // too: a train's cells stay a walk of neighbours.
+    int dx, dy;
+    ZugStretchShift(t, x1, y1, xNum, xDen, yNum, yDen, &dx, &dy);
     ZugCell* c = ZugCells(t);
-    uint32_t n = Unstamped(t) ? 1 : t->cellCount;
-    int nx[ZUG_CELLS_MAX + 1], ny[ZUG_CELLS_MAX + 1];
-    // Every position is mapped before any is written: the mapping finds the train by its old cells.
-    for (uint32_t i = 0; i < n; i++)
-      TransformZugPos(x1, y1, (int)c[i].x, &ny[i], &nx[i], yDen, yNum, xDen, xNum, c[i].z, (int)c[i].y);
-    ZugCell& after = c[n];
-    if (after.saved != CC_EMPTY) {
-      TransformZugPos(x1, y1, (int)after.x, &ny[n], &nx[n], yDen, yNum, xDen, xNum, after.z, (int)after.y);
-    } else {
-      // Nothing lies under it: it keeps its step behind the (new) tail.
-      nx[n] = nx[n - 1] + ((int)after.x - (int)c[n - 1].x);
-      ny[n] = ny[n - 1] + ((int)after.y - (int)c[n - 1].y);
-    }
-    for (uint32_t i = 0; i <= n; i++) {
-      c[i].x = (uint32_t)nx[i];
-      c[i].y = (uint32_t)ny[i];
+    for (uint32_t i = 0; i <= t->cellCount; i++) {
+      c[i].x += (uint32_t)dx;
+      c[i].y += (uint32_t)dy;
     }
   }
   NetzTilesChanged = 1;

@@ -9,11 +9,14 @@
 #include "files/blockmove.h"
 #include "files/genl.h"
 #include "files/netfile_fix.h"
+#include "network/lin.h"
 #include "network/modules.h"
 #include "network/netzhold.h"
 #include "platform/msgbox.h"
 #include "ui/infobox.h"
 #include "shell/startup.h"
+#include "sim/zug.h"
+#include "sim/zugfile.h"
 #include "ui/wndslots.h"
 #include "network/edflags.h"
 #include "views/blockmark.h"
@@ -187,6 +190,58 @@ TEST_F(BlockMove, StretchFillsTheGaps) {
   GetBlockCorners(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
   EXPECT_EQ(std::vector<int>(b, b + 6), (std::vector<int>{10, 5, 0, 12, 9, 0}));
   EXPECT_TRUE(IsModified());
+}
+
+// The gaps between track cells that are no plain straight piece: a run down through a signal, a depot track and a
+// stop; a diagonal; a curve joined to a straight on one side and to another curve on its diagonal side. Each gap
+// takes the plain piece of its way; nothing is drawn where no track comes back.
+TEST_F(BlockMove, StretchJoinsTheTrackThroughElementsCurvesAndDiagonals) {
+  const struct {
+    int x, y;
+    CellCode c;
+  } cells[] = {
+      {10, 0, 0x0001}, {10, 1, 0x00A0}, {10, 2, 0x0089}, {10, 3, 0x0108}, {10, 4, 0x0001},  // down, x 10
+      {20, 0, 0x0002}, {21, 1, 0x0002},                                                    // NW-SE
+      {30, 5, 0x021F}, {31, 5, 0x0000}, {29, 6, 0x021B},  // a curve east and south-west, a curve north-east and south
+      {25, 3, 0x00A0},                                    // a signal alone: no track comes back to it
+  };
+  for (const auto& c : cells) SetNetz(c.x, c.y, 0, c.c);
+  ASSERT_EQ(StretchBlock(10, 0, 0, 31, 6, 0, 2, 1, 2, 1), STRETCH_OK);  // x -> 10 + 2 (x - 10), y -> 2 y
+  const struct {
+    int x, y;
+    CellCode want;
+  } after[] = {
+      {10, 1, 0x0001}, {10, 2, 0x00A0}, {10, 3, 0x0001}, {10, 4, 0x0089}, {10, 5, 0x0001}, {10, 6, 0x0108},
+      {10, 7, 0x0001}, {10, 8, 0x0001}, {10, 9, 0x0001}, {10, 10, CC_EMPTY}, {11, 3, CC_EMPTY},
+      {30, 0, 0x0002}, {31, 1, 0x0002}, {32, 2, 0x0002}, {33, 3, CC_EMPTY},
+      {50, 10, 0x021F}, {51, 10, 0x0000}, {52, 10, 0x0000}, {48, 12, 0x021B}, {49, 11, 0x0203}, {48, 13, CC_EMPTY},
+      {40, 6, 0x00A0}, {40, 7, CC_EMPTY}, {41, 6, CC_EMPTY},
+  };
+  for (const auto& a : after) EXPECT_EQ(GetNetz(a.x, a.y, 0), a.want) << a.x << "," << a.y;
+}
+
+// A train half out of its depot track, its tail still in the depot: it moves whole, and the track before and after
+// it is joined to its cells again; its cells stay a walk the save's check and the reader take.
+TEST_F(BlockMove, StretchMovesATrainHalfOutOfItsDepotWholeAndJoinsItsTrack) {
+  for (int x = 10; x <= 20; x++) SetNetz(x, 5, 0, x <= 12 ? 0x0088 : 0x0000);  // depot track up to x 12, heading east
+  ASSERT_EQ(AddLin(L"1", 0, 0), 0);
+  ZugRec* t = AllocZug(4, 1, 14, 5, 0);
+  ASSERT_NE(t, nullptr);
+  t->homeLine = t->curLine = (uint32_t)FindLinByName(L"1");
+  t->number = 1;
+  t->flags = 0;  // on its way, not in the depot
+  t->dirX = 1;
+  t->vehicles[0] = ZugFzg{0x18701, 0, 32};
+  ZugCell* c = ZugCells(t);
+  for (int i = 0; i <= 4; i++) c[i] = ZugCell{uint32_t(14 - i), 5, 0, nullptr, i < 3 ? (CellCode)1 : (CellCode)CC_EMPTY, 0};
+  ASSERT_EQ(InsertZug(t), 0);
+  SetZugCount(1);
+  StampZugMarks(1);  // the three cells out of the depot take the train's mark
+  ASSERT_EQ(StretchBlock(10, 5, 0, 20, 5, 0, 2, 1, 1, 1), STRETCH_OK);  // x -> 10 + 2 (x - 10)
+  for (int i = 0; i <= 4; i++) EXPECT_EQ(c[i].x, uint32_t(18 - i)) << "entry " << i;  // shifted as its head
+  for (int x = 13; x <= 29; x++) EXPECT_EQ(GetCellCode(x, 5, 0), x == 16 ? 0x0088 : 0x0000) << x;
+  int rec = -1;
+  EXPECT_EQ(CheckZugRecords(&rec), 0);
 }
 
 TEST_F(BlockMove, StretchRefusalsChangeNothing) {

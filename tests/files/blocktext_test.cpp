@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/crlf_lines.h"
+#include "files/blockmove.h"
 #include "files/blocktext.h"
 #include "files/block_fixture.h"
 #include "files/netfile_fix.h"
@@ -157,6 +159,36 @@ TEST_F(BlockText, OneCellPasteRefusesLargerBlocks) {
   int b[6];
   GetBlockCorners(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
   EXPECT_EQ(std::vector<int>(b, b + 6), (std::vector<int>{5, 6, 0, 7, 8, -1}));
+}
+
+// A paste at the cursor draws the frame round the pasted cell; the mark goes back to the block it had, and the
+// frame must follow it there, so that what the screen shows framed is what Delete, Copy or Move take.
+std::vector<std::pair<int, int>> gFrameCells;  // (x, y) of each frame redraw, with the mark's state * 100000 in y
+void RecordFrame(int x, int y, int, int) { gFrameCells.push_back({x, y + 100000 * (BlockMode(3) == 1)}); }
+
+TEST_F(BlockText, OneCellPasteRedrawsTheFrameOfTheBlockItKeeps) {
+  SetNetz(1, 1, 0, 0x222);
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "mark shown" : "mark hidden");
+    DeleteBlock(10, 10, 0, 10, 10, 0);
+    SetBlock(5, 6, 0, 7, 8, 0, 0);
+    BlockMode(shown ? 1 : 0);
+    Copied(1, 1, 0, 1, 1, 0);
+    gFrameCells.clear();
+    const BlockRedrawFn kept = SetBlockRedrawFn(RecordFrame);
+    const uint32_t rc = PasteOneCell(10, 10, 0);
+    SetBlockRedrawFn(kept);
+    ASSERT_EQ(rc, 0u);
+    EXPECT_EQ(BlockMode(3) == 1, shown);
+    const auto seen = [&](int x, int y, bool drawn) {
+      return std::find(gFrameCells.begin(), gFrameCells.end(), std::make_pair(x, y + 100000 * drawn)) != gFrameCells.end();
+    };
+    // A shown frame round the pasted cell is taken down; the kept block's frame is drawn (and taken down again
+    // when the mark was hidden).
+    EXPECT_EQ(seen(10, 10, false), shown);
+    EXPECT_TRUE(seen(6, 6, true));
+    EXPECT_EQ(seen(6, 6, false), !shown);
+  }
 }
 
 // The box of the rich layout's objects, and where the tests paste it.

@@ -201,6 +201,37 @@ TEST_F(FileCmd, FailingAutosavesKeepEveryCopy) {
   }
 }
 
+// The finished save held open by another program when the save puts it in place: its move fails after the layout
+// file became the newest backup. The layout file comes back under its own name, and the layout stays changed. (The
+// oldest backup is write-protected: its message comes while the finished save waits, which is when it is held.)
+TEST_F(FileCmd, ASaveThatCannotTakeItsPlaceKeepsTheLayoutFile) {
+  SetBackupCount(3);
+  Named(L"a.nt3", 0x11);
+  const Bytes old0 = {'z', '0'}, old2 = {'z', '2'};
+  folder_.Put(L"a.000.nt2", old0);
+  folder_.Put(L"a.002.nt2", old2);
+  SetFileAttributesW(folder_.Path(L"a.002.nt2").c_str(), FILE_ATTRIBUTE_READONLY);
+  const Bytes oldLayout = folder_.Get(L"a.nt3");
+  HANDLE held = INVALID_HANDLE_VALUE;
+  gInBox = [&] {
+    for (const std::wstring& n : folder_.Names())
+      if (n.compare(0, 3, L"~zw") == 0)  // without leave to delete: it cannot be moved while this is open
+        held = CreateFileW(folder_.Path(n).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+  };
+  Put(5, 5, 0x22);
+  SetModified();
+  EXPECT_EQ(CmdSave(), 1);
+  gInBox = nullptr;
+  ASSERT_NE(held, INVALID_HANDLE_VALUE) << "the finished save was not found";
+  CloseHandle(held);
+  EXPECT_EQ(gBoxes, std::vector<int>({231, 242}));
+  EXPECT_EQ(IsModified(), 1);
+  EXPECT_EQ(folder_.Get(L"a.nt3"), oldLayout) << "the layout file is gone";
+  EXPECT_EQ(folder_.Get(L"a.001.nt2"), old0);
+  EXPECT_EQ(folder_.Get(L"a.002.nt2"), old2);
+}
+
 TEST_F(FileCmd, AutosaveSkipsWhatItMustNotSave) {
   ASSERT_EQ(SetAutoSave(1, 90), 0);
   // Unnamed: nothing written.

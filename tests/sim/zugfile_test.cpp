@@ -233,6 +233,33 @@ TEST_F(ZugFile, TimetableSecondsAndEmptyEntriesAreClearedOnLoad) {
   EXPECT_EQ(l->depTrack[0], 0u);
 }
 
+// The save's record check refuses exactly the trains the reader refuses: cells that are no walk of neighbours,
+// except behind the head of a train in its depot, which the reader puts on the head.
+TEST_F(ZugFile, TheSavesCheckRefusesWhatTheReaderRefuses) {
+  const struct {
+    const char* what;
+    uint32_t flags;
+    int entry, dx, dy;  // the entry moved off its place
+    int want;
+  } cases[] = {
+      {"neighbours", 0, 0, 0, 0, 0},
+      {"a gap behind the head", 0, 1, -2, 0, 3},
+      {"the step behind the tail off", ZF_DWELL, 2, 0, 2, 3},
+      {"waiting to leave its depot", ZF_DEPARTING, 2, 1, 5, 3},
+      {"in its depot", ZF_IN_DEPOT, 2, 1, 5, 0},
+  };
+  for (const auto& k : cases) {
+    FreeAllZug();
+    ZugRec* t = Train(1, k.flags);
+    ZugCells(t)[k.entry].x += (uint32_t)k.dx;
+    ZugCells(t)[k.entry].y += (uint32_t)k.dy;
+    int rec = -1;
+    EXPECT_EQ(CheckZugRecords(&rec), k.want) << k.what;
+    const Bytes b = Saved();
+    EXPECT_EQ(Load(b), k.want) << k.what;
+  }
+}
+
 TEST_F(ZugFile, EveryTruncationIsRefusedWithTheCountOfTheTrainsLinked) {
   SetNote(Train(1, ZF_DWELL | ZF_RESERVED, 17), L"note");
   Train(2, ZF_IN_DEPOT);

@@ -264,6 +264,35 @@ TEST_F(ZugStat, StretchKeepsAnEmptyExtraEntryBehindTheTail) {
   }
 }
 
+// A train waiting on its depot track, and one half out of it: the entries behind the head cover nothing (the
+// depot holds them), yet they move with it, so the cells stay a walk of neighbours the loader takes back.
+TEST_F(ZugStat, StretchMovesTheCellsStillInTheDepotWithTheTrain) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    int covered;  // entries from the head that cover a cell
+    int headX, headY;
+  };
+  const Case cases[] = {{"waiting on its depot track", ZF_DEPARTING, 0, 20, 8}, {"half out", 0, 2, 20, 8}};
+  for (const Case& k : cases) {
+    FreeAllZug();
+    ZugRec* t = Train(3, 10, 4);
+    ZugCell* c = ZugCells(t);
+    for (int i = 0; i <= 3; i++) {  // heading down (south), the tail up in the depot
+      c[i].x = 10, c[i].y = uint32_t(4 - i);
+      c[i].saved = i < k.covered ? 1 : CC_EMPTY;
+    }
+    t->flags = k.flags;
+    StretchZugBlock(0, 0, 0, 40, 40, 0, 2, 1, 2, 1);
+    EXPECT_EQ(c[0].x, uint32_t(k.headX)) << k.what;
+    EXPECT_EQ(c[0].y, uint32_t(k.headY)) << k.what;
+    for (int i = 1; i <= 3; i++) {
+      EXPECT_EQ(c[i].x, c[0].x) << k.what << ", entry " << i;
+      EXPECT_EQ(c[i].y, c[0].y - i) << k.what << ", entry " << i;
+    }
+  }
+}
+
 TEST_F(ZugStat, NextTimedTimeAcrossTheWeekEnd) {
   ZugRec* t = Train(1, 5, 5);
   t->tripTime[0] = MakeWeekTime(0x40, 22, 0, 0);  // day 7 22:00

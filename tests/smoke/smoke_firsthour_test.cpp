@@ -122,14 +122,6 @@ TEST(FirstHour, NewShowsTheEmptyLayoutWhileItsScaleDialogAsks) {
 
 //--- A paste taken away again
 
-/** The body of a layout file after its general chunk (which holds the view, the cursor and the block mark). */
-std::vector<unsigned char> AfterGeneralChunk(const std::wstring& path) {
-  const std::vector<unsigned char> body = DecodeNetFile(path).body;
-  static const char kNext[] = "NETZ";
-  const auto at = std::search(body.begin(), body.end(), kNext, kNext + 4);
-  return std::vector<unsigned char>(at, body.end());
-}
-
 TEST(FirstHour, APasteDeletedAgainLeavesTheLayoutAsItWas) {
   Folder(L"first_hour_paste\\");
   Program p(L"first_hour_paste\\", L"/Q /STOP");  // the demo, standing still

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/netfile_fix.h"
 #include "platform/text.h"
 #include "smoke/smoke_win.h"
 #include "support/test_util.h"
@@ -117,4 +118,12 @@ inline void WriteScreenPicture(const std::wstring& name) {
   const std::wstring dir = ProgramDir() + L"..\\review\\";
   CreateDirectoryW(dir.c_str(), nullptr);
   WriteFileBytes(dir + name, file);
+}
+
+/** The body of a layout file after its general chunk (which holds the view, the cursor and the block mark). */
+inline std::vector<unsigned char> AfterGeneralChunk(const std::wstring& path) {
+  const std::vector<unsigned char> body = DecodeNetFile(path).body;
+  static const char kNext[] = "NETZ";
+  const auto at = std::search(body.begin(), body.end(), kNext, kNext + 4);
+  return std::vector<unsigned char>(at, body.end());
 }
