@@ -437,6 +437,7 @@ bool AskLoadUnkept(const wchar_t* rec) {
 void PutNewLayout() {
   ModClearAll();
   NewLayoutDefaults();
+  PosHistClear();  // the positions visited were the layout's that is gone
 }
 
 /**
