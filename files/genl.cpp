@@ -186,7 +186,11 @@ void Text8ToWide(const char* a, wchar_t* w, int cap, bool oem) {
   else AnsiToWide(a, w, cap);
 }
 
-/** A table name: UTF-16 up to its 0, which must come within DF_NAME_MAX + 1 characters; 0, 1, 2 or 3. */
+/**
+ * A table name: UTF-16 up to its 0, which must come within DF_NAME_MAX + 1 characters; 0, 1, 2 or 3. A table
+ * entry holds up to DF_NAME_MAX characters and is written whole, so the reader takes that many back: one fewer
+ * would refuse a layout this program saved.
+ */
 int ReadName(wchar_t* out) {
   for (int i = 0;; i++) {
     uint16_t c;

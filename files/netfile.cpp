@@ -73,6 +73,8 @@ const TextId TEXT_NO_SAFETY_COPY = 11121, TEXT_RESTORE_FAILED = 11122;
 const int SAVE_REFUSED = 9;  // a record in memory would be refused by the loader: the old file stays
 const MsgNo MSG_SAVE_REFUSED = 250;
 const TextId TEXT_SAVE_REFUSED = 11124;
+const MsgNo MSG_LOAD_UNKEPT = 252;  // open although the layout in hand has no safety copy?
+const TextId TEXT_LOAD_UNKEPT = 11139, TEXT_LOAD_UNKEPT_ASK = 11141;
 
 enum StepKind {
   ST_CHUNK,    // a chunk the frame reads itself: general data, the graphics block, the reserved chunk
@@ -420,6 +422,25 @@ void ShowSaveRefused(const wchar_t* rec) {
 }
 
 /**
+ * Whether the file is opened although the layout in hand has no safety copy, for a record named rec that
+ * the reader would refuse: asked, since a load that fails then cannot give that layout back.
+ */
+bool AskLoadUnkept(const wchar_t* rec) {
+  wchar_t text[800];
+  NameMessage(text, 600, TEXT_LOAD_UNKEPT, rec);
+  const size_t n = wcslen(text);
+  swprintf(text + n, 800 - n, L"\n\r%ls", GetText(TEXT_LOAD_UNKEPT_ASK));
+  return AskBox(MSG_LOAD_UNKEPT, text, 0) == MSG_YES;
+}
+
+/** A partly read layout that the one in hand cannot replace gives way to a new, unnamed one. */
+void PutNewLayout() {
+  ModClearAll();
+  NewLayoutDefaults();
+  PosHistClear();  // the positions visited were the layout's that is gone
+}
+
+/**
  * Writes the file of a safety copy, with or without the raster, as a new file of its own named from
  * beside (another instance may load at the same time); 0 or the writer's result.
  */
@@ -545,8 +566,7 @@ int GiveLayoutBack(const Kept& k) {
   const int back = RestoreSafetyCopy(k.copy);
   GrafikPutBack();
   if (back) {
-    ModClearAll();
-    NewLayoutDefaults();
+    PutNewLayout();
     wchar_t text[FILE_PATH_MAX + 300];
     NameMessage(text, sizeof text / sizeof text[0], TEXT_RESTORE_FAILED, k.copy.path);
     ErrorBoxText(MSG_RESTORE_FAILED, text);
@@ -733,14 +753,17 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   Kept kept;
   const int copyRc = KeepLayout(&kept);
   Tn(trace, L"SAFE=%d", copyRc);
-  if (copyRc) {
+  // A copy refused for a record the reader would not take back can never be taken until that record is
+  // mended; it must not bar every other file. The user, told which record, may open the file without a
+  // way back (the record may be what stands in the way of mending it).
+  const bool unkept = copyRc == SAVE_REFUSED && AskLoadUnkept(kept.copy.refused);
+  if (copyRc && !unkept) {
     // Without a copy a failing load could not give the layout back: nothing is cleared, nothing read.
-    // A copy refused for a record the loader would not take back says which record.
     FileCloseRead();
-    if (copyRc == SAVE_REFUSED) ShowSaveRefused(kept.copy.refused);
-    else ErrorBox(MSG_NO_SAFETY_COPY, TEXT_NO_SAFETY_COPY);
+    if (copyRc != SAVE_REFUSED) ErrorBox(MSG_NO_SAFETY_COPY, TEXT_NO_SAFETY_COPY);
     return LOAD_NOT_SAFE;
   }
+  if (unkept) ResetAnim();  // as keeping the layout does: its sets' animations go with it
 
   gLoadedVer = fv;
   Tn(trace, L"fversion=%0xh", fv);
@@ -753,6 +776,13 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
     rc = 12;
   }
   if (!rc) rc = AfterLoad(name, fv, trace, &warnings);
+  if (rc && unkept) {
+    // Agreed to at the question: the partly read layout gives way to a new one.
+    PutNewLayout();
+    if (failedTunnels) *failedTunnels = 0;
+    if (adjustedTrains) *adjustedTrains = 0;
+    return rc;
+  }
   if (rc) {
     const int back = GiveLayoutBack(kept);
     Tn(trace, L"RESTORE=%d", back);

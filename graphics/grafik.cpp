@@ -155,6 +155,11 @@ void GrafikClear() {
   FreeAllFzgSaetze();
   ResetFzgSatzCache();
   FreeWaiting();
+  // The pictures of the layout's own files go with it: a reload that stops early (out of memory) or
+  // does not come must not leave them to the next layout.
+  FreeUserBank(-1);
+  FreeGrSymSet(-1);
+  FreeUserElem(-1);
 }
 
 int SaveGrafik() {

@@ -30,7 +30,10 @@ void GrafikExit();
  * 0, or 1 when anything failed. Set at start-up; without them the graphics start and stop without tiles.
  */
 void SetGrafikTileHooks(int (*make)(), void (*free)());
-/** Empties the background, frees every vehicle set and the waiting set list (a new layout, a load). */
+/**
+ * Empties the background, frees every vehicle set, the waiting set list and the pictures of the user-symbol
+ * banks, graphic-symbol sets and user element files (a new layout, a load).
+ */
 void GrafikClear();
 /** Writes the graphics block; 0 or the writer's error. */
 int SaveGrafik();

@@ -129,21 +129,59 @@ TEST_F(SaveCheck, TheSaveCommandShowsTheMessageAndStaysModified) {
   EXPECT_EQ(IsModified(), 0);
 }
 
-TEST_F(SaveCheck, NoLoadWhileTheLayoutInHandCannotBeKept) {
-  // A load keeps the layout in hand in a safety copy first; one that could not be read back is no copy.
+// A layout in hand whose safety copy would not read back bars no file: asked (naming the record), the user may open one
+// without a way back. No leaves the layout in hand untouched; yes opens a good file, and a file that then fails to
+// load leaves a new layout in place of a partly read one.
+TEST_F(SaveCheck, ALayoutInHandThatCannotBeKeptAsksBeforeAnotherFileOpens) {
   SaveGood();
-  auto undo = kCases[0].force();
-  {
-    BoxWatcher boxes(IDOK);
-    EXPECT_EQ(DoLoadNetFile(L"good.nt3", 0, nullptr, nullptr), 7);
-    auto seen = boxes.Seen();
+  Bytes damaged = good_;
+  damaged.resize(good_.size() - 40);  // cut inside the chunks after the header
+  folder_.Put(L"cut.nt3", damaged);
+  struct Step {
+    const char* what;
+    int answer;
+    const wchar_t* file;
+    int result;
+  };
+  const Step kSteps[] = {
+      {"no", IDNO, L"good.nt3", 7},
+      {"yes, a good file", IDYES, L"good.nt3", 0},
+      {"yes, a file that fails", IDYES, L"cut.nt3", -1},
+  };
+  for (const Step& st : kSteps) {
+    SCOPED_TRACE(st.what);
+    NewLayout();
+    BuildRichLayout();
+    SetCurNetFileName(L"inhand.nt3");
+    auto undo = kCases[0].force();
+    int rc;
+    std::vector<BoxSeen> seen;
+    {
+      BoxWatcher boxes(st.answer);
+      rc = DoLoadNetFile(st.file, 0, nullptr, nullptr);
+      seen = boxes.Seen();
+    }
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_NE(seen[0].title.find(L"250"), std::wstring::npos);
+    EXPECT_NE(seen[0].title.find(L"252"), std::wstring::npos);
+    EXPECT_EQ(seen[0].text.rfind(std::wstring(GetText(11139)) + L": \"RP ", 0), 0u) << seen[0].text;
+    EXPECT_NE(seen[0].text.find(GetText(11141)), std::wstring::npos);
+    if (st.result >= 0) EXPECT_EQ(rc, st.result);
+    if (st.answer == IDNO) {
+      EXPECT_EQ(FindRp(30600, 31000, 0)->type, 33);  // the layout in hand is untouched
+      EXPECT_EQ(GetNetz(30007, 31001, -2), 0x0107);
+      EXPECT_STREQ(GetCurNetFileName(), L"inhand.nt3");
+      undo();
+    } else if (st.result == 0) {
+      EXPECT_EQ(LayoutBytes(folder_), FromMark(good_));
+      EXPECT_STREQ(GetCurNetFileName(), L"good.nt3");
+    } else {
+      EXPECT_GE(rc, 11);
+      EXPECT_EQ(FindRp(30600, 31000, 0), nullptr);  // nothing of either layout is left half read
+      EXPECT_NE(GetNetz(30007, 31001, -2), 0x0107);
+      EXPECT_EQ(NetFileUnnamedFlag(), 1);
+      EXPECT_EQ(IsModified(), 0);
+    }
   }
-  EXPECT_EQ(FindRp(30600, 31000, 0)->type, 33);  // the layout in hand is untouched
-  EXPECT_EQ(GetNetz(30007, 31001, -2), 0x0107);
-  undo();
-  EXPECT_EQ(LayoutBytes(folder_), FromMark(good_));
 }
 
 // The trains' display is a matter of drawing: a save with it off writes the track under every train.

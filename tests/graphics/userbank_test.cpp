@@ -6,6 +6,7 @@
 
 #include "../platform/file_fixture.h"
 #include "graphics/farben.h"
+#include "graphics/grafik.h"
 #include "graphics/gzg.h"
 #include "graphics/symcode.h"
 #include "graphics/symtab.h"
@@ -216,6 +217,33 @@ TEST_F(UserBank, LoaderResultsAndFrees) {
       EXPECT_EQ(rec->variants[v].blockCount, 3) << v;
     }
   }
+}
+
+// The clear of a new layout or a load takes the pictures of the layout's own files with it: banks, graphic-symbol sets
+// and user element files, while the program's own variants in the element slots stay.
+TEST_F(UserBank, TheLayoutsClearEmptiesBanksSetsAndElementFiles) {
+  const int32_t before = LiveBlocks();
+  const int set = 4032 + 90 * 19;  // graphic-symbol set 20's first symbol
+  for (int slot : {kFirst, 5832 + 90 * 109 + 89, set}) {
+    SymRec* rec = GrowSymRec(slot, 0);
+    ASSERT_NE(rec, nullptr);
+    rec->variants[0].blocks[0].pic[0][0] = (uint32_t*)MemAlloc(16);
+  }
+  const int elemSlot = SymCodeToIndex(400, 54), own = GetSymVariant(400, 54, nullptr);  // file 41's first state
+  ASSERT_GE(elemSlot, 0);
+  SymRec* rec = GrowSymRec(elemSlot, own);
+  ASSERT_NE(rec, nullptr);
+  for (int v : {0, own}) rec->variants[v].blocks[0].pic[0][0] = (uint32_t*)MemAlloc(16);
+
+  GrafikClear();
+  EXPECT_TRUE(BankEmpty());
+  EXPECT_EQ(SymTab[5832 + 90 * 109 + 89], nullptr);
+  EXPECT_EQ(SymTab[set], nullptr);
+  ASSERT_EQ(SymTab[elemSlot], rec);
+  EXPECT_EQ(rec->variants[own].blocks[0].pic[0][0], nullptr);
+  EXPECT_NE(rec->variants[0].blocks[0].pic[0][0], nullptr);
+  FreeSymSlot(elemSlot);
+  EXPECT_EQ(LiveBlocks(), before);
 }
 
 }  // namespace
