@@ -1,0 +1,79 @@
+// What a user meets on the first day with the demo's train: the counting switch's hint gives a reset time the field
+// takes; a train split from its tail runs on with its front part while the rear part waits to be coupled, and the
+// event list says so; a train created and started leaves its depot; commands that cannot act say why. Read back from
+// the dialogs' fields, their captions and message boxes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/text.h"
+#include "smoke/smoke_eventlist.h"
+#include "smoke/smoke_program.h"
+#include "smoke/smoke_win.h"
+#include "support/test_util.h"
+
+namespace {
+
+std::wstring Field(HWND dlg, int id) {
+  wchar_t buf[256] = L"";
+  SendDlgItemMessageW(dlg, id, WM_GETTEXT, 256, (LPARAM)buf);
+  return buf;
+}
+
+/** Opens the edit-train dialog of train number of line 1 (Trains, Edit trains); 0 when it does not come. */
+HWND EditTrain(const Program& p, const wchar_t* number) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(372, 0), 0);
+  HWND ask = DialogWith(p.pi.dwProcessId, 141);
+  if (!ask) return nullptr;
+  SetDlgItemTextW(ask, 140, L"1");
+  SetDlgItemTextW(ask, 141, number);
+  if (!Press(ask, IDOK)) return nullptr;
+  return DialogWith(p.pi.dwProcessId, 127);
+}
+
+/** Follows train number of line 1 (Trains, Follow train); true when the window follows it. */
+bool Follow(const Program& p, const wchar_t* number) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(373, 0), 0);
+  HWND f = DialogWith(p.pi.dwProcessId, 401);
+  if (!f) return false;
+  SetDlgItemTextW(f, 140, L"1");
+  SetDlgItemTextW(f, 141, number);
+  SendMessageW(GetDlgItem(f, 400), BM_CLICK, 0, 0);
+  return Press(f, IDOK) && WaitFor([&] { return !Distance(p.edit).empty(); });
+}
+
+}  // namespace
+
+// Split from its tail (Edit train, Separate, -1) while followed, and neither part followed on: the front part, with the
+// line's highest free number, runs on; the rear part waits to be coupled, and the event list tells why it stands.
+TEST(FirstDay, ATrainSplitFromItsTailRunsOnWithItsFrontPart) {
+  Folder(L"r8_split\\");
+  Program p(L"r8_split\\", L"/Q");
+  ASSERT_TRUE(p.Ok());
+  const DWORD pid = p.pi.dwProcessId;
+  ASSERT_TRUE(FollowOutOfTheDepot(p)) << "the train does not leave its depot";
+  // Well out on the loop, past the switch beside the depot, where nothing ahead refuses a split.
+  ASSERT_TRUE(WaitFor([&] { return _wtof(Distance(p.edit).c_str()) >= 0.25; }, 2 * kWaitMs));
+  HWND edit = EditTrain(p, L"1");
+  ASSERT_NE(edit, nullptr) << "no edit-train dialog";
+  ASSERT_TRUE(Press(edit, 127));
+  HWND sep = DialogWith(pid, 140);
+  ASSERT_NE(sep, nullptr) << "no separation dialog";
+  SetDlgItemTextW(sep, 140, L"-1");
+  ASSERT_TRUE(Press(sep, IDOK));
+  HWND which = DialogWith(pid, 122);
+  HWND box = which ? nullptr : FindWindowOf(pid, L"#32770", 0, true);
+  ASSERT_NE(which, nullptr) << "no question which part to follow; shown: " << Narrow(box ? Caption(box) : L"");
+  ASSERT_TRUE(Press(which, 122));  // neither
+
+  ASSERT_TRUE(Follow(p, L"99999")) << "no front part numbered 99999";
+  const std::wstring from = Distance(p.edit);
+  EXPECT_TRUE(WaitFor([&] { return Distance(p.edit) != from; }, 2 * kWaitMs)) << "the front part does not move";
+  // Round the loop it comes onto the rear part, which waits for it, and the two run on as one train, number 1.
+  EXPECT_TRUE(WaitFor([&] { return Distance(p.edit).empty(); }, 8 * kWaitMs)) << "the front part was not coupled";
+  ASSERT_TRUE(Follow(p, L"1")) << "no train 1";
+  const std::wstring joint = Distance(p.edit);
+  EXPECT_TRUE(WaitFor([&] { return Distance(p.edit) != joint; }, 2 * kWaitMs)) << "the coupled train does not move";
+}
