@@ -9,7 +9,9 @@
 #include <string>
 
 #include "platform/text.h"
-#include "smoke/smoke_eventlist.h"
+#include "network/netz.h"
+#include "network/wei.h"
+#include "smoke/smoke_layout.h"
 #include "smoke/smoke_program.h"
 #include "smoke/smoke_win.h"
 #include "support/test_util.h"
@@ -76,4 +78,52 @@ TEST(FirstDay, ATrainSplitFromItsTailRunsOnWithItsFrontPart) {
   ASSERT_TRUE(Follow(p, L"1")) << "no train 1";
   const std::wstring joint = Distance(p.edit);
   EXPECT_TRUE(WaitFor([&] { return Distance(p.edit) != joint; }, 2 * kWaitMs)) << "the coupled train does not move";
+}
+
+namespace {
+
+/** Opens the switch at the cursor (Edit object) and chooses the counting type: the counting switch's dialog. */
+HWND CountingSwitchDialog(const Program& p) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
+  HWND typ = DialogWith(p.pi.dwProcessId, 125);
+  if (!typ || !Press(typ, 125)) return nullptr;  // the type buttons' sixth: counting
+  return DialogWith(p.pi.dwProcessId, 144);
+}
+
+}  // namespace
+
+// The counting switch's dialog hints how a reset time carries weekdays: typed as the hint shows it, the time is taken
+// without a message and shown back alike.
+TEST(FirstDay, TheCountingSwitchTakesTheResetTimeItsHintShows) {
+  SaveLayout(Folder(L"r8_counting\\"), L"counting.nt3", [] {
+    SetNetz(0, 0, 0, 0x0036);
+    ASSERT_EQ(AddWei(0, 0, 0, 0, 1, 2, 0x40, 0, 1, 11, 0), 0);
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  Program p(L"r8_counting\\", L"counting.nt3 /Q /STOP");
+  ASSERT_TRUE(p.Ok());
+  HWND dlg = CountingSwitchDialog(p);
+  ASSERT_NE(dlg, nullptr) << "no counting switch dialog";
+  const std::wstring hint = Field(dlg, 197);
+  const size_t at = hint.find(L"e.g. ");
+  ASSERT_NE(at, std::wstring::npos) << Narrow(hint);
+  std::wstring example = hint.substr(at + 5);
+  while (!example.empty() && example.back() == L'.') example.pop_back();
+  SetDlgItemTextW(dlg, 140, L"2");
+  SetDlgItemTextW(dlg, 141, L"1");
+  SetDlgItemTextW(dlg, 143, L"0");
+  SetDlgItemTextW(dlg, 144, example.c_str());
+  SetDlgItemTextW(dlg, 145, L"1");
+  ASSERT_TRUE(Press(dlg, IDOK));
+  HWND box = FindWindowOf(p.pi.dwProcessId, L"#32770", 2000, true);
+  if (box && !GetDlgItem(box, 144)) {
+    ADD_FAILURE() << "\"" << Narrow(example) << "\" refused: " << Narrow(Caption(box));
+    Press(box, IDOK);
+    if (HWND again = DialogWith(p.pi.dwProcessId, 144)) Press(again, IDCANCEL);
+    return;
+  }
+  dlg = CountingSwitchDialog(p);
+  ASSERT_NE(dlg, nullptr) << "the counting switch dialog does not come again";
+  EXPECT_EQ(Field(dlg, 144), example);
+  ASSERT_TRUE(Press(dlg, IDCANCEL));
 }
