@@ -127,3 +127,91 @@ TEST(FirstDay, TheCountingSwitchTakesTheResetTimeItsHintShows) {
   EXPECT_EQ(Field(dlg, 144), example);
   ASSERT_TRUE(Press(dlg, IDCANCEL));
 }
+
+namespace {
+
+/**
+ * Trains, New train, with the demo train's composition (the dialog keeps the last one it showed: the edit dialog of
+ * train 1 opened and cancelled first), Create and start; the new train's number.
+ */
+std::wstring CreateAndStart(const Program& p) {
+  HWND edit = EditTrain(p, L"1");
+  if (!edit || !Press(edit, IDCANCEL)) return L"";
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(368, 0), 0);
+  HWND neu = DialogWith(p.pi.dwProcessId, 121);
+  if (!neu) return L"";
+  const std::wstring number = Field(neu, 140);
+  if (!Press(neu, 120)) return L"";
+  return number;
+}
+
+/** The two status letters of train number of line 1 as its edit dialog shows them; empty when it does not open. */
+std::wstring Status(const Program& p, const std::wstring& number) {
+  HWND e = EditTrain(p, number.c_str());
+  if (!e) return L"";
+  const std::wstring s = Field(e, 195);
+  Press(e, IDCANCEL);
+  return s;
+}
+
+}  // namespace
+
+// Create and start: the new train leaves its depot and runs, no further command needed.
+TEST(FirstDay, ANewTrainCreatedAndStartedLeavesItsDepot) {
+  Folder(L"r8_create\\");
+  Program p(L"r8_create\\", L"/Q");
+  ASSERT_TRUE(p.Ok());
+  const std::wstring number = CreateAndStart(p);
+  ASSERT_FALSE(number.empty()) << "no new train";
+  HWND box = FindWindowOf(p.pi.dwProcessId, L"#32770", 2000, true);
+  ASSERT_EQ(box, nullptr) << Narrow(Caption(box));
+  const wchar_t running = GetText(19011)[0];
+  std::wstring s;
+  EXPECT_TRUE(WaitFor([&] { return (s = Status(p, number)).size() == 2 && s[0] == running; }, 2 * kWaitMs))
+      << "the new train does not run: " << Narrow(s);
+}
+
+// With the clock stopped, a train created and started waits on its depot track: Turn says why it cannot turn it,
+// and To the depot sends it home (its status shows it), which it reaches once the clock runs; there it stays.
+TEST(FirstDay, ATrainOnItsDepotTrackSaysWhyItDoesNotTurn) {
+  Folder(L"r8_depottrack\\");
+  Program p(L"r8_depottrack\\", L"/Q /STOP");
+  ASSERT_TRUE(p.Ok());
+  const DWORD pid = p.pi.dwProcessId;
+  const std::wstring number = CreateAndStart(p);
+  ASSERT_FALSE(number.empty()) << "no new train";
+  HWND edit = EditTrain(p, number.c_str());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(Press(edit, 124));  // Turn
+  HWND box = FindWindowOf(pid, L"#32770", kWaitMs, true);
+  ASSERT_NE(box, nullptr) << "Turn says nothing";
+  ASSERT_TRUE(WaitAnswering(box));
+  EXPECT_TRUE(CaptionEndsWith(box, L"477")) << Narrow(Caption(box));
+  ASSERT_TRUE(Press(box, IDOK));
+
+  edit = EditTrain(p, number.c_str());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(Press(edit, 122));  // To the depot
+  const std::wstring heading = GetText(19010);
+  std::wstring s = Status(p, number);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_TRUE(s[1] == heading[0] || s[1] == heading[1]) << "not heading for its depot: " << Narrow(s);
+  // A Start now is refused: the train is not in its depot yet.
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(369, 0), 0);
+  HWND start = DialogWith(pid, 470);
+  ASSERT_NE(start, nullptr) << "no start dialog";
+  SetDlgItemTextW(start, 140, L"1");
+  SetDlgItemTextW(start, 141, number.c_str());
+  ASSERT_TRUE(Press(start, IDOK));
+  box = FindWindowOf(pid, L"#32770", kWaitMs, true);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(WaitAnswering(box));
+  EXPECT_TRUE(CaptionEndsWith(box, L"424")) << Narrow(Caption(box));
+  ASSERT_TRUE(Press(box, IDOK));
+  if (HWND again = DialogWith(pid, 470)) Press(again, IDCANCEL);
+  // The clock runs (Simulation, Start/Stop): the train runs home and stays in its depot.
+  p.Command(p.main, 384);
+  const wchar_t depot = GetText(19012)[0];
+  EXPECT_TRUE(WaitFor([&] { return (s = Status(p, number)).size() == 2 && s[0] == depot; }, 4 * kWaitMs))
+      << "the train does not reach its depot: " << Narrow(s);
+}
