@@ -24,24 +24,30 @@ std::wstring Field(HWND dlg, int id) {
   return buf;
 }
 
-/** Opens the edit-train dialog of train number of line 1 (Trains, Edit trains); 0 when it does not come. */
-HWND EditTrain(const Program& p, const wchar_t* number) {
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(372, 0), 0);
-  HWND ask = DialogWith(p.pi.dwProcessId, 141);
+/**
+ * A small train dialog of the Trains menu (command, known by its control) with line 1 and the train number typed in;
+ * 0 when it does not come.
+ */
+HWND AskTrain(const Program& p, int command, int control, const wchar_t* number) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  HWND ask = DialogWith(p.pi.dwProcessId, control);
   if (!ask) return nullptr;
   SetDlgItemTextW(ask, 140, L"1");
   SetDlgItemTextW(ask, 141, number);
-  if (!Press(ask, IDOK)) return nullptr;
+  return ask;
+}
+
+/** Opens the edit-train dialog of train number of line 1 (Trains, Edit trains); 0 when it does not come. */
+HWND EditTrain(const Program& p, const wchar_t* number) {
+  HWND ask = AskTrain(p, 372, 141, number);
+  if (!ask || !Press(ask, IDOK)) return nullptr;
   return DialogWith(p.pi.dwProcessId, 127);
 }
 
 /** Follows train number of line 1 (Trains, Follow train); true when the window follows it. */
 bool Follow(const Program& p, const wchar_t* number) {
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(373, 0), 0);
-  HWND f = DialogWith(p.pi.dwProcessId, 401);
+  HWND f = AskTrain(p, 373, 401, number);
   if (!f) return false;
-  SetDlgItemTextW(f, 140, L"1");
-  SetDlgItemTextW(f, 141, number);
   SendMessageW(GetDlgItem(f, 400), BM_CLICK, 0, 0);
   return Press(f, IDOK) && WaitFor([&] { return !Distance(p.edit).empty(); });
 }
@@ -197,11 +203,8 @@ TEST(FirstDay, ATrainOnItsDepotTrackSaysWhyItDoesNotTurn) {
   ASSERT_EQ(s.size(), 2u);
   EXPECT_TRUE(s[1] == heading[0] || s[1] == heading[1]) << "not heading for its depot: " << Narrow(s);
   // A Start now is refused: the train is not in its depot yet.
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(369, 0), 0);
-  HWND start = DialogWith(pid, 470);
+  HWND start = AskTrain(p, 369, 470, number.c_str());
   ASSERT_NE(start, nullptr) << "no start dialog";
-  SetDlgItemTextW(start, 140, L"1");
-  SetDlgItemTextW(start, 141, number.c_str());
   ASSERT_TRUE(Press(start, IDOK));
   box = FindWindowOf(pid, L"#32770", kWaitMs, true);
   ASSERT_NE(box, nullptr);
