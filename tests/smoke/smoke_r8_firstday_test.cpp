@@ -88,6 +88,43 @@ TEST(FirstDay, ATrainSplitFromItsTailRunsOnWithItsFrontPart) {
 
 namespace {
 
+/**
+ * The demo's north-west corner at the raster's top left: a row running west onto two curve pieces and on south. On
+ * the lower curve piece stands a one-car train waiting to be coupled, its way turned within its cell (it came from
+ * the upper piece); train 2 runs west along the row towards it.
+ */
+void CornerLayout() {
+  for (int x = 6; x <= 11; x++) SetNetz(x, 4, 0, 0x0000);
+  SetNetz(5, 4, 0, 0x021F);
+  SetNetz(4, 5, 0, 0x021B);
+  for (int y = 6; y <= 12; y++) SetNetz(4, y, 0, 0x0001);
+  AddTrain(1, 1, 4, 5, 0, 0, 1, 0x021B, 0x18701);
+  AddTrain(2, 2, 7, 4, 0, -1, 0, 0x0000, 0x18701);
+  for (ZugRec* t = GetZugList(); t; t = t->next) {
+    if (t->number != 1) continue;
+    t->flags |= ZF_COUPLE_WAIT;
+    ZugCells(t)[1].x = 5, ZugCells(t)[1].y = 4;
+  }
+}
+
+}  // namespace
+
+// Where a split leaves a one-car part on a curve, the other part coming round meets it from behind: the two are
+// coupled and run on as train 1 (they stood for good before, the arriving one polling behind without a word).
+TEST(FirstDay, ATrainWaitingToBeCoupledOnACurveIsCoupledFromBehind) {
+  SaveLayout(Folder(L"r8_corner\\"), L"corner.nt3", CornerLayout);
+  ASSERT_FALSE(HasFatalFailure());
+  Program p(L"r8_corner\\", L"corner.nt3 /Q /STOP");
+  ASSERT_TRUE(p.Ok());
+  ASSERT_TRUE(Follow(p, L"2")) << "train 2 cannot be followed";
+  EXPECT_NE(Caption(p.edit).find(L" 1/2. "), std::wstring::npos) << Narrow(Caption(p.edit));
+  p.Command(p.main, 384);  // Simulation, Start/Stop
+  EXPECT_TRUE(WaitFor([&] { return Caption(p.edit).find(L" 1/1. ") != std::wstring::npos; }, 2 * kWaitMs))
+      << "not coupled: " << Narrow(Caption(p.edit));
+}
+
+namespace {
+
 /** Opens the switch at the cursor (Edit object) and chooses the counting type: the counting switch's dialog. */
 HWND CountingSwitchDialog(const Program& p) {
   PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
