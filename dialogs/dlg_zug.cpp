@@ -711,7 +711,10 @@ int RunAction(EditWork& w, int button, int result) {
       SetModified();
       return 1;
     }
-    case 124: TurnZugNow(line, nr); break;
+    case 124:
+      // A train still partly on its depot track has no way behind it to turn into: say so, not nothing.
+      if (!TurnZugNow(line, nr) && CheckZugPlacedNr(line, nr) == 3) ErrorBox(477, 19068);
+      break;
     case 125:
       if (f & ZF_FOLLOWED) {
         EndFollowZug();

@@ -391,9 +391,11 @@ int ZugCoupleHit(const ZugRec* o, int k, int dx, int dy) {
   if (k == 0 && dx + o->dirX == 0 && dy + o->dirY == 0) return 1;
   if (k == n - 1) {
     // The way from that entry back towards the head (a one-cell train's own way): a train running that way
-    // meets the tail from behind.
+    // meets the tail from behind. On a curve that way turns within the tail cell, so a train coming from the
+    // cell behind the tail (the extra entry's) meets it from behind too.
     int bx = k ? (int)oc[k - 1].x - (int)oc[k].x : o->dirX, by = k ? (int)oc[k - 1].y - (int)oc[k].y : o->dirY;
-    return (bx == dx && by == dy && oc[n].saved == CC_EMPTY) ? 2 : 0;
+    const bool behind = (int)oc[n].x + dx == (int)oc[k].x && (int)oc[n].y + dy == (int)oc[k].y && oc[n].z == oc[k].z;
+    return ((bx == dx && by == dy) || behind) && oc[n].saved == CC_EMPTY ? 2 : 0;
   }
   if (k == n) return oc[n].saved != CC_EMPTY ? 3 : 0;
   return 0;
@@ -409,7 +411,11 @@ int MeetZug(ZugRec* t, ZugRec* o, int k, int hx, int hy, int hz) {
     return ADV_WAIT;
   }
   if (o->flags & ZF_COUPLE_WAIT) {
-    if (!ZugCoupleHit(o, k, t->dirX, t->dirY)) return ADV_WAIT;
+    if (!ZugCoupleHit(o, k, t->dirX, t->dirY)) {
+      // It cannot be coupled from this side: the event says why this train stands.
+      ZugEvent(20, hx, hy, hz, t, 0);
+      return ADV_WAIT;
+    }
     int r = CoupleZug(o, t, k == 0 && facing ? 1 : 0);
     if (r == 0) return ADV_MERGED;
     int ev = r == 2 ? 16 : r == 3 ? 18 : r == 4 ? 19 : (r >= 8 && r <= 10) ? 25 : 20;

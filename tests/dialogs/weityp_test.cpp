@@ -15,7 +15,9 @@
 #include "network/wei.h"
 #include "network/dep.h"
 #include "network/depref.h"
+#include "platform/text.h"
 #include "platform/zeittxt.h"
+#include "support/test_util.h"
 
 namespace {
 
@@ -192,6 +194,34 @@ TEST_F(WeiDlg, CounterResetTimes) {
     return 1;
   };
   EXPECT_EQ(EditWeiTyp11(4, 5, 0, kThree, 9, 0), 1);
+}
+
+// The dialog's hint shows how a reset time carries weekdays: its example, typed as shown, is taken and shown back
+// alike (the program's own separator ':').
+TEST_F(WeiDlg, CounterHintExampleIsTaken) {
+  ASSERT_TRUE(LoadShippedTexts());
+  const std::wstring hint = GetText(21348);
+  const size_t at = hint.find(L"e.g. ");
+  ASSERT_NE(at, std::wstring::npos) << "the hint gives no example";
+  std::wstring example = hint.substr(at + 5);
+  while (!example.empty() && (example.back() == L'.' || example.back() == L' ')) example.pop_back();
+  const std::string typed(example.begin(), example.end());
+  const wchar_t sep = GetZeitTrennz();
+  SetZeitTrennz(L':');
+  TypeOnce({{140, L"2"}, {141, L"3"}, {142, L"0"}, {143, L"0"}, {144, example}, {145, L"1"}});
+  EXPECT_EQ(EditWeiTyp11(4, 5, 0, kThree, 9, 0), 0) << typed;
+  EXPECT_EQ(gBoxes, std::vector<int>{}) << typed;
+  int c[3], p, v[3];
+  uint32_t t[3] = {};
+  ASSERT_EQ(GetWeiTyp11Dat(4, 5, 0, 0, &c[0], &c[1], &c[2], &p, &t[0], &t[1], &t[2], &v[0], &v[1], &v[2]), 0);
+  EXPECT_EQ(t[0] >> 24, 0x1Fu);  // Monday to Friday
+  EXPECT_EQ(t[0] & 0xFFFFFFu, 6u << 16);
+  gDescScript = [example](int, DlgDesc* d) {
+    EXPECT_EQ(std::wstring(EditBuf(d, 144)), example);
+    return 1;
+  };
+  EXPECT_EQ(EditWeiTyp11(4, 5, 0, kThree, 9, 0), 1);
+  SetZeitTrennz(sep);
 }
 
 TEST_F(WeiDlg, Weights) {

@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
+#include "sim/zugdep.h"
 
 namespace {
 
@@ -556,6 +557,24 @@ TEST_F(ZugFields, NewTrainFromTheCompositionDialog) {
   EXPECT_EQ(pairs[0], Id(COACH));
   EXPECT_EQ(r.homeDepot, depot_);
   EXPECT_EQ(r.homeTrack, 3);
+}
+
+// Turn on a train still on its depot track (started, waiting to set off) cannot turn it: a message says so, where
+// nothing at all happened before. A train in the layout turns without one.
+TEST_F(ZugFields, TurningATrainOnItsDepotTrackIsExplained) {
+  SetMsgBoxHooks(AnswerQuestions, nullptr);
+  const int index = MakeTrain(7);
+  ASSERT_GE(index, 0);
+  ZugRec* t = ZugAtIndex(index);
+  t->homeDepot = (uint16_t)depot_;
+  t->homeTrack = 3;
+  ASSERT_EQ(DepartFromDepot(t, 0, 0, 0), 0);  // started from its home depot track
+  ASSERT_TRUE(t->flags & ZF_DEPARTING);
+  gDescScript = [](int, DlgDesc*) { return 124; };
+  gBoxes.clear();
+  EXPECT_EQ(EditZug(FindZugIndex(line_, 7)), 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{477});
+  EXPECT_TRUE(t->flags & ZF_DEPARTING);
 }
 
 }  // namespace

@@ -386,6 +386,40 @@ TEST_F(ZugCoupleTest, EachLayoutHoldsItsCellsOnce) {
   }
 }
 
+// A one-cell train parked on a curve (its way turned within its cell) is met from behind by a train coming from the
+// cell behind it: the two are coupled, as on straight track; met from its side, the arriving train stands with an
+// event that says it cannot couple there.
+TEST_F(ZugCoupleTest, AOneCellTrainParkedOnACurveIsCoupledFromBehind) {
+  const struct {
+    const char* name;
+    int behindX, behindY;  // the cell the parked train came from
+    int trains, event;
+  } cases[] = {
+      {"from behind", 7, 5, 1, 0},
+      {"from its side", 8, 4, 2, 20},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Clear();
+    Events().clear();
+    Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+    // Parked heading south on the curve cell (8, 5), which it entered from (behindX, behindY).
+    ZugRec* p = Place(4, 1, 8, 5, 0, 0, 1, 32, ZF_COUPLE_WAIT, 1);
+    ZugCells(p)[1].x = uint32_t(k.behindX);
+    ZugCells(p)[1].y = uint32_t(k.behindY);
+    ZugRec* a = Place(6, 2, 7, 5, 0, 1, 0, 64, 0, 2);
+    StepCell(a);
+    EXPECT_EQ(GetZugCount(), k.trains);
+    std::vector<int> kinds;
+    for (const Ev& e : Events()) kinds.push_back(e.kind);
+    EXPECT_EQ(kinds, k.event ? std::vector<int>{k.event} : std::vector<int>{});
+    if (k.trains == 1) {
+      EXPECT_EQ(GetZugList()->number, 4u);
+      EXPECT_EQ(GetZugList()->vehicleCount, 3u);
+    }
+  }
+}
+
 TEST_F(ZugCoupleTest, RefusedCouplingsChangeNothing) {
   enum Fault { TOO_MANY, TOO_LONG, ARRIVING_FRONT, ARRIVING_REVERSED, PARKED_TAIL, PARKED_HEAD, SYSTEMS, NOT_PARKED };
   const struct {
