@@ -9,7 +9,7 @@
 
 std::string ClipboardHolder() {
   HWND w = GetOpenClipboardWindow();
-  if (!w) return "no window (free, or opened without one)";
+  if (!w) return "a thread that opened it without a window (or nobody, now)";
   DWORD pid = 0, tid = GetWindowThreadProcessId(w, &pid);
   char cls[128] = "", exe[MAX_PATH] = "?", text[512];
   GetClassNameA(w, cls, sizeof cls);

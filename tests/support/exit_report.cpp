@@ -15,21 +15,29 @@
 
 namespace {
 
-/** "module+0xoffset" of an address, or the bare address outside every module. */
-void Place(const void* addr, char* out, size_t size) {
+/** "module+0xoffset" of an address, or the bare address outside every module (then false). */
+bool Place(const void* addr, char* out, size_t size) {
   HMODULE m = nullptr;
   char path[MAX_PATH];
+  const char* base = nullptr;
+  size_t offset = 0;
   if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                          static_cast<const char*>(addr), &m) &&
       GetModuleFileNameA(m, path, MAX_PATH)) {
-    const char* name = path;
-    for (const char* p = path; *p; p++)
-      if (*p == '\\' || *p == '/') name = p + 1;
-    snprintf(out, size, "%s+0x%llx", name,
-             (unsigned long long)(static_cast<const char*>(addr) - reinterpret_cast<const char*>(m)));
-  } else {
-    snprintf(out, size, "%p", addr);
+    base = reinterpret_cast<const char*>(m);
+    offset = static_cast<const char*>(addr) - base;
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    if (offset >= nt->OptionalHeader.SizeOfImage) base = nullptr;
   }
+  if (!base) {
+    snprintf(out, size, "%p", addr);
+    return false;
+  }
+  const char* name = path;
+  for (const char* p = path; *p; p++)
+    if (*p == '\\' || *p == '/') name = p + 1;
+  snprintf(out, size, "%s+0x%llx", name, (unsigned long long)offset);
+  return true;
 }
 
 // The test running, kept by a listener: gtest's own record may be gone when the program exits.
@@ -51,7 +59,7 @@ void PrintFrames() {
   const USHORT n = CaptureStackBackTrace(1, 24, frames, nullptr);
   for (USHORT i = 0; i < n; i++) {
     char where[MAX_PATH + 32];
-    Place(frames[i], where, sizeof where);
+    if (!Place(frames[i], where, sizeof where)) break;  // past the thread's start
     fprintf(stderr, "    from %s\n", where);
   }
 }
