@@ -117,8 +117,9 @@ zorv_wine_up() {
   ZORV_PREFIXES="${ZORV_PREFIXES:-} $WINEPREFIX"
   # Started before any program, and waited for (it returns once it listens). A program finds or starts a
   # server of its own that ends with the last program; `wineserver -p` beside it does nothing. Such a
-  # server (wineboot's, in a prefix made here) shuts the prefix's desktop and services down whenever no
-  # program runs, and the test programs started at that moment lose their desktop or clipboard, or die.
+  # server (wineboot's, in a prefix made here) ends with the desktop and services whenever no program runs
+  # for a second, and the test programs started next build a new server, desktop and clipboard manager
+  # all at once, beside the old ones' end.
   /usr/lib/wine/wineserver -p >/dev/null 2>&1
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Creating the $WINEARCH Wine prefix in $WINEPREFIX"
