@@ -114,12 +114,17 @@ zorv_display() {
 # One Wine server kept warm per prefix for the whole run; the prefix is made on first use.
 zorv_wine_up() {
   mkdir -p "$WINEPREFIX"
+  ZORV_PREFIXES="${ZORV_PREFIXES:-} $WINEPREFIX"
+  # Started before any program, and waited for (it returns once it listens). A program finds or starts a
+  # server of its own that ends with the last program; `wineserver -p` beside it does nothing. Such a
+  # server (wineboot's, in a prefix made here) ends with the desktop and services whenever no program runs
+  # for a second, and the test programs started next build a new server, desktop and clipboard manager
+  # all at once, beside the old ones' end.
+  /usr/lib/wine/wineserver -p >/dev/null 2>&1
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Creating the $WINEARCH Wine prefix in $WINEPREFIX"
     "$ZORV_WINE" wineboot.exe -i </dev/null >/dev/null 2>&1 || true
   fi
-  ZORV_PREFIXES="${ZORV_PREFIXES:-} $WINEPREFIX"
-  /usr/lib/wine/wineserver -p >/dev/null 2>&1 &
   # Wine starts its background services with the first program; start them here, detached,
   # so they do not inherit a test's output pipe and keep CTest waiting for it to close.
   "$ZORV_WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true

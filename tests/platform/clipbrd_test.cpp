@@ -151,14 +151,18 @@ TEST_F(Clipboard, CopyHandsTheExactTextOverOrKeepsItOnFailure) {
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
 }
 
-/** Holds the clipboard open from a second thread while alive, or for holdMs after it opened it. */
+/**
+ * Holds the clipboard open from a second thread while alive, or for holdMs after it opened it. Built only
+ * once that thread has it, or has given up (held false, and its failure names who held it instead).
+ */
 class ClipboardHeld {
  public:
   explicit ClipboardHeld(DWORD holdMs = 30000) : holdMs_(holdMs) {
     opened_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     thread_ = (HANDLE)_beginthreadex(nullptr, 0, Run, this, 0, nullptr);
-    WaitForSingleObject(opened_, kWaitMs);
+    // Beyond the thread's own wait for the clipboard, which ends in an answer either way.
+    WaitForSingleObject(opened_, 2 * kWaitMs);
   }
   ~ClipboardHeld() {
     SetEvent(stop_);
@@ -172,7 +176,7 @@ class ClipboardHeld {
  private:
   static unsigned __stdcall Run(void* arg) {
     auto* self = static_cast<ClipboardHeld*>(arg);
-    self->held = OpenClipboardWaiting(nullptr) != 0;
+    self->held = OpenClipboardWaiting(nullptr);
     SetEvent(self->opened_);
     WaitForSingleObject(self->stop_, self->holdMs_);
     if (self->held) CloseClipboard();
@@ -190,13 +194,13 @@ TEST_F(Clipboard, AClipboardHeldForAMomentIsWaitedFor) {
   BoxWatcher w;
   {
     ClipboardHeld other(150);
-    ASSERT_TRUE(other.held);
+    ASSERT_TRUE(other.held) << "the test's own holder never had the clipboard";
     EXPECT_EQ(EndCopy(), 0);
   }
   EXPECT_EQ(ClipText(), L"QKZORV_COPY v=3871-0000 dtyp=N\r\nwaited");
   {
     ClipboardHeld other(150);
-    ASSERT_TRUE(other.held);
+    ASSERT_TRUE(other.held) << "the test's own holder never had the clipboard";
     static const int kBlock[] = {8};
     EXPECT_EQ(StartPaste(kBlock, 1), 8);
   }
@@ -214,7 +218,7 @@ TEST_F(Clipboard, AClipboardInUseKeepsTheCopyAndRefusesThePaste) {
   void* dib = nullptr;
   {
     ClipboardHeld other;
-    ASSERT_TRUE(other.held);
+    ASSERT_TRUE(other.held) << "the test's own holder never had the clipboard";
     BoxWatcher w;
     EXPECT_EQ(EndCopy(), 2);
     EXPECT_EQ(std::wstring(GetCopyText()), L"kept");

@@ -115,7 +115,3 @@ void WriteReviewPixels(const std::vector<uint32_t>& px, int w, int h, const std:
   CreateDirectoryW(dir.c_str(), nullptr);
   WriteFileBytes(dir + name, file);
 }
-
-bool OpenClipboardWaiting(HWND owner) {
-  return WaitFor([&] { return OpenClipboard(owner) != 0; }, 5000);
-}

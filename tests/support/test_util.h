@@ -62,10 +62,14 @@ bool PumpUntil(F cond, DWORD ms = kWaitMs) {
 }
 
 /**
- * Opens the clipboard for owner, trying again for up to 5 s: another program (under Wine the display's
- * clipboard manager) may hold it for a moment, as it may the program's. False when it never opened.
+ * Opens the clipboard for owner, trying again for up to ms: another program (under Wine the display's
+ * clipboard manager) may hold it for a moment, as it may the program's, and on a busy machine that moment
+ * lasts. False, with a test failure naming the holder, when it never opened.
  */
-bool OpenClipboardWaiting(HWND owner);
+bool OpenClipboardWaiting(HWND owner, DWORD ms = kWaitMs);
+
+/** Who holds the clipboard open: its window, class, process and thread, for a failure's message. */
+std::string ClipboardHolder();
 
 /**
  * Waits until the thread of window w reads its messages again (a message sent to it comes back): a
