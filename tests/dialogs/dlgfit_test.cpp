@@ -1115,3 +1115,31 @@ TEST_F(DemoDialogs, PaletteRowTitlesFitAndNameWhatTheRowHolds) {
 }
 
 }  // namespace
+
+// The vehicle count of the train and composition dialogs shows two numbers, "vehicles/head vehicles": its label
+// names both, so that the second number says what it counts.
+TEST_F(DemoDialogs, VehicleCountLabelNamesBothNumbers) {
+  std::map<int, std::wstring> labels;  // template: the count's label
+  SetOptDlgRunner(WndRunner);
+  gWndScript = [&](HWND dlg) {
+    const bool compose = GetDlgItem(dlg, 288) && GetDlgItem(dlg, 590);
+    const int templ = compose ? 107 : 105;
+    if (labels.count(templ)) {  // the train dialog again after its composition
+      EndDialog(dlg, 2);
+      return;
+    }
+    labels[templ] = TextOf(GetDlgItem(dlg, compose ? 192 : 235));
+    if (compose) {
+      EndDialog(dlg, 2);
+    } else {
+      SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(121, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 121));
+    }
+  };
+  CmdNewZug();
+  ASSERT_EQ(labels.size(), 2u);
+  for (const auto& [templ, label] : labels) {
+    const size_t slash = label.find(L'/');
+    EXPECT_TRUE(slash != std::wstring::npos && label.find_first_not_of(L" /:", slash) != std::wstring::npos)
+        << "dialog " << templ << ": \"" << Narrow(label) << "\" names one number of two";
+  }
+}
