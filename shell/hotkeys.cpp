@@ -299,6 +299,20 @@ void RemoveKeyFilter() {
 
 void SetKeyCapture(int on) { gKeyCapture = on ? 1 : 0; }
 
+namespace {
+
+/**
+ * Ctrl+A in a dialog's text field takes its whole text, so that what the user types next replaces it; the
+ * system's single-line field would leave the caret where it is and add the typed text to the old one.
+ */
+void SelectAllOfFocusedField() {
+  HWND f = NuGetFocus();
+  wchar_t cls[16] = L"";
+  if (f && NuGetClassName(f, cls, 16) > 0 && !_wcsicmp(cls, L"Edit")) NuSendMessage(f, EM_SETSEL, 0, -1);
+}
+
+}  // namespace
+
 LRESULT ForwardedKey(WPARAM code, LPARAM key) {
   HWND dlg = GetActiveDlg();
   if (gKeyCapture) {
@@ -327,6 +341,7 @@ LRESULT ForwardedKey(WPARAM code, LPARAM key) {
   if (code != MSGF_DIALOGBOX) return 0;
   if (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT)
     return NuSendMessage(dlg, WM_DLG_SPINKEY, (WPARAM)key, 0);
+  if (key == 'A' && ctrl && NuGetKeyState(VK_MENU) >= 0) SelectAllOfFocusedField();
   NuSendMessage(dlg, WM_DLG_KEY, (WPARAM)key, 0);
   return 0;
 }

@@ -32,6 +32,7 @@
 #include "dialogs/dlg_hst.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_siganl.h"
+#include "network/dep.h"
 #include "dialogs/dlg_tp.h"
 #include "dialogs/dlg_wei.h"
 #include "dialogs/dlg_zug.h"
@@ -723,6 +724,18 @@ uint32_t DemoSigAnl() {
   return SetSigAnl(0, &d, &nr) == 0 ? nr : 0;
 }
 
+/** The demo's installation, named by a depot track of a depot of its own (numbered after the demo's). */
+void DemoSigAnlOfADepotTrack() {
+  const uint32_t n = DemoSigAnl();
+  const int dep = DEP_MAX;
+  if (n == 0 || IsDepGlSigAnl(dep, 1, n)) return;
+  DepotGleisRec g{};
+  g.track = 1;
+  g.leaveLen = 1;
+  g.leave[0] = (int32_t)n;
+  AddDepGl(dep, L"Yard", L"Yd", g);
+}
+
 wchar_t gChosen[FILE_PATH_MAX];
 
 void EditDemoWei() {
@@ -994,9 +1007,11 @@ TEST_F(DemoDialogs, HeadingsStandOverTheirValues) {
         {198, 8, 8}, {199, 9, 9}, {200, 10, 10}, {201, 5, 8}}},
       // Switch 1: its number, its symbol, its type letter.
       {"switch list", WeiListeCmd, false, 3, {{190, 0, 0}, {223, 1, 1}, {224, 2, 2}}},
-      // The installation: name, the two element counts, value / maximum / threshold, the info mark.
-      {"signal installation list", [] { DemoSigAnl(), SigAnlListCmd(nullptr, 0); }, false, 7,
-       {{190, 0, 0}, {191, 1, 1}, {192, 2, 2}, {195, 3, 3}, {196, 4, 4}, {198, 5, 5}, {202, 6, 6}, {203, 6, 6}}},
+      // The installation: name, the two element counts, the depot tracks that name it, value / maximum /
+      // threshold, the info mark.
+      {"signal installation list", [] { DemoSigAnlOfADepotTrack(), SigAnlListCmd(nullptr, 0); }, false, 8,
+       {{190, 0, 0}, {191, 1, 1}, {192, 2, 2}, {193, 3, 3}, {195, 4, 4}, {196, 5, 5}, {198, 6, 6}, {202, 7, 7},
+        {203, 7, 7}}},
       // The first vehicle of the selected set, facing left and facing right.
       {"unloading vehicle sets", CmdFzgSatzDel, true, 2, {{191, 0, 0}, {192, 1, 1}}},
   };
@@ -1115,3 +1130,31 @@ TEST_F(DemoDialogs, PaletteRowTitlesFitAndNameWhatTheRowHolds) {
 }
 
 }  // namespace
+
+// The vehicle count of the train and composition dialogs shows two numbers, "vehicles/head vehicles": its label
+// names both, so that the second number says what it counts.
+TEST_F(DemoDialogs, VehicleCountLabelNamesBothNumbers) {
+  std::map<int, std::wstring> labels;  // template: the count's label
+  SetOptDlgRunner(WndRunner);
+  gWndScript = [&](HWND dlg) {
+    const bool compose = GetDlgItem(dlg, 288) && GetDlgItem(dlg, 590);
+    const int templ = compose ? 107 : 105;
+    if (labels.count(templ)) {  // the train dialog again after its composition
+      EndDialog(dlg, 2);
+      return;
+    }
+    labels[templ] = TextOf(GetDlgItem(dlg, compose ? 192 : 235));
+    if (compose) {
+      EndDialog(dlg, 2);
+    } else {
+      SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(121, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 121));
+    }
+  };
+  CmdNewZug();
+  ASSERT_EQ(labels.size(), 2u);
+  for (const auto& [templ, label] : labels) {
+    const size_t slash = label.find(L'/');
+    EXPECT_TRUE(slash != std::wstring::npos && label.find_first_not_of(L" /:", slash) != std::wstring::npos)
+        << "dialog " << templ << ": \"" << Narrow(label) << "\" names one number of two";
+  }
+}

@@ -199,4 +199,22 @@ TEST_F(HotKeyDlg, RowDoubleClickedIntoTheBindingDialog) {
   EXPECT_EQ(gOpened[1].templ, 185);
 }
 
+// The list shows whole rows only: a row cut at the bottom would hide the second binding it holds.
+TEST_F(HotKeyDlg, ListShowsWholeRows) {
+  SetOptDlgRunner(WndRunner);
+  int clientH = -1, rowH = 0;
+  gWndScript = [&](HWND dlg) {
+    HWND list = GetDlgItem(dlg, 590);
+    RECT r = {};
+    GetClientRect(list, &r);
+    clientH = r.bottom - r.top;
+    rowH = (int)SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 8));
+  };
+  CmdHotKeys();
+  ASSERT_GT(rowH, 0);
+  ASSERT_GT(clientH, rowH * 10);
+  EXPECT_EQ(clientH % rowH, 0) << "list " << clientH << " pixels high, rows " << rowH;
+}
+
 }  // namespace
