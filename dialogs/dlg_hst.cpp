@@ -171,6 +171,7 @@ namespace {
 
 const int kHelpHst = 41002;
 const int kCondCap = 4001, kChoiceCap = 4001, kWaitCap = 4, kSigCap = 21;
+const int kWaitText = 12;  // room for the seconds of any stored wait
 const uint32_t kListFlags = HSTF_CHOICE | HSTF_SELECT | HSTF_EXEMPT;
 // The order in which the bar offers the kinds of the full range.
 const int kKindOrder[17] = {1, 10, 2, 11, 3, 12, 4, 13, 5, 6, 7, 8, 9, 14, 15, 16, 0};
@@ -188,7 +189,8 @@ struct HstWork {
   bool condCut = false;
   wchar_t choice[kChoiceCap] = L"", choiceShown[kChoiceCap] = L"";
   bool choiceCut = false;
-  wchar_t wait[kWaitCap] = L"", sig[kSigCap] = L"";
+  wchar_t wait[kWaitText] = L"", sig[kSigCap] = L"";
+  int waitCap = kWaitCap;
   uint32_t oldWords[LINCOND_MAX] = {}, words[LINCOND_MAX] = {};
   int oldWordCount = 0;
   uint16_t oldPairs[2 * HST_CHOICE_MAX] = {}, pairs[2 * HST_CHOICE_MAX] = {};
@@ -256,7 +258,7 @@ void BuildHstDesc(OptDesc* d, HstWork* w, uint32_t code, int lo, int hi) {
   d->Button(DLG_CHECK, 484, 17237, !(w->oldFlags & HSTF_NO_SIDE));
   d->Button(DLG_CHECK, 485, 17230, (w->oldFlags & HSTF_SIGN) != 0);
   for (int i = 0; i < 3; i++) d->Static(194 + i, (uint16_t)(17231 + i));
-  d->Edit(141, w->wait, kWaitCap, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, 600);
+  d->Edit(141, w->wait, w->waitCap, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, 600);
   d->Static(200, 17240);
   d->Edit(150, w->sig, kSigCap, DLG_EDIT_SPIN | DLG_EDIT_TRIM, SPIN_SIG_ELEM, SPIN_SIG_ELEM);
   d->Static(197, 17234);
@@ -283,7 +285,14 @@ void FillTexts(HstWork* w) {
     w->choiceCut = HstListToText(w->choice, kChoiceCap, w->oldPairs, w->oldPairCount) != 0;
     if (w->choiceCut) wcscpy(w->choiceShown, w->choice);
   }
-  if (w->oldFlags & HSTF_SPEED) swprintf(w->wait, kWaitCap, L"%i", (int)(w->oldWait / 1000));
+  if (w->oldFlags & HSTF_SPEED) {
+    // An older layout keeps whole seconds up to 65535: a wait longer than the field's three characters is
+    // shown whole, in a field made as long, so that OK reads it back as it is (and refuses it) instead of
+    // storing the digits a shorter field would have kept.
+    swprintf(w->wait, kWaitText, L"%i", (int)(w->oldWait / 1000));
+    const int len = (int)wcslen(w->wait);
+    if (len >= w->waitCap) w->waitCap = len + 1;
+  }
 }
 
 void ForgetLists() { gMemo.flags &= ~kListFlags; }

@@ -653,6 +653,29 @@ TEST_F(ElemDlg, RealStopDialogStoresANewStop) {
   EXPECT_EQ(choice[3], 40);
 }
 
+TEST_F(ElemDlg, StopWaitLongerThanItsFieldIsShownWhole) {
+  // An older layout keeps whole seconds up to 65535: 1200 s must not come back from the field as 120 s.
+  ASSERT_EQ(SetHst(3, 4, 0, 0, nullptr, 0, nullptr, 2, 0, 1200000, kHstCodeA, HSTF_SPEED, 1), 0);
+  ClearModified();
+  SetOptDlgRunner(WndRunner);
+  std::vector<std::wstring> shown;
+  gWndScript = [&](HWND dlg) {
+    wchar_t t[16] = L"";
+    GetDlgItemTextW(dlg, 141, t, 16);
+    shown.push_back(t);
+    const int button = shown.size() == 1 ? 1 : 2;  // OK as it stands, then Cancel after the message
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, button));
+  };
+  EXPECT_EQ(EditHst(3, 4, 0, kHstCode), 0);
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"1200", L"1200"}));
+  EXPECT_EQ(gBoxes, std::vector<int>{355});
+  int32_t wait = 0;
+  HstOut out{nullptr, nullptr, nullptr, nullptr, nullptr, &wait, nullptr, nullptr};
+  ASSERT_GE(GetHst(3, 4, 0, &out), 0);
+  EXPECT_EQ(wait, 1200000);
+  EXPECT_FALSE(IsModified());
+}
+
 TEST_F(ElemDlg, RealTemplatesOpenWithTheirControls) {
   SetOptDlgRunner(WndRunner);
   struct Case {
