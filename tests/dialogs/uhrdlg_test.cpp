@@ -234,6 +234,26 @@ TEST_F(UhrDlg, AlarmDialogSetsClearsAndRefusesBadCounts) {
   EXPECT_EQ(Now().alarmMinute, 255);
 }
 
+TEST_F(UhrDlg, AlarmCountLongerThanItsFieldIsShownWhole) {
+  // A layout file may hold a count of four digits: OK must not take it back cut to three (500).
+  UhrState u = Now();
+  u.alarmHour = 6, u.alarmMinute = 15, u.alarmDay = 0, u.alarmRepeat = 5000;
+  ASSERT_EQ(SetUhrState(&u), 0);
+  SetOptDlgRunner(WndRunner);
+  std::vector<std::wstring> shown;
+  gWndScript = [&](HWND dlg) {
+    wchar_t t[16] = L"";
+    GetDlgItemTextW(dlg, 143, t, 16);
+    shown.push_back(t);
+    const int button = shown.size() == 1 ? 1 : 2;  // OK as it stands, then Cancel after the message
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, button));
+  };
+  EditWeckzeit();
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"5000", L"5000"}));
+  EXPECT_EQ(gBoxes, std::vector<int>{366});
+  EXPECT_EQ(Now().alarmRepeat, 5000);
+}
+
 std::vector<std::wstring> gAlarmSeen;
 
 TEST_F(UhrDlg, CountOfTwoPassesTwiceThenRings) {
