@@ -286,12 +286,9 @@ void FillTexts(HstWork* w) {
     if (w->choiceCut) wcscpy(w->choiceShown, w->choice);
   }
   if (w->oldFlags & HSTF_SPEED) {
-    // An older layout keeps whole seconds up to 65535: a wait longer than the field's three characters is
-    // shown whole, in a field made as long, so that OK reads it back as it is (and refuses it) instead of
-    // storing the digits a shorter field would have kept.
+    // An older layout keeps whole seconds up to 65535: a longer wait is shown whole, not cut to three digits.
     swprintf(w->wait, kWaitText, L"%i", (int)(w->oldWait / 1000));
-    const int len = (int)wcslen(w->wait);
-    if (len >= w->waitCap) w->waitCap = len + 1;
+    w->waitCap = FieldCapFor(w->wait, kWaitCap);
   }
 }
 

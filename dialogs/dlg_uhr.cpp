@@ -144,11 +144,14 @@ void EditTagNacht() {
   UhrState u;
   GetUhrState(&u);
   const int opt = GetTagNachtOpt();
+  // A damaged file may hold a byte of three digits: it is shown whole, not cut to two.
   wchar_t text[8][4];
+  int cap[8];
   for (int r = 0; r < 4; r++) {
     swprintf(text[2 * r], 4, L"%2d", u.dayPhaseTimes[r] >> 8);
     swprintf(text[2 * r + 1], 4, L"%02d", u.dayPhaseTimes[r] & 0xFF);
   }
+  for (int i = 0; i < 8; i++) cap[i] = FieldCapFor(text[i], 3);
   OptDesc d;
   d.Caption(18200, 41001, -1);
   d.Button(DLG_CHECK, 470, 18207, (opt & TN_DAYNIGHT) != 0);
@@ -156,8 +159,8 @@ void EditTagNacht() {
   d.Static(191, 18202);
   for (int r = 0; r < 4; r++) {
     d.Static(192 + r, (uint16_t)(18203 + r));
-    d.Edit(140 + 2 * r, text[2 * r], 3, kSpin, 0, 23);
-    d.Edit(141 + 2 * r, text[2 * r + 1], 3, kSpin, 0, 59);
+    d.Edit(140 + 2 * r, text[2 * r], cap[2 * r], kSpin, 0, 23);
+    d.Edit(141 + 2 * r, text[2 * r + 1], cap[2 * r + 1], kSpin, 0, 59);
   }
   d.Button(DLG_CHECK, 471, 18208, (opt & TN_DARK_BELOW) != 0);
   d.OkHelpCancel();

@@ -32,10 +32,8 @@ void EditWeckzeit() {
     swprintf(minute, 4, L"%02d", u.alarmMinute);
     wcsncpy(day, DayName(u.alarmDay), 7);
     if (u.alarmRepeat) swprintf(count, 12, L"%3d", u.alarmRepeat);
-    // A layout file may hold a longer count than the field's three characters: the field is made as long,
-    // so that OK reads the count back whole (and refuses it) instead of taking its first three digits.
-    const int len = (int)wcslen(count);
-    if (len >= countCap) countCap = len + 1;
+    // A layout file may hold a longer count: it is shown whole, not cut to three digits.
+    countCap = FieldCapFor(count, countCap);
   }
   OptDesc d;
   d.Caption(18480, 41031, -1);

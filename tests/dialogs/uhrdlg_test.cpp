@@ -124,6 +124,25 @@ TEST_F(UhrDlg, DayPhaseBadFieldGetsFocusAndBoxesAloneLeaveTheLayoutUnmarked) {
   EXPECT_EQ(gSyncCalls, (std::vector<std::string>{"tagnacht", "redraw4"}));
 }
 
+TEST_F(UhrDlg, DayPhaseHourOfThreeDigitsIsShownWhole) {
+  // A damaged file's hour byte of 123 must not come back from its field as 12 and pass the checks.
+  SetPhases(123 << 8, 17 << 8, 18 << 8 | 30, 5 << 8 | 30);
+  SetOptDlgRunner(WndRunner);
+  std::vector<std::wstring> shown;
+  gWndScript = [&](HWND dlg) {
+    wchar_t t[16] = L"";
+    GetDlgItemTextW(dlg, 140, t, 16);
+    shown.push_back(t);
+    const int button = shown.size() == 1 ? 1 : 2;  // OK as it stands, then Cancel after the message
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, button));
+  };
+  EditTagNacht();
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"123", L"123"}));
+  EXPECT_EQ(gBoxes, std::vector<int>{342});
+  EXPECT_EQ(Now().dayPhaseTimes[0], 123 << 8);
+  EXPECT_FALSE(IsModified());
+}
+
 TEST_F(UhrDlg, SettingTheClockResetsHundredthsAndResynchronisesInOrder) {
   UhrState u = Now();
   u.hundredths = 57, u.weekday = 1, u.weekdayFrozen = 0;
