@@ -132,14 +132,6 @@ int ParseHstList(const wchar_t* text, int capacity, uint16_t* entries) {
       ErrorBox(351, 18034);
       return -1;
     }
-    // Nothing but blanks may follow an entry before the next comma: text there ("30s:5 x") was typed for
-    // a reason, and passing over it silently would store a list other than the one the user meant.
-    p += used;
-    while (*p >= 1 && *p <= 32) p++;
-    if (*p && *p != L',') {
-      ErrorBox(351, 18034);
-      return -1;
-    }
     if (value < 0 || value > 960) {
       ErrorBox(352, 18035);
       return -1;
@@ -156,10 +148,18 @@ int ParseHstList(const wchar_t* text, int capacity, uint16_t* entries) {
         return -1;
       }
     }
+    // Nothing but blanks may follow an entry before the next comma: text there ("30s:5 x") was typed for
+    // a reason, and passing over it silently would store a list other than the one the user meant. It is
+    // looked at where the entry's rest would be skipped, after the checks of the entry itself.
+    p += used;
+    while (*p >= 1 && *p <= 32) p++;
+    if (*p && *p != L',') {
+      ErrorBox(351, 18034);
+      return -1;
+    }
     entries[2 * n] = (uint16_t)value;
     entries[2 * n + 1] = (uint16_t)weight;
     n++;
-    while (*p && *p != L',') p++;
     if (*p == L',') p++;
   }
   return n;

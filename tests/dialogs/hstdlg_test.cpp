@@ -106,6 +106,8 @@ TEST(HstList, ParseAndMessages) {
       {L"120#:50, 240#:50", 2, 0}, {L"120#:50,", 1, 0},   {L"", 0, 0},        {L"  ", 0, 0},
       {L"120:50", -1, 351},        {L"961#:5", -1, 352},  {L"960#:100", 1, 0}, {L"5#:0", -1, 353},
       {L"5#:101", -1, 353},        {L"5#:1, 7#:2, 5#:3", -1, 354},
+      // Text behind a pair is refused, once the pair itself has passed its own checks.
+      {L"30#:5 x", -1, 351},       {L"961#:5 x", -1, 352}, {L"5#:1, 5#:3 x", -1, 354},
   };
   SetMsgBoxHooks(RecordBox, nullptr);
   for (const Case& c : cases) {
