@@ -93,7 +93,7 @@ TEST_F(UhrDlg, DayPhaseOrderIsCyclic) {
     EXPECT_EQ(gOpened[0].templ, 66);
     if (c.accepted) {
       EXPECT_TRUE(gBoxes.empty());
-      for (int r = 0; r < 4; r++) EXPECT_EQ(Now().dayPhaseTimes[r], c.hours[r] << 8);
+      for (int r = 0; r < 4; r++) EXPECT_EQ(Now().dayPhaseTimes[(r + 3) % 4], c.hours[r] << 8);  // dawn's row first
       EXPECT_TRUE(IsModified());
     } else {
       EXPECT_EQ(gBoxes, std::vector<int>{340}) << c.hours[1];
@@ -103,6 +103,22 @@ TEST_F(UhrDlg, DayPhaseOrderIsCyclic) {
     }
     ClearModified();
   }
+}
+
+TEST_F(UhrDlg, DayPhaseRowsBeginWithDawn) {
+  // The clock keeps a new layout's times as day, dusk, night, dawn; the rows show dawn first.
+  SetPhases(0x0700, 0x1100, 0x121E, 0x051E);
+  std::vector<std::wstring> rows;
+  gDescScript = [&](int, DlgDesc* d) {
+    for (int r = 0; r < 4; r++) rows.push_back(std::wstring(EditBuf(d, 140 + 2 * r)) + L":" + EditBuf(d, 141 + 2 * r));
+    wcscpy(EditBuf(d, 140), L"6");
+    wcscpy(EditBuf(d, 141), L"00");
+    return 2;
+  };
+  EditTagNacht();
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L" 5:30", L" 7:00", L"17:00", L"18:30"}));
+  const UhrState u = Now();
+  EXPECT_EQ(std::vector<int>(u.dayPhaseTimes, u.dayPhaseTimes + 4), (std::vector<int>{0x0700, 0x1100, 0x121E, 0x0600}));
 }
 
 TEST_F(UhrDlg, DayPhaseBadFieldGetsFocusAndBoxesAloneLeaveTheLayoutUnmarked) {
@@ -126,12 +142,12 @@ TEST_F(UhrDlg, DayPhaseBadFieldGetsFocusAndBoxesAloneLeaveTheLayoutUnmarked) {
 
 TEST_F(UhrDlg, DayPhaseHourOfThreeDigitsIsShownWhole) {
   // A damaged file's hour byte of 123 must not come back from its field as 12 and pass the checks.
-  SetPhases(123 << 8, 17 << 8, 18 << 8 | 30, 5 << 8 | 30);
+  SetPhases(123 << 8, 17 << 8, 18 << 8 | 30, 5 << 8 | 30);  // the first, day's time, in the second row
   SetOptDlgRunner(WndRunner);
   std::vector<std::wstring> shown;
   gWndScript = [&](HWND dlg) {
     wchar_t t[16] = L"";
-    GetDlgItemTextW(dlg, 140, t, 16);
+    GetDlgItemTextW(dlg, 142, t, 16);
     shown.push_back(t);
     const int button = shown.size() == 1 ? 1 : 2;  // OK as it stands, then Cancel after the message
     SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, button));
