@@ -661,13 +661,7 @@ TEST_F(ElemDlg, StopWaitLongerThanItsFieldIsShownWhole) {
   ClearModified();
   SetOptDlgRunner(WndRunner);
   std::vector<std::wstring> shown;
-  gWndScript = [&](HWND dlg) {
-    wchar_t t[16] = L"";
-    GetDlgItemTextW(dlg, 141, t, 16);
-    shown.push_back(t);
-    const int button = shown.size() == 1 ? 1 : 2;  // OK as it stands, then Cancel after the message
-    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, button));
-  };
+  gWndScript = OkAsOpenedThenCancel(141, &shown);
   EXPECT_EQ(EditHst(3, 4, 0, kHstCode), 0);
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"1200", L"1200"}));
   EXPECT_EQ(gBoxes, std::vector<int>{355});

@@ -145,13 +145,7 @@ TEST_F(UhrDlg, DayPhaseHourOfThreeDigitsIsShownWhole) {
   SetPhases(123 << 8, 17 << 8, 18 << 8 | 30, 5 << 8 | 30);  // the first, day's time, in the second row
   SetOptDlgRunner(WndRunner);
   std::vector<std::wstring> shown;
-  gWndScript = [&](HWND dlg) {
-    wchar_t t[16] = L"";
-    GetDlgItemTextW(dlg, 142, t, 16);
-    shown.push_back(t);
-    const int button = shown.size() == 1 ? 1 : 2;  // OK as it stands, then Cancel after the message
-    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, button));
-  };
+  gWndScript = OkAsOpenedThenCancel(142, &shown);
   EditTagNacht();
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"123", L"123"}));
   EXPECT_EQ(gBoxes, std::vector<int>{342});
@@ -276,13 +270,7 @@ TEST_F(UhrDlg, AlarmCountLongerThanItsFieldIsShownWhole) {
   ASSERT_EQ(SetUhrState(&u), 0);
   SetOptDlgRunner(WndRunner);
   std::vector<std::wstring> shown;
-  gWndScript = [&](HWND dlg) {
-    wchar_t t[16] = L"";
-    GetDlgItemTextW(dlg, 143, t, 16);
-    shown.push_back(t);
-    const int button = shown.size() == 1 ? 1 : 2;  // OK as it stands, then Cancel after the message
-    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, button));
-  };
+  gWndScript = OkAsOpenedThenCancel(143, &shown);
   EditWeckzeit();
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"5000", L"5000"}));
   EXPECT_EQ(gBoxes, std::vector<int>{366});
