@@ -132,14 +132,6 @@ int ParseHstList(const wchar_t* text, int capacity, uint16_t* entries) {
       ErrorBox(351, 18034);
       return -1;
     }
-    // Nothing but blanks may follow an entry before the next comma: text there ("30s:5 x") was typed for
-    // a reason, and passing over it silently would store a list other than the one the user meant.
-    p += used;
-    while (*p >= 1 && *p <= 32) p++;
-    if (*p && *p != L',') {
-      ErrorBox(351, 18034);
-      return -1;
-    }
     if (value < 0 || value > 960) {
       ErrorBox(352, 18035);
       return -1;
@@ -156,10 +148,18 @@ int ParseHstList(const wchar_t* text, int capacity, uint16_t* entries) {
         return -1;
       }
     }
+    // Nothing but blanks may follow an entry before the next comma: text there ("30s:5 x") was typed for
+    // a reason, and passing over it silently would store a list other than the one the user meant. It is
+    // looked at where the entry's rest would be skipped, after the checks of the entry itself.
+    p += used;
+    while (*p >= 1 && *p <= 32) p++;
+    if (*p && *p != L',') {
+      ErrorBox(351, 18034);
+      return -1;
+    }
     entries[2 * n] = (uint16_t)value;
     entries[2 * n + 1] = (uint16_t)weight;
     n++;
-    while (*p && *p != L',') p++;
     if (*p == L',') p++;
   }
   return n;
@@ -171,6 +171,7 @@ namespace {
 
 const int kHelpHst = 41002;
 const int kCondCap = 4001, kChoiceCap = 4001, kWaitCap = 4, kSigCap = 21;
+const int kWaitText = 12;  // room for the seconds of any stored wait
 const uint32_t kListFlags = HSTF_CHOICE | HSTF_SELECT | HSTF_EXEMPT;
 // The order in which the bar offers the kinds of the full range.
 const int kKindOrder[17] = {1, 10, 2, 11, 3, 12, 4, 13, 5, 6, 7, 8, 9, 14, 15, 16, 0};
@@ -188,7 +189,8 @@ struct HstWork {
   bool condCut = false;
   wchar_t choice[kChoiceCap] = L"", choiceShown[kChoiceCap] = L"";
   bool choiceCut = false;
-  wchar_t wait[kWaitCap] = L"", sig[kSigCap] = L"";
+  wchar_t wait[kWaitText] = L"", sig[kSigCap] = L"";
+  int waitCap = kWaitCap;
   uint32_t oldWords[LINCOND_MAX] = {}, words[LINCOND_MAX] = {};
   int oldWordCount = 0;
   uint16_t oldPairs[2 * HST_CHOICE_MAX] = {}, pairs[2 * HST_CHOICE_MAX] = {};
@@ -256,7 +258,7 @@ void BuildHstDesc(OptDesc* d, HstWork* w, uint32_t code, int lo, int hi) {
   d->Button(DLG_CHECK, 484, 17237, !(w->oldFlags & HSTF_NO_SIDE));
   d->Button(DLG_CHECK, 485, 17230, (w->oldFlags & HSTF_SIGN) != 0);
   for (int i = 0; i < 3; i++) d->Static(194 + i, (uint16_t)(17231 + i));
-  d->Edit(141, w->wait, kWaitCap, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, 600);
+  d->Edit(141, w->wait, w->waitCap, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, 600);
   d->Static(200, 17240);
   d->Edit(150, w->sig, kSigCap, DLG_EDIT_SPIN | DLG_EDIT_TRIM, SPIN_SIG_ELEM, SPIN_SIG_ELEM);
   d->Static(197, 17234);
@@ -283,7 +285,11 @@ void FillTexts(HstWork* w) {
     w->choiceCut = HstListToText(w->choice, kChoiceCap, w->oldPairs, w->oldPairCount) != 0;
     if (w->choiceCut) wcscpy(w->choiceShown, w->choice);
   }
-  if (w->oldFlags & HSTF_SPEED) swprintf(w->wait, kWaitCap, L"%i", (int)(w->oldWait / 1000));
+  if (w->oldFlags & HSTF_SPEED) {
+    // An older layout keeps whole seconds up to 65535: a longer wait is shown whole, not cut to three digits.
+    swprintf(w->wait, kWaitText, L"%i", (int)(w->oldWait / 1000));
+    w->waitCap = FieldCapFor(w->wait, kWaitCap);
+  }
 }
 
 void ForgetLists() { gMemo.flags &= ~kListFlags; }

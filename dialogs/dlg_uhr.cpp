@@ -33,6 +33,10 @@ UhrSyncHooks gSync = kDefaults;
 
 const uint8_t kSpin = DLG_EDIT_SPIN | DLG_EDIT_TRIM;
 
+// The day-phase rows begin with dawn (dawn, day, dusk, night); the clock keeps the times from the start of
+// the day on (day, dusk, night, dawn), the order of the layout file and of the lighting.
+const int kPhaseSlot[4] = {3, 0, 1, 2};
+
 // A whole number that the field holds alone, else false.
 bool ReadInt(const wchar_t* text, int* v) { return ReadFieldInt(text, v); }
 
@@ -144,11 +148,14 @@ void EditTagNacht() {
   UhrState u;
   GetUhrState(&u);
   const int opt = GetTagNachtOpt();
+  // A damaged file may hold a byte of three digits: it is shown whole, not cut to two.
   wchar_t text[8][4];
+  int cap[8];
   for (int r = 0; r < 4; r++) {
-    swprintf(text[2 * r], 4, L"%2d", u.dayPhaseTimes[r] >> 8);
-    swprintf(text[2 * r + 1], 4, L"%02d", u.dayPhaseTimes[r] & 0xFF);
+    swprintf(text[2 * r], 4, L"%2d", u.dayPhaseTimes[kPhaseSlot[r]] >> 8);
+    swprintf(text[2 * r + 1], 4, L"%02d", u.dayPhaseTimes[kPhaseSlot[r]] & 0xFF);
   }
+  for (int i = 0; i < 8; i++) cap[i] = FieldCapFor(text[i], 3);
   OptDesc d;
   d.Caption(18200, 41001, -1);
   d.Button(DLG_CHECK, 470, 18207, (opt & TN_DAYNIGHT) != 0);
@@ -156,8 +163,8 @@ void EditTagNacht() {
   d.Static(191, 18202);
   for (int r = 0; r < 4; r++) {
     d.Static(192 + r, (uint16_t)(18203 + r));
-    d.Edit(140 + 2 * r, text[2 * r], 3, kSpin, 0, 23);
-    d.Edit(141 + 2 * r, text[2 * r + 1], 3, kSpin, 0, 59);
+    d.Edit(140 + 2 * r, text[2 * r], cap[2 * r], kSpin, 0, 23);
+    d.Edit(141 + 2 * r, text[2 * r + 1], cap[2 * r + 1], kSpin, 0, 59);
   }
   d.Button(DLG_CHECK, 471, 18208, (opt & TN_DARK_BELOW) != 0);
   d.OkHelpCancel();
@@ -190,10 +197,10 @@ void EditTagNacht() {
   }
   GetUhrState(&u);
   bool changed = false;
-  for (int r = 0; r < 4; r++) changed = changed || u.dayPhaseTimes[r] != times[r];
+  for (int r = 0; r < 4; r++) changed = changed || u.dayPhaseTimes[kPhaseSlot[r]] != times[r];
   if (changed) {
     SetModified();
-    for (int r = 0; r < 4; r++) u.dayPhaseTimes[r] = times[r];
+    for (int r = 0; r < 4; r++) u.dayPhaseTimes[kPhaseSlot[r]] = times[r];
     SetUhrState(&u);
   }
   SetTagNachtOpt((d.Checked(470) ? TN_DAYNIGHT : 0) | (d.Checked(471) ? TN_DARK_BELOW : 0));

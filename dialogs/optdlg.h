@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "ui/dialog.h"
 
@@ -39,6 +40,16 @@ inline void DlgEnableText(DlgDesc* desc, int control, bool on) {
   uint8_t* item = DlgFindItem(desc, control);
   if (item && (item[0] == DLG_TEXT_ON || item[0] == DLG_TEXT_OFF))
     DlgPutField(item, 0, (uint8_t)(on ? DLG_TEXT_ON : DLG_TEXT_OFF));
+}
+
+/**
+ * The capacity an edit field needs to show its text whole: cap, or one more than the text's length when the
+ * text is longer. A stored value outside the field's range (an older or damaged file) then comes back from
+ * the field as it was shown and meets the field's check, instead of coming back cut and passing it.
+ */
+inline int FieldCapFor(const wchar_t* text, int cap) {
+  const int len = text ? (int)wcslen(text) : 0;
+  return len >= cap ? len + 1 : cap;
 }
 
 /** Packs descriptor items one after the other; the list is ended with every item added. */

@@ -25,12 +25,15 @@ const wchar_t* DayName(int day) { return day >= 1 && day <= 7 ? GetText(17020 + 
 void EditWeckzeit() {
   UhrState u;
   GetUhrState(&u);
-  wchar_t hour[4] = L"", minute[4] = L"", day[8] = L"", count[8] = L"";
+  wchar_t hour[4] = L"", minute[4] = L"", day[8] = L"", count[12] = L"";
+  int countCap = 4;
   if (u.alarmHour < 255) {
     swprintf(hour, 4, L"%2d", u.alarmHour);
     swprintf(minute, 4, L"%02d", u.alarmMinute);
     wcsncpy(day, DayName(u.alarmDay), 7);
-    if (u.alarmRepeat) swprintf(count, 8, L"%3d", u.alarmRepeat);
+    if (u.alarmRepeat) swprintf(count, 12, L"%3d", u.alarmRepeat);
+    // A layout file may hold a longer count: it is shown whole, not cut to three digits.
+    countCap = FieldCapFor(count, countCap);
   }
   OptDesc d;
   d.Caption(18480, 41031, -1);
@@ -41,7 +44,7 @@ void EditWeckzeit() {
   d.Static(192, 18466);
   d.Edit(142, day, 4, kSpin, SPIN_WEEKDAY, SPIN_WEEKDAY);
   d.Static(193, 18484);
-  d.Edit(143, count, 4, kSpin, 0, 999);
+  d.Edit(143, count, countCap, kSpin, 0, 999);
   d.Static(194, 18483);
   d.Static(195, 18485);
   d.OkHelpCancel();

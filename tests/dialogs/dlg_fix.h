@@ -124,6 +124,20 @@ inline int WndRunner(HWND parent, int templ, DLGPROC proc, DlgDesc* desc) {
   return RunDialog(parent, templ, ScriptProc, desc);
 }
 
+/**
+ * A script for the real dialog: records the text of the control at each showing, presses OK at the first
+ * and Cancel at the next (a user who confirms the dialog as it opened, then gives up after its message).
+ */
+inline std::function<void(HWND)> OkAsOpenedThenCancel(int control, std::vector<std::wstring>* shown) {
+  return [control, shown](HWND dlg) {
+    wchar_t t[64] = L"";
+    GetDlgItemTextW(dlg, control, t, 64);
+    shown->push_back(t);
+    const int button = shown->size() == 1 ? 1 : 2;
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, button));
+  };
+}
+
 /** Radio or check box of a descriptor: ticked? */
 inline bool Checked(DlgDesc* desc, int control) {
   const uint8_t* item = DlgFindItem(desc, control);

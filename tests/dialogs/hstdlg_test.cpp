@@ -106,6 +106,8 @@ TEST(HstList, ParseAndMessages) {
       {L"120#:50, 240#:50", 2, 0}, {L"120#:50,", 1, 0},   {L"", 0, 0},        {L"  ", 0, 0},
       {L"120:50", -1, 351},        {L"961#:5", -1, 352},  {L"960#:100", 1, 0}, {L"5#:0", -1, 353},
       {L"5#:101", -1, 353},        {L"5#:1, 7#:2, 5#:3", -1, 354},
+      // Text behind a pair is refused, once the pair itself has passed its own checks.
+      {L"30#:5 x", -1, 351},       {L"961#:5 x", -1, 352}, {L"5#:1, 5#:3 x", -1, 354},
   };
   SetMsgBoxHooks(RecordBox, nullptr);
   for (const Case& c : cases) {
@@ -651,6 +653,23 @@ TEST_F(ElemDlg, RealStopDialogStoresANewStop) {
   ASSERT_EQ(pairs, 2);
   EXPECT_EQ(choice[0], 300);
   EXPECT_EQ(choice[3], 40);
+}
+
+TEST_F(ElemDlg, StopWaitLongerThanItsFieldIsShownWhole) {
+  // An older layout keeps whole seconds up to 65535: 1200 s must not come back from the field as 120 s.
+  ASSERT_EQ(SetHst(3, 4, 0, 0, nullptr, 0, nullptr, 2, 0, 1200000, kHstCodeA, HSTF_SPEED, 1), 0);
+  ClearModified();
+  SetOptDlgRunner(WndRunner);
+  std::vector<std::wstring> shown;
+  gWndScript = OkAsOpenedThenCancel(141, &shown);
+  EXPECT_EQ(EditHst(3, 4, 0, kHstCode), 0);
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"1200", L"1200"}));
+  EXPECT_EQ(gBoxes, std::vector<int>{355});
+  int32_t wait = 0;
+  HstOut out{nullptr, nullptr, nullptr, nullptr, nullptr, &wait, nullptr, nullptr};
+  ASSERT_GE(GetHst(3, 4, 0, &out), 0);
+  EXPECT_EQ(wait, 1200000);
+  EXPECT_FALSE(IsModified());
 }
 
 TEST_F(ElemDlg, RealTemplatesOpenWithTheirControls) {

@@ -93,7 +93,7 @@ TEST_F(UhrDlg, DayPhaseOrderIsCyclic) {
     EXPECT_EQ(gOpened[0].templ, 66);
     if (c.accepted) {
       EXPECT_TRUE(gBoxes.empty());
-      for (int r = 0; r < 4; r++) EXPECT_EQ(Now().dayPhaseTimes[r], c.hours[r] << 8);
+      for (int r = 0; r < 4; r++) EXPECT_EQ(Now().dayPhaseTimes[(r + 3) % 4], c.hours[r] << 8);  // dawn's row first
       EXPECT_TRUE(IsModified());
     } else {
       EXPECT_EQ(gBoxes, std::vector<int>{340}) << c.hours[1];
@@ -103,6 +103,22 @@ TEST_F(UhrDlg, DayPhaseOrderIsCyclic) {
     }
     ClearModified();
   }
+}
+
+TEST_F(UhrDlg, DayPhaseRowsBeginWithDawn) {
+  // The clock keeps a new layout's times as day, dusk, night, dawn; the rows show dawn first.
+  SetPhases(0x0700, 0x1100, 0x121E, 0x051E);
+  std::vector<std::wstring> rows;
+  gDescScript = [&](int, DlgDesc* d) {
+    for (int r = 0; r < 4; r++) rows.push_back(std::wstring(EditBuf(d, 140 + 2 * r)) + L":" + EditBuf(d, 141 + 2 * r));
+    wcscpy(EditBuf(d, 140), L"6");
+    wcscpy(EditBuf(d, 141), L"00");
+    return 2;
+  };
+  EditTagNacht();
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L" 5:30", L" 7:00", L"17:00", L"18:30"}));
+  const UhrState u = Now();
+  EXPECT_EQ(std::vector<int>(u.dayPhaseTimes, u.dayPhaseTimes + 4), (std::vector<int>{0x0700, 0x1100, 0x121E, 0x0600}));
 }
 
 TEST_F(UhrDlg, DayPhaseBadFieldGetsFocusAndBoxesAloneLeaveTheLayoutUnmarked) {
@@ -122,6 +138,19 @@ TEST_F(UhrDlg, DayPhaseBadFieldGetsFocusAndBoxesAloneLeaveTheLayoutUnmarked) {
   EXPECT_FALSE(IsModified());
   EXPECT_EQ(GetTagNachtOpt(), TN_DAYNIGHT | TN_DARK_BELOW);
   EXPECT_EQ(gSyncCalls, (std::vector<std::string>{"tagnacht", "redraw4"}));
+}
+
+TEST_F(UhrDlg, DayPhaseHourOfThreeDigitsIsShownWhole) {
+  // A damaged file's hour byte of 123 must not come back from its field as 12 and pass the checks.
+  SetPhases(123 << 8, 17 << 8, 18 << 8 | 30, 5 << 8 | 30);  // the first, day's time, in the second row
+  SetOptDlgRunner(WndRunner);
+  std::vector<std::wstring> shown;
+  gWndScript = OkAsOpenedThenCancel(142, &shown);
+  EditTagNacht();
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"123", L"123"}));
+  EXPECT_EQ(gBoxes, std::vector<int>{342});
+  EXPECT_EQ(Now().dayPhaseTimes[0], 123 << 8);
+  EXPECT_FALSE(IsModified());
 }
 
 TEST_F(UhrDlg, SettingTheClockResetsHundredthsAndResynchronisesInOrder) {
@@ -232,6 +261,20 @@ TEST_F(UhrDlg, AlarmDialogSetsClearsAndRefusesBadCounts) {
   EditWeckzeit();
   EXPECT_EQ(Now().alarmHour, 255);
   EXPECT_EQ(Now().alarmMinute, 255);
+}
+
+TEST_F(UhrDlg, AlarmCountLongerThanItsFieldIsShownWhole) {
+  // A layout file may hold a count of four digits: OK must not take it back cut to three (500).
+  UhrState u = Now();
+  u.alarmHour = 6, u.alarmMinute = 15, u.alarmDay = 0, u.alarmRepeat = 5000;
+  ASSERT_EQ(SetUhrState(&u), 0);
+  SetOptDlgRunner(WndRunner);
+  std::vector<std::wstring> shown;
+  gWndScript = OkAsOpenedThenCancel(143, &shown);
+  EditWeckzeit();
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"5000", L"5000"}));
+  EXPECT_EQ(gBoxes, std::vector<int>{366});
+  EXPECT_EQ(Now().alarmRepeat, 5000);
 }
 
 std::vector<std::wstring> gAlarmSeen;
