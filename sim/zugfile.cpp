@@ -159,6 +159,17 @@ int SaveOne(const ZugRec* t, uint32_t index) {
 /** A depot or track number stored as u32 that must fit its u16 field. */
 bool FitsU16(uint32_t v) { return v <= 0xFFFF; }
 
+/**
+ * A note block for len characters (its 0 among them) and one more, as every other writer of notes allocates
+ * it: the dialogs' write-back reuses a block for a note of the same length and ends the text behind it, and
+ * a split copies the character behind the note too.
+ */
+wchar_t* NoteBlock(uint32_t len) {
+  auto* p = static_cast<wchar_t*>(MemAlloc((int32_t)((len + 1) * sizeof(wchar_t))));
+  if (p) p[len] = 0;
+  return p;
+}
+
 /** Older files: the old ids of vehicles, each mapped once. */
 const uint32_t kOldFzgIds[][2] = {
     {0x1503, 0x1550}, {0x1504, 0x1551}, {0x1603, 0x1560}, {0x1604, 0x1561}, {0x1703, 0x1570}, {0x1704, 0x1571},
@@ -444,7 +455,7 @@ int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
   t->dwellMin = (uint16_t)dwellMin, t->dwellMax = (uint16_t)dwellMax;
   if (noteLen > ZUG_NOTE_MAX) return fail(3);
   if (noteLen > 0 && wide) {
-    t->note = static_cast<wchar_t*>(MemAlloc((int32_t)(noteLen * sizeof(wchar_t))));
+    t->note = NoteBlock(noteLen);
     if (!t->note) return fail(4);
     t->noteLen = noteLen;
     for (uint32_t i = 0; i < noteLen; i++) {
@@ -457,9 +468,10 @@ int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
     std::vector<char> ansi(noteLen + 1, 0);
     if (FileReadBytes(ansi.data(), (int32_t)noteLen) != (int32_t)noteLen) return fail(1);
     std::vector<wchar_t> w(noteLen + 1);
-    const int n = AnsiToWide(ansi.data(), w.data(), (int)noteLen + 1);
+    // A text without its 0 in the file gains one: still no longer than a note may be.
+    const int n = AnsiToWide(ansi.data(), w.data(), noteLen < ZUG_NOTE_MAX ? (int)noteLen + 1 : (int)ZUG_NOTE_MAX);
     if (n > 1) {
-      t->note = static_cast<wchar_t*>(MemAlloc((int32_t)(n * sizeof(wchar_t))));
+      t->note = NoteBlock((uint32_t)n);
       if (!t->note) return fail(4);
       wmemcpy(t->note, w.data(), (size_t)n);
       t->note[n - 1] = 0;
