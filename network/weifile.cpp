@@ -495,12 +495,31 @@ void TraceProblem(int trace, int code, const WeiRec* p, const WeiRec* r) {
      p->y, p->z, r->Nr, r->part, r->x, r->y, r->z);
 }
 
+// The parts of a multi-part switch carry one number. Files linked in list order (0x3759 on) keep a second
+// number at a cell as it was written, wherever it stands in the list: the cell takes its lowest part's
+// number (part 1's when present), else r's, else a free one. True when the cell was renumbered. A cell that
+// also holds a single switch is left to the rules for that.
+bool UnifyCellNumber(int trace, const WeiRec* r) {
+  const WeiRec* lowest = LowerPartAt(r);
+  if (!lowest) return false;
+  while (const WeiRec* q = LowerPartAt(lowest)) lowest = q;
+  if (lowest->Nr == r->Nr || FindWeiAt(r->x, r->y, r->z, 0)) return false;
+  TraceProblem(trace, 457, lowest, r);
+  const int32_t keep[2] = {lowest->Nr, r->Nr};
+  for (int32_t n : keep)
+    if (DoSetWeiNr(r->x, r->y, r->z, n) == 0) return true;
+  const int32_t n = NewWeiNr();
+  return n != 0 && DoSetWeiNr(r->x, r->y, r->z, n) == 0;
+}
+
 /** One repair pass; true when it changed something. */
 bool RepairPass(int trace) {
   WeiRec* p = nullptr;
   int steps = 2 * GetWeiCount() + 8;  // a relinking renumbering may move records behind r: the walk stays bounded
   for (WeiRec* r = FirstWei(); r && steps-- > 0; p = r, r = r->next) {
-    if (!p || r->part == 0) continue;
+    if (r->part == 0) continue;
+    if (UnifyCellNumber(trace, r)) return true;
+    if (!p) continue;
     const bool sameCell = p->x == r->x && p->y == r->y && p->z == r->z;
     if (p->Nr == r->Nr && sameCell && p->part == 0) {
       TraceProblem(trace, 456, p, r);

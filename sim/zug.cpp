@@ -662,7 +662,9 @@ int ZugInBox(const ZugRec* t, int x1, int y1, int z1, int x2, int y2, int z2, in
   if (!depot && c[t->cellCount].saved != CC_EMPTY) {
     const ZugCell& last = c[t->cellCount];
     bool inside = InBox(last, x1, y1, z1, x2, y2, z2);
-    if (inside) at(last);
+    // The position is the last inside cell, or the cell where inside and outside meet: here the last entry
+    // in both mixed cases (an outside one after inside cells, an inside one after outside cells).
+    if (inside || in) at(last);
     if (inside) return in ? 1 : 2;
     return in ? 2 : 0;
   }

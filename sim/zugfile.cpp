@@ -159,6 +159,17 @@ int SaveOne(const ZugRec* t, uint32_t index) {
 /** A depot or track number stored as u32 that must fit its u16 field. */
 bool FitsU16(uint32_t v) { return v <= 0xFFFF; }
 
+/**
+ * A note block for len characters (its 0 among them) and one more, as every other writer of notes allocates
+ * it: the dialogs' write-back reuses a block for a note of the same length and ends the text behind it, and
+ * a split copies the character behind the note too.
+ */
+wchar_t* NoteBlock(uint32_t len) {
+  auto* p = static_cast<wchar_t*>(MemAlloc((int32_t)((len + 1) * sizeof(wchar_t))));
+  if (p) p[len] = 0;
+  return p;
+}
+
 /** Older files: the old ids of vehicles, each mapped once. */
 const uint32_t kOldFzgIds[][2] = {
     {0x1503, 0x1550}, {0x1504, 0x1551}, {0x1603, 0x1560}, {0x1604, 0x1561}, {0x1703, 0x1570}, {0x1704, 0x1571},
@@ -245,6 +256,16 @@ int CheckZugSize(uint32_t cells, uint32_t vehicles, int32_t split) {
   return split <= -(int32_t)vehicles || split >= (int32_t)vehicles ? 3 : 0;
 }
 
+// Whether a train's cell entry i may stand at (x, y, z): on a level, and on the raster unless it lies behind
+// the head and covers nothing. A train leaving a depot track at the raster's edge lies virtually behind the
+// track's cell, off the raster, until it has run its length; the neighbour walk keeps such entries within
+// its length of the head, which the position form holds.
+bool CellPlaceOk(uint32_t i, int x, int y, int z, bool coversNothing) {
+  if (z < NETZ_Z_MIN || z > NETZ_Z_MAX) return false;
+  if (i > 0 && coversNothing) return true;
+  return (unsigned)x <= (unsigned)NETZ_XY_MAX && (unsigned)y <= (unsigned)NETZ_XY_MAX;
+}
+
 // Whether a train is written so that the reader takes it back: its size, note, cells, heading and vehicle
 // lengths within what the reader accepts.
 int CheckZugSaved(const ZugRec* t) {
@@ -253,8 +274,7 @@ int CheckZugSaved(const ZugRec* t) {
   const bool depot = (t->flags & ZF_IN_DEPOT) != 0;
   const ZugCell* c = ZugCells(t);
   for (uint32_t i = 0; i <= t->cellCount && !(depot && i > 0); i++) {
-    if (c[i].x > (uint32_t)NETZ_XY_MAX || c[i].y > (uint32_t)NETZ_XY_MAX || c[i].z < NETZ_Z_MIN || c[i].z > NETZ_Z_MAX)
-      return 3;
+    if (!CellPlaceOk(i, (int)c[i].x, (int)c[i].y, c[i].z, c[i].saved == CC_EMPTY)) return 3;
     // The reader takes only a walk of neighbouring cells (outside a depot).
     if (i > 0 && (abs((int)c[i].x - (int)c[i - 1].x) > 1 || abs((int)c[i].y - (int)c[i - 1].y) > 1)) return 3;
   }
@@ -435,7 +455,7 @@ int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
   t->dwellMin = (uint16_t)dwellMin, t->dwellMax = (uint16_t)dwellMax;
   if (noteLen > ZUG_NOTE_MAX) return fail(3);
   if (noteLen > 0 && wide) {
-    t->note = static_cast<wchar_t*>(MemAlloc((int32_t)(noteLen * sizeof(wchar_t))));
+    t->note = NoteBlock(noteLen);
     if (!t->note) return fail(4);
     t->noteLen = noteLen;
     for (uint32_t i = 0; i < noteLen; i++) {
@@ -448,9 +468,10 @@ int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
     std::vector<char> ansi(noteLen + 1, 0);
     if (FileReadBytes(ansi.data(), (int32_t)noteLen) != (int32_t)noteLen) return fail(1);
     std::vector<wchar_t> w(noteLen + 1);
-    const int n = AnsiToWide(ansi.data(), w.data(), (int)noteLen + 1);
+    // A text without its 0 in the file gains one: still no longer than a note may be.
+    const int n = AnsiToWide(ansi.data(), w.data(), noteLen < ZUG_NOTE_MAX ? (int)noteLen + 1 : (int)ZUG_NOTE_MAX);
     if (n > 1) {
-      t->note = static_cast<wchar_t*>(MemAlloc((int32_t)(n * sizeof(wchar_t))));
+      t->note = NoteBlock((uint32_t)n);
       if (!t->note) return fail(4);
       wmemcpy(t->note, w.data(), (size_t)n);
       t->note[n - 1] = 0;
@@ -483,10 +504,10 @@ int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
     const bool last = i == cells;
     int x = 0, y = 0, z = 0;
     uint32_t saved = CC_EMPTY;
+    // A position off the raster (3) is judged below, once it is known whether the entry covers anything.
     if (fv >= NV_CODES_3750) {
       int rc = ReadXYZ(&x, &y, &z, fv >= NV_QUAD_U32 ? fv : (uint16_t)NV_U32_TAGS);
-      // Off the raster only for the later cells of a train in its depot, which stand on the first anyway.
-      if (rc && !(rc == 3 && depot && i > 0)) return fail(rc);
+      if (rc && rc != 3) return fail(rc);
       if (fv < NV_QUAD_U32) {
         // Each cell's step; the one behind the tail is placed by it.
         const int32_t sx = (int32_t)in.U32(), sy = (int32_t)in.U32();
@@ -496,7 +517,7 @@ int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
       saved = in.U16() == 0xFFFF ? (uint32_t)CC_EMPTY : 1u;
     } else if (!last) {
       int rc = ReadXYZ(&x, &y, &z, fv);
-      if (rc && !(rc == 3 && depot && i > 0)) return fail(rc);
+      if (rc && rc != 3) return fail(rc);
       const int8_t sx = (int8_t)in.U8(), sy = (int8_t)in.U8();
       if (i == 0) dir[0] = sx, dir[1] = sy;
       in.U16();
@@ -518,9 +539,8 @@ int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
     }
     if (in.rc) return fail(in.rc);
     if (depot && i > 0) {
-      x = (int)c[0].x, y = (int)c[0].y, z = c[0].z;
-    } else if ((unsigned)x > (unsigned)NETZ_XY_MAX || (unsigned)y > (unsigned)NETZ_XY_MAX || z < NETZ_Z_MIN ||
-               z > NETZ_Z_MAX) {
+      x = (int)c[0].x, y = (int)c[0].y, z = c[0].z;  // the later cells of a train in its depot stand on the first
+    } else if (!CellPlaceOk(i, x, y, z, saved == CC_EMPTY)) {
       return fail(3);  // a cell placed by a damaged step
     } else if (i > 0 && (abs(x - (int)c[i - 1].x) > 1 || abs(y - (int)c[i - 1].y) > 1)) {
       // A train's cells follow each other on the track: finding a train by a cell near its head relies on

@@ -508,6 +508,7 @@ TEST_F(WeiTest, RepairEnds) {
   } cases[] = {
       {"part after single", {{1, 3, 0}, {1, 3, 1}}, 1},
       {"two numbers on one cell", {{2, 4, 1}, {2, 4, 2}, {8, 5, 0}, {2, 6, 3}}, 4},
+      {"two numbers, the parts in a row", {{1, 1, 0}, {2, 4, 1}, {2, 5, 2}, {3, 4, 0}}, 4},
       {"missing middle part", {{3, 5, 1}, {3, 5, 3}}, 2},
       {"part 1 sharing a number", {{4, 7, 0}, {5, 7, 1}, {5, 7, 2}}, 3},
       {"parts apart", {{6, 2, 1}, {7, 2, 2}, {6, 2, 2}}, 3},
@@ -758,6 +759,45 @@ TEST_F(WeiTest, OldPartsSlotsAndPositions) {
   EXPECT_EQ(WeiLinWords(r)[h->len[0]], 3u);
   EXPECT_EQ(WeiLinWords(r)[h->len[0] + 1], 0u);  // any track
   ExpectNewestRoundTrip("0x3810");
+}
+
+// Files that keep the list order put the parts of a switch as written: two numbers at one cell, the parts in
+// a row or a later part ahead of its part 1, load with part 1's number.
+TEST_F(WeiTest, PartsWithTwoNumbersAtOneCellLoadWithPartOnesNumber) {
+  SetNetz(1, 5, 0, 16);
+  const uint32_t ri[4] = {N, 16, S, 32};
+  const struct {
+    const char* what;
+    std::vector<OldWei> recs;
+  } kCases[] = {
+      {"in a row", {{1, 4, 2, {}, {N, 16, S, 32}, 0, 1}, {1, 5, 2, {}, {N, 16, S, 32}, 0, 2}}},
+      {"part 1 last", {{1, 5, 2, {}, {N, 16, S, 32}, 0, 2}, {1, 6, 2, {}, {N, 16, S, 32}, 0, 3},
+                       {1, 4, 2, {}, {N, 16, S, 32}, 0, 1}}},
+  };
+  for (const auto& c : kCases) {
+    for (uint16_t fv : {uint16_t(0x375A), kVersion}) {
+      SCOPED_TRACE(c.what);
+      WeiClear();
+      if (fv == kVersion) {
+        // The newest form, written in the list order the file holds.
+        WeiRec* last = nullptr;
+        for (const OldWei& o : c.recs) {
+          WeiRec t{};
+          t.x = o.x, t.y = 5, t.Nr = o.nr, t.part = o.part, t.typ = 2;
+          t.Ri0 = ri[0], t.Ri1 = ri[1], t.Ri2 = ri[2], t.Ri3 = ri[3];
+          ASSERT_EQ(DoCreateWei(last, &t, &last), 0);
+        }
+        TempFolder tf;
+        ASSERT_EQ(Save(L"two.tmp"), 0);
+        ASSERT_EQ(Load(L"two.tmp"), 0);
+      } else {
+        ASSERT_EQ(LoadOld(fv, c.recs), 0);
+      }
+      ASSERT_EQ(GetWeiCount(), (int)c.recs.size()) << std::hex << fv;
+      for (const WeiRec* r = FirstWei(); r; r = r->next) EXPECT_EQ(r->Nr, 4) << std::hex << fv << " part " << r->part;
+      EXPECT_EQ(FirstWei()->part, 1) << std::hex << fv;  // the parts lie together in part order
+    }
+  }
 }
 
 // Damaged older lists: too many words, counts beyond the words, a depot count beyond a list.

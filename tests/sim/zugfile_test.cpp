@@ -12,6 +12,7 @@
 #include "platform/mem.h"
 #include "network/edflags.h"
 #include "sim/zug.h"
+#include "sim/zugdep.h"
 #include "sim/zugfile.h"
 #include "sim/zugstep.h"
 #include "zugfile_fix.h"
@@ -258,6 +259,56 @@ TEST_F(ZugFile, TheSavesCheckRefusesWhatTheReaderRefuses) {
     const Bytes b = Saved();
     EXPECT_EQ(Load(b), k.want) << k.what;
   }
+}
+
+// A train leaving a depot track at the raster's edge lies virtually behind the track's cell, off the raster,
+// until it has run its length: waiting to leave and with its head on the layout it saves and loads as it was,
+// and only an entry off the raster that covers something is refused.
+TEST_F(ZugFile, ATrainLeavingADepotTrackAtTheRastersEdgeSavesAndLoads) {
+  const struct {
+    const char* what;
+    int x;
+    uint32_t dir;  // leaving towards the raster's inside
+  } kEdges[] = {{"west edge", 0, 8}, {"east edge", NETZ_XY_MAX, 4}};
+  for (const auto& e : kEdges) {
+    for (int onLayout = 0; onLayout < 2; onLayout++) {
+      SCOPED_TRACE(std::string(e.what) + (onLayout ? ", head on the layout" : ", waiting to leave"));
+      FreeAllZug();
+      DepClear();
+      const int in = e.x ? -1 : 1;
+      SetNetz(e.x, 5, 0, walkfix::Rail(136));
+      SetNetz(e.x + in, 5, 0, walkfix::Rail(walkfix::K_WE));
+      DepotGleisRec g{};
+      g.x = e.x, g.y = 5, g.track = 1, g.dir = e.dir;
+      ASSERT_EQ(AddDepGl(1, L"Nord", L"N", g), 0);
+      ZugRec* t = Train(1, ZF_IN_DEPOT);
+      t->trackSystems = 1;  // rail
+      ASSERT_EQ(DepartFromDepot(t, 1, 1, 0), 0);
+      if (onLayout) {
+        ZugCellStep(t);
+        ASSERT_EQ(t->flags & ZF_DEPARTING, 0u);
+        ASSERT_EQ((int)ZugCells(t)[0].x, e.x + in);
+      }
+      ASSERT_FALSE(ZugCells(t)[2].x <= (uint32_t)NETZ_XY_MAX);  // the step behind the tail lies off the raster
+      int rec = -1;
+      EXPECT_EQ(CheckZugRecords(&rec), 0);
+      const Bytes b = Saved();
+      SetZugList(nullptr);  // the train in hand stays for the comparison
+      FreeAllZug();
+      EXPECT_EQ(Load(b), 0);
+      EXPECT_EQ(UpdFzgEig(0x3862), 0);
+      ExpectSame(t, GetZugList(), e.what);
+      FreeZugRec(t);
+    }
+  }
+  // An entry off the raster with a code under it cannot be: the save and the reader refuse it.
+  ZugRec* t = GetZugList();
+  ASSERT_NE(t, nullptr);
+  ZugCells(t)[2].saved = 1;
+  int rec = -1;
+  EXPECT_EQ(CheckZugRecords(&rec), 3);
+  const Bytes b = Saved();
+  EXPECT_EQ(Load(b), 3);
 }
 
 TEST_F(ZugFile, EveryTruncationIsRefusedWithTheCountOfTheTrainsLinked) {

@@ -2,6 +2,8 @@
 // and vehicle ids, trains on tunnels drawn at ground level, and damaged counts.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -308,6 +310,11 @@ TEST_F(ZugOld, EveryVersionGroupLoadsAndLoadsAgainFromTheNewestForm) {
     EXPECT_EQ(t->maxWait, fv >= 0x383D ? 600u : 0u);
     EXPECT_EQ(t->waited, fv >= 0x3857 ? 12u : 0u);
     EXPECT_EQ(t->noteLen, fv >= 0x375B ? 9u : 0u);
+    if (t->note) {
+      // Room for one character behind the note, as the dialogs' write-back of a note of the same length and
+      // a split's copy of it take.
+      EXPECT_GE(GlobalSize(t->note), (t->noteLen + 1) * sizeof(wchar_t));
+    }
     EXPECT_EQ(t->speed, fv >= 0x3750 ? 20000u : 0u);  // the oldest files: a dwelling train stands
     // Older files knew one platform side.
     EXPECT_EQ(t->flags & 0x300000, fv < 0x3862 ? 0x300000u : 0u);

@@ -201,7 +201,7 @@ TEST_F(ZugStat, ZugInBoxTruthTable) {
     int result, x;
   } const kCases[] = {
       {0, false, 8, 10, 0, 1, 8},         // cells 10, 9, 8 all inside
-      {0, true, 8, 10, 0, 2, 8},          // the extra entry at 7 lies outside
+      {0, true, 8, 10, 0, 2, 7},          // the extra entry at 7 lies outside: the mix is found there
       {0, true, 7, 10, 0, 1, 7},          // and inside
       {0, true, 7, 7, 0, 2, 7},           // only the extra entry inside
       {0, false, 7, 7, 0, 0, -1},         // an empty extra entry is not considered
