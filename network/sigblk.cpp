@@ -538,8 +538,10 @@ int SetSigElemStatesInBox(int x1, int y1, int z1, int x2, int y2, int z2, int ty
       if (type == 4 || type == 10) {
         ns = e->state - from + base;
       } else {
+        // Between a stop and a proceed group the two phase variants trade places (1 <-> 2); the plain
+        // variant 0 stays 0, where base + 3 - 0 would land in the next group with another aspect.
         const int both = SigAspect(type, e->state) | SigAspect(type, base);
-        ns = (both & 1) && (both & 2) ? base + 3 - (e->state - from) : e->state - from + base;
+        ns = (both & 1) && (both & 2) ? base + (3 - (e->state - from)) % 3 : e->state - from + base;
       }
     }
     int lo = 0, hi = 0;
