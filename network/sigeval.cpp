@@ -334,12 +334,13 @@ int MatchSigElem(const SigElemRec* e, const SigZugIn* in) {
     }
   }
   if (in->lin == 0) return 1;
+  // Excluding no line excludes no train, as with the depot tracks above and as the element's report says:
+  // the exclude flag stays when the last excluded line is deleted or none was given.
+  if (e->linCondLen < 1) return 1;
   bool exclude = e->flags & SEF_LIN_EXCLUDE;
-  if (e->linCondLen > 0) {
-    int found = FindLinCond(e->linCond, e->linCondLen, in->lin, nullptr, in->fzgFlags, in->length, in->count,
-                            in->stateA, in->stateB, in->category, in->kind, in->number);
-    if (!found) return exclude ? 1 : 0;
-  }
+  int found = FindLinCond(e->linCond, e->linCondLen, in->lin, nullptr, in->fzgFlags, in->length, in->count,
+                          in->stateA, in->stateB, in->category, in->kind, in->number);
+  if (!found) return exclude ? 1 : 0;
   return exclude ? 0 : 1;
 }
 

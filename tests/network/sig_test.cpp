@@ -270,6 +270,29 @@ TEST_F(SigTest, RestrictedAndCountedElements) {
   EXPECT_EQ(TriggerSigAnl(0, 0, 0, &train, 0, 1, STM_LEAVE), 8);
 }
 
+// "All lines but 77": once line 77 is deleted its list is empty, and the element excludes no line, as its
+// report says, instead of ignoring every train. The same for the exclude box ticked with no line given.
+TEST_F(SigTest, ExcludingAnEmptyLineConditionExcludesNoTrain) {
+  uint32_t nr = Anl(L"Block", 5, 5);
+  Elem(6, kTrigger, L"Excl", {}, {(int32_t)nr});
+  SigElemData d{};
+  ASSERT_EQ(GetSigElemData(6, 10, 0, &d), 10);
+  const uint32_t lc[] = {1, 77, 0};
+  d.flags |= SEF_LIN_EXCLUDE;
+  d.linCondLen = 3, d.linCond = lc;
+  ASSERT_EQ(SetSigElemData(6, 10, 0, &d), 0);
+  SigZugIn train{};
+  train.lin = 78;
+  EXPECT_EQ(TriggerSigAnl(6, 10, 0, &train, 0, 1, STM_ELEM10 | STM_DIR_A), 0);
+  DelSigLins(77);
+  const SigElemRec* e = FindSigElemAt(6, 10, 0);
+  ASSERT_EQ(e->linCondLen, 0);
+  ASSERT_NE(e->flags & SEF_LIN_EXCLUDE, 0u);
+  EXPECT_EQ(MatchSigElem(e, &train), 1);
+  EXPECT_EQ(TriggerSigAnl(6, 10, 0, &train, 0, 1, STM_ELEM10 | STM_DIR_A), 0);
+  EXPECT_EQ(FindSigAnl(nr)->count, 2);
+}
+
 TEST_F(SigTest, TrainChecksByAspect) {
   uint32_t nr = Anl(L"T");
   SigElemRec* e = Elem(5, kMainProceed, L"Main", {nr}, {}, {}, SEF_EXTRA);
