@@ -325,14 +325,10 @@ int SetSigElemState(int x, int y, int z, int mode) {
 //--- Trains
 
 int MatchSigElem(const SigElemRec* e, const SigZugIn* in) {
-  if (in->depGl) {
-    if (e->pairCount > 0) {
-      if (DepGlListHas(e->pairs, e->pairCount, in->depGl & 0xFFFF, in->depGl >> 16))
-        return (e->flags & SEF_DEP_EXCLUDE) ? 0 : 1;
-    } else if (e->flags & SEF_DEP_EXCLUDE) {
-      return 1;
-    }
-  }
+  // Excluding no depot track leaves the lines to decide, as for a train from a track the list does not
+  // hold: the exclude flag stays when the last excluded track is deleted or none was given.
+  if (in->depGl && e->pairCount > 0 && DepGlListHas(e->pairs, e->pairCount, in->depGl & 0xFFFF, in->depGl >> 16))
+    return (e->flags & SEF_DEP_EXCLUDE) ? 0 : 1;
   if (in->lin == 0) return 1;
   // Excluding no line excludes no train, as with the depot tracks above and as the element's report says:
   // the exclude flag stays when the last excluded line is deleted or none was given.

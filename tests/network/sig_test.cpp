@@ -293,6 +293,38 @@ TEST_F(SigTest, ExcludingAnEmptyLineConditionExcludesNoTrain) {
   EXPECT_EQ(FindSigAnl(nr)->count, 2);
 }
 
+// "Line 5 only, not from depot track 1:1": once that track is deleted the element excludes no depot track,
+// and its line condition still decides for a train from any other track.
+TEST_F(SigTest, ExcludingNoDepotTrackLeavesTheLinesToDecide) {
+  uint32_t nr = Anl(L"Gate", 5, 5);
+  Elem(7, kTrigger, L"Dep", {}, {(int32_t)nr});
+  SigElemData d{};
+  ASSERT_EQ(GetSigElemData(7, 10, 0, &d), 10);
+  const uint32_t lc[] = {1, 5, 0}, pairs[] = {1, 1};
+  d.flags |= SEF_LIN_SELECT | SEF_DEP_EXCLUDE;
+  d.linCondLen = 3, d.linCond = lc;
+  d.pairCount = 2, d.pairs = pairs;
+  ASSERT_EQ(SetSigElemData(7, 10, 0, &d), 0);
+  const SigElemRec* e = FindSigElemAt(7, 10, 0);
+  SigZugIn train{};
+  train.depGl = 2 | 3 << 16;
+  const struct {
+    uint32_t lin;
+    int applies;
+  } cases[] = {{5, 1}, {7, 0}};
+  for (int round = 0; round < 2; round++) {
+    for (const auto& c : cases) {
+      train.lin = c.lin;
+      EXPECT_EQ(MatchSigElem(e, &train), c.applies) << "line " << c.lin << (round ? " after the delete" : "");
+    }
+    DelSigDepGl(1, 1);
+    ASSERT_EQ(e->pairCount, 0);
+  }
+  train.depGl = 1 | 1 << 16;  // the deleted track itself: nothing excludes it any more
+  train.lin = 5;
+  EXPECT_EQ(MatchSigElem(e, &train), 1);
+}
+
 TEST_F(SigTest, TrainChecksByAspect) {
   uint32_t nr = Anl(L"T");
   SigElemRec* e = Elem(5, kMainProceed, L"Main", {nr}, {}, {}, SEF_EXTRA);
