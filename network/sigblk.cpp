@@ -377,6 +377,7 @@ int ImportSigElem(int dx, int dy, int dz) {
       const int type = SigElemType(code, &lo, &hi);
       // One element per table and cell: a cell that has one already takes no second.
       if (type && !FindSigElemIn(type == 10, int(x), int(y), int(nz))) {
+        // A state the symbol has no picture for (a text from elsewhere) starts at the first one.
         const int32_t st = int32_t(state) < lo || int32_t(state) > hi ? lo : int32_t(state);
         if (NewSigElem(int(x), int(y), int(nz), st, code) == 0) e = FindSigElemIn(type == 10, int(x), int(y), int(nz));
       }

@@ -215,6 +215,8 @@ void EvalSigElem(SigElemRec* e) {
   if (r == V_ERR) return;
   int target = TargetGroup(e->type, (int)r);
   int group = (code & CC_KIND_MASK) >> 3;
+  // A cell that no longer shows a symbol of the element's type keeps its code: the group step would turn
+  // some other symbol into a wrong one.
   if (!target || SigElemType(code) != e->type) return;
   CellCode next = (CellCode)(code + 8 * (target - group));
   if (next == code) return;
