@@ -97,6 +97,16 @@ class SigTest : public ::testing::Test {
     return FindSigElemAt(x, 10, 0);
   }
 
+  /** Gives the element at (x, 10) a line condition and depot-track pairs with their flags. */
+  static void Selects(int x, uint32_t flags, const std::vector<uint32_t>& lc, const std::vector<uint32_t>& pairs = {}) {
+    SigElemData d{};
+    ASSERT_NE(GetSigElemData(x, 10, 0, &d), 0);
+    d.flags |= flags;
+    d.linCondLen = (int32_t)lc.size(), d.linCond = lc.data();
+    d.pairCount = (int32_t)pairs.size(), d.pairs = pairs.data();
+    ASSERT_EQ(SetSigElemData(x, 10, 0, &d), 0);
+  }
+
   UhrState saved_;
 };
 
@@ -255,12 +265,7 @@ TEST_F(SigTest, RestrictedAndCountedElements) {
   EXPECT_EQ(FindSigAnl(nr)->state, SIG_OCCUPIED);
   EXPECT_EQ(TriggerSigAnl(4, 10, 0, &train, 0, 0, STM_ELEM10 | STM_DIR_A), 257);
   // A line condition that excludes a line: that line's trains pass by.
-  SigElemData d{};
-  ASSERT_EQ(GetSigElemData(4, 10, 0, &d), 10);
-  const uint32_t lc[] = {1, 77, 0};
-  d.flags |= SEF_LIN_EXCLUDE;
-  d.linCondLen = 3, d.linCond = lc;
-  ASSERT_EQ(SetSigElemData(4, 10, 0, &d), 0);
+  Selects(4, SEF_LIN_EXCLUDE, {1, 77, 0});
   train.lin = 77;
   EXPECT_EQ(TriggerSigAnl(4, 10, 0, &train, 0, 1, STM_ELEM10 | STM_DIR_A), 256 + 5);
   train.lin = 78;
@@ -275,12 +280,7 @@ TEST_F(SigTest, RestrictedAndCountedElements) {
 TEST_F(SigTest, ExcludingAnEmptyLineConditionExcludesNoTrain) {
   uint32_t nr = Anl(L"Block", 5, 5);
   Elem(6, kTrigger, L"Excl", {}, {(int32_t)nr});
-  SigElemData d{};
-  ASSERT_EQ(GetSigElemData(6, 10, 0, &d), 10);
-  const uint32_t lc[] = {1, 77, 0};
-  d.flags |= SEF_LIN_EXCLUDE;
-  d.linCondLen = 3, d.linCond = lc;
-  ASSERT_EQ(SetSigElemData(6, 10, 0, &d), 0);
+  Selects(6, SEF_LIN_EXCLUDE, {1, 77, 0});
   SigZugIn train{};
   train.lin = 78;
   EXPECT_EQ(TriggerSigAnl(6, 10, 0, &train, 0, 1, STM_ELEM10 | STM_DIR_A), 0);
@@ -298,13 +298,7 @@ TEST_F(SigTest, ExcludingAnEmptyLineConditionExcludesNoTrain) {
 TEST_F(SigTest, ExcludingNoDepotTrackLeavesTheLinesToDecide) {
   uint32_t nr = Anl(L"Gate", 5, 5);
   Elem(7, kTrigger, L"Dep", {}, {(int32_t)nr});
-  SigElemData d{};
-  ASSERT_EQ(GetSigElemData(7, 10, 0, &d), 10);
-  const uint32_t lc[] = {1, 5, 0}, pairs[] = {1, 1};
-  d.flags |= SEF_LIN_SELECT | SEF_DEP_EXCLUDE;
-  d.linCondLen = 3, d.linCond = lc;
-  d.pairCount = 2, d.pairs = pairs;
-  ASSERT_EQ(SetSigElemData(7, 10, 0, &d), 0);
+  Selects(7, SEF_LIN_SELECT | SEF_DEP_EXCLUDE, {1, 5, 0}, {1, 1});
   const SigElemRec* e = FindSigElemAt(7, 10, 0);
   SigZugIn train{};
   train.depGl = 2 | 3 << 16;
