@@ -377,6 +377,7 @@ int ImportSigElem(int dx, int dy, int dz) {
       const int type = SigElemType(code, &lo, &hi);
       // One element per table and cell: a cell that has one already takes no second.
       if (type && !FindSigElemIn(type == 10, int(x), int(y), int(nz))) {
+        // A state the symbol has no picture for (a text from elsewhere) starts at the first one.
         const int32_t st = int32_t(state) < lo || int32_t(state) > hi ? lo : int32_t(state);
         if (NewSigElem(int(x), int(y), int(nz), st, code) == 0) e = FindSigElemIn(type == 10, int(x), int(y), int(nz));
       }
@@ -538,8 +539,10 @@ int SetSigElemStatesInBox(int x1, int y1, int z1, int x2, int y2, int z2, int ty
       if (type == 4 || type == 10) {
         ns = e->state - from + base;
       } else {
+        // Between a stop and a proceed group the two phase variants trade places (1 <-> 2); the plain
+        // variant 0 stays 0, where base + 3 - 0 would land in the next group with another aspect.
         const int both = SigAspect(type, e->state) | SigAspect(type, base);
-        ns = (both & 1) && (both & 2) ? base + 3 - (e->state - from) : e->state - from + base;
+        ns = (both & 1) && (both & 2) ? base + (3 - (e->state - from)) % 3 : e->state - from + base;
       }
     }
     int lo = 0, hi = 0;

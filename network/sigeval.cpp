@@ -215,6 +215,8 @@ void EvalSigElem(SigElemRec* e) {
   if (r == V_ERR) return;
   int target = TargetGroup(e->type, (int)r);
   int group = (code & CC_KIND_MASK) >> 3;
+  // A cell that no longer shows a symbol of the element's type keeps its code: the group step would turn
+  // some other symbol into a wrong one.
   if (!target || SigElemType(code) != e->type) return;
   CellCode next = (CellCode)(code + 8 * (target - group));
   if (next == code) return;
@@ -325,21 +327,18 @@ int SetSigElemState(int x, int y, int z, int mode) {
 //--- Trains
 
 int MatchSigElem(const SigElemRec* e, const SigZugIn* in) {
-  if (in->depGl) {
-    if (e->pairCount > 0) {
-      if (DepGlListHas(e->pairs, e->pairCount, in->depGl & 0xFFFF, in->depGl >> 16))
-        return (e->flags & SEF_DEP_EXCLUDE) ? 0 : 1;
-    } else if (e->flags & SEF_DEP_EXCLUDE) {
-      return 1;
-    }
-  }
+  // Excluding no depot track leaves the lines to decide, as for a train from a track the list does not
+  // hold: the exclude flag stays when the last excluded track is deleted or none was given.
+  if (in->depGl && e->pairCount > 0 && DepGlListHas(e->pairs, e->pairCount, in->depGl & 0xFFFF, in->depGl >> 16))
+    return (e->flags & SEF_DEP_EXCLUDE) ? 0 : 1;
   if (in->lin == 0) return 1;
+  // Excluding no line excludes no train, as with the depot tracks above and as the element's report says:
+  // the exclude flag stays when the last excluded line is deleted or none was given.
+  if (e->linCondLen < 1) return 1;
   bool exclude = e->flags & SEF_LIN_EXCLUDE;
-  if (e->linCondLen > 0) {
-    int found = FindLinCond(e->linCond, e->linCondLen, in->lin, nullptr, in->fzgFlags, in->length, in->count,
-                            in->stateA, in->stateB, in->category, in->kind, in->number);
-    if (!found) return exclude ? 1 : 0;
-  }
+  int found = FindLinCond(e->linCond, e->linCondLen, in->lin, nullptr, in->fzgFlags, in->length, in->count,
+                          in->stateA, in->stateB, in->category, in->kind, in->number);
+  if (!found) return exclude ? 1 : 0;
   return exclude ? 0 : 1;
 }
 

@@ -97,6 +97,16 @@ class SigTest : public ::testing::Test {
     return FindSigElemAt(x, 10, 0);
   }
 
+  /** Gives the element at (x, 10) a line condition and depot-track pairs with their flags. */
+  static void Selects(int x, uint32_t flags, const std::vector<uint32_t>& lc, const std::vector<uint32_t>& pairs = {}) {
+    SigElemData d{};
+    ASSERT_NE(GetSigElemData(x, 10, 0, &d), 0);
+    d.flags |= flags;
+    d.linCondLen = (int32_t)lc.size(), d.linCond = lc.data();
+    d.pairCount = (int32_t)pairs.size(), d.pairs = pairs.data();
+    ASSERT_EQ(SetSigElemData(x, 10, 0, &d), 0);
+  }
+
   UhrState saved_;
 };
 
@@ -255,12 +265,7 @@ TEST_F(SigTest, RestrictedAndCountedElements) {
   EXPECT_EQ(FindSigAnl(nr)->state, SIG_OCCUPIED);
   EXPECT_EQ(TriggerSigAnl(4, 10, 0, &train, 0, 0, STM_ELEM10 | STM_DIR_A), 257);
   // A line condition that excludes a line: that line's trains pass by.
-  SigElemData d{};
-  ASSERT_EQ(GetSigElemData(4, 10, 0, &d), 10);
-  const uint32_t lc[] = {1, 77, 0};
-  d.flags |= SEF_LIN_EXCLUDE;
-  d.linCondLen = 3, d.linCond = lc;
-  ASSERT_EQ(SetSigElemData(4, 10, 0, &d), 0);
+  Selects(4, SEF_LIN_EXCLUDE, {1, 77, 0});
   train.lin = 77;
   EXPECT_EQ(TriggerSigAnl(4, 10, 0, &train, 0, 1, STM_ELEM10 | STM_DIR_A), 256 + 5);
   train.lin = 78;
@@ -268,6 +273,50 @@ TEST_F(SigTest, RestrictedAndCountedElements) {
   // Depot mode without depots: no such track.
   train.depGl = 1 | 2 << 16;
   EXPECT_EQ(TriggerSigAnl(0, 0, 0, &train, 0, 1, STM_LEAVE), 8);
+}
+
+// "All lines but 77": once line 77 is deleted its list is empty, and the element excludes no line, as its
+// report says, instead of ignoring every train. The same for the exclude box ticked with no line given.
+TEST_F(SigTest, ExcludingAnEmptyLineConditionExcludesNoTrain) {
+  uint32_t nr = Anl(L"Block", 5, 5);
+  Elem(6, kTrigger, L"Excl", {}, {(int32_t)nr});
+  Selects(6, SEF_LIN_EXCLUDE, {1, 77, 0});
+  SigZugIn train{};
+  train.lin = 78;
+  EXPECT_EQ(TriggerSigAnl(6, 10, 0, &train, 0, 1, STM_ELEM10 | STM_DIR_A), 0);
+  DelSigLins(77);
+  const SigElemRec* e = FindSigElemAt(6, 10, 0);
+  ASSERT_EQ(e->linCondLen, 0);
+  ASSERT_NE(e->flags & SEF_LIN_EXCLUDE, 0u);
+  EXPECT_EQ(MatchSigElem(e, &train), 1);
+  EXPECT_EQ(TriggerSigAnl(6, 10, 0, &train, 0, 1, STM_ELEM10 | STM_DIR_A), 0);
+  EXPECT_EQ(FindSigAnl(nr)->count, 2);
+}
+
+// "Line 5 only, not from depot track 1:1": once that track is deleted the element excludes no depot track,
+// and its line condition still decides for a train from any other track.
+TEST_F(SigTest, ExcludingNoDepotTrackLeavesTheLinesToDecide) {
+  uint32_t nr = Anl(L"Gate", 5, 5);
+  Elem(7, kTrigger, L"Dep", {}, {(int32_t)nr});
+  Selects(7, SEF_LIN_SELECT | SEF_DEP_EXCLUDE, {1, 5, 0}, {1, 1});
+  const SigElemRec* e = FindSigElemAt(7, 10, 0);
+  SigZugIn train{};
+  train.depGl = 2 | 3 << 16;
+  const struct {
+    uint32_t lin;
+    int applies;
+  } cases[] = {{5, 1}, {7, 0}};
+  for (int round = 0; round < 2; round++) {
+    for (const auto& c : cases) {
+      train.lin = c.lin;
+      EXPECT_EQ(MatchSigElem(e, &train), c.applies) << "line " << c.lin << (round ? " after the delete" : "");
+    }
+    DelSigDepGl(1, 1);
+    ASSERT_EQ(e->pairCount, 0);
+  }
+  train.depGl = 1 | 1 << 16;  // the deleted track itself: nothing excludes it any more
+  train.lin = 5;
+  EXPECT_EQ(MatchSigElem(e, &train), 1);
 }
 
 TEST_F(SigTest, TrainChecksByAspect) {

@@ -293,6 +293,25 @@ TEST_F(SigBlk, RelativeStateReplacementKeepsTheGroupOrder) {
   EXPECT_EQ(SetSigElemStatesInBox(0, 0, -4, 5, 5, 0, 1, 1, 0xFF, 0x3908, 0, 9, 4), -1);
 }
 
+// From a proceed group to a stop group the two phase variants trade places, so each element keeps its
+// phase part; the plain variant stays plain and in the chosen group, never one group further on.
+TEST_F(SigBlk, RelativeStateReplacementAcrossAspectsStaysInTheChosenGroup) {
+  ASSERT_EQ(SigAspect(1, 3), 2);  // group 1: proceed
+  ASSERT_EQ(SigAspect(1, 6), 1);  // group 2: stop
+  const struct {
+    int32_t from, to;
+  } cases[] = {{3, 6}, {4, 8}, {5, 7}};
+  for (int i = 0; i < 3; i++) {
+    SetNetz(1 + i, 1, 0, kMain);
+    ASSERT_EQ(NewSigElem(1 + i, 1, 0, cases[i].from, kMain), 0);
+  }
+  // The cursor element shows variant 3 and variant 6 is chosen for the whole group.
+  EXPECT_EQ(SetSigElemStatesInBox(0, 0, -4, 5, 5, 0, 1, 0, 0xFF, kMain, 0, 6, 3), 3);
+  for (int i = 0; i < 3; i++)
+    EXPECT_EQ(FindSigElemAt(1 + i, 1, 0)->state, cases[i].to) << "from state " << cases[i].from;
+  for (int i = 0; i < 3; i++) EXPECT_EQ(SigAspect(1, FindSigElemAt(1 + i, 1, 0)->state) & 12, SigAspect(1, cases[i].from) & 12);
+}
+
 TEST_F(SigBlk, WalkOverTheElementsOfOneInstallation) {
   uint32_t s1 = Anl(L"S1"), s2 = Anl(L"S2");
   SigElemRec* m = Elem(1, 1, kMain, s1, 0);
