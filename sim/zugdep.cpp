@@ -111,7 +111,8 @@ void DwellDue(ZugRec* t) {
     UnqueueDwell(t);
     HoldForSignal(t);
     if (t->maxWait > 0) {
-      // Raised once, at the check where the wait first reaches the longest wait.
+      // Raised once, at the check where the wait first reaches the longest wait, as for a blocked train: raised
+      // at every later check it would come back (and stop the simulation again) each time the list is cleared.
       if (t->waited >= t->maxWait && t->waited - t->maxWait < 10) HeadEvent(17, t, t->maxWait);
       t->waited += 10;
     }
