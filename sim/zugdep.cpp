@@ -111,15 +111,18 @@ void DwellDue(ZugRec* t) {
     UnqueueDwell(t);
     HoldForSignal(t);
     if (t->maxWait > 0) {
-      // Raised once, at the check where the wait first reaches the longest wait.
+      // Raised once, at the check where the wait first reaches the longest wait, as for a blocked train: raised
+      // at every later check it would come back (and stop the simulation again) each time the list is cleared.
       if (t->waited >= t->maxWait && t->waited - t->maxWait < 10) HeadEvent(17, t, t->maxWait);
       t->waited += 10;
     }
     return;
   }
   LowerLimit(t, answer, value);
+  // The departure belongs to the cell the train dwelt at: without a pre-departure sound a train marked to
+  // turn turns as it leaves, which puts its head at the far end, where the log point would never see it.
+  const ZugCell h = ZugCells(t)[0];
   LeaveDwell(t);
-  const ZugCell& h = ZugCells(t)[0];
   if (!tpHere) LogAt(t, (int)h.x, (int)h.y, h.z, 0, -1);
   else if (t->tpTime >= 0) LogAt(t, (int)h.x, (int)h.y, h.z, 6, t->tpTime);  // already the second of the day
   else LogAt(t, (int)h.x, (int)h.y, h.z, 4, -1);
@@ -250,8 +253,8 @@ void StartZugTrip(ZugRec* t, int index, int startFlag) {
     t->flags |= set;
   }
   if (t->flags & ZF_STANDING) {
+    const ZugCell h = ZugCells(t)[0];  // at the Tp it stood at, though leaving may turn it (see DwellDue)
     LeaveStanding(t, 1, 1);
-    const ZugCell& h = ZugCells(t)[0];
     LogAt(t, (int)h.x, (int)h.y, h.z, 4, -1);
   }
   Followed(t);

@@ -54,12 +54,63 @@ class DepTest : public WalkTest {
     g.x = x, g.y = 5, g.track = n, g.dir = 8, g.exitSpeed = 20000;
     ASSERT_EQ(AddDepGl(1, L"Nord", L"N", g), 0);
   }
+  /**
+   * A Tp "Halt" at (12, 5) on the line of rail, every direction, one list-A place, releasing at 08:30 daily;
+   * the clock runs over 08:30 with no train there, so list A records that moment.
+   */
+  static void HaltTp(uint32_t flags) {
+    Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
+    SetNetz(12, 5, 0, Rail(154));
+    TpClear();
+    TpDat d{};
+    d.name = L"Halt";
+    d.dirs = 0xFF;
+    d.maxA = 1;
+    d.flags = flags;
+    ASSERT_EQ(SetTpDat(12, 5, 0, &d), 0);
+    const unsigned char at830[] = {127, 8, 30, 254, 255, 0};
+    ASSERT_EQ(SetTpLinSched(GetTpNr(12, 5, 0), 0, sizeof at830, at830, nullptr), 0);
+    Clock(2, 8, 29, 59);
+    CalcTpDueTimes();
+    Clock(2, 8, 30, 0);
+    TpClockTick();
+  }
+  /** A log file in a folder of its own, with a log point "Halt" at (12, 5) for the even train events. */
+  void StartLog() {
+    wchar_t tmp[MAX_PATH], point[] = L"Halt";
+    GetDirPath(DIR_LOGS, savedLogs_, FILE_PATH_MAX);
+    GetTempPathW(MAX_PATH, tmp);
+    logDir_ = std::wstring(tmp) + L"zorvdeplog" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(logDir_.c_str(), nullptr);
+    ASSERT_EQ(SetDirPath(DIR_LOGS, logDir_.c_str()), 0);
+    LogClear();
+    ASSERT_EQ(SetLogPunkt(12, 5, 0, 0, nullptr, 0xFF, point, LOGF_EV_EVEN), 0);
+    ASSERT_EQ(SetLogOpt(LOGO_POINTS, L',', L';'), 0);
+    StartLogFile();
+    ASSERT_EQ(IsLogFileOpen(), 1);
+    logName_ = logDir_ + GetLogFileName();
+  }
+  /** Ends the log and gives its text (UTF-16 with a byte-order mark; the tests read only ASCII in it). */
+  std::string StopLog() {
+    StopLogFile();
+    const std::vector<unsigned char> b = ReadFileBytes(logName_);
+    std::string text;
+    for (size_t i = 2; i + 1 < b.size(); i += 2) text += b[i + 1] ? '?' : char(b[i]);
+    LogClear();
+    SetLogOpt(3, L',', L';');
+    SetDirPath(DIR_LOGS, savedLogs_);
+    DeleteFileW(logName_.c_str());
+    RemoveDirectoryW(logDir_.c_str());
+    return text;
+  }
   static bool InChain(ZugRec* head, const ZugRec* t) {
     for (; head; head = head->stateNext)
       if (head == t) return true;
     return false;
   }
   UhrState saved_;
+  wchar_t savedLogs_[FILE_PATH_MAX] = L"";
+  std::wstring logDir_, logName_;
 };
 
 TEST_F(DepTest, TwoDeparturesInOneMinuteTheFirstEntryWins) {
@@ -169,34 +220,8 @@ TEST_F(DepTest, TpReleaseTwentySecondsAfterArrivalDwellsTheRest) {
 }
 
 TEST_F(DepTest, LeavingTheDwellAtATpLogsTheRecordedMomentAsItsTimeOfDay) {
-  Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
-  SetNetz(12, 5, 0, Rail(154));
-  TpClear();
-  TpDat d{};
-  d.name = L"Halt";
-  d.dirs = 0xFF;
-  d.maxA = 1;
-  ASSERT_EQ(SetTpDat(12, 5, 0, &d), 0);
-  const unsigned char at830[] = {127, 8, 30, 254, 255, 0};
-  ASSERT_EQ(SetTpLinSched(GetTpNr(12, 5, 0), 0, sizeof at830, at830, nullptr), 0);
-  Clock(2, 8, 29, 59);
-  CalcTpDueTimes();
-  Clock(2, 8, 30, 0);
-  TpClockTick();  // no train waits: list A records 08:30:00
-
-  wchar_t saved[FILE_PATH_MAX], tmp[MAX_PATH], point[] = L"Halt";
-  GetDirPath(DIR_LOGS, saved, FILE_PATH_MAX);
-  GetTempPathW(MAX_PATH, tmp);
-  const std::wstring dir = std::wstring(tmp) + L"zorvdeplog" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-  CreateDirectoryW(dir.c_str(), nullptr);
-  ASSERT_EQ(SetDirPath(DIR_LOGS, dir.c_str()), 0);
-  LogClear();
-  ASSERT_EQ(SetLogPunkt(12, 5, 0, 0, nullptr, 0xFF, point, LOGF_EV_EVEN), 0);
-  ASSERT_EQ(SetLogOpt(LOGO_POINTS, L',', L';'), 0);
-  StartLogFile();
-  ASSERT_EQ(IsLogFileOpen(), 1);
-  const std::wstring name = dir + GetLogFileName();
-
+  HaltTp(0);
+  StartLog();
   Clock(2, 9, 10, 0);
   ZugRec* t = Place(1, 1, 12, 5, 0, 1, 0);
   t->dwellMin = t->dwellMax = 5;
@@ -205,17 +230,47 @@ TEST_F(DepTest, LeavingTheDwellAtATpLogsTheRecordedMomentAsItsTimeOfDay) {
   ASSERT_TRUE(t->flags & ZF_DWELL);
   for (int s = 0; s < 100 && (t->flags & ZF_DWELL); s++) DwellQueueTick();
   EXPECT_FALSE(t->flags & ZF_DWELL);
-  StopLogFile();
-  const std::vector<unsigned char> b = ReadFileBytes(name);
-  std::string text;  // the file is UTF-16 with its byte-order mark, the times plain ASCII
-  for (size_t i = 2; i + 1 < b.size(); i += 2) text += b[i + 1] ? '?' : char(b[i]);
+  const std::string text = StopLog();
   EXPECT_NE(text.find(",08:30:00,"), std::string::npos) << text;
+  TpClear();
+}
 
-  LogClear();
-  SetLogOpt(3, L',', L';');
-  SetDirPath(DIR_LOGS, saved);
-  DeleteFileW(name.c_str());
-  RemoveDirectoryW(dir.c_str());
+TEST_F(DepTest, ATrainTurningAsItLeavesATpIsLoggedAtTheTp) {
+  // The Tp turns the trains it lets go; without a pre-departure sound they turn the moment they leave, which
+  // puts the head at the far end of a longer train: the departure still belongs to the Tp's cell.
+  HaltTp(TPF_MARK);
+  Track(1, 3);
+  StartLog();
+  Clock(2, 9, 10, 0);
+  ZugRec* a = Place(1, 2, 12, 5, 0, 1, 0);
+  a->dwellMin = a->dwellMax = 5;
+  EXPECT_EQ(ZugTpCheck(a), 0);
+  ASSERT_TRUE(a->flags & ZF_DWELL);
+  a->flags |= ZF_TURN_AT_STOP;  // as a moment of the Tp's B list gives it
+  for (int s = 0; s < 100 && (a->flags & ZF_DWELL); s++) DwellQueueTick();
+  EXPECT_EQ(HeadX(a), 11);  // turned as it left the dwell
+
+  // List A is used up: the next train waits at the Tp until a timed trip sends it away.
+  FreeAllZug();
+  Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
+  SetNetz(12, 5, 0, Rail(154));
+  Clock(2, 9, 20, 0);
+  ZugRec* b = Place(2, 2, 12, 5, 0, 1, 0);
+  EXPECT_EQ(ZugTpCheck(b), 0);
+  ASSERT_TRUE(b->flags & ZF_STANDING);
+  b->tripTime[0] = kEveryDay | 9u << 16 | 21u << 8;
+  b->tripDepot[0] = 1;
+  b->tripTrack[0] = 1;
+  Clock(2, 9, 21, 0);
+  TimedZugStarts();
+  EXPECT_EQ(HeadX(b), 11);
+  EXPECT_FALSE(b->flags & ZF_STANDING);
+
+  const std::string text = StopLog();
+  EXPECT_NE(text.find(",08:30:00,"), std::string::npos) << text;  // a's departure with its recorded moment
+  size_t lines = 0;
+  for (size_t at = text.find("Halt"); at != std::string::npos; at = text.find("Halt", at + 1)) lines++;
+  EXPECT_EQ(lines, 2u) << text;  // and b's departure after its trip released it
   TpClear();
 }
 
