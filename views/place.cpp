@@ -385,6 +385,7 @@ bool MakeRecord(ElemKind k, int x, int y, int z, uint32_t* code, uint32_t old) {
       if (r == 3) *code = CC_EMPTY;
       return r >= 2;
     }
+    // 1 cancelled stops, and so does 2 (the point could not be stored): no Rp symbol without its record.
     case EK_RP: return gEds.rp(x, y, z, c) == 0;
     case EK_NONE: return true;
   }

@@ -66,6 +66,7 @@ void Replay(int w, EditView* v, int p) {
 void HistPush(int w) {
   if (gReplaying) return;
   EditView* v = HistView(w);
+  // A window without a cursor (-1) has no place to come back to.
   if (!v || !OnRaster(v->cursorX, v->cursorY, v->level)) return;
   int p = v->histIndex / 3;
   if (p >= 1) {

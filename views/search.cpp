@@ -125,6 +125,7 @@ int FindNextSym(int* x, int* y, int* z, int flags, const uint32_t* codes) {
 }
 
 int FindNextText(int* x, int* y, int* z, int flags, const wchar_t* text) {
+  // Layout texts are kept beside the raster, not in it: a layout of texts alone is still searched.
   if (!text || !*text || GetStringCount() == 0) return 0;
   int nx = *x, ny = *y, nz = *z - 1;
   if (nz < NETZ_Z_MIN) nz = NETZ_Z_MAX, nx++;

@@ -86,9 +86,11 @@ void PixStep(int w, EditView& v, bool x, int d) {
   int origin = x ? v.originX : v.originY;
   int last = (x ? ClientW(w) : ClientH(w)) - 1;
   int to = d > 0 ? (c >= kRasterEnd - zoom ? kRasterEnd - zoom : c + zoom) : (c >= zoom ? c - zoom : 0);
-  if (to == c) return;
-  HistPush(w);
-  c = to;
+  // At the raster's end the cursor stays, but the view is still brought to it below.
+  if (to != c) {
+    HistPush(w);
+    c = to;
+  }
   if (d > 0 && last >= 0 && c >= origin + last * zoom) {
     int n = (c - origin) / zoom - last;
     if (n > 0) x ? ScrollPixRight(w, n) : ScrollPixDown(w, n);

@@ -217,6 +217,29 @@ TEST_F(ViewNav, LevelsStopAtTheirLimitsWithoutHistory) {
   EXPECT_EQ(v().level, -4);
 }
 
+// At the raster's end the pixel map's cursor stays, but a cursor out of the view still brings the view to it.
+TEST_F(ViewNav, PixelMapStepAtTheRasterEndStillScrollsToTheCursor) {
+  struct Case {
+    int (*step)(int);
+    bool x;
+    int at, wantOrigin;
+    const char* what;
+  } cases[] = {
+      {CursorRight, true, 65535, 65536 - 40, "right"},
+      {CursorLeft, true, 0, 0, "left"},
+      {CursorDown, false, 65535, 65536 - 30, "down"},
+      {CursorUp, false, 0, 0, "up"},
+  };
+  for (const Case& c : cases) {
+    Make(3, 1, 40, 30);  // origin 100, 100
+    (c.x ? v().cursorX : v().cursorY) = c.at;
+    EXPECT_EQ(c.step(W), 1) << c.what;
+    EXPECT_EQ(c.x ? v().cursorX : v().cursorY, c.at) << c.what;
+    EXPECT_EQ(c.x ? v().originX : v().originY, c.wantOrigin) << c.what;
+    EXPECT_EQ(Entries(), 0) << c.what;  // the cursor did not move
+  }
+}
+
 TEST_F(ViewNav, GotoStartPosTakesTheLayoutsStart) {
   StartPosFn old = SetStartPosHook([](int* x, int* y, int* z) { *x = 700, *y = 800, *z = -2; });
   GotoStartPos(W);
