@@ -138,10 +138,21 @@ zorv_wine_up() {
     "$ZORV_WINE" reg.exe add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
       </dev/null >/dev/null 2>&1 || true
   fi
+  # One program stays in the prefix for the whole run (a command interpreter waiting on a pipe nobody writes
+  # to): with none, the desktop and services end whenever no test program runs for a moment, and a program
+  # started just then, as the next entry's is, can be ended by Wine before it runs a line.
+  # (Off with ZORV_KEEPER=0: a desktop of its own runs one test program, which keeps its session itself.)
+  [ "${ZORV_KEEPER:-1}" = 0 ] && return 0
+  local fifo="$WINEPREFIX/keeper.fifo" fd
+  rm -f "$fifo" && mkfifo "$fifo" || return 0
+  "$ZORV_WINE" cmd.exe /c pause <"$fifo" >/dev/null 2>&1 &
+  exec {fd}>"$fifo"
+  ZORV_KEEPER_FDS="${ZORV_KEEPER_FDS:-} $fd"
 }
 
 zorv_cleanup() {
-  local p
+  local p fd
   for p in ${ZORV_PREFIXES:-}; do WINEPREFIX=$p /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true; done
+  for fd in ${ZORV_KEEPER_FDS:-}; do eval "exec $fd>&-"; done
   [ -n "${ZORV_XVFB_PID:-}" ] && kill "$ZORV_XVFB_PID" 2>/dev/null || true
 }
