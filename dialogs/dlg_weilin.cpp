@@ -291,7 +291,8 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
   std::vector<uint32_t> buf(COND_PARSE_WORDS);
   bool written = false;
   int focus = -1;
-  static const int kRadioPics[3][2] = {{92, 4}, {92, 18}, {92, 32}};
+  // Beside the type radios 400..402, row by row.
+  static const int kRadioPics[3][2] = {{92, 24}, {92, 38}, {92, 52}};
   static const int kFieldPics[6][2] = {{1, 96}, {1, 122}, {1, 148}, {1, 186}, {1, 200}, {1, 214}};
   for (;;) {
     OptDesc d;

@@ -32,8 +32,11 @@
 #include "dialogs/dlg_hst.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_siganl.h"
+#include "dialogs/dlg_suche.h"
 #include "dialogs/dlg_tp.h"
 #include "dialogs/dlg_wei.h"
+#include "dialogs/dlg_weilin.h"
+#include "dialogs/dlg_weityp.h"
 #include "dialogs/dlg_zug.h"
 #include "dialogs/fzgsatz.h"
 #include "dialogs/linliste.h"
@@ -49,13 +52,16 @@
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/sig.h"
+#include "network/wei.h"
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "shell/demo.h"
 #include "ui/dlgitems.h"
 #include "views/dlgpaint.h"
 #include "views/palchoose.h"
+#include "views/palette.h"
 #include "views/paltab.h"
+#include "views/preview.h"
 #include "views/statusbar.h"
 #include "dlg_fix.h"
 #include "platform/text.h"
@@ -1112,6 +1118,125 @@ TEST_F(DemoDialogs, PaletteRowTitlesFitAndNameWhatTheRowHolds) {
   });
   EXPECT_EQ(group2, BuiltinPaletteRowCount(2));
   for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+/** A control's top and bottom edge in the dialog's client coordinates. */
+std::pair<int, int> RowOf(HWND dlg, int control) {
+  RECT r;
+  GetWindowRect(GetDlgItem(dlg, control), &r);
+  MapWindowPoints(nullptr, dlg, (POINT*)&r, 2);
+  return {(int)r.top, (int)r.bottom};
+}
+
+/** The colour most pixels of a band have: its background. */
+uint32_t Background(const DrawnRow& band) {
+  std::map<uint32_t, int> n;
+  for (uint32_t c : band.px) n[c]++;
+  uint32_t best = 0;
+  for (const auto& e : n)
+    if (e.second > n[best]) best = e.first;
+  return best;
+}
+
+/** First and last row of a band that its pictures fill (most of the row not bg; text never does), -1 none. */
+std::pair<int, int> FilledRows(const DrawnRow& band, uint32_t bg) {
+  int first = -1, last = -1;
+  for (int y = 0; y < band.h; y++) {
+    int n = 0;
+    for (int x = 0; x < band.w; x++) n += band.At(x, y) != bg;
+    if (5 * n < 4 * band.w) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  return {first, last};
+}
+
+// The connection pictograms of the switch type dialogs stand beside the rows of radios they name: read off
+// the screen in the pictograms' column, each set shows one pictogram per row, its middle within the row.
+TEST_F(DemoDialogs, BranchPictogramsStandBesideTheirRadios) {
+  uint32_t d[4];
+  ASSERT_EQ(WeiCodeDirs((CellCode)72, &d[0], &d[1], &d[2], &d[3]), 0);  // a three-branch switch
+  ASSERT_NE(d[3], 0u);
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    int column;                           // x of the pictograms, dialog units
+    std::vector<std::vector<int>> sets;  // the radios of branches 1..3, per set of pictograms
+  };
+  const Case kCases[] = {
+      // Kind groups (rows 401..403 of the first column) and the state rows (415 is "none").
+      {"selection", [&] { EditWeiTyp14(5, 5, 0, d, 1, 0); }, 44, {{401, 402, 403}, {416, 417, 418}}},
+      {"line conditions", [&] { EditWeiLinCond(5, 5, 0, 0, d, 1, 72, 0); }, 92, {{400, 401, 402}}},
+  };
+  SetOptDlgRunner(WndRunner);
+  for (const Case& c : kCases) {
+    std::vector<std::string> faults;
+    int bands = 0;
+    gWndScript = [&](HWND dlg) {
+      RECT col = {c.column, 0, c.column + 16, 0}, client;
+      MapDialogRect(dlg, &col);
+      GetClientRect(dlg, &client);
+      const uint32_t bg = Background(ScreenBand(dlg, 0, 1, client.right, 1));  // above every control
+      for (const std::vector<int>& set : c.sets) {
+        // From a row above the set (where a pictogram one row high would stand) to just below it.
+        const std::pair<int, int> first = RowOf(dlg, set.front()), last = RowOf(dlg, set.back());
+        const int top = first.first - 24, bottom = last.second + 8;
+        DrawnRow band = ScreenBand(dlg, col.left, top, col.right - col.left, bottom - top);
+        if (band.w == 0) continue;
+        bands++;
+        std::pair<int, int> block = FilledRows(band, bg);
+        block.first += top, block.second += top;
+        // The pictograms, each as tall as a row and a bit, stand from the first row's top to below the last row's.
+        if (block.first < first.first - 3 || block.first > first.first + 3 || block.second < last.first + 12 ||
+            block.second > last.second + 10)
+          faults.push_back("radios " + std::to_string(set.front()) + ".." + std::to_string(set.back()) + " at " +
+                           std::to_string(first.first) + ".." + std::to_string(last.second) + ", their pictograms at " +
+                           std::to_string(block.first) + ".." + std::to_string(block.second));
+      }
+      EndDialog(dlg, 2);
+    };
+    c.open();
+    EXPECT_EQ(bands, (int)c.sets.size()) << c.name << ": the dialog stays covered by another window";
+    for (const std::string& f : faults) ADD_FAILURE() << c.name << ": " << f;
+  }
+}
+
+/** The 32 x 16 pixels of a symbol's own cell as the previews draw it at scale 1. */
+std::vector<uint32_t> SymbolCell(uint32_t code, int state) {
+  DibCanvas cv(32, 16, 0x000000);
+  DrawSymIcon(cv.dc(), 0, 0, 0, code, state, 1, 0);
+  return cv.Rect(0, 0, 32, 16);
+}
+
+// The element search shows each key's symbol as the palette does, in its kind's preview variant: a switch
+// with the default variant 2 is drawn in variant 2, read back off the screen, not in variant 0.
+TEST_F(DemoDialogs, SearchPreviewsShowTheKeysInTheirPreviewVariant) {
+  const int savedVar = GetWeiDefVar();
+  int savedRow = 0, savedStyle = 0, savedVariant = 0;
+  const int savedGroup = GetPaletteRow(&savedRow, &savedStyle, &savedVariant);
+  ASSERT_EQ(SetWeiDefVar(2), 0);
+  ASSERT_EQ(SetPaletteRow(0, 9, 1, 0), 0);  // switches on keys 1..4 and 6..9
+  const int key = 1;
+  const uint32_t code = PaletteCode(-1, -1, key);
+  ASSERT_EQ(KindDefaultVariant(code), 2);
+  const std::vector<uint32_t> want = SymbolCell(code, 2), plain = SymbolCell(code, 0);
+  ASSERT_NE(want, plain) << "variants 0 and 2 of the switch look alike";
+  std::vector<uint32_t> seen;
+  SetOptDlgRunner(WndRunner);
+  gWndScript = [&](HWND dlg) {
+    RECT at = {12 + 28 * key, 34, 0, 0};  // where the dialog puts the preview of the key
+    MapDialogRect(dlg, &at);
+    seen = ScreenBand(dlg, at.left, at.top, 32, 16).px;
+    EndDialog(dlg, 2);
+  };
+  ActiveSlot slot;
+  slot.Take();
+  SucheElement(1);
+  slot.Restore();
+  SetWeiDefVar(savedVar);
+  SetPaletteRow(savedGroup, savedRow, savedStyle, savedVariant);
+  ASSERT_FALSE(seen.empty()) << "the dialog stays covered by another window";
+  EXPECT_EQ(seen, want) << (seen == plain ? "drawn in variant 0" : "drawn otherwise");
 }
 
 }  // namespace
