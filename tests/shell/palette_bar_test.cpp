@@ -17,6 +17,7 @@
 #include "support/dibcanvas.h"
 #include "views/palette.h"
 #include "views/paltab.h"
+#include "views/statusbar.h"
 #include "wnd_setup.h"
 
 namespace {
@@ -143,6 +144,39 @@ TEST(PaletteBar, DigitsStayClearOfThePictures) {
   FontsInit();  // the exit took the font handles
   SetDirPath(DIR_PROGRAM, savedDir);
   for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// With the preview option the title field shows the row's own table codes as track-plan cells, the same in
+// every style: a styled code would leave the band of kinds and show coloured squares.
+TEST(PaletteBar, TitlePreviewShowsTheRowsTableCodesInEveryStyle) {
+  ASSERT_NE(TestMainWindow(), nullptr);
+  wchar_t savedDir[FILE_PATH_MAX];
+  GetDirPath(DIR_PROGRAM, savedDir, FILE_PATH_MAX);
+  SetDirPath(DIR_PROGRAM, ProgramDir().c_str());  // the shipped symbol pictures
+  const int grafik = GrafikInit();
+  ASSERT_TRUE(grafik == GI_OK || grafik == GI_LOW_COLOR) << grafik;
+  int row = 0, style = 0, variant = 0;
+  const int group = GetPaletteRow(&row, &style, &variant), preview = GetPalPreview();
+  ASSERT_EQ(SetPalPreview(1), 0);
+  const RECT f1 = StatusFieldRect(1);
+  auto field = [&](int s) {
+    EXPECT_EQ(SetPaletteRow(0, 0, 1 << (s - 1), 0), 0);
+    DibCanvas cv(f1.right + 8, f1.bottom + 16, 0);
+    DrawPaletteBar(cv.dc());
+    return cv.Rect(f1.left, f1.top, f1.right - f1.left, 16);
+  };
+  const std::vector<uint32_t> plain = field(1);
+  const COLORREF f = GetFarbeTN(32);
+  const uint32_t fill = (uint32_t)GetRValue(f) << 16 | GetGValue(f) << 8 | GetBValue(f);
+  int lines = 0;
+  for (uint32_t p : plain) lines += p != fill;
+  EXPECT_GT(lines, 40) << "the row's cells drawn";
+  for (int s : {2, 5, 9, 13, 23}) EXPECT_EQ(field(s), plain) << "style " << s;
+  SetPalPreview(preview);
+  SetPaletteRow(group, row, style, variant);
+  GrafikExit();
+  FontsInit();  // the exit took the font handles
+  SetDirPath(DIR_PROGRAM, savedDir);
 }
 
 }  // namespace
