@@ -19,7 +19,8 @@
 namespace {
 
 const int kInfoBtn = 103;
-const uint8_t kPattern = 4;  // a cell sample drawing a connection pictogram
+// A cell sample drawing a connection pictogram, small: the pictograms stand one to a radio row.
+const uint8_t kPattern = DLG_CELL_MASK | DLG_CELL_SMALL;
 const uint32_t kAllCats = 1023;
 const int kCondChars = 4200;
 
