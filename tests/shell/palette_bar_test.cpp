@@ -14,6 +14,7 @@
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "shell/command.h"
+#include "shell/hotkeys.h"
 #include "support/dibcanvas.h"
 #include "views/palette.h"
 #include "views/paltab.h"
@@ -177,6 +178,44 @@ TEST(PaletteBar, TitlePreviewShowsTheRowsTableCodesInEveryStyle) {
   GrafikExit();
   FontsInit();  // the exit took the font handles
   SetDirPath(DIR_PROGRAM, savedDir);
+}
+
+/** Where the hot-key field's text reaches the field's first or last column (a text cut there), for every row. */
+std::vector<std::string> CutKeyTexts(const std::string& font) {
+  std::vector<std::string> faults;
+  const RECT f2 = StatusFieldRect(2);
+  const COLORREF f = GetFarbeTN(32);
+  const uint32_t fill = (uint32_t)GetRValue(f) << 16 | GetGValue(f) << 8 | GetBValue(f);
+  for (int g = 0; g < PAL_GROUPS; g++)
+    for (int r = 0; r < (g < 3 ? BuiltinPaletteRowCount(g) : 1); r++) {
+      const uint32_t styles = g < 3 ? BuiltinPaletteRow(g, r)->styleMask & PAL_STYLES : 0;
+      EXPECT_EQ(SetPaletteRow(g, r, styles ? (int)(styles & (0 - styles)) : 1, 0), 0);
+      DibCanvas cv(f2.right + 8, f2.bottom + 8, 0);
+      DrawPaletteBar(cv.dc());
+      int ink = 0;
+      for (int y = f2.top; y < f2.bottom; y++) ink += (cv.At(f2.left, y) != fill) + (cv.At(f2.right - 1, y) != fill);
+      if (ink) faults.push_back(font + ", group " + std::to_string(g) + " row " + std::to_string(r) + ": the key text is cut");
+    }
+  return faults;
+}
+
+// The hot-key field shows its text whole for every row with no key bound (the field then says so), in the
+// status font as shipped and as 8 points come out on a screen of 120 dots an inch.
+TEST(PaletteBar, HotKeyTextsStayInsideTheirField) {
+  ASSERT_NE(TestMainWindow(), nullptr);
+  LoadShippedTexts();
+  HotKeyClear();
+  int row = 0, style = 0, variant = 0;
+  const int group = GetPaletteRow(&row, &style, &variant);
+  std::vector<std::string> faults = CutKeyTexts("shipped font");
+  LOGFONTW lf = {};
+  ASSERT_TRUE(GetObjectW(GetHFontVarS(), sizeof lf, &lf));
+  ASSERT_EQ(SetFontVarS(1, -(8 * 120 + 36) / 72, 0, lf.lfFaceName, 0, lf.lfPitchAndFamily, lf.lfCharSet, 700), 0);
+  for (const std::string& f : CutKeyTexts("8 points at 120 dots an inch")) faults.push_back(f);
+  FontsInit();
+  SetPaletteRow(group, row, style, variant);
+  ApplyHotKeyDefaults();
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 }  // namespace
