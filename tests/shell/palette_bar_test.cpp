@@ -204,6 +204,7 @@ std::vector<std::string> CutKeyTexts(const std::string& font) {
 TEST(PaletteBar, HotKeyTextsStayInsideTheirField) {
   ASSERT_NE(TestMainWindow(), nullptr);
   LoadShippedTexts();
+  FontsInit();  // the shipped fonts, whatever a test before left
   HotKeyClear();
   int row = 0, style = 0, variant = 0;
   const int group = GetPaletteRow(&row, &style, &variant);
