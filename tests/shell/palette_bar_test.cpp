@@ -109,13 +109,27 @@ std::string DigitOverPicture(int k) {
   return "";
 }
 
+/** The shipped symbol pictures loaded for a test and put away again at its end (with the font handles their exit takes). */
+struct ShippedGraphics {
+  ShippedGraphics() {
+    GetDirPath(DIR_PROGRAM, savedDir, FILE_PATH_MAX);
+    SetDirPath(DIR_PROGRAM, ProgramDir().c_str());
+    const int grafik = GrafikInit();
+    ok = grafik == GI_OK || grafik == GI_LOW_COLOR;
+  }
+  ~ShippedGraphics() {
+    GrafikExit();
+    FontsInit();
+    SetDirPath(DIR_PROGRAM, savedDir);
+  }
+  wchar_t savedDir[FILE_PATH_MAX] = {};
+  bool ok = false;
+};
+
 TEST(PaletteBar, DigitsStayClearOfThePictures) {
   ASSERT_NE(TestMainWindow(), nullptr);
-  wchar_t savedDir[FILE_PATH_MAX];
-  GetDirPath(DIR_PROGRAM, savedDir, FILE_PATH_MAX);
-  SetDirPath(DIR_PROGRAM, ProgramDir().c_str());  // the shipped symbol pictures
-  const int grafik = GrafikInit();
-  ASSERT_TRUE(grafik == GI_OK || grafik == GI_LOW_COLOR) << grafik;
+  ShippedGraphics graphics;
+  ASSERT_TRUE(graphics.ok);
   const int sigK = GetShowSigElemK(), lwx = GetShowLwx();
   int row = 0, style = 0, variant = 0;
   const int group = GetPaletteRow(&row, &style, &variant);
@@ -141,9 +155,6 @@ TEST(PaletteBar, DigitsStayClearOfThePictures) {
   SetShowSigElemK(sigK);
   SetShowLwx(lwx);
   SetPaletteRow(group, row, style, variant);
-  GrafikExit();
-  FontsInit();  // the exit took the font handles
-  SetDirPath(DIR_PROGRAM, savedDir);
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
@@ -151,11 +162,8 @@ TEST(PaletteBar, DigitsStayClearOfThePictures) {
 // every style: a styled code would leave the band of kinds and show coloured squares.
 TEST(PaletteBar, TitlePreviewShowsTheRowsTableCodesInEveryStyle) {
   ASSERT_NE(TestMainWindow(), nullptr);
-  wchar_t savedDir[FILE_PATH_MAX];
-  GetDirPath(DIR_PROGRAM, savedDir, FILE_PATH_MAX);
-  SetDirPath(DIR_PROGRAM, ProgramDir().c_str());  // the shipped symbol pictures
-  const int grafik = GrafikInit();
-  ASSERT_TRUE(grafik == GI_OK || grafik == GI_LOW_COLOR) << grafik;
+  ShippedGraphics graphics;
+  ASSERT_TRUE(graphics.ok);
   int row = 0, style = 0, variant = 0;
   const int group = GetPaletteRow(&row, &style, &variant), preview = GetPalPreview();
   ASSERT_EQ(SetPalPreview(1), 0);
@@ -175,9 +183,6 @@ TEST(PaletteBar, TitlePreviewShowsTheRowsTableCodesInEveryStyle) {
   for (int s : {2, 5, 9, 13, 23}) EXPECT_EQ(field(s), plain) << "style " << s;
   SetPalPreview(preview);
   SetPaletteRow(group, row, style, variant);
-  GrafikExit();
-  FontsInit();  // the exit took the font handles
-  SetDirPath(DIR_PROGRAM, savedDir);
 }
 
 /** Where the hot-key field's text reaches the field's first or last column (a text cut there), for every row. */
