@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "dialogs/dlg_hst.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_tp.h"
 #include "dialogs/optdlg.h"
@@ -187,12 +188,9 @@ int EditDwx(int x, int y, int z, uint32_t code) {
   d->Static(190, 21601);
   d->Edit(140, w->name, DWX_NAME_MAX + 1, DLG_EDIT_SPIN | DLG_EDIT_TRIM, SPIN_DWX, SPIN_DWX);
   d->Static(191, 21658);
-  const int dirRadio = DirRadio(code, w->dirs);
-  for (int r = 400; r <= 402; r++) d->Button(DLG_RADIO, r, 0, r == dirRadio);
-  DirPreviewCodes(code, w->previews);
-  for (int i = 0; i < 3; i++) d->Preview(0, 340, 2 + 10 * i, w->previews[i]);
+  AddDirChoice(d.get(), 400, code, w->dirs, 340, 4, w->previews);  // radios, a pictogram beside each
   d->Static(192, 21659);
-  d->ValueBar(340, 38, 0, code, w->value, lo, hi);
+  d->ValueBar(340, 36, 32, code, w->value, lo, hi);  // two rows, clear of the direction previews above
   d->Static(193, 21602);
   d->Edit(141, w->cond, kCondCap, DLG_EDIT_TRIM);
   const int kHeads[] = {194, 21603, 250, 21900, 251, 21901, 252, 21606};

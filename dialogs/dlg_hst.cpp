@@ -63,9 +63,10 @@ void AddDirChoice(OptDesc* d, int firstRadio, uint32_t code, uint32_t dirs, int 
   const int on = firstRadio + (DirRadio(code, dirs) - 400);
   for (int r = firstRadio; r < firstRadio + 3; r++) d->Button(DLG_RADIO, r, 0, r == on);
   DirChoicePreviews(code, previews);
-  d->Cell(x, y, previews[0]);
-  d->Cell(x, y + 10, previews[1], 4);
-  d->Cell(x, y + 20, previews[2], 4);
+  // Small, one to a radio row of 10 dialog units: at full size they would lie over each other.
+  d->Cell(x, y, previews[0], DLG_CELL_SMALL);
+  d->Cell(x, y + 10, previews[1], DLG_CELL_MASK | DLG_CELL_SMALL);
+  d->Cell(x, y + 20, previews[2], DLG_CELL_MASK | DLG_CELL_SMALL);
 }
 
 uint32_t DirChoiceBits(DlgDesc* d, int firstRadio, uint32_t code) {

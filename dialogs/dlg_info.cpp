@@ -212,7 +212,7 @@ int RunLogDialog(LogForm& f, int x, int y, int z, int focus) {
   d.Button(DLG_CHECK, kInverse, 18791, f.flags & LOGF_EXEMPT);
   for (int k = 0; k < 8; k++) {
     d.Button(DLG_CHECK, kFirstDir + k, 0, f.dirs & (1u << k));
-    d.Cell((k & 1) ? 96 : 36, 132 + 12 * (k / 2), DirPreview(k));
+    d.Cell((k & 1) ? 96 : 36, 132 + 12 * (k / 2), DirPreview(k), DLG_CELL_MASK | DLG_CELL_SMALL);
   }
   d.TextOn(kInfoBtn, GetInfoLen(x, y, z) > 0 ? 2200 : 2201);
   d.OkHelpCancel();

@@ -347,7 +347,7 @@ void BuildDesc(OptDesc* d, SigElemWork* w, uint32_t flags, int variant, uint16_t
   SetSigElemAspectIdx(t, i);
   int index = 0;
   w->count = BuildSigVariantList(w->code, variant, w->entries, &index);
-  d->PreviewSel(340, 70, 20, 40, w->entries, w->count, index, 10);
+  d->PreviewSel(340, 70, 20, 48, w->entries, w->count, index, 10);  // three rows: a signal with its mast
   d->Preview(0, 120, 20, w->code);
   d->Static(204, 22312);
   for (int r = 0; r < 3; r++) d->Button(DLG_RADIO, 410 + r, (uint16_t)(22313 + r), r == i);

@@ -94,7 +94,9 @@ bool AskSearchElement(const uint32_t* codes) {
   d.Static(190, 18553);
   for (int k = 0; k < kKeys; k++)
     d.Button(DLG_CHECK, 470 + k, (uint16_t)(18530 + k), (opt >> k & 1) && codes[k] != CC_EMPTY);
-  for (int k = 0; k < kKeys; k++) d.Preview(540 + k, kPreviewX + k * kPreviewDX, kPreviewY, codes[k]);
+  // Each key's symbol as the palette shows it: state 0 lies outside the range of some element symbols.
+  for (int k = 0; k < kKeys; k++)
+    d.Preview(540 + k, kPreviewX + k * kPreviewDX, kPreviewY, codes[k], (uint32_t)KindDefaultVariant(codes[k]));
   d.Static(191, 18542);
   d.Button(DLG_RADIO, 400, 18546, !(gTextOpt & STO_FROM_START));
   d.Button(DLG_RADIO, 401, 18547, (gTextOpt & STO_FROM_START) != 0);

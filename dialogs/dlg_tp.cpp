@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "dialogs/dlg_hst.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/optdlg.h"
 #include "dialogs/tpshift.h"
@@ -289,10 +290,8 @@ void BuildTpDesc(OptDesc* d, TpWork* w, uint32_t code, int lo, int hi) {
   d->Static(190, 21821);
   d->Edit(140, w->name, TP_NAME_MAX + 1, DLG_EDIT_SPIN | DLG_EDIT_TRIM, SPIN_TP, SPIN_TP);
   d->Static(217, 21838);
-  const int dirRadio = DirRadio(code, w->dirs);
-  for (int r = 400; r <= 402; r++) d->Button(DLG_RADIO, r, 0, r == dirRadio);
-  DirPreviewCodes(code, w->previews);
-  for (int i = 0; i < 3; i++) d->Preview(0, 280, 2 + 10 * i, w->previews[i]);
+  // The direction radios with a pictogram beside each (a cell code, then the two direction masks).
+  AddDirChoice(d, 400, code, w->dirs, 280, 4, w->previews);
   d->Static(221, 21829);
   const int count = hi - lo + 1;
   int index = 0;
@@ -304,8 +303,10 @@ void BuildTpDesc(OptDesc* d, TpWork* w, uint32_t code, int lo, int hi) {
   DlgPreviewSelItem bar = {};
   bar.type = DLG_PREVIEW_SEL;
   bar.control = 340;
+  // Two rows high, between the direction previews above and the condition field below.
   bar.x = 280;
-  bar.y = 40;
+  bar.y = 38;
+  bar.height = 32;
   bar.count = count;
   bar.index = index;
   bar.page = 5;
@@ -422,13 +423,6 @@ int ConfirmTp(TpWork* w, DlgDesc* d, int x, int y, int z, uint32_t code, int new
 
 int GetTpDefVar() { return gDefVar; }
 int SetTpDefVar(int v) { return v < 0 || v > 18 ? 1 : (gDefVar = v, 0); }
-
-void DirPreviewCodes(uint32_t code, uint32_t out[3]) {
-  const uint32_t a = 1u << (code & 7), b = 1u << ((code & 7) ^ 1);
-  out[0] = code;
-  out[1] = (b << 8) | a | b;
-  out[2] = (a << 8) | (b << 8) | a | b;
-}
 
 int DirRadio(uint32_t code, uint32_t dirs) {
   const uint32_t a = 1u << (code & 7), b = 1u << ((code & 7) ^ 1);

@@ -41,8 +41,6 @@ int SetTpPosMsg(int x, int y, int z, uint32_t sigElem, int32_t wait, const WeekT
 int RenameTpMsg(int x, int y, int z, uint32_t sigElem, int32_t wait, const WeekTime reset[6], int capacity,
                 int aCount, int value, uint32_t dirs, uint32_t flags, const wchar_t* name);
 
-/** The symbol previews beside the direction radios 400..402 of the element dialogs. */
-void DirPreviewCodes(uint32_t code, uint32_t out[3]);
 /** The radio 400..402 that the direction bits select for the cell code. */
 int DirRadio(uint32_t code, uint32_t dirs);
 /** The direction bits of radio 400..402 for the cell code. */

@@ -116,17 +116,17 @@ int ChooseWeiTyp(int x, int y, int z, int* variant, const uint32_t* dirs, int32_
   const bool three = dirs[3] != 0;
   int lo = 0, hi = 0;
   const bool ranged = WeiCodeKind((CellCode)code, &lo, &hi) && lo < hi;
-  const uint32_t all = Pattern(dirs, 0xFF) & 0xFF;
-  // The pictogram of each button row: the direction the type sends trains to, or every branch.
+  // The pictogram of each button row: the direction the type sends trains to, or every branch (not the entry).
+  const uint32_t branches = Pattern(dirs, dirs[1] | dirs[2] | dirs[3]);
   const uint32_t rows[9] = {Pattern(dirs, dirs[0]),
                             Pattern(dirs, dirs[1]),
                             Pattern(dirs, dirs[2]),
                             three ? Pattern(dirs, dirs[3]) : 0,
-                            all | all << 8,
-                            all | all << 8,
-                            all | all << 8,
-                            all | all << 8,
-                            all | all << 8};
+                            branches,
+                            branches,
+                            branches,
+                            branches,
+                            branches};
   for (;;) {
     OptDesc d;
     d.Caption(21300, 41310, FocusOf(oldTyp, three));

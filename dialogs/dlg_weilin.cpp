@@ -291,7 +291,9 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
   std::vector<uint32_t> buf(COND_PARSE_WORDS);
   bool written = false;
   int focus = -1;
-  static const int kRadioPics[3][2] = {{92, 4}, {92, 18}, {92, 32}};
+  // Small connection pictograms, one to a row: beside the type radios 400..402 and beside the fields.
+  const uint8_t kBranchPic = DLG_CELL_MASK | DLG_CELL_SMALL;
+  static const int kRadioPics[3][2] = {{92, 24}, {92, 38}, {92, 52}};
   static const int kFieldPics[6][2] = {{1, 96}, {1, 122}, {1, 148}, {1, 186}, {1, 200}, {1, 214}};
   for (;;) {
     OptDesc d;
@@ -300,7 +302,7 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
     const int radio = type == 22 ? 401 : type == 23 ? (three ? 402 : 401) : 400;
     for (int i = 0; i < 3; i++) TextRadio(d, 400 + i, uint16_t(21363 + i), radio == 400 + i, i == 2 && !three);
     for (int i = 0; i < 3; i++) d.Static(191 + i, uint16_t(21366 + i));
-    for (int i = 0; i < 3; i++) d.Cell(kRadioPics[i][0], kRadioPics[i][1], WeiBranchPictogram(dirs, i + 1), 4);
+    for (int i = 0; i < 3; i++) d.Cell(kRadioPics[i][0], kRadioPics[i][1], WeiBranchPictogram(dirs, i + 1), kBranchPic);
     d.Cell(224, 20, code, 2);
     d.Static(196, 21361);
     d.ValueBar(276, 14, 48, code, variant, lo, hi);
@@ -317,7 +319,7 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
     d.TextOn(kCopyBtn, 2211);
     d.TextOn(kPasteBtn, 2210);
     d.TextOn(kInfoBtn, GetInfoLen(x, y, z) > 0 ? 2200 : 2201);
-    for (int i = 0; i < 6; i++) d.Cell(kFieldPics[i][0], kFieldPics[i][1], WeiBranchPictogram(dirs, i % 3 + 1), 4);
+    for (int i = 0; i < 6; i++) d.Cell(kFieldPics[i][0], kFieldPics[i][1], WeiBranchPictogram(dirs, i % 3 + 1), kBranchPic);
     const int rc = RunOptDialog(nullptr, 38, DlgF_Einfach, d.get());
     if (rc == 1) return written ? 0 : 1;
     type = d.Checked(400) ? 21 : d.Checked(401) ? 22 : 23;

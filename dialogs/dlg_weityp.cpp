@@ -19,7 +19,8 @@
 namespace {
 
 const int kInfoBtn = 103;
-const uint8_t kPattern = 4;  // a cell sample drawing a connection pictogram
+// A cell sample drawing a connection pictogram, small: the pictograms stand one to a radio row.
+const uint8_t kPattern = DLG_CELL_MASK | DLG_CELL_SMALL;
 const uint32_t kAllCats = 1023;
 const int kCondChars = 4200;
 
@@ -401,7 +402,8 @@ int EditWeiTyp14(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
   if (old && old->typ == 14) GetWeiTyp14Dat(x, y, z, part, w);
   wchar_t caption[128];
   swprintf(caption, 128, L"%ls%i)", GetText(21480), int(nr));
-  static const int kPics[6][2] = {{44, 50}, {44, 64}, {44, 78}, {44, 158}, {44, 172}, {44, 186}};
+  // Beside the rows of branches 1..3 of the kind groups and of the state rows (the rows of "none" come first).
+  static const int kPics[6][2] = {{44, 50}, {44, 64}, {44, 78}, {44, 172}, {44, 186}, {44, 200}};
   for (;;) {
     OptDesc d;
     CaptionText(d, caption, 41320, -1);

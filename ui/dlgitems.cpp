@@ -195,6 +195,11 @@ void DlgSetPaintHooks(const DlgPaintHooks* hooks) {
   gPaint = hooks ? *hooks : DlgPaintHooks{};
 }
 
+void DlgCodedText(HDC dc, int x, int y, const wchar_t* text, COLORREF colour, COLORREF hiColour, COLORREF bg, int n,
+                  int fieldW, int rowH) {
+  if (gPaint.codedText) gPaint.codedText(dc, x, y, text, colour, hiColour, bg, n, fieldW, rowH);
+}
+
 int DlgSpinStep(const DlgEditItem& it, std::wstring* text, int* caret, int key) {
   if (!text || !caret || !KeyStep(key, 10)) return 0;
   if (!(it.flags & DLG_EDIT_SPIN) || (it.flags & DLG_EDIT_OFF) || it.capacity < 2) return 0;

@@ -60,6 +60,9 @@ struct DlgPaintHooks {
 };
 /** Sets the hooks (copied); null clears them. */
 void DlgSetPaintHooks(const DlgPaintHooks* hooks);
+/** A coded text (inline codes 1..6) in n 8-pixel columns at (x, y) through the hook; nothing without it. */
+void DlgCodedText(HDC dc, int x, int y, const wchar_t* text, COLORREF colour, COLORREF hiColour, COLORREF bg, int n,
+                  int fieldW, int rowH);
 
 /** Paints the previews (types 14..16) and cell samples (17) of desc into dc at their places in the dialog. */
 void DlgPaintItems(HWND hwnd, HDC dc, DlgDesc* desc);

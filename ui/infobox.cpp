@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "ui/classes.h"
 #include "ui/dialog.h"
+#include "ui/dlgitems.h"
 #include "ui/wndslots.h"
 
 namespace {
@@ -42,14 +43,12 @@ Box* BoxOf(HWND hwnd) {
 
 int TextY(const Box& b) { return b.hint ? 16 : 24; }
 
-/** The fixed-pitch font of the box texts (8 pixels a column). */
-HFONT BoxFont() { return (HFONT)NuGetStockObject(ANSI_FIXED_FONT); }
-
-void DrawText(HDC dc, int x, int y, const wchar_t* text) {
-  NuSetTextColor(dc, DlgColour(8));
-  NuSetBkColor(dc, DlgColour(9));
-  NuSetBkMode(dc, OPAQUE);
-  NuTextOut(dc, x, y, text, (int)wcslen(text));
+/**
+ * A box text in colour 8 on 9 over cols 8-pixel columns, by the coded-text drawing: the texts may carry
+ * drawing codes (symbols, highlighted runs), which a plain font would show as raw characters.
+ */
+void DrawText(HDC dc, int x, int y, const wchar_t* text, int cols) {
+  DlgCodedText(dc, x, y, text, DlgColour(8), DlgColour(8), DlgColour(9), cols, 0, 16);
 }
 
 void Paint(HWND hwnd, HDC dc) {
@@ -60,10 +59,11 @@ void Paint(HWND hwnd, HDC dc) {
   NuFillRect(dc, &r, br);
   NuDeleteObject(br);
   if (!b) return;
-  HGDIOBJ old = NuSelectObject(dc, BoxFont());
-  if (b->hint) DrawText(dc, 16, 44, GetText(kTextHint));
-  DrawText(dc, 16, TextY(*b), b->text);
-  NuSelectObject(dc, old);
+  if (b->hint) {
+    const wchar_t* hint = GetText(kTextHint);
+    DrawText(dc, 16, 44, hint, (int)wcslen(hint));
+  }
+  DrawText(dc, 16, TextY(*b), b->text, (int)wcslen(b->text));
 }
 
 /** The window the box is centred on and owned by. */
@@ -176,19 +176,8 @@ int InfoBoxSetText(const wchar_t* text) {
   if (!b.wnd) return 0;
   HDC dc = NuGetDC(b.wnd);
   if (!dc) return 0;
-  int y = TextY(b);
-  // The field is cleared first, so that a shorter text leaves nothing of the last one.
-  RECT field = {b.progressX, y, b.progressX + b.progressCols * kColumn, y + 16};
-  HBRUSH br = NuCreateSolidBrush(DlgColour(9));
-  NuFillRect(dc, &field, br);
-  NuDeleteObject(br);
-  HGDIOBJ old = NuSelectObject(dc, BoxFont());
-  const wchar_t* t = text ? text : L"";
-  NuSetTextColor(dc, DlgColour(8));
-  NuSetBkColor(dc, DlgColour(9));
-  NuSetBkMode(dc, OPAQUE);
-  NuExtTextOut(dc, b.progressX, y, ETO_CLIPPED, &field, t, (UINT)wcslen(t));
-  NuSelectObject(dc, old);
+  // The columns the text leaves get blanks, so that a shorter text leaves nothing of the last one.
+  DrawText(dc, b.progressX, TextY(b), text ? text : L"", b.progressCols);
   NuReleaseDC(b.wnd, dc);
   return 0;
 }

@@ -67,16 +67,19 @@ void PaintDlgItem(HWND hwnd, HDC dc, const uint8_t* item) {
   }
   const POINT pt = DlgUnitsToPixels(hwnd, x, y);
   const int s = (flags & 4) ? 2 : 1, width = 32 * s * ((flags & 1) ? 1 : 3);
-  int cellTop = pt.y;
+  int cellTop = pt.y, iconH = 0;
   if (height > 0) {
-    // The rows above the cell take the item's height; what the symbol leaves there is the plain colour.
-    cellTop = pt.y + std::max(0, height - 16 * s);
+    // The box holds as many of the symbol's rows as fit, from its bottom up: the row below the cell when the
+    // symbol reaches there, the cell, the rows above. What the symbol leaves above is the plain colour.
+    const int row = 16 * s, below = GetSymIconHeight(code, state, s) < 0 && height >= 2 * row ? 1 : 0;
+    cellTop = pt.y + std::max(0, height - row * (1 + below));
+    iconH = 16 * (height / row - below + 1);  // the icon counts one row more than it draws
     RECT r = {pt.x, pt.y, pt.x + width, cellTop};
     HBRUSH b = NuCreateSolidBrush(GetPalColor(127) & 0xFFFFFF);
     NuFillRect(dc, &r, b);
     NuDeleteObject(b);
   }
-  DrawSymIcon(dc, pt.x, cellTop, height, code, state, s, (flags & 1) ? 0 : 1);
+  DrawSymIcon(dc, pt.x, cellTop, iconH, code, state, s, (flags & 1) ? 0 : 1);
   if ((flags & 2) && descControl >= 190 && descControl <= 279) {
     wchar_t name[MAX_PATH + 1] = {};
     MakeSymGrafikName(code, state, 0, 0, 1, name, 0);

@@ -177,12 +177,13 @@ void DrawBarFields(HDC dc) {
   Fill(dc, f1);
   const PaletteRow* row = CurPaletteRow();
   if (gPal.preview && row && row->preview < PAL_NO_PREVIEW) {
-    uint32_t codes[PAL_KEYS];
-    GetPaletteCodes(codes);
-    for (int k = 0; k < PAL_KEYS; ++k)
-      if (codes[k] < 0x3908)
-        DrawPlanCell(dc, PSEUDO_WND_FIRST, f1.left + 8 + kSlotW * k, f1.top, codes[k] + 4096, 0, GetFarbe(40),
+    // The row's own table codes, whatever the style: a styled code plus 4096 may leave the kinds' band.
+    for (int k = 0; k < PAL_KEYS; ++k) {
+      const uint32_t code = RawCode(gPal.group, gPal.row[gPal.group], k);
+      if (code < 0x3908)
+        DrawPlanCell(dc, PSEUDO_WND_FIRST, f1.left + 8 + kSlotW * k, f1.top, code + 4096, 0, GetFarbe(40),
                      GetFarbe(32), 0, 0, 0);
+    }
   } else {
     wchar_t title[PAL_TITLE_CAP];
     PaletteTitle(title, -1, -1, 1, gPal.variant);

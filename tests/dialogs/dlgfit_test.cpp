@@ -29,12 +29,16 @@
 #include "dialogs/weckzeit.h"
 #include "dialogs/depliste.h"
 #include "dialogs/dlg_depgl.h"
+#include "dialogs/dlg_sigelem.h"
 #include "dialogs/dlg_hst.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_siganl.h"
+#include "dialogs/dlg_suche.h"
 #include "network/dep.h"
 #include "dialogs/dlg_tp.h"
 #include "dialogs/dlg_wei.h"
+#include "dialogs/dlg_weilin.h"
+#include "dialogs/dlg_weityp.h"
 #include "dialogs/dlg_zug.h"
 #include "dialogs/fzgsatz.h"
 #include "dialogs/linliste.h"
@@ -50,13 +54,16 @@
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/sig.h"
+#include "network/wei.h"
 #include "platform/files.h"
 #include "platform/mem.h"
 #include "shell/demo.h"
 #include "ui/dlgitems.h"
 #include "views/dlgpaint.h"
 #include "views/palchoose.h"
+#include "views/palette.h"
 #include "views/paltab.h"
+#include "views/preview.h"
 #include "views/statusbar.h"
 #include "dlg_fix.h"
 #include "platform/text.h"
@@ -450,35 +457,70 @@ std::vector<std::string> DialogFaults(HWND dlg, int templ) {
 }
 
 //--- The previews of the value bars the engine paints into a dialog, recorded as they are painted, so that a
-// control over one, which would paint over part of it, shows as a fault.
+// control over one, which would paint over part of it, shows as a fault; and every picture the engine paints
+// (previews, pictograms) with the extent it draws, so that two pictures over each other show as a fault.
 
 struct PaintedPicture {
   HWND wnd;
-  RECT rect;  // client coordinates of wnd
+  RECT rect;            // client coordinates of wnd
+  const uint8_t* item;  // the descriptor item painted
+  bool box;             // a value bar's box, which no control may cover
 };
 std::vector<PaintedPicture> gPictures;
 
+void Record(HWND hwnd, const RECT& r, const uint8_t* item, bool box) {
+  for (size_t i = gPictures.size(); i-- > 0;)
+    if (gPictures[i].wnd == hwnd && gPictures[i].item == item && gPictures[i].box == box)
+      gPictures.erase(gPictures.begin() + (ptrdiff_t)i);
+  gPictures.push_back({hwnd, r, item, box});
+}
+
 void RecordPicture(HWND hwnd, HDC dc, const uint8_t* item) {
   PaintDlgItem(hwnd, dc, item);
-  // A value bar's preview fills the box its item gives: one cell (three with the sides) wide, its height tall.
-  int x = 0, y = 0, height = 0, flags = 0;
+  int x = 0, y = 0, height = 0, flags = 0, state = 0;
+  uint32_t code = 0xC000;
+  if (item[0] == DLG_CELL) {
+    // A pictogram is one square of 16 pixels (small) or 24, whatever it shows.
+    const DlgCellItem it = DlgItemAs<DlgCellItem>(item);
+    RECT r = {it.x, it.y, it.x, it.y};
+    MapDialogRect(hwnd, &r);
+    const int size = (it.flags & DLG_CELL_SMALL) ? 16 : 24;
+    r.right = r.left + size, r.bottom = r.top + size;
+    if ((it.flags & DLG_CELL_MASK) ? it.value != 0 : it.value != 0xC000) Record(hwnd, r, item, false);
+    return;
+  }
   if (item[0] == DLG_PREVIEW_SEL) {
     const DlgPreviewSelItem it = DlgItemAs<DlgPreviewSelItem>(item);
     x = it.x, y = it.y, height = it.height, flags = it.flags;
+    if (!it.entries || it.count < 1) return;
+    const uint32_t e = it.entries[std::max(0, std::min((int)it.index, (int)it.count - 1))];
+    code = e & 0xFFFF, state = (int)(e >> 16);
   } else if (item[0] == DLG_PREVIEW_VAL) {
     const DlgPreviewValItem it = DlgItemAs<DlgPreviewValItem>(item);
-    x = it.x, y = it.y, height = it.height, flags = it.flags;
+    x = it.x, y = it.y, height = it.height, flags = it.flags, code = it.code, state = it.value;
+  } else if (item[0] == DLG_PREVIEW) {
+    const DlgPreviewItem it = DlgItemAs<DlgPreviewItem>(item);
+    x = it.x, y = it.y, flags = it.flags, code = it.code, state = (int)it.second;
+  } else {
+    return;
   }
-  if (height <= 0) return;
   RECT r = {x, y, x, y};
   MapDialogRect(hwnd, &r);
-  r.right = r.left + 32 * ((flags & 4) ? 2 : 1) * ((flags & 1) ? 1 : 3);
-  r.bottom = r.top + height;
-  {
-    for (size_t i = gPictures.size(); i-- > 0;)
-      if (gPictures[i].wnd == hwnd && EqualRect(&gPictures[i].rect, &r)) gPictures.erase(gPictures.begin() + (ptrdiff_t)i);
-    gPictures.push_back({hwnd, r});
+  const int s = (flags & 4) ? 2 : 1;
+  r.right = r.left + 32 * s * ((flags & 1) ? 1 : 3);
+  if (height > 0) {
+    // A value bar's preview fills the box its item gives: one cell (three with the sides) wide, its height tall.
+    r.bottom = r.top + height;
+    Record(hwnd, r, item, true);
+    Record(hwnd, r, item, false);
+    return;
   }
+  // Without a height the symbol stands on its cell with all its rows above (and the row below, when it
+  // reaches there).
+  const int h = GetSymIconHeight(code, state, s);
+  const int bottom = r.top + 16 * s + (h < 0 ? 16 * s : 0);
+  r.top = bottom - std::abs(h), r.bottom = bottom;
+  if (h != 0) Record(hwnd, r, item, false);
 }
 
 /** Records the engine's pictures while it lives. */
@@ -495,11 +537,27 @@ struct PictureRecorder {
   }
 };
 
-/** The pictures painted into the dialog that a visible control (not a group box) lies over. */
+std::string RectText(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + ".." + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+/** The pictures painted into the dialog that a visible control (not a group box) or another picture lies over. */
 std::vector<std::string> PictureFaults(HWND dlg, int templ) {
   std::vector<std::string> faults;
-  for (const PaintedPicture& p : gPictures) {
+  for (size_t i = 0; i < gPictures.size(); i++) {
+    const PaintedPicture& p = gPictures[i];
     if (p.wnd != dlg) continue;
+    if (!p.box) {
+      for (size_t j = i + 1; j < gPictures.size(); j++) {
+        const PaintedPicture& q = gPictures[j];
+        RECT both;
+        if (q.wnd == dlg && !q.box && q.item != p.item && IntersectRect(&both, &p.rect, &q.rect))
+          faults.push_back("dialog " + std::to_string(templ) + ": the pictures at " + RectText(p.rect) + " and " +
+                           RectText(q.rect) + " lie over each other");
+      }
+      continue;
+    }
     for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
       if (!(GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE)) continue;
       if (IsClass(c, L"Button") && (GetWindowLongW(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) continue;
@@ -507,10 +565,8 @@ std::vector<std::string> PictureFaults(HWND dlg, int templ) {
       GetWindowRect(c, &r);
       MapWindowPoints(nullptr, dlg, (POINT*)&r, 2);
       if (IntersectRect(&both, &r, &p.rect))
-        faults.push_back("dialog " + std::to_string(templ) + ", picture at " + std::to_string(p.rect.left) + "," +
-                         std::to_string(p.rect.top) + ".." + std::to_string(p.rect.right) + "," +
-                         std::to_string(p.rect.bottom) + ": control " + std::to_string(GetDlgCtrlID(c)) + " \"" +
-                         Narrow(TextOf(c)) + "\" lies over it");
+        faults.push_back("dialog " + std::to_string(templ) + ", picture at " + RectText(p.rect) + ": control " +
+                         std::to_string(GetDlgCtrlID(c)) + " \"" + Narrow(TextOf(c)) + "\" lies over it");
     }
   }
   return faults;
@@ -753,6 +809,8 @@ const Command kLayoutCommands[] = {
     {"WeiListeCmd", WeiListeCmd},
     {"EditHst", [] { EditHst(kStopX, kStopY, 0, GetNetz(kStopX, kStopY, 0)); }},
     {"EditTp", [] { EditTp(kStopX, kStopY, 0, 152); }},  // a new Tp point of values 0..18
+    {"EditSigElem", [] { EditSigElem(kStopX, kStopY, 0, 0x1C4); }},  // a new main signal
+    {"EditLogPunkt", [] { EditLogPunkt(kStopX, kStopY, 0); }},  // a new log point
     {"ChoosePaletteRow", [] { RunModal(13, ChoosePaletteRow); }},
     {"VerwaltePosCmd", [] { VerwaltePosCmd(); }},
     {"FindSigAnlCmd", FindSigAnlCmd},
@@ -1127,6 +1185,189 @@ TEST_F(DemoDialogs, PaletteRowTitlesFitAndNameWhatTheRowHolds) {
   });
   EXPECT_EQ(group2, BuiltinPaletteRowCount(2));
   for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+/** A control's top and bottom edge in the dialog's client coordinates. */
+std::pair<int, int> RowOf(HWND dlg, int control) {
+  RECT r;
+  GetWindowRect(GetDlgItem(dlg, control), &r);
+  MapWindowPoints(nullptr, dlg, (POINT*)&r, 2);
+  return {(int)r.top, (int)r.bottom};
+}
+
+/** The colour most pixels of a band have: its background. */
+uint32_t Background(const DrawnRow& band) {
+  std::map<uint32_t, int> n;
+  for (uint32_t c : band.px) n[c]++;
+  uint32_t best = 0;
+  for (const auto& e : n)
+    if (e.second > n[best]) best = e.first;
+  return best;
+}
+
+/** First and last row of a band that its pictures fill (most of the row not bg; text never does), -1 none. */
+std::pair<int, int> FilledRows(const DrawnRow& band, uint32_t bg) {
+  int first = -1, last = -1;
+  for (int y = 0; y < band.h; y++) {
+    int n = 0;
+    for (int x = 0; x < band.w; x++) n += band.At(x, y) != bg;
+    if (5 * n < 4 * band.w) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  return {first, last};
+}
+
+// The connection pictograms of the switch type dialogs stand beside the rows of radios they name: read off
+// the screen in the pictograms' column, each set shows one pictogram per row, its middle within the row.
+TEST_F(DemoDialogs, BranchPictogramsStandBesideTheirRadios) {
+  uint32_t d[4];
+  ASSERT_EQ(WeiCodeDirs((CellCode)72, &d[0], &d[1], &d[2], &d[3]), 0);  // a three-branch switch
+  ASSERT_NE(d[3], 0u);
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    int column;                           // x of the pictograms, dialog units
+    std::vector<std::vector<int>> sets;  // the radios of branches 1..3, per set of pictograms
+  };
+  const Case kCases[] = {
+      // Kind groups (rows 401..403 of the first column) and the state rows (415 is "none").
+      {"selection", [&] { EditWeiTyp14(5, 5, 0, d, 1, 0); }, 44, {{401, 402, 403}, {416, 417, 418}}},
+      {"line conditions", [&] { EditWeiLinCond(5, 5, 0, 0, d, 1, 72, 0); }, 92, {{400, 401, 402}}},
+  };
+  SetOptDlgRunner(WndRunner);
+  for (const Case& c : kCases) {
+    std::vector<std::string> faults;
+    int bands = 0;
+    gWndScript = [&](HWND dlg) {
+      RECT col = {c.column, 0, c.column, 0}, client;
+      MapDialogRect(dlg, &col);
+      col.right = col.left + 16;  // the pictograms are small
+      GetClientRect(dlg, &client);
+      const uint32_t bg = Background(ScreenBand(dlg, 0, 1, client.right, 1));  // above every control
+      for (const std::vector<int>& set : c.sets) {
+        // From a row above the set (where a pictogram one row high would stand) to just below it.
+        const std::pair<int, int> first = RowOf(dlg, set.front()), last = RowOf(dlg, set.back());
+        const int top = first.first - 24, bottom = last.second + 8;
+        DrawnRow band = ScreenBand(dlg, col.left, top, col.right - col.left, bottom - top);
+        if (band.w == 0) continue;
+        bands++;
+        std::pair<int, int> block = FilledRows(band, bg);
+        block.first += top, block.second += top;
+        // The pictograms, one as tall as a row, stand from the first row's top to the last row's bottom.
+        if (block.first < first.first - 3 || block.first > first.first + 3 || block.second < last.second - 4 ||
+            block.second > last.second + 3)
+          faults.push_back("radios " + std::to_string(set.front()) + ".." + std::to_string(set.back()) + " at " +
+                           std::to_string(first.first) + ".." + std::to_string(last.second) + ", their pictograms at " +
+                           std::to_string(block.first) + ".." + std::to_string(block.second));
+      }
+      EndDialog(dlg, 2);
+    };
+    c.open();
+    EXPECT_EQ(bands, (int)c.sets.size()) << c.name << ": the dialog stays covered by another window";
+    for (const std::string& f : faults) ADD_FAILURE() << c.name << ": " << f;
+  }
+}
+
+/** The 32 x 16 pixels of a symbol's own cell as the previews draw it at scale 1. */
+std::vector<uint32_t> SymbolCell(uint32_t code, int state) {
+  DibCanvas cv(32, 16, 0x000000);
+  DrawSymIcon(cv.dc(), 0, 0, 0, code, state, 1, 0);
+  return cv.Rect(0, 0, 32, 16);
+}
+
+// The element search shows each key's symbol as the palette does, in its kind's preview variant: a switch
+// with the default variant 2 is drawn in variant 2, read back off the screen, not in variant 0.
+TEST_F(DemoDialogs, SearchPreviewsShowTheKeysInTheirPreviewVariant) {
+  const int savedVar = GetWeiDefVar();
+  int savedRow = 0, savedStyle = 0, savedVariant = 0;
+  const int savedGroup = GetPaletteRow(&savedRow, &savedStyle, &savedVariant);
+  ASSERT_EQ(SetWeiDefVar(2), 0);
+  ASSERT_EQ(SetPaletteRow(0, 9, 1, 0), 0);  // switches on keys 1..4 and 6..9
+  const int key = 1;
+  const uint32_t code = PaletteCode(-1, -1, key);
+  ASSERT_EQ(KindDefaultVariant(code), 2);
+  const std::vector<uint32_t> want = SymbolCell(code, 2), plain = SymbolCell(code, 0);
+  ASSERT_NE(want, plain) << "variants 0 and 2 of the switch look alike";
+  std::vector<uint32_t> seen;
+  SetOptDlgRunner(WndRunner);
+  gWndScript = [&](HWND dlg) {
+    RECT at = {12 + 28 * key, 34, 0, 0};  // where the dialog puts the preview of the key
+    MapDialogRect(dlg, &at);
+    seen = ScreenBand(dlg, at.left, at.top, 32, 16).px;
+    EndDialog(dlg, 2);
+  };
+  ActiveSlot slot;
+  slot.Take();
+  SucheElement(1);
+  slot.Restore();
+  SetWeiDefVar(savedVar);
+  SetPaletteRow(savedGroup, savedRow, savedStyle, savedVariant);
+  ASSERT_FALSE(seen.empty()) << "the dialog stays covered by another window";
+  EXPECT_EQ(seen, want) << (seen == plain ? "drawn in variant 0" : "drawn otherwise");
+}
+
+// Each row of the palette chooser holds its pictures whole: drawn with room above and below it, a row
+// draws nothing outside its own height (that would lie over its neighbours, or be cut off at the list's top
+// for the first row) and something in the top rows of its tallest picture.
+TEST_F(DemoDialogs, PaletteChooserRowsHoldTheirPictures) {
+  std::vector<std::string> faults;
+  int rows = 0;
+  RunModalScript(ChoosePaletteRow, [&](HWND dlg) {
+    HWND list = GetDlgItem(dlg, PALCHOOSE_LIST);
+    rows = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+    RECT lr;
+    GetClientRect(list, &lr);
+    const int margin = 64;
+    const uint32_t sentinel = 0xFF00FF;
+    for (int i = 0; i < rows; i++) {
+      const int h = (int)SendMessageW(list, LB_GETITEMHEIGHT, i, 0);
+      const wchar_t* e = reinterpret_cast<const wchar_t*>(SendMessageW(list, LB_GETITEMDATA, i, 0));
+      if (!e || h <= 0) continue;
+      DibCanvas cv(lr.right, h + 2 * margin, sentinel);
+      DRAWITEMSTRUCT d = {};
+      d.CtlType = ODT_LISTBOX, d.CtlID = PALCHOOSE_LIST, d.itemID = (UINT)i, d.itemAction = ODA_DRAWENTIRE;
+      d.hwndItem = list, d.hDC = cv.dc();
+      d.rcItem = {0, margin, lr.right, margin + h};
+      d.itemData = (ULONG_PTR)e;
+      SendMessageW(dlg, WM_DRAWITEM, PALCHOOSE_LIST, (LPARAM)&d);
+      int above = 0, below = 0;
+      for (int x = 0; x < lr.right; x++) {
+        for (int y = 0; y < margin; y++) above += cv.At(x, y) != sentinel;
+        for (int y = margin + h; y < h + 2 * margin; y++) below += cv.At(x, y) != sentinel;
+      }
+      const std::string where = "group " + std::to_string(e[3]) + " row " + std::to_string(e[2]) + " (height " +
+                                std::to_string(h) + "): ";
+      if (above) faults.push_back(where + std::to_string(above) + " pixels drawn above the row");
+      if (below) faults.push_back(where + std::to_string(below) + " pixels drawn below the row");
+      if (h != e[0]) faults.push_back(where + "the list gives it another height than its entry, " + std::to_string(e[0]));
+    }
+    EndDialog(dlg, 2);
+  });
+  ASSERT_GT(rows, 10);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The signal element dialog's variant preview shows the signal in its box, mast and all: the row above its
+// cell, read off the screen, holds more than the box's plain colour.
+TEST_F(DemoDialogs, SignalVariantPreviewShowsTheWholeSignal) {
+  const uint32_t code = 0x1C4;  // a main signal: its mast a row above its cell, its foot a row below
+  ASSERT_EQ(GetSymIconHeight(code, 0, 1), -48);
+  std::set<uint32_t> colours;
+  bool seen = false;
+  SetOptDlgRunner(WndRunner);
+  gWndScript = [&](HWND dlg) {
+    RECT at = {70, 20, 0, 0};  // the preview's place: one cell wide, three rows high
+    MapDialogRect(dlg, &at);
+    const DrawnRow band = ScreenBand(dlg, at.left, at.top, 32, 48);
+    seen = band.w > 0;
+    for (int y = 0; seen && y < 16; y++)
+      for (int x = 0; x < 32; x++) colours.insert(band.At(x, y));
+    EndDialog(dlg, 2);
+  };
+  EditSigElem(kStopX, kStopY, 0, code);
+  ASSERT_TRUE(seen) << "the dialog stays covered by another window";
+  EXPECT_GT(colours.size(), 2u) << "the row above the signal's cell shows nothing of it";
 }
 
 }  // namespace

@@ -382,10 +382,11 @@ TEST_F(WeiEdit, ChooserPictogramsHighlightTheTypesBranch) {
     return 1;
   };
   EditWei(X, Y, Z, kThree, 0xC000, 0);
-  const uint32_t all = d[0] | d[1] | d[2] | d[3];
+  const uint32_t all = d[0] | d[1] | d[2] | d[3], branches = (d[1] | d[2] | d[3]) << 8;
+  // The types that choose among the branches light the three branches, never the entry.
   EXPECT_EQ(pics, (std::vector<uint32_t>{all | d[0] << 8, all | d[1] << 8, all | d[2] << 8, all | d[3] << 8,
-                                         all | all << 8, all | all << 8, all | all << 8, all | all << 8,
-                                         all | all << 8}));
+                                         all | branches, all | branches, all | branches, all | branches,
+                                         all | branches}));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "ui/classes.h"
 #include "ui/dialog.h"
 #include "ui/infobox.h"
+#include "views/statusbar.h"
+#include "support/dibcanvas.h"
 #include "support/test_util.h"
 #include "wnd_setup.h"
 
@@ -210,6 +212,46 @@ TEST(InfoBox, PointerOverTheBoxIsThatOfTheMoment) {
   EXPECT_EQ(GetCursor(), arrow);
   EXPECT_EQ(InfoBoxClose(), 0);
   ExitCursor();
+}
+
+/** Whether the box shows the pixels of the canvas's w x h at (x, y) of its client area (the screen's, read back). */
+bool BoxShows(HWND box, int x, int y, const DibCanvas& want, int w, int h) {
+  HDC dc = GetDC(box);
+  bool same = true;
+  for (int r = 0; r < h && same; r++)
+    for (int c = 0; c < w && same; c++) {
+      const COLORREF p = GetPixel(dc, x + c, y + r);
+      same = (uint32_t)(GetRValue(p) << 16 | GetGValue(p) << 8 | GetBValue(p)) == want.At(c, r);
+    }
+  ReleaseDC(box, dc);
+  return same;
+}
+
+// The box texts are coded texts: a highlighted run's codes take no room and show nothing, so the fixed text
+// and the progress text "ab", run "cd" read as "abcd" in colour 8 on 9, not as the codes' raw characters.
+TEST(InfoBox, TextsDrawnAsCodedTexts) {
+  LoadShippedTexts();
+  TestEditWnd edit;
+  const wchar_t kCoded[] = L"ab\x0002\x0001\x0001\x0001" L"cd\x0002";
+  const COLORREF boxBg = DlgColour(0);  // what the texts' cells leave of the box
+  DibCanvas want(32, 16, (uint32_t)GetRValue(boxBg) << 16 | GetGValue(boxBg) << 8 | GetBValue(boxBg));
+  DrawCodedText(want.dc(), 0, 0, L"abcd", DlgColour(8), DlgColour(8), DlgColour(9), 4, 0, 16);
+  ASSERT_EQ(InfoBoxOpen(kCoded, L"Coded", 6, 0), 0);
+  HWND box = InfoBoxWnd(0);
+  InfoBoxSetText(kCoded);
+  const int progressX = 8 * (int)wcslen(kCoded) + 48;
+  // Bounded waits: another program's window may cover the box for a moment.
+  const bool fixed = PumpUntil([&] {
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return BoxShows(box, 16, 24, want, 32, 16);
+  }, 10000);
+  const bool progress = PumpUntil([&] {
+    InfoBoxSetText(kCoded);
+    return BoxShows(box, progressX, 24, want, 32, 16);
+  }, 10000);
+  InfoBoxClose();
+  EXPECT_TRUE(fixed) << "the fixed text";
+  EXPECT_TRUE(progress) << "the progress text";
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "shell/command.h"
+#include "shell/hotkeys.h"
 #include "support/dibcanvas.h"
 #include "views/palette.h"
 #include "views/paltab.h"
+#include "views/statusbar.h"
 #include "wnd_setup.h"
 
 namespace {
@@ -107,13 +109,27 @@ std::string DigitOverPicture(int k) {
   return "";
 }
 
+/** The shipped symbol pictures loaded for a test and put away again at its end (with the font handles their exit takes). */
+struct ShippedGraphics {
+  ShippedGraphics() {
+    GetDirPath(DIR_PROGRAM, savedDir, FILE_PATH_MAX);
+    SetDirPath(DIR_PROGRAM, ProgramDir().c_str());
+    const int grafik = GrafikInit();
+    ok = grafik == GI_OK || grafik == GI_LOW_COLOR;
+  }
+  ~ShippedGraphics() {
+    GrafikExit();
+    FontsInit();
+    SetDirPath(DIR_PROGRAM, savedDir);
+  }
+  wchar_t savedDir[FILE_PATH_MAX] = {};
+  bool ok = false;
+};
+
 TEST(PaletteBar, DigitsStayClearOfThePictures) {
   ASSERT_NE(TestMainWindow(), nullptr);
-  wchar_t savedDir[FILE_PATH_MAX];
-  GetDirPath(DIR_PROGRAM, savedDir, FILE_PATH_MAX);
-  SetDirPath(DIR_PROGRAM, ProgramDir().c_str());  // the shipped symbol pictures
-  const int grafik = GrafikInit();
-  ASSERT_TRUE(grafik == GI_OK || grafik == GI_LOW_COLOR) << grafik;
+  ShippedGraphics graphics;
+  ASSERT_TRUE(graphics.ok);
   const int sigK = GetShowSigElemK(), lwx = GetShowLwx();
   int row = 0, style = 0, variant = 0;
   const int group = GetPaletteRow(&row, &style, &variant);
@@ -139,10 +155,73 @@ TEST(PaletteBar, DigitsStayClearOfThePictures) {
   SetShowSigElemK(sigK);
   SetShowLwx(lwx);
   SetPaletteRow(group, row, style, variant);
-  GrafikExit();
-  FontsInit();  // the exit took the font handles
-  SetDirPath(DIR_PROGRAM, savedDir);
   for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// With the preview option the title field shows the row's own table codes as track-plan cells, the same in
+// every style: a styled code would leave the band of kinds and show coloured squares.
+TEST(PaletteBar, TitlePreviewShowsTheRowsTableCodesInEveryStyle) {
+  ASSERT_NE(TestMainWindow(), nullptr);
+  ShippedGraphics graphics;
+  ASSERT_TRUE(graphics.ok);
+  int row = 0, style = 0, variant = 0;
+  const int group = GetPaletteRow(&row, &style, &variant), preview = GetPalPreview();
+  ASSERT_EQ(SetPalPreview(1), 0);
+  const RECT f1 = StatusFieldRect(1);
+  auto field = [&](int s) {
+    EXPECT_EQ(SetPaletteRow(0, 0, 1 << (s - 1), 0), 0);
+    DibCanvas cv(f1.right + 8, f1.bottom + 16, 0);
+    DrawPaletteBar(cv.dc());
+    return cv.Rect(f1.left, f1.top, f1.right - f1.left, 16);
+  };
+  const std::vector<uint32_t> plain = field(1);
+  const COLORREF f = GetFarbeTN(32);
+  const uint32_t fill = (uint32_t)GetRValue(f) << 16 | GetGValue(f) << 8 | GetBValue(f);
+  int lines = 0;
+  for (uint32_t p : plain) lines += p != fill;
+  EXPECT_GT(lines, 40) << "the row's cells drawn";
+  for (int s : {2, 5, 9, 13, 23}) EXPECT_EQ(field(s), plain) << "style " << s;
+  SetPalPreview(preview);
+  SetPaletteRow(group, row, style, variant);
+}
+
+/** Where the hot-key field's text reaches the field's first or last column (a text cut there), for every row. */
+std::vector<std::string> CutKeyTexts(const std::string& font) {
+  std::vector<std::string> faults;
+  const RECT f2 = StatusFieldRect(2);
+  const COLORREF f = GetFarbeTN(32);
+  const uint32_t fill = (uint32_t)GetRValue(f) << 16 | GetGValue(f) << 8 | GetBValue(f);
+  for (int g = 0; g < PAL_GROUPS; g++)
+    for (int r = 0; r < (g < 3 ? BuiltinPaletteRowCount(g) : 1); r++) {
+      const uint32_t styles = g < 3 ? BuiltinPaletteRow(g, r)->styleMask & PAL_STYLES : 0;
+      EXPECT_EQ(SetPaletteRow(g, r, styles ? (int)(styles & (0 - styles)) : 1, 0), 0);
+      DibCanvas cv(f2.right + 8, f2.bottom + 8, 0);
+      DrawPaletteBar(cv.dc());
+      int ink = 0;
+      for (int y = f2.top; y < f2.bottom; y++) ink += (cv.At(f2.left, y) != fill) + (cv.At(f2.right - 1, y) != fill);
+      if (ink) faults.push_back(font + ", group " + std::to_string(g) + " row " + std::to_string(r) + ": the key text is cut");
+    }
+  return faults;
+}
+
+// The hot-key field shows its text whole for every row with no key bound (the field then says so), in the
+// status font as shipped and as 8 points come out on a screen of 120 dots an inch.
+TEST(PaletteBar, HotKeyTextsStayInsideTheirField) {
+  ASSERT_NE(TestMainWindow(), nullptr);
+  LoadShippedTexts();
+  FontsInit();  // the shipped fonts, whatever a test before left
+  HotKeyClear();
+  int row = 0, style = 0, variant = 0;
+  const int group = GetPaletteRow(&row, &style, &variant);
+  std::vector<std::string> faults = CutKeyTexts("shipped font");
+  LOGFONTW lf = {};
+  ASSERT_TRUE(GetObjectW(GetHFontVarS(), sizeof lf, &lf));
+  ASSERT_EQ(SetFontVarS(1, -(8 * 120 + 36) / 72, 0, lf.lfFaceName, 0, lf.lfPitchAndFamily, lf.lfCharSet, 700), 0);
+  for (const std::string& f : CutKeyTexts("8 points at 120 dots an inch")) faults.push_back(f);
+  FontsInit();
+  SetPaletteRow(group, row, style, variant);
+  ApplyHotKeyDefaults();
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 }  // namespace
