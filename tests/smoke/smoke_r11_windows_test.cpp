@@ -178,3 +178,64 @@ TEST(SecondInstance, ViewerShowsNoOptionsNoteAtItsEnd) {
   EXPECT_FALSE(captions.empty()) << "no closing message";
   EmptyFolder(view.dir);
 }
+
+namespace {
+
+// A named callback: the 32-bit build needs the system's calling convention, which a lambda does not have.
+BOOL CALLBACK AddChildText(HWND child, LPARAM lp) {
+  wchar_t buf[1024] = L"";
+  GetWindowTextW(child, buf, 1024);
+  *reinterpret_cast<std::wstring*>(lp) += std::wstring(buf) + L"\n";
+  return TRUE;
+}
+
+std::wstring BoxTexts(HWND box) {
+  std::wstring all;
+  EnumChildWindows(box, AddChildText, (LPARAM)&all);
+  return all;
+}
+
+/** A menu text as the menu shows it: without its hot-key mark and its "...". */
+std::wstring MenuWords(int textId) {
+  std::wstring t = GetText(textId);
+  for (size_t at; (at = t.find(L"#H")) != std::wstring::npos;) t.erase(at, 2);
+  for (size_t at; (at = t.find(L'&')) != std::wstring::npos;) t.erase(at, 1);
+  if (t.size() > 3 && t.compare(t.size() - 3, 3, L"...") == 0) t.resize(t.size() - 3);
+  return t;
+}
+
+}  // namespace
+
+// Where drawing refuses or asks, the box says what to do next: pasting a larger block at the cursor names the
+// Edit menu's paste, and the question for a new signal installation says how to join one that exists.
+TEST(DrawingBoxes, SayWhatToDoNext) {
+  const std::wstring dir = ProgramDir() + L"r11_boxes\\";
+  const std::string options = "[ZORV_387]\r\nEdit_SigA=E\r\n";  // new signal elements join the current installation
+  WriteFileBytes(FreshFolderWithOptions(dir), std::vector<unsigned char>(options.begin(), options.end()));
+  Program p(L"r11_boxes\\", L"/Q /STOP");
+  ASSERT_TRUE(p.Ok());
+
+  MarkTheDemo(p);
+  p.Command(p.main, 508);  // context menu: Copy block
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(509, 0), 0);  // context menu: Paste one cell here
+  HWND note = FindWindowOf(p.pi.dwProcessId, L"#32770", kWaitMs, true);
+  ASSERT_NE(note, nullptr) << "no note for the larger block";
+  ASSERT_TRUE(WaitAnswering(note));
+  WriteScreenPicture(L"r11_paste_one_cell.bmp");
+  EXPECT_TRUE(CaptionEndsWith(note, L"574")) << Narrow(Caption(note));
+  EXPECT_NE(BoxTexts(note).find(MenuWords(1035)), std::wstring::npos)
+      << Narrow(MenuWords(1035)) << " not in " << Narrow(BoxTexts(note));
+  ASSERT_TRUE(Press(note, IDOK));
+
+  // A main signal placed on the empty cell right of the demo's cursor cell, with no current installation.
+  KeyPresses(p.edit, VK_RIGHT, 20);
+  p.Command(p.main, 614);  // the main-signal row of the palette
+  HWND ask = PlaceAskingBox(p, 1);
+  ASSERT_NE(ask, nullptr) << "no question for the new installation";
+  WriteScreenPicture(L"r11_new_installation.bmp");
+  EXPECT_TRUE(CaptionEndsWith(ask, L"506")) << Narrow(Caption(ask));
+  EXPECT_NE(BoxTexts(ask).find(L"Enter"), std::wstring::npos) << Narrow(BoxTexts(ask));
+  ASSERT_TRUE(Press(ask, IDNO));
+  p.Command(p.main, 615);  // the depot-track row: its title in the palette bar says that Enter names the depot
+  WriteScreenPicture(L"r11_depot_row.bmp");
+}
