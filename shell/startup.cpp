@@ -725,7 +725,6 @@ void ShutDown() {
   StopWorkers();
   // The options are written and the windows are gone: a start while the closing message waits for its OK is a
   // first instance, whose options are kept.
-  StepMark("instance mutex");
   if (InstanceMutex) NuCloseHandle(InstanceMutex);
   InstanceMutex = nullptr;
   StepMark("closing message");

@@ -181,20 +181,6 @@ TEST(SecondInstance, ViewerShowsNoOptionsNoteAtItsEnd) {
 
 namespace {
 
-// A named callback: the 32-bit build needs the system's calling convention, which a lambda does not have.
-BOOL CALLBACK AddChildText(HWND child, LPARAM lp) {
-  wchar_t buf[1024] = L"";
-  GetWindowTextW(child, buf, 1024);
-  *reinterpret_cast<std::wstring*>(lp) += std::wstring(buf) + L"\n";
-  return TRUE;
-}
-
-std::wstring BoxTexts(HWND box) {
-  std::wstring all;
-  EnumChildWindows(box, AddChildText, (LPARAM)&all);
-  return all;
-}
-
 /** A menu text as the menu shows it: without its hot-key mark and its "...". */
 std::wstring MenuWords(int textId) {
   std::wstring t = GetText(textId);
@@ -223,8 +209,8 @@ TEST(DrawingBoxes, SayWhatToDoNext) {
   ASSERT_TRUE(WaitAnswering(note));
   WriteScreenPicture(L"r11_paste_one_cell.bmp");
   EXPECT_TRUE(CaptionEndsWith(note, L"574")) << Narrow(Caption(note));
-  EXPECT_NE(BoxTexts(note).find(MenuWords(1035)), std::wstring::npos)
-      << Narrow(MenuWords(1035)) << " not in " << Narrow(BoxTexts(note));
+  EXPECT_NE(ChildTexts(note).find(MenuWords(1035)), std::wstring::npos)
+      << Narrow(MenuWords(1035)) << " not in " << Narrow(ChildTexts(note));
   ASSERT_TRUE(Press(note, IDOK));
 
   // A main signal placed on the empty cell right of the demo's cursor cell, with no current installation.
@@ -234,7 +220,7 @@ TEST(DrawingBoxes, SayWhatToDoNext) {
   ASSERT_NE(ask, nullptr) << "no question for the new installation";
   WriteScreenPicture(L"r11_new_installation.bmp");
   EXPECT_TRUE(CaptionEndsWith(ask, L"506")) << Narrow(Caption(ask));
-  EXPECT_NE(BoxTexts(ask).find(L"Enter"), std::wstring::npos) << Narrow(BoxTexts(ask));
+  EXPECT_NE(ChildTexts(ask).find(L"Enter"), std::wstring::npos) << Narrow(ChildTexts(ask));
   ASSERT_TRUE(Press(ask, IDNO));
   p.Command(p.main, 615);  // the depot-track row: its title in the palette bar says that Enter names the depot
   WriteScreenPicture(L"r11_depot_row.bmp");
