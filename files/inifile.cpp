@@ -1640,6 +1640,11 @@ void SaveIniNow() {
   ErrorBoxText(213, text);
 }
 
+/** A write the user did not ask for (the defaults of a first start): a second instance leaves it out silently. */
+static void SaveIniUnasked() {
+  if (!gSecondInstance) SaveIniNow();
+}
+
 void InitIniFile() {
   SetDefOptions();
   int dirId = IniDirId();
@@ -1654,7 +1659,7 @@ void InitIniFile() {
   if (rc == 1 && !expected) {  // a first start: the defaults are written silently
     SetDefOptions();
     HotKeyDefaults();
-    SaveIniNow();
+    SaveIniUnasked();
     return;
   }
   wchar_t path[FILE_PATH_MAX] = L"";
@@ -1665,7 +1670,7 @@ void InitIniFile() {
   if (rc == MALFORMED) KeepDamagedCopy(dirId);
   SetDefOptions();
   HotKeyDefaults();
-  SaveIniNow();
+  SaveIniUnasked();
 }
 
 void FileModInit() {

@@ -59,6 +59,19 @@ RECT WorkArea() {
   return wa;
 }
 
+/**
+ * A window placed where the system chose starts below the main window's status strip, which it would otherwise
+ * cover (the system's default spot is the top of the screen, where the strip stands); it shrinks to stay on the
+ * work area.
+ */
+void KeepBelowStrip(HWND hwnd, const RECT& wa) {
+  RECT mr, r;
+  if (!hMainWnd || !NuGetWindowRect(hMainWnd, &mr) || !NuGetWindowRect(hwnd, &r)) return;
+  if (r.top >= mr.bottom || r.right <= mr.left || r.left >= mr.right) return;
+  const int top = mr.bottom, h = std::max(100, std::min((int)(r.bottom - r.top), (int)(wa.bottom - top)));
+  NuMoveWindow(hwnd, r.left, top, r.right - r.left, h, TRUE);
+}
+
 /** The slot's default view, as a newly started program has it. */
 void DefaultSlot(EditWin& e) {
   EditView* v = GetEditView(EditWinIndex(&e));
@@ -431,6 +444,7 @@ int CreateEditWnd(int view) {
     e.view->zoom = view;
   }
   if (tile) ArrangeWindows(0, 1);
+  else if (x == CW_USEDEFAULT) KeepBelowStrip(hwnd, wa);
   RECT c;
   NuGetClientRect(hwnd, &c);
   if (ResizeEditBuffers(w, c.right + 1, c.bottom + 1, 0)) {

@@ -124,6 +124,7 @@ namespace {
 HINSTANCE AppInstance = nullptr;
 HWND ToolTipWnd = nullptr;
 int SecondInstance = 0;
+HANDLE InstanceMutex = nullptr;
 int StartLang = 0;
 wchar_t ProgramFile[CMDLINE_NAME_MAX + 1];
 wchar_t OptionsFile[CMDLINE_NAME_MAX + 1];
@@ -547,10 +548,10 @@ int StartUp(HINSTANCE inst, int) {
   StepMark("hooks");
   InstallLayerHooks();
   InstallCommands();
-  // The mutex lives as long as the process: its existence marks every later start a second instance.
+  // The mutex lives as long as the program runs: its existence marks every later start a second instance.
   StepMark("mutex");
-  HANDLE mutex = NuCreateMutex(FALSE, ZORV_MUTEX_NAME);
-  SecondInstance = (mutex && NuGetLastError() == ERROR_ALREADY_EXISTS) ? 1 : 0;
+  InstanceMutex = NuCreateMutex(FALSE, ZORV_MUTEX_NAME);
+  SecondInstance = (InstanceMutex && NuGetLastError() == ERROR_ALREADY_EXISTS) ? 1 : 0;
   StepMark("common controls");
   SetIniSecondInstance(SecondInstance);
   NuInitCommonControls();
@@ -701,7 +702,7 @@ void ShutDown() {
   if (ShutDownBegun) return;
   ShutDownBegun = 1;
   StepState("closing");
-  if (ModulesUp && GetIniOnExit()) SaveIniNow();  // a second instance writes nothing
+  if (ModulesUp && GetIniOnExit() && !SecondInstance) SaveIniNow();  // a second instance writes nothing, silently
   // No worker may step the simulation once the shut-down has begun.
   SetPumpOpen(0);
   StepMark("suspend workers");
@@ -722,6 +723,10 @@ void ShutDown() {
   RemoveKeyFilter();
   StepMark("stop workers");
   StopWorkers();
+  // The options are written and the windows are gone: a start while the closing message waits for its OK is a
+  // first instance, whose options are kept.
+  if (InstanceMutex) NuCloseHandle(InstanceMutex);
+  InstanceMutex = nullptr;
   StepMark("closing message");
   if (ModulesUp) ShowClosingMessage();
   StepMark("free modules");
@@ -743,11 +748,29 @@ void ClosingMessageText(long long seconds, wchar_t* buf, int cap) {
   AppendCut(buf, GetText(1361), cap);
 }
 
+namespace {
+HHOOK ClosingBoxHook = nullptr;
+
+/**
+ * Puts the closing message, as it is activated, above every window that is not itself always on top (the box's
+ * own style asks for that, but not every system honours it).
+ */
+LRESULT CALLBACK ClosingBoxOnTop(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_ACTIVATE) SetWindowPos((HWND)wp, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  return CallNextHookEx(ClosingBoxHook, code, wp, lp);
+}
+}  // namespace
+
 void ShowClosingMessage() {
   if (!EndeF) return;
   wchar_t text[1000];
   ClosingMessageText((long long)(time(nullptr) - StartTime), text, 1000);
-  NuMessageBox(nullptr, text, GetText(1362), MB_TASKMODAL | MB_OK);
+  // No window of the program is left to own the box: it comes to the front and stays there, or it could wait
+  // unseen behind other programs' windows while the process runs on.
+  ClosingBoxHook = NuSetWindowsHookEx(WH_CBT, ClosingBoxOnTop, nullptr, GetCurrentThreadId());
+  NuMessageBox(nullptr, text, GetText(1362), MB_TASKMODAL | MB_OK | MB_SETFOREGROUND | MB_TOPMOST);
+  if (ClosingBoxHook) UnhookWindowsHookEx(ClosingBoxHook);
+  ClosingBoxHook = nullptr;
 }
 
 void SetEndeF(int flag) { EndeF = flag ? 1 : 0; }

@@ -14,21 +14,6 @@
 
 namespace {
 
-// A named callback: the 32-bit build needs the system's calling convention, which a lambda does not have.
-BOOL CALLBACK AddChildText(HWND child, LPARAM lp) {
-  wchar_t buf[512] = L"";
-  GetWindowTextW(child, buf, 512);
-  *reinterpret_cast<std::wstring*>(lp) += std::wstring(buf) + L"\n";
-  return TRUE;
-}
-
-/** The texts of a window's children, one after the other. */
-std::wstring ChildTexts(HWND hwnd) {
-  std::wstring all;
-  EnumChildWindows(hwnd, AddChildText, (LPARAM)&all);
-  return all;
-}
-
 const wchar_t* Fresh(const wchar_t* folder) {
   Folder(folder);
   return folder;

@@ -384,6 +384,21 @@ inline HWND DialogOf(DWORD pid, HWND wnd, int id) {
 
 inline std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
+// A named callback: the 32-bit build needs the system's calling convention, which a lambda does not have.
+inline BOOL CALLBACK AddChildText(HWND child, LPARAM lp) {
+  wchar_t buf[1024] = L"";
+  GetWindowTextW(child, buf, 1024);
+  *reinterpret_cast<std::wstring*>(lp) += std::wstring(buf) + L"\n";
+  return TRUE;
+}
+
+/** The texts of a window's children, one after the other, each ending with a line break. */
+inline std::wstring ChildTexts(HWND hwnd) {
+  std::wstring all;
+  EnumChildWindows(hwnd, AddChildText, (LPARAM)&all);
+  return all;
+}
+
 /** The text on the clipboard; empty when there is none. */
 inline std::wstring ClipboardText() {
   std::wstring text;
