@@ -293,14 +293,16 @@ int FillSigAnlList(HWND dlg) {
     if (row < 0) {
       SetCursorMode(43);
       NoteBox(947, 8005);
-      return at < 0 ? 0 : at;
+      return at < 0 ? gCurRow : at;
     }
     if (nr == gCur) at = (int)row;
     rows++;
   }
   SetCursorMode(43);
   if (rows == 0) NuSendMessage(list, LB_ADDSTRING, 0, 0);
-  return at < 0 ? 0 : at;
+  // Without the current installation among the rows (the last row deleted, a list of another mode) the
+  // list stays at the row it stood on; the caller clamps it to the last row.
+  return at < 0 ? gCurRow : at;
 }
 
 void DrawSigAnlRow(const DRAWITEMSTRUCT* d) {

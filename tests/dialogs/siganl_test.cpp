@@ -779,6 +779,32 @@ TEST_F(SigAnlDlg, RealListFillsTypesAheadAndTogglesWithF4) {
   EXPECT_EQ(GetSigAnlState(a), SIG_FREE);
 }
 
+// Deleting the last row leaves no current installation: the list stands on the row where it stood,
+// clamped to the new last row, not back at the top.
+TEST_F(SigAnlDlg, RealListAfterDeletingTheLastRowStandsOnTheNewLast) {
+  Anl(L"ALPHA");
+  const uint32_t b = Anl(L"BRAVO"), c = Anl(L"CHARLIE");
+  SetOptDlgRunner(WndRunner);
+  SetSigAnlListCur(c);
+  int opening = 0;
+  uint32_t shown = 0;
+  LRESULT row = -1;
+  gWndScript = [&](HWND dlg) {
+    if (opening++ == 0) {
+      SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(123, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 123));
+      return;
+    }
+    shown = GetSigAnlListCur();
+    row = SendDlgItemMessageW(dlg, 590, LB_GETCURSEL, 0, 0);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 8));
+  };
+  SigAnlListCmd(nullptr, 0);
+  EXPECT_EQ(GetSigAnlState(c), 0);
+  EXPECT_EQ(opening, 2);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(shown, b);
+}
+
 TEST_F(SigAnlDlg, RealElementListGoesToTheElement) {
   const uint32_t a = Anl(L"REALLIST");
   Elem(3, 2, kMain, a);
