@@ -46,7 +46,9 @@ const DlgColHeading kHeadings[] = {
     // "(s)" stands under the schedule's last columns, clear of the threshold's heading beside it.
     {200, 57, 62, 0}, {201, 60, 62, 0}, {202, 64, 68, 32}, {203, 64, 68, 32},
 };
-const int kDurCap = 6;
+// The duration field holds the longest property line a paste brings (9 characters), not only the five
+// digits it is typed with: cut to five, a pasted "  36000" would become 360 seconds and pass the check.
+const int kDurCap = 10;
 
 //--- State of the list, kept while the program runs
 
@@ -291,14 +293,16 @@ int FillSigAnlList(HWND dlg) {
     if (row < 0) {
       SetCursorMode(43);
       NoteBox(947, 8005);
-      return at < 0 ? 0 : at;
+      return at < 0 ? gCurRow : at;
     }
     if (nr == gCur) at = (int)row;
     rows++;
   }
   SetCursorMode(43);
   if (rows == 0) NuSendMessage(list, LB_ADDSTRING, 0, 0);
-  return at < 0 ? 0 : at;
+  // Without the current installation among the rows (the last row deleted, a list of another mode) the
+  // list stays at the row it stood on; the caller clamps it to the last row.
+  return at < 0 ? gCurRow : at;
 }
 
 void DrawSigAnlRow(const DRAWITEMSTRUCT* d) {
@@ -786,9 +790,9 @@ uint32_t EditSigAnl(uint32_t n) {
         break;
       }
       case 105: {
-        wchar_t prop[12];
+        wchar_t prop[kDurCap];
         prop[0] = 0xFFFF;  // tells whether the paste brought a property line
-        if (PasteObjProps(PROPS_SIGANL, nullptr, 0, 10, prop, w->slots.data(), 0, nullptr) != 0) break;
+        if (PasteObjProps(PROPS_SIGANL, nullptr, 0, kDurCap, prop, w->slots.data(), 0, nullptr) != 0) break;
         if (prop[0] != 0xFFFF) CopyN(w->durT, prop, kDurCap);
         FormGroups(w.get());
         break;

@@ -19,7 +19,7 @@ uint32_t SigAnlListCmd(const int32_t* list, uint32_t elem);
  * names), repeating it for F4 (toggle) and F7 (description). The dialog's result; 2 and 590 become 120.
  */
 int RunSigAnlList(int mode, const int32_t* list, uint32_t elem);
-/** Fills list 590 of the running dialog 97; the row of the current installation. */
+/** Fills list 590 of the running dialog 97; the row of the current installation, else the row selected last. */
 int FillSigAnlList(HWND dlg);
 /** Paints one row of list 590 (its item data the installation number, 0 the empty list's row). */
 void DrawSigAnlRow(const DRAWITEMSTRUCT* d);

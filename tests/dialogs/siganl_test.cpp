@@ -595,6 +595,38 @@ TEST_F(SigAnlDlg, CopyPastedBack) {
   EXPECT_EQ(b.hold, 45u);
 }
 
+// A pasted duration longer than the field's five digits is taken whole: cut to five it would be another
+// number that the check passes.
+TEST_F(SigAnlDlg, PastedDurationIsTakenWhole) {
+  struct Case {
+    const wchar_t* line;
+    int box;        // 0: stored
+    uint32_t hold;  // what is stored
+  } cases[] = {{L"   100000", 972, 0}, {L"  36000", 0, 36000}};
+  const Bytes week = Sched({{127, Rows{{3, L"5"}}}});
+  Bytes slots((size_t)7 * SAZEIT_SLOT);
+  SaZeitSplit(week.data(), slots.data());
+  for (const Case& c : cases) {
+    const uint32_t a = Anl(L"PASTED", week, 5, 2, 45);
+    ASSERT_EQ(CopyObjProps(PROPS_SIGANL, L"X", L"", c.line, slots.data()), 0);
+    gOpened.clear();
+    gBoxes.clear();
+    std::wstring shown;
+    gDescScript = [&](int n, DlgDesc* desc) {
+      if (n == 0) return 105;
+      if (n == 1) shown = EditBuf(desc, 164);
+      return n == 1 ? 2 : 1;
+    };
+    EditSigAnl(a);
+    EXPECT_EQ(shown, c.line);
+    EXPECT_EQ(gBoxes, c.box ? std::vector<int>{c.box} : std::vector<int>{}) << c.line;
+    SigAnlData d{};
+    ASSERT_NE(GetSigAnl((int32_t)a, &d), 0);
+    EXPECT_EQ(d.hold, c.box ? 45u : c.hold) << c.line;
+    DeleteSigAnl(a);
+  }
+}
+
 TEST_F(SigAnlDlg, RealScheduleDialogDayKeyAndConfirm) {
   const uint32_t a = Anl(L"REAL", Sched({{3, Rows{{2, L"1"}}}, {124, Rows{{3, L"2"}}}}));
   SetOptDlgRunner(WndRunner);
@@ -745,6 +777,32 @@ TEST_F(SigAnlDlg, RealListFillsTypesAheadAndTogglesWithF4) {
   EXPECT_EQ(opening, 2);
   EXPECT_EQ(GetSigAnlState(b), SIG_OCCUPIED);  // F4 switched it to its maximum
   EXPECT_EQ(GetSigAnlState(a), SIG_FREE);
+}
+
+// Deleting the last row leaves no current installation: the list stands on the row where it stood,
+// clamped to the new last row, not back at the top.
+TEST_F(SigAnlDlg, RealListAfterDeletingTheLastRowStandsOnTheNewLast) {
+  Anl(L"ALPHA");
+  const uint32_t b = Anl(L"BRAVO"), c = Anl(L"CHARLIE");
+  SetOptDlgRunner(WndRunner);
+  SetSigAnlListCur(c);
+  int opening = 0;
+  uint32_t shown = 0;
+  LRESULT row = -1;
+  gWndScript = [&](HWND dlg) {
+    if (opening++ == 0) {
+      SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(123, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 123));
+      return;
+    }
+    shown = GetSigAnlListCur();
+    row = SendDlgItemMessageW(dlg, 590, LB_GETCURSEL, 0, 0);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 8));
+  };
+  SigAnlListCmd(nullptr, 0);
+  EXPECT_EQ(GetSigAnlState(c), 0);
+  EXPECT_EQ(opening, 2);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(shown, b);
 }
 
 TEST_F(SigAnlDlg, RealElementListGoesToTheElement) {
