@@ -348,15 +348,21 @@ BOOL CALLBACK FindQuestion(HWND hwnd, LPARAM lp) {
   return TRUE;
 }
 
-/** Finds the password question, records it, types a lower-case password and presses OK. */
-unsigned __stdcall AnswerQuestion(void* arg) {
-  auto* seen = static_cast<SeenDialog*>(arg);
+/** The password dialog once it is on the screen and answers messages; null when it never came. */
+HWND WaitPasswordDialog() {
   HWND dlg = nullptr;
   WaitFor([&] {
     EnumWindows(FindQuestion, (LPARAM)&dlg);
     return dlg != nullptr;
   });
-  if (!dlg || !WaitAnswering(dlg)) return 0;
+  return dlg && WaitAnswering(dlg) ? dlg : nullptr;
+}
+
+/** Finds the password question, records it, types a lower-case password and presses OK. */
+unsigned __stdcall AnswerQuestion(void* arg) {
+  auto* seen = static_cast<SeenDialog*>(arg);
+  HWND dlg = WaitPasswordDialog();
+  if (!dlg) return 0;
   wchar_t buf[512];
   GetWindowTextW(dlg, buf, 512);
   seen->caption = buf;
@@ -405,12 +411,8 @@ struct SeenField {
 
 unsigned __stdcall LookAndCancel(void* arg) {
   auto* seen = static_cast<SeenField*>(arg);
-  HWND dlg = nullptr;
-  WaitFor([&] {
-    EnumWindows(FindQuestion, (LPARAM)&dlg);
-    return dlg != nullptr;
-  });
-  if (!dlg || !WaitAnswering(dlg)) return 0;
+  HWND dlg = WaitPasswordDialog();
+  if (!dlg) return 0;
   seen->style = GetWindowLongW(GetDlgItem(dlg, NETPW_FIELD), GWL_STYLE);
   seen->echo = (WCHAR)SendDlgItemMessageW(dlg, NETPW_FIELD, EM_GETPASSWORDCHAR, 0, 0);
   seen->found = true;
