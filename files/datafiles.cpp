@@ -54,6 +54,7 @@ int Set(Name* table, int count, int n, const wchar_t* name) {
 
 /** Number 1..count of the first entry equal to name ignoring case; -1 none. */
 int Find(Name* table, int count, const wchar_t* name) {
+  // An empty entry names no file: an empty name finds none rather than the first free entry.
   if (!name || !name[0]) return -1;
   for (int i = 0; i < count; i++)
     if (_wcsicmp(table[i], name) == 0) return i + 1;

@@ -996,7 +996,9 @@ int ReadPaletteAndFile(const Reader& r) {
   }
   wchar_t sep;
   GetListExportOpt(&sep);
-  if (r.Get(L"Stat_Sep", &v)) sep = At(v, 0) == L'"' ? At(v, 1) : At(v, 0);
+  // The value is written between double quotes, which the reader takes off: a separator that is itself a
+  // double quote comes back alone, and is taken, not skipped for the character behind it.
+  if (r.Get(L"Stat_Sep", &v)) sep = At(v, 0) == L'"' && v.size() > 1 ? At(v, 1) : At(v, 0);
   SetListExportOpt((int)stat, sep);
   return 0;
 }
@@ -1638,6 +1640,8 @@ void SaveIniNow() {
   wchar_t text[800];
   swprintf(text, 800, L"%ls: \"%ls%ls\"", GetText(11120), folder, gIniName);
   ErrorBoxText(213, text);
+  // Nothing is deleted after the failure: the writer replaces the file only once the new one is whole, so
+  // the file in place is the last good one and keeps the user's settings for the next start.
 }
 
 /** A write the user did not ask for (the defaults of a first start): a second instance leaves it out silently. */

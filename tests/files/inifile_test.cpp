@@ -301,6 +301,21 @@ TEST_F(IniFile, ValueRanges) {
   EXPECT_EQ(zoom, 2);
 }
 
+// The list separator is written between double quotes: each character the export dialog takes comes back,
+// the double quote itself included.
+TEST_F(IniFile, ListSeparatorSurvivesWriteAndRead) {
+  for (wchar_t sep : {L'"', L';', L' ', L'x'}) {
+    SetDefOptions();
+    SetListExportOpt(LISTEXP_DEFAULT, sep);
+    const std::wstring text = IniComposeText();
+    SetDefOptions();
+    ASSERT_EQ(Apply(text), 0) << (int)sep;
+    wchar_t back = 0;
+    GetListExportOpt(&back);
+    EXPECT_EQ(back, sep) << (int)sep;
+  }
+}
+
 // The random-colour and colour-mark keys are the switches the drawing resolves its symbolic colours with: on
 // from the defaults, off where the file says "G".
 TEST_F(IniFile, ColourSwitchesAreWhatTheDrawingUses) {

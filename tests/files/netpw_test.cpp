@@ -348,15 +348,21 @@ BOOL CALLBACK FindQuestion(HWND hwnd, LPARAM lp) {
   return TRUE;
 }
 
-/** Finds the password question, records it, types a lower-case password and presses OK. */
-unsigned __stdcall AnswerQuestion(void* arg) {
-  auto* seen = static_cast<SeenDialog*>(arg);
+/** The password dialog once it is on the screen and answers messages; null when it never came. */
+HWND WaitPasswordDialog() {
   HWND dlg = nullptr;
   WaitFor([&] {
     EnumWindows(FindQuestion, (LPARAM)&dlg);
     return dlg != nullptr;
   });
-  if (!dlg || !WaitAnswering(dlg)) return 0;
+  return dlg && WaitAnswering(dlg) ? dlg : nullptr;
+}
+
+/** Finds the password question, records it, types a lower-case password and presses OK. */
+unsigned __stdcall AnswerQuestion(void* arg) {
+  auto* seen = static_cast<SeenDialog*>(arg);
+  HWND dlg = WaitPasswordDialog();
+  if (!dlg) return 0;
   wchar_t buf[512];
   GetWindowTextW(dlg, buf, 512);
   seen->caption = buf;
@@ -393,6 +399,45 @@ TEST_F(NetPw, QuestionOnScreen) {
   EXPECT_EQ(seen.t191, GetText(11762));
   EXPECT_EQ(seen.t192, GetText(11684));
   EXPECT_EQ(seen.limit, NETPW_TEXT_MAX);  // a 17th character cannot be typed
+}
+
+// --- Both dialogs on the screen: what is typed into the password field is never shown in the clear.
+
+struct SeenField {
+  bool found = false;
+  LONG style = 0;
+  WCHAR echo = 0;
+};
+
+unsigned __stdcall LookAndCancel(void* arg) {
+  auto* seen = static_cast<SeenField*>(arg);
+  HWND dlg = WaitPasswordDialog();
+  if (!dlg) return 0;
+  seen->style = GetWindowLongW(GetDlgItem(dlg, NETPW_FIELD), GWL_STYLE);
+  seen->echo = (WCHAR)SendDlgItemMessageW(dlg, NETPW_FIELD, EM_GETPASSWORDCHAR, 0, 0);
+  seen->found = true;
+  PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDCANCEL));
+  return 0;
+}
+
+TEST_F(NetPw, PasswordFieldsAreMasked) {
+  HWND main = CreateWindowW(L"STATIC", L"main", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  HWND savedMain = hMainWnd;
+  hMainWnd = main;
+  for (int templ : {NETPW_DLG_ASK, NETPW_DLG_CHANGE}) {
+    SCOPED_TRACE(templ);
+    SeenField seen;
+    wchar_t text[NETPW_TEXT_MAX + 1] = L"";
+    HANDLE t = (HANDLE)_beginthreadex(nullptr, 0, LookAndCancel, &seen, 0, nullptr);
+    EXPECT_EQ(RunNetPwDialog(templ, -1, text, NETPW_TEXT_MAX + 1), 1);
+    WaitForSingleObject(t, 2 * kWaitMs);
+    CloseHandle(t);
+    ASSERT_TRUE(seen.found);
+    EXPECT_NE(seen.style & ES_PASSWORD, 0);
+    EXPECT_NE(seen.echo, 0);
+  }
+  hMainWnd = savedMain;
+  DestroyWindow(main);
 }
 
 }  // namespace
