@@ -453,6 +453,15 @@ int LoadRasterStrings(uint16_t fv, uint32_t count) {
     if (!b[0] || first[i].first < 0) continue;
     StringCell c = DefaultCell();
     OldCellText(reinterpret_cast<const char*>(b), 4, fv, &c);
+    // Neighbouring raster cells make one run of text, and a short cell would end the run there and drop
+    // the cells behind it (whose own entries may already be placed). Each raster cell stood alone, so
+    // inside a run the entry is filled with blanks, which show the same.
+    StringCell here{};
+    if (GetStringCell(first[i].first, first[i].second, 0, &here) == 0 && !(here.flags & SCELL_LAST))
+      for (int j = 0, end = 0; j < 4; j++) {
+        if (!c.ch[j]) end = 1;
+        if (end) c.ch[j] = L' ';
+      }
     if (SetStringCell(first[i].first, first[i].second, 0, &c) == SSET_NOMEM) return 4;
   }
   return 0;

@@ -152,6 +152,8 @@ int CheckTpForZug(int x, int y, int z, uint32_t* moment, int query, const TpZugI
   }
   if (query) return 2;
   if (p.zug.line) {
+    // The train that waited here gives up its place, and its words go with it: a train that leaves at
+    // once on a list-A moment would else leave them behind with an order another train now holds.
     CloseTpOrder(t, p.order);
     ClearWaiting(p);
   }

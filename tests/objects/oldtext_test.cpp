@@ -180,6 +180,33 @@ TEST_F(OldText, TheOldestFilesKeptTextsInTheRaster) {
   EXPECT_EQ(ReadWith(many.b, [] { return LoadStrings(0x3500); }), 3);
 }
 
+// Neighbouring raster cells become one run of text; a short table entry placed into the run after the
+// entry of a cell behind it keeps that cell, and a short entry at the run's end stays short.
+TEST_F(OldText, AShortRasterEntryKeepsTheCellsBehindIt) {
+  SetNetz(3, 4, 0, 0xF002);
+  SetNetz(4, 4, 0, 0xF001);
+  SetNetz(5, 4, 0, 0xF000);
+  UpdNetzExtent(0, 0, 0, 0);
+  ByteBuilder b;
+  b.U16(0x4B5A).U16(3);
+  b.U8(0).U8(0);                                // entry 0: no characters, the mark stays
+  b.U8(0).U8('A').U8('B').U8(0).U8(0);          // entry 1, the middle cell
+  b.U8(0).U8('C').U8(0).U8(0).U8(0);            // entry 2, the first cell, placed last
+  ASSERT_EQ(ReadWith(b.b, [] { return LoadStrings(0x3500); }), 0);
+  EXPECT_EQ(CellAt(3, 4), L"C   ");  // filled with blanks, which show the same
+  EXPECT_EQ(CellAt(4, 4), L"AB  ");
+  EXPECT_EQ(CellAt(5, 4), L"\x00DC  0");
+  // Alone, a short entry keeps its length.
+  NetzClear();
+  StringClear();
+  SetNetz(8, 6, 0, 0xF000);
+  UpdNetzExtent(0, 0, 0, 0);
+  ByteBuilder one;
+  one.U16(0x4B5A).U16(1).U8(0).U8('X').U8('y').U8(0).U8(0);
+  ASSERT_EQ(ReadWith(one.b, [] { return LoadStrings(0x3500); }), 0);
+  EXPECT_EQ(CellAt(8, 6), L"Xy");
+}
+
 TEST_F(OldText, SoundPointsOfTheFirstForm) {
   ByteBuilder b;
   b.Tag("SNDP").U32(1);
