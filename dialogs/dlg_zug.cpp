@@ -45,7 +45,7 @@ ZugDlgFields MakeDefaults() {
 }
 ZugDlgFields gF = MakeDefaults();
 wchar_t gStartStatic[64];  // statics 202 and 204
-wchar_t gHomeLineName[14];
+wchar_t gHomeLineName[ZUG_LIN_BUF];
 wchar_t gCurSpeed[16];
 
 const int kHelpNew = 43001, kHelpEdit = 43009;
@@ -135,7 +135,7 @@ void FillFields(const ZugRec& r) {
   GetLinName(r.homeLine, gHomeLineName, 0);
   wcscpy(gF.line, gHomeLineName);
   GetLinName(r.curLine, gF.curLine, 0);
-  PutInt(gF.number, 7, L"%lld", r.number);
+  PutInt(gF.number, ZUG_NR_BUF, L"%lld", r.number);
   wchar_t a = L' ', b = L' ';
   GetZugStatusChars(r.flags, &a, nullptr, &b, nullptr);
   swprintf(gF.status, 3, L"%lc%lc", a, b);
@@ -193,17 +193,17 @@ void AddCommonItems(OptDesc& d, bool isNew) {
   const uint8_t spin = DLG_EDIT_SPIN, trim = DLG_EDIT_TRIM;
   if (isNew) {
     d.Static(190, 19020);
-    d.Edit(141, gF.line, 14, spin | trim, SPIN_LINE, SPIN_LINE);
+    d.Edit(141, gF.line, ZUG_LIN_BUF, spin | trim, SPIN_LINE, SPIN_LINE);
   } else {
     d.Static(190, 19381);
     d.StaticStr(191, gHomeLineName);
     d.Static(193, 19382);
-    d.Edit(141, gF.curLine, 14, spin | trim, SPIN_LINE, SPIN_LINE);
+    d.Edit(141, gF.curLine, ZUG_LIN_BUF, spin | trim, SPIN_LINE, SPIN_LINE);
     d.Static(194, 19373);
     d.StaticStr(195, gF.status);
   }
   d.Static(192, 19037);
-  d.Edit(140, gF.number, 7, spin, 1, 99999);
+  d.Edit(140, gF.number, ZUG_NR_BUF, spin, 1, 99999);
   d.Static(196, 19036);
   d.Edit(142, gF.homeDepot, 21, spin | trim, SPIN_DEPOT_TRACK, SPIN_DEPOT_TRACK);
   d.Static(210, 19383);
@@ -521,7 +521,7 @@ void CmdNewZug() {
     }
   }
   const int line = FindLinByName(gF.line);
-  if (line > 0) swprintf(gF.number, 7, L"%d", (int)NextFreeZugNr((uint32_t)line));
+  if (line > 0) swprintf(gF.number, ZUG_NR_BUF, L"%d", (int)NextFreeZugNr((uint32_t)line));
   Composition* comp = GetDlgComposition();
   int focus = -1;
   for (;;) {

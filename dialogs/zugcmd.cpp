@@ -27,8 +27,10 @@ const ZugCmdHooks kReal = {StartZug,       SendZugHome,  DelZug,        FindZugI
                            GetFollowZugId, FzgListe,     ZugTabelle};
 ZugCmdHooks gHooks = kReal;
 
-wchar_t gLin[ZUG_LIN_BUF] = L"1";
-wchar_t gNr[ZUG_NR_BUF] = L"1";
+// The line and number fields are the train dialog's own, so a train named in one dialog is the one the
+// next shows.
+wchar_t* const gLin = GetZugDlgFields()->line;
+wchar_t* const gNr = GetZugDlgFields()->number;
 // Each command's check box keeps its state between calls.
 bool gStartFlag = false;
 bool gHomeFlag = true;

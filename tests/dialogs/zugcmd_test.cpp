@@ -100,6 +100,7 @@ class ZugCmdTest : public OptDlgTest {
     ZugCmdHooks h = {nullptr, FakeSend, FakeDel, FakeFind, FakeLast, FakeAt, FakeEdit,
                      FakeFollow, FakeEnd, FakeMode, FakeFollowId, nullptr, nullptr};
     SetZugCmdHooks(&h);
+    fields_ = *GetZugDlgFields();
     ASSERT_EQ(LinInit(), 1);
     LinClear();
     for (const wchar_t* name : {L"S1", L"T1", L"S2", L"XS"}) {
@@ -109,6 +110,7 @@ class ZugCmdTest : public OptDlgTest {
   }
   void TearDown() override {
     SetZugCmdHooks(nullptr);
+    *GetZugDlgFields() = fields_;
     LinClear();
     OptDlgTest::TearDown();
   }
@@ -123,6 +125,7 @@ class ZugCmdTest : public OptDlgTest {
     };
   }
   std::map<std::wstring, uint32_t> ids_;
+  ZugDlgFields fields_;
 };
 
 TEST_F(ZugCmdTest, SendHomeWalksTheMatchingLinesAndReportsTheFirstRefusal) {
@@ -214,9 +217,48 @@ TEST_F(ZugCmdTest, FieldsTakeTheLongestLineNameAndNumber) {
       return 1;
     };
     c.run();
-    EXPECT_EQ(caps[0], LIN_NAME_MAX + 1);
-    EXPECT_EQ(caps[1], 6);
+    EXPECT_EQ(caps[0], ZUG_LIN_BUF);  // the train dialog's fields, whole
+    EXPECT_EQ(caps[1], ZUG_NR_BUF);
   }
+  EXPECT_GE(ZUG_LIN_BUF, LIN_NAME_MAX + 1);
+  EXPECT_GE(ZUG_NR_BUF, 6);
+}
+
+// The small dialogs and the train dialog name a train in one pair of fields.
+TEST_F(ZugCmdTest, LineAndNumberTypedInOneDialogAreWhatTheOtherShows) {
+  std::wstring shown[2];
+  auto read = [&](DlgDesc* d, int lineField, int numberField) {
+    shown[0] = EditBuf(d, lineField);
+    shown[1] = EditBuf(d, numberField);
+  };
+  // Typed into the new-train dialog, which refuses them (no vehicles) and is then cancelled.
+  gDescScript = [](int n, DlgDesc* d) {
+    if (n > 0) return 1;
+    wcscpy(EditBuf(d, 141), L"T1");
+    wcscpy(EditBuf(d, 140), L"7");
+    return 2;
+  };
+  CmdNewZug();
+  EXPECT_EQ(gBoxes, std::vector<int>{401});
+  gDescScript = [&](int, DlgDesc* d) {
+    read(d, 140, 141);
+    return 1;
+  };
+  CmdStartZug();
+  EXPECT_EQ(shown[0], L"T1");
+  EXPECT_EQ(shown[1], L"7");
+
+  // Typed into the edit command's dialog (no such train there): the new-train dialog names that line and,
+  // as it always does, the line's first free number.
+  TypeOnce(L"XS", L"12");
+  CmdEditZug();
+  gDescScript = [&](int, DlgDesc* d) {
+    read(d, 141, 140);
+    return 1;
+  };
+  CmdNewZug();
+  EXPECT_EQ(shown[0], L"XS");
+  EXPECT_EQ(shown[1], L"1");
 }
 
 TEST_F(ZugCmdTest, FollowHotKeyFollowsTheLastChoiceOrEndsFollowing) {
