@@ -122,6 +122,7 @@ void CmdStartZug() {
       case 2: ErrorBox(424, 19050); continue;
       case 3: ErrorBox(425, 19051); continue;
       case 4: NoteBox(430, 19052); return;
+      case 5: ErrorBox(469, 19085); continue;
       default: return;
     }
   }

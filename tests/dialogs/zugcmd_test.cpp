@@ -197,6 +197,34 @@ TEST_F(ZugCmdTest, EditWalkShowsEachTrainOnceThenEnds) {
   EXPECT_EQ(gBoxes, std::vector<int>{464});
 }
 
+TEST_F(ZugCmdTest, StartReportsEachRefusalAndReopensUnlessSomeStarted) {
+  static int answer;
+  ZugCmdHooks h = {[](uint32_t line, uint32_t number, int flag) {
+                     gFake.calls.push_back({line, number, flag});
+                     return answer;
+                   },
+                   FakeSend, FakeDel, FakeFind, FakeLast, FakeAt, FakeEdit, FakeFollow, FakeEnd, FakeMode,
+                   FakeFollowId, nullptr, nullptr};
+  SetZugCmdHooks(&h);
+  const struct {
+    int code, box;
+    bool reopens;
+  } cases[] = {{0, 0, false}, {1, 423, true}, {2, 424, true}, {3, 425, true}, {4, 430, false}, {5, 469, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    answer = c.code;
+    gBoxes.clear();
+    gFake.calls.clear();
+    TypeOnce(L"T1", L"3");
+    CmdStartZug();
+    ASSERT_EQ(gFake.calls.size(), 1u);
+    EXPECT_EQ(gFake.calls[0].line, ids_[L"T1"]);
+    EXPECT_EQ(gFake.calls[0].number, 3u);
+    EXPECT_EQ(gBoxes, c.box ? std::vector<int>{c.box} : std::vector<int>{});
+    EXPECT_EQ(gOpened.size(), c.reopens ? 2u : 1u);
+  }
+}
+
 // Every command's fields take a whole line name (12 characters) and a whole train number (5 digits).
 TEST_F(ZugCmdTest, FieldsTakeTheLongestLineNameAndNumber) {
   const struct {
