@@ -181,14 +181,15 @@ void CmdDelZug() {
     uint32_t line = 0;
     if (!allLines && !(line = ResolveLine(gLin))) continue;
     int n = 0;
-    if (!ReadNumber(gNr, &n)) {
-      // Every train of every line needs no number; one line does.
-      if (!allLines) {
-        d.SetFocus(141);
-        ErrorBox(442, 19045);
-        continue;
-      }
+    // Every train of every line needs no number, one line does; a number out of range names no train at all
+    // and is never taken for every number.
+    const bool scans = ReadFieldInt(gNr, &n);
+    if (!scans && allLines) {
       n = 0;
+    } else if (!ReadNumber(gNr, &n)) {
+      d.SetFocus(141);
+      ErrorBox(442, 19045);
+      continue;
     }
     const bool allNumbers = n == 0;
     if (allLines || allNumbers) {

@@ -175,6 +175,22 @@ TEST_F(ZugCmdTest, DeletingEveryLineAsksNamingAllTwice) {
   EXPECT_EQ(gBoxes, std::vector<int>{446});
 }
 
+// "*" with no number means every train; a number out of range is refused, never taken for "every".
+TEST_F(ZugCmdTest, DeletingWithANumberOutOfRangeIsRefused) {
+  gAnswer = MSG_YES;
+  for (const wchar_t* line : {L"*", L"S1"})
+    for (const wchar_t* number : {L"100000", L"-3"}) {
+      SCOPED_TRACE(testing::Message() << std::wstring(line).c_str() << " " << std::wstring(number).c_str());
+      gBoxes.clear();
+      gFake.calls.clear();
+      TypeOnce(line, number);
+      CmdDelZug();
+      EXPECT_EQ(gBoxes, std::vector<int>{442});
+      EXPECT_TRUE(gFake.calls.empty());
+      EXPECT_EQ(gOpened.size(), 2u);
+    }
+}
+
 TEST_F(ZugCmdTest, EditWalkShowsEachTrainOnceThenEnds) {
   // A plain, B deleted in its dialog, C renumbered to the front (the walk starts again), D, E plain.
   gFake.trains = {{0, 2, 0, 0}, {1, 4, 1, 0}, {2, 6, 2, 1}, {3, 8, 0, 0}, {4, 10, 0, 0}};
