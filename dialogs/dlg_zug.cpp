@@ -287,6 +287,11 @@ void MsgCaption(uint32_t id, wchar_t* out) {
   out[MSG_TITLE_CAP - 1] = 0;
 }
 
+/** Starts a train in its depot; a depot track that refuses it is told, as the start command tells it. */
+void StartFromDialog(uint32_t line, uint32_t number) {
+  if (StartZug(line, number, 0) == 5) ErrorBox(469, 19085);
+}
+
 /** A note of only blanks and control characters counts as none. */
 bool NoteIsBlank(const wchar_t* t) {
   for (; *t; t++)
@@ -564,7 +569,7 @@ void CmdNewZug() {
       continue;
     }
     SetModified();
-    if (r == 120) StartZug(rec.homeLine, rec.number, 0);
+    if (r == 120) StartFromDialog(rec.homeLine, rec.number);
     return;
   }
 }
@@ -697,7 +702,7 @@ int RunAction(EditWork& w, int button, int result) {
         CancelZugHome(line, nr);
       } else {
         ResumeZug(line, nr);
-        if (depot) StartZug(line, nr, 0);
+        if (depot) StartFromDialog(line, nr);
         else SendZugHome(line, nr, 1);
       }
       break;
@@ -705,7 +710,8 @@ int RunAction(EditWork& w, int button, int result) {
       if (!depot) {
         wchar_t caption[MSG_TITLE_CAP];
         MsgCaption(19378, caption);
-        if (MsgDialog(GetText(19379), caption, 473, MSG_QUESTION) != MSG_YES) return 0;
+        // Kept: the record is stored all the same, so a changed number still re-sorts the caller's walk.
+        if (MsgDialog(GetText(19379), caption, 473, MSG_QUESTION) != MSG_YES) return result;
       }
       DelZug(line, nr, 1);
       SetModified();
