@@ -45,7 +45,7 @@ ZugDlgFields MakeDefaults() {
 }
 ZugDlgFields gF = MakeDefaults();
 wchar_t gStartStatic[64];  // statics 202 and 204
-wchar_t gHomeLineName[14];
+wchar_t gHomeLineName[ZUG_LIN_BUF];
 wchar_t gCurSpeed[16];
 
 const int kHelpNew = 43001, kHelpEdit = 43009;
@@ -135,7 +135,7 @@ void FillFields(const ZugRec& r) {
   GetLinName(r.homeLine, gHomeLineName, 0);
   wcscpy(gF.line, gHomeLineName);
   GetLinName(r.curLine, gF.curLine, 0);
-  PutInt(gF.number, 7, L"%lld", r.number);
+  PutInt(gF.number, ZUG_NR_BUF, L"%lld", r.number);
   wchar_t a = L' ', b = L' ';
   GetZugStatusChars(r.flags, &a, nullptr, &b, nullptr);
   swprintf(gF.status, 3, L"%lc%lc", a, b);
@@ -193,17 +193,17 @@ void AddCommonItems(OptDesc& d, bool isNew) {
   const uint8_t spin = DLG_EDIT_SPIN, trim = DLG_EDIT_TRIM;
   if (isNew) {
     d.Static(190, 19020);
-    d.Edit(141, gF.line, 14, spin | trim, SPIN_LINE, SPIN_LINE);
+    d.Edit(141, gF.line, ZUG_LIN_BUF, spin | trim, SPIN_LINE, SPIN_LINE);
   } else {
     d.Static(190, 19381);
     d.StaticStr(191, gHomeLineName);
     d.Static(193, 19382);
-    d.Edit(141, gF.curLine, 14, spin | trim, SPIN_LINE, SPIN_LINE);
+    d.Edit(141, gF.curLine, ZUG_LIN_BUF, spin | trim, SPIN_LINE, SPIN_LINE);
     d.Static(194, 19373);
     d.StaticStr(195, gF.status);
   }
   d.Static(192, 19037);
-  d.Edit(140, gF.number, 7, spin, 1, 99999);
+  d.Edit(140, gF.number, ZUG_NR_BUF, spin, 1, 99999);
   d.Static(196, 19036);
   d.Edit(142, gF.homeDepot, 21, spin | trim, SPIN_DEPOT_TRACK, SPIN_DEPOT_TRACK);
   d.Static(210, 19383);
@@ -285,6 +285,11 @@ void MakeStartStatic() {
 void MsgCaption(uint32_t id, wchar_t* out) {
   wcsncpy(out, GetText(id), MSG_TITLE_CAP - 1);
   out[MSG_TITLE_CAP - 1] = 0;
+}
+
+/** Starts a train in its depot; a depot track that refuses it is told, as the start command tells it. */
+void StartFromDialog(uint32_t line, uint32_t number) {
+  if (StartZug(line, number, 0) == 5) ErrorBox(469, 19085);
 }
 
 /** A note of only blanks and control characters counts as none. */
@@ -521,7 +526,7 @@ void CmdNewZug() {
     }
   }
   const int line = FindLinByName(gF.line);
-  if (line > 0) swprintf(gF.number, 7, L"%d", (int)NextFreeZugNr((uint32_t)line));
+  if (line > 0) swprintf(gF.number, ZUG_NR_BUF, L"%d", (int)NextFreeZugNr((uint32_t)line));
   Composition* comp = GetDlgComposition();
   int focus = -1;
   for (;;) {
@@ -564,7 +569,7 @@ void CmdNewZug() {
       continue;
     }
     SetModified();
-    if (r == 120) StartZug(rec.homeLine, rec.number, 0);
+    if (r == 120) StartFromDialog(rec.homeLine, rec.number);
     return;
   }
 }
@@ -697,7 +702,7 @@ int RunAction(EditWork& w, int button, int result) {
         CancelZugHome(line, nr);
       } else {
         ResumeZug(line, nr);
-        if (depot) StartZug(line, nr, 0);
+        if (depot) StartFromDialog(line, nr);
         else SendZugHome(line, nr, 1);
       }
       break;
@@ -705,7 +710,8 @@ int RunAction(EditWork& w, int button, int result) {
       if (!depot) {
         wchar_t caption[MSG_TITLE_CAP];
         MsgCaption(19378, caption);
-        if (MsgDialog(GetText(19379), caption, 473, MSG_QUESTION) != MSG_YES) return 0;
+        // Kept: the record is stored all the same, so a changed number still re-sorts the caller's walk.
+        if (MsgDialog(GetText(19379), caption, 473, MSG_QUESTION) != MSG_YES) return result;
       }
       DelZug(line, nr, 1);
       SetModified();

@@ -6,11 +6,16 @@
 
 struct ZugRec;
 
+/** The line name field (13 characters and the end), shared with the train menu's small dialogs. */
+const int ZUG_LIN_BUF = 14;
+/** The train number field (6 characters and the end), shared with the train menu's small dialogs. */
+const int ZUG_NR_BUF = 7;
+
 /** The field buffers the two templates share; they keep what was typed between openings. */
 struct ZugDlgFields {
-  wchar_t line[14];
-  wchar_t curLine[14];
-  wchar_t number[7];
+  wchar_t line[ZUG_LIN_BUF];  // also the line field of the train menu's dialogs 100..104
+  wchar_t curLine[ZUG_LIN_BUF];
+  wchar_t number[ZUG_NR_BUF];  // also their number field
   wchar_t status[3];
   wchar_t homeDepot[21];
   wchar_t maxSpeed[11];

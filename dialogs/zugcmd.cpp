@@ -27,8 +27,10 @@ const ZugCmdHooks kReal = {StartZug,       SendZugHome,  DelZug,        FindZugI
                            GetFollowZugId, FzgListe,     ZugTabelle};
 ZugCmdHooks gHooks = kReal;
 
-wchar_t gLin[ZUG_LIN_BUF] = L"1";
-wchar_t gNr[ZUG_NR_BUF] = L"1";
+// The line and number fields are the train dialog's own, so a train named in one dialog is the one the
+// next shows.
+wchar_t* const gLin = GetZugDlgFields()->line;
+wchar_t* const gNr = GetZugDlgFields()->number;
 // Each command's check box keeps its state between calls.
 bool gStartFlag = false;
 bool gHomeFlag = true;
@@ -120,6 +122,7 @@ void CmdStartZug() {
       case 2: ErrorBox(424, 19050); continue;
       case 3: ErrorBox(425, 19051); continue;
       case 4: NoteBox(430, 19052); return;
+      case 5: ErrorBox(469, 19085); continue;
       default: return;
     }
   }
@@ -178,14 +181,15 @@ void CmdDelZug() {
     uint32_t line = 0;
     if (!allLines && !(line = ResolveLine(gLin))) continue;
     int n = 0;
-    if (!ReadNumber(gNr, &n)) {
-      // Every train of every line needs no number; one line does.
-      if (!allLines) {
-        d.SetFocus(141);
-        ErrorBox(442, 19045);
-        continue;
-      }
+    // Every train of every line needs no number, one line does; a number out of range names no train at all
+    // and is never taken for every number.
+    const bool scans = ReadFieldInt(gNr, &n);
+    if (!scans && allLines) {
       n = 0;
+    } else if (!ReadNumber(gNr, &n)) {
+      d.SetFocus(141);
+      ErrorBox(442, 19045);
+      continue;
     }
     const bool allNumbers = n == 0;
     if (allLines || allNumbers) {

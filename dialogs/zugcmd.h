@@ -2,13 +2,9 @@
 #pragma once
 #include <cstdint>
 
-/** Line name field shared with the train dialog (12 characters and the end). */
-const int ZUG_LIN_BUF = 13;
-/** Number field shared with the train dialog (5 digits and the end). */
-const int ZUG_NR_BUF = 6;
-/** The shared line name field (initially "1"). */
+/** The line name field shared with the train dialog (initially "1"). */
 wchar_t* ZugDlgLinBuf();
-/** The shared number field (initially "1"). */
+/** The number field shared with the train dialog (initially "1"). */
 wchar_t* ZugDlgNrBuf();
 
 /** The train administration and the larger dialogs as the commands reach them; tests put fakes here. */

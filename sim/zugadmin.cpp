@@ -313,12 +313,20 @@ int CancelZugHome(uint32_t line, uint32_t number) {
   return 0;
 }
 
+namespace {
+/**
+ * The start command's code for `DepartFromDepot`'s answer: the track's refusal is no "no such train", and a
+ * train that stands on no depot track is not in its depot.
+ */
+int DepotStartCode(int departed) { return departed == 1 ? 5 : departed == 2 ? 2 : 0; }
+}  // namespace
+
 int StartZug(uint32_t line, uint32_t number, int startFlag) {
   int rc = 0;
   bool all = true;
   bool found = ForNamed(line, number, [&](ZugRec* t) {
     if (t->flags & ZF_HALTED) rc = 3;
-    else if (t->flags & ZF_IN_DEPOT) rc = DepartFromDepot(t, -1, 0, startFlag);
+    else if (t->flags & ZF_IN_DEPOT) rc = DepotStartCode(DepartFromDepot(t, -1, 0, startFlag));
     else rc = 2;
     if (rc) all = false;
   });

@@ -43,8 +43,8 @@ int SendZugHome(uint32_t line, uint32_t number, int startFlag);
 /** 0, 1 no train (or line or number 0), 2 not on the way to a depot. */
 int CancelZugHome(uint32_t line, uint32_t number);
 /**
- * 0, 1 no train or its departure was refused, 2 not in a depot, 3 halted by the user, 4 (whole line) some
- * train was not started.
+ * 0, 1 no train, 2 not in a depot (or on no depot track), 3 halted by the user, 4 (whole line) some train
+ * was not started, 5 the depot track refused the departure (it does not suit the train's track system).
  */
 int StartZug(uint32_t line, uint32_t number, int startFlag);
 /** Ends a standing, dwell or timed wait at once. */

@@ -193,9 +193,10 @@ int DepartFromDepot(ZugRec* t, int depot, int track, int startFlag) {
     track = t->homeTrack & 0x7FFF;
   }
   int x = 0, y = 0, z = 0, dir = 0, speed = 0;
+  // No track to leave from is not the track's refusal; the start command tells the two apart.
   if (depot <= 0 ||
       GetDepGlDat(depot, track, &x, &y, &z, &dir, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &speed, nullptr))
-    return 1;
+    return 2;
   int fit = TrackSystemCheck(GetCellCode(x, y, z), t->trackSystems);
   if (fit != 1 && fit != 3 && fit != 4) {
     ZugEvent(6, x, y, z, t, 0);

@@ -26,7 +26,7 @@ int MatchTimedDeparture(const ZugRec* t, uint32_t dayMask, uint32_t time);
 int MatchTimedTrip(const ZugRec* t, uint32_t dayMask, uint32_t time);
 /**
  * Puts the train on a depot track to leave (depot -1: the track at its head, 0: its home track): 0 placed,
- * 1 refused (no such track, or its cell does not suit the train's track systems: event 6).
+ * 1 refused: its cell does not suit the train's track systems (event 6); 2 no such depot track.
  */
 int DepartFromDepot(ZugRec* t, int depot, int track, int startFlag);
 /** Sends the train to the depot track of trip index 1..6, or with 0 to its home track. */

@@ -100,6 +100,7 @@ class ZugCmdTest : public OptDlgTest {
     ZugCmdHooks h = {nullptr, FakeSend, FakeDel, FakeFind, FakeLast, FakeAt, FakeEdit,
                      FakeFollow, FakeEnd, FakeMode, FakeFollowId, nullptr, nullptr};
     SetZugCmdHooks(&h);
+    fields_ = *GetZugDlgFields();
     ASSERT_EQ(LinInit(), 1);
     LinClear();
     for (const wchar_t* name : {L"S1", L"T1", L"S2", L"XS"}) {
@@ -109,6 +110,7 @@ class ZugCmdTest : public OptDlgTest {
   }
   void TearDown() override {
     SetZugCmdHooks(nullptr);
+    *GetZugDlgFields() = fields_;
     LinClear();
     OptDlgTest::TearDown();
   }
@@ -123,6 +125,7 @@ class ZugCmdTest : public OptDlgTest {
     };
   }
   std::map<std::wstring, uint32_t> ids_;
+  ZugDlgFields fields_;
 };
 
 TEST_F(ZugCmdTest, SendHomeWalksTheMatchingLinesAndReportsTheFirstRefusal) {
@@ -172,6 +175,22 @@ TEST_F(ZugCmdTest, DeletingEveryLineAsksNamingAllTwice) {
   EXPECT_EQ(gBoxes, std::vector<int>{446});
 }
 
+// "*" with no number means every train; a number out of range is refused, never taken for "every".
+TEST_F(ZugCmdTest, DeletingWithANumberOutOfRangeIsRefused) {
+  gAnswer = MSG_YES;
+  for (const wchar_t* line : {L"*", L"S1"})
+    for (const wchar_t* number : {L"100000", L"-3"}) {
+      SCOPED_TRACE(testing::Message() << std::wstring(line).c_str() << " " << std::wstring(number).c_str());
+      gBoxes.clear();
+      gFake.calls.clear();
+      TypeOnce(line, number);
+      CmdDelZug();
+      EXPECT_EQ(gBoxes, std::vector<int>{442});
+      EXPECT_TRUE(gFake.calls.empty());
+      EXPECT_EQ(gOpened.size(), 2u);
+    }
+}
+
 TEST_F(ZugCmdTest, EditWalkShowsEachTrainOnceThenEnds) {
   // A plain, B deleted in its dialog, C renumbered to the front (the walk starts again), D, E plain.
   gFake.trains = {{0, 2, 0, 0}, {1, 4, 1, 0}, {2, 6, 2, 1}, {3, 8, 0, 0}, {4, 10, 0, 0}};
@@ -194,6 +213,34 @@ TEST_F(ZugCmdTest, EditWalkShowsEachTrainOnceThenEnds) {
   EXPECT_EQ(gBoxes, std::vector<int>{464});
 }
 
+TEST_F(ZugCmdTest, StartReportsEachRefusalAndReopensUnlessSomeStarted) {
+  static int answer;
+  ZugCmdHooks h = {[](uint32_t line, uint32_t number, int flag) {
+                     gFake.calls.push_back({line, number, flag});
+                     return answer;
+                   },
+                   FakeSend, FakeDel, FakeFind, FakeLast, FakeAt, FakeEdit, FakeFollow, FakeEnd, FakeMode,
+                   FakeFollowId, nullptr, nullptr};
+  SetZugCmdHooks(&h);
+  const struct {
+    int code, box;
+    bool reopens;
+  } cases[] = {{0, 0, false}, {1, 423, true}, {2, 424, true}, {3, 425, true}, {4, 430, false}, {5, 469, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    answer = c.code;
+    gBoxes.clear();
+    gFake.calls.clear();
+    TypeOnce(L"T1", L"3");
+    CmdStartZug();
+    ASSERT_EQ(gFake.calls.size(), 1u);
+    EXPECT_EQ(gFake.calls[0].line, ids_[L"T1"]);
+    EXPECT_EQ(gFake.calls[0].number, 3u);
+    EXPECT_EQ(gBoxes, c.box ? std::vector<int>{c.box} : std::vector<int>{});
+    EXPECT_EQ(gOpened.size(), c.reopens ? 2u : 1u);
+  }
+}
+
 // Every command's fields take a whole line name (12 characters) and a whole train number (5 digits).
 TEST_F(ZugCmdTest, FieldsTakeTheLongestLineNameAndNumber) {
   const struct {
@@ -214,9 +261,48 @@ TEST_F(ZugCmdTest, FieldsTakeTheLongestLineNameAndNumber) {
       return 1;
     };
     c.run();
-    EXPECT_EQ(caps[0], LIN_NAME_MAX + 1);
-    EXPECT_EQ(caps[1], 6);
+    EXPECT_EQ(caps[0], ZUG_LIN_BUF);  // the train dialog's fields, whole
+    EXPECT_EQ(caps[1], ZUG_NR_BUF);
   }
+  EXPECT_GE(ZUG_LIN_BUF, LIN_NAME_MAX + 1);
+  EXPECT_GE(ZUG_NR_BUF, 6);
+}
+
+// The small dialogs and the train dialog name a train in one pair of fields.
+TEST_F(ZugCmdTest, LineAndNumberTypedInOneDialogAreWhatTheOtherShows) {
+  std::wstring shown[2];
+  auto read = [&](DlgDesc* d, int lineField, int numberField) {
+    shown[0] = EditBuf(d, lineField);
+    shown[1] = EditBuf(d, numberField);
+  };
+  // Typed into the new-train dialog, which refuses them (no vehicles) and is then cancelled.
+  gDescScript = [](int n, DlgDesc* d) {
+    if (n > 0) return 1;
+    wcscpy(EditBuf(d, 141), L"T1");
+    wcscpy(EditBuf(d, 140), L"7");
+    return 2;
+  };
+  CmdNewZug();
+  EXPECT_EQ(gBoxes, std::vector<int>{401});
+  gDescScript = [&](int, DlgDesc* d) {
+    read(d, 140, 141);
+    return 1;
+  };
+  CmdStartZug();
+  EXPECT_EQ(shown[0], L"T1");
+  EXPECT_EQ(shown[1], L"7");
+
+  // Typed into the edit command's dialog (no such train there): the new-train dialog names that line and,
+  // as it always does, the line's first free number.
+  TypeOnce(L"XS", L"12");
+  CmdEditZug();
+  gDescScript = [&](int, DlgDesc* d) {
+    read(d, 141, 140);
+    return 1;
+  };
+  CmdNewZug();
+  EXPECT_EQ(shown[0], L"XS");
+  EXPECT_EQ(shown[1], L"1");
 }
 
 TEST_F(ZugCmdTest, FollowHotKeyFollowsTheLastChoiceOrEndsFollowing) {

@@ -577,6 +577,49 @@ TEST_F(ZugFields, TurningATrainOnItsDepotTrackIsExplained) {
   EXPECT_TRUE(t->flags & ZF_DEPARTING);
 }
 
+// Delete answered No keeps the train, which was stored with its new number: the walk over the line's trains
+// is told the number changed, so it starts again instead of passing over a train.
+TEST_F(ZugFields, DeleteAnsweredNoStillReportsTheChangedNumber) {
+  SetMsgBoxHooks(AnswerQuestions, nullptr);
+  gAskAnswer = MSG_NO;
+  const int index = MakeTrain(7);
+  ASSERT_GE(index, 0);
+  ZugRec* t = ZugAtIndex(index);
+  t->homeDepot = (uint16_t)depot_;
+  t->homeTrack = 3;
+  ASSERT_EQ(DepartFromDepot(t, 0, 0, 0), 0);  // out of its depot: Delete asks first
+  gDescScript = [](int, DlgDesc* d) {
+    wcscpy(EditBuf(d, 140), L"9");
+    return 123;
+  };
+  gBoxes.clear();
+  EXPECT_EQ(EditZug(FindZugIndex(line_, 7)), 2);
+  EXPECT_EQ(gBoxes, std::vector<int>{473});
+  EXPECT_GE(FindZugIndex(line_, 9), 0);
+}
+
+// The dialogs' own start buttons say why a train did not leave, as the start command does.
+TEST_F(ZugFields, StartButtonsTellADepotTrackOfAnotherSystem) {
+  SetMsgBoxHooks(AnswerQuestions, nullptr);
+  Composition& c = *GetDlgComposition();
+  c.count = 1;
+  c.pairs[0] = Id(HEAD), c.pairs[1] = 0x10;
+  GetZugDlgFields()->trackSel = 1;  // a tram on a depot track of another system
+  gDescScript = [](int n, DlgDesc*) { return n == 0 ? 120 : 1; };  // create and start
+  gBoxes.clear();
+  CmdNewZug();
+  EXPECT_EQ(gBoxes, std::vector<int>{469});
+  const int index = FindZugIndex(line_, 0);  // the line's only train
+  ASSERT_GE(index, 0);
+  EXPECT_TRUE(ZugAtIndex(index)->flags & ZF_IN_DEPOT);
+
+  gDescScript = [](int, DlgDesc*) { return 122; };  // start, from the edit dialog
+  gBoxes.clear();
+  EXPECT_EQ(EditZug(index), 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{469});
+  EXPECT_TRUE(ZugAtIndex(index)->flags & ZF_IN_DEPOT);
+}
+
 }  // namespace
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "sim/uhr.h"
 #include "sim/zugact.h"
+#include "sim/zugadmin.h"
 #include "sim/zugdep.h"
 #include "support/test_util.h"
 #include "zugwalk_fix.h"
@@ -158,6 +159,14 @@ TEST_F(DepTest, DepartureRefusedOnATrackOfAnotherSystem) {
   ASSERT_EQ(Events().size(), 1u);
   EXPECT_EQ(Events()[0].kind, 6);
   EXPECT_EQ(Events()[0].x, 6);
+  // The start command tells the track's refusal from a missing train, and from standing on no depot track.
+  EXPECT_EQ(StartZug(1, 1, 0), 5);
+  EXPECT_EQ(StartZug(1, 0, 0), 4);  // the whole line: some train did not start
+  EXPECT_TRUE(t->flags & ZF_IN_DEPOT);
+  ZugRec* off = Place(2, 1, 12, 5, 0, 1, 0, 0, ZF_IN_DEPOT);  // no depot track under it
+  EXPECT_EQ(DepartFromDepot(off, -1, 0, 0), 2);
+  EXPECT_EQ(StartZug(1, 2, 0), 2);
+  EXPECT_TRUE(off->flags & ZF_IN_DEPOT);
 }
 
 TEST_F(DepTest, HeldAtAStopByARedSignalIsCheckedEveryTenSeconds) {
