@@ -144,7 +144,7 @@ void MoveBereichCmd(int block) {
     d.Caption(20140, 41203, -1);
   d.StaticStr(196, size);
   d.Static(190, 20141), d.Static(191, 20142), d.Static(192, 20148);
-  for (int i = 0; i < 3; i++) d.EditSpin(140 + i, f[i], 8, lo[i], hi[i]);
+  for (int i = 0; i < 3; i++) d.EditSpin(140 + i, f[i], 7, lo[i], hi[i]);
   for (int i = 0; i < 3; i++) d.StaticStr(193 + i, range[i]);
   d.OkHelpCancel();
   int off[3];
@@ -203,7 +203,8 @@ void StretchBereichCmd(int block) {
   static const int kStatic[8] = {194, 190, 191, 196, 197, 195, 192, 193};
   static const uint16_t kText[8] = {20345, 20341, 20342, 20343, 20344, 20346, 20347, 20348};
   for (int i = 0; i < 8; i++) d.Static(kStatic[i], kText[i]);
-  for (int i = 0; i < 4; i++) d.EditSpin(140 + i, f[i], 5, i % 2 ? 1 : 2, 999);
+  // Three digits: the field's length is the ratios' only upper bound.
+  for (int i = 0; i < 4; i++) d.EditSpin(140 + i, f[i], 4, i % 2 ? 1 : 2, 999);
   d.OkHelpCancel();
   int dx, dy;
   for (;;) {
@@ -315,7 +316,7 @@ void PasteBereichCmd(int atCursor) {
     d.Caption(20220, 41206, 140);
     d.StaticStr(197, size);
     d.Static(196, 20221), d.Static(190, 20222), d.Static(191, 20223), d.Static(192, 20224);
-    for (int i = 0; i < 3; i++) d.EditSpin(140 + i, f[i], 7, lo[i], hi[i]);
+    for (int i = 0; i < 3; i++) d.EditSpin(140 + i, f[i], 6, lo[i], hi[i]);
     for (int i = 0; i < 3; i++) d.StaticStr(193 + i, range[i]);
     d.OkHelpCancel();
     int t[3];

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/dlg_fix.h"
@@ -411,6 +412,25 @@ TEST_F(Bereich, PasteChecksSizeRangesAndTarget) {
   EXPECT_EQ(gBoxes, std::vector<int>({934}));
   EXPECT_EQ(GetNetz(11, 10, 0), 0x0101);
   EXPECT_EQ(GetNetz(12, 10, 0), 0x0102);
+}
+
+// Each field takes its longest value and no more: a move offset "-65535", a paste coordinate "65535", a
+// ratio "999" (its length is the ratios' only upper bound).
+TEST_F(Bereich, FieldsHoldTheirLongestValueAndNoMore) {
+  Cell(10, 10, 0, 0x0101);
+  Cell(12, 12, 0, 0x0102);
+  ASSERT_EQ(CopyBlockToClip(10, 10, 0, 10, 10, 0), 0);
+  std::vector<std::pair<int, int>> held;  // template, characters a field holds
+  gDescScript = [&](int n, DlgDesc* d) {
+    for (int i = 0; i < (gOpened[n].templ == 85 ? 4 : 3); i++)
+      held.push_back({gOpened[n].templ, Edit(d, 140 + i).capacity - 1});
+    return 1;
+  };
+  MoveBereichCmd(0);
+  StretchBereichCmd(0);
+  PasteBereichCmd(0);
+  EXPECT_EQ(held, (std::vector<std::pair<int, int>>{
+                      {83, 6}, {83, 6}, {83, 6}, {85, 3}, {85, 3}, {85, 3}, {85, 3}, {156, 5}, {156, 5}, {156, 5}}));
 }
 
 TEST_F(Bereich, ADamagedCornerLineIsReported) {
