@@ -24,8 +24,12 @@ check() {  # way to die, expected exit code, patterns the output must hold
 # A crash ends the program with the exception's code, whose low byte the Wine loader passes on.
 check crash 5 "crashed: exception 0xc0000005 at $name+0x" "writing address 0000" "before its first test" \
   "wine-exec: $name ended with exit code 5"
+# The frames of a throw reach the program's own code on x86-64; the 32-bit walk stops in the run-time's
+# throw, which keeps no frame chain, so there the exception's text and the test are what is named.
+throwPlace=("from $name+0x")
+[ "${WINEARCH:-}" = win32 ] && throwPlace=()
 check throw 3 "uncaught C++ exception: ZORV_TEST_DIE asked for an exception" "before its first test" \
-  "from $name+0x" "wine-exec: $name ended with exit code 3"
+  "${throwPlace[@]}" "wine-exec: $name ended with exit code 3"
 check exit 7 "exits before its tests are done" "before its first test" "wine-exec: $name ended with exit code 7"
 echo "$fails failed"
 [ "$fails" = 0 ]
