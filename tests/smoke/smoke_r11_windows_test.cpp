@@ -36,25 +36,27 @@ double SameOutside(HWND hwnd, const std::vector<COLORREF>& a, const std::vector<
   return n ? double(same) / double(n) : 0;
 }
 
+struct EditLook {
+  DWORD pid;
+  HWND known, found;
+};
+
+/** A named callback: the window walk calls it with the system's convention, which a lambda lacks on 32-bit x86. */
+BOOL CALLBACK LookForEditWindow(HWND h, LPARAM lp) {
+  auto* l = reinterpret_cast<EditLook*>(lp);
+  wchar_t cls[64];
+  DWORD p = 0;
+  GetWindowThreadProcessId(h, &p);
+  if (p == l->pid && h != l->known && IsWindowVisible(h) && GetClassNameW(h, cls, 64) && wcscmp(cls, ZORV_CLASS_EDIT) == 0)
+    l->found = h;
+  return l->found ? FALSE : TRUE;
+}
+
 /** Another top-level edit window of the process than known, once shown; 0 when none comes. */
 HWND OtherEditWindow(DWORD pid, HWND known) {
-  struct Look {
-    DWORD pid;
-    HWND known, found;
-  } look{pid, known, nullptr};
+  EditLook look{pid, known, nullptr};
   WaitFor([&] {
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-          auto* l = reinterpret_cast<Look*>(lp);
-          wchar_t cls[64];
-          DWORD p = 0;
-          GetWindowThreadProcessId(h, &p);
-          if (p == l->pid && h != l->known && IsWindowVisible(h) && GetClassNameW(h, cls, 64) &&
-              wcscmp(cls, ZORV_CLASS_EDIT) == 0)
-            l->found = h;
-          return l->found ? FALSE : TRUE;
-        },
-        (LPARAM)&look);
+    EnumWindows(LookForEditWindow, (LPARAM)&look);
     return look.found != nullptr;
   });
   return look.found;
