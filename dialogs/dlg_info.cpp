@@ -268,7 +268,9 @@ void EditLogPunkt(int x, int y, int z) {
     wchar_t name[LOG_NAME_MAX + 1] = {};
     wchar_t bad = 0;
     int tok = ParseToken(f.name, name, nullptr, &bad, LOG_NAME_MAX);
-    if (tok == 1) {
+    // Only a blank field deletes: the reader also answers "empty" when it passed over nothing but
+    // characters that cannot stand in a name, and those are a typing error, not a wish to delete.
+    if (tok == 1 && !f.name[SkipBlanks(f.name)]) {
       DelLogPunkt(x, y, z);
       RedrawAt(x, y, z, 1);
       return;

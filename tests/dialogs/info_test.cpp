@@ -230,6 +230,22 @@ TEST_F(LogPoint, UnchangedStoresNothingAndAnEmptyNameDeletes) {
   EXPECT_TRUE(gBoxes.empty());
 }
 
+TEST_F(LogPoint, NameOfOnlyBadCharactersIsRefusedNotDeleted) {
+  // The name reader passes over characters that cannot start a name: "$$" reads as no name at all.
+  wchar_t name[] = L"Gate";
+  ASSERT_EQ(SetLogPunkt(2, 2, 0, 0, nullptr, 0x11, name, LOGF_ENTER), 0);
+  gDescScript = [](int n, DlgDesc* d) {
+    if (n > 0) return 1;
+    wcscpy(EditBuf(d, 140), L" $$");
+    return 2;
+  };
+  EditLogPunkt(2, 2, 0);
+  ASSERT_EQ(gOpened.size(), 2u);
+  EXPECT_EQ(gOpened[1].focus, 140);
+  EXPECT_EQ(gBoxes, (std::vector<int>{362}));
+  EXPECT_NE(FindLog(2, 2, 0), nullptr);
+}
+
 // --- The log point list
 
 /** A view slot without a window as the active one; put back at the end. */
