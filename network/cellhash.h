@@ -138,6 +138,7 @@ struct CellHash : CellBuckets<T, N, Key, Order> {
   int count = 0;
   T* linCursor = nullptr;  // the line-rows walk's last find
   int linBox[6] = {};
+  bool linWalked = false;  // a line-rows walk has started since the store was emptied
 
   /** The record that r goes behind in the list's order (null: the head), walking on from `from` (null: the head). */
   T* OrderedSpot(const T* r, T* from) const {
@@ -199,6 +200,7 @@ struct CellHash : CellBuckets<T, N, Key, Order> {
     }
     head = tail = nullptr;
     linCursor = nullptr;
+    linWalked = false;
     count = 0;
     this->ClearBuckets();
   }
@@ -331,14 +333,16 @@ struct CellHash : CellBuckets<T, N, Key, Order> {
   static void CellOut(const T* r, int* x, int* y, int* z) { ::CellOut(r, x, y, z); }
   /**
    * The line-rows walk: the next record inside the box for which names(r) holds, null at the end. x1 = -1
-   * continues after the last find with the box given then; any other x1 starts at the head.
+   * continues after the last find with the box given then; any other x1 starts at the head, and so does
+   * -1 when no walk has started (there is no last find to go on from).
    */
   template <class Names>
   T* NextNaming(int x1, int y1, int z1, int x2, int y2, int z2, Names names) {
     T* r;
-    if (x1 == -1) {
+    if (x1 == -1 && linWalked) {
       r = linCursor ? linCursor->next : nullptr;
     } else {
+      linWalked = true;
       const int box[6] = {x1, y1, z1, x2, y2, z2};
       for (int i = 0; i < 6; i++) linBox[i] = box[i];
       r = head;

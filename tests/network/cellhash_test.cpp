@@ -90,6 +90,24 @@ TEST(CellHashTest, ListOnlyLinkingAndReplaceKeepTailCursorAndBuckets) {
   EXPECT_EQ(s.Find(2, 1, 0), nullptr);
 }
 
+// The line-rows walk: -1 goes on after the last find and stays at the end, but with no walk started it
+// starts at the head, as after the store was emptied.
+TEST(CellHashTest, LineRowsWalkFromMinusOneBeforeAnyWalkStartsAtTheHead) {
+  Store s;
+  std::deque<Rec> recs;
+  Fill(s, recs, {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}});
+  auto even = [](const Rec* r) { return r->tag % 2 == 0; };
+  auto next = [&](int x1) { return s.NextNaming(x1, 0, 0, 9, 9, 0, even); };
+  EXPECT_EQ(next(-1), &recs[0]);
+  EXPECT_EQ(next(-1), &recs[2]);
+  EXPECT_EQ(next(-1), nullptr);
+  EXPECT_EQ(next(-1), nullptr);  // stays at the end
+  EXPECT_EQ(next(0), &recs[0]);
+  s.Clear([](Rec*) {});
+  Fill(s, recs, {{4, 1, 0}, {5, 1, 0}});
+  EXPECT_EQ(next(-1), &recs[4]);
+}
+
 // The block move sifts newest-first buckets at once: they must end as moving the records out and back one
 // by one in list order leaves them, records that land on occupied cells and stay in their bucket included.
 TEST(CellHashTest, BlockMoveLeavesTheBucketsAsMovingOneByOne) {
