@@ -346,8 +346,17 @@ TEST(FirstHour, AStoppedTrainGoesOnFromTheContextMenu) {
   clock();
   ASSERT_TRUE(runs()) << "the halted train does not go on";
   clock();
-  p.Command(p.main, 378);
-  p.Command(p.main, 378);
+  // "Stop train now" acts on the train at the cursor: the cursor is put on its head again and the command given
+  // only once the menu there reads as the running train's, since on a busy machine following anew may place the
+  // cursor a moment after the command that asked for it.
+  bool onTrain = false;
+  for (int i = 0; i < 20 && !onTrain; i++) {
+    std::vector<uint32_t> again;
+    ASSERT_NE(m = menu(&again), nullptr);
+    onTrain = again == running;
+    ASSERT_TRUE(close(m));
+  }
+  ASSERT_TRUE(onTrain) << "the cursor does not come back onto the train";
   p.Command(p.main, 503);  // Stop train now
   clock();
   ASSERT_NE(m = menu(&stopped), nullptr);
