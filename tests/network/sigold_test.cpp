@@ -90,6 +90,10 @@ class SigOldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(NetzInit(), 0);
+    // The cells under trains are read and written through the train module, as the program wires them:
+    // another test may have left the raster's hooks set to its own stand-ins or to none.
+    NetzSetZugCellHook(GetZugCellCode);
+    NetzSetZugCellSetHook(SetZugCellCode);
     NetzClear();
     SigClear();
     FreeAllZug();
