@@ -357,10 +357,13 @@ int NewDepGl(int x, int y, int z, int track, wchar_t* name) {
     SetModified();
     return 1;
   }
-  if ((int)gDeps.size() >= DEP_MAX) return 3;
   StrCpy(probe, name);
   nr = FindDepByName(probe, 0);
-  if (nr <= 0) nr = FreeDepNr();
+  // Only a new depot needs a free number: a depot that exists takes another track with 4000 depots too.
+  if (nr <= 0) {
+    if ((int)gDeps.size() >= DEP_MAX) return 3;
+    nr = FreeDepNr();
+  }
   DepotGleisRec* g = new (std::nothrow) DepotGleisRec{};
   if (!g) return 8;
   g->x = x;

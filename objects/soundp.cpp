@@ -31,7 +31,8 @@ const uint32_t kTag = ChunkTag('S', 'N', 'D', 'P');
 const uint16_t kFirstVersion = 0x3841;  // older files have no sound points
 const TextId TEXT_SECTION = 3900;
 const int kLineMax = 250;
-const int kCondTextMax = 4000;
+// A condition line holds the longest list's text: one cut at 4000 characters could not be pasted back.
+const int kCondTextMax = COND_LINE_MAX - 1;
 const uint32_t kCondFlags = SPF_LIN_SELECT | SPF_LIN_EXEMPT;
 
 CellHash<SoundPRec> gStore;  // newest first

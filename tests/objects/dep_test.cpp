@@ -121,6 +121,23 @@ TEST_F(DepTest, NewTrackShortNamesAndMoves) {
   EXPECT_EQ(FindDepAtPos(1, 5, 0, nullptr), 0);
 }
 
+TEST_F(DepTest, WithEveryDepotNumberTakenOnlyANewDepotIsRefused) {
+  DepotGleisRec g{};
+  g.track = 1;
+  // Added from the last name on: each goes to the front of the name order without a walk.
+  for (int i = DEP_MAX; i >= 1; i--) {
+    wchar_t name[8];
+    swprintf(name, 8, L"D%04d", i);
+    g.x = i;
+    ASSERT_EQ(AddDepGl(i, name, L"", g), 0);
+  }
+  ASSERT_EQ(GetDepAnz(nullptr), DEP_MAX);
+  EXPECT_EQ(New(5000, 2, L"D0007"), 0);
+  EXPECT_EQ(Tracks(7), (std::vector<int>{1, 2}));
+  EXPECT_EQ(New(5001, 1, L"Fresh"), 3);
+  EXPECT_EQ(GetDepAnz(nullptr), DEP_MAX);
+}
+
 TEST_F(DepTest, NamesLookupsAndSteps) {
   ASSERT_EQ(New(1, 5, L"Lindenhof"), 0);
   ASSERT_EQ(New(2, 7, L"Lindenhof"), 0);

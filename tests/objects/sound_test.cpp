@@ -512,6 +512,29 @@ TEST_F(SoundPFile, SectionRoundTripMoved) {
   EndPaste();
 }
 
+// A condition whose text runs past 4000 characters is copied whole: the paste would otherwise drop the point.
+TEST_F(SoundPFile, ALongConditionIsCopiedWhole) {
+  std::vector<uint32_t> cond;
+  for (uint32_t e = 0; e < 30; e++) {
+    cond.insert(cond.end(), {1, 0, LCF_VALUES, 40});
+    for (uint32_t i = 0; i < 40; i++) cond.push_back(10001 + 2 * (40 * e + i));
+  }
+  ASSERT_EQ(LinCondCheck(cond.data(), (int)cond.size(), 0x3862), 0);
+  ASSERT_EQ(SetSoundP(1, 2, 0, (int)cond.size(), cond.data(), 3, 0x11, SPF_FIRST | SPF_LIN_SELECT), 0);
+  ClearCopy(0);
+  ASSERT_EQ(ExportSoundP(0, 0, -4, 400, 400, 0), 0);
+  const std::wstring copied = GetCopyText();
+  EXPECT_GT(copied.size(), 6000u);
+  SoundPClear();
+  ASSERT_EQ(SetPasteText(copied.c_str()), 0);
+  EXPECT_EQ(ImportSoundP(10, 0, 0), 0);
+  EndPaste();
+  int len = 0;
+  const uint32_t* w = nullptr;
+  EXPECT_EQ(GetSoundP(11, 2, 0, &len, &w, nullptr), (uint32_t)(SPF_FIRST | SPF_LIN_SELECT));
+  EXPECT_EQ(std::vector<uint32_t>(w, w + len), cond);
+}
+
 // A point whose condition does not come whole is not pasted, rather than pasted sounding for every train; the paste's
 // result warns of it. An empty condition is no condition.
 TEST_F(SoundPFile, APointWhoseConditionDoesNotComeWholeIsNotPasted) {
@@ -521,7 +544,7 @@ TEST_F(SoundPFile, APointWhoseConditionDoesNotComeWholeIsNotPasted) {
     int want;
     uint32_t flags;  // of the point at (1, 2, 0) afterwards; 0 none
   } const cases[] = {
-      {"longer than its line", std::wstring(4001, L'A'), 1, 0},
+      {"longer than its line", std::wstring(70000, L'A'), 1, 0},
       {"no condition", L"+(", 1, 0},
       {"empty", L"", 0, SPF_FIRST},
   };
