@@ -85,7 +85,8 @@ int64_t HgrMemHundredths(int64_t w, int64_t h, int mode, int bits) {
   if (w < 1 || h < 1 || bits < 0) return -1;
   const int64_t k = w * h / 1024;  // kilopixels: w x h alone may pass 32 bits
   static const int kBytes[] = {4, 3, 2};
-  const int64_t kb = mode >= 1 && mode <= 3 ? k * kBytes[mode - 1] : k * bits / 8;
+  // A depth below 8 bits gives part bytes: they go to the nearest whole one, as the megabytes do.
+  const int64_t kb = mode >= 1 && mode <= 3 ? k * kBytes[mode - 1] : (k * bits + 4) / 8;
   return (kb * 100 + 512) / 1024;
 }
 

@@ -30,6 +30,7 @@ TEST(HgrTexts, MemoryInMegabytesWithTwoDecimals) {
       {400, 300, 2, 24, L"0.34", L'.'},
       {400, 300, 3, 24, L"0.23", L'.'},
       {400, 300, 4, 8, L"0,11", L','},   // its own depth: one byte a pixel
+      {11264, 1, 4, 4, L"0.01", L'.'},   // 11 K at 4 bits: 5.5 K, to the nearest 6 K
       {70000, 70000, 1, 24, L"18692,02", L','},  // 4.9 billion pixels: past 32 bits
       {70000, 70000, 4, 24, L"14019.01", L'.'},
       {0, 300, 1, 24, L"---", L'.'},
