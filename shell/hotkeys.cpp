@@ -486,7 +486,8 @@ int SecondKey(int vk, int editWnd, int prefix) {
         if (v && v->cursorX >= 0 && v->cursorY >= 0) {
           int* p = vk == 'B' ? c : c + 3;
           p[0] = v->cursorX, p[1] = v->cursorY, p[2] = v->level;
-          SetBlock(c[0], c[1], c[2], c[3], c[4], c[5], shown ? 1 : 0);
+          // The corner just set is shown, as the context menu's corner items show it.
+          SetBlock(c[0], c[1], c[2], c[3], c[4], c[5], 1);
         }
         return 1;
       }

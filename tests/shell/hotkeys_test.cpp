@@ -346,6 +346,15 @@ TEST_F(HotKeys, PrefixesAndBuiltinKeys) {
   EXPECT_EQ(v->cursorY, 40);
   EXPECT_EQ(v->level, -1);
 
+  // A corner set by Ctrl K B or Ctrl K K shows the mark, hidden or not, as the context menu's corner items do.
+  for (int key : {'B', 'K'}) {
+    BlockMode(0);
+    ASSERT_NE(BlockMode(3), 1);
+    HotKey('K', N | C, 1);
+    HotKey(key, N, 1);
+    EXPECT_EQ(BlockMode(3), 1) << (char)key;
+  }
+
   // Ctrl K X is no follow-up: the click, nothing stored, the prefix gone.
   EXPECT_EQ(SecondKey('X', 1, 1), 0);
   HotKey('K', N | C, 1);
