@@ -40,6 +40,7 @@ struct Ctx {
   int width = 0, height = 0;
   int followed = 0;
   int trains = 1;     // 0: the window shows the code under a train, as the drawing flag is off
+  int seeThrough = 1; // 0: see-through cells are empty ground, not looked through (the picture export)
   RasterGrid grid{};  // shown = 0 when the grid is off or not wanted
   int block = 0;      // the block mark counts on the view's level
   int bz1 = 0, bz2 = 0;
@@ -139,7 +140,10 @@ int ShownClass(const Ctx& c, CellCode code, int x, int y, int vz, int ground) {
 /** The top-left cell of the pixel holding (x, y). */
 int64_t BlockStart(int64_t v, int origin, int zoom) { return v - FloorMod(v - origin, zoom); }
 
-/** `PixCellClass` on a context. */
+/**
+ * `PixCellClass` on a context. A window looks through see-through cells here as the area redraw
+ * does, so that a redraw request of one cell paints the pixel the area redraw painted.
+ */
 int CellClass(const Ctx& c, int x, int y, int z) {
   int ground = z == 0 ? 1 : 0;
   int64_t bx = BlockStart(x, c.ox, c.zoom), by = BlockStart(y, c.oy, c.zoom);
@@ -152,7 +156,7 @@ int CellClass(const Ctx& c, int x, int y, int z) {
       CellCode code = NetzScanCell(&xx, row, z);
       if (code == CC_EMPTY) continue;
       int vz = z;
-      code = Visible(cx, row, &vz, code);
+      if (c.seeThrough) code = Visible(cx, row, &vz, code);
       cls = PixClassMerge(cls, ShownClass(c, code, cx, row, vz, ground), ground);
       if (cls == PIXC_SELZUG) return cls;
     }
@@ -542,6 +546,9 @@ int ExportPixAt(int x, int y) {
   Ctx c;
   c.zoom = gExportZoom;
   c.hidden = (gExportOptions & 4) ? 1 : 0;
+  // The picture is of the ground level alone, as its one-cell pixels classify level 0's codes: a
+  // see-through cell is empty ground at every scale, else the picture would change with the scale.
+  c.seeThrough = 0;
   ReadMarks(&c, 0);
   return ExportFold(CellClass(c, x, y, 0), x, y);
 }

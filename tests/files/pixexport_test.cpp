@@ -127,6 +127,30 @@ TEST_F(PixExport, MonochromePictureTenPixelsWide) {
   EXPECT_EQ(bmp, Cat({bhead, {0x7F, 0xBF, 0, 0}}));  // the stride is 4
 }
 
+// The picture shows the ground level: a see-through cell over a track on a lower level is empty ground
+// whether a pixel holds one cell or a square of cells.
+TEST_F(PixExport, SeeThroughCellsAreGroundAtEveryScale) {
+  Track(100, 50);
+  Track(105, 53);
+  ASSERT_EQ(SetNetz(102, 50, 0, CC_SEE1), 1);
+  ASSERT_EQ(SetNetz(102, 50, -1, 0x0101), 1);
+  ASSERT_EQ(SetNetz(103, 52, 0, CC_SEE2), 1);
+  ASSERT_EQ(SetNetz(103, 52, -1, CC_SEE1), 1);
+  ASSERT_EQ(SetNetz(103, 52, -2, 0x1001), 1);
+  UpdNetzExtent(0, 0, 0, 0);
+  for (int cells : {1, 2}) {
+    Bytes bmp;
+    ASSERT_EQ(Export(true, 2, cells, &bmp), 0);
+    const int width = 6 / cells, height = 4 / cells, stride = (width + 3) & ~3;
+    ASSERT_EQ(bmp.size(), size_t(54 + 1024 + height * stride)) << cells;
+    // The byte of the pixel holding cell (x, y); BMP rows run bottom-up from y2 = 53.
+    auto at = [&](int x, int y) { return bmp[size_t(54 + 1024 + (53 - y) / cells * stride + (x - 100) / cells)]; };
+    EXPECT_EQ(at(100, 50), 97) << cells;
+    EXPECT_EQ(at(102, 50), 133) << cells;
+    EXPECT_EQ(at(103, 52), 133) << cells;
+  }
+}
+
 TEST(PixExportRuns, RowsAreRunCoded) {
   struct Case {
     const char* what;
