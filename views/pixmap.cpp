@@ -386,8 +386,11 @@ void PixRedrawRect(int w, int px1, int py1, int px2, int py2) {
           for (int px = px1; px <= px2; px++) {
             int k = cls[(size_t)px];
             if (IsPixEmpty(k)) {
-              uint32_t bg = bgShown ? PixBgSample((int)(c.ox + (int64_t)px * c.zoom), (int)(c.oy + py * c.zoom))
-                                    : PIX_TRANSPARENT;
+              // The grid lines and block edges drawn above stay over the picture, as a redraw of the
+              // block alone (and zoom 1) shows them; else they would come and go as cells are redrawn.
+              const int bx = (int)(c.ox + (int64_t)px * c.zoom), by = (int)(c.oy + py * c.zoom);
+              uint32_t bg = bgShown && IsPixEmpty(GridClass(c, bx, by, c.level)) ? PixBgSample(bx, by)
+                                                                                  : PIX_TRANSPARENT;
               if (bg != PIX_TRANSPARENT) PutBufPixel(w, px, (int)py, bg);
             } else {
               PutBufPixel(w, px, (int)py, GetFarbe(k));
