@@ -144,7 +144,7 @@ int64_t BlockStart(int64_t v, int origin, int zoom) { return v - FloorMod(v - or
  * `PixCellClass` on a context. A window looks through see-through cells here as the area redraw
  * does, so that a redraw request of one cell paints the pixel the area redraw painted.
  */
-int CellClass(const Ctx& c, int x, int y, int z) {
+int CellClass(const Ctx& c, int x, int y, int z, int* trainX = nullptr, int* trainY = nullptr) {
   int ground = z == 0 ? 1 : 0;
   int64_t bx = BlockStart(x, c.ox, c.zoom), by = BlockStart(y, c.oy, c.zoom);
   int64_t xe = std::min<int64_t>(bx + c.zoom, kRasterEnd), ye = std::min<int64_t>(by + c.zoom, kRasterEnd);
@@ -157,7 +157,9 @@ int CellClass(const Ctx& c, int x, int y, int z) {
       if (code == CC_EMPTY) continue;
       int vz = z;
       if (c.seeThrough) code = Visible(cx, row, &vz, code);
-      cls = PixClassMerge(cls, ShownClass(c, code, cx, row, vz, ground), ground);
+      const int k = ShownClass(c, code, cx, row, vz, ground);
+      if (trainX && (k == PIXC_TRAIN || k == PIXC_SELZUG) && *trainX < 0) *trainX = cx, *trainY = row;
+      cls = PixClassMerge(cls, k, ground);
       if (cls == PIXC_SELZUG) return cls;
     }
   }
@@ -553,7 +555,11 @@ int ExportPixAt(int x, int y) {
   // see-through cell is empty ground at every scale, else the picture would change with the scale.
   c.seeThrough = 0;
   ReadMarks(&c, 0);
-  return ExportFold(CellClass(c, x, y, 0), x, y);
+  // Trains as track go by the track under the pixel's first train cell: the pixel's first cell may
+  // hold no train at all, and its own code would then decide the class.
+  int tx = -1, ty = -1;
+  const int k = CellClass(c, x, y, 0, &tx, &ty);
+  return tx < 0 ? ExportFold(k, x, y) : ExportFold(k, tx, ty);
 }
 
 void InstallPixMapBodies() {
