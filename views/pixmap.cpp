@@ -483,6 +483,7 @@ void PixPageLeft(int w, int n) {
   if (!v) return;
   int zoom = ClampZoom(v->zoom);
   v->cursorX -= StepBack(n, v->cursorX, zoom);
+  // Rounded up (and below, at least one pixel): a step that is not a whole pixel still brings the cursor into view.
   if (v->cursorX < v->originX) ScrollPixLeft(w, (v->originX - v->cursorX + zoom - 1) / zoom);
 }
 
