@@ -40,6 +40,7 @@ struct Ctx {
   int width = 0, height = 0;
   int followed = 0;
   int trains = 1;     // 0: the window shows the code under a train, as the drawing flag is off
+  int seeThrough = 1; // 0: see-through cells are empty ground, not looked through (the picture export)
   RasterGrid grid{};  // shown = 0 when the grid is off or not wanted
   int block = 0;      // the block mark counts on the view's level
   int bz1 = 0, bz2 = 0;
@@ -139,8 +140,11 @@ int ShownClass(const Ctx& c, CellCode code, int x, int y, int vz, int ground) {
 /** The top-left cell of the pixel holding (x, y). */
 int64_t BlockStart(int64_t v, int origin, int zoom) { return v - FloorMod(v - origin, zoom); }
 
-/** `PixCellClass` on a context. */
-int CellClass(const Ctx& c, int x, int y, int z) {
+/**
+ * `PixCellClass` on a context. A window looks through see-through cells here as the area redraw
+ * does, so that a redraw request of one cell paints the pixel the area redraw painted.
+ */
+int CellClass(const Ctx& c, int x, int y, int z, int* trainX = nullptr, int* trainY = nullptr) {
   int ground = z == 0 ? 1 : 0;
   int64_t bx = BlockStart(x, c.ox, c.zoom), by = BlockStart(y, c.oy, c.zoom);
   int64_t xe = std::min<int64_t>(bx + c.zoom, kRasterEnd), ye = std::min<int64_t>(by + c.zoom, kRasterEnd);
@@ -152,8 +156,10 @@ int CellClass(const Ctx& c, int x, int y, int z) {
       CellCode code = NetzScanCell(&xx, row, z);
       if (code == CC_EMPTY) continue;
       int vz = z;
-      code = Visible(cx, row, &vz, code);
-      cls = PixClassMerge(cls, ShownClass(c, code, cx, row, vz, ground), ground);
+      if (c.seeThrough) code = Visible(cx, row, &vz, code);
+      const int k = ShownClass(c, code, cx, row, vz, ground);
+      if (trainX && (k == PIXC_TRAIN || k == PIXC_SELZUG) && *trainX < 0) *trainX = cx, *trainY = row;
+      cls = PixClassMerge(cls, k, ground);
       if (cls == PIXC_SELZUG) return cls;
     }
   }
@@ -382,8 +388,11 @@ void PixRedrawRect(int w, int px1, int py1, int px2, int py2) {
           for (int px = px1; px <= px2; px++) {
             int k = cls[(size_t)px];
             if (IsPixEmpty(k)) {
-              uint32_t bg = bgShown ? PixBgSample((int)(c.ox + (int64_t)px * c.zoom), (int)(c.oy + py * c.zoom))
-                                    : PIX_TRANSPARENT;
+              // The grid lines and block edges drawn above stay over the picture, as a redraw of the
+              // block alone (and zoom 1) shows them; else they would come and go as cells are redrawn.
+              const int bx = (int)(c.ox + (int64_t)px * c.zoom), by = (int)(c.oy + py * c.zoom);
+              uint32_t bg = bgShown && IsPixEmpty(GridClass(c, bx, by, c.level)) ? PixBgSample(bx, by)
+                                                                                  : PIX_TRANSPARENT;
               if (bg != PIX_TRANSPARENT) PutBufPixel(w, px, (int)py, bg);
             } else {
               PutBufPixel(w, px, (int)py, GetFarbe(k));
@@ -474,6 +483,7 @@ void PixPageLeft(int w, int n) {
   if (!v) return;
   int zoom = ClampZoom(v->zoom);
   v->cursorX -= StepBack(n, v->cursorX, zoom);
+  // Rounded up (and below, at least one pixel): a step that is not a whole pixel still brings the cursor into view.
   if (v->cursorX < v->originX) ScrollPixLeft(w, (v->originX - v->cursorX + zoom - 1) / zoom);
 }
 
@@ -542,8 +552,15 @@ int ExportPixAt(int x, int y) {
   Ctx c;
   c.zoom = gExportZoom;
   c.hidden = (gExportOptions & 4) ? 1 : 0;
+  // The picture is of the ground level alone, as its one-cell pixels classify level 0's codes: a
+  // see-through cell is empty ground at every scale, else the picture would change with the scale.
+  c.seeThrough = 0;
   ReadMarks(&c, 0);
-  return ExportFold(CellClass(c, x, y, 0), x, y);
+  // Trains as track go by the track under the pixel's first train cell: the pixel's first cell may
+  // hold no train at all, and its own code would then decide the class.
+  int tx = -1, ty = -1;
+  const int k = CellClass(c, x, y, 0, &tx, &ty);
+  return tx < 0 ? ExportFold(k, x, y) : ExportFold(k, tx, ty);
 }
 
 void InstallPixMapBodies() {

@@ -10,6 +10,8 @@
 #include "files/filedlg.h"
 #include "files/pixexport.h"
 #include "files/netfile_fix.h"
+#include "network/lin.h"
+#include "sim/zug.h"
 #include "ui/infobox.h"
 #include "shell/startup.h"
 
@@ -125,6 +127,59 @@ TEST_F(PixExport, MonochromePictureTenPixelsWide) {
   bhead.resize(46, 0);
   bhead = Cat({bhead, Le16(2), Le16(0), Le16(2), Le16(0), {0, 0, 0, 0, 255, 255, 255, 0}});
   EXPECT_EQ(bmp, Cat({bhead, {0x7F, 0xBF, 0, 0}}));  // the stride is 4
+}
+
+// The picture shows the ground level: a see-through cell over a track on a lower level is empty ground
+// whether a pixel holds one cell or a square of cells.
+TEST_F(PixExport, SeeThroughCellsAreGroundAtEveryScale) {
+  Track(100, 50);
+  Track(105, 53);
+  ASSERT_EQ(SetNetz(102, 50, 0, CC_SEE1), 1);
+  ASSERT_EQ(SetNetz(102, 50, -1, 0x0101), 1);
+  ASSERT_EQ(SetNetz(103, 52, 0, CC_SEE2), 1);
+  ASSERT_EQ(SetNetz(103, 52, -1, CC_SEE1), 1);
+  ASSERT_EQ(SetNetz(103, 52, -2, 0x1001), 1);
+  UpdNetzExtent(0, 0, 0, 0);
+  for (int cells : {1, 2}) {
+    Bytes bmp;
+    ASSERT_EQ(Export(true, 2, cells, &bmp), 0);
+    const int width = 6 / cells, height = 4 / cells, stride = (width + 3) & ~3;
+    ASSERT_EQ(bmp.size(), size_t(54 + 1024 + height * stride)) << cells;
+    // The byte of the pixel holding cell (x, y); BMP rows run bottom-up from y2 = 53.
+    auto at = [&](int x, int y) { return bmp[size_t(54 + 1024 + (53 - y) / cells * stride + (x - 100) / cells)]; };
+    EXPECT_EQ(at(100, 50), 97) << cells;
+    EXPECT_EQ(at(102, 50), 133) << cells;
+    EXPECT_EQ(at(103, 52), 133) << cells;
+  }
+}
+
+// Trains as track: a pixel of several cells takes the class of the track under its train, though the
+// pixel's first cell is not the train's. Track 0x0101 on cells 100..111, a train on 105..107.
+TEST_F(PixExport, TrainsAsTrackByTheTrackUnderThem) {
+  for (int x = 100; x < 112; x++) Track(x, 50);
+  ASSERT_EQ(AddLin(L"A", 0, 0), 0);
+  ZugRec* t = AllocZug(3, 1, 107, 50, 0);
+  ASSERT_NE(t, nullptr);
+  t->homeLine = t->curLine = GetLinId(int(GetLinCount() & 0xFFFF) - 1);
+  t->number = 1;
+  t->flags = 0;  // out of its depot: running
+  for (int i = 0; i <= 3; i++) {
+    ZugCells(t)[i].x = uint32_t(107 - i);
+    if (i < 3) ZugCells(t)[i].saved = 1;  // the stamp reads what lies under it
+  }
+  ASSERT_EQ(InsertZug(t), 0);
+  SetZugCount(GetZugCount() + 1);
+  StampZugMarks(1);
+  ASSERT_EQ(GetNetz(106, 50, 0), t->marker);
+  const struct {
+    int mode, cells;
+    Bytes row;
+  } kCases[] = {{2, 4, {97, 99, 97}}, {10, 4, {97, 97, 97}}, {10, 1, Bytes(12, 97)}};
+  for (const auto& c : kCases) {
+    Bytes bmp;
+    ASSERT_EQ(Export(true, c.mode, c.cells, &bmp), 0);
+    EXPECT_EQ(Bytes(bmp.begin() + 54 + 1024, bmp.begin() + 54 + 1024 + c.row.size()), c.row) << c.mode << " " << c.cells;
+  }
 }
 
 TEST(PixExportRuns, RowsAreRunCoded) {

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "graphics/bmp_fix.h"
 #include "graphics/farben.h"
+#include "graphics/hgr.h"
 #include "network/netz.h"
 #include "platform/chunkstream.h"
+#include "platform/files.h"
 #include "platform/nulock.h"
 #include "ui/wndslots.h"
 #include "support/test_util.h"
@@ -277,6 +280,51 @@ TEST_F(PixMap, ExportLeavesWindowZeroAsItWas) {
   SetPixExportOptions(0, 1);
   EXPECT_EQ(96, ExportPixClass(0xDA00, 0, 0));
   EXPECT_EQ(99, ExportPixClass(0xBF00, 0, 0));
+}
+
+// Over a background picture the grid lines still show at every zoom, in the area redraw as in the
+// redraw of one block.
+TEST_F(PixMap, GridShowsOverTheBackground) {
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  const std::wstring dir = std::wstring(base) + L"zorvpixbg" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  CreateDirectoryW(dir.c_str(), nullptr);
+  wchar_t saved[FILE_PATH_MAX];
+  GetDirPath(DIR_LAYOUTS, saved, FILE_PATH_MAX);
+  SetDirPath(DIR_LAYOUTS, dir.c_str());
+  BmpSpec pic;
+  pic.width = pic.height = 2;
+  pic.pixels = {0x336699, 0x336699, 0x336699, 0x336699};
+  WriteFileBytes(dir + L"bg.bmp", MakeBmp(pic));
+  SetHgrMode(HGR_MODE_32);
+  ASSERT_EQ(0, SetHgrName(L"bg.bmp"));
+  ASSERT_EQ(0, LoadHgrBitmap());
+  ASSERT_EQ(0, SetHgrPos(0, 0, 64, 64));
+  const int shown = GetHgrShown();
+  SetHgrShown(1);
+  ASSERT_EQ(1, SetNetz(20, 20, 0, 0x0101));
+  UpdNetzExtent(0, 0, 0, 0);
+  Grid(16, 8);
+  for (int zoom : {1, 2}) {
+    Make(0, zoom, 0, 0, 0, 32, 32);
+    PixRedrawRect(0, 0, 0, 31, 31);
+    EXPECT_EQ(GetFarbe(51), Pix(0, 0, 5)) << zoom;
+    EXPECT_EQ(GetFarbe(52), Pix(0, 8 / zoom, 5)) << zoom;
+    EXPECT_EQ(0x336699u, Pix(0, 6 / zoom, 5) & 0xFFFFFF) << zoom;
+    EXPECT_EQ(GetFarbe(97), Pix(0, 20 / zoom, 20 / zoom)) << zoom;
+    std::vector<uint32_t> area(GetEditWin(0)->pixBuf, GetEditWin(0)->pixBuf + 32 * 32);
+    for (int y = 0; y < 32 * zoom; y += zoom)
+      for (int x = 0; x < 32 * zoom; x += zoom) PixRedrawAt(0, x, y, 0, GetNetz(x, y, 0));
+    EXPECT_EQ(area, std::vector<uint32_t>(GetEditWin(0)->pixBuf, GetEditWin(0)->pixBuf + 32 * 32)) << zoom;
+  }
+  SetHgrShown(shown);
+  SetHgrName(L"");
+  LoadHgrBitmap();
+  SetDirPath(DIR_LAYOUTS, saved);
+  for (const std::wstring& n : FolderNames(dir)) DeleteFileW((dir + n).c_str());
+  RemoveDirectoryW(dir.c_str());
+  RasterGrid off{0, 0, 64, 64, 16, 16, 0};
+  SetRasterGrid(&off);
 }
 
 //--- Golden pictures: the small layout at zooms 1, 2 and 16, tolerance zero.
