@@ -201,7 +201,8 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
       return 0;
     }
     if (r == 120 || r == 121) {
-      ZugTabelle(L"", (uint32_t)dep, r == 120 ? (uint32_t)track : 0, 127, 0);
+      // No line pattern: every line (an empty text would be a pattern that no line name matches).
+      ZugTabelle(nullptr, (uint32_t)dep, r == 120 ? (uint32_t)track : 0, 127, 0);
       return 0;
     }
     if (r != 2) return 0;

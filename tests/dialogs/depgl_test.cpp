@@ -8,6 +8,8 @@
 
 #include "dialogs/depliste.h"
 #include "dialogs/dlg_depgl.h"
+#include "dialogs/zugtab.h"
+#include "network/lin.h"
 #include "network/netz.h"
 #include "network/sig.h"
 #include "network/dep.h"
@@ -15,6 +17,7 @@
 #include "platform/text.h"
 #include "platform/weektime.h"
 #include "sim/zug.h"
+#include "sim/zugopt.h"
 #include "wei_fix.h"
 
 namespace {
@@ -211,6 +214,33 @@ TEST_F(DepDlg, TrainTableButtonsFollowTheCounts) {
   EXPECT_EQ(seen[1].home, L"    1");
   EXPECT_EQ(seen[2].type120, DLG_TEXT_OFF);
   EXPECT_EQ(seen[2].type121, DLG_TEXT_OFF);
+}
+
+// The table that the track's buttons open lists the trains of every line that use the depot (track).
+TEST_F(DepDlg, TrainTableButtonsListTheDepotsTrains) {
+  const int savedOpt = GetZugTabOpt();
+  ASSERT_EQ(SetZugTabOpt(1 | 4), 0);
+  ASSERT_EQ(AddLin(L"S1", 0, 0), 0);
+  Depot(10, 1, L"Lind");
+  Depot(11, 2, L"Lind");
+  const uint16_t lind = (uint16_t)DepNr(L"Lind");
+  Train(30, 0);  // no business with the depot
+  ZugRec* t = Train(31, 0);
+  t->homeLine = t->curLine = (uint32_t)FindLinByName(L"S1");
+  t->homeDepot = lind, t->homeTrack = 2;
+  for (int button : {120, 121}) {
+    gOpened.clear();
+    Script({{{}, button}});
+    EXPECT_EQ(EditDepGl(11, 5, 0, kDepCode), 0);
+    ASSERT_EQ(gOpened.size(), 2u) << button;
+    EXPECT_EQ(gOpened[1].templ, 109) << button;
+    EXPECT_STREQ(GetZugTabPattern(), L"           *") << button;
+    int minutes = 0;
+    EXPECT_EQ(NextZugTabRow(0, &minutes), 1) << button;
+    EXPECT_EQ(NextZugTabRow(2, &minutes), -1) << button;
+  }
+  SetZugTabFilter(L"*", 0, 0, 127, 0);
+  SetZugTabOpt(savedOpt);
 }
 
 TEST_F(DepDlg, ExistingDepotNameAsksFirst) {
