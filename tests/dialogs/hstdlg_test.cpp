@@ -481,6 +481,47 @@ TEST_F(ElemDlg, SpotFullFormFallbacksAndRefusals) {
     }
 }
 
+// Only a blank field repeats the row above: a field with text that is no whole number is refused on
+// itself, and the spot keeps its speeds until the field is put right.
+TEST_F(ElemDlg, SpotFullFormFieldWithTextIsRefused) {
+  int32_t a[LFST_CATS], b[LFST_CATS], c[LFST_CATS];
+  for (int i = 0; i < LFST_CATS; i++) a[i] = 10000, b[i] = 20000, c[i] = 30000;
+  for (const wchar_t* bad : {L"40k", L"4 0", L"x", L"-"}) {
+    ASSERT_EQ(SetLfst(3, 4, 0, 0, nullptr, 0, 1, 0, c, b, a), 0);
+    gOpened.clear();
+    gBoxes.clear();
+    gDescScript = [bad](int n, DlgDesc* d) {
+      if (n == 0) {
+        wcscpy(EditBuf(d, 143), bad);  // row 2, kind 1
+        return 2;
+      }
+      if (n == 1) return 1;
+      return 0;
+    };
+    EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 0) << bad;
+    ASSERT_EQ(gOpened.size(), 2u) << bad;
+    EXPECT_EQ(gOpened[1].focus, 143) << bad;
+    EXPECT_EQ(gBoxes, std::vector<int>{377}) << bad;
+    LfstZug t{};
+    t.kind = 1;
+    t.category = 2;
+    EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 10000) << bad;
+  }
+  // Put right, the field is stored.
+  gOpened.clear();
+  gDescScript = [](int n, DlgDesc* d) {
+    wcscpy(EditBuf(d, 143), n == 0 ? L"40k" : L"40");
+    return 2;
+  };
+  EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 1);
+  LfstZug t{};
+  t.kind = 1;
+  t.category = 2;
+  EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 40000);
+  t.category = 3;
+  EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 10000);
+}
+
 TEST_F(ElemDlg, UnchangedSpotStoresNothing) {
   int32_t a[LFST_CATS], b[LFST_CATS], c[LFST_CATS];
   for (int i = 0; i < LFST_CATS; i++) a[i] = 1000 * i, b[i] = 2000, c[i] = 3000;
