@@ -160,6 +160,28 @@ TEST_F(BlockTxt, DepotsResolveByNameAndClashesAreSkippedWhole) {
   for (const wchar_t* b : bad) EXPECT_EQ(Paste(b, ImportDep), 4) << b;
 }
 
+// A track the store will not take (its number outside 1..99, an empty name) is reported as not
+// stored, never passed over as pasted; the tracks beside it still come in.
+TEST_F(BlockTxt, DepotTrackTheStoreRefusesIsReported) {
+  struct Case {
+    const wchar_t* line;
+    int result;
+  } cases[] = {
+      {L"a,5,0,0,4,0,0,0,0,0,1,\"Gamma\",\"Gam\"", 1},
+      {L"a,5,0,100,4,0,0,0,0,0,1,\"Gamma\",\"Gam\"", 1},
+      {L"a,5,0,2,4,0,0,0,0,0,1,\"\",\"\"", 1},
+      {L"a,5,0,2,4,0,0,0,0,0,1,\"Gamma\",\"Gam\"", 0},
+  };
+  for (const Case& c : cases) {
+    DepClear();
+    const std::wstring text =
+        std::wstring(L"DEP_A\r\n") + c.line + L"\r\nb,5,0,3,4,0,0,0,0,0,1,\"Delta\",\"Del\"\r\nDEP_E";
+    EXPECT_EQ(Paste(text.c_str(), ImportDep), c.result) << c.line;
+    EXPECT_EQ(FindDepAtPos(10, 5, 0, nullptr) != 0, c.result == 0) << c.line;
+    EXPECT_NE(FindDepAtPos(11, 5, 0, nullptr), 0) << c.line;
+  }
+}
+
 TEST_F(BlockTxt, DepotBlockHooks) {
   ASSERT_EQ(NewDep(1, 1, L"Alpha"), 0);
   EXPECT_EQ(TestDepInBlock(0, 0, -4, 1, 5, 0), 1);
