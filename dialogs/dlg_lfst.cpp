@@ -197,6 +197,8 @@ int EditLfst(int x, int y, int z, uint32_t code) {
   BuildFull(full.get(), w.get(), code, kind, lo, hi);
   BuildSimple(simple.get(), w.get(), code, kind, lo, hi);
   DlgDesc* fd = full->get();
+  // Asked by the simple form's button for one showing; also held by a table refused on OK, which comes back
+  // as the table: the simple form would hide the field to put right and store its one speed for all 30.
   bool askFull = false;
   int focus = -1;
   for (;;) {
@@ -237,6 +239,7 @@ int EditLfst(int x, int y, int z, uint32_t code) {
       memcpy(w->words, w->oldWords, sizeof(uint32_t) * (size_t)wordCount);
     } else if ((wordCount = ParseLinCond(w->cond, w->words, 1, 0, 0, nullptr)) < 0) {
       focus = 170;
+      askFull = !useSimple;
       continue;
     }
     w->flags &= ~kCondFlags;
@@ -245,6 +248,7 @@ int EditLfst(int x, int y, int z, uint32_t code) {
     else w->flags &= ~LFSTF_ALT_SIGN;
     if ((focus = ReadSpeeds(w.get(), useSimple)) != 0) {
       ErrorBox(377, 18017);
+      askFull = !useSimple;
       continue;
     }
     focus = -1;

@@ -522,6 +522,39 @@ TEST_F(ElemDlg, SpotFullFormFieldWithTextIsRefused) {
   EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 10000);
 }
 
+// A new spot of equal speeds opens the simple form; a table refused on OK comes back as the table, where the
+// refused field is, not as the simple form that hides it and would store its one speed for all 30.
+TEST_F(ElemDlg, SpotTableRefusedComesBackAsTheTable) {
+  struct Case {
+    int field;
+    const wchar_t* text;
+  } cases[] = {{143, L"40k"}, {170, L"\"unclosed"}};
+  for (const Case& c : cases) {
+    LfstClear();
+    gOpened.clear();
+    gDescScript = [&](int n, DlgDesc* d) {
+      if (n == 0) return 121;
+      if (n == 1) {
+        wcscpy(EditBuf(d, 146), L"70");  // row 3, kind 1
+        wcscpy(EditBuf(d, c.field), c.text);
+        return 2;
+      }
+      if (gOpened[n].templ != 22 || n > 2) return 1;
+      if (c.field == 170) EditBuf(d, 170)[0] = 0;
+      else wcscpy(EditBuf(d, c.field), L"40");
+      return 2;
+    };
+    EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 1) << c.field;
+    ASSERT_EQ(gOpened.size(), 3u) << c.field;
+    EXPECT_EQ(gOpened[2].templ, 22) << c.field;
+    EXPECT_EQ(gOpened[2].focus, c.field);
+    LfstZug t{};
+    t.kind = 1;
+    t.category = 3;
+    EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 70000) << c.field;
+  }
+}
+
 TEST_F(ElemDlg, UnchangedSpotStoresNothing) {
   int32_t a[LFST_CATS], b[LFST_CATS], c[LFST_CATS];
   for (int i = 0; i < LFST_CATS; i++) a[i] = 1000 * i, b[i] = 2000, c[i] = 3000;
