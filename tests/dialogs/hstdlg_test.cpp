@@ -402,6 +402,14 @@ TEST_F(ElemDlg, ConditionLongerThanItsFieldIsKeptWhole) {
 
 //--- Slow-speed spot
 
+/** The speed the spot at (3, 4, 0) gives a train of the kind and category running in direction 1. */
+int32_t SpotSpeed(uint32_t kind, uint32_t category) {
+  LfstZug t{};
+  t.kind = kind;
+  t.category = category;
+  return CheckLfstForZug(3, 4, 0, 1, &t);
+}
+
 TEST_F(ElemDlg, NewSpotOpensSimpleAndFlagOneOpensFull) {
   std::wstring shown;
   gDescScript = [&](int, DlgDesc* d) {
@@ -502,10 +510,7 @@ TEST_F(ElemDlg, SpotFullFormFieldWithTextIsRefused) {
     ASSERT_EQ(gOpened.size(), 2u) << bad;
     EXPECT_EQ(gOpened[1].focus, 143) << bad;
     EXPECT_EQ(gBoxes, std::vector<int>{377}) << bad;
-    LfstZug t{};
-    t.kind = 1;
-    t.category = 2;
-    EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 10000) << bad;
+    EXPECT_EQ(SpotSpeed(1, 2), 10000) << bad;
   }
   // Put right, the field is stored.
   gOpened.clear();
@@ -514,12 +519,8 @@ TEST_F(ElemDlg, SpotFullFormFieldWithTextIsRefused) {
     return 2;
   };
   EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 1);
-  LfstZug t{};
-  t.kind = 1;
-  t.category = 2;
-  EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 40000);
-  t.category = 3;
-  EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 10000);
+  EXPECT_EQ(SpotSpeed(1, 2), 40000);
+  EXPECT_EQ(SpotSpeed(1, 3), 10000);
 }
 
 // A new spot of equal speeds opens the simple form; a table refused on OK comes back as the table, where the
@@ -548,10 +549,7 @@ TEST_F(ElemDlg, SpotTableRefusedComesBackAsTheTable) {
     ASSERT_EQ(gOpened.size(), 3u) << c.field;
     EXPECT_EQ(gOpened[2].templ, 22) << c.field;
     EXPECT_EQ(gOpened[2].focus, c.field);
-    LfstZug t{};
-    t.kind = 1;
-    t.category = 3;
-    EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 70000) << c.field;
+    EXPECT_EQ(SpotSpeed(1, 3), 70000) << c.field;
   }
 }
 
@@ -596,12 +594,8 @@ TEST_F(ElemDlg, EqualSpeedsEditedInTheFullFormStayDifferent) {
     return 2;
   };
   EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 1);
-  LfstZug t{};
-  t.kind = 2;
-  t.category = 1;
-  EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 40000);
-  t.kind = 1;
-  EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 30000);
+  EXPECT_EQ(SpotSpeed(2, 1), 40000);
+  EXPECT_EQ(SpotSpeed(1, 1), 30000);
   EXPECT_EQ(GetLfst(3, 4, 0, nullptr, nullptr, nullptr, nullptr) & LFSTF_SINGLE, 0);
 }
 
