@@ -245,6 +245,27 @@ TEST_F(BlockTxt, TwoPositionsOfOneTpBecomeOneCopy) {
   EXPECT_STREQ(name, L"_____COPY_T00002");
 }
 
+// A condition line that does not read leaves the pasted Tp without a condition and says so (bit 2); an empty
+// line is a Tp without one.
+TEST_F(BlockTxt, TpConditionThatDoesNotReadIsReported) {
+  struct Case {
+    const wchar_t* cond;
+    int result;
+  } cases[] = {{L"\"unclosed", 2}, {L"", 0}};
+  for (const Case& c : cases) {
+    TpClear();
+    const std::wstring text = std::wstring(L"TP_A\r\n4,0,6,5,0,1,0,0,1,3,0,0,0,0,0,0,0\r\n00,ff,00,\r\n") + c.cond +
+                              L"\r\nTP_E";
+    EXPECT_EQ(Paste(text.c_str(), ImportTp), c.result) << c.cond;
+    int condLen = -1;
+    EXPECT_EQ(GetTp(6, 5, 0, nullptr, nullptr, &condLen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr, nullptr),
+              0)
+        << c.cond;
+    EXPECT_EQ(condLen, 0) << c.cond;
+  }
+}
+
 TEST_F(BlockTxt, TpPasteErrors) {
   // A position that cannot be stored (MaxA above 60) still has its lines consumed; the next one is read.
   const wchar_t* text =
