@@ -114,11 +114,14 @@ bool AllEqual(const int32_t t[3][LFST_CATS]) {
   return true;
 }
 
-/** A speed field as a whole number 0..600: 1 read, 0 no number, -1 out of range. */
+/**
+ * A speed field as a whole number 0..600: 1 read, 0 blank, -1 no whole number or out of range. Only a
+ * blank field may stand for the row above: text such as "40k" is refused, never dropped for that speed.
+ */
 int ReadSpeed(const wchar_t* text, int32_t* out) {
+  if (StrRestBlank(text)) return 0;
   int v = 0;
-  if (!ReadFieldInt(text, &v)) return 0;
-  if (v < 0 || v > kSpeedMax) return -1;
+  if (!ReadFieldInt(text, &v) || v < 0 || v > kSpeedMax) return -1;
   *out = v * 1000;
   return 1;
 }
@@ -138,7 +141,7 @@ int ReadSpeeds(LfstWork* w, bool simple) {
       const int rc = ReadSpeed(w->speed[i], &w->tab[k][c]);
       if (rc < 0) return 140 + i;
       if (rc > 0) continue;
-      // An empty field repeats the row above; in the first row the kind before it.
+      // A blank field repeats the row above; in the first row the kind before it.
       if (c > 0) w->tab[k][c] = w->tab[k][c - 1];
       else if (k > 0) w->tab[k][0] = w->tab[k - 1][0];
       else return 140;
@@ -194,6 +197,8 @@ int EditLfst(int x, int y, int z, uint32_t code) {
   BuildFull(full.get(), w.get(), code, kind, lo, hi);
   BuildSimple(simple.get(), w.get(), code, kind, lo, hi);
   DlgDesc* fd = full->get();
+  // Asked by the simple form's button for one showing; also held by a table refused on OK, which comes back
+  // as the table: the simple form would hide the field to put right and store its one speed for all 30.
   bool askFull = false;
   int focus = -1;
   for (;;) {
@@ -234,6 +239,7 @@ int EditLfst(int x, int y, int z, uint32_t code) {
       memcpy(w->words, w->oldWords, sizeof(uint32_t) * (size_t)wordCount);
     } else if ((wordCount = ParseLinCond(w->cond, w->words, 1, 0, 0, nullptr)) < 0) {
       focus = 170;
+      askFull = !useSimple;
       continue;
     }
     w->flags &= ~kCondFlags;
@@ -242,6 +248,7 @@ int EditLfst(int x, int y, int z, uint32_t code) {
     else w->flags &= ~LFSTF_ALT_SIGN;
     if ((focus = ReadSpeeds(w.get(), useSimple)) != 0) {
       ErrorBox(377, 18017);
+      askFull = !useSimple;
       continue;
     }
     focus = -1;

@@ -140,7 +140,8 @@ int ImportDep(int dx, int dy, int dz) {
     g.dir = dir;
     g.exitSpeed = speed;
     g.flags = flags;
-    if (AddDepGl(dep, name, shortName, g)) result |= 1;
+    // The store passes over a track it finds invalid (number, name) with 0: such a track is not stored either.
+    if (AddDepGl(dep, name, shortName, g) || FindDepAtPos(g.x, g.y, g.z, nullptr) != dep) result |= 1;
   }
   return wcscmp(line, L"DEP_E") == 0 ? result : 4;
 }

@@ -176,6 +176,8 @@ static int ImportTpRecords(int dx, int dy, int dz) {
     if (GetPasteLine(kCondLine, text.data()) > 1) return 4;
     if (!stored) continue;
     int len = ParseLinCondQuiet(text.data(), LCK_TP, cond.data());
+    // A condition that does not read is left out, and said so as one that could not be stored.
+    if (len < 0 && !IsBlankStr(text.data())) result |= 2;
     if (len < 1) len = 0;
     int tpNr = GetTpNr(int(x), int(y), int(nz));
     // A schedule the layout file would refuse is not taken (the store says so).

@@ -402,6 +402,14 @@ TEST_F(ElemDlg, ConditionLongerThanItsFieldIsKeptWhole) {
 
 //--- Slow-speed spot
 
+/** The speed the spot at (3, 4, 0) gives a train of the kind and category running in direction 1. */
+int32_t SpotSpeed(uint32_t kind, uint32_t category) {
+  LfstZug t{};
+  t.kind = kind;
+  t.category = category;
+  return CheckLfstForZug(3, 4, 0, 1, &t);
+}
+
 TEST_F(ElemDlg, NewSpotOpensSimpleAndFlagOneOpensFull) {
   std::wstring shown;
   gDescScript = [&](int, DlgDesc* d) {
@@ -481,6 +489,70 @@ TEST_F(ElemDlg, SpotFullFormFallbacksAndRefusals) {
     }
 }
 
+// Only a blank field repeats the row above: a field with text that is no whole number is refused on
+// itself, and the spot keeps its speeds until the field is put right.
+TEST_F(ElemDlg, SpotFullFormFieldWithTextIsRefused) {
+  int32_t a[LFST_CATS], b[LFST_CATS], c[LFST_CATS];
+  for (int i = 0; i < LFST_CATS; i++) a[i] = 10000, b[i] = 20000, c[i] = 30000;
+  for (const wchar_t* bad : {L"40k", L"4 0", L"x", L"-"}) {
+    ASSERT_EQ(SetLfst(3, 4, 0, 0, nullptr, 0, 1, 0, c, b, a), 0);
+    gOpened.clear();
+    gBoxes.clear();
+    gDescScript = [bad](int n, DlgDesc* d) {
+      if (n == 0) {
+        wcscpy(EditBuf(d, 143), bad);  // row 2, kind 1
+        return 2;
+      }
+      if (n == 1) return 1;
+      return 0;
+    };
+    EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 0) << bad;
+    ASSERT_EQ(gOpened.size(), 2u) << bad;
+    EXPECT_EQ(gOpened[1].focus, 143) << bad;
+    EXPECT_EQ(gBoxes, std::vector<int>{377}) << bad;
+    EXPECT_EQ(SpotSpeed(1, 2), 10000) << bad;
+  }
+  // Put right, the field is stored.
+  gOpened.clear();
+  gDescScript = [](int n, DlgDesc* d) {
+    wcscpy(EditBuf(d, 143), n == 0 ? L"40k" : L"40");
+    return 2;
+  };
+  EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 1);
+  EXPECT_EQ(SpotSpeed(1, 2), 40000);
+  EXPECT_EQ(SpotSpeed(1, 3), 10000);
+}
+
+// A new spot of equal speeds opens the simple form; a table refused on OK comes back as the table, where the
+// refused field is, not as the simple form that hides it and would store its one speed for all 30.
+TEST_F(ElemDlg, SpotTableRefusedComesBackAsTheTable) {
+  struct Case {
+    int field;
+    const wchar_t* text;
+  } cases[] = {{143, L"40k"}, {170, L"\"unclosed"}};
+  for (const Case& c : cases) {
+    LfstClear();
+    gOpened.clear();
+    gDescScript = [&](int n, DlgDesc* d) {
+      if (n == 0) return 121;
+      if (n == 1) {
+        wcscpy(EditBuf(d, 146), L"70");  // row 3, kind 1
+        wcscpy(EditBuf(d, c.field), c.text);
+        return 2;
+      }
+      if (gOpened[n].templ != 22 || n > 2) return 1;
+      if (c.field == 170) EditBuf(d, 170)[0] = 0;
+      else wcscpy(EditBuf(d, c.field), L"40");
+      return 2;
+    };
+    EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 1) << c.field;
+    ASSERT_EQ(gOpened.size(), 3u) << c.field;
+    EXPECT_EQ(gOpened[2].templ, 22) << c.field;
+    EXPECT_EQ(gOpened[2].focus, c.field);
+    EXPECT_EQ(SpotSpeed(1, 3), 70000) << c.field;
+  }
+}
+
 TEST_F(ElemDlg, UnchangedSpotStoresNothing) {
   int32_t a[LFST_CATS], b[LFST_CATS], c[LFST_CATS];
   for (int i = 0; i < LFST_CATS; i++) a[i] = 1000 * i, b[i] = 2000, c[i] = 3000;
@@ -522,12 +594,8 @@ TEST_F(ElemDlg, EqualSpeedsEditedInTheFullFormStayDifferent) {
     return 2;
   };
   EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 1);
-  LfstZug t{};
-  t.kind = 2;
-  t.category = 1;
-  EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 40000);
-  t.kind = 1;
-  EXPECT_EQ(CheckLfstForZug(3, 4, 0, 1, &t), 30000);
+  EXPECT_EQ(SpotSpeed(2, 1), 40000);
+  EXPECT_EQ(SpotSpeed(1, 1), 30000);
   EXPECT_EQ(GetLfst(3, 4, 0, nullptr, nullptr, nullptr, nullptr) & LFSTF_SINGLE, 0);
 }
 

@@ -160,6 +160,28 @@ TEST_F(BlockTxt, DepotsResolveByNameAndClashesAreSkippedWhole) {
   for (const wchar_t* b : bad) EXPECT_EQ(Paste(b, ImportDep), 4) << b;
 }
 
+// A track the store will not take (its number outside 1..99, an empty name) is reported as not
+// stored, never passed over as pasted; the tracks beside it still come in.
+TEST_F(BlockTxt, DepotTrackTheStoreRefusesIsReported) {
+  struct Case {
+    const wchar_t* line;
+    int result;
+  } cases[] = {
+      {L"a,5,0,0,4,0,0,0,0,0,1,\"Gamma\",\"Gam\"", 1},
+      {L"a,5,0,100,4,0,0,0,0,0,1,\"Gamma\",\"Gam\"", 1},
+      {L"a,5,0,2,4,0,0,0,0,0,1,\"\",\"\"", 1},
+      {L"a,5,0,2,4,0,0,0,0,0,1,\"Gamma\",\"Gam\"", 0},
+  };
+  for (const Case& c : cases) {
+    DepClear();
+    const std::wstring text =
+        std::wstring(L"DEP_A\r\n") + c.line + L"\r\nb,5,0,3,4,0,0,0,0,0,1,\"Delta\",\"Del\"\r\nDEP_E";
+    EXPECT_EQ(Paste(text.c_str(), ImportDep), c.result) << c.line;
+    EXPECT_EQ(FindDepAtPos(10, 5, 0, nullptr) != 0, c.result == 0) << c.line;
+    EXPECT_NE(FindDepAtPos(11, 5, 0, nullptr), 0) << c.line;
+  }
+}
+
 TEST_F(BlockTxt, DepotBlockHooks) {
   ASSERT_EQ(NewDep(1, 1, L"Alpha"), 0);
   EXPECT_EQ(TestDepInBlock(0, 0, -4, 1, 5, 0), 1);
@@ -221,6 +243,27 @@ TEST_F(BlockTxt, TwoPositionsOfOneTpBecomeOneCopy) {
   GetTp(20, 32, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
         nullptr, name);
   EXPECT_STREQ(name, L"_____COPY_T00002");
+}
+
+// A condition line that does not read leaves the pasted Tp without a condition and says so (bit 2); an empty
+// line is a Tp without one.
+TEST_F(BlockTxt, TpConditionThatDoesNotReadIsReported) {
+  struct Case {
+    const wchar_t* cond;
+    int result;
+  } cases[] = {{L"\"unclosed", 2}, {L"", 0}};
+  for (const Case& c : cases) {
+    TpClear();
+    const std::wstring text = std::wstring(L"TP_A\r\n4,0,6,5,0,1,0,0,1,3,0,0,0,0,0,0,0\r\n00,ff,00,\r\n") + c.cond +
+                              L"\r\nTP_E";
+    EXPECT_EQ(Paste(text.c_str(), ImportTp), c.result) << c.cond;
+    int condLen = -1;
+    EXPECT_EQ(GetTp(6, 5, 0, nullptr, nullptr, &condLen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr, nullptr),
+              0)
+        << c.cond;
+    EXPECT_EQ(condLen, 0) << c.cond;
+  }
 }
 
 TEST_F(BlockTxt, TpPasteErrors) {
