@@ -140,13 +140,19 @@ HWND TitleScreenOf(DWORD pid, DWORD ms) {
   return box && GetDlgItem(box, 124) && GetDlgItem(box, 281) ? box : nullptr;
 }
 
+/** What a logged run waits for between its start and its close. */
+enum class Before {
+  kClose,      // nothing: closed at once
+  kStill,      // a second and a half, in which a running clock would have moved
+  kTrainOut,   // the demo's train wholly out of its depot (followed, on the simulation's own time)
+};
+
 /**
- * Runs the main program with args and its step log, leaves it running for ms once its start is done (the
- * simulation runs on the real clock), closes it and gives the log: every start-up step, the state after
- * the start, the state at closing, every shut-down step.
- * With title the title screen must show; it is answered with "go on" (122) or with choice.
+ * Runs the main program with args and its step log, waits once its start is done as before asks, closes it
+ * and gives the log: every start-up step, the state after the start, the state at closing, every shut-down
+ * step. With title the title screen must show; it is answered with "go on" (122) or with choice.
  */
-std::vector<std::string> RunLogged(const wchar_t* args, int ms, bool title = false, int choice = 122) {
+std::vector<std::string> RunLogged(const wchar_t* args, Before before, bool title = false, int choice = 122) {
   const std::wstring log = ProgramDir() + L"steplog69.txt";
   DeleteFileW(log.c_str());
   SetEnvironmentVariableW(L"ZORV_STEPLOG", log.c_str());
@@ -166,7 +172,15 @@ std::vector<std::string> RunLogged(const wchar_t* args, int ms, bool title = fal
         if (l.rfind("state started ", 0) == 0) return true;
       return false;
     })) << "the start is not done";
-    Sleep((DWORD)ms);
+    if (before == Before::kStill) Sleep(1500);  // no wait can tell a clock that stands from one not yet moved
+    if (before == Before::kTrainOut) {
+      // The train leaves at the simulation's pace, which a busy machine slows: followed until it is out.
+      HWND edit = FindWindowOf(pi.dwProcessId, ZORV_CLASS_EDIT, kWaitMs, true);
+      EXPECT_NE(edit, nullptr) << "no edit window";
+      if (edit) {
+        EXPECT_TRUE(FollowOutOfTheDepot(pi.dwProcessId, main, edit)) << "the demo's train does not leave its depot";
+      }
+    }
     PostMessageW(main, WM_CLOSE, 0, 0);
   }
   EXPECT_EQ(AnswerBoxesAndWait(pi), 0u);
@@ -189,7 +203,7 @@ bool Has(const std::vector<std::string>& log, const char* step) {
 }
 
 TEST(StartRun, WithoutSwitchesTheDemoRunsAndEveryStepComesInItsOrder) {
-  const std::vector<std::string> log = RunLogged(L"", 4000, true);
+  const std::vector<std::string> log = RunLogged(L"", Before::kTrainOut, true);
   const std::vector<std::string> want = {
       // start-up
       "hooks", "mutex", "common controls", "main window", "language", "key filter", "workers", "tooltip",
@@ -218,7 +232,7 @@ TEST(StartRun, WithoutSwitchesTheDemoRunsAndEveryStepComesInItsOrder) {
 }
 
 TEST(StartRun, QuitOnTheTitleScreenEndsBeforeTheStartIsDone) {
-  const std::vector<std::string> log = RunLogged(L"/N", 0, true, 124);
+  const std::vector<std::string> log = RunLogged(L"/N", Before::kClose, true, 124);
   ASSERT_FALSE(log.empty());
   EXPECT_TRUE(Has(log, "title screen"));
   EXPECT_EQ(StateValue(log, "started", "run"), "");  // never started
@@ -262,7 +276,7 @@ TEST_P(StartSwitches, ShowWhatTheyAskFor) {
   }
   // Only a start without a layout and without switch Q shows the title screen.
   const bool title = !wcschr(c.args, L'Q') && !c.open;
-  const std::vector<std::string> log = RunLogged(c.args, 1500, title);
+  const std::vector<std::string> log = RunLogged(c.args, c.stop ? Before::kStill : Before::kClose, title);
   if (c.open) DeleteFileW(layout.c_str());
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(Has(log, "demo layout"), c.demo);
