@@ -108,13 +108,15 @@ struct EndAtScopeExit {
 /**
  * The visible main window of process pid, waiting up to ms, while answering with OK the boxes the
  * start may show (the notes of a machine without a mouse or with too few colours). 0 when no main
- * window shows.
+ * window shows. The boxes that come after the main window has shown (the title screen) are the caller's.
  */
 inline HWND MainWindowAnsweringBoxes(DWORD pid, DWORD ms = kWaitMs) {
   HWND main = nullptr;
   WaitFor([&] {
     if ((main = FindWindowOf(pid, ZORV_CLASS_STATUS, 0, true)) != nullptr) return true;
     if (HWND box = FindWindowOf(pid, L"#32770", 0, true)) {
+      // The main window may have shown since it was looked for, and the box be the title screen that follows it.
+      if ((main = FindWindowOf(pid, ZORV_CLASS_STATUS, 0, true)) != nullptr) return true;
       PostMessageW(box, WM_COMMAND, IDOK, 0);
       WaitGone(box);
     }
