@@ -966,13 +966,16 @@ TEST(UserRun, MouseOptionsSayWhatTheRightButtonDoesAtTheEdge) {
     // The cursor well away from the layout's left border first: scrolling stops there, and a busy machine may
     // take longer to see the first step than the steps take to reach it.
     KeyPresses(edit, VK_RIGHT, 200);
-    const std::vector<uint32_t> before = StillPicture(edit);
+    const std::vector<uint32_t> before = HeldStill(edit);
     RightButtonAt(edit, 5, rc.bottom / 2, false);  // held inside the left edge
+    // The press begins the scrolling, which holds the mouse for the window until the release.
+    ASSERT_TRUE(WaitFor([&] { return CaptureOf(edit) == edit; })) << "the edit window did not take the right button";
     // Each step moves the cursor, which first walks across the view to its margin before the view scrolls;
     // on a slow machine that walk alone can outlast a wait, so the wait runs out only when nothing moves.
     bool scrolled = false;
     std::vector<uint32_t> last = before;
-    for (int steps = 0; steps < 1000 && !scrolled; steps++) {
+    const DWORD holding = GetTickCount();
+    for (int steps = 0; steps < 5000 && !scrolled && GetTickCount() - holding < 4 * kWaitMs; steps++) {
       std::vector<uint32_t> now;
       if (!WaitFor([&] { return (now = ClientNow(edit)) != last; })) break;
       scrolled = ChangedShare(before, now) > 0.01;
@@ -982,7 +985,10 @@ TEST(UserRun, MouseOptionsSayWhatTheRightButtonDoesAtTheEdge) {
     const std::vector<uint32_t> moved = ClientNow(edit);
     EXPECT_TRUE(WaitFor([&] { return ClientNow(edit) != moved; })) << "the view stops while the button is held";
     mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
-    const std::vector<uint32_t> released = StillPicture(edit);
+    // Only once the program has taken the release (it gives the mouse back) may the view no longer move; a step made
+    // before it is shown with the next frame, which a busy machine may draw a good while later.
+    EXPECT_TRUE(WaitFor([&] { return CaptureOf(edit) != edit; })) << "the program did not take the release";
+    const std::vector<uint32_t> released = HeldStill(edit);
     EXPECT_FALSE(WaitFor([&] { return ClientNow(edit) != released; }, 1000)) << "the view goes on after the release";
     EXPECT_EQ(FindWindowOf(pid, L"#32768", 0, true), nullptr) << "a context menu after scrolling";
 

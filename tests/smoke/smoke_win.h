@@ -242,6 +242,33 @@ inline std::vector<uint32_t> StillPicture(HWND hwnd) {
   return now;
 }
 
+/**
+ * The client picture once it has held still for ms (up to kWaitMs): a frame the program has drawn but not yet shown,
+ * or a part of the window left over from a dialog that has just gone, changes it within that time. Two readings alike
+ * in a row tell much less on a busy machine, where a frame can come long after the window was read twice.
+ */
+inline std::vector<uint32_t> HeldStill(HWND hwnd, DWORD ms = 500) {
+  std::vector<uint32_t> last = ClientNow(hwnd);
+  DWORD since = GetTickCount();
+  WaitFor([&] {
+    std::vector<uint32_t> now = ClientNow(hwnd);
+    if (now.empty() || now != last) {
+      last.swap(now);
+      since = GetTickCount();
+      return false;
+    }
+    return GetTickCount() - since >= ms;
+  });
+  return last;
+}
+
+/** The window that holds the mouse capture in the thread of window w; 0 when none does or it cannot be read. */
+inline HWND CaptureOf(HWND w) {
+  GUITHREADINFO gti = {};
+  gti.cbSize = sizeof gti;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gti) ? gti.hwndCapture : nullptr;
+}
+
 /** The distance the followed train has run, as the edit window's caption gives it; empty when none is followed. */
 inline std::wstring Distance(HWND edit) {
   const std::wstring key = std::wstring(GetText(16008)) + L"=", c = Caption(edit);
