@@ -79,15 +79,20 @@ TEST(Steps, SwitchQuestionOnAnotherLevelThenPlainFollowing) {
   ASSERT_NE(follow, nullptr) << "no follow dialog";
   SendMessageW(GetDlgItem(follow, 472), BM_SETCHECK, BST_CHECKED, 0);  // the window keeps its level
   ASSERT_TRUE(Press(follow, IDOK));
-  Still(p.edit);
+  // Each share is read once the window has held still: on a busy machine the place where the dialog stood, or a
+  // frame not yet shown, can stand on the screen a good while, and a share read then would set the measures wrong.
+  HeldStill(p.edit);
   const double trainShare = ShownShare(p.edit, nullptr);
   p.Command(p.edit, 342);  // one level down, where the demo has less near the train
   // The share of drawn pixels tells the levels apart: the demo's track is sparse, and below it lies nothing.
   const double half = trainShare / 2;
-  const double belowShare = WaitShown(p.edit, nullptr, [&](double s) { return s >= 0 && s < half; });
+  WaitShown(p.edit, nullptr, [&](double s) { return s >= 0 && s < half; });
+  HeldStill(p.edit);
+  const double belowShare = ShownShare(p.edit, nullptr);
   WriteScreenPicture(L"steps_below.bmp");
   ASSERT_GT(trainShare, 0) << "nothing drawn on the train's level";
-  ASSERT_LT(belowShare, half) << "the window does not show the level below";
+  ASSERT_LT(belowShare, half) << "the window does not show the level below: " << belowShare << " of its pixels drawn, "
+                              << trainShare << " on the train's level";
   p.Command(p.main, 384);  // on again
 
   HWND ask = DialogWith(pid, 125, 2 * kWaitMs);
@@ -97,7 +102,9 @@ TEST(Steps, SwitchQuestionOnAnotherLevelThenPlainFollowing) {
   const double some = belowShare + trainShare / 10;
   const double asking = WaitShown(p.edit, ask, [&](double s) { return s > some; });
   WriteScreenPicture(L"steps_switch_level.bmp");
-  EXPECT_GT(asking, some) << "the window does not show the switch's level while it asks";
+  EXPECT_GT(asking, some) << "the window does not show the switch's level while it asks: " << asking
+                          << " of its pixels drawn around the question, " << belowShare << " on the level below, "
+                          << trainShare << " on the train's level";
   const std::wstring before = Distance(p.edit);
   ASSERT_TRUE(Press(ask, 124)) << "the answer was not taken";  // follow without manual control
   // Back on its own level, as the follow options ask.
