@@ -21,11 +21,18 @@
 
 namespace {
 
-/** The pixels of a whole client area from the screen, once they hold still. */
+/** The pixels of a whole client area from the screen, once they have held still (drawn whole). */
 std::vector<COLORREF> Still(HWND hwnd) {
-  RECT r;
-  GetClientRect(hwnd, &r);
-  return Settled(hwnd, 0, 0, r.right, r.bottom);
+  const std::vector<uint32_t> px = HeldStill(hwnd);
+  return std::vector<COLORREF>(px.begin(), px.end());
+}
+
+/** Waits for the whole client area to show want: a window drawn anew is read only once it shows it. */
+bool Shows(HWND hwnd, const std::vector<COLORREF>& want) {
+  return WaitFor([&] {
+    const std::vector<uint32_t> px = ClientNow(hwnd);
+    return std::vector<COLORREF>(px.begin(), px.end()) == want;
+  });
 }
 
 /** A status field of the main window as the screen shows it. */
@@ -212,7 +219,8 @@ TEST(Steps, ColourChecksChangeTheDrawingAndAreKept) {
     EXPECT_EQ(SetColourChecks(p, false), std::vector<bool>(3, true)) << "not on in a new program";
     RECT rc;
     GetClientRect(p.edit, &rc);
-    without = Settled(p.edit, 0, 0, rc.right, rc.bottom, &with);
+    Settled(p.edit, 0, 0, rc.right, rc.bottom, &with);
+    without = Still(p.edit);
     EXPECT_NE(without, with) << "the drawing did not change";
     WaitFor([&] { return Indicators(p) != onFields; }, kWaitMs);
     offFields = Indicators(p);
@@ -221,13 +229,11 @@ TEST(Steps, ColourChecksChangeTheDrawingAndAreKept) {
   }
   Program p(L"steps_colours\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());
-  EXPECT_EQ(Still(p.edit), without) << "started again, the layout is drawn with the colours";
-  EXPECT_EQ(Indicators(p), offFields);
+  EXPECT_TRUE(Shows(p.edit, without)) << "started again, the layout is drawn with the colours";
+  EXPECT_TRUE(WaitFor([&] { return Indicators(p) == offFields; })) << "started again, the indicators say otherwise";
   WriteScreenPicture(L"steps_colours_kept.bmp");
   EXPECT_EQ(SetColourChecks(p, true), std::vector<bool>(3, false)) << "the checks were not kept";
-  RECT rc;
-  GetClientRect(p.edit, &rc);
-  EXPECT_EQ(Settled(p.edit, 0, 0, rc.right, rc.bottom, &without), with) << "switched on again, not the first picture";
+  EXPECT_TRUE(Shows(p.edit, with)) << "switched on again, not the first picture";
 }
 
 }  // namespace
