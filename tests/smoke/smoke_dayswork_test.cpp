@@ -230,7 +230,7 @@ TEST(DaysWork, AnAssignedHotKeyShowsInItsRowAtOnce) {
   ASSERT_TRUE(Press(edit, IDOK));
   ASSERT_TRUE(WaitAnswering(keys));
   std::wstring after;
-  EXPECT_TRUE(WaitFor([&] { return (after = RowText(list, 0)).find(L"F20") != std::wstring::npos; }, 10000))
+  EXPECT_TRUE(WaitFor([&] { return (after = RowText(list, 0)).find(L"F20") != std::wstring::npos; }))
       << "the row still reads " << Narrow(after);
   EXPECT_EQ(after.find(L"\u2014\u2014"), std::wstring::npos) << Narrow(after);
   EXPECT_EQ(Caption(button), L"Change key...");

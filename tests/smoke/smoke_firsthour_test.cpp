@@ -275,7 +275,7 @@ TEST(FirstHour, SwitchQuestionShowsTheSwitchAndEachBranch) {
     sw = inside(10, 10, 96, 16);
     for (int i = 0; i < 3; i++) branch[i] = inside(10 + 30 * i, 56, 24, 24);
     return Varied(sw) && Varied(branch[0]) && Varied(branch[1]);
-  }, 10000);
+  });
   WriteReviewPicture(ask, L"switch_question.bmp");
   EXPECT_TRUE(Varied(sw)) << "no picture of the switch";
   EXPECT_TRUE(Varied(branch[0])) << "no picture of branch 1";

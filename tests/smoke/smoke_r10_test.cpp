@@ -69,7 +69,7 @@ TEST(NewTrainHomeDepot, TypedOverAfterTheCompositionHoldsTheReferenceOnce) {
   CtrlA();
   Type(L"Dep:1");
   std::wstring now;
-  EXPECT_TRUE(WaitFor([&] { return (now = FieldText(train, 142)) == L"Dep:1"; }, 10000))
+  EXPECT_TRUE(WaitFor([&] { return (now = FieldText(train, 142)) == L"Dep:1"; }))
       << "typed \"Dep:1\" over \"" << Narrow(offered) << "\": \"" << Narrow(now) << "\"";
   WriteScreenPicture(L"r10_new_train.bmp");
   ASSERT_TRUE(Press(train, IDCANCEL));
@@ -93,7 +93,7 @@ TEST(AutosaveInterval, CtrlATakesTheWholeFieldAndTypingReplacesIt) {
   CtrlA();
   Type(L"0:05:00");
   std::wstring now;
-  EXPECT_TRUE(WaitFor([&] { return (now = FieldText(dlg, 144)) == L"0:05:00"; }, 10000))
+  EXPECT_TRUE(WaitFor([&] { return (now = FieldText(dlg, 144)) == L"0:05:00"; }))
       << "shown \"" << Narrow(shown) << "\", after Ctrl+A and typing \"" << Narrow(now) << "\"";
   WriteScreenPicture(L"r10_autosave.bmp");
   ASSERT_TRUE(Press(dlg, IDCANCEL));

@@ -110,7 +110,7 @@ TEST(NewEditWindow, OpensBelowTheStatusStrip) {
   WaitFor([&] {  // the window is placed once it shows
     GetWindowRect(second, &r);
     return r.top >= m.bottom;
-  }, 10000);
+  });
   WriteScreenPicture(L"r11_new_window.bmp");
   RECT both;
   EXPECT_FALSE(IntersectRect(&both, &m, &r)) << "the new window covers the strip: " << r.left << "," << r.top << " "
@@ -145,7 +145,7 @@ TEST(ClosingMessage, ComesToTheFrontAndLetsANewStartBeTheFirst) {
     GetClientRect(box, &c);
     const std::vector<uint32_t> px = ScreenRect(box, 0, 0, c.right, c.bottom);
     return inFront = Varied(std::vector<COLORREF>(px.begin(), px.end()));
-  }, 10000);
+  });
   WriteScreenPicture(L"r11_closing_message.bmp");
   EXPECT_TRUE(inFront) << "the closing message stands behind another window";
 
@@ -153,7 +153,7 @@ TEST(ClosingMessage, ComesToTheFrontAndLetsANewStartBeTheFirst) {
   EndAtScopeExit endAgain{again};
   HWND main2 = MainWindowAnsweringBoxes(again.dwProcessId);
   ASSERT_NE(main2, nullptr);
-  WaitFor([&] { return !Caption(main2).empty(); }, 10000);
+  WaitFor([&] { return !Caption(main2).empty(); });
   EXPECT_EQ(Caption(main2).find(L"(2)"), std::wstring::npos) << Narrow(Caption(main2));
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   AnswerBoxesAndWait(p.pi);

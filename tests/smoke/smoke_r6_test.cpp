@@ -60,11 +60,11 @@ TEST(GraphicEditorZoomToggle, LengthTextFollowsTheZoomEdited) {
   bool toggled = false;
   for (int attempt = 0; attempt < 3 && !toggled; attempt++) {
     ASSERT_TRUE(Foreground(dlg));
-    if (!WaitFor([&] { return WindowFromPoint(mid) == GetDlgItem(dlg, 100); }, 10000)) continue;
+    if (!WaitFor([&] { return WindowFromPoint(mid) == GetDlgItem(dlg, 100); })) continue;
     Key(VK_F11, true, false);
     if (GetForegroundWindow() == dlg) {
       ClickControl(dlg, 100);
-      toggled = WaitFor([&] { return ItemText(dlg, 191) != height2; }, 10000);
+      toggled = WaitFor([&] { return ItemText(dlg, 191) != height2; });
     }
     Key(VK_F11, false, true);
   }

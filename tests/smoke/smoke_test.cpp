@@ -1074,14 +1074,14 @@ TEST(DialogRun, DemoLocomotiveHeadsATrainAndTheDepotListReadsRight) {
     EXPECT_TRUE(WaitFor([&] {
       SetWindowPos(depots, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       return WindowFromPoint(corner[0]) == list && WindowFromPoint(corner[1]) == list;
-    }, 10000)) << "the depot list stays covered by another window";
+    })) << "the depot list stays covered by another window";
     // Inside the focus frame of the selected row, once drawn: name, short name, track, value, installation, six counts.
     std::vector<std::pair<int, int>> runs;
     WaitFor([&] {
       const std::vector<uint32_t> px = ScreenRect(list, row.left, row.top, w, h);
       if (px.size() == (size_t)w * h) runs = InkRuns(px, w, h, px[(size_t)(h / 2) * w + w - 4], 2, w - 2);
       return runs.size() == 11;
-    }, 10000);
+    });
     SetWindowPos(depots, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ASSERT_EQ(runs.size(), 11u);
     for (int i = 0; i < 11; i++) {
@@ -1112,7 +1112,7 @@ double DisabledFieldContrast(HWND dlg, int id) {
     UpdateWindow(field);
     best = std::max(best, TextContrast(ScreenRect(field, 1, 1, r.right - 2, r.bottom - 2)));
     return best >= ReadableContrast();
-  }, 5000);
+  });
   return best;
 }
 

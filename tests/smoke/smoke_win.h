@@ -400,7 +400,7 @@ inline bool Foreground(HWND hwnd) {
     if (GetForegroundWindow() == hwnd) return true;
     SetForegroundWindow(hwnd);
     return false;
-  }, 10000);
+  });
 }
 
 /** The dialog box that a command posted to wnd opens in process pid, once it answers; 0 when none comes. */
