@@ -730,6 +730,7 @@ void ShutDown() {
   StepMark("closing message");
   if (ModulesUp) ShowClosingMessage();
   StepMark("free modules");
+  hMainDC = nullptr;  // the window's own DC goes with it: nothing paints the strip from here on
   EndModules();
   StepMark("nu exit");
   NuExit();
