@@ -31,6 +31,8 @@
 #include "dialogs/dlg_depgl.h"
 #include "dialogs/dlg_sigelem.h"
 #include "dialogs/dlg_hst.h"
+#include "dialogs/dlg_lfst.h"
+#include "dialogs/dlg_prell.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_siganl.h"
 #include "dialogs/dlg_suche.h"
@@ -811,6 +813,8 @@ const Command kLayoutCommands[] = {
     {"EditTp", [] { EditTp(kStopX, kStopY, 0, 152); }},  // a new Tp point of values 0..18
     {"EditSigElem", [] { EditSigElem(kStopX, kStopY, 0, 0x1C4); }},  // a new main signal
     {"EditLogPunkt", [] { EditLogPunkt(kStopX, kStopY, 0); }},  // a new log point
+    {"EditLfst", [] { EditLfst(kStopX, kStopY + 8, 0, 176); }},    // a new slow-speed spot, both forms
+    {"EditPrell", [] { EditPrell(kStopX, kStopY + 8, 0, 168); }},  // a new buffer stop
     {"ChoosePaletteRow", [] { RunModal(13, ChoosePaletteRow); }},
     {"VerwaltePosCmd", [] { VerwaltePosCmd(); }},
     {"FindSigAnlCmd", FindSigAnlCmd},
@@ -877,6 +881,7 @@ TEST_F(DemoDialogs, EveryTextFits) {
       {113, {120}},                     // the first set unloaded (the buses)
       {110, {124}},                     // the bus sets not loaded
       {109, {120, 120}},                // the train table in its timetable layout, then back
+      {23, {121}},                      // the slow-speed spot's table
   };
   RunCommands(kLayoutCommands, sizeof kLayoutCommands / sizeof kLayoutCommands[0]);
 }
