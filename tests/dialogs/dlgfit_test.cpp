@@ -50,6 +50,7 @@
 #include "files/areacmd.h"
 #include "files/filecmd.h"
 #include "files/filedlg.h"
+#include "files/zna.h"
 #include "graphics/fonts.h"
 #include "graphics/grafik.h"
 #include "network/lin.h"
@@ -815,6 +816,13 @@ const Command kLayoutCommands[] = {
     {"EditLogPunkt", [] { EditLogPunkt(kStopX, kStopY, 0); }},  // a new log point
     {"EditLfst", [] { EditLfst(kStopX, kStopY + 8, 0, 176); }},    // a new slow-speed spot, both forms
     {"EditPrell", [] { EditPrell(kStopX, kStopY + 8, 0, 168); }},  // a new buffer stop
+    // The drawing import's line message with its longest text and an unknown line of a full 256 characters.
+    {"ZnaLineError", [] { ZnaLineError(12, 13, GetText(23030)); }},
+    {"ZnaLineError", [] {
+       std::wstring line = std::wstring(GetText(23010)) + L": \"";
+       while (line.size() < 256) line += L"LINEABZ 5,5 ";
+       ZnaLineError(9999, 0, (line + L"\"").c_str());
+     }},
     {"ChoosePaletteRow", [] { RunModal(13, ChoosePaletteRow); }},
     {"VerwaltePosCmd", [] { VerwaltePosCmd(); }},
     {"FindSigAnlCmd", FindSigAnlCmd},
