@@ -172,6 +172,9 @@ void EditObjAtCursor(int flags) {
   if (!CursorCell(&x, &y, &z)) return;
   uint32_t code = GetNetz(x, y, z);
   const bool reserved = code < CC_FLAG_LIMIT && (code & CC_FLAG);
+  // A released click (flag 4) takes the flag off and notes the reservation too: after a log point's "No"
+  // it still reaches the element's dialog, which must see the element's own code and must not open a
+  // switch that a train's way relies on.
   if (reserved) {
     code &= ~(uint32_t)CC_FLAG;
     if (!(flags & 4) && (flags & 1)) {

@@ -34,7 +34,6 @@ const wchar_t kDash[] = L"---";
 
 // Combo 600/601: the class texts; the symbol dialogs add the symbolic colours.
 uint32_t gClassTexts[38];
-const uint32_t kDirValues[8] = {1, 2, 4, 8, 16, 32, 64, 128};
 uint32_t gInOutPics[8];
 
 GrafEditState& G() { return GrafEdit; }
@@ -135,8 +134,9 @@ void BuildList(OptDesc& d, int templ) {
     for (int i = 0; i < 3; ++i) d.Static(220 + i, (uint16_t)(13735 + i));
     const bool catOn = g.symZoom == 1 && g.symCode >= 12800;
     const uint8_t flags = (uint8_t)(DLG_COMBO_VALUES | (catOn ? 0 : DLG_COMBO_OFF));
-    AddCombo(d, 602, kDirValues, 8, g.category[0], flags);
-    AddCombo(d, 603, kDirValues, 8, g.category[1], flags);
+    // Each direction shows as a track through the cell with the ticks on its own side, as the in and out values do.
+    AddCombo(d, 602, gInOutPics, 8, g.category[0], flags);
+    AddCombo(d, 603, gInOutPics, 8, g.category[1], flags);
     if (templ == kTemplLayout) {
       for (int i = 0; i < 5; ++i) d.Static(230 + i, (uint16_t)(13880 + i));
       for (int i = 0; i < 8; ++i) d.TextOff(130 + i, 13885);

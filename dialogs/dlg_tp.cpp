@@ -38,6 +38,7 @@ const int kHelpTp = 41341, kHelpTpOpt = 41342, kHelpScope = 41345;
 const int kCondCap = 4001;
 const int kPropCap = 145;
 const int kSigNameCap = 21;
+const int kResetCap = 64;  // a reset-time field: seven day names, a time and room to spare
 const uint32_t kNewFlags = TPF_PASS3 | TPF_ARRIVAL;
 const uint32_t kModeBits = TPF_PASS3 | TPF_PASS4 | TPF_PASS5 | TPF_MARK;
 // The order in which the value bar offers the values of most Tp symbols.
@@ -520,12 +521,14 @@ int RenameTpMsg(int x, int y, int z, uint32_t sigElem, int32_t wait, const WeekT
 }
 
 int EditTpOptionen(uint32_t* flags, int* aCount, int* capacity, uint32_t* sigElem, int32_t* wait, WeekTime reset[6]) {
-  wchar_t count[4], cap[4], times[6][25], waitText[5] = L"", sig[kSigNameCap];
+  // A reset time with several single days and seconds ("Mon+Wed+Fri:12:30:45") does not fit a 25-character
+  // field: shown empty, it would be deleted by the next OK. The fields are wide enough for any day set.
+  wchar_t count[4], cap[4], times[6][kResetCap], waitText[5] = L"", sig[kSigNameCap];
   swprintf(count, 4, L"%d", *aCount);
   swprintf(cap, 4, L"%d", *capacity);
   for (int i = 0; i < 6; i++) {
     times[i][0] = 0;
-    if (reset[i]) TimeMaskText(reset[i], times[i], 25, 0);
+    if (reset[i]) TimeMaskText(reset[i], times[i], kResetCap, 0);
   }
   if (*flags & TPF_SPEED) swprintf(waitText, 5, L"%d", *wait / 1000);
   uint32_t sigNow = *sigElem;
@@ -538,7 +541,7 @@ int EditTpOptionen(uint32_t* flags, int* aCount, int* capacity, uint32_t* sigEle
   d.Static(191, 21222);
   d.Edit(141, cap, 3, DLG_EDIT_SPIN, 0, TP_A_MAX);
   for (int i = 0; i < 3; i++) d.Static(192 + i, (uint16_t)(21223 + i));
-  for (int i = 0; i < 6; i++) d.Edit(142 + i, times[i], 25, DLG_EDIT_TRIM);
+  for (int i = 0; i < 6; i++) d.Edit(142 + i, times[i], kResetCap, DLG_EDIT_TRIM);
   const bool ticked[6] = {!(*flags & TPF_NO_EVENT), !(*flags & TPF_A_NO32), !(*flags & TPF_A_NO3),
                           (*flags & TPF_ARRIVAL) != 0, !(*flags & TPF_NO_SIDE), (*flags & TPF_TURN) != 0};
   for (int i = 0; i < 6; i++) d.Button(DLG_CHECK, 470 + i, (uint16_t)(21227 + i), ticked[i]);

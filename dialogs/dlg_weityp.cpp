@@ -200,10 +200,14 @@ int WeiUndoRestore(const WeiUndo* u, int x, int y, int z, int part) {
 namespace {
 
 /** What dialog 33 shows; kept as typed between openings. */
+// A reset-time field: seven day names, a time and room to spare. Several single days ("Mon+Wed+Fri+Sun:6:00")
+// did not fit 25 characters; shown empty, the entry was deleted by the next OK.
+const int kResetCap = 64;
+
 struct Typ11Form {
   wchar_t count[3][3];
   wchar_t pos[4];
-  wchar_t time[3][25];
+  wchar_t time[3][kResetCap];
   wchar_t value[3][4];
 };
 
@@ -279,7 +283,7 @@ int EditWeiTyp11(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
   for (int k = 0; k < 3; k++) {
     Put(f.count[k], L"%2u", unsigned(c[k]));
     if (t[k]) {
-      TimeMaskText(t[k], f.time[k], 25, 0);
+      TimeMaskText(t[k], f.time[k], kResetCap, 0);
       Put(f.value[k], L"%u", unsigned(v[k]));
     }
   }
@@ -302,7 +306,7 @@ int EditWeiTyp11(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
     static const uint16_t kValueText[3] = {21353, 21356, 21359};
     for (int k = 0; k < 3; k++) {
       if (k > 0) d.Static(201 + 2 * k - 1, uint16_t(kValueText[k - 1] + 1));
-      d.Edit(144 + 2 * k, f.time[k], 25, DLG_EDIT_TRIM);
+      d.Edit(144 + 2 * k, f.time[k], kResetCap, DLG_EDIT_TRIM);
       d.Static(201 + 2 * k, kValueText[k]);
       d.EditSpin(145 + 2 * k, f.value[k], 4, 0, 297);
     }

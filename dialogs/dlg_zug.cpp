@@ -164,8 +164,8 @@ void FillFields(const ZugRec& r) {
   FormatCenti(tmp, (int)r.brake);
   wcsncpy(gF.brake, tmp, 5), gF.brake[5] = 0;
   for (int i = 0; i < 6; i++) {
-    TimeText(r.depTime[i], gF.depTime[i], 26);
-    TimeText(r.tripTime[i], gF.tripTime[i], 26);
+    TimeText(r.depTime[i], gF.depTime[i], ZUG_TIME_BUF);
+    TimeText(r.tripTime[i], gF.tripTime[i], ZUG_TIME_BUF);
     gF.depDepot[i][0] = gF.tripDepot[i][0] = 0;
     if (r.depTime[i]) DepRef(r.depDepot[i], r.depTrack[i], true, gF.depDepot[i], 19);
     if (r.tripTime[i]) DepRef(r.tripDepot[i], r.tripTrack[i], true, gF.tripDepot[i], 19);
@@ -229,9 +229,9 @@ void AddCommonItems(OptDesc& d, bool isNew) {
   d.StaticStr(202, gStartStatic);
   d.StaticStr(204, gStartStatic);
   for (int i = 0; i < 6; i++) {
-    d.Edit(145 + 4 * i, gF.depTime[i], 26, trim);
+    d.Edit(145 + 4 * i, gF.depTime[i], ZUG_TIME_BUF, trim);
     d.Edit(146 + 4 * i, gF.depDepot[i], 21, spin | trim, SPIN_DEPOT_TRACK, SPIN_DEPOT_TRACK);
-    d.Edit(147 + 4 * i, gF.tripTime[i], 26, trim);
+    d.Edit(147 + 4 * i, gF.tripTime[i], ZUG_TIME_BUF, trim);
     d.Edit(148 + 4 * i, gF.tripDepot[i], 21, spin | trim, SPIN_DEPOT_TRACK, SPIN_DEPOT_TRACK);
   }
   d.Static(205, 19041);

@@ -8,6 +8,9 @@ struct ZugRec;
 
 /** The line name field (13 characters and the end), shared with the train menu's small dialogs. */
 const int ZUG_LIN_BUF = 14;
+// A time field of the timetable rows: seven day names, a time with seconds and room to spare. A day set of
+// several single days did not fit 26 characters; shown empty, its entry was deleted by the next OK.
+const int ZUG_TIME_BUF = 64;
 /** The train number field (6 characters and the end), shared with the train menu's small dialogs. */
 const int ZUG_NR_BUF = 7;
 
@@ -23,9 +26,9 @@ struct ZugDlgFields {
   wchar_t speed[16];
   wchar_t accel[6];
   wchar_t brake[6];
-  wchar_t depTime[6][26];
+  wchar_t depTime[6][ZUG_TIME_BUF];
   wchar_t depDepot[6][21];
-  wchar_t tripTime[6][26];
+  wchar_t tripTime[6][ZUG_TIME_BUF];
   wchar_t tripDepot[6][21];
   wchar_t dwellMin[5];
   wchar_t dwellMax[5];

@@ -74,7 +74,8 @@ int ShiftDayRows(DayRow* rows, int offset) {
 int ShiftDayTimes(DayRow* rows, int forTp) {
   // Kept for the whole process: the next shift starts from the last one typed.
   static wchar_t hours[4] = L"0", minutes[4] = L"1", seconds[4] = L"0";
-  static bool later = true;
+  // The direction is not kept between uses: each opening starts at "later", only a retry keeps the choice.
+  bool later = true;
   int focus = -1;
   for (;;) {
     const uint8_t kSpin = DLG_EDIT_SPIN | DLG_EDIT_TRIM;

@@ -68,7 +68,7 @@ struct PathParts {
 bool Split(const std::wstring& path, PathParts* p) {
   wchar_t d[FILE_PATH_MAX], f[FILE_PATH_MAX], n[FILE_PATH_MAX], e[FILE_PATH_MAX];
   d[0] = f[0] = n[0] = e[0] = 0;
-  if (NuFnSplit(path.c_str(), d, f, n, e) != 0) return false;
+  if (NuFnSplit(path.c_str(), d, f, n, e) < 0) return false;
   *p = {d, f, n, e};
   return true;
 }

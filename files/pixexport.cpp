@@ -145,8 +145,10 @@ int WriteBmp(const Picture& p, uint32_t stride, uint32_t colours) {
   int rc = Write(h);
 
   std::vector<uint8_t> cls(size_t(p.width)), row(stride, 0);
+  // The rows of the PCX picture, bottom row first. Rows counted up from y2 would differ from them
+  // when h - 1 is no multiple of the scale: they would reach below the area and lose its top cells.
   for (int i = 0; i < p.height && !rc; i++) {
-    SampleRow(p, p.y2 - i * p.cpp, &cls, &row);
+    SampleRow(p, p.y1 + (p.height - 1 - i) * p.cpp, &cls, &row);
     rc = Write(row);  // the bytes after the pixels stay 0
   }
   return rc;

@@ -297,9 +297,10 @@ int ReadHgrBmp() {
   if (width < 1 || height == 0) return HGR_UNSUPPORTED;
   const int64_t rows = height < 0 ? -(int64_t)height : height;
   if ((int64_t)width * rows > kMaxPixels) return HGR_NO_MEMORY;
-  // A palette has at most 1 << bits entries whatever the file claims; direct colours need none.
-  int count = 0;
-  if (bits < 16) count = coloursUsed == 0 || coloursUsed > (1u << bits) ? 1 << bits : (int)coloursUsed;
+  // The colour table holds the entries the header claims (any bits may carry one); a picture uses at most
+  // 1 << bits of them, and direct colours none.
+  const int64_t entries = coloursUsed == 0 && bits < 16 ? int64_t(1) << bits : (int64_t)coloursUsed;
+  int count = bits < 16 ? (int)std::min<int64_t>(entries, int64_t(1) << bits) : 0;
   // The pixels start at the file header's data offset (0 there: right behind the colour table), and the
   // colour table cannot reach into them.
   const int64_t tableStart = 14 + (int64_t)headerSize;
@@ -307,7 +308,7 @@ int ReadHgrBmp() {
   if (offset != 0 && offset < tableStart) return HGR_UNSUPPORTED;
   if (offset) count = (int)std::min<int64_t>(count, (offset - tableStart) / 4);
   // A file shorter than the picture it claims ends inside its pixels: refused before anything is allocated.
-  const int64_t needed = (offset ? offset - 14 - kMinInfoHeader : (int64_t)headerSize - kMinInfoHeader + 4 * count) +
+  const int64_t needed = (offset ? offset - 14 - kMinInfoHeader : (int64_t)headerSize - kMinInfoHeader + 4 * entries) +
                          FileRowBytes(width, bits) * rows;
   const int64_t remaining = FileReadRemaining();
   if (remaining >= 0 && needed > remaining) return HGR_SHORT;
@@ -331,9 +332,9 @@ int ReadHgrBmp() {
     if (FileReadBytes(q, 4) != 4) return HGR_SHORT;
     colours[k] = (uint32_t)q[2] << 16 | q[1] << 8 | q[0];
   }
-  if (offset) {
-    if (int rc = SkipBytes(offset - tableStart - 4 * (int64_t)count)) return rc;
-  }
+  // Without a data offset the pixels follow the whole table, the entries not used included.
+  const int64_t gap = offset ? offset - tableStart - 4 * (int64_t)count : 4 * (entries - count);
+  if (int rc = SkipBytes(gap)) return rc;
   if (int rc = ReadRows(width, height, bits, colours, count)) return rc;
   for (int k = 0; k < palSize; k++) gHgr.palette[k] = k < count ? colours[k] : 0;
   return HGR_OK;

@@ -30,6 +30,7 @@ namespace {
 const int kBanks = 110, kSets = 20, kElemFiles = 60, kPerFile = 90;
 const int kBankSlot0 = 5832, kSetSlot0 = 4032;
 const int kTiles = 144, kQuarters = 576, kOldSymbols = 72;
+const size_t kOldBankReadMax = 128 * 1024, kUzzReadMax = 16 * 1024 * 1024;
 const uint16_t kNoTile = 65535;
 
 /** Tile pixels of the bank being read: palette indexes, 255 transparent. */
@@ -182,7 +183,9 @@ int ReadOldUserBank(int n) {
   if (n < 0 || n >= kBanks || !SymTab) return 1;
   OldIn in;
   uint8_t buf[4096];
-  for (int got; (got = FileReadBytes(buf, (int)sizeof buf)) > 0;) in.d.insert(in.d.end(), buf, buf + got);
+  // The longest bank takes about 74 KB; what lies beyond is never read, so a huge file costs no memory.
+  for (int got; in.d.size() < kOldBankReadMax && (got = FileReadBytes(buf, (int)sizeof buf)) > 0;)
+    in.d.insert(in.d.end(), buf, buf + got);
   auto* tiles = (OldTiles*)MemAlloc((int32_t)sizeof(OldTiles));
   const int first = kBankSlot0 + kPerFile * n;
   FreeSlots(first);
@@ -440,7 +443,9 @@ bool UzzName(int f, wchar_t name[FILE_PATH_MAX]) {
 int LoadUzz(int f, FzgBytes* in, std::vector<uint8_t>* d) {
   if (int rc = OpenUzz(f)) return rc;
   uint8_t buf[4096];
-  for (int got; (got = FileReadBytes(buf, (int)sizeof buf)) > 0;) d->insert(d->end(), buf, buf + got);
+  // Far beyond the names of ten sets; a larger file is read that far, so it cannot exhaust memory.
+  for (int got; d->size() < kUzzReadMax && (got = FileReadBytes(buf, (int)sizeof buf)) > 0;)
+    d->insert(d->end(), buf, buf + got);
   FileCloseRead();
   *in = FzgBytes{d->data(), 0, (int32_t)d->size()};
   return 0;

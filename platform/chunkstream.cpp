@@ -214,7 +214,11 @@ int ReadUtf8(uint32_t* cp) {
   return 0;
 }
 
-/** One byte of single-byte text through the ANSI code page (double-byte pages take their trail byte). */
+/**
+ * One byte of single-byte text through the ANSI code page (double-byte pages take their trail byte).
+ * Taking the byte itself as the character would read back every ANSI text that the writer made, and
+ * every hand-made file in a page other than Latin-1, as other characters, and ignore the user's page.
+ */
 int ReadAnsi(uint32_t* cp) {
   uint8_t b[2];
   int r = ReadOne(&b[0]);

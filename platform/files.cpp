@@ -209,6 +209,7 @@ int FileExists(const wchar_t* name, int dirId) {
 }
 
 long FileGetSize(const wchar_t* name, int dirId) {
+  // A path that is too long answers -1 like any file that cannot be opened, not a length of 1 byte.
   int fd = OpenIn(name, dirId);
   if (fd < 0) return -1;
   long n = NuFileLength(fd);

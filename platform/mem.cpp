@@ -82,16 +82,21 @@ int MemFreeShared(void* p) {
   return GlobalFree(h) ? 4 : 0;
 }
 
+namespace {
+/** A size of the 64-bit system in 32 bits: what does not fit shows as the largest value, as on 32-bit systems. */
+uint32_t Cap32(SIZE_T v) { return v > 0xFFFFFFFFu ? 0xFFFFFFFFu : (uint32_t)v; }
+}  // namespace
+
 uint32_t MemStatus(uint32_t* availPhys, uint32_t* totalVirtual, uint32_t* availVirtual, int32_t* liveBytes,
                    int32_t* liveBlocks, uint32_t* loadPercent) {
   MEMORYSTATUS ms = {};
   ms.dwLength = sizeof ms;
   GlobalMemoryStatus(&ms);
-  if (availPhys) *availPhys = (uint32_t)ms.dwAvailPhys;
-  if (totalVirtual) *totalVirtual = (uint32_t)ms.dwTotalVirtual;
-  if (availVirtual) *availVirtual = (uint32_t)ms.dwAvailVirtual;
+  if (availPhys) *availPhys = Cap32(ms.dwAvailPhys);
+  if (totalVirtual) *totalVirtual = Cap32(ms.dwTotalVirtual);
+  if (availVirtual) *availVirtual = Cap32(ms.dwAvailVirtual);
   if (liveBytes) *liveBytes = gLiveBytes;
   if (liveBlocks) *liveBlocks = gLiveBlocks;
   if (loadPercent) *loadPercent = ms.dwMemoryLoad;
-  return (uint32_t)ms.dwTotalPhys;
+  return Cap32(ms.dwTotalPhys);
 }

@@ -839,10 +839,11 @@ BOOL NuCircle(HDC dc, int x, int y, int r) { return Ellipse(dc, x - r, y - r, x 
 
 HFONT NuCreateFont(int h, int w, int esc, int orient, int weight, DWORD italic, DWORD underline, DWORD strike,
                    DWORD charset, DWORD outPrec, DWORD clipPrec, DWORD quality, DWORD pitch, const wchar_t* face) {
-  if (face && BoundedLen(face, NU_FACE_MAX) >= NU_FACE_MAX) return nullptr;
   if (UnicodeMode)
     return CreateFontW(h, w, esc, orient, weight, italic, underline, strike, charset, outPrec, clipPrec, quality,
                        pitch, face);
+  // Only the converted face needs room in the ANSI font description.
+  if (face && BoundedLen(face, NU_FACE_MAX) >= NU_FACE_MAX) return nullptr;
   AText<NU_FACE_MAX> f(face);
   return CreateFontA(h, w, esc, orient, weight, italic, underline, strike, charset, outPrec, clipPrec, quality, pitch,
                      f.get());
@@ -898,18 +899,31 @@ wchar_t* NuFullPath(wchar_t* abs, const wchar_t* rel, int cap) {
 
 int NuFnSplit(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* name, wchar_t* ext) {
   if (!PathOk(path)) return -1;
+  // The parts are split into buffers of our own, so that the flags can tell which parts exist even
+  // where the caller asked for some of them only.
+  wchar_t d[8] = L"", di[NU_NAME_MAX] = L"", n[NU_NAME_MAX] = L"", e[NU_NAME_MAX] = L"";
   if (UnicodeMode) {
-    _wsplitpath(path, drive, dir, name, ext);
-    return 0;
+    _wsplitpath(path, d, di, n, e);
+  } else {
+    AText<NU_NAME_MAX> p(path);
+    char ad[8], adi[2 * NU_NAME_MAX], an[2 * NU_NAME_MAX], ae[2 * NU_NAME_MAX];
+    _splitpath(p.get(), ad, adi, an, ae);
+    AnsiToWide(ad, d, 3);
+    AnsiToWide(adi, di, NU_NAME_MAX);
+    AnsiToWide(an, n, NU_NAME_MAX);
+    AnsiToWide(ae, e, NU_NAME_MAX);
   }
-  AText<NU_NAME_MAX> p(path);
-  char d[8], di[2 * NU_NAME_MAX], n[2 * NU_NAME_MAX], e[2 * NU_NAME_MAX];
-  _splitpath(p.get(), d, di, n, e);
-  if (drive) AnsiToWide(d, drive, 3);
-  if (dir) AnsiToWide(di, dir, NU_NAME_MAX);
-  if (name) AnsiToWide(n, name, NU_NAME_MAX);
-  if (ext) AnsiToWide(e, ext, NU_NAME_MAX);
-  return 0;
+  if (drive) wcscpy(drive, d);
+  if (dir) wcscpy(dir, di);
+  if (name) wcscpy(name, n);
+  if (ext) wcscpy(ext, e);
+  int flags = 0;
+  if (wcspbrk(path, L"*?")) flags |= NU_FNS_WILDCARDS;
+  if (e[0]) flags |= NU_FNS_EXTENSION;
+  if (n[0]) flags |= NU_FNS_FILENAME;
+  if (di[0]) flags |= NU_FNS_DIRECTORY;
+  if (d[0]) flags |= NU_FNS_DRIVE;
+  return flags;
 }
 
 static void FindToWide(const struct _finddata_t& a, NuFindData* w) {

@@ -257,7 +257,12 @@ typedef struct _wfinddata_t NuFindData;
 wchar_t* NuGetCwd(wchar_t* buf, int cap);
 wchar_t* NuGetDCwd(int drive, wchar_t* buf, int cap);
 wchar_t* NuFullPath(wchar_t* abs, const wchar_t* rel, int cap);
-/** Splits a path; the parts given are filled (each part buffer of at least 260 characters). */
+// Which parts a split path has.
+const int NU_FNS_WILDCARDS = 1, NU_FNS_EXTENSION = 2, NU_FNS_FILENAME = 4, NU_FNS_DIRECTORY = 8, NU_FNS_DRIVE = 16;
+/**
+ * Splits a path; the parts given are filled (each part buffer of at least 260 characters). Answers the
+ * `NU_FNS_*` bits of the parts found, -1 for a path of 260 characters or more.
+ */
 int NuFnSplit(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* name, wchar_t* ext);
 intptr_t NuFindFirst(const wchar_t* spec, NuFindData* fd);
 int NuFindNext(intptr_t h, NuFindData* fd);

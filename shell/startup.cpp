@@ -431,7 +431,7 @@ void SetFolders(const wchar_t* cmdProgram, const wchar_t* ini) {
     if (!NuFullPath(full, cmdProgram, FILE_PATH_MAX)) CopyCut(full, cmdProgram, FILE_PATH_MAX);
   }
   wchar_t drive[FILE_PATH_MAX] = L"", dir[FILE_PATH_MAX] = L"", name[FILE_PATH_MAX] = L"", ext[FILE_PATH_MAX] = L"";
-  if (full[0] && NuFnSplit(full, drive, dir, name, ext) == 0) {
+  if (full[0] && NuFnSplit(full, drive, dir, name, ext) >= 0) {
     if (ext[0] != L'.') CopyCut(ext, L".exe", FILE_PATH_MAX);
     wchar_t folder[FILE_PATH_MAX];
     CopyCut(folder, drive, FILE_PATH_MAX);
@@ -730,6 +730,7 @@ void ShutDown() {
   StepMark("closing message");
   if (ModulesUp) ShowClosingMessage();
   StepMark("free modules");
+  hMainDC = nullptr;  // the window's own DC goes with it: nothing paints the strip from here on
   EndModules();
   StepMark("nu exit");
   NuExit();
@@ -796,7 +797,7 @@ void SplitOptionsPath(const wchar_t* given, const wchar_t* programFolder, const 
   wchar_t full[FILE_PATH_MAX] = L"";
   bool isFull = given[0] && NuFullPath(full, given, FILE_PATH_MAX);
   wchar_t drive[FILE_PATH_MAX] = L"", dir[FILE_PATH_MAX] = L"", base[FILE_PATH_MAX] = L"", ext[FILE_PATH_MAX] = L"";
-  if (isFull && NuFnSplit(full, drive, dir, base, ext) == 0) {
+  if (isFull && NuFnSplit(full, drive, dir, base, ext) >= 0) {
     CopyCut(folder, drive, FILE_PATH_MAX);
     AppendCut(folder, dir, FILE_PATH_MAX);
   } else {

@@ -768,8 +768,10 @@ void StampZugMarks(int stamp) {
         continue;
       }
       CellCode here = *e.cellPtr;
-      if (here >= CC_ZUG_FIRST && here <= CC_ZUG_LAST) {
-        e.saved = CC_EMPTY;  // another train holds the cell: nothing saved, the cell left alone
+      // Another train holds the cell, or (a damaged file) nothing lies there: nothing saved, the cell left
+      // alone. A marker over an empty cell would save "nothing" and so never be given back.
+      if ((here >= CC_ZUG_FIRST && here <= CC_ZUG_LAST) || here == CC_EMPTY) {
+        e.saved = CC_EMPTY;
         e.cellPtr = nullptr;
       } else {
         e.saved = here;

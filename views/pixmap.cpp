@@ -551,6 +551,11 @@ int ExportPixAt(int x, int y) {
   // A view of its own: window 0, whose render thread may be drawing, keeps its view as it is.
   Ctx c;
   c.zoom = gExportZoom;
+  // (x, y) is the square's own top-left cell: the picture's squares begin at its area's first cell.
+  // Squares aligned to the window grid would make an area beginning off that grid lose its last
+  // cells and show cells outside it.
+  c.ox = x;
+  c.oy = y;
   c.hidden = (gExportOptions & 4) ? 1 : 0;
   // The picture is of the ground level alone, as its one-cell pixels classify level 0's codes: a
   // see-through cell is empty ground at every scale, else the picture would change with the scale.

@@ -43,9 +43,11 @@ int AnswerBox(HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int) {
   return gAnswer;
 }
 
+uint32_t gEditedCode = 0;  // the code the last element editor was given
 #define FAKE_EDITOR(name)                                   \
-  int Fake##name(int, int, int, uint32_t) {                 \
+  int Fake##name(int, int, int, uint32_t code) {            \
     gCalls.push_back(#name);                                \
+    gEditedCode = code;                                     \
     return 0;                                               \
   }
 FAKE_EDITOR(EditHst)
@@ -253,6 +255,37 @@ TEST_F(CellEdit, ReservedSwitchRefusesItsDialogAndOffersTheRelease) {
   Reset();
   EditObjAtCursor(1);  // released: the switch's own dialog now
   EXPECT_EQ(gCalls, std::vector<std::string>{"EditWei"});
+}
+
+TEST_F(CellEdit, ReleasedClickPastALogPointStillKeepsAReservedSwitchShut) {
+  const uint32_t sw = FirstCode(IsSimpleSwitch), stop = FirstCode(IsStop);
+  ASSERT_NE(sw, CC_EMPTY);
+  ASSERT_NE(stop, CC_EMPTY);
+  // A click answered "No" at the log point goes on to the element: a reserved switch refuses, a reserved
+  // stop opens with its own code.
+  struct Case {
+    uint32_t code;
+    std::vector<std::string> calls;
+    std::vector<int> boxes;
+  } cases[] = {{sw, {}, {531, 534}}, {stop, {"EditHst"}, {531}}};
+  for (const Case& c : cases) {
+    Reset();
+    NetzClear();
+    LogClear();
+    const CellCode reserved = (CellCode)(c.code | CC_FLAG);
+    ASSERT_EQ(SetNetz(X, Y, 0, reserved), 1);
+    PutLogPoint();
+    gAnswer = MSG_NO;
+    gEditedCode = 0;
+    EditObjAtCursor(5);
+    EXPECT_EQ(gCalls, c.calls) << c.code;
+    EXPECT_EQ(gBoxes, c.boxes) << c.code;
+    EXPECT_TRUE(gOpened.empty()) << c.code;
+    if (!c.calls.empty()) {
+      EXPECT_EQ(gEditedCode, c.code);
+    }
+    EXPECT_EQ(GetNetz(X, Y, 0), reserved) << c.code;
+  }
 }
 
 TEST_F(CellEdit, ASwitchItsDialogDeletedLeavesAnEmptyCell) {

@@ -31,6 +31,8 @@
 #include "dialogs/dlg_depgl.h"
 #include "dialogs/dlg_sigelem.h"
 #include "dialogs/dlg_hst.h"
+#include "dialogs/dlg_lfst.h"
+#include "dialogs/dlg_prell.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_siganl.h"
 #include "dialogs/dlg_suche.h"
@@ -48,6 +50,7 @@
 #include "files/areacmd.h"
 #include "files/filecmd.h"
 #include "files/filedlg.h"
+#include "files/zna.h"
 #include "graphics/fonts.h"
 #include "graphics/grafik.h"
 #include "network/lin.h"
@@ -811,6 +814,15 @@ const Command kLayoutCommands[] = {
     {"EditTp", [] { EditTp(kStopX, kStopY, 0, 152); }},  // a new Tp point of values 0..18
     {"EditSigElem", [] { EditSigElem(kStopX, kStopY, 0, 0x1C4); }},  // a new main signal
     {"EditLogPunkt", [] { EditLogPunkt(kStopX, kStopY, 0); }},  // a new log point
+    {"EditLfst", [] { EditLfst(kStopX, kStopY + 8, 0, 176); }},    // a new slow-speed spot, both forms
+    {"EditPrell", [] { EditPrell(kStopX, kStopY + 8, 0, 168); }},  // a new buffer stop
+    // The drawing import's line message with its longest text and an unknown line of a full 256 characters.
+    {"ZnaLineError", [] { ZnaLineError(12, 13, GetText(23030)); }},
+    {"ZnaLineError", [] {
+       std::wstring line = std::wstring(GetText(23010)) + L": \"";
+       while (line.size() < 256) line += L"LINEABZ 5,5 ";
+       ZnaLineError(9999, 0, (line + L"\"").c_str());
+     }},
     {"ChoosePaletteRow", [] { RunModal(13, ChoosePaletteRow); }},
     {"VerwaltePosCmd", [] { VerwaltePosCmd(); }},
     {"FindSigAnlCmd", FindSigAnlCmd},
@@ -877,6 +889,7 @@ TEST_F(DemoDialogs, EveryTextFits) {
       {113, {120}},                     // the first set unloaded (the buses)
       {110, {124}},                     // the bus sets not loaded
       {109, {120, 120}},                // the train table in its timetable layout, then back
+      {23, {121}},                      // the slow-speed spot's table
   };
   RunCommands(kLayoutCommands, sizeof kLayoutCommands / sizeof kLayoutCommands[0]);
 }

@@ -647,6 +647,14 @@ TEST_F(GrafEd, RealSymbolDialogSavesAndReloads) {
   gWndScript = [&](HWND dlg) {
     ran = true;
     EXPECT_EQ(GrafEdit.kind, 0);
+    // The category combos picture each direction as a track through the cell with ticks on that direction's
+    // side, as the in and out combos do; direction i and its partner i ^ 1 differ only in where the ticks are.
+    for (int id : {602, 603}) {
+      for (int i = 0; i < 8; i++) {
+        const uint32_t want = (1u << i) | (1u << (i ^ 1)) | (1u << (i + 8));
+        EXPECT_EQ((uint32_t)SendDlgItemMessageW(dlg, id, CB_GETITEMDATA, (WPARAM)i, 0), want) << id << " row " << i;
+      }
+    }
     int sx, sy;
     ASSERT_TRUE(EditPixelToScreen(dlg, 282, 10, &sy, &sx, 10));
     Click(dlg, sx, sy);

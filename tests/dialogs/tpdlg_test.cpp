@@ -433,6 +433,32 @@ TEST_F(TpDlg, OptionsStoreTheirFields) {
   }
 }
 
+TEST_F(TpDlg, OptionsKeepResetTimesOfManySingleDays) {
+  // Single days joined by '+' and a time with seconds: longer than a 25-character field held.
+  const WeekTime kTimes[] = {MakeWeekTime(1 | 4 | 16, 12, 30, 45), MakeWeekTime(1 | 4 | 16 | 64, 3, 0, 0),
+                             MakeWeekTime(1 | 2 | 8 | 16 | 64, 23, 59, 59)};
+  SetOptDlgRunner(WndRunner);
+  static std::wstring shown;
+  gWndScript = [](HWND dlg) {
+    wchar_t t[128] = L"";
+    GetDlgItemTextW(dlg, 142, t, 128);
+    shown = t;
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 1));
+  };
+  for (WeekTime t : kTimes) {
+    wchar_t expect[64] = L"";
+    ASSERT_EQ(TimeMaskText(t, expect, 64, 0), 0);
+    shown.clear();
+    uint32_t flags = 0x101, sig = 0;
+    int count = 0, cap = 0;
+    int32_t wait = 0;
+    WeekTime reset[6] = {t};
+    ASSERT_EQ(EditTpOptionen(&flags, &count, &cap, &sig, &wait, reset), 0);
+    EXPECT_EQ(shown, expect) << "the dialog shows the whole time";
+    EXPECT_EQ(reset[0], t) << shown;
+  }
+}
+
 TEST(TpDlgText, NamesAreTheOnlyExpansion) {
   wchar_t out[64];
   FormatNames(out, 64, L"Join %s with %s? 100%% %d %n", L"A", L"B");

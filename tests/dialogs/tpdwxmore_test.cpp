@@ -106,6 +106,29 @@ TEST_F(ShiftDlg, FieldsAreCheckedAndKept) {
   EXPECT_STREQ(rows.r[0], L"5");
 }
 
+TEST_F(ShiftDlg, EarlierHoldsForARetryButNotForTheNextOpening) {
+  Rows rows({{0, L"5"}});
+  gDescScript = [](int n, DlgDesc* d) {
+    if (n == 0) {
+      Choose(d, 400, 401, 400);
+      wcscpy(EditBuf(d, 140), L"30");  // an hour out of range: back to the dialog
+      return 2;
+    }
+    EXPECT_EQ(CheckedRadio(d, 400, 401), 400) << "the retry keeps the direction";
+    wcscpy(EditBuf(d, 140), L"0");
+    wcscpy(EditBuf(d, 141), L"10");
+    return 2;
+  };
+  EXPECT_EQ(ShiftDayTimes(rows.r, 1), 0);
+  EXPECT_STREQ(rows.r[23], L"55");
+  EXPECT_STREQ(rows.r[0], L"");
+  gDescScript = [](int, DlgDesc* d) {
+    EXPECT_EQ(CheckedRadio(d, 400, 401), 401) << "each opening starts at later";
+    return 1;
+  };
+  EXPECT_EQ(ShiftDayTimes(rows.r, 1), 0);
+}
+
 class DwxDlg : public OptDlgTest {
  protected:
   void SetUp() override {

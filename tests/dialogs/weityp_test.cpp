@@ -16,6 +16,7 @@
 #include "network/dep.h"
 #include "network/depref.h"
 #include "platform/text.h"
+#include "platform/weektime.h"
 #include "platform/zeittxt.h"
 #include "support/test_util.h"
 
@@ -222,6 +223,40 @@ TEST_F(WeiDlg, CounterHintExampleIsTaken) {
   };
   EXPECT_EQ(EditWeiTyp11(4, 5, 0, kThree, 9, 0), 1);
   SetZeitTrennz(sep);
+}
+
+// A reset time of several single days is longer than the 25 characters its field once held: shown empty, the
+// next OK deleted it. Opened in the real dialog and confirmed as shown, every entry stays.
+TEST_F(WeiDlg, CounterKeepsResetTimesOfManySingleDays) {
+  const uint32_t kTimes[3] = {MakeWeekTime(1 | 4 | 16 | 64, 6, 0, 0), MakeWeekTime(1 | 2 | 8 | 16 | 64, 12, 30, 0),
+                              MakeWeekTime(1 | 4 | 16, 23, 59, 0)};
+  SetNetz(4, 5, 0, 48);
+  ASSERT_EQ(AddWei(4, 5, 0, 1, W, E, N, S, 5, 11, 0), 0);
+  ASSERT_EQ(SetWeiTyp11Dat(4, 5, 0, 0, 2, 3, 1, 0, kTimes[0], kTimes[1], kTimes[2], 1, 2, 3), 0);
+  SetOptDlgRunner(WndRunner);
+  static std::vector<std::wstring> shown;
+  shown.clear();
+  gWndScript = [](HWND dlg) {
+    for (int k = 0; k < 3; k++) {
+      wchar_t t[128] = L"";
+      GetDlgItemTextW(dlg, 144 + 2 * k, t, 128);
+      shown.push_back(t);
+    }
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 1));
+  };
+  ASSERT_EQ(EditWeiTyp11(4, 5, 0, kThree, 5, 0), 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{});
+  ASSERT_EQ(shown.size(), 3u);
+  int c[3], p, v[3];
+  uint32_t t[3] = {};
+  ASSERT_EQ(GetWeiTyp11Dat(4, 5, 0, 0, &c[0], &c[1], &c[2], &p, &t[0], &t[1], &t[2], &v[0], &v[1], &v[2]), 0);
+  for (int k = 0; k < 3; k++) {
+    wchar_t expect[64] = L"";
+    ASSERT_EQ(TimeMaskText(kTimes[k], expect, 64, 0), 0);
+    EXPECT_EQ(shown[k], expect) << "the dialog shows the whole time";
+    EXPECT_EQ(t[k], kTimes[k]) << shown[k];
+    EXPECT_EQ(v[k], k + 1) << shown[k];
+  }
 }
 
 TEST_F(WeiDlg, Weights) {

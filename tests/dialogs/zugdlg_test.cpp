@@ -18,6 +18,8 @@
 #include "network/netz.h"
 #include "network/dep.h"
 #include "platform/text.h"
+#include "platform/zeittxt.h"
+#include "platform/weektime.h"
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "sim/zugdep.h"
@@ -596,6 +598,42 @@ TEST_F(ZugFields, DeleteAnsweredNoStillReportsTheChangedNumber) {
   EXPECT_EQ(EditZug(FindZugIndex(line_, 7)), 2);
   EXPECT_EQ(gBoxes, std::vector<int>{473});
   EXPECT_GE(FindZugIndex(line_, 9), 0);
+}
+
+// A timed departure or trip on several single days is longer than the 26 characters its field once held:
+// shown empty, the next OK deleted the entry. Opened in the real dialog and confirmed as shown, both stay.
+TEST_F(ZugFields, EditDialogKeepsTimesOfManySingleDays) {
+  const int index = MakeTrain(7, 3);
+  ASSERT_GE(index, 0);
+  const WeekTime dep = MakeWeekTime(1 | 2 | 8 | 16 | 64, 12, 30, 0), trip = MakeWeekTime(1 | 2 | 8 | 32 | 64, 6, 5, 0);
+  ZugRec* t = ZugAtIndex(index);
+  ASSERT_NE(t, nullptr);
+  t->depTime[0] = dep, t->depDepot[0] = (uint16_t)depot_, t->depTrack[0] = 3;
+  t->tripTime[2] = trip, t->tripDepot[2] = (uint16_t)depot_, t->tripTrack[2] = 3;
+  SetOptDlgRunner(WndRunner);
+  static std::wstring shownDep, shownTrip;
+  shownDep.clear(), shownTrip.clear();
+  gWndScript = [](HWND dlg) {
+    wchar_t buf[128] = L"";
+    GetDlgItemTextW(dlg, 145, buf, 128);
+    shownDep = buf;
+    GetDlgItemTextW(dlg, 147 + 4 * 2, buf, 128);
+    shownTrip = buf;
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 1));
+  };
+  EXPECT_EQ(EditZug(index), 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{});
+  wchar_t expect[64] = L"";
+  ASSERT_EQ(TimeMaskText(dep, expect, 64, 0), 0);
+  EXPECT_EQ(shownDep, expect) << "the dialog shows the whole time";
+  ASSERT_EQ(TimeMaskText(trip, expect, 64, 0), 0);
+  EXPECT_EQ(shownTrip, expect) << "the dialog shows the whole time";
+  const ZugRec* after = ZugAtIndex(FindZugIndex(line_, 7));
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->depTime[0], dep) << shownDep;
+  EXPECT_EQ(after->depDepot[0], (uint16_t)depot_);
+  EXPECT_EQ(after->tripTime[2], trip) << shownTrip;
+  EXPECT_EQ(after->tripDepot[2], (uint16_t)depot_);
 }
 
 // The dialogs' own start buttons say why a train did not leave, as the start command does.

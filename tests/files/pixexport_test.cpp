@@ -145,11 +145,34 @@ TEST_F(PixExport, SeeThroughCellsAreGroundAtEveryScale) {
     ASSERT_EQ(Export(true, 2, cells, &bmp), 0);
     const int width = 6 / cells, height = 4 / cells, stride = (width + 3) & ~3;
     ASSERT_EQ(bmp.size(), size_t(54 + 1024 + height * stride)) << cells;
-    // The byte of the pixel holding cell (x, y); BMP rows run bottom-up from y2 = 53.
+    // The byte of the pixel holding cell (x, y); BMP rows run bottom-up, the area's rows are 50..53.
     auto at = [&](int x, int y) { return bmp[size_t(54 + 1024 + (53 - y) / cells * stride + (x - 100) / cells)]; };
     EXPECT_EQ(at(100, 50), 97) << cells;
     EXPECT_EQ(at(102, 50), 133) << cells;
     EXPECT_EQ(at(103, 52), 133) << cells;
+  }
+}
+
+// A square of cells per pixel begins at the area's first cell, wherever the area lies: an area of
+// 2 x 2 squares with track in its top-left and bottom-right corner cells shows both in PCX and BMP.
+TEST_F(PixExport, SquaresBeginAtTheAreasFirstCell) {
+  const struct {
+    int cells, x1, y1;
+  } kCases[] = {{2, 100, 50}, {2, 101, 51}, {2, 101, 50}, {4, 103, 50}, {4, 100, 49}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.cells) + " cells per pixel from " + std::to_string(c.x1) + ", " +
+                 std::to_string(c.y1));
+    NewLayout();
+    const int x2 = c.x1 + 2 * c.cells - 1, y2 = c.y1 + 2 * c.cells - 1;
+    Track(c.x1, c.y1);
+    Track(x2, y2);
+    Bytes pcx, bmp;
+    ASSERT_EQ(Export(false, 2, c.cells, &pcx), 0);
+    // Rows top-down in PCX, bottom-up in BMP; 97 track, 133 empty ground.
+    EXPECT_EQ(Bytes(pcx.begin() + 8, pcx.begin() + 12), Cat({Le16(1), Le16(1)}));
+    EXPECT_EQ(Bytes(pcx.begin() + 128, pcx.begin() + 132), Bytes({97, 133, 133, 97}));
+    ASSERT_EQ(Export(true, 2, c.cells, &bmp), 0);
+    EXPECT_EQ(Bytes(bmp.begin() + 54 + 1024, bmp.end()), Bytes({133, 97, 0, 0, 97, 133, 0, 0}));
   }
 }
 

@@ -12,6 +12,7 @@ struct BmpSpec {
   uint32_t compression = 0;
   int planes = 1;
   int gap = 0;                     // bytes between the colour table and the pixels
+  bool noOffset = false;           // the file header's data offset written as 0
   std::vector<uint32_t> pixels;    // picture order (top row first): colours, or indices below 16 bits
 };
 
@@ -26,7 +27,7 @@ inline std::vector<unsigned char> MakeBmp(const BmpSpec& s) {
   b.push_back('B'), b.push_back('M');
   u32(offset + (uint32_t)(rowBytes * rows));
   u32(0);
-  u32(offset);
+  u32(s.noOffset ? 0 : offset);
   u32(s.headerSize);
   u32((uint32_t)s.width), u32((uint32_t)s.height);
   u16((uint32_t)s.planes), u16((uint32_t)s.bits);

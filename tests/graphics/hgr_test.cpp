@@ -98,6 +98,13 @@ TEST_F(Hgr, ReadsEveryKindOfFile) {
   BmpSpec manyColours = Indexed(8, 2, 1, {kRed, kGreen}, {1, 0});
   manyColours.coloursUsed = 0x80000000u;
   BmpSpec oneBit256 = Indexed(1, 10, 2, pal256, {1, 0, 0, 1, 1, 0, 1, 0, 0, 1, /**/ 0, 1, 1, 1, 1, 1, 1, 1, 1, 0});
+  // Without a data offset the pixels stand behind the whole colour table, unused entries included.
+  BmpSpec oneBit256NoOffset = oneBit256;
+  oneBit256NoOffset.noOffset = true;
+  BmpSpec directWithTable = Direct(24, 2, four);
+  directWithTable.palette = {kGreen, kGreen, kGreen}, directWithTable.noOffset = true;
+  BmpSpec eightNoOffset = Indexed(8, 3, 1, {kRed, kGreen}, {1, 2, 255});
+  eightNoOffset.noOffset = true;
   struct Case {
     const char* what;
     BmpSpec spec;
@@ -123,6 +130,11 @@ TEST_F(Hgr, ReadsEveryKindOfFile) {
       {"8 bits, index past the palette, as the file", Indexed(8, 3, 1, {kRed, kGreen}, {1, 2, 255}), HGR_MODE_DT, 3, 1,
        8, {kGreen, 0, 0}},
       {"2^31 colours used: the entries there are", manyColours, HGR_MODE_DT, 2, 1, 8, {kGreen, kRed}},
+      {"1 bit, 256 colours used, no data offset", oneBit256NoOffset, HGR_MODE_DT, 10, 2, 1,
+       {kWhite, kBlue, kBlue, kWhite, kWhite, kBlue, kWhite, kBlue, kBlue, kWhite, kBlue, kWhite, kWhite, kWhite,
+        kWhite, kWhite, kWhite, kWhite, kWhite, kBlue}},
+      {"24 bits with a colour table, no data offset", directWithTable, HGR_MODE_32, 2, 2, 24, four},
+      {"8 bits, no data offset", eightNoOffset, HGR_MODE_32, 3, 1, 8, {kGreen, 0, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Load(c.spec, c.mode), 0) << c.what;
@@ -174,6 +186,8 @@ TEST_F(Hgr, RefusedFilesFreeTheStoresAndSayWhy) {
   BmpSpec cut = Direct(24, 2, {kRed, kRed, kRed, kRed});
   BmpSpec claims = Direct(24, 5000, {}, 10000);  // 50 M pixels in a file of 74 bytes
   BmpSpec claimsIndexed = Indexed(1, 10000, 5000, {kRed, kGreen}, {});
+  BmpSpec claimsTable = Indexed(8, 2, 1, {kRed, kGreen}, {1, 0});
+  claimsTable.coloursUsed = 0x80000000u, claimsTable.noOffset = true;
   struct Case {
     const char* what;
     std::vector<unsigned char> file;
@@ -190,6 +204,7 @@ TEST_F(Hgr, RefusedFilesFreeTheStoresAndSayWhy) {
       // Refused by the file's size before the picture's store is made.
       {"50 M pixels claimed by 74 bytes", [&] { auto b = MakeBmp(claims); b.resize(74, 0); return b; }(), 2},
       {"a 1-bit picture longer than its file", MakeBmp(claimsIndexed), 2},
+      {"2^31 colours used, no data offset: the table runs past the end", MakeBmp(claimsTable), 2},
   };
   const MsgNo kMsg[] = {0, 625, 626, 627, 628};
   for (const Case& c : cases) {

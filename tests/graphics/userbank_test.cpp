@@ -97,6 +97,15 @@ TEST_F(UserBank, TileBankSymbolsFillersAndMirrors) {
   EXPECT_EQ(SymTab[kFirst + 72], nullptr);
 }
 
+// Bytes behind the bank are never read, however many there are: the load takes what it needs and no more memory.
+TEST_F(UserBank, ALongTailBehindTheBankChangesNothing) {
+  std::vector<uint8_t> bytes = Bank2357(4, {N, 5, N, N, N, N});
+  bytes.resize(bytes.size() + 48 * 1024 * 1024, 0x5A);
+  ASSERT_EQ(Load(bytes), 0);
+  EXPECT_EQ(Px(2, 0, 5, 9), GetPalColorDib(1));
+  EXPECT_EQ(Px(3, 0, 5, 0), GetPalColorDib(3));
+}
+
 TEST_F(UserBank, StackedTilesAndOverlay) {
   ASSERT_EQ(Load(Bank2357(8, {1, 0, N, 1, N, N})), 0);
   const SymBlock& b = Block(0);
@@ -350,6 +359,16 @@ TEST_F(UzzFiles, NamesByKeyInFileThree) {
   EXPECT_EQ(GetUzzName(name, 50029), 4);
   EXPECT_EQ(GetUzzName(name, 50007), 3);  // file 1 has no name
   EXPECT_EQ(GetUzzName(name, 51000), 1);
+}
+
+// A name file far larger than ten sets' names is read only so far: the names in front are found.
+TEST_F(UzzFiles, AHugeNameFileGivesTheNamesInFront) {
+  std::vector<uint8_t> bytes = NameFile(Recs());
+  bytes.resize(bytes.size() + 40 * 1024 * 1024, 0);
+  tmp_.Put(L"sets3.uzz", bytes);
+  wchar_t name[33];
+  EXPECT_EQ(GetUzzName(name, 50020), 0);
+  EXPECT_EQ(std::wstring(name), L"First" + std::wstring(27, L' '));
 }
 
 TEST_F(UzzFiles, TextsAndFlags) {

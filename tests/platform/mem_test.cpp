@@ -1,5 +1,6 @@
 // Counted memory: the counters follow what is handed out and taken back.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 
@@ -65,6 +66,26 @@ TEST(Mem, FreeCodes) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(MemFreeShared(s), 0);
   EXPECT_GT(MemStatus(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+}
+
+TEST(Mem, StatusOfLargeMachinesIsCappedNotWrapped) {
+  // Sizes beyond 32 bits (a 64-bit process, or a machine of more than 4 GB) show as the largest value.
+  MEMORYSTATUSEX ex = {};
+  ex.dwLength = sizeof ex;
+  ASSERT_TRUE(GlobalMemoryStatusEx(&ex));
+  auto cap = [](DWORDLONG v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : (uint32_t)v; };
+  uint32_t availPhys, totalVirtual, availVirtual;
+  uint32_t total = MemStatus(&availPhys, &totalVirtual, &availVirtual, nullptr, nullptr, nullptr);
+  if (sizeof(void*) == 8) {
+    EXPECT_EQ(total, cap(ex.ullTotalPhys));
+    EXPECT_EQ(totalVirtual, cap(ex.ullTotalVirtual));
+  } else {  // a 32-bit process may be told less than there is
+    EXPECT_LE(total, cap(ex.ullTotalPhys));
+    EXPECT_GT(total, 0u);
+  }
+  // The free amounts move between the two calls; only their range is checked.
+  EXPECT_LE(availPhys, total);
+  EXPECT_GT(availVirtual, 0u);
 }
 
 }  // namespace

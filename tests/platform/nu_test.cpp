@@ -160,6 +160,21 @@ TEST(NuLimits, RefusedWithoutCallingTheSystem) {
   EXPECT_EQ(NuCreateFont(10, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, std::wstring(32, L'F').c_str()), nullptr);
 }
 
+TEST(NuLimits, FaceNameLimitBindsTheAnsiFormOnly) {
+  std::wstring face31(31, L'F'), face32(32, L'F');
+  struct Case {
+    int mode;
+    const std::wstring* face;
+    bool made;
+  } cases[] = {{0, &face31, true}, {0, &face32, false}, {1, &face31, true}, {1, &face32, true}};
+  for (const Case& c : cases) {
+    ModeScope m(c.mode);
+    HFONT f = NuCreateFont(10, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, c.face->c_str());
+    EXPECT_EQ(f != nullptr, c.made) << "mode " << c.mode << " face " << c.face->size();
+    if (f) NuDeleteObject(f);
+  }
+}
+
 TEST(NuFiles, AnsiPathsRoundTrip) {
   ModeScope ansi(0);
   wchar_t dir[MAX_PATH];
@@ -176,11 +191,32 @@ TEST(NuFiles, AnsiPathsRoundTrip) {
   EXPECT_EQ(fd.size, 3u);
   NuFindClose(h);
   wchar_t drive[4], folder[MAX_PATH], base[MAX_PATH], ext[MAX_PATH];
-  EXPECT_EQ(NuFnSplit(name.c_str(), drive, folder, base, ext), 0);
+  EXPECT_EQ(NuFnSplit(name.c_str(), drive, folder, base, ext),
+            NU_FNS_DRIVE | NU_FNS_DIRECTORY | NU_FNS_FILENAME | NU_FNS_EXTENSION);
   EXPECT_STREQ(base, L"nu_\u00e9t\u00e9");
   EXPECT_STREQ(ext, L".txt");
   EXPECT_EQ(NuRemove(name.c_str()), 0);
   EXPECT_EQ(NuAccess(name.c_str(), 0), -1);
+}
+
+TEST(NuFiles, SplitAnswersThePartsFound) {
+  const int D = NU_FNS_DRIVE, F = NU_FNS_DIRECTORY, N = NU_FNS_FILENAME, E = NU_FNS_EXTENSION, W = NU_FNS_WILDCARDS;
+  struct Case {
+    const wchar_t* path;
+    int flags;
+  } cases[] = {
+      {L"C:\\data\\net.nt3", D | F | N | E}, {L"net.nt3", N | E}, {L"data\\net", F | N},
+      {L"C:", D},  {L"C:\\data\\", D | F}, {L"*.nt3", W | N | E}, {L"a?c", W | N}, {L"", 0},
+  };
+  for (int mode : {0, 1}) {
+    ModeScope m(mode);
+    for (const Case& c : cases)
+      EXPECT_EQ(NuFnSplit(c.path, nullptr, nullptr, nullptr, nullptr), c.flags) << "mode " << mode << " " << c.path;
+    wchar_t ext[MAX_PATH] = L"x";
+    EXPECT_EQ(NuFnSplit(L"C:\\a\\b.txt", nullptr, nullptr, nullptr, ext), D | F | N | E);
+    EXPECT_STREQ(ext, L".txt");
+    EXPECT_EQ(NuFnSplit(std::wstring(260, L'a').c_str(), nullptr, nullptr, nullptr, nullptr), -1);
+  }
 }
 
 TEST(NuKeyboard, KeysAndCharacters) {

@@ -257,6 +257,24 @@ TEST_F(ZugTest, OverlappingTrainsSaveNothingInTheSharedCell) {
   EXPECT_EQ(GetNetz(10, 5, 0), first->marker);
 }
 
+TEST_F(ZugTest, AnEmptyCellUnderATrainIsLeftEmpty) {
+  // A damaged file may say a code lies under a train where the raster holds nothing: the cell keeps
+  // nothing, for a marker written there with nothing saved would never be given back, nor unstamped for a save.
+  uint32_t a = Line(L"A");
+  SetNetz(9, 5, 0, 0x0101);  // the tile exists, (10, 5) in it is empty
+  ZugRec* t = Train(a, 1, 2, 10, 5);
+  ASSERT_NE(GetNetzPtr(10, 5, 0), nullptr);
+  StampZugMarks(1);
+  EXPECT_EQ(GetNetz(10, 5, 0), CC_EMPTY);
+  EXPECT_EQ(ZugCells(t)[0].saved, CC_EMPTY);
+  EXPECT_EQ(ZugCells(t)[0].cellPtr, nullptr);
+  EXPECT_EQ(ZugCells(t)[1].saved, 0x0101u);
+  EXPECT_EQ(GetNetz(9, 5, 0), t->marker);
+  UnstampZugMarks();
+  EXPECT_EQ(GetNetz(9, 5, 0), 0x0101);
+  EXPECT_EQ(GetNetz(10, 5, 0), CC_EMPTY);
+}
+
 TEST_F(ZugTest, TileFreedAndRemadeUnderATrain) {
   uint32_t a = Line(L"A");
   SetNetz(100, 100, 0, 0x0101);

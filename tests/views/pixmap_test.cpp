@@ -270,6 +270,7 @@ TEST_F(PixMap, ExportLeavesWindowZeroAsItWas) {
   EXPECT_EQ(97, ExportPixAt(0, 0));
   EXPECT_EQ(96, ExportPixAt(40, 0));
   EXPECT_EQ(133, ExportPixAt(16, 0));  // the grid is not exported
+  EXPECT_EQ(133, ExportPixAt(6, 0));   // the square begins at (6, 0): the track at (5, 6) lies before it
   SetPixExportOptions(4, 8);
   EXPECT_EQ(133, ExportPixAt(40, 0));
   EXPECT_EQ(0, memcmp(&before, e->view, sizeof before));
