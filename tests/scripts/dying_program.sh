@@ -22,8 +22,15 @@ check() {  # way to die, expected exit code, patterns the output must hold
   [ "$fails" = 0 ] || printf '%s: the output was:\n%s\n' "$way" "$out"
 }
 # A crash ends the program with the exception's code, whose low byte the Wine loader passes on.
-check crash 5 "crashed: exception 0xc0000005 at $name+0x" "writing address 0000" "before its first test" \
-  "wine-exec: $name ended with exit code 5"
+crashCode=0xc0000005 crashExit=5 crashMore=("writing address 0000")
+. "$here/scripts/common.sh"
+if [ "${WINEARCH:-}" = win32 ] && zorv_win32_emulated; then
+  # On the CPU emulator the bad write reaches Wine without its fault's kind, so Wine reports it as an
+  # illegal instruction at the same place; the report still names the crash, its place and the moment.
+  crashCode=0xc000001d crashExit=29 crashMore=()
+fi
+check crash "$crashExit" "crashed: exception $crashCode at $name+0x" "${crashMore[@]}" "before its first test" \
+  "wine-exec: $name ended with exit code $crashExit"
 # The frames of a throw reach the program's own code on x86-64; the 32-bit walk stops in the run-time's
 # throw, which keeps no frame chain, so there the exception's text and the test are what is named.
 throwPlace=("from $name+0x")
