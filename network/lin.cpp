@@ -234,6 +234,8 @@ int LoadLinU32(uint16_t fv) {
     if (fv >= NV_LIN_TEXT) {
       uint32_t len;
       if ((rc = FileReadU32(&len))) return rc;
+      // Longer than the 10,000 characters the editor and the block text carry: no version writes one, so it
+      // marks a damaged chunk (SetLinText keeps the same bound).
       if (len > uint32_t(LIN_TEXT_MAX)) return 3;
       for (uint32_t k = 0; k < len; k++) {
         uint16_t ch;
@@ -510,7 +512,8 @@ int SetLinText(uint32_t id, const wchar_t* text) {
     return 0;
   }
   int len = StrLen(text) + 1;
-  if (len > LIN_TEXT_MAX) len = LIN_TEXT_MAX;  // what a description can hold
+  // What a description holds, as the loader and the block text take it; the editor and the paste never give more.
+  if (len > LIN_TEXT_MAX) len = LIN_TEXT_MAX;
   wchar_t* t = CopyText(text, len);
   if (!t) return -2;
   FreeText(r);
