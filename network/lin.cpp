@@ -648,7 +648,9 @@ int LinNameErrorText(int code, const wchar_t* name, int offer, wchar_t* text, in
     case -2: {
       wchar_t tok[LIN_NAME_MAX + 1], bad = 0;
       ParseToken(name, tok, nullptr, &bad, LIN_NAME_MAX);
-      if (!bad) bad = name[SkipBlanks(name)];  // the lone '*'
+      // A token holding '*' is refused for the '*', whatever character ended it (the end, a blank).
+      if (wcschr(tok, L'*')) bad = L'*';
+      if (!bad) bad = name[SkipBlanks(name)];
       no = 664;
       _snwprintf(text, cap, L"%ls \"%lc\": \"%.3ls..\"", GetText(12004), (wint_t)(bad ? bad : L'?'), name);
       break;
