@@ -100,10 +100,12 @@ uint32_t EditRpParam(uint32_t w1, int32_t* w2, int32_t* w6, int32_t* w3, int32_t
   bool r405 = w1 & 8, r407 = w1 & 16, r409 = w1 & 32;
   // The numbers in the order of edits 140..144.
   int v[5] = {*w2, *w4, *w5, *w3, *w6};
-  wchar_t text[5][8];
+  // Room for any stored number: one beyond its field's range (an older or damaged file, a block text) is shown
+  // whole and meets the field's check, instead of coming back cut and passing it.
+  wchar_t text[5][16];
   int focus = -1;
   for (;;) {
-    for (int i = 0; i < 5; i++) swprintf(text[i], 8, L"%3i", v[i]);
+    for (int i = 0; i < 5; i++) swprintf(text[i], 16, L"%3i", v[i]);
     OptDesc d;
     d.Caption(21400, 41315, focus);
     d.Static(190, 21401);
@@ -123,9 +125,9 @@ uint32_t EditRpParam(uint32_t w1, int32_t* w2, int32_t* w6, int32_t* w3, int32_t
     Radio(d, 409, 21419, r409);
     Radio(d, 410, 21420, !r409);
     d.Static(200, 21410);
-    d.EditSpin(140, text[0], 5, kWord2Lo, kWord2Hi);
+    d.EditSpin(140, text[0], FieldCapFor(text[0], 5), kWord2Lo, kWord2Hi);
     for (int i = 0; i < 4; i++) d.Static(201 + i, uint16_t(21411 + i));
-    for (int i = 1; i < 5; i++) d.EditSpin(140 + i, text[i], 4, 0, kTimeHi);
+    for (int i = 1; i < 5; i++) d.EditSpin(140 + i, text[i], FieldCapFor(text[i], 4), 0, kTimeHi);
     d.OkHelpCancel();
     const int rc = RunOptDialog(nullptr, 40, DlgF_Einfach, d.get());
     if (rc != 2) return w1;

@@ -204,11 +204,15 @@ namespace {
 // did not fit 25 characters; shown empty, the entry was deleted by the next OK.
 const int kResetCap = 64;
 
+// Room for any stored number: a value beyond its field's range (an older or damaged file, a block text) is
+// shown whole and meets the field's check, instead of coming back cut and passing it.
+const int kNumberRoom = 12;
+
 struct Typ11Form {
-  wchar_t count[3][3];
-  wchar_t pos[4];
+  wchar_t count[3][kNumberRoom];
+  wchar_t pos[kNumberRoom];
   wchar_t time[3][kResetCap];
-  wchar_t value[3][4];
+  wchar_t value[3][kNumberRoom];
 };
 
 /** The checks of OK: 0 and the values, or the first field in error (after its message). */
@@ -297,18 +301,18 @@ int EditWeiTyp11(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
     OptDesc d;
     CaptionText(d, caption, 41312, focus);
     for (int i = 0; i < 4; i++) d.Static(190 + i, uint16_t(21341 + i));
-    d.Edit(140, f.count[0], 3, spin, 1, 99);
-    d.Edit(141, f.count[1], 3, spin, 1, 99);
-    d.Edit(142, f.count[2], 3, spin | (three ? 0 : DLG_EDIT_OFF), 1, 99);
+    d.Edit(140, f.count[0], FieldCapFor(f.count[0], 3), spin, 1, 99);
+    d.Edit(141, f.count[1], FieldCapFor(f.count[1], 3), spin, 1, 99);
+    d.Edit(142, f.count[2], FieldCapFor(f.count[2], 3), spin | (three ? 0 : DLG_EDIT_OFF), 1, 99);
     d.Static(194, 21345);
-    d.Edit(143, f.pos, 4, spin, 0, 297);
+    d.Edit(143, f.pos, FieldCapFor(f.pos, 4), spin, 0, 297);
     for (int i = 0; i < 6; i++) d.Static(195 + i, uint16_t(21346 + i));
     static const uint16_t kValueText[3] = {21353, 21356, 21359};
     for (int k = 0; k < 3; k++) {
       if (k > 0) d.Static(201 + 2 * k - 1, uint16_t(kValueText[k - 1] + 1));
       d.Edit(144 + 2 * k, f.time[k], kResetCap, DLG_EDIT_TRIM);
       d.Static(201 + 2 * k, kValueText[k]);
-      d.EditSpin(145 + 2 * k, f.value[k], 4, 0, 297);
+      d.EditSpin(145 + 2 * k, f.value[k], FieldCapFor(f.value[k], 4), 0, 297);
     }
     const int rc = RunTyp(d, 33, x, y, z, dirs, kPics, 3);
     if (rc == kInfoBtn) {
@@ -332,7 +336,7 @@ int EditWeiTyp12(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
   const WeiRec* old = FindWeiAt(x, y, z, part);
   if (old && old->typ == 12) GetWeiTyp12Dat(x, y, z, part, &w[0], &w[1], &w[2]);
   if (!three) w[2] = 0;
-  wchar_t text[3][3];
+  wchar_t text[3][kNumberRoom];
   for (int k = 0; k < 3; k++) Put(text[k], L"%2u", unsigned(w[k]));
   const std::wstring caption = WeiNrCaption(21440, nr);
   static const int kPics[3][2] = {{8, 34}, {78, 34}, {150, 34}};
@@ -342,7 +346,8 @@ int EditWeiTyp12(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
     OptDesc d;
     CaptionText(d, caption.c_str(), 41317, focus);
     for (int i = 0; i < 4; i++) d.Static(190 + i, uint16_t(21441 + i));
-    for (int k = 0; k < 3; k++) d.Edit(140 + k, text[k], 3, spin | (k == 2 && !three ? DLG_EDIT_OFF : 0), 1, 99);
+    for (int k = 0; k < 3; k++)
+      d.Edit(140 + k, text[k], FieldCapFor(text[k], 3), spin | (k == 2 && !three ? DLG_EDIT_OFF : 0), 1, 99);
     const int rc = RunTyp(d, 34, x, y, z, dirs, kPics, 3);
     if (rc == kInfoBtn) {
       focus = -1;

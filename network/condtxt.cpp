@@ -79,14 +79,20 @@ int LinNrListToText(wchar_t* buf, int size, const uint32_t* pairs, int join, int
   for (int i = 0; i < n; i++) {
     uint32_t dep = pairs[2 * i], track = pairs[2 * i + 1];
     wchar_t name[64] = L"", shortName[16];
-    // A negative track asks for the number without padding.
-    GetDepName(int(dep), track <= 99 ? -int(track) : 0, name, shortName);
+    // A negative track asks for the number without padding. A pair naming no depot track (gone, or a track
+    // word no reference gives) is written "?", as an unknown line is: left empty it would end the list when
+    // read back, and the pairs behind it would be lost; "?" is refused with a message instead.
+    if (track > uint32_t(DEP_GL_MAX) || GetDepName(int(dep), -int(track), name, shortName) != 0) {
+      pieces.push_back(pieces.empty() ? L"?" : L", ?");
+      continue;
+    }
     std::wstring ref = name;
     ref.erase(0, ref.find_first_not_of(L' ') == std::wstring::npos ? ref.size() : ref.find_first_not_of(L' '));
     if (ref.size() > size_t(kRefMax)) ref.resize(size_t(kRefMax));
     if (join && track != 0) {
       uint32_t last = track;
-      while (i + 1 < n && pairs[2 * (i + 1)] == dep && pairs[2 * (i + 1) + 1] == last + 1) last = pairs[2 * ++i + 1];
+      while (i + 1 < n && pairs[2 * (i + 1)] == dep && pairs[2 * (i + 1) + 1] == last + 1 && DepGlExists(dep, last + 1))
+        last = pairs[2 * ++i + 1];
       if (last != track) ref += L"-" + std::to_wstring(last);
     }
     pieces.push_back(pieces.empty() ? ref : L", " + ref);

@@ -234,6 +234,8 @@ int LoadLinU32(uint16_t fv) {
     if (fv >= NV_LIN_TEXT) {
       uint32_t len;
       if ((rc = FileReadU32(&len))) return rc;
+      // Longer than the 10,000 characters the editor and the block text carry: no version writes one, so it
+      // marks a damaged chunk (SetLinText keeps the same bound).
       if (len > uint32_t(LIN_TEXT_MAX)) return 3;
       for (uint32_t k = 0; k < len; k++) {
         uint16_t ch;
@@ -510,7 +512,8 @@ int SetLinText(uint32_t id, const wchar_t* text) {
     return 0;
   }
   int len = StrLen(text) + 1;
-  if (len > LIN_TEXT_MAX) len = LIN_TEXT_MAX;  // what a description can hold
+  // What a description holds, as the loader and the block text take it; the editor and the paste never give more.
+  if (len > LIN_TEXT_MAX) len = LIN_TEXT_MAX;
   wchar_t* t = CopyText(text, len);
   if (!t) return -2;
   FreeText(r);
@@ -645,7 +648,9 @@ int LinNameErrorText(int code, const wchar_t* name, int offer, wchar_t* text, in
     case -2: {
       wchar_t tok[LIN_NAME_MAX + 1], bad = 0;
       ParseToken(name, tok, nullptr, &bad, LIN_NAME_MAX);
-      if (!bad) bad = name[SkipBlanks(name)];  // the lone '*'
+      // A token holding '*' is refused for the '*', whatever character ended it (the end, a blank).
+      if (wcschr(tok, L'*')) bad = L'*';
+      if (!bad) bad = name[SkipBlanks(name)];
       no = 664;
       _snwprintf(text, cap, L"%ls \"%lc\": \"%.3ls..\"", GetText(12004), (wint_t)(bad ? bad : L'?'), name);
       break;

@@ -150,7 +150,8 @@ int UpgradeListTimes(uint32_t* words, int32_t* len, int nLists, unsigned addNumb
     if (len[i] < 0 || len[i] > LINCOND_MAX) return 4;
     memcpy(one.data(), words + at, (size_t)len[i] * sizeof(uint32_t));
     at += len[i];
-    int n = len[i] > 0 ? UpgradeLinCondTimes(one.data(), len[i], addNumber >> i & 1) : 0;
+    // An empty list too: with the number part it becomes an entry for any line that hands the number over.
+    int n = UpgradeLinCondTimes(one.data(), len[i], addNumber >> i & 1);
     if (n < 0) return 4;
     grown.insert(grown.end(), one.begin(), one.begin() + n);
     len[i] = n;

@@ -39,7 +39,8 @@ int Lin16GrowOldest(Lin16Lists* l);
 int Lin16Convert(const Lin16Lists* l, uint32_t* words, int32_t* len);
 /**
  * nLists line lists followed by nLists pair lists (len in words) brought to the current time-window form;
- * list i gets the number part when bit i of addNumber is set. The pairs move behind the grown lists.
+ * list i gets the number part when bit i of addNumber is set (an empty one becomes the entry for any line
+ * with the number part). The pairs move behind the grown lists.
  * 0; 4 a list that cannot be brought over.
  */
 int UpgradeListTimes(uint32_t* words, int32_t* len, int nLists, unsigned addNumber);

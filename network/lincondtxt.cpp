@@ -121,10 +121,42 @@ int Drop(const wchar_t* text, LcParseCtx* c) {
   return p;
 }
 
-/** The time reader at t, its messages kept or shown and counted in the whole text. */
-int ReadTime(const wchar_t* t, LcParseCtx* c, int withSec, uint32_t* time, int* raw) {
+/** Whether an option starts at t: its letter, a slot digit after a timed letter, blanks and an operator. */
+bool OptionAt(const wchar_t* t) {
+  uint32_t flag = LinCondFlagOfLetter(t[0]);
+  if (!flag) return false;
+  int i = 1;
+  if ((flag & (LCF_DEPARTURES | LCF_TRIPS)) && t[i] >= L'0' && t[i] <= L'6') i++;
+  uint32_t op = ParseOpToken(t + i, nullptr);
+  return op >= LCOP_EQ && op <= LCOP_GE;
+}
+
+/**
+ * Whether a value ends before t: blanks, then the end, ',' or ')', or the next option. Commas between options
+ * are optional, and no time or depot track holds an operator, so a letter with one behind it starts an option.
+ */
+bool ValueEndsAt(const wchar_t* t) {
+  int i = Skip(t, 0);
+  return !t[i] || t[i] == L',' || t[i] == L')' || OptionAt(t + i);
+}
+
+/** The characters of the value at t at most: up to the next option written after a blank, else all. */
+int ValueLimit(const wchar_t* t) {
+  if (!t[0]) return 0;
+  int i = 1;
+  for (; t[i]; i++)
+    if (IsBlankCh(t[i - 1]) && !IsBlankCh(t[i]) && OptionAt(t + i)) break;
+  return i;
+}
+
+/**
+ * The time reader at t over its first len characters (the weekday reader would take the next option for a
+ * wrong weekday), its messages kept or shown and counted in the whole text.
+ */
+int ReadTime(const wchar_t* t, int len, LcParseCtx* c, int withSec, uint32_t* time, int* raw) {
+  const std::wstring part(t, size_t(len > 0 ? len : 0));
   int had = c->msg ? c->msg->no : 0;
-  int r = ParseZeitEx(t, nullptr, nullptr, withSec, 1, nullptr, time, c->msg, raw);
+  int r = ParseZeitEx(part.c_str(), nullptr, nullptr, withSec, 1, nullptr, time, c->msg, raw);
   if (c->msg && !had && c->msg->no && c->msg->pos >= 0) c->msg->pos += int(t - c->base);
   return r;
 }
@@ -283,13 +315,14 @@ void SetLinCondDepotRefs(LcDepNameFn name, LcDepPickFn pick) {
 int ParseLcTimes(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
   uint32_t* wins = out + 1;
   int count = 0, p = 0;
+  const int lim = ValueLimit(text);
   for (;;) {
     p = Skip(text, p);
     const wchar_t* winAt = text + p;
     if (count == LINCOND_MAX_ITEMS) return Msg(c, LCP_TIMES, 763, winAt, 21032);
     uint32_t from = 0, to = 0, rep = 0;
     int raw = 0;
-    int r = ReadTime(text + p, c, 1, &from, &raw);
+    int r = ReadTime(text + p, lim - p, c, 1, &from, &raw);
     if (r > 0) return LCP_TIMES;
     p += raw;
     p = Skip(text, p);
@@ -298,11 +331,11 @@ int ParseLcTimes(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
     if (r == -1 && fromDays != 127) {
       // Weekdays alone: the whole day(s), up to midnight after the last.
       int q = Skip(text, p);
-      if (text[q] && !wcschr(L",)+", text[q])) return Msg(c, LCP_TIMES, 745, text + q, 21003);
+      if (text[q] != L'+' && !ValueEndsAt(text + q)) return Msg(c, LCP_TIMES, 745, text + q, 21003);
       to = RotateDays(fromDays) << 24;
     } else {
       p = Skip(text, p);
-      if (ReadTime(text + p, c, 1, &to, &raw) > 0) return LCP_TIMES;
+      if (ReadTime(text + p, lim - p, c, 1, &to, &raw) > 0) return LCP_TIMES;
       p += raw;
       uint32_t toDays = to >> 24;
       if (fromDays == 127)
@@ -728,19 +761,17 @@ int ParseLcTimed(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
   if (!KindAllows(c, LCK_TP, LCK_DWX)) return c->quiet ? Drop(text, c) : Msg(c, code, 779, text, 21071);
   int p = Skip(text, 0);
   wchar_t clear = GetText(kClearLetter)[0];
-  if (text[p] && ChUpper(text[p]) == clear) {
-    int q = Skip(text, p + 1);
-    if (!text[q] || text[q] == L',' || text[q] == L')') {
-      out[0] = 24u << 16;
-      out[1] = out[2] = 0;
-      out[3] = uint32_t(c->slot);
-      return p + 1;
-    }
+  // The clear letter alone is the value; followed by more it may begin a weekday name.
+  if (text[p] && ChUpper(text[p]) == clear && ValueEndsAt(text + p + 1)) {
+    out[0] = 24u << 16;
+    out[1] = out[2] = 0;
+    out[3] = uint32_t(c->slot);
+    return p + 1;
   }
   if (c->slot == 0) return c->quiet ? Drop(text, c) : Msg(c, code, 764, text + p, 21085);
   uint32_t time = 0;
   int raw = 0;
-  if (ReadTime(text + p, c, 0, &time, &raw) > 0) return c->quiet ? Drop(text, c) : code;
+  if (ReadTime(text + p, ValueLimit(text) - p, c, 0, &time, &raw) > 0) return c->quiet ? Drop(text, c) : code;
   time &= ~0xFFu;
   p += raw;
   int q = Skip(text, p);

@@ -359,7 +359,7 @@ int ReadRp16(Lin16Lists* l, uint32_t* words, int* lens, uint32_t* v) {
     if ((rc = ReadLin16Pair(l))) return rc;
   int32_t len6[6];
   static uint32_t conv[6 * LINCOND_MAX];
-  if ((rc = Lin16Convert(l, conv, len6))) return rc;
+  if (Lin16Convert(l, conv, len6)) return 4;  // read whole, but not convertible
   // Three line lists and three pair lists come back; a point has two of each.
   const int lines = len6[0] + len6[1] + len6[2];
   lens[0] = len6[0], lens[1] = len6[1], lens[2] = len6[3], lens[3] = len6[4];
@@ -445,10 +445,12 @@ int LoadRp(uint16_t fv, int trace) {
       for (int i = 0; i < total; i++)
         if ((rc = FileReadU32(&words[i]))) return rc;
     }
+    // Kept from the file's rule rather than stored as it comes: no version writes a type other than 31 or 32
+    // (the save refuses one), so such a byte marks a damaged chunk, and the point could not be set or saved.
     if ((rc = CheckRpRec(type, nullptr, nullptr))) return rc;
-    // Both line lists grow to the current time-window form (list 2 with the number part when the point
-    // splits trains); the pairs move behind them.
-    if (fv < NV_LINCOND_REPEAT && lens[0] + lens[1] > 0) {
+    // Once any list word was read, both line lists grow to the current time-window form (list 2 with the
+    // number part when the point splits trains, an empty one included); the pairs move behind them.
+    if (fv < NV_LINCOND_REPEAT && lens[0] + lens[1] + lens[2] + lens[3] > 0) {
       int32_t len4[4] = {lens[0], lens[1], lens[2], lens[3]};
       if (UpgradeListTimes(words, len4, 2, v[5] & 0x40 ? 2u : 0u)) return 4;
       for (int i = 0; i < 4; i++) lens[i] = len4[i];

@@ -72,7 +72,8 @@ bool ReadName(const wchar_t* text, int* pos, wchar_t* name) {
 //--- Installations
 
 int ExportAnlLines(const SigAnlRec* a) {
-  // The length counts the final 0 that the escaped text carries.
+  // The length counts the final 0 that the escaped text carries. No description is cut here: the loader, the
+  // editor and the paste keep every one within the 10,000 characters the escaped lines carry.
   const int descLen = a->desc && a->descLen > 0 ? std::min<int>(a->descLen, INFO_TEXT_MAX - 1) + 1 : 0;
   int rc = PutCopyLineF(kLine, L"\"%ls\",%x,%d,%d,%d", a->name, unsigned(a->flags), int(a->max), int(a->threshold), descLen);
   if (!rc && (a->flags & 1) && a->sched) {

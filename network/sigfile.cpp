@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "network/uhrstate.h"
+#include "network/esclines.h"
 #include "network/lin16.h"
 #include "network/lincond.h"
 #include "network/linupk.h"
@@ -27,7 +28,15 @@ const uint16_t kOldTag = 0x4953;  // the letters S I
 
 // Bounds of what a file may claim before anything is allocated for it.
 const uint32_t MAX_SCHED_BYTES = 7 * SAZEIT_SLOT;
-const uint32_t MAX_DESC_CHARS = 65535;
+// A description holds at most 10,000 characters, as the long-text editor and the block text carry it (a final
+// 0 may count in the length): no version writes a longer one, so a longer one marks a damaged chunk, and a copy
+// of its installation could not carry it whole.
+const uint32_t MAX_DESC_CHARS = INFO_TEXT_MAX;
+
+/** Whether a description of n stored characters is longer than an installation holds. */
+bool DescTooLong(const wchar_t* desc, uint32_t n) {
+  return n > MAX_DESC_CHARS || (desc && wcsnlen(desc, n) > size_t(INFO_TEXT_MAX - 1));
+}
 const uint32_t MAX_PAIR_WORDS = 4000;
 
 /** Whether the element's condition names an installation that does not exist. */
@@ -215,7 +224,7 @@ int LoadAnl(uint16_t fv, int trace) {
   if (!a) return 4;
   uint32_t n;
   if ((rc = FileReadU32(&n))) return rc;
-  if (n > MAX_DESC_CHARS) return 3;
+  if (DescTooLong(nullptr, n)) return 3;
   if (n > 0) {
     a->desc = (wchar_t*)MemAlloc((int32_t)(n * sizeof(wchar_t)));
     if (!a->desc) return 4;
@@ -225,6 +234,7 @@ int LoadAnl(uint16_t fv, int trace) {
       a->desc[i] = (wchar_t)c;
     }
     a->descLen = (int32_t)n;
+    if (DescTooLong(a->desc, n)) return 3;
   }
   return 0;
 }
@@ -694,7 +704,7 @@ int CheckAnlSaved(const SigAnlRec* a) {
     const SigAnlSched* sc = a->sched;
     if (!sc || !sc->bytes || CheckSchedSize(sc->length) || SaZeitCheck(sc->bytes, (int)sc->length) < 0) return 3;
   }
-  return a->descLen < 0 || (uint32_t)a->descLen > MAX_DESC_CHARS ? 3 : 0;
+  return a->descLen < 0 || (a->descLen > 0 && DescTooLong(a->desc, (uint32_t)a->descLen)) ? 3 : 0;
 }
 
 // Whether an element is written so that the reader takes it back: on the raster, and its name and lists

@@ -369,7 +369,9 @@ int CopyDwxLin(int srcLin, int newLin) {
 }
 
 void DelDwxLins(int lin) {
-  EditAll([lin](uint32_t* w, int n) { return LinCondDelLin(w, n, (uint32_t)lin, 0); });
+  // An entry whose only action was the change to the deleted line goes with it: left bare, it would catch
+  // every train of its lines before the entries behind it.
+  EditAll([lin](uint32_t* w, int n) { return LinCondDelLin(w, n, (uint32_t)lin, 1); });
 }
 
 void DelDwxDepGl(int dep, int track) {

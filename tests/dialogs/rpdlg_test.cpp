@@ -256,6 +256,30 @@ TEST_F(RpEdit, ParameterChecksInOrder) {
   }
 }
 
+// A stored parameter beyond its field (an older or damaged file, a block text) is shown whole, so that OK meets
+// the field's check instead of storing it cut: 1200 came back as 120, -1999 as -199.
+TEST_F(RpEdit, StoredParameterLongerThanItsFieldIsShownWhole) {
+  SetOptDlgRunner(WndRunner);
+  const struct {
+    int32_t w2, w3;
+    int field, box;
+    std::wstring shown;
+  } cases[] = {
+      {0, 1200, 143, 898, L"1200"},
+      {-1999, 30, 140, 892, L"-1999"},
+  };
+  for (const auto& c : cases) {
+    gBoxes.clear(), gOpened.clear();
+    std::vector<std::wstring> shown;
+    gWndScript = OkAsOpenedThenCancel(c.field, &shown);
+    int32_t w2 = c.w2, w3 = c.w3, w4 = 15, w5 = 15, w6 = 0;
+    EXPECT_EQ(EditRpParam(64, &w2, &w6, &w3, &w5, &w4), 64u);
+    EXPECT_EQ(shown, (std::vector<std::wstring>{c.shown, c.shown}));
+    EXPECT_EQ(gBoxes, std::vector<int>{c.box});
+    EXPECT_EQ((std::vector<int32_t>{w2, w3}), (std::vector<int32_t>{c.w2, c.w3}));
+  }
+}
+
 TEST_F(RpEdit, ListErrorsFocusTheirField) {
   gDescScript = [](int n, DlgDesc* d) {
     if (n == 0) {

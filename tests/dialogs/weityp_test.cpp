@@ -225,6 +225,34 @@ TEST_F(WeiDlg, CounterHintExampleIsTaken) {
   SetZeitTrennz(sep);
 }
 
+// Counts and weights beyond their fields (an older or damaged file, a block text) are shown whole, so that OK
+// meets the rule of at most 99 instead of storing them cut (150 came back as 15).
+TEST_F(WeiDlg, StoredCountsLongerThanTheirFieldsAreShownWhole) {
+  SetNetz(4, 5, 0, 48);
+  SetOptDlgRunner(WndRunner);
+  std::vector<std::wstring> shown;
+  gWndScript = OkAsOpenedThenCancel(140, &shown);
+  ASSERT_EQ(AddWei(4, 5, 0, 1, W, E, N, S, 5, 12, 0), 0);
+  ASSERT_EQ(SetWeiTyp12Dat(4, 5, 0, 0, 150, 1, 1), 0);
+  EXPECT_EQ(EditWeiTyp12(4, 5, 0, kThree, 5, 0), 1);
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"150", L"150"}));
+  EXPECT_EQ(gBoxes, std::vector<int>{834});
+  int w[3] = {};
+  ASSERT_EQ(GetWeiTyp12Dat(4, 5, 0, 0, &w[0], &w[1], &w[2]), 0);
+  EXPECT_EQ(w[0], 150);
+
+  shown.clear(), gBoxes.clear();
+  ASSERT_EQ(AddWei(4, 5, 0, 1, W, E, N, S, 5, 11, 0), 0);
+  ASSERT_EQ(SetWeiTyp11Dat(4, 5, 0, 0, 120, 1, 1, 0, 0, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(EditWeiTyp11(4, 5, 0, kThree, 5, 0), 1);
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"120", L"120"}));
+  EXPECT_EQ(gBoxes, std::vector<int>{837});
+  int c[3], p, v[3];
+  uint32_t t[3];
+  ASSERT_EQ(GetWeiTyp11Dat(4, 5, 0, 0, &c[0], &c[1], &c[2], &p, &t[0], &t[1], &t[2], &v[0], &v[1], &v[2]), 0);
+  EXPECT_EQ(c[0], 120);
+}
+
 // A reset time of several single days is longer than the 25 characters its field once held: shown empty, the
 // next OK deleted it. Opened in the real dialog and confirmed as shown, every entry stays.
 TEST_F(WeiDlg, CounterKeepsResetTimesOfManySingleDays) {

@@ -82,6 +82,21 @@ TEST_F(CondTxt, PairListsJoinedAndCut) {
   EXPECT_STREQ(buf, L"");
 }
 
+// A pair naming no depot track (the track or depot gone, a track word no reference gives) is written "?", so
+// that reading the text back keeps the pairs behind it; a run never takes in a missing track.
+TEST_F(CondTxt, PairsNamingNoDepotTrack) {
+  const uint32_t L = lind_, N = nord_;
+  const std::vector<uint32_t> pairs = {L, 2, L, 3, L, 4, 999, 0, L, 0x8002, N, 1};
+  wchar_t buf[80];
+  EXPECT_EQ(LinNrListToText(buf, 80, pairs.data(), 1, int(pairs.size())), 0);
+  EXPECT_STREQ(buf, L"Lind:2-3, ?, ?, ?, Nord:1");
+  EXPECT_EQ(LinNrListToText(buf, 80, pairs.data(), 0, int(pairs.size())), 0);
+  EXPECT_STREQ(buf, L"Lind:2, Lind:3, ?, ?, ?, Nord:1");
+  uint32_t w[DEP_PAIR_LIST_MAX];
+  const int n = ParseDepGlListQuiet(buf, w);
+  EXPECT_EQ(std::vector<uint32_t>(w, w + (n > 0 ? n : 0)), (std::vector<uint32_t>{L, 2, L, 3, N, 1}));
+}
+
 TEST_F(CondTxt, LayoutOption) {
   int old = LinCondTextOpt(0);
   EXPECT_EQ(LinCondTextOpt(1), 1);

@@ -524,6 +524,10 @@ TEST_F(LinTextTest, NameMessages) {
     const wchar_t *title, *text;
   } kCases[] = {
       {-2, L"ab;cd", 0, IDOK, L"Error ", L"Invalid character in the line name \";\": \"ab;..\""},
+      // A '*' inside a name is the character named, not the first one, nor the blank or end behind it.
+      {-2, L"L*1", 0, IDOK, L"Error ", L"Invalid character in the line name \"*\": \"L*1..\""},
+      {-2, L"L* x", 0, IDOK, L"Error ", L"Invalid character in the line name \"*\": \"L* ..\""},
+      {-2, L"*", 0, IDOK, L"Error ", L"Invalid character in the line name \"*\": \"*..\""},
       {0, L"New", 0, IDOK, L"Error ", L"Unknown line: \"New\""},
   };
   for (const auto& c : kCases) {

@@ -228,6 +228,14 @@ TEST_F(LinCondTxt, StoresTheWordsOfTheLanguage) {
   EXPECT_EQ(Parse(L"L1(D1=8:00:Lind:2 N=5)", 3, &rc, &m),
             (Words{1, l1, LCF_DEPARTURES | LCF_NUMBER, 5, 1, WT(kAll, 8, 0), 1, 2, 1}));
   EXPECT_EQ(Parse(L"L1(E=D:Nord:2 N=5)", 3, &rc, &m), (Words{1, l1, LCF_DEPOT | LCF_NUMBER, 5, 5, 2, 2}));
+  // The clear letter and a weekday alone end where the next option begins, with or without a comma.
+  EXPECT_EQ(Parse(L"L1(D=X N=5)", 3, &rc, &m), (Words{1, l1, LCF_NUMBER | LCF_DEPARTURES, 5, 1, 24u << 16, 0, 0, 1}));
+  EXPECT_EQ(Parse(L"L1(D2=x X=1)", 3, &rc, &m),
+            (Words{1, l1, LCF_SWITCH08 | LCF_DEPARTURES, 1, 1, 24u << 16, 0, 0, 2}));
+  EXPECT_EQ(Parse(L"L1(T=Sat N=5)", 3, &rc, &m),
+            (Words{1, l1, LCF_TIMES | LCF_NUMBER, 1, WT(32, 0, 0), WT(64, 0, 0), 0, 5}));
+  EXPECT_EQ(Parse(L"L1(T=Sat R1 =x)", 3, &rc, &m),
+            (Words{1, l1, LCF_TIMES | LCF_TRIPS, 1, WT(32, 0, 0), WT(64, 0, 0), 0, 1, 24u << 16, 0, 0, 1}));
   // Value letters are read upper-cased.
   EXPECT_EQ(Parse(L"*(U=gp,F=h/-s)", 1, &rc, &m), (Words{1, 0, LCF_KIND_MASK | LCF_STATE_MASK, 3, 0x21}));
 }

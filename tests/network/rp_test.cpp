@@ -219,4 +219,45 @@ TEST_F(RpTest, ChunkRoundTripAndDamage) {
   EXPECT_EQ(GetRpAnz(), 1);
 }
 
+// Files before 0x3856: once a point has any list word, an empty list 2 of a splitting point becomes the entry for
+// any line that hands over the keyword number; a list read whole but not convertible is 4, a longer one 3.
+TEST_F(RpTest, OldListsOfASplittingPoint) {
+  SetNetz(2, 5, 0, 195);
+  // A point of a 0x3760 file: e1, e2, p1, p2, dropped, action, count, times, wait, dropped, then the words.
+  auto old = [](unsigned e1, unsigned p2, unsigned action, const std::vector<unsigned>& words) {
+    ByteBuilder b;
+    b.U16(0x5052).U32(1);
+    b.U16(2).U16(5).U16(0).U8(RP_SELECTED).U16(0).U16(0).U16(0);
+    for (unsigned w : {e1, 0u, 0u, p2, 0u, action, 2u, 30u, 15u, 0u, 0u}) b.U16(w);
+    for (unsigned w : words) b.U16(w);
+    return b.b;
+  };
+  auto list2 = [] {
+    const uint32_t* l = nullptr;
+    int n = GetRpData(2, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &l, RP_L2);
+    return std::vector<uint32_t>(l, l + n);
+  };
+  const std::vector<uint32_t> handsOver = {1, 0, LCF_NUMBER, 0x200003E7};
+  const struct {
+    const char* what;
+    Bytes bytes;
+    std::vector<uint32_t> l2;
+  } cases[] = {
+      {"line list 1 read", old(1, 0, kAction, {5, 0}), handsOver},
+      {"a depot pair read", old(0, 1, kAction, {8, 0}), handsOver},
+      {"no split", old(1, 0, 0x02, {5, 0}), {}},
+      {"no list word", old(0, 0, kAction, {}), {}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(ReadWith(c.bytes, [] { return LoadRp(0x3760, 0); }), 0) << c.what;
+    EXPECT_EQ(list2(), c.l2) << c.what;
+  }
+  // 260 entries with a time window: 1040 words read, 1560 once converted.
+  std::vector<unsigned> windows;
+  for (int i = 0; i < 260; i++) windows.insert(windows.end(), {5, 0x8000, 0x0600, 0x0700});
+  EXPECT_EQ(ReadWith(old(260, 0, kAction, windows), [] { return LoadRp(0x3760, 0); }), 4);
+  windows.insert(windows.end(), 341 * 4, 0x8000);  // 601 entries: more than 2400 words
+  EXPECT_EQ(ReadWith(old(601, 0, kAction, windows), [] { return LoadRp(0x3760, 0); }), 3);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The signal chunk: "SIGS" and "SIGE" round trips, damaged and cut files, a condition naming no installation refused.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "network/netz.h"
@@ -154,6 +155,35 @@ TEST_F(SigFileTest, RoundTripKeepsEveryPart) {
     SigClear();
     MemStatus(nullptr, nullptr, nullptr, &bytes1, &blocks1, nullptr);
     EXPECT_EQ(blocks1, blocks0) << n;
+  }
+}
+
+// A description holds the 10,000 characters a copy of its installation carries; a longer one (a final 0 may
+// stand in the length) is a damaged chunk.
+TEST_F(SigFileTest, DescriptionsAsLongAsACopyCarries) {
+  TempFolder t;
+  const struct {
+    std::wstring desc;
+    int want;
+  } cases[] = {
+      {std::wstring(10000, L'a'), 0},
+      {std::wstring(10000, L'b') + L'\0', 0},
+      {std::wstring(10001, L'c'), 3},
+      {std::wstring(10002, L'd'), 3},
+  };
+  for (const auto& c : cases) {
+    SigClear();
+    SigAnlData a{};
+    a.name = L"Gate";
+    a.max = a.threshold = 1;
+    a.desc = c.desc.c_str(), a.descLen = (int32_t)c.desc.size();
+    ASSERT_EQ(SetSigAnl(0, &a, nullptr), 0);
+    ASSERT_EQ(Save(L"desc.bin"), 0);
+    SigClear();
+    EXPECT_EQ(Load(L"desc.bin"), c.want) << c.desc.size();
+    if (c.want) continue;
+    ASSERT_EQ(GetSigAnl(-1, &a, nullptr), SIG_FREE);
+    EXPECT_EQ(std::wstring(a.desc, (size_t)a.descLen), c.desc);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "network/lincond.h"
 #include "network/netz.h"
@@ -92,6 +93,21 @@ TEST_F(DwxTest, MatchDwxAnswers) {
     EXPECT_EQ(MatchDwx(c.x, 5, 0, c.dir, &v), c.want) << c.x << " " << c.dir << " " << c.lin;
     EXPECT_EQ(lin, c.linAfter);
   }
+}
+
+// Deleting a line drops an entry whose only action was the change to it: left bare ("5(L=9)" as "5") it would
+// catch every train of line 5 before the entries behind it. An entry with another action keeps it.
+TEST_F(DwxTest, DeletedLineTakesAnEntryThatOnlyChangedToIt) {
+  const uint32_t items[] = {1, 5, LCF_NEXT_LIN, 9,               // 5(L=9)
+                            1, 5, LCF_NEXT_LIN | LCF_NUMBER, 9, 42,  // 5(L=9,N=42)
+                            1, 5, LCF_NUMBER, 7};                // 5(N=7)
+  ASSERT_EQ(DwxCreate(1, 5, 0, 0, 0x1, L"P"), 0);
+  ASSERT_EQ(DwxSetItems(1, 5, 0, items, 13), 0);
+  DelDwxLins(9);
+  const uint32_t* got = nullptr;
+  int n = 0;
+  ASSERT_EQ(GetDwx(1, 5, 0, &got, &n, nullptr, nullptr), 0);
+  EXPECT_EQ(std::vector<uint32_t>(got, got + n), (std::vector<uint32_t>{1, 5, LCF_NUMBER, 42, 1, 5, LCF_NUMBER, 7}));
 }
 
 TEST_F(DwxTest, ChunkRoundTripInNameOrder) {
