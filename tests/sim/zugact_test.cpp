@@ -46,6 +46,15 @@ class ActTest : public WalkTest {
     g.dir = 8;
     ASSERT_EQ(AddDepGl(1, L"Nord", L"N", g), 0);
   }
+  /** A row of track along y = 5 with a Tp named "Halt" at (5, 5, 0) for trains both ways. */
+  static void TpOnARow() {
+    Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+    SetNetz(5, 5, 0, Rail(154));
+    TpDat d{};
+    d.name = L"Halt";
+    d.dirs = 0xFF;
+    ASSERT_EQ(SetTpDat(5, 5, 0, &d), 0);
+  }
   static bool InList(ZugRec* head, const ZugRec* t) {
     for (; head; head = head->stateNext)
       if (head == t) return true;
@@ -257,12 +266,7 @@ TEST_F(ActTest, TpDecisionByTheTrainsState) {
   for (const auto& c : kCases) {
     FreeAllZug();
     TpClear();
-    Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
-    SetNetz(5, 5, 0, Rail(154));
-    TpDat d{};
-    d.name = L"Halt";
-    d.dirs = 0xFF;
-    ASSERT_EQ(SetTpDat(5, 5, 0, &d), 0);
+    ASSERT_NO_FATAL_FAILURE(TpOnARow());
     ZugRec* t = Place(1, 1, 5, 5, 0, 1, 0, 0, c.flags);
     t->kind = c.kind;
     t->dwellMin = t->dwellMax = 30;
@@ -288,12 +292,7 @@ TEST_F(ActTest, TpConditionActionsChangeTheTrain) {
   for (uint32_t line : {1u, 2u}) {
     FreeAllZug();
     TpClear();
-    Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
-    SetNetz(5, 5, 0, Rail(154));
-    TpDat d{};
-    d.name = L"Halt";
-    d.dirs = 0xFF;
-    ASSERT_EQ(SetTpDat(5, 5, 0, &d), 0);
+    ASSERT_NO_FATAL_FAILURE(TpOnARow());
     ASSERT_EQ(SetTpLinSched(GetTpNr(5, 5, 0), (int)(sizeof cond / sizeof cond[0]), 0, nullptr, cond), 0);
     ZugRec* t = Place(1, 3, 5, 5, 0, 1, 0, 0, 0, 3);
     t->homeLine = t->curLine = line;

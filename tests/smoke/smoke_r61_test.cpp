@@ -49,29 +49,14 @@ TEST(TpAction, TheHeldTrainTakesTheMaximumSpeedOfTheCondition) {
   const DWORD pid = p.pi.dwProcessId;
 
   // Edit, Go to the Tp's cell; its properties; the condition typed as a user types it.
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
-  HWND go = DialogWith(pid, 142);
-  ASSERT_NE(go, nullptr) << "no go-to dialog";
-  SetWindowTextW(GetDlgItem(go, 140), std::to_wstring(kTpX).c_str());
-  SetWindowTextW(GetDlgItem(go, 141), std::to_wstring(kRow).c_str());
-  SetWindowTextW(GetDlgItem(go, 142), L"0");
-  ASSERT_TRUE(Press(go, IDOK));
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
-  HWND tp = DialogWith(pid, 403);
+  HWND tp = PropertiesAt(p, kTpX, kRow, 403);
   ASSERT_NE(tp, nullptr) << "no Tp dialog";
   SetDlgItemTextW(tp, 141, L"1(V=25)");
   ASSERT_TRUE(Press(tp, IDOK)) << "the Tp dialog did not take the condition; shown: "
                                << Narrow(ChildTexts(FindWindowOf(pid, L"#32770", 0, true)));
 
-  // Trains, Follow train: line 1, train 1; then the simulation runs until the Tp holds the train.
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(373, 0), 0);
-  HWND follow = DialogWith(pid, 401);
-  ASSERT_NE(follow, nullptr) << "no follow dialog";
-  SetDlgItemTextW(follow, 140, L"1");
-  SetDlgItemTextW(follow, 141, L"1");
-  SendMessageW(GetDlgItem(follow, 400), BM_CLICK, 0, 0);
-  ASSERT_TRUE(Press(follow, IDOK));
-  ASSERT_TRUE(WaitFor([&] { return !Distance(p.edit).empty(); })) << "train 1 is not followed";
+  // Trains, Follow train 1; then the simulation runs until the Tp holds the train.
+  ASSERT_TRUE(FollowTrain(p, L"1")) << "train 1 is not followed";
   p.Command(p.main, 384);  // Simulation, Start/Stop
   const std::wstring held = GetText(16010);
   ASSERT_TRUE(WaitFor([&] { return Caption(p.edit).find(held) != std::wstring::npos; }, 4 * kWaitMs))
@@ -80,14 +65,8 @@ TEST(TpAction, TheHeldTrainTakesTheMaximumSpeedOfTheCondition) {
   p.Command(p.main, 384);
   WriteScreenPicture(L"r61_tp_held.bmp");
 
-  // Trains, Edit train: line 1, train 1; its maximum speed field.
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(372, 0), 0);
-  HWND ask = DialogWith(pid, 141);
-  ASSERT_NE(ask, nullptr) << "no train question";
-  SetDlgItemTextW(ask, 140, L"1");
-  SetDlgItemTextW(ask, 141, L"1");
-  ASSERT_TRUE(Press(ask, IDOK));
-  HWND train = DialogWith(pid, 127);
+  // Trains, Edit train 1: its maximum speed field.
+  HWND train = EditTrain(p, L"1");
   ASSERT_NE(train, nullptr) << "no train dialog";
   wchar_t vmax[32] = L"";
   GetDlgItemTextW(train, 143, vmax, 32);
