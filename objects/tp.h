@@ -4,6 +4,8 @@
 
 #include "platform/weektime.h"
 
+struct LinCondVals;
+
 /** Limits of the Tp store. */
 enum : int {
   TP_MAX = 20000,     // Tps, numbered 1..20000
@@ -183,14 +185,8 @@ void ClearTpSigRef(uint32_t n);
 
 /** What the train engine hands in about a train at a Tp position. */
 struct TpZugIn {
-  uint32_t dirs;         // the train's direction bits
-  uint32_t* lin;         // in/out values as for EvalLinCond
-  uint32_t* number;
-  uint32_t* stateA;
-  uint32_t* stateB;
-  uint32_t* kind;
-  uint32_t* category;
-  uint32_t fzgFlags, length, count;
+  uint32_t dirs;       // the train's direction bits
+  LinCondVals* vals;   // the train's values, in and out as for EvalLinCond: the condition's actions land here
 };
 
 /** The decision for a train reaching the cell (codes: see the module); query: nothing changes. */

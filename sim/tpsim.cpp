@@ -127,23 +127,15 @@ int CheckTpForZug(int x, int y, int z, uint32_t* moment, int query, const TpZugI
       if (in->dirs & partner) *sideBits |= 0x40000;
     }
   }
-  uint32_t stateA = in->stateA ? *in->stateA : 0;
+  LinCondVals& v = *in->vals;
+  auto word = [](const uint32_t* w) { return w ? *w : 0u; };
+  uint32_t stateA = word(v.stateA);
   uint32_t mark = (t->flags & TPF_MARK) ? 64 : 0;
   if ((stateA & 0x0001) && (stateA & 0x8000)) return mark ? 67 : 1;
   // The words as they were before the condition's actions.
-  TpZugWords before{in->lin ? *in->lin : 0,         in->number ? *in->number : 0, in->category ? *in->category : 0,
-                    in->kind ? *in->kind : 0,       in->stateB ? *in->stateB : 0, stateA,
-                    in->count,                      in->length,                   in->fzgFlags};
-  LinCondVals v{};
-  v.lin = in->lin;
-  v.number = in->number;
-  v.stateA = in->stateA;
-  v.stateB = in->stateB;
-  v.kind = in->kind;
-  v.category = in->category;
-  v.fzgFlags = &in->fzgFlags;
-  v.length = &in->length;
-  v.count = &in->count;
+  TpZugWords before{word(v.lin),    word(v.number), word(v.category), word(v.kind),    word(v.stateB),
+                    stateA,         word(v.count),  word(v.length),   word(v.fzgFlags)};
+  // Every action the condition holds goes into the caller's values, which the train then takes over.
   if (EvalLinCond(t->cond.data(), (int)t->cond.size(), &v) == 0) {
     if (t->flags & TPF_PASS3) return (int)(3 | mark);
     if (t->flags & TPF_PASS4) return (int)(4 | mark);

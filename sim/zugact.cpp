@@ -397,8 +397,7 @@ int ZugTpCheck(ZugRec* t) {
   const ZugCell& h = ZugCells(t)[0];
   const int x = (int)h.x, y = (int)h.y, z = h.z;
   PointVals p(t);
-  TpZugIn in{HeadDirBit(t), &p.lin, &p.number, &p.flags, &p.attrs, &p.kind, &p.category, p.fzgFlags, p.length,
-             p.count};
+  TpZugIn in{HeadDirBit(t), &p.v};
   uint32_t moment = 0, platform = 0;
   int32_t speed = -1;
   int code = CheckTpForZug(x, y, z, &moment, 0, &in, &platform, &speed);
@@ -518,8 +517,7 @@ int JoinStopQueue(ZugRec* t, ZugRec* other, int k) {
       logKind = 1;
     } else {
       PointVals p(t);
-      TpZugIn in{there, &p.lin, &p.number, &p.flags, &p.attrs, &p.kind, &p.category, p.fzgFlags,
-                 p.length, p.count};
+      TpZugIn in{there, &p.v};
       uint32_t moment = 0;
       int base = CheckTpForZug(x, y, z, &moment, 1, &in, &platform, &speed) & 0x0F;
       if (!(base == 5 || (direct && base == 4))) return 0;

@@ -86,7 +86,10 @@ void TakeOutOfState(ZugRec* t) {
   if (f & ZF_IN_DEPOT) {
     UnlinkDepotList(t);
   } else if (f & ZF_WAITS) {
-    UnlinkZugState(t);
+    // The sound wait is left as at its end, not by dropping its flag alone: a turn owed at a terminus would
+    // else be lost here and made after the next ordinary stop.
+    if (f & ZF_SOUND_WAIT) EndSoundWait(t);
+    else UnlinkZugState(t);
     t->flags &= ~ZF_WAITS;
     t->speed = 0;
     t->stepPeriod = 0;

@@ -287,13 +287,25 @@ void LeaveDwell(ZugRec* t) {
   QueueSoundWait(t);
 }
 
-void LeaveSoundWait(ZugRec* t) {
+namespace {
+/** Out of the sound-wait queue with the wait's flags; true when the train owes the turn of its stop. */
+bool QuitSoundWait(ZugRec* t) {
   bool turn = (t->flags & ZF_TURN_AT_STOP) != 0;
   t->flags &= ~(ZF_SOUND_WAIT | ZF_TURN_AT_STOP | ZF_SIDE_KNOWN);
   UnqueueSoundWait(t);
+  return turn;
+}
+}  // namespace
+
+void LeaveSoundWait(ZugRec* t) {
+  bool turn = QuitSoundWait(t);
   PushRunList(t);
   if (turn) TurnZug(t, 1, 0);
   else RedrawZug(t, 0);
+}
+
+void EndSoundWait(ZugRec* t) {
+  if (QuitSoundWait(t)) TurnZug(t, 1, 0);
 }
 
 void LeaveTimedWait(ZugRec* t) {

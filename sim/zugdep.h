@@ -40,6 +40,11 @@ uint32_t ZugDestWord(const ZugRec* t);
 
 void LeaveDwell(ZugRec* t);
 void LeaveSoundWait(ZugRec* t);
+/**
+ * Ends a sound wait without starting the train (a halt or a stop for coupling cuts it short): its flags go as
+ * at the wait's end, and the turn it owes at the end of its stop is made now.
+ */
+void EndSoundWait(ZugRec* t);
 void LeaveTimedWait(ZugRec* t);
 /** Leaves the standing list (releaseTp: give the Tp position back; turnBit: its turn flag marks the train). */
 void LeaveStanding(ZugRec* t, int releaseTp, int turnBit);

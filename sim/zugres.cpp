@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "network/lincond.h"
 #include "network/netz.h"
 #include "network/sig.h"
 #include "network/wei.h"
@@ -247,10 +248,11 @@ int ZugLookAhead(ZugRec* t, int atPoint) {
       }
       case SB_TP_A:
       case SB_TP_B: {
+        // Only asked: the condition's actions land in copies.
         uint32_t lin = t->curLine, number = t->number, stA = t->flags, stB = t->attrs, kind = t->kind,
-                 cat = t->category;
-        TpZugIn in{1u << w.dir, &lin, &number, &stA, &stB, &kind, &cat, t->vehicles[0].flags, t->length,
-                   t->vehicleCount};
+                 cat = t->category, fzg = t->vehicles[0].flags, len = t->length, count = t->vehicleCount;
+        LinCondVals v{&lin, &number, &stA, &stB, &kind, &cat, &fzg, &len, &count};
+        TpZugIn in{1u << w.dir, &v};
         uint32_t moment = 0, side = 0;
         int32_t speed = -1;
         int ans = CheckTpForZug(w.x, w.y, w.z, &moment, 1, &in, &side, &speed) & 0x0F;

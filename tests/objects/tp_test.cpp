@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "network/lin.h"
+#include "network/lincond.h"
 #include "network/lincondtxt.h"
 #include "network/netz.h"
 #include "objects/tp.h"
@@ -58,8 +59,9 @@ class TpTest : public ::testing::Test {
   }
   // A train with line lin arriving at the cell; query: only ask.
   int Arrive(int x, uint32_t lin, int query = 0, uint32_t* moment = nullptr, uint32_t dirs = 1) {
-    uint32_t number = lin, a = 0, b = 0, kind = 1, cat = 1;
-    TpZugIn in{dirs, &lin, &number, &a, &b, &kind, &cat, 0, 32, 1};
+    uint32_t number = lin, a = 0, b = 0, kind = 1, cat = 1, fzg = 0, len = 32, count = 1;
+    LinCondVals v{&lin, &number, &a, &b, &kind, &cat, &fzg, &len, &count};
+    TpZugIn in{dirs, &v};
     return CheckTpForZug(x, 100, 0, moment, query, &in, nullptr, nullptr);
   }
   int Order(int x) { return GetTpPosRec(x, 100, 0)->order; }

@@ -46,6 +46,15 @@ class ActTest : public WalkTest {
     g.dir = 8;
     ASSERT_EQ(AddDepGl(1, L"Nord", L"N", g), 0);
   }
+  /** A row of track along y = 5 with a Tp named "Halt" at (5, 5, 0) for trains both ways. */
+  static void TpOnARow() {
+    Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+    SetNetz(5, 5, 0, Rail(154));
+    TpDat d{};
+    d.name = L"Halt";
+    d.dirs = 0xFF;
+    ASSERT_EQ(SetTpDat(5, 5, 0, &d), 0);
+  }
   static bool InList(ZugRec* head, const ZugRec* t) {
     for (; head; head = head->stateNext)
       if (head == t) return true;
@@ -257,12 +266,7 @@ TEST_F(ActTest, TpDecisionByTheTrainsState) {
   for (const auto& c : kCases) {
     FreeAllZug();
     TpClear();
-    Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
-    SetNetz(5, 5, 0, Rail(154));
-    TpDat d{};
-    d.name = L"Halt";
-    d.dirs = 0xFF;
-    ASSERT_EQ(SetTpDat(5, 5, 0, &d), 0);
+    ASSERT_NO_FATAL_FAILURE(TpOnARow());
     ZugRec* t = Place(1, 1, 5, 5, 0, 1, 0, 0, c.flags);
     t->kind = c.kind;
     t->dwellMin = t->dwellMax = 30;
@@ -277,6 +281,41 @@ TEST_F(ActTest, TpDecisionByTheTrainsState) {
   Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
   ZugRec* t = Place(1, 1, 7, 5, 0, 1, 0);
   EXPECT_EQ(ZugTpCheck(t), 1);  // no Tp here: the sub-step ends without its redraw
+}
+
+// The actions of a Tp's condition reach the train as a Dwx rule's do, while the Tp keeps the words the train
+// came with; a train the condition lets pass keeps its own values.
+TEST_F(ActTest, TpConditionActionsChangeTheTrain) {
+  const WeekTime trip = 0x01000000u | 8u << 16 | 30u << 8;  // Monday 8:30, slot 1, depot 1 track 2
+  const uint32_t cond[] = {1, 1, LCF_LEN_RANGE | LCF_RATE1 | LCF_RATE2 | LCF_TRIPS | LCF_VMAX | LCF_SIGNED | LCF_STOP_WAIT,
+                           15u << 16 | 10u, 50, 40, 1, trip, 1, 2, 1, 25000, 1, 90};
+  for (uint32_t line : {1u, 2u}) {
+    FreeAllZug();
+    TpClear();
+    ASSERT_NO_FATAL_FAILURE(TpOnARow());
+    ASSERT_EQ(SetTpLinSched(GetTpNr(5, 5, 0), (int)(sizeof cond / sizeof cond[0]), 0, nullptr, cond), 0);
+    ZugRec* t = Place(1, 3, 5, 5, 0, 1, 0, 0, 0, 3);
+    t->homeLine = t->curLine = line;
+    t->accel = t->brake = 100;
+    CalcZugSteps(t);
+    t->dwellMin = t->dwellMax = 30;
+    t->maxWait = 0;
+    EXPECT_EQ(ZugTpCheck(t), 0);
+    const bool held = line == 1;
+    EXPECT_EQ((t->flags & ZF_STANDING) != 0, held) << line;
+    EXPECT_EQ(t->maxSpeed, held ? 25000u : 50000u) << line;
+    EXPECT_EQ(t->targetSpeed, held ? 25000u : 50000u) << line;
+    EXPECT_EQ(t->accel, held ? 50u : 100u) << line;
+    EXPECT_EQ(t->brake, held ? 40u : 100u) << line;
+    EXPECT_EQ(t->accelStep, held ? 18u : 36u) << line;
+    EXPECT_EQ(t->dwellMin, held ? 10u : 30u) << line;
+    EXPECT_EQ(t->dwellMax, held ? 15u : 30u) << line;
+    EXPECT_EQ(t->splitPos, held ? 1 : 0) << line;
+    EXPECT_EQ(t->maxWait, held ? 90u : 0u) << line;
+    EXPECT_EQ(t->tripTime[0], held ? trip : 0u) << line;
+    EXPECT_EQ(t->tripDepot[0], held ? 1u : 0u) << line;
+    EXPECT_EQ(t->tripTrack[0], held ? 2u : 0u) << line;
+  }
 }
 
 TEST_F(ActTest, DwellingBehindAnotherTrainAtALongPlatformOnlyOnce) {

@@ -9,6 +9,8 @@
 #include "network/lin.h"
 #include "platform/text.h"
 #include "network/edflags.h"
+#include "objects/sound.h"
+#include "objects/soundp.h"
 #include "sim/zugadmin.h"
 #include "sim/zugdraw.h"
 #include "sim/zugstep.h"
@@ -262,6 +264,33 @@ TEST_F(ZugAdminTest, StopAndHaltEndAWait) {
   EXPECT_TRUE(b->flags & ZF_HALTED);
   ResumeZug(lineA_, 2);
   EXPECT_TRUE(InChain(GetRunList(), b));
+}
+
+// A halt or a stop for coupling during the pre-departure sound ends that wait as its end does: the turn the train
+// owes at the end of its stop is made then, and no flag of the wait stays behind to turn it after a later stop.
+TEST_F(ZugAdminTest, HaltOrStopInTheSoundWaitMakesTheOwedTurn) {
+  ASSERT_EQ(AddSound(9876, 5000, L"go.wav", L""), 0);
+  const struct {
+    bool couple, owed;
+  } kCases[] = {{false, true}, {true, true}, {false, false}};
+  uint32_t n = 0;
+  for (const auto& c : kCases) {
+    ++n;
+    ZugRec* t = Running(lineA_, n, 20 * (int)n);
+    t->preDepartSound = 9876;
+    UnlinkRunList(t);
+    t->flags |= ZF_SIDE_KNOWN | (c.owed ? ZF_TURN_AT_STOP : 0u);
+    QueueSoundWait(t);
+    ASSERT_TRUE(t->flags & ZF_SOUND_WAIT);
+    if (c.couple) EXPECT_EQ(StopZugManual(lineA_, n), 0);
+    else HaltZug(lineA_, n);
+    EXPECT_EQ(t->flags & (ZF_SOUND_WAIT | ZF_TURN_AT_STOP | ZF_SIDE_KNOWN), 0u) << n;
+    EXPECT_EQ(t->dirX, c.owed ? -1 : 1) << n;
+    EXPECT_FALSE(InChain(GetZugQueue(1), t)) << n;
+    EXPECT_FALSE(InChain(GetRunList(), t)) << n;
+  }
+  SoundExit();
+  SoundInit();
 }
 
 TEST_F(ZugAdminTest, GetZugDatGivesTheCompositionTailFirst) {

@@ -98,8 +98,11 @@ inline HWND PlaceAskingBox(const Program& p, int slot) {
   return box && WaitAnswering(box) ? box : nullptr;
 }
 
-/** Edit > Go to the cell (x, y, 0), then the properties of the cell at the cursor: the depot track dialog, or 0. */
-inline HWND DepotTrackDialogAt(const Program& p, int x, int y) {
+/**
+ * Edit > Go to the cell (x, y, 0), then the properties of the cell at the cursor: the dialog that shows, known by its
+ * control, or 0.
+ */
+inline HWND PropertiesAt(const Program& p, int x, int y, int control) {
   PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
   HWND go = DialogWith(p.pi.dwProcessId, 142);
   if (!go) return nullptr;
@@ -108,7 +111,38 @@ inline HWND DepotTrackDialogAt(const Program& p, int x, int y) {
   SetWindowTextW(GetDlgItem(go, 142), L"0");
   if (!Press(go, IDOK)) return nullptr;
   PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
-  return DialogWith(p.pi.dwProcessId, 474);  // the depot track dialog's counted-requests box
+  return DialogWith(p.pi.dwProcessId, control);
+}
+
+/** The depot track dialog of the cell (x, y, 0) (known by its counted-requests box), or 0. */
+inline HWND DepotTrackDialogAt(const Program& p, int x, int y) { return PropertiesAt(p, x, y, 474); }
+
+/**
+ * A small train dialog of the Trains menu (command, known by its control) with line 1 and the train number typed in;
+ * 0 when it does not come.
+ */
+inline HWND AskTrain(const Program& p, int command, int control, const wchar_t* number) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  HWND ask = DialogWith(p.pi.dwProcessId, control);
+  if (!ask) return nullptr;
+  SetDlgItemTextW(ask, 140, L"1");
+  SetDlgItemTextW(ask, 141, number);
+  return ask;
+}
+
+/** Opens the edit-train dialog of train number of line 1 (Trains, Edit trains); 0 when it does not come. */
+inline HWND EditTrain(const Program& p, const wchar_t* number) {
+  HWND ask = AskTrain(p, 372, 141, number);
+  if (!ask || !Press(ask, IDOK)) return nullptr;
+  return DialogWith(p.pi.dwProcessId, 127);
+}
+
+/** Follows train number of line 1 (Trains, Follow train); true when the window follows it. */
+inline bool FollowTrain(const Program& p, const wchar_t* number) {
+  HWND f = AskTrain(p, 373, 401, number);
+  if (!f) return false;
+  SendMessageW(GetDlgItem(f, 400), BM_CLICK, 0, 0);
+  return Press(f, IDOK) && WaitFor([&] { return !Distance(p.edit).empty(); });
 }
 
 /**

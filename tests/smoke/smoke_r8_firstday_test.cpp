@@ -24,34 +24,6 @@ std::wstring Field(HWND dlg, int id) {
   return buf;
 }
 
-/**
- * A small train dialog of the Trains menu (command, known by its control) with line 1 and the train number typed in;
- * 0 when it does not come.
- */
-HWND AskTrain(const Program& p, int command, int control, const wchar_t* number) {
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-  HWND ask = DialogWith(p.pi.dwProcessId, control);
-  if (!ask) return nullptr;
-  SetDlgItemTextW(ask, 140, L"1");
-  SetDlgItemTextW(ask, 141, number);
-  return ask;
-}
-
-/** Opens the edit-train dialog of train number of line 1 (Trains, Edit trains); 0 when it does not come. */
-HWND EditTrain(const Program& p, const wchar_t* number) {
-  HWND ask = AskTrain(p, 372, 141, number);
-  if (!ask || !Press(ask, IDOK)) return nullptr;
-  return DialogWith(p.pi.dwProcessId, 127);
-}
-
-/** Follows train number of line 1 (Trains, Follow train); true when the window follows it. */
-bool Follow(const Program& p, const wchar_t* number) {
-  HWND f = AskTrain(p, 373, 401, number);
-  if (!f) return false;
-  SendMessageW(GetDlgItem(f, 400), BM_CLICK, 0, 0);
-  return Press(f, IDOK) && WaitFor([&] { return !Distance(p.edit).empty(); });
-}
-
 }  // namespace
 
 // Split from its tail (Edit train, Separate, -1) while followed, and neither part followed on: the front part, with the
@@ -76,12 +48,12 @@ TEST(FirstDay, ATrainSplitFromItsTailRunsOnWithItsFrontPart) {
   ASSERT_NE(which, nullptr) << "no question which part to follow; shown: " << Narrow(box ? Caption(box) : L"");
   ASSERT_TRUE(Press(which, 122));  // neither
 
-  ASSERT_TRUE(Follow(p, L"99999")) << "no front part numbered 99999";
+  ASSERT_TRUE(FollowTrain(p, L"99999")) << "no front part numbered 99999";
   const std::wstring from = Distance(p.edit);
   EXPECT_TRUE(WaitFor([&] { return Distance(p.edit) != from; }, 2 * kWaitMs)) << "the front part does not move";
   // Round the loop it comes onto the rear part, which waits for it, and the two run on as one train, number 1.
   EXPECT_TRUE(WaitFor([&] { return Distance(p.edit).empty(); }, 8 * kWaitMs)) << "the front part was not coupled";
-  ASSERT_TRUE(Follow(p, L"1")) << "no train 1";
+  ASSERT_TRUE(FollowTrain(p, L"1")) << "no train 1";
   const std::wstring joint = Distance(p.edit);
   EXPECT_TRUE(WaitFor([&] { return Distance(p.edit) != joint; }, 2 * kWaitMs)) << "the coupled train does not move";
 }
@@ -116,7 +88,7 @@ TEST(FirstDay, ATrainWaitingToBeCoupledOnACurveIsCoupledFromBehind) {
   ASSERT_FALSE(HasFatalFailure());
   Program p(L"r8_corner\\", L"corner.nt3 /Q /STOP");
   ASSERT_TRUE(p.Ok());
-  ASSERT_TRUE(Follow(p, L"2")) << "train 2 cannot be followed";
+  ASSERT_TRUE(FollowTrain(p, L"2")) << "train 2 cannot be followed";
   EXPECT_NE(Caption(p.edit).find(L" 1/2. "), std::wstring::npos) << Narrow(Caption(p.edit));
   p.Command(p.main, 384);  // Simulation, Start/Stop
   EXPECT_TRUE(WaitFor([&] { return Caption(p.edit).find(L" 1/1. ") != std::wstring::npos; }, 2 * kWaitMs))
