@@ -14,6 +14,7 @@
 #include "network/wei.h"
 #include "objects/lfst.h"
 #include "platform/text.h"
+#include "support/dibcanvas.h"
 #include "wei_fix.h"
 
 namespace {
@@ -145,6 +146,39 @@ TEST_F(LinDlg, FullBufferKeepsAClosedList) {
     EXPECT_EQ(buf[(size_t)rows * LIN_REF_ROW], 0) << c.size;
   }
   EXPECT_EQ(BuildLinRefRows(lin, nullptr, 1000), 1);
+}
+
+// A reference at x = 0 carries a 0 as the first word of its position code: its row still shows the kind
+// letter and the position, drawn for real by the dialog.
+TEST_F(LinDlg, ReferenceAtColumnZeroShowsItsRow) {
+  const uint32_t lin = Line(L"S1");
+  SlowSpot(0, 5, 0, lin);
+  std::vector<wchar_t> buf(2 * LIN_REF_ROW + 1);
+  SetOptDlgRunner(WndRunner);
+  int ink = -1, w = 0;
+  gWndScript = [&](HWND dlg) {
+    HWND list = GetDlgItem(dlg, 590);
+    RECT lr{};
+    GetClientRect(list, &lr);
+    w = lr.right;
+    const int h = 16;
+    DibCanvas c(w, h, 0);
+    DRAWITEMSTRUCT di{};
+    di.CtlType = ODT_LISTBOX, di.CtlID = 590, di.itemID = 0, di.itemAction = ODA_DRAWENTIRE;
+    di.hwndItem = list, di.hDC = c.dc(), di.rcItem = {0, 0, w, h};
+    di.itemData = (ULONG_PTR)SendMessageW(list, LB_GETITEMDATA, 0, 0);
+    SendMessageW(dlg, WM_DRAWITEM, 590, (LPARAM)&di);
+    const COLORREF bg = DlgColour(18);
+    const uint32_t fill = GetRValue(bg) << 16 | GetGValue(bg) << 8 | GetBValue(bg);
+    ink = 0;
+    for (uint32_t v : c.Rect(8, 0, 8 * 20, h)) ink += v != fill;  // the letter and "0 5 +0"
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), 0);
+  };
+  EXPECT_EQ(ShowLinRefs(lin, 1, buf.data(), (int)buf.size()), 1);
+  ASSERT_EQ(gOpened.size(), 1u);
+  EXPECT_EQ(gOpened[0].templ, 17);
+  ASSERT_GT(w, 8 + 8 * 20);
+  EXPECT_GT(ink, 0) << "the row shows its letter and position";
 }
 
 TEST_F(LinDlg, PositionCodeCarriesTwentyFourBitsAndALevel) {
