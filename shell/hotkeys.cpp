@@ -442,7 +442,7 @@ int SecondKey(int vk, int editWnd, int prefix) {
   int w = GetActiveEditWnd();
   TouchActiveWnd();
   if (!KeyWindowOk(editWnd, w)) return 0;
-  if (vk >= 'a' && vk <= 'z') vk -= 'a' - 'A';
+  // Letters arrive as their virtual keys, upper-case already; 0x61..0x7A are the numpad and F1..F11.
   const EditView* v = GetEditView(w);
   if (prefix == 2) {
     int x, y, z;
