@@ -96,6 +96,18 @@ TEST_F(HotKeys, SettingAndClearingBindings) {
   EXPECT_EQ(Current(12).k2, VK_F11);
   EXPECT_EQ(KeyToCommand(N | S, VK_F11), 402);
 
+  // One key press is one binding with or without the named-key flag, which the lookup ignores: command
+  // 384's Pause (stored without it) is refused to another entry in either form, and so is Ctrl F5 without it.
+  const int pause = FindHotKeyCmd(384);
+  struct Dup {
+    int entry, mods, vk, holder;
+  } const kDups[] = {{0, N, VK_PAUSE, pause}, {0, 0, VK_PAUSE, pause}, {10, C, VK_F5, 9}};
+  for (const Dup& d : kDups) {
+    EXPECT_EQ(SetHotKey(d.entry, 0, d.mods, d.vk), d.holder) << d.mods << " " << d.vk;
+    EXPECT_NE(Current(d.entry).k2, d.vk);
+  }
+  EXPECT_EQ(KeyToCommand(N, VK_PAUSE), 384);
+
   EXPECT_EQ(SetHotKey(HOTKEY_ENTRIES, 1, 0, VK_F1), -2);
   EXPECT_EQ(SetHotKey(0, 1, 0, 256), -2);
   EXPECT_EQ(SetHotKey(0, 1, 0, -1), -2);
