@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "network/wei.h"
 #include "objects/lfst.h"
 #include "platform/text.h"
-#include "support/dibcanvas.h"
 #include "wei_fix.h"
 
 namespace {
@@ -157,21 +157,9 @@ TEST_F(LinDlg, ReferenceAtColumnZeroShowsItsRow) {
   SetOptDlgRunner(WndRunner);
   int ink = -1, w = 0;
   gWndScript = [&](HWND dlg) {
-    HWND list = GetDlgItem(dlg, 590);
-    RECT lr{};
-    GetClientRect(list, &lr);
-    w = lr.right;
-    const int h = 16;
-    DibCanvas c(w, h, 0);
-    DRAWITEMSTRUCT di{};
-    di.CtlType = ODT_LISTBOX, di.CtlID = 590, di.itemID = 0, di.itemAction = ODA_DRAWENTIRE;
-    di.hwndItem = list, di.hDC = c.dc(), di.rcItem = {0, 0, w, h};
-    di.itemData = (ULONG_PTR)SendMessageW(list, LB_GETITEMDATA, 0, 0);
-    SendMessageW(dlg, WM_DRAWITEM, 590, (LPARAM)&di);
-    const COLORREF bg = DlgColour(18);
-    const uint32_t fill = GetRValue(bg) << 16 | GetGValue(bg) << 8 | GetBValue(bg);
-    ink = 0;
-    for (uint32_t v : c.Rect(8, 0, 8 * 20, h)) ink += v != fill;  // the letter and "0 5 +0"
+    std::unique_ptr<DibCanvas> c;
+    w = DrawListItemInto(dlg, 590, 0, 16, &c);
+    ink = InkBesides(*c, 8, 8 + 8 * 20, 16, DlgColour(18));  // the letter and "0 5 +0"
     PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), 0);
   };
   EXPECT_EQ(ShowLinRefs(lin, 1, buf.data(), (int)buf.size()), 1);

@@ -24,7 +24,6 @@
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "sim/zugdep.h"
-#include "support/dibcanvas.h"
 #include "ui/dialog.h"
 #include "views/celltile.h"
 
@@ -492,13 +491,6 @@ class UserSetZero : public OptDlgTest {
     *GetWorkComposition() = savedWork_;
     OptDlgTest::TearDown();
   }
-  /** Pixels of columns x0..x1 - 1 of the canvas (h rows) that are not the colour bg. */
-  static int Ink(const DibCanvas& c, int x0, int x1, int h, COLORREF bg) {
-    const uint32_t want = GetRValue(bg) << 16 | GetGValue(bg) << 8 | GetBValue(bg);
-    int n = 0;
-    for (uint32_t v : c.Rect(x0, 0, x1 - x0, h)) n += v != want;
-    return n;
-  }
   FzgSetRec* set_ = nullptr;
   uint32_t savedSel_ = 0;
   int savedTurn_ = 0;
@@ -508,21 +500,12 @@ class UserSetZero : public OptDlgTest {
 // Its row in the composition dialog's list goes on past the vehicle to its count of uses, as every other row does.
 TEST_F(UserSetZero, CompositionListRowShowsItsUses) {
   SetOptDlgRunner(WndRunner);
-  const int h = 17;
   int countInk = -1, w = 0;
   gWndScript = [&](HWND dlg) {
-    HWND list = GetDlgItem(dlg, 590);
-    RECT lr{};
-    GetClientRect(list, &lr);
-    w = lr.right;
-    DibCanvas c(w, h, 0);
-    DRAWITEMSTRUCT di{};
-    di.CtlType = ODT_LISTBOX, di.CtlID = 590, di.itemID = 0, di.itemAction = ODA_DRAWENTIRE;
-    di.hwndItem = list, di.hDC = c.dc(), di.rcItem = {0, 0, w, h};
-    SendMessageW(dlg, WM_DRAWITEM, 590, (LPARAM)&di);
-    const COLORREF bg = DlgColour(18);
+    std::unique_ptr<DibCanvas> c;
+    w = DrawListItemInto(dlg, 590, 0, 17, &c);
     // From 4 pixels in: the vehicle pair in 17 columns, then " %4u" and the zoom letter.
-    countInk = Ink(c, 4 + 8 * 17, 4 + 8 * 24, h, bg);
+    countInk = InkBesides(*c, 4 + 8 * 17, 4 + 8 * 24, 17, DlgColour(18));
     PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), 0);
   };
   EXPECT_EQ(ComposeZug(), 0);
