@@ -238,12 +238,10 @@ int SigAnlRowText(uint32_t nr, wchar_t* out, int cap) {
   } else if (!GetSigAnl((int32_t)nr, &d)) {
     row = L"???";
   } else {
-    // The run's first word may not be 0: it would read as the end of the text.
-    const wchar_t low = (wchar_t)(nr & 0xFFFF);
     row += (wchar_t)2;
-    row += low ? low : (wchar_t)0x8000;
-    row += (wchar_t)0x8000;
-    row += (wchar_t)0x8000;
+    row += (wchar_t)(nr & 0xFFFF);
+    row += (wchar_t)0;
+    row += (wchar_t)0;
     wchar_t t[64];
     swprintf(t, 64, L"%20ls%lc  ", d.name ? d.name : L"", (wint_t)2);
     row += t;

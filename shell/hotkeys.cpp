@@ -207,7 +207,14 @@ HHOOK gFilterHook = nullptr;
 
 bool Valid(int entry) { return entry >= 0 && entry < HOTKEY_ENTRIES; }
 
-bool Same(const Binding& a, const Binding& b) { return a.mods == b.mods && a.key == b.key; }
+/**
+ * Two bindings that one key press matches: the named-key flag is left aside, as the lookup leaves it, so
+ * that a key with and without it (Pause of command 384's default and Pause picked in the dialog) cannot be
+ * held by two entries of which only the first would ever run.
+ */
+bool Same(const Binding& a, const Binding& b) {
+  return (a.mods & ~HK_NAMED) == (b.mods & ~HK_NAMED) && a.key == b.key;
+}
 
 /** Marks the active edit window's picture to be shown again. */
 void TouchActiveWnd() {
@@ -442,7 +449,7 @@ int SecondKey(int vk, int editWnd, int prefix) {
   int w = GetActiveEditWnd();
   TouchActiveWnd();
   if (!KeyWindowOk(editWnd, w)) return 0;
-  if (vk >= 'a' && vk <= 'z') vk -= 'a' - 'A';
+  // Letters arrive as their virtual keys, upper-case already; 0x61..0x7A are the numpad and F1..F11.
   const EditView* v = GetEditView(w);
   if (prefix == 2) {
     int x, y, z;

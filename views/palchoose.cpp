@@ -210,20 +210,14 @@ void Choose(HWND hwnd, int ending) {
   NuEndDialog(hwnd, ending);
 }
 
-/** The entry's row drawn as coded text; the row number in the highlight code is not drawn, and a 0 there would end the text. */
+/** The entry's row drawn as coded text (the row number in its highlight code is not drawn). */
 void DrawEntry(const DRAWITEMSTRUCT* d) {
-  wchar_t copy[PALLIST_ENTRY];
-  const wchar_t* e = reinterpret_cast<const wchar_t*>(d->itemData);
-  if (!e || d->itemID == (UINT)-1) return;
-  wmemcpy(copy, e, PALLIST_ENTRY);
-  copy[2] = copy[3] = copy[4] = 1;
-  DRAWITEMSTRUCT di = *d;
-  di.itemData = (ULONG_PTR)copy;
+  if (!d->itemData || d->itemID == (UINT)-1) return;
   DlgListItem item = {};
   item.type = DLG_LIST;
   item.control = PALCHOOSE_LIST;
   item.flags = DLG_LIST_HEIGHTS;
-  DrawListRow(&di, reinterpret_cast<const uint8_t*>(&item));
+  DrawListRow(d, reinterpret_cast<const uint8_t*>(&item));
 }
 
 }  // namespace

@@ -70,24 +70,21 @@ struct CodedEntry {
 };
 
 /**
- * The entry at text[i] with the highlight in the state hilite. A code whose first further word is 0 was
- * cut short by the text's end: it reads as the end, so no word past the terminator is read.
+ * The entry at text[i] with the highlight in the state hilite. An entry is whole: its further words are
+ * data (a vehicle id, a symbol code, a cell) and may be 0, so only a 0 where an entry begins ends the text.
  */
 CodedEntry NextEntry(const wchar_t* text, int i, bool hilite) {
-  int c = text[i];
-  CodedEntry e = {c, 1, 1};
+  const int c = text[i];
   switch (c) {
     case 0: return {0, 1, 0};
-    case CT_SYM_TILE: e = {c, 4, kTileCols}; break;
-    case CT_HILITE: e = {c, hilite ? 1 : 4, 0}; break;
-    case CT_FZG: e = {c, 4, kFzgCols}; break;
+    case CT_SYM_TILE: return {c, 4, kTileCols};
+    case CT_HILITE: return {c, hilite ? 1 : 4, 0};
+    case CT_FZG: return {c, 4, kFzgCols};
     case CT_INFO_MARK: return {c, 1, kTileCols};
-    case CT_SYM_ICON: return {c, 5, kTileCols};  // its code's low word is 0 for symbol 0: not cut short
-    case CT_HILITE6: e = {c, hilite ? 1 : 6, 0}; break;
-    default: return e;
+    case CT_SYM_ICON: return {c, 5, kTileCols};
+    case CT_HILITE6: return {c, hilite ? 1 : 6, 0};
+    default: return {c, 1, 1};
   }
-  if (e.words > 1 && text[i + 1] == 0) return {0, 1, 0};
-  return e;
 }
 
 uint32_t Word32(const wchar_t* t) { return (uint32_t)(uint16_t)t[0] | (uint32_t)(uint16_t)t[1] << 16; }

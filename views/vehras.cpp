@@ -146,7 +146,8 @@ void DrawEnd(bool up, int s, EndFn smaller, uint32_t id, uint32_t dir, int x0, i
     const FzgPics& p = rec->pics[zi];
     front = p.slot[reversed ? (south ? 11 : 10) : (south ? 2 : 4)];
     second = p.slot[((rec->flags & 0x20) || !reversed) ? (south ? 3 : 5) : (south ? 7 : 6)];
-    if (!front || !second) return;
+    // A vehicle of depth 0 (the oldest sets) has no second half: every line comes from the front half.
+    if (!front) return;
   }
   if (w <= 0 || w > 16 * s || d < 0 || x0 < 0) return;
   const int Ls = L * s;
@@ -169,7 +170,7 @@ void DrawEnd(bool up, int s, EndFn smaller, uint32_t id, uint32_t dir, int x0, i
     if (t < 0) continue;
     const bool isFront = n < half;
     const int line = isFront ? n : n - half;
-    if (!isFront && line >= d) break;
+    if (!isFront && (line >= d || (rec && !second))) break;
     for (int k = 0; k < w; k++) {
       PixColor v;
       if (rec) v = (isFront ? front : second)[line * w + k];

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "shell/startup.h"
 #include "ui/wndslots.h"
 #include "views/viewrec.h"
+#include "support/dibcanvas.h"
 #include "support/test_util.h"
 
 namespace dlgfix {
@@ -229,5 +231,31 @@ struct ActiveSlot {
     SetActiveView(active);
   }
 };
+
+/**
+ * Row `item` of the dialog's owner-drawn list `control` as the dialog itself draws it: a WM_DRAWITEM (not
+ * selected, with the row's item data) sent to the dialog with a memory canvas of the list's client width
+ * and h rows. Returns the canvas's width.
+ */
+inline int DrawListItemInto(HWND dlg, int control, int item, int h, std::unique_ptr<DibCanvas>* out) {
+  HWND list = GetDlgItem(dlg, control);
+  RECT lr{};
+  GetClientRect(list, &lr);
+  out->reset(new DibCanvas(lr.right, h, 0));
+  DRAWITEMSTRUCT di{};
+  di.CtlType = ODT_LISTBOX, di.CtlID = (UINT)control, di.itemID = (UINT)item, di.itemAction = ODA_DRAWENTIRE;
+  di.hwndItem = list, di.hDC = (*out)->dc(), di.rcItem = {0, 0, lr.right, h};
+  di.itemData = (ULONG_PTR)SendMessageW(list, LB_GETITEMDATA, (WPARAM)item, 0);
+  SendMessageW(dlg, WM_DRAWITEM, (WPARAM)control, (LPARAM)&di);
+  return lr.right;
+}
+
+/** Pixels of columns x0..x1 - 1 (rows 0..h - 1) of a canvas that are not the colour bg. */
+inline int InkBesides(const DibCanvas& c, int x0, int x1, int h, COLORREF bg) {
+  const uint32_t fill = (uint32_t)GetRValue(bg) << 16 | (uint32_t)GetGValue(bg) << 8 | GetBValue(bg);
+  int n = 0;
+  for (uint32_t v : c.Rect(x0, 0, x1 - x0, h)) n += v != fill;
+  return n;
+}
 
 }  // namespace dlgfix

@@ -3,8 +3,10 @@
 // double-clicked into the binding dialog.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dialogs/dlg_hotkey.h"
 #include "dlg_fix.h"
@@ -13,6 +15,17 @@
 namespace {
 
 using namespace dlgfix;
+
+/** An entry's two bindings. */
+struct Keys {
+  int m1 = 0, k1 = 0, k2 = 0, m2 = 0;
+  static Keys Of(int entry) {
+    Keys k;
+    GetHotKey(entry, &k.m1, &k.k1, &k.k2, &k.m2);
+    return k;
+  }
+  bool operator==(const Keys& o) const { return m1 == o.m1 && k1 == o.k1 && k2 == o.k2 && m2 == o.m2; }
+};
 
 class HotKeyDlg : public OptDlgTest {
  protected:
@@ -99,6 +112,33 @@ TEST_F(HotKeyDlg, DuplicateBindingNamesTheOtherEntryAndChangesNothing) {
   EXPECT_EQ(n1, m1);
   EXPECT_EQ(nk1, k1);
   EXPECT_EQ(nk2, k2);
+}
+
+// Pause is command 384's second default, stored without the special-key flag that the key list gives it:
+// picked for another command it is still the same key press, refused with message 370 naming 384's entry.
+TEST_F(HotKeyDlg, PauseOfCommand384IsRefusedToAnotherCommand) {
+  const int holder = FindHotKeyCmd(384);
+  ASSERT_GE(holder, 0);
+  wchar_t number[16];
+  swprintf(number, 16, L"%3d: ", RowOf(holder, 0) / 2 + 1);
+  static std::wstring text;
+  text.clear();
+  SetMsgBoxHooks([](HWND, const wchar_t* t, const wchar_t*, uint16_t help, int) {
+    gBoxes.push_back(help - 50000);
+    text = t;
+    return 2;
+  }, nullptr);
+  gDescScript = [](int n, DlgDesc* d) {
+    if (n > 0) return 1;  // shown again: cancel
+    Pick(d, 81, 0);      // Pause, no modifier
+    return 2;
+  };
+  const Keys before = Keys::Of(0);
+  EXPECT_EQ(EditHotKeyRow(main_, RowOf(0, 1)), 1);
+  EXPECT_EQ(gBoxes, std::vector<int>{370});
+  EXPECT_NE(text.find(number), std::wstring::npos);
+  EXPECT_TRUE(Keys::Of(0) == before);
+  EXPECT_EQ(KeyToCommand(HK_NAMED, VK_PAUSE), 384);
 }
 
 TEST_F(HotKeyDlg, NoKeyItemClearsTheBindingAndItsModifiers) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,27 @@ TEST_F(LinDlg, FullBufferKeepsAClosedList) {
     EXPECT_EQ(buf[(size_t)rows * LIN_REF_ROW], 0) << c.size;
   }
   EXPECT_EQ(BuildLinRefRows(lin, nullptr, 1000), 1);
+}
+
+// A reference at x = 0 carries a 0 as the first word of its position code: its row still shows the kind
+// letter and the position, drawn for real by the dialog.
+TEST_F(LinDlg, ReferenceAtColumnZeroShowsItsRow) {
+  const uint32_t lin = Line(L"S1");
+  SlowSpot(0, 5, 0, lin);
+  std::vector<wchar_t> buf(2 * LIN_REF_ROW + 1);
+  SetOptDlgRunner(WndRunner);
+  int ink = -1, w = 0;
+  gWndScript = [&](HWND dlg) {
+    std::unique_ptr<DibCanvas> c;
+    w = DrawListItemInto(dlg, 590, 0, 16, &c);
+    ink = InkBesides(*c, 8, 8 + 8 * 20, 16, DlgColour(18));  // the letter and "0 5 +0"
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), 0);
+  };
+  EXPECT_EQ(ShowLinRefs(lin, 1, buf.data(), (int)buf.size()), 1);
+  ASSERT_EQ(gOpened.size(), 1u);
+  EXPECT_EQ(gOpened[0].templ, 17);
+  ASSERT_GT(w, 8 + 8 * 20);
+  EXPECT_GT(ink, 0) << "the row shows its letter and position";
 }
 
 TEST_F(LinDlg, PositionCodeCarriesTwentyFourBitsAndALevel) {

@@ -299,7 +299,9 @@ TEST_F(SigAnlDlg, RowShowsCountsValuesAndDescriptionMark) {
   wchar_t row[120];
   ASSERT_GT(SigAnlRowText(a, row, 120), 4);
   EXPECT_EQ(row[0], 2);
-  for (int i = 1; i <= 3; i++) EXPECT_NE(row[i], 0) << i;
+  EXPECT_EQ(row[1], (wchar_t)(a & 0xFFFF));  // the number's low word and two 0 words
+  EXPECT_EQ(row[2], 0);
+  EXPECT_EQ(row[3], 0);
   const std::wstring want = std::wstring(17, L' ') + L"ROW\x02" + L"  " + L"    1    1" + std::wstring(5 + 6, L' ') +
                            L"   0   9   3" + L"    120" + std::wstring(9, L' ');
   EXPECT_EQ(std::wstring(row + 4), want);

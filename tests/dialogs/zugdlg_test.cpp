@@ -13,6 +13,7 @@
 #include "dialogs/zugcompose.h"
 #include "dialogs/zugtrenn.h"
 #include "dlg_fix.h"
+#include "graphics/farben.h"
 #include "graphics/fzg.h"
 #include "network/lin.h"
 #include "network/netz.h"
@@ -23,6 +24,8 @@
 #include "sim/zug.h"
 #include "sim/zugadmin.h"
 #include "sim/zugdep.h"
+#include "ui/dialog.h"
+#include "views/celltile.h"
 
 namespace {
 
@@ -459,6 +462,89 @@ TEST_F(ZugSet, HandQuestionStartsOnTheFollowedPart) {
   answer = 1;
   EXPECT_EQ(AskZugHandTrennen(9, 5, 9, Id(HEAD), Id(COACH)), 9u);
   EXPECT_EQ(focus, (std::vector<int>{120, 121, 121, 121}));
+}
+
+//--- A vehicle whose id has a low word of 0
+
+/** The first vehicle of user set 0: id 0x80000000, whose low word is 0. */
+class UserSetZero : public OptDlgTest {
+ protected:
+  static const uint32_t kId = 0x80000000u;
+  void SetUp() override {
+    OptDlgTest::SetUp();
+    set_ = static_cast<FzgSetRec*>(calloc(1, sizeof(FzgSetRec)));
+    set_->id = kId;
+    FzgRec& f = set_->fzg[set_->count++];
+    f.length = 40, f.index = 0, f.flags = 0x10;
+    InsertFzgSatz(set_, 1);
+    ASSERT_EQ(InitTileDCs(), 0);  // the cell tiles the vehicle pictures are drawn through
+    savedSel_ = GetSelFzg(&savedTurn_);
+    savedWork_ = *GetWorkComposition();
+    GetWorkComposition()->count = 0;
+  }
+  void TearDown() override {
+    SetFzgSatzList(set_->next);
+    ResetFzgSatzCache();
+    free(set_);
+    FreeTileDCs();
+    SetSelFzg(savedSel_, savedTurn_);
+    *GetWorkComposition() = savedWork_;
+    OptDlgTest::TearDown();
+  }
+  FzgSetRec* set_ = nullptr;
+  uint32_t savedSel_ = 0;
+  int savedTurn_ = 0;
+  Composition savedWork_{};
+};
+
+// Its row in the composition dialog's list goes on past the vehicle to its count of uses, as every other row does.
+TEST_F(UserSetZero, CompositionListRowShowsItsUses) {
+  SetOptDlgRunner(WndRunner);
+  int countInk = -1, w = 0;
+  gWndScript = [&](HWND dlg) {
+    std::unique_ptr<DibCanvas> c;
+    w = DrawListItemInto(dlg, 590, 0, 17, &c);
+    // From 4 pixels in: the vehicle pair in 17 columns, then " %4u" and the zoom letter.
+    countInk = InkBesides(*c, 4 + 8 * 17, 4 + 8 * 24, 17, DlgColour(18));
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), 0);
+  };
+  EXPECT_EQ(ComposeZug(), 0);
+  ASSERT_GT(w, 8 * 24);
+  EXPECT_GT(countInk, 0) << "the count of uses and the zoom letter are drawn";
+}
+
+// The manual-control question after a split shows the vehicle of each part in its frame.
+TEST_F(UserSetZero, HandSplitQuestionShowsTheVehicle) {
+  SetOptDlgRunner(WndRunner);
+  int ink = -1;
+  gWndScript = [&](HWND dlg) {
+    RECT f{};
+    GetWindowRect(GetDlgItem(dlg, 288), &f);
+    // The first text at the frame's top-left: the vehicle facing left in its first 64 pixels (inside the
+    // frame's line), read from the screen once the dialog is on top there and painted.
+    const POINT corners[2] = {{f.left, f.top}, {f.left + 63, f.top + 15}};
+    const bool seen = WaitFor([&] {
+      SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+      RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      PumpMessages(30);
+      for (POINT p : corners)
+        if (GetAncestor(WindowFromPoint(p), GA_ROOT) != dlg) return false;
+      return true;
+    }, 10000);
+    if (seen) {
+      const COLORREF bg = GetFarbeTN(9) & 0xFFFFFF;
+      HDC screen = GetDC(nullptr);
+      ink = 0;
+      for (int y = f.top + 2; y < f.top + 14; y++)
+        for (int x = f.left + 2; x < f.left + 62; x++) ink += (GetPixel(screen, x, y) & 0xFFFFFF) != bg;
+      ReleaseDC(nullptr, screen);
+    }
+    SetWindowPos(dlg, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(122, BN_CLICKED), 0);
+  };
+  EXPECT_EQ(AskZugHandTrennen(5, 5, 9, kId, kId), 0u);
+  ASSERT_GE(ink, 0) << "the dialog never stood on top to be read";
+  EXPECT_GT(ink, 0) << "the vehicle is drawn, not a row of blanks";
 }
 
 //--- The edit dialog for real

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "network/netz.h"
 #include "platform/text.h"
@@ -94,6 +95,18 @@ TEST_F(HotKeys, SettingAndClearingBindings) {
   EXPECT_EQ(SetHotKey(12, 0, N | S, VK_F11), -1);
   EXPECT_EQ(Current(12).k2, VK_F11);
   EXPECT_EQ(KeyToCommand(N | S, VK_F11), 402);
+
+  // One key press is one binding with or without the named-key flag, which the lookup ignores: command
+  // 384's Pause (stored without it) is refused to another entry in either form, and so is Ctrl F5 without it.
+  const int pause = FindHotKeyCmd(384);
+  struct Dup {
+    int entry, mods, vk, holder;
+  } const kDups[] = {{0, N, VK_PAUSE, pause}, {0, 0, VK_PAUSE, pause}, {10, C, VK_F5, 9}};
+  for (const Dup& d : kDups) {
+    EXPECT_EQ(SetHotKey(d.entry, 0, d.mods, d.vk), d.holder) << d.mods << " " << d.vk;
+    EXPECT_NE(Current(d.entry).k2, d.vk);
+  }
+  EXPECT_EQ(KeyToCommand(N, VK_PAUSE), 384);
 
   EXPECT_EQ(SetHotKey(HOTKEY_ENTRIES, 1, 0, VK_F1), -2);
   EXPECT_EQ(SetHotKey(0, 1, 0, 256), -2);
@@ -362,6 +375,20 @@ TEST_F(HotKeys, PrefixesAndBuiltinKeys) {
   EXPECT_EQ(GetKeyPrefix(), 0);
   GetPosMark(3, &x, &y, &z, nullptr, nullptr);
   EXPECT_EQ(x, 1000);
+
+  // The codes past 'Z' are no letters: numpad 2 and 8 and numpad + (0x62, 0x68, 0x6B) are not B, H and K
+  // after either prefix. They click and leave the block and the cursor as they were.
+  SetBlock(10, 20, 0, 30, 40, -1, 0);
+  BlockMode(0);
+  const int shownBefore = BlockMode(3);
+  v->cursorX = 7, v->cursorY = 8, v->level = 0;
+  for (int prefix : {1, 2})
+    for (int key : {VK_NUMPAD2, VK_NUMPAD8, VK_ADD}) EXPECT_EQ(SecondKey(key, 1, prefix), 0) << prefix << " " << key;
+  GetBlockCorners(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
+  EXPECT_EQ(std::vector<int>(c, c + 6), (std::vector<int>{10, 20, 0, 30, 40, -1}));
+  EXPECT_EQ(BlockMode(3), shownBefore);
+  EXPECT_EQ(v->cursorX, 7);
+  EXPECT_EQ(v->cursorY, 8);
 
   // Digits place palette symbols (into the raster) only while no hot key is bound to them.
   ASSERT_EQ(NetzInit(), 0);

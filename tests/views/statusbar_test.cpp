@@ -85,8 +85,12 @@ TEST(CodedText, Measure) {
       {Coded({6, 1, 2, 3, 4, 5, 'x', 6, 'y'}), 16, 10},                // code 6 on (6 words), off (1)
       {Coded({2, 9, 9, 9, 2, 2, 9, 9, 9, 'z'}), 8, 11},                // on, off, on again
       {Coded({3, 5, 0x4000, 3, 2, 5, 0x4000, 0, '1', 2}), 144, 11},    // a vehicle-list entry
-      {Coded({'a', 'b', 1}), 16, 3},                                   // a code cut short ends the text
-      {Coded({'a', 6}), 8, 2},
+      // An entry is whole whatever its words hold: a 0 among them is data, not the end.
+      {Coded({3, 0, 0x8000, 3, 'x'}), 144, 6},                         // user set 0's first vehicle
+      {Coded({3, 0, 0x8000, 3, 2, 0, 0x8000, 0, '1', 2, ' ', 'a'}), 160, 13},  // its vehicle-list entry
+      {Coded({2, 0, 0, 0, 'a', 2, 'b'}), 16, 8},                       // highlight carrying id 0
+      {Coded({6, 0, 5, 0, 0, 0, 'L', 6, 'x'}), 16, 10},                // a line reference at x = 0
+      {Coded({1, 0, 0, 1, 'x'}), 40, 6},                               // the tile of symbol 0
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
     int words = -1;

@@ -4,6 +4,7 @@
 // views and the speckles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,7 @@ void Clear(int s) {
   std::fill(t.pix, t.pix + t.cols * t.rows, PIX_TRANSPARENT);
 }
 
-const uint32_t kSet = 0x00577700, kId = kSet | 1, kTall = kSet | 2, kNoPics = kSet | 3;
+const uint32_t kSet = 0x00577700, kId = kSet | 1, kTall = kSet | 2, kNoPics = kSet | 3, kFlat = kSet | 4;
 
 /** Pixel (row, column) of slot sl at zoom index zi: plain colours, all different. */
 PixColor Px(int zi, int sl, int row, int col) {
@@ -68,6 +69,10 @@ class VehRas : public ::testing::Test {
     Pictures(tall, 1, 20, 16, 8);  // zoom 2: 20 rows tall
     Pictures(tall, 0, 10, 8, 4);
     Vehicle(3, 40).geom[0] = {10, 8, 4};  // a record without pictures
+    // A vehicle of the oldest sets: end views of depth 0, so no second-half pictures.
+    FzgRec& flat = Vehicle(4, 16);
+    Pictures(flat, 0, 10, 8, 0);
+    for (int sl : {3, 5, 6, 7}) flat.pics[0].slot[sl] = nullptr;
     InsertFzgSatz(set.get(), 1);
     SetVehDoorsOff(0);
     for (int s : {1, 2, 4}) Clear(s);
@@ -223,6 +228,29 @@ TEST_F(VehRas, EndViewFrontAndSecondHalves) {
     if (n - 16 >= 0)
       for (int k = 0; k < 8; k++) want.push_back({{12 + k, n - 16}, n < 20 ? Px(0, 11, n, k) : Px(0, 7, n - 20, k)});
   ExpectOnly(1, want);
+}
+
+TEST_F(VehRas, EndViewOfDepthZeroTakesEveryLineFromTheFrontHalf) {
+  // The whole 16-unit vehicle in the cell: its 8 front-half lines, each 8 pixels, under both directions
+  // and turned round; south is mirrored to the tile's top.
+  struct Case {
+    uint32_t dir;
+    int slot, top;
+  } cases[] = {{0x01, 4, 8}, {0x02, 2, 0}, {0x8001, 10, 8}, {0x8002, 11, 0}};
+  for (const Case& c : cases) {
+    Clear(1);
+    DrawVehEnd1(kFlat, c.dir, 0, 15, 16, 0);
+    std::vector<std::pair<std::pair<int, int>, PixColor>> want;
+    for (int n = 0; n < 8; n++)
+      for (int k = 0; k < 8; k++) want.push_back({{12 + k, c.top + n}, Px(0, c.slot, n, k)});
+    SCOPED_TRACE(c.dir);
+    ExpectOnly(1, want);
+  }
+  // Without zoom-2 pictures the scale-2 member enlarges the same: 64 pixels doubled.
+  Clear(2);
+  DrawVehEnd2(kFlat, 0x01, 0, 15, 16, 0);
+  TileRef t2 = Tile(2);
+  EXPECT_EQ(64 * 32 - std::count(t2.pix, t2.pix + 64 * 32, PIX_TRANSPARENT), 4 * 64);
 }
 
 TEST_F(VehRas, EndViewPlaceholderBlueThenRed) {
