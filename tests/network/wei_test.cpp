@@ -800,6 +800,52 @@ TEST_F(WeiTest, PartsWithTwoNumbersAtOneCellLoadWithPartOnesNumber) {
   }
 }
 
+// A record the store cannot keep (a type none of the eleven, a part above 4, an Rp point of a file whose Rp
+// chunk follows) is dropped alone and a number beyond the number space is given a free one: the chunk reads on.
+TEST_F(WeiTest, RecordsTheStoreCannotKeepAreDroppedAlone) {
+  for (int x = 1; x <= 6; x++) SetNetz(x, 5, 0, x == 5 ? 16 : 48);
+  const uint32_t ri[4] = {W, E, N, 0};
+  std::vector<OldWei> recs = {
+      {1, 1, 2, {}, {W, E, N, 0}, 0, 0},
+      {2, 2, 13, {}, {W, E, N, 0}, 0, 0},
+      // six list counts, the decision word, the Rp action, count, times and wait, a dropped word
+      {3, 3, 31, U16s({0, 0, 0, 0, 0, 0, 0, 0, 1, 30, 15, 0, 0}), {0, E, 0, 0}, 0, 0},
+      {4, 0x40000, 2, {}, {W, E, N, 0}, 0, 0},
+      {5, 5, 2, {}, {N, 16, S, 32}, 0, 5},
+      {6, 6, 12, U16s({1, 2, 0, 1, 0, 0}), {W, E, N, 0}, 0, 0},
+  };
+  for (uint16_t fv : {uint16_t(0x3810), kVersion}) {
+    WeiClear();
+    if (fv == kVersion) {
+      // The newest form: the records written as they stand, an Rp record has no place there.
+      WeiRec* last = nullptr;
+      for (const OldWei& o : recs) {
+        if (o.typ == 31) continue;
+        WeiRec t{};
+        t.x = o.x, t.y = 5, t.Nr = 1, t.part = o.part ? 1 : 0, t.typ = o.typ == 13 ? 2 : o.typ;
+        t.Ri0 = ri[0], t.Ri1 = ri[1], t.Ri2 = ri[2], t.Ri3 = ri[3];
+        ASSERT_EQ(DoCreateWei(last, &t, &last), 0);
+        last->Nr = o.nr, last->part = o.part, last->typ = o.typ;
+      }
+      ASSERT_EQ(SetWeiTyp12Dat(6, 5, 0, 0, 1, 2, 0), 0);
+      TempFolder tf;
+      ASSERT_EQ(Save(L"foreign.tmp"), 0);
+      ASSERT_EQ(Load(L"foreign.tmp"), 0);
+    } else {
+      ASSERT_EQ(LoadOld(fv, recs), 0);
+    }
+    SCOPED_TRACE(fv);
+    EXPECT_EQ(GetWeiCount(), 3);
+    EXPECT_EQ(GetWeiNr(1, 5, 0), 1);
+    EXPECT_EQ(GetWeiNr(4, 5, 0), 2);  // the lowest free number
+    ASSERT_NE(FindWeiAt(6, 5, 0, 0), nullptr);
+    EXPECT_EQ(FindWeiAt(6, 5, 0, 0)->Nr, 6);
+    int w1 = 0, w2 = 0, w3 = 0;
+    ASSERT_EQ(GetWeiTyp12Dat(6, 5, 0, 0, &w1, &w2, &w3), 0);
+    EXPECT_EQ(w1 * 10 + w2, 12);
+  }
+}
+
 // Damaged older lists: too many words, counts beyond the words, a depot count beyond a list.
 TEST_F(WeiTest, OldListsRefused) {
   SetNetz(1, 5, 0, 48);
