@@ -290,6 +290,8 @@ int ReadTyp11(uint16_t fv, WeiTyp11& d) {
   // order: the cycle starts anew.
   int sum = d.count[0] + d.count[1] + d.count[2];
   if (d.counter < 1 || d.counter > sum) d.counter = 1;
+  for (int i = 0; i < 3; i++)
+    if (d.resetTime[i]) d.resetVal[i] = (uint16_t)CycleResetValue(sum, d.resetVal[i]);
   return 0;
 }
 

@@ -119,7 +119,6 @@ int ImportTypeLines(const WeiRec* r, bool created, std::vector<wchar_t>& text) {
   if (got != want) return -1;
   if (r->typ == 15 && v[3] > 0xFF) return -1;  // the file keeps the option in one byte
   const int x = r->x, y = r->y, z = r->z, part = r->part;
-  int rc = 1;
   switch (r->typ) {
     case 11:
       if (!created) return 0;
@@ -128,12 +127,17 @@ int ImportTypeLines(const WeiRec* r, bool created, std::vector<wchar_t>& text) {
           v[4] > 0xFFFF || v[6] > 0xFFFF || v[8] > 0xFFFF)
         return 2;
       {
-        // Cycle position 0; the reset values given so that the stored ones come out as they were written.
-        int sum = int(v[0] + v[1] + v[2]);
-        rc = SetWeiTyp11Dat(x, y, z, part, int(v[0]), int(v[1]), int(v[2]), 0, v[3], v[5], v[7], sum - int(v[4]),
+        // Cycle position 0; the reset values given so that the stored ones come out as they were written. A
+        // value outside the cycle starts the cycle anew, as the load takes it, and is reported.
+        int sum = int(v[0] + v[1] + v[2]), mended = 0;
+        for (int i = 4; i <= 8; i += 2) {
+          const unsigned kept = v[i - 1] ? CycleResetValue(sum, v[i]) : v[i];
+          if (kept != v[i]) v[i] = kept, mended = 2;
+        }
+        const int rc = SetWeiTyp11Dat(x, y, z, part, int(v[0]), int(v[1]), int(v[2]), 0, v[3], v[5], v[7], sum - int(v[4]),
                             sum - int(v[6]), sum - int(v[8]));
+        return rc ? 2 : mended;
       }
-      return rc ? 2 : 0;
     case 12:
       if (!created) return 0;
       if (v[0] > kCountMax || v[1] > kCountMax || v[2] > kCountMax) return 2;

@@ -187,6 +187,7 @@ TEST_F(WeiTest, TypeDataSetters) {
   Single(1, 11, 1);
   EXPECT_EQ(SetWeiTyp11Dat(1, 5, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0), 3);
   EXPECT_EQ(SetWeiTyp11Dat(1, 5, 0, 0, 3, 0, 2, 5, 0, 0, 0, 0, 0, 0), 3);
+  EXPECT_EQ(SetWeiTyp11Dat(1, 5, 0, 0, 3, 0, 2, 0, WT(1, 6, 0), 0, 0, 5, 0, 0), 3);  // a reset outside the cycle
   EXPECT_EQ(SetWeiTyp11Dat(1, 5, 0, 0, 3, 0, 2, 4, WT(1, 6, 0), 0, 0, 2, 0, 0), 0);
   int c1, c2, c3, p, r1, r2, r3;
   uint32_t t1, t2, t3;
@@ -496,6 +497,27 @@ TEST_F(WeiTest, LoadMendsNumbersAndCounters) {
   EXPECT_EQ(WeiT11(FindWeiAt(4, 5, 0, 0))->counter, 1);  // the cycle starts anew
 }
 
+// A reset value outside the counting cycle, as a damaged file holds it: the load starts the cycle anew there,
+// so the reset leaves a two-branch switch its branches.
+TEST_F(WeiTest, ResetValueOutsideTheCycleLoadsAsTheCycleStart) {
+  TempFolder tf;
+  Single(1, 11, 1);
+  ASSERT_EQ(SetWeiTyp11Dat(1, 5, 0, 0, 1, 1, 0, 0, WT(2, 8, 0), WT(2, 9, 0), 0, 0, 0, 0), 0);
+  WeiTyp11* d = WeiT11(FindWeiAt(1, 5, 0, 0));
+  d->resetVal[0] = 0;
+  d->resetVal[1] = 7;
+  ASSERT_EQ(Save(L"reset.bin"), 0);
+  ASSERT_EQ(Load(L"reset.bin"), 0);
+  d = WeiT11(FindWeiAt(1, 5, 0, 0));
+  EXPECT_EQ(d->resetVal[0], 2);
+  EXPECT_EQ(d->resetVal[1], 2);
+  WeiTrain t{};
+  ClockAt at(2, 8, 0);
+  WeiMinuteTick();
+  EXPECT_EQ(Route(1, t), 1);
+  EXPECT_EQ(Route(1, t), 2);
+}
+
 // Lists as an old program left them; the repair must end and leave one number per cell.
 TEST_F(WeiTest, RepairEnds) {
   struct Rec {
@@ -749,7 +771,7 @@ TEST_F(WeiTest, OldPartsSlotsAndPositions) {
   const WeiTyp11* c = WeiT11(FindWeiAt(3, 5, 0, 0));
   EXPECT_EQ(c->counter, 4);
   EXPECT_EQ(c->resetTime[0], 0x7F063000u);
-  EXPECT_EQ(c->resetVal[0], 6);
+  EXPECT_EQ(c->resetVal[0], 5);  // 6 lies beyond the cycle of 5: the cycle starts anew
   EXPECT_EQ(c->resetTime[1], 0u);
   EXPECT_EQ(c->resetTime[2], 0x7F071500u);
   EXPECT_EQ(c->resetVal[2], 1);

@@ -218,6 +218,19 @@ TEST_F(WeiTxt, APastedSwitchLackingAMiddlePartKeepsItsLaterParts) {
   }
 }
 
+// A reset value outside the counting cycle (0 would leave a two-branch switch without a branch) starts the cycle
+// anew, as the load takes it, and the paste reports a value it could not set.
+TEST_F(WeiTxt, PastedResetValueOutsideTheCycleStartsTheCycle) {
+  SetNetz(1, 1, 0, 48);
+  EXPECT_EQ(Paste(L"WEI_A\r\n1,1,0,0,11,4,8,1,0,0,0,0,0,0,0,0\r\n1,1,0,7f080000,0,7f090000,9,7f0a0000,1\r\nWEI_E",
+                  0, 0, 0),
+            2);
+  ASSERT_NE(At(1, 1, 0), nullptr);
+  const WeiTyp11* d = WeiT11(At(1, 1, 0));
+  EXPECT_EQ(std::vector<int>(d->resetVal, d->resetVal + 3), (std::vector<int>{2, 2, 1}));
+  EXPECT_EQ(d->resetTime[1], 0x7F090000u);
+}
+
 // Switches of every type behind a switch that cannot be made: each is read from its own lines.
 TEST_F(WeiTxt, SwitchThatCannotBeMadeLeavesTheOthersIntact) {
   uint32_t a = Anl(L"A"), b = Anl(L"B");
