@@ -56,16 +56,8 @@ void MainSignal(int x, uint32_t code, const wchar_t* name, const wchar_t* instal
   ASSERT_EQ(SetSigElemData(x, kRow, 0, &d), 0);
 }
 
-/** Edit > Go to the cell (x, kRow, 0); false when its dialog does not come or go. */
-bool GoTo(const Program& p, int x) {
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
-  HWND go = DialogWith(p.pi.dwProcessId, 142);
-  if (!go) return false;
-  SetWindowTextW(GetDlgItem(go, 140), std::to_wstring(x).c_str());
-  SetWindowTextW(GetDlgItem(go, 141), std::to_wstring(kRow).c_str());
-  SetWindowTextW(GetDlgItem(go, 142), L"0");
-  return Press(go, IDOK);
-}
+/** Edit > Go to the cell (x, kRow, 0). */
+bool GoTo(const Program& p, int x) { return GoToCell(p, x, kRow); }
 
 /** What the element dialog of the cell shows: caption, name and delay A; empty when it does not come. */
 struct Shown {
