@@ -822,7 +822,7 @@ int SetSigAnl(uint32_t nr, const SigAnlData* d, uint32_t* outNr) {
   if (withSched) {
     s = (SigAnlSched*)MemAlloc(sizeof(SigAnlSched));
     if (!s) return 1;
-    *s = SigAnlSched{d->schedFlags, (uint32_t)d->schedLen, d->hold, 0, nullptr};
+    *s = SigAnlSched{d->schedFlags, (uint32_t)d->schedLen, HoldInWeek(d->hold), 0, nullptr};
     if (!CopyArr(d->sched, d->schedLen, &s->bytes)) {
       MemFree(s);
       return 1;
@@ -1044,12 +1044,12 @@ int GetSigElemTypeNr(uint32_t nr) {
   return e ? e->type : 0;
 }
 
-int DeleteSigElem(int x, int y, int z) {
+int DeleteSigElem(int x, int y, int z, int keepCur) {
   SigElemRec* e = FindSigElemAt(x, y, z);
   if (!e) return 1;
   if (e->type >= 1 && e->type <= 4) DropRefsTo(e);
   uint32_t cur = 0;
-  if (gAutoJoin && gCurAnl && OnlyAnl(e) == gCurAnl) cur = gCurAnl;
+  if (!keepCur && gAutoJoin && gCurAnl && OnlyAnl(e) == gCurAnl) cur = gCurAnl;
   Unregister(e->nr);
   ElemUnlinkAll(e);
   FreeElemArrays(e);

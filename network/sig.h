@@ -264,8 +264,11 @@ int SetSigElemData(int x, int y, int z, const SigElemData* d);
 int GetSigElemName(uint32_t nr, wchar_t* name);
 int GetSigElemPos(uint32_t nr, int* x, int* y, int* z);
 int GetSigElemTypeNr(uint32_t nr);
-/** 0; 1 no element; 2 the dependents could not be rebuilt. */
-int DeleteSigElem(int x, int y, int z);
+/**
+ * 0; 1 no element; 2 the dependents could not be rebuilt. With auto-join on, the current installation goes
+ * with the last element that named it, unless keepCur is set (an element replaced by one that joins it).
+ */
+int DeleteSigElem(int x, int y, int z, int keepCur = 0);
 /** A free default name (22 characters) for type (-1 an installation): 0, or 1 and an empty name. */
 int MakeSigElemName(wchar_t* buf, int type);
 /** Whether auto-join is on; nr (may be null) gets the current installation. */

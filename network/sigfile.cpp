@@ -183,7 +183,7 @@ int ReadSched(const SchedHead& h, SigAnlSched** out) {
     if (bytes) MemFree(bytes);
     return 4;
   }
-  *s = SigAnlSched{(uint8_t)h.flags, h.size, h.hold % WEEK_SECONDS, 0, bytes};
+  *s = SigAnlSched{(uint8_t)h.flags, h.size, HoldInWeek(h.hold), 0, bytes};
   bool ok = (uint32_t)FileReadBytes(bytes, (int)h.stored) == h.stored;
   if (ok && h.stored < h.size) {
     if (h.stored > 0) bytes[0] = 127;

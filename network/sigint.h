@@ -27,6 +27,12 @@ const int BATCH_NO_STALE_LINKS = 2;
 /** Compares two names as the name lists sort them (ignoring case, from the first non-blank): -1, 0, 1, or 2 when the texts could not be compared. */
 int SigNameCmp(const wchar_t* a, const wchar_t* b);
 
+/**
+ * The hold of a schedule as the installation keeps it: a weekly schedule repeats its moments every week, so a
+ * hold counts within the week (a whole week is none), the same whether loaded, pasted or typed.
+ */
+inline uint32_t HoldInWeek(uint32_t hold) { return hold % WEEK_SECONDS; }
+
 /** The week time of the simulated clock with one day bit. */
 WeekTime NowWeekTime();
 /** The next switching moment of the schedule after now (not inclusive), 0 none. */

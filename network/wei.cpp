@@ -419,6 +419,11 @@ int SetWeiTyp11Dat(int x, int y, int z, int part, int c1, int c2, int c3, int cy
   if (!r) return rc;
   int sum = c1 + c2 + c3;
   if (c1 < 0 || c2 < 0 || c3 < 0 || CountPositive(c1, c2, c3) < 2 || cyclePos < 0 || cyclePos >= sum) return 3;
+  // A reset position is a cycle position too: outside the cycle the reset would leave the counter without a branch.
+  const uint32_t t[3] = {t1, t2, t3};
+  const int rp[3] = {r1, r2, r3};
+  for (int i = 0; i < 3; i++)
+    if (t[i] && (rp[i] < 0 || rp[i] >= sum)) return 3;
   WeiTyp11* d = WeiT11(r);
   d->count[0] = c1, d->count[1] = c2, d->count[2] = c3;
   d->counter = sum - cyclePos;

@@ -290,6 +290,8 @@ int ReadTyp11(uint16_t fv, WeiTyp11& d) {
   // order: the cycle starts anew.
   int sum = d.count[0] + d.count[1] + d.count[2];
   if (d.counter < 1 || d.counter > sum) d.counter = 1;
+  for (int i = 0; i < 3; i++)
+    if (d.resetTime[i]) d.resetVal[i] = (uint16_t)CycleResetValue(sum, d.resetVal[i]);
   return 0;
 }
 
@@ -378,12 +380,15 @@ CellCode GeometryCode(int x, int y, int z) {
   return (c & ~0x4000) > 14599 ? (CellCode)CC_EMPTY : (CellCode)(c & ~0x4000);
 }
 
-/** An Rp point kept in the switch chunk of files before 0x375A; dropped when its cell shows no Rp symbol. */
+/**
+ * An Rp point kept in the switch chunk; dropped when its cell shows no Rp symbol, and in files from 0x375A on,
+ * whose Rp chunk follows with the file's Rp points and empties the Rp points before it reads them.
+ */
 int LoadOldRp(const WeiRec& t, uint16_t fv, int trace, TypeBuf* b) {
   OldRp rp;
   int rc = ReadLists(t.typ, fv, b, &rp);
   if (rc) return rc;
-  if (!IsRpSym(GetCellCode(t.x, t.y, t.z), nullptr, nullptr)) {
+  if (fv >= NV_RP_CHUNK || !IsRpSym(GetCellCode(t.x, t.y, t.z), nullptr, nullptr)) {
     TraceAt(trace, 1, L"Rp Fehler x=%d y=%d z=%d", t.x, t.y, t.z);
     return 0;
   }
@@ -419,7 +424,7 @@ int LoadRec(uint16_t fv, int trace, TypeBuf* b, WeiRec** last) {
   }
   if (rc || (rc = FileReadByte(&typ))) return rc;
   t.typ = fv < NV_WEI_TYPES ? OldType(typ) : typ;
-  const bool isRp = fv < NV_RP_CHUNK && (t.typ == 31 || t.typ == 32);
+  const bool isRp = t.typ == 31 || t.typ == 32;
   if (fv >= NV_WEI_GEOMETRY) {
     uint16_t ri[4];
     for (uint16_t& d : ri)
@@ -438,18 +443,18 @@ int LoadRec(uint16_t fv, int trace, TypeBuf* b, WeiRec** last) {
     if (isRp) t.Ri1 = 1u << (code & 7);
     else WeiCodeDirs(code, &t.Ri0, &t.Ri1, &t.Ri2, &t.Ri3);
   }
-  t.Nr = (int32_t)nr, t.part = part;
-  TraceAt(trace, 2, L"nr=%6d-%d t=%2d x=%5d y=%5d z=%2d", t.Nr, t.part, t.typ, t.x, t.y, t.z);
-  // A type of no known size leaves the rest of the chunk unreadable.
-  if (!isRp && (rc = CheckWeiRec(&t))) return rc;
-  if (nr > (uint32_t)WEI_NR_MAX || part > 4) return 3;
+  // A number outside the number space gets a free one after the load, as an unnumbered switch of an old file.
+  t.Nr = nr > (uint32_t)WEI_NR_MAX ? 0 : (int32_t)nr, t.part = part;
+  TraceAt(trace, 2, L"nr=%6d-%d t=%2d x=%5d y=%5d z=%2d", (int32_t)nr, t.part, t.typ, t.x, t.y, t.z);
   CellCode code = GetCellCode(t.x, t.y, t.z);
   int lo = 0, hi = 0;
   int kind = WeiCodeKind(code, &lo, &hi);
   if (fv < NV_WEI_POS_KEPT && kind && (t.pos < (uint32_t)lo || t.pos > (uint32_t)hi)) t.pos = (uint32_t)lo;
   if (isRp) return LoadOldRp(t, fv, trace, b);
+  // An unknown type has no type data: only its record is dropped (by DoCreateWei), the chunk reads on.
   if ((rc = ReadTypeData(t.typ, fv, b))) return rc;
-  if (!kind) {
+  // A part above 4 belongs to no switch: dropped as a record on a cell without a switch symbol.
+  if (!kind || part > 4) {
     TraceAt(trace, 1, L"Wei Fehler x=%d y=%d z=%d nr=%d-%d", t.x, t.y, t.z, t.Nr, t.part);
     return 0;
   }

@@ -26,5 +26,10 @@ void LinkAfter(WeiRec* r, WeiRec* after);
 void LinkSorted(WeiRec* r);
 /** After numbers were changed in place in the list: the remembered lowest free number is walked anew. */
 void ForgetFreeNr();
+/**
+ * The counter a counting switch's reset sets, kept in its cycle 1..sum: any other value (0 would leave a
+ * two-branch switch without a branch) starts the cycle anew. A sum below 1 leaves the value as it is.
+ */
+inline uint32_t CycleResetValue(int sum, uint32_t v) { return sum < 1 || (v >= 1 && v <= (uint32_t)sum) ? v : (uint32_t)sum; }
 
 }  // namespace weiint

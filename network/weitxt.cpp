@@ -119,7 +119,6 @@ int ImportTypeLines(const WeiRec* r, bool created, std::vector<wchar_t>& text) {
   if (got != want) return -1;
   if (r->typ == 15 && v[3] > 0xFF) return -1;  // the file keeps the option in one byte
   const int x = r->x, y = r->y, z = r->z, part = r->part;
-  int rc = 1;
   switch (r->typ) {
     case 11:
       if (!created) return 0;
@@ -128,12 +127,17 @@ int ImportTypeLines(const WeiRec* r, bool created, std::vector<wchar_t>& text) {
           v[4] > 0xFFFF || v[6] > 0xFFFF || v[8] > 0xFFFF)
         return 2;
       {
-        // Cycle position 0; the reset values given so that the stored ones come out as they were written.
-        int sum = int(v[0] + v[1] + v[2]);
-        rc = SetWeiTyp11Dat(x, y, z, part, int(v[0]), int(v[1]), int(v[2]), 0, v[3], v[5], v[7], sum - int(v[4]),
+        // Cycle position 0; the reset values given so that the stored ones come out as they were written. A
+        // value outside the cycle starts the cycle anew, as the load takes it, and is reported.
+        int sum = int(v[0] + v[1] + v[2]), mended = 0;
+        for (int i = 4; i <= 8; i += 2) {
+          const unsigned kept = v[i - 1] ? CycleResetValue(sum, v[i]) : v[i];
+          if (kept != v[i]) v[i] = kept, mended = 2;
+        }
+        const int rc = SetWeiTyp11Dat(x, y, z, part, int(v[0]), int(v[1]), int(v[2]), 0, v[3], v[5], v[7], sum - int(v[4]),
                             sum - int(v[6]), sum - int(v[8]));
+        return rc ? 2 : mended;
       }
-      return rc ? 2 : 0;
     case 12:
       if (!created) return 0;
       if (v[0] > kCountMax || v[1] > kCountMax || v[2] > kCountMax) return 2;
@@ -297,10 +301,10 @@ int ImportWei(int dx, int dy, int dz) {
   if (rc != 0 && rc != 1) return 4;
   std::vector<wchar_t> text(kListLine);
   int result = 0;
-  // The line before: its cell, part and the number it took, which the further parts of its switch share.
-  int64_t prevX = -1, prevY = -1, prevZ = 0;
-  int prevPart = -1;
-  int32_t prevNr = 0;
+  // The part made last: its cell, part and number, which the further parts of its switch share.
+  int64_t madeX = -1, madeY = -1, madeZ = 0;
+  int madePart = -1;
+  int32_t madeNr = 0;
   for (;;) {
     if (NextLine(line, kLine + 1) != 0) return 4;
     unsigned ux, uy, typ, ri0, ri1, ri2, ri3, pos;
@@ -315,9 +319,10 @@ int ImportWei(int dx, int dy, int dz) {
     t.Ri0 = ri0, t.Ri1 = ri1, t.Ri2 = ri2, t.Ri3 = ri3;
     for (int i = 0; i < 6; i++) t.limit[i] = uint32_t(lim[i]);
     // A switch is made only where the layout file keeps it as it was: values the file takes back, on a
-    // switch symbol of the pasted cells, one switch a cell, a part right behind the part before it at the
-    // same cell. Else the next load would drop or renumber it; such a record is not made.
-    const bool follows = part >= 2 && x == prevX && y == prevY && nz == prevZ && prevPart == part - 1;
+    // switch symbol of the pasted cells, one switch a cell. A later part joins the part made last at the same
+    // cell, also past a part missing between them (or one not made), as the load keeps such a switch; a part
+    // without its part 1 is not made, for its switch could never change the position it shows.
+    const bool follows = part >= 2 && x == madeX && y == madeY && nz == madeZ && madePart >= 1 && madePart < part;
     bool placeable = CheckWeiRec(&t) == 0 && CellInPasteBox(x, y, nz);
     if (placeable) {
       t.x = int(x), t.y = int(y), t.z = int(nz);
@@ -325,10 +330,10 @@ int ImportWei(int dx, int dy, int dz) {
                   (part >= 2 ? follows : FindWeiAt(t.x, t.y, t.z, -1) == nullptr);
     }
     // Parts 2..4 take the number of their part 1; anything else the lowest free number.
-    const int32_t nr = !placeable ? 0 : follows ? prevNr : NewWeiNr();
-    prevX = x, prevY = y, prevZ = nz, prevPart = part, prevNr = nr;
+    const int32_t nr = !placeable ? 0 : follows ? madeNr : NewWeiNr();
     t.Nr = nr;
     const bool created = nr != 0 && DoCreateWei(nullptr, &t, nullptr) == 0;
+    if (created) madeX = x, madeY = y, madeZ = nz, madePart = part, madeNr = nr;
     if (!created) {
       if (placeable) ClrNetz(t.x, t.y, t.z);  // its symbol goes with it; another switch's stays
       result |= 1;

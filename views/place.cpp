@@ -327,10 +327,11 @@ bool JoinSigElem(int x, int y, int z, uint32_t code) {
   int lo = 0, hi = 0;
   const int type = SigElemType((CellCode)code, &lo, &hi);
   // A second record at the cell would shadow or be shadowed by the first: keep one of the same type,
-  // replace one of another.
+  // replace one of another. The installation the new element joins stays, even when the old element was
+  // its last user: deleting it with that element left the new one naming a deleted installation.
   if (const SigElemRec* e = FindSigElemAt(x, y, z)) {
     if (e->type == type) return true;
-    DeleteSigElem(x, y, z);
+    DeleteSigElem(x, y, z, 1);
   }
   int v = ElemVarSigElem(code);
   v = v < lo ? lo : v > hi ? hi : v;
@@ -350,12 +351,19 @@ bool JoinSigElem(int x, int y, int z, uint32_t code) {
     ok = SetSigElemData(x, y, z, &d) == 0;
   }
   if (!ok) {
-    // An element that is not placed must not stay behind without its symbol.
-    DeleteSigElem(x, y, z);
+    // An element that is not placed must not stay behind without its symbol; its installation stays current.
+    DeleteSigElem(x, y, z, 1);
     ErrorBox(505, 2104);
     return false;
   }
   return true;
+}
+
+/** Whether joining automatically replaces the signal element at the cell, of another type than code's. */
+bool ReplacesSigElem(int x, int y, int z, uint32_t code) {
+  if (!GetCurSigAnl(nullptr)) return false;  // the element dialog keeps the record, in the new type
+  const SigElemRec* e = FindSigElemAt(x, y, z);
+  return e && e->type != SigElemType((CellCode)(code & ~(uint32_t)CC_FLAG));
 }
 
 /**
@@ -446,6 +454,9 @@ void PlaceFromPalette(int key, int advance) {
   }
   const ElemKind ko = KindOf(old);
   if (ko != EK_NONE && ko != KindOf(code) && !MayOverwrite(ko)) return;
+  // A signal element that gives way to one of another type loses its name, lists and delays like any
+  // element overwritten: the same question.
+  if (ko == EK_SIG && KindOf(code) == EK_SIG && ReplacesSigElem(x, y, z, code) && !MayOverwrite(ko)) return;
   if (!MakeRecord(KindOf(code), x, y, z, &code, old)) return;
   const ElemKind kn = KindOf(code);
   // The store comes before the old record goes: a refused store leaves the cell and every record as they

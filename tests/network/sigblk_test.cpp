@@ -240,6 +240,32 @@ TEST_F(SigBlk, LongestLinesRoundTrip) {
   EXPECT_EQ(FindSigElemAt(2, 21, 0)->link, m->nr);
 }
 
+// A schedule's hold counts within the week, as the load takes it: a pasted hold of a week or more is kept as
+// what it would be after saving and loading (a whole week is no hold), not a value the dialog refuses.
+TEST_F(SigBlk, PastedHoldCountsWithinTheWeek) {
+  std::vector<uint8_t> sched = {127, 8};
+  for (int m = 0; m < 36; m++) sched.push_back(uint8_t(m));
+  sched.insert(sched.end(), {254, 255, 0});
+  Elem(1, 1, kMain, Anl(L"H", sched), 0);
+  std::vector<std::wstring> lines = Lines(Copy(0, 0, 5, 5));
+  ASSERT_EQ(lines[2], L"1,41,30");
+  const struct {
+    const wchar_t* hold;
+    uint32_t kept;
+  } kCases[] = {{L"604800", 0}, {L"604890", 90}, {L"1209630", 30}, {L"604799", 604799}};
+  for (const auto& c : kCases) {
+    lines[2] = std::wstring(L"1,41,") + c.hold;
+    std::wstring text;
+    for (const std::wstring& l : lines) text += l + L"\r\n";
+    SigClear();
+    SetNetz(1, 1, 0, kMain);
+    EXPECT_EQ(Paste(text, 0, 0), std::make_pair(0, 0)) << c.hold;
+    SigAnlData a{};
+    ASSERT_NE(GetSigAnl(FindSigName(L"H"), &a), 0) << c.hold;
+    EXPECT_EQ(a.hold, c.kept) << c.hold;
+  }
+}
+
 TEST_F(SigBlk, DescriptionRoundTripsWhole) {
   SigAnlData d{};
   d.name = L"Gate";

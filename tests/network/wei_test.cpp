@@ -187,6 +187,7 @@ TEST_F(WeiTest, TypeDataSetters) {
   Single(1, 11, 1);
   EXPECT_EQ(SetWeiTyp11Dat(1, 5, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0), 3);
   EXPECT_EQ(SetWeiTyp11Dat(1, 5, 0, 0, 3, 0, 2, 5, 0, 0, 0, 0, 0, 0), 3);
+  EXPECT_EQ(SetWeiTyp11Dat(1, 5, 0, 0, 3, 0, 2, 0, WT(1, 6, 0), 0, 0, 5, 0, 0), 3);  // a reset outside the cycle
   EXPECT_EQ(SetWeiTyp11Dat(1, 5, 0, 0, 3, 0, 2, 4, WT(1, 6, 0), 0, 0, 2, 0, 0), 0);
   int c1, c2, c3, p, r1, r2, r3;
   uint32_t t1, t2, t3;
@@ -496,6 +497,27 @@ TEST_F(WeiTest, LoadMendsNumbersAndCounters) {
   EXPECT_EQ(WeiT11(FindWeiAt(4, 5, 0, 0))->counter, 1);  // the cycle starts anew
 }
 
+// A reset value outside the counting cycle, as a damaged file holds it: the load starts the cycle anew there,
+// so the reset leaves a two-branch switch its branches.
+TEST_F(WeiTest, ResetValueOutsideTheCycleLoadsAsTheCycleStart) {
+  TempFolder tf;
+  Single(1, 11, 1);
+  ASSERT_EQ(SetWeiTyp11Dat(1, 5, 0, 0, 1, 1, 0, 0, WT(2, 8, 0), WT(2, 9, 0), 0, 0, 0, 0), 0);
+  WeiTyp11* d = WeiT11(FindWeiAt(1, 5, 0, 0));
+  d->resetVal[0] = 0;
+  d->resetVal[1] = 7;
+  ASSERT_EQ(Save(L"reset.bin"), 0);
+  ASSERT_EQ(Load(L"reset.bin"), 0);
+  d = WeiT11(FindWeiAt(1, 5, 0, 0));
+  EXPECT_EQ(d->resetVal[0], 2);
+  EXPECT_EQ(d->resetVal[1], 2);
+  WeiTrain t{};
+  ClockAt at(2, 8, 0);
+  WeiMinuteTick();
+  EXPECT_EQ(Route(1, t), 1);
+  EXPECT_EQ(Route(1, t), 2);
+}
+
 // Lists as an old program left them; the repair must end and leave one number per cell.
 TEST_F(WeiTest, RepairEnds) {
   struct Rec {
@@ -749,7 +771,7 @@ TEST_F(WeiTest, OldPartsSlotsAndPositions) {
   const WeiTyp11* c = WeiT11(FindWeiAt(3, 5, 0, 0));
   EXPECT_EQ(c->counter, 4);
   EXPECT_EQ(c->resetTime[0], 0x7F063000u);
-  EXPECT_EQ(c->resetVal[0], 6);
+  EXPECT_EQ(c->resetVal[0], 5);  // 6 lies beyond the cycle of 5: the cycle starts anew
   EXPECT_EQ(c->resetTime[1], 0u);
   EXPECT_EQ(c->resetTime[2], 0x7F071500u);
   EXPECT_EQ(c->resetVal[2], 1);
@@ -797,6 +819,52 @@ TEST_F(WeiTest, PartsWithTwoNumbersAtOneCellLoadWithPartOnesNumber) {
       for (const WeiRec* r = FirstWei(); r; r = r->next) EXPECT_EQ(r->Nr, 4) << std::hex << fv << " part " << r->part;
       EXPECT_EQ(FirstWei()->part, 1) << std::hex << fv;  // the parts lie together in part order
     }
+  }
+}
+
+// A record the store cannot keep (a type none of the eleven, a part above 4, an Rp point of a file whose Rp
+// chunk follows) is dropped alone and a number beyond the number space is given a free one: the chunk reads on.
+TEST_F(WeiTest, RecordsTheStoreCannotKeepAreDroppedAlone) {
+  for (int x = 1; x <= 6; x++) SetNetz(x, 5, 0, x == 5 ? 16 : 48);
+  const uint32_t ri[4] = {W, E, N, 0};
+  std::vector<OldWei> recs = {
+      {1, 1, 2, {}, {W, E, N, 0}, 0, 0},
+      {2, 2, 13, {}, {W, E, N, 0}, 0, 0},
+      // six list counts, the decision word, the Rp action, count, times and wait, a dropped word
+      {3, 3, 31, U16s({0, 0, 0, 0, 0, 0, 0, 0, 1, 30, 15, 0, 0}), {0, E, 0, 0}, 0, 0},
+      {4, 0x40000, 2, {}, {W, E, N, 0}, 0, 0},
+      {5, 5, 2, {}, {N, 16, S, 32}, 0, 5},
+      {6, 6, 12, U16s({1, 2, 0, 1, 0, 0}), {W, E, N, 0}, 0, 0},
+  };
+  for (uint16_t fv : {uint16_t(0x3810), kVersion}) {
+    WeiClear();
+    if (fv == kVersion) {
+      // The newest form: the records written as they stand, an Rp record has no place there.
+      WeiRec* last = nullptr;
+      for (const OldWei& o : recs) {
+        if (o.typ == 31) continue;
+        WeiRec t{};
+        t.x = o.x, t.y = 5, t.Nr = 1, t.part = o.part ? 1 : 0, t.typ = o.typ == 13 ? 2 : o.typ;
+        t.Ri0 = ri[0], t.Ri1 = ri[1], t.Ri2 = ri[2], t.Ri3 = ri[3];
+        ASSERT_EQ(DoCreateWei(last, &t, &last), 0);
+        last->Nr = o.nr, last->part = o.part, last->typ = o.typ;
+      }
+      ASSERT_EQ(SetWeiTyp12Dat(6, 5, 0, 0, 1, 2, 0), 0);
+      TempFolder tf;
+      ASSERT_EQ(Save(L"foreign.tmp"), 0);
+      ASSERT_EQ(Load(L"foreign.tmp"), 0);
+    } else {
+      ASSERT_EQ(LoadOld(fv, recs), 0);
+    }
+    SCOPED_TRACE(fv);
+    EXPECT_EQ(GetWeiCount(), 3);
+    EXPECT_EQ(GetWeiNr(1, 5, 0), 1);
+    EXPECT_EQ(GetWeiNr(4, 5, 0), 2);  // the lowest free number
+    ASSERT_NE(FindWeiAt(6, 5, 0, 0), nullptr);
+    EXPECT_EQ(FindWeiAt(6, 5, 0, 0)->Nr, 6);
+    int w1 = 0, w2 = 0, w3 = 0;
+    ASSERT_EQ(GetWeiTyp12Dat(6, 5, 0, 0, &w1, &w2, &w3), 0);
+    EXPECT_EQ(w1 * 10 + w2, 12);
   }
 }
 

@@ -170,7 +170,6 @@ TEST_F(WeiTxt, RecordsTheFileWouldNotKeepAreNotMade) {
       {"on a cell without a switch", L"1,1,0,0,1,4,8,1,0,0,0,0,0,0,0,0", 0x0000, 1, 0},
       {"two on one cell", L"1,1,0,0,1,4,8,1,0,0,0,0,0,0,0,0\r\n1,1,0,0,2,4,8,1,0,0,0,0,0,0,0,0", 72, 1, 1},
       {"a part 2 without its part 1", L"1,1,0,2,2,1,2,4,8,0,0,0,0,0,0,0", 16, 1, 0},
-      {"a part 3 behind part 1", L"1,1,0,1,2,1,2,4,8,0,0,0,0,0,0,0\r\n1,1,0,3,3,1,2,4,8,0,0,0,0,0,0,0", 16, 1, 1},
       {"a direction word above 16 bits", L"1,1,0,0,1,10004,8,1,0,0,0,0,0,0,0,0", 72, 1, 0},
       {"a fourth direction above 16 bits", L"1,1,0,0,1,4,8,1,10000,0,0,0,0,0,0,0", 72, 1, 0},
   };
@@ -184,6 +183,52 @@ TEST_F(WeiTxt, RecordsTheFileWouldNotKeepAreNotMade) {
     EXPECT_EQ(GetNetz(1, 1, 0), c.cell);
     for (const WeiRec* r = FirstWei(); r; r = r->next) EXPECT_LE(r->Ri0 | r->Ri1 | r->Ri2 | r->Ri3, 0xFFFFu);
   }
+}
+
+// A multi-part switch lacking a middle part, or with one that cannot be made (its direction beyond 16 bits), is
+// pasted with its other parts under one number, as the load keeps it: the next load finds nothing to repair.
+TEST_F(WeiTxt, APastedSwitchLackingAMiddlePartKeepsItsLaterParts) {
+  static const struct {
+    const char* name;
+    std::vector<int> parts;  // a negative part: its line cannot be made
+    int want;
+  } kCases[] = {{"part 2 missing", {1, 3}, 0}, {"parts 2 and 3 missing", {1, 4}, 0}, {"part 2 not made", {1, -2, 3, 4}, 1}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WeiClear();
+    NetzClear();
+    SetNetz(1, 1, 0, 48);
+    ASSERT_EQ(AddWei(1, 1, 0, 0, W, E, N, 0, 1, 1, 0), 0);
+    SetNetz(3, 3, 0, 12);  // a multi-part symbol of four parts
+    std::wstring text = L"WEI_A\r\n";
+    std::vector<int> made;
+    for (int part : c.parts) {
+      text += L"3,3,0," + std::to_wstring(part < 0 ? -part : part) + (part < 0 ? L",2,10001" : L",2,1") +
+              L",2,4,8,0,0,0,0,0,0,0\r\n";
+      if (part > 0) made.push_back(part);
+    }
+    EXPECT_EQ(Paste(text + L"WEI_E", 0, 0, 0), c.want);
+    EXPECT_EQ(GetWeiCount(), int(made.size()) + 1);
+    for (int part : made) {
+      ASSERT_NE(At(3, 3, 0, part), nullptr) << part;
+      EXPECT_EQ(At(3, 3, 0, part)->Nr, 2) << part;
+    }
+    EXPECT_EQ(WeiRepairAndSort(0), 0);
+    EXPECT_EQ(GetWeiNr(3, 3, 0), 2);
+  }
+}
+
+// A reset value outside the counting cycle (0 would leave a two-branch switch without a branch) starts the cycle
+// anew, as the load takes it, and the paste reports a value it could not set.
+TEST_F(WeiTxt, PastedResetValueOutsideTheCycleStartsTheCycle) {
+  SetNetz(1, 1, 0, 48);
+  EXPECT_EQ(Paste(L"WEI_A\r\n1,1,0,0,11,4,8,1,0,0,0,0,0,0,0,0\r\n1,1,0,7f080000,0,7f090000,9,7f0a0000,1\r\nWEI_E",
+                  0, 0, 0),
+            2);
+  ASSERT_NE(At(1, 1, 0), nullptr);
+  const WeiTyp11* d = WeiT11(At(1, 1, 0));
+  EXPECT_EQ(std::vector<int>(d->resetVal, d->resetVal + 3), (std::vector<int>{2, 2, 1}));
+  EXPECT_EQ(d->resetTime[1], 0x7F090000u);
 }
 
 // Switches of every type behind a switch that cannot be made: each is read from its own lines.

@@ -98,18 +98,23 @@ inline HWND PlaceAskingBox(const Program& p, int slot) {
   return box && WaitAnswering(box) ? box : nullptr;
 }
 
+/** Edit > Go to the cell (x, y, 0); false when its dialog does not come or go. */
+inline bool GoToCell(const Program& p, int x, int y) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
+  HWND go = DialogWith(p.pi.dwProcessId, 142);
+  if (!go) return false;
+  SetWindowTextW(GetDlgItem(go, 140), std::to_wstring(x).c_str());
+  SetWindowTextW(GetDlgItem(go, 141), std::to_wstring(y).c_str());
+  SetWindowTextW(GetDlgItem(go, 142), L"0");
+  return Press(go, IDOK);
+}
+
 /**
  * Edit > Go to the cell (x, y, 0), then the properties of the cell at the cursor: the dialog that shows, known by its
  * control, or 0.
  */
 inline HWND PropertiesAt(const Program& p, int x, int y, int control) {
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
-  HWND go = DialogWith(p.pi.dwProcessId, 142);
-  if (!go) return nullptr;
-  SetWindowTextW(GetDlgItem(go, 140), std::to_wstring(x).c_str());
-  SetWindowTextW(GetDlgItem(go, 141), std::to_wstring(y).c_str());
-  SetWindowTextW(GetDlgItem(go, 142), L"0");
-  if (!Press(go, IDOK)) return nullptr;
+  if (!GoToCell(p, x, y)) return nullptr;
   PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
   return DialogWith(p.pi.dwProcessId, control);
 }

@@ -827,6 +827,79 @@ TEST_F(Placing, SignalElementsJoinTheCurrentInstallation) {
   EXPECT_EQ(GetSigElemCount(), 1);
 }
 
+// A joining signal of another type over a main signal that was the current installation's last user: the
+// question of an overwritten element first; No keeps the main signal whole, Yes puts the new element in its
+// place, joined to the installation, which stays (no error 505, no element naming a deleted installation).
+TEST_F(Placing, ASignalOfAnotherTypeReplacesTheElementAndKeepsItsInstallation) {
+  using Pick = bool (*)(uint32_t);
+  struct Case {
+    int type;
+    Pick pick;
+    int32_t listA;  // what the new element's list A holds, as a multiple of the installation's number
+    int tokens;
+  } cases[] = {
+      {3, [](uint32_t c) { return c < 0x3200 && SigElemType((CellCode)c) == 3; }, 1, 1},
+      {2, [](uint32_t c) { return c < 0x3200 && SigElemType((CellCode)c) == 2; }, 0, 0},
+      {10, [](uint32_t c) { return c < 0x3200 && SigElemType((CellCode)c) == 10; }, -1, 0},
+      {4, [](uint32_t c) { return c < 0x3200 && SigElemType((CellCode)c) == 4; }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string what = "type " + std::to_string(c.type);
+    SigClear();
+    NetzClear();
+    SetCurSigAnl(1, 0);
+    uint32_t mainCode = 0, code = 0;
+    const int mainKey = KeyFor([](uint32_t v) { return v < 0x3200 && SigElemType((CellCode)v) == 1; }, &mainCode);
+    ASSERT_NE(mainKey, 0);
+    ResetCursor();
+    PlaceFromPalette(mainKey, 0);  // question 506: a new installation, answered Yes
+    uint32_t anl = 0;
+    GetCurSigAnl(&anl);
+    ASSERT_NE(anl, 0u) << what;
+    SigElemData d;
+    ASSERT_EQ(GetSigElemData(X, Y, 0, &d), 1) << what;
+    d.name = L"SIGTWO";
+    d.flags |= SEF_DELAYED;
+    d.delayA = d.delayB = 77;
+    ASSERT_EQ(SetSigElemData(X, Y, 0, &d), 0) << what;
+    const CellCode mainPlaced = GetNetz(X, Y, 0);
+
+    const int key = KeyFor(c.pick, &code);
+    ASSERT_NE(key, 0) << what;
+    ConfirmMode(1);
+    gBoxes.clear();
+    gAnswer = MSG_NO;
+    PlaceFromPalette(key, 0);
+    EXPECT_EQ(gBoxes, std::vector<int>{528}) << what;
+    EXPECT_EQ(GetNetz(X, Y, 0), mainPlaced) << what;
+    const SigElemRec* e = FindSigElemAt(X, Y, 0);
+    ASSERT_NE(e, nullptr) << what;
+    EXPECT_EQ(std::wstring(e->name), L"SIGTWO") << what;
+    EXPECT_EQ(e->delayA, 77) << what;
+
+    gBoxes.clear();
+    gAnswer = MSG_YES;
+    PlaceFromPalette(key, 0);
+    ConfirmMode(2);
+    EXPECT_EQ(gBoxes, std::vector<int>{528}) << what << ": asked once, no error";
+    EXPECT_EQ(SigElemType(GetNetz(X, Y, 0)), c.type) << what;
+    ASSERT_NE(FindSigAnl(anl), nullptr) << what << ": the installation stays";
+    uint32_t cur = 0;
+    GetCurSigAnl(&cur);
+    EXPECT_EQ(cur, anl) << what;
+    e = FindSigElemAt(X, Y, 0);
+    ASSERT_NE(e, nullptr) << what;
+    EXPECT_EQ(e->type, c.type) << what;
+    EXPECT_NE(std::wstring(e->name), L"SIGTWO") << what;
+    EXPECT_EQ(e->listACount, c.listA ? 1 : 0) << what;
+    if (c.listA && e->listACount) {
+      EXPECT_EQ(e->listA[0], c.listA * (int32_t)anl) << what;
+    }
+    EXPECT_EQ(e->tokenCount, c.tokens) << what;
+    EXPECT_EQ(GetSigElemCount(), 1) << what;
+  }
+}
+
 TEST_F(Placing, MousePlacingPlacesTheSelectedSlotWithoutAdvancing) {
   uint32_t track = 0;
   const int key = KeyFor(IsPlainTrack, &track);
