@@ -98,15 +98,20 @@ inline HWND PlaceAskingBox(const Program& p, int slot) {
   return box && WaitAnswering(box) ? box : nullptr;
 }
 
-/** Edit > Go to the cell (x, y, 0), then the properties of the cell at the cursor: the depot track dialog, or 0. */
-inline HWND DepotTrackDialogAt(const Program& p, int x, int y) {
+/** Edit > Go to the cell (x, y, 0): the cursor there; false when the dialog does not come or does not go. */
+inline bool GoToCell(const Program& p, int x, int y) {
   PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
   HWND go = DialogWith(p.pi.dwProcessId, 142);
-  if (!go) return nullptr;
+  if (!go) return false;
   SetWindowTextW(GetDlgItem(go, 140), std::to_wstring(x).c_str());
   SetWindowTextW(GetDlgItem(go, 141), std::to_wstring(y).c_str());
   SetWindowTextW(GetDlgItem(go, 142), L"0");
-  if (!Press(go, IDOK)) return nullptr;
+  return Press(go, IDOK);
+}
+
+/** Edit > Go to the cell (x, y, 0), then the properties of the cell at the cursor: the depot track dialog, or 0. */
+inline HWND DepotTrackDialogAt(const Program& p, int x, int y) {
+  if (!GoToCell(p, x, y)) return nullptr;
   PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(501, 0), 0);
   return DialogWith(p.pi.dwProcessId, 474);  // the depot track dialog's counted-requests box
 }
