@@ -35,15 +35,8 @@ TEST(BlocksR4, AStretchWithATrainLeavingItsDepotOpensAgain) {
   const DWORD pid = p.pi.dwProcessId;
   ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
   // Edit > Enlarge with no block shown: the whole layout, by the ratios the dialog offers (2:1 both ways); Yes.
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(320, 0), 0);
-  HWND ratios = DialogWith(pid, 143);
-  ASSERT_NE(ratios, nullptr) << "no enlarge dialog";
-  for (int id = 140; id <= 143; id++) SetDlgItemTextW(ratios, id, id % 2 ? L"1" : L"2");
-  ASSERT_TRUE(Press(ratios, IDOK));
-  ASSERT_TRUE(Answer(pid, IDYES)) << "no question before the enlarging";
-  std::vector<std::wstring> boxes;
-  CommandAnsweringBoxes(pid, p.main, -1, &boxes);
-  for (const std::wstring& c : boxes) ADD_FAILURE() << "a box after the enlarging: " << Narrow(c);
+  EnlargeTwoToOne(p);
+  ASSERT_FALSE(HasFatalFailure());
   WriteScreenPicture(L"r4_stretched_demo.bmp");
 
   FileThroughTheMenu(pid, p.main, 259, L"stretched.nt3");

@@ -36,18 +36,7 @@ void MarkBox(const Program& p, int x0, int y0, int x1, int y1) {
 /** The demo marked and Edit > Enlarge on the block, 2:1 both ways, answered Yes; no box may follow. */
 void EnlargeTheDemo(const Program& p) {
   MarkBox(p, kX0, kY0, kX1, kY1);
-  ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  const DWORD pid = p.pi.dwProcessId;
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(320, 0), 0);
-  HWND ratios = DialogWith(pid, 143);
-  ASSERT_NE(ratios, nullptr) << "no enlarge dialog";
-  for (int id = 140; id <= 143; id++) SetDlgItemTextW(ratios, id, id % 2 ? L"1" : L"2");
-  ASSERT_TRUE(Press(ratios, IDOK));
-  HWND yes = DialogWith(pid, IDYES);
-  ASSERT_TRUE(yes && Press(yes, IDYES)) << "no question before the enlarging";
-  std::vector<std::wstring> boxes;
-  CommandAnsweringBoxes(pid, p.main, -1, &boxes);
-  for (const std::wstring& c : boxes) ADD_FAILURE() << "a box after the enlarging: " << Narrow(c);
+  if (!::testing::Test::HasFatalFailure()) EnlargeTwoToOne(p);
 }
 
 /** The enlarged demo marked and copied (Edit > Copy): its cells, and the lines of its trains' section. */

@@ -536,6 +536,24 @@ inline void MarkTheDemo(const Session& p) {
   p.Command(p.main, 507);
 }
 
+/**
+ * Edit > Enlarge (the block shown, or the whole layout when none is) by 2:1 both ways, its question answered Yes; no
+ * box may follow.
+ */
+inline void EnlargeTwoToOne(const Session& p) {
+  const DWORD pid = p.pi.dwProcessId;
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(320, 0), 0);
+  HWND ratios = DialogWith(pid, 143);
+  ASSERT_NE(ratios, nullptr) << "no enlarge dialog";
+  for (int id = 140; id <= 143; id++) SetDlgItemTextW(ratios, id, id % 2 ? L"1" : L"2");
+  ASSERT_TRUE(Press(ratios, IDOK));
+  HWND yes = DialogWith(pid, IDYES);
+  ASSERT_TRUE(yes && Press(yes, IDYES)) << "no question before the enlarging";
+  std::vector<std::wstring> boxes;
+  CommandAnsweringBoxes(pid, p.main, -1, &boxes);
+  for (const std::wstring& c : boxes) ADD_FAILURE() << "a box after the enlarging: " << Narrow(c);
+}
+
 /** Edit > Paste beside the demo, through the paste dialog; the captions of the boxes that follow, each taken OK. */
 inline std::vector<std::wstring> PasteBesideTheDemo(const Session& p) {
   std::vector<std::wstring> boxes;
