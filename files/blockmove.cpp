@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cwchar>
 #include <iterator>
-#include <map>
 #include <utility>
 
 #include "files/blocktext.h"
@@ -198,35 +197,9 @@ void ImageEnd(CellCode c, int x, int y, const Scale& s, int bigX2, int bigY2, in
   *ey = (int)std::min<int64_t>(std::max<int64_t>(ye, s.Y(y) + 1), (int64_t)bigY2 + 1);
 }
 
-/**
- * The new places of the cells trains cover in the box, by position: a train moves by one shift (that of its
- * largest-x, largest-y corner), not by the scale. Taken before anything moves.
- */
-typedef std::map<int64_t, std::pair<int, int>> TrainPlaces;
-
-int64_t PlaceKey(int x, int y, int z) { return (int64_t)(z - NETZ_Z_MIN) << 32 | (int64_t)x << 16 | y; }
-
-TrainPlaces TrainCellPlaces(const Box& b, const Scale& s) {
-  TrainPlaces m;
-  for (const ZugRec* t = GetZugList(); t; t = t->next) {
-    const ZugCell* c = ZugCells(t);
-    if ((t->flags & (ZF_IN_DEPOT | ZF_DEPARTING)) || !b.Has((int)c[0].x, (int)c[0].y, c[0].z)) continue;
-    int dx, dy;
-    ZugStretchShift(t, b.x1, b.y1, s.xNum, s.xDen, s.yNum, s.yDen, &dx, &dy);
-    for (uint32_t i = 0; i <= t->cellCount; i++)
-      if (c[i].saved != CC_EMPTY && b.Has((int)c[i].x, (int)c[i].y, c[i].z))
-        m[PlaceKey((int)c[i].x, (int)c[i].y, c[i].z)] = {(int)c[i].x + dx, (int)c[i].y + dy};
-  }
-  return m;
-}
-
-/** Where the stretch puts the cell (x, y, z): outside the box it stays, a train's cell goes with its train. */
-std::pair<int, int> NewPlace(const Box& b, const Scale& s, const TrainPlaces& trains, int x, int y, int z) {
+/** Where the stretch puts the cell (x, y, z): outside the box it stays. */
+std::pair<int, int> NewPlace(const Box& b, const Scale& s, int x, int y, int z) {
   if (!b.Has(x, y, z)) return {x, y};
-  if (!trains.empty()) {
-    const auto t = trains.find(PlaceKey(x, y, z));
-    if (t != trains.end()) return t->second;
-  }
   return {(int)s.X(x), (int)s.Y(y)};
 }
 
@@ -254,9 +227,9 @@ int TrackExits(CellCode c) {
  * runs through signals, stops, depot tracks and other elements, curves and diagonals stay joined. A diagonal gap
  * is filled only where it runs at 45 degrees (equal ratios); the other ways (west, north, ...) are the neighbours'.
  */
-void JoinNeighbours(const Box& b, const Scale& s, const Box& big, const TrainPlaces& trains, int x, int y, int z) {
-  const std::pair<int, int> a = NewPlace(b, s, trains, x, y, z);
-  const CellCode c = GetCellCode(a.first, a.second, z);  // a train's cell: the track under it
+void JoinNeighbours(const Box& b, const Scale& s, const Box& big, int x, int y, int z) {
+  const std::pair<int, int> a = NewPlace(b, s, x, y, z);
+  const CellCode c = GetCellCode(a.first, a.second, z);  // a reserved cell outside the box: its code
   const int exits = TrackExits(c);
   static const struct {
     int dir, dx, dy;
@@ -264,15 +237,15 @@ void JoinNeighbours(const Box& b, const Scale& s, const Box& big, const TrainPla
   } kWays[] = {{3, 1, 0, 0}, {1, 0, 1, 1}, {4, 1, 1, 2}, {7, 1, -1, 3}};
   for (const auto& w : kWays) {
     if (!(exits & 1 << w.dir)) continue;
-    const std::pair<int, int> n = NewPlace(b, s, trains, x + w.dx, y + w.dy, z);
+    const std::pair<int, int> n = NewPlace(b, s, x + w.dx, y + w.dy, z);
     const int steps = n.first - a.first;
     if (w.dx == 0 ? n.first != a.first || n.second - a.second < 2
                   : steps < 2 || n.second - a.second != w.dy * steps)
       continue;
-    if (!(TrackExits(GetCellCode(n.first, n.second, z)) & 1 << (w.dir ^ 1))) continue;  // no track comes back
+    const CellCode nc = GetCellCode(n.first, n.second, z);
+    if (!(TrackExits(nc) & 1 << (w.dir ^ 1))) continue;  // no track comes back
     const int k = w.dx ? steps : n.second - a.second;
     // The piece of a plain neighbour or of the cell itself when it is that piece, else of the cell's variant.
-    const CellCode nc = GetCellCode(n.first, n.second, z);
     const CellCode piece = (nc & 0x1FF) == w.kind ? nc : (c & 0x1FF) == w.kind ? c : (CellCode)((c & 0x3E00) | w.kind);
     for (int i = 1; i < k; i++) {
       const int fx = a.first + i * w.dx, fy = a.second + i * w.dy;
@@ -291,12 +264,37 @@ bool EnsureRect(int xa, int ya, int xe, int ye, int z) {
 }
 
 /**
- * Before any cell of a stretch moves: every cell's new place must lie in the raster (3) and every tile a
- * moved cell or a gap filling will land in is made and held (1 when one cannot be made, the tiles made so
- * far given back). 0 when the stretch can no longer fail half-way.
+ * The trains a stretch moves (those whose head lies in the box) keep their shape: every cell a train covers
+ * moves by the train's one shift. Each such new place must lie in the raster (3) and its tile is made, so that
+ * the train takes up the code lying there (1 when it cannot be made); *reach grows to take them in.
  */
-int SecureStretch(const Box& b, const Scale& s, const Box& big) {
+int SecureTrainPlaces(const Box& b, const Scale& s, Box* reach) {
+  for (const ZugRec* t = GetZugList(); t; t = t->next) {
+    const ZugCell* c = ZugCells(t);
+    if (!b.Has((int)c[0].x, (int)c[0].y, c[0].z)) continue;
+    int dx, dy;
+    ZugStretchShift(t, b.x1, b.y1, s.xNum, s.xDen, s.yNum, s.yDen, &dx, &dy);
+    for (uint32_t i = 0; i <= t->cellCount; i++) {
+      if (c[i].saved == CC_EMPTY) continue;
+      const int64_t nx = (int64_t)(int)c[i].x + dx, ny = (int64_t)(int)c[i].y + dy;
+      if (nx < 0 || nx > NETZ_XY_MAX || ny < 0 || ny > NETZ_XY_MAX) return STRETCH_OUTSIDE;
+      if (!gTileFn((int)nx, (int)ny, c[i].z)) return STRETCH_NO_MEMORY;
+      *reach = Sorted(std::min(reach->x1, (int)nx), std::min(reach->y1, (int)ny), std::min(reach->z1, c[i].z),
+                      std::max(reach->x2, (int)nx), std::max(reach->y2, (int)ny), std::max(reach->z2, c[i].z));
+    }
+  }
+  return 0;
+}
+
+/**
+ * Before any cell of a stretch moves: every tile a moved cell, a gap filling or a moved train will land in is
+ * made and held (1 when one cannot be made, the tiles made so far given back), and every train's new place must
+ * lie in the raster (3). 0 when the stretch can no longer fail half-way; *reach is then the area that holds
+ * every tile made.
+ */
+int SecureStretch(const Box& b, const Scale& s, const Box& big, Box* reach) {
   NetzHoldTiles(1, 0, 0, 0, 0, 0, 0);
+  *reach = big;
   int fail = 0;
   for (int z = b.z1; z <= b.z2 && !fail; z++)
     for (int y = b.y1; y <= b.y2 && !fail; y++)
@@ -304,14 +302,8 @@ int SecureStretch(const Box& b, const Scale& s, const Box& big) {
         const CellCode c = GetNetz(x, y, z);
         int ex, ey;
         if (c != CC_EMPTY) {
-          int nx, ny;
-          TransformZugPos(b.x1, b.y1, x, &ny, &nx, s.yDen, s.yNum, s.xDen, s.xNum, z, y);
-          if (nx < 0 || nx > NETZ_XY_MAX || ny < 0 || ny > NETZ_XY_MAX)
-            fail = STRETCH_OUTSIDE;
-          else if (!gTileFn(nx, ny, z))
-            fail = STRETCH_NO_MEMORY;
           ImageEnd(c, x, y, s, big.x2, big.y2, &ex, &ey);
-          if (!fail && !EnsureRect((int)s.X(x), (int)s.Y(y), ex, ey, z)) fail = STRETCH_NO_MEMORY;
+          if (!EnsureRect((int)s.X(x), (int)s.Y(y), ex, ey, z)) fail = STRETCH_NO_MEMORY;
           // The joins to the neighbours: up to the next column's image, a row's image up and down.
           const int jx = (int)std::min<int64_t>(s.X(x + 1) + 1, (int64_t)big.x2 + 1);
           const int jy1 = (int)std::max<int64_t>(y > b.y1 ? s.Y(y - 1) : s.Y(y), big.y1);
@@ -326,20 +318,20 @@ int SecureStretch(const Box& b, const Scale& s, const Box& big) {
           if (!EnsureRect(mx, my, ex, ey, z)) fail = STRETCH_NO_MEMORY;
         }
       }
-  if (fail) NetzHoldTiles(0, big.x1, big.y1, big.z1, big.x2, big.y2, big.z2);
+  if (!fail) fail = SecureTrainPlaces(b, s, reach);
+  if (fail) NetzHoldTiles(0, reach->x1, reach->y1, reach->z1, reach->x2, reach->y2, reach->z2);
   return fail;
 }
 
-/** Moves the cells outward from the far corner, so none is overwritten before it moved; trains keep their shape. */
+/** Moves the cells outward from the far corner, so none is overwritten before it moved. */
 void StretchCells(const Box& b, const Scale& s, Busy& busy) {
   for (int z = b.z2; z >= b.z1; z--)
     for (int y = b.y2; y >= b.y1; y--) {
       busy.Show(TXT_STRETCH_ROW, z, y);
       for (int x = b.x2; x >= b.x1; x--) {
-        const CellCode c = GetNetz(x, y, z);  // raw: a train marker moves with its train
+        const CellCode c = GetNetz(x, y, z);
         if (c == CC_EMPTY) continue;
-        int nx, ny;
-        TransformZugPos(b.x1, b.y1, x, &ny, &nx, s.yDen, s.yNum, s.xDen, s.xNum, z, y);
+        const int nx = (int)s.X(x), ny = (int)s.Y(y);
         if (nx == x && ny == y) continue;
         ClrNetz(x, y, z);
         SetNetz(nx, ny, z, c);  // its tile was made beforehand and is held
@@ -349,24 +341,22 @@ void StretchCells(const Box& b, const Scale& s, Busy& busy) {
 
 /**
  * Fills the empty cells the enlarging opened inside each mapped cell's image, then joins the track of every cell
- * to its neighbours (a train's cells included, which moved with their train).
+ * to its neighbours.
  */
-void FillGaps(const Box& b, const Scale& s, const Box& big, const TrainPlaces& trains, Busy& busy) {
+void FillGaps(const Box& b, const Scale& s, const Box& big, Busy& busy) {
   for (int z = b.z1; z <= b.z2; z++)
     for (int y = b.y1; y <= b.y2; y++) {
       busy.Show(TXT_STRETCH_FILL, z, y);
       for (int x = b.x1; x <= b.x2; x++) {
-        const bool train = !trains.empty() && trains.count(PlaceKey(x, y, z));
         const int mx = (int)s.X(x), my = (int)s.Y(y);
         const CellCode c = GetNetz(mx, my, z);
-        if (c != CC_EMPTY && !train) {
-          int ex, ey;
-          ImageEnd(c, x, y, s, big.x2, big.y2, &ex, &ey);
-          for (int fy = my; fy < ey; fy++)
-            for (int fx = mx; fx < ex; fx++)
-              if (GetNetz(fx, fy, z) == CC_EMPTY) SetNetz(fx, fy, z, c);
-        }
-        if (c != CC_EMPTY || train) JoinNeighbours(b, s, big, trains, x, y, z);
+        if (c == CC_EMPTY) continue;
+        int ex, ey;
+        ImageEnd(c, x, y, s, big.x2, big.y2, &ex, &ey);
+        for (int fy = my; fy < ey; fy++)
+          for (int fx = mx; fx < ex; fx++)
+            if (GetNetz(fx, fy, z) == CC_EMPTY) SetNetz(fx, fy, z, c);
+        JoinNeighbours(b, s, big, x, y, z);
       }
     }
 }
@@ -423,9 +413,13 @@ int StretchBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int x
 
   Busy busy(TXT_STRETCH_TITLE, 60);
   // Nothing may have changed yet when a tile cannot be made or a train would be carried off the raster.
-  if (int rc = SecureStretch(b, s, big)) return rc;
+  Box reach;
+  if (int rc = SecureStretch(b, s, big, &reach)) return rc;
   ZugFreeAheadInBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, 1);
-  const TrainPlaces trains = TrainCellPlaces(b, s);
+  // The layout under the trains is enlarged as it is without them, so that every gap is filled and joined as
+  // the question promised: the cells the trains cover hold their own codes until the trains, moved whole, stamp
+  // again what lies at their new places. (Cells carried along with their train left track cut off around it.)
+  UnstampZugMarks();
   StretchCells(b, s, busy);
 
   const int strings = ModStretchBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, xNum, xDen, yNum, yDen);
@@ -444,8 +438,9 @@ int StretchBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int x
   SetBlock(Clamp(s.X(m[0]), 0, NETZ_XY_MAX), Clamp(s.Y(m[1]), 0, NETZ_XY_MAX), m[2], Clamp(s.X(m[3]), 0, NETZ_XY_MAX),
            Clamp(s.Y(m[4]), 0, NETZ_XY_MAX), m[5], 0);
 
-  FillGaps(b, s, big, trains, busy);
-  NetzHoldTiles(0, big.x1, big.y1, big.z1, big.x2, big.y2, big.z2);
+  FillGaps(b, s, big, busy);
+  StampZugMarks(1);
+  NetzHoldTiles(0, reach.x1, reach.y1, reach.z1, reach.x2, reach.y2, reach.z2);
   Finish(busy);
   return strings ? STRETCH_STRINGS : STRETCH_OK;
 }

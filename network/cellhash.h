@@ -296,7 +296,7 @@ struct CellHash : CellBuckets<T, N, Key, Order> {
       r->z += dz;
     });
   }
-  /** The block stretch: x and y of every record inside the box through `StretchCellPos`, a train's cells kept together; z stays. */
+  /** The block stretch: x and y of every record inside the box through `StretchCellPos`; z stays. */
   void StretchBox(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
     RemapBox(x1, y1, z1, x2, y2, z2, [=](T* r) {
       int nx = r->x, ny = r->y;

@@ -1,12 +1,12 @@
 /**
- * @file stretchpos.h Where a cell lands in a block stretch. A cell a train holds moves with the train so that
- * the train keeps its shape; the trains live above the network, so start-up sets their answer here.
+ * @file stretchpos.h Where a cell lands in a block stretch: the block transform of the trains, which live above
+ * the network, so start-up sets their answer here. A cell under a train maps as any other; the train moves whole.
  */
 #pragma once
 
 /**
  * The stretch of one cell: (x, y) mapped by mul/div about (x0, y0) into *newX, *newY; 1 when a train holds the
- * cell (it moved with the train), else 0. A zero divisor maps as 1.
+ * cell, else 0. A zero divisor maps as 1.
  */
 typedef int (*StretchPosFn)(int x0, int y0, int x, int* newY, int* newX, int yDiv, int yMul, int xDiv, int xMul,
                             int z, int y);

@@ -409,7 +409,7 @@ const HookWire kWiring[] = {
     {"NetzSetWinLevelHook", 'S', [] { NetzSetWinLevelHook(EditWinLevel); }, "the edit windows' levels"},
     {"SetListCellTextHook", 'S', [] { SetListCellTextHook(WriteInfoToList); }, "listed elements' info texts"},
     {"SetEventPostHook", 'S', [] { SetEventPostHook(AddEvent); }, "signal, switch and Tp events go to the event log"},
-    {"SetStretchPosHook", 'S', [] { SetStretchPosHook(TransformZugPos); }, "a block stretch keeps trains together"},
+    {"SetStretchPosHook", 'S', [] { SetStretchPosHook(TransformZugPos); }, "the trains' block transform of a stretch"},
     {"SetSigHooks", 'S', WireSig, "redraw requests, the animation setting, the signal pictures' aspects"},
     {"SetLinCondDepGlTest", 'S', [] { SetLinCondDepGlTest(DepGlExists); }, "depot-track references exist"},
     {"ModSetGraphicsClearHook", 'S', [] { ModSetGraphicsClearHook(GrafikClear); }, "clear-all clears graphics"},

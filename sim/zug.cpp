@@ -825,16 +825,11 @@ void ZugStretchShift(const ZugRec* t, int x0, int y0, int xMul, int xDiv, int yM
 }
 
 int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int yMul, int xDiv, int xMul, int z, int y) {
-  ZugRec* t = FindZugAtCell(x, y, z, nullptr, CC_EMPTY);
-  if (!t) {
-    *newX = StretchCoord(x, x0, xMul, xDiv);
-    *newY = StretchCoord(y, y0, yMul, yDiv);
-    return 0;
-  }
-  int dx, dy;
-  ZugStretchShift(t, x0, y0, xMul, xDiv, yMul, yDiv, &dx, &dy);
-  *newX = x + dx;
-  *newY = y + dy;
-  return 1;
+  // Every cell by the plain mapping, a train's too: what lies under a train (its code, its switch, stop or depot
+  // track) is enlarged as it is without the train, so that the stretch joins it to its neighbours; the train
+  // itself moves whole (`StretchZugBlock`) and takes up what lies at its new cells.
+  *newX = StretchCoord(x, x0, xMul, xDiv);
+  *newY = StretchCoord(y, y0, yMul, yDiv);
+  return FindZugAtCell(x, y, z, nullptr, CC_EMPTY) ? 1 : 0;
 }
 

@@ -277,8 +277,8 @@ void RefreshZugPtrs();
  */
 void ZugStretchShift(const ZugRec* t, int x0, int y0, int xMul, int xDiv, int yMul, int yDiv, int* dx, int* dy);
 /**
- * Block stretch of one cell: (x, y) mapped by mul/div about (x0, y0); a cell of a train moves with the train's
- * largest-x, largest-y corner so the train keeps its shape. 1 when a train holds the cell, else 0.
+ * Block stretch of one cell: (x, y) mapped by mul/div about (x0, y0), a cell under a train too (the train moves
+ * whole by `ZugStretchShift`). 1 when a train holds the cell, else 0.
  */
 int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int yMul, int xDiv, int xMul, int z, int y);
 

@@ -346,6 +346,22 @@ int ZugFreeAheadInBlock(int x1, int y1, int z1, int x2, int y2, int z2, int insi
   return released;
 }
 
+namespace {
+
+/**
+ * Whether bit 0x2000 of a code read after an old file's load is the end mark of a stored reservation. Such a file
+ * holds no graphic symbols: its codes from 0x2000 up are codes below it with that flag. Its reading turned the flag
+ * on kinds 224..239 into the reservation bit, and made symbols of those kinds out of special symbols with the bit
+ * in their own code: on those kinds only a reserved code still carries a mark.
+ */
+bool IsOldEndMark(uint32_t c) {
+  if (!(c & 0x2000)) return false;
+  const uint32_t kind = c & 0x1FF;
+  return (c & CC_FLAG) || kind < 224 || kind > 239;
+}
+
+}  // namespace
+
 void RestoreZugReserve(ZugRec* t) {
   if (!(t->flags & ZF_RESERVED)) return;
   Walk w = FromHead(t);
@@ -354,7 +370,7 @@ void RestoreZugReserve(ZugRec* t) {
     Advance(w);
     uint32_t c = GetNetzChecked(w.x, w.y, w.z);
     if (c >= CC_FLAG_LIMIT) break;
-    if (c & 0x2000) {
+    if (IsOldEndMark(c)) {
       // The end mark of a stored reservation becomes the reservation bit again.
       SetNetz(w.x, w.y, w.z, (CellCode)((c & ~0x2000u) | CC_FLAG));
       count++;

@@ -14,6 +14,7 @@
 #include "network/netzhold.h"
 #include "platform/msgbox.h"
 #include "ui/infobox.h"
+#include "shell/demo.h"
 #include "shell/startup.h"
 #include "sim/zug.h"
 #include "sim/zugfile.h"
@@ -220,8 +221,8 @@ TEST_F(BlockMove, StretchJoinsTheTrackThroughElementsCurvesAndDiagonals) {
   for (const auto& a : after) EXPECT_EQ(GetNetz(a.x, a.y, 0), a.want) << a.x << "," << a.y;
 }
 
-// A train half out of its depot track, its tail still in the depot: it moves whole, and the track before and after
-// it is joined to its cells again; its cells stay a walk the save's check and the reader take.
+// A train half out of its depot track, its tail still in the depot: it moves whole, while the depot cells under it
+// are enlarged as the rest of the track; its cells stay a walk the save's check and the reader take.
 TEST_F(BlockMove, StretchMovesATrainHalfOutOfItsDepotWholeAndJoinsItsTrack) {
   for (int x = 10; x <= 20; x++) SetNetz(x, 5, 0, x <= 12 ? 0x0088 : 0x0000);  // depot track up to x 12, heading east
   ASSERT_EQ(AddLin(L"1", 0, 0), 0);
@@ -239,9 +240,101 @@ TEST_F(BlockMove, StretchMovesATrainHalfOutOfItsDepotWholeAndJoinsItsTrack) {
   StampZugMarks(1);  // the three cells out of the depot take the train's mark
   ASSERT_EQ(StretchBlock(10, 5, 0, 20, 5, 0, 2, 1, 1, 1), STRETCH_OK);  // x -> 10 + 2 (x - 10)
   for (int i = 0; i <= 4; i++) EXPECT_EQ(c[i].x, uint32_t(18 - i)) << "entry " << i;  // shifted as its head
-  for (int x = 13; x <= 29; x++) EXPECT_EQ(GetCellCode(x, 5, 0), x == 16 ? 0x0088 : 0x0000) << x;
+  for (int i = 0; i <= 2; i++) EXPECT_EQ(GetNetz(18 - i, 5, 0), t->marker) << "entry " << i;
+  for (int x = 10; x <= 29; x++) EXPECT_EQ(GetCellCode(x, 5, 0), x % 2 == 0 && x <= 14 ? 0x0088 : 0x0000) << x;
   int rec = -1;
   EXPECT_EQ(CheckZugRecords(&rec), 0);
+}
+
+// The demo with its train at the depot and on the loop, enlarged 2:1 (the whole layout, or a box the train's head lies
+// outside of): the layout comes out as the same enlarging makes it without the train, the train keeps its shape, and
+// the only train marks in the raster are its own covered cells, each over the code it saved.
+TEST_F(BlockMove, StretchWithATrainGivesTheLayoutOfTheStretchWithout) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    int cells[4][2];  // from the head; the extra entry last
+    int covered;      // entries from the head that cover a cell
+    int box[4];       // x1, y1, x2, y2 on level 0
+    bool staysCovered;  // every covered cell still lies on track afterwards
+  };
+  const int X0 = DEMO_X0, Y0 = DEMO_Y0, X1 = DEMO_X1, Y1 = DEMO_Y1;
+  const Case cases[] = {
+      {"waiting on its depot track", ZF_DEPARTING, {{32763, 32770}, {32763, 32769}, {32763, 32768}, {32763, 32767}}, 0,
+       {X0, Y0, X1, Y1}, true},
+      {"its head one cell out", 0, {{32763, 32771}, {32763, 32770}, {32763, 32769}, {32763, 32768}}, 2,
+       {X0, Y0, X1, Y1}, true},
+      {"half out", 0, {{32763, 32772}, {32763, 32771}, {32763, 32770}, {32763, 32769}}, 3, {X0, Y0, X1, Y1}, true},
+      {"its head on the switch", 0, {{32764, 32773}, {32763, 32772}, {32763, 32771}, {32763, 32770}}, 4,
+       {X0, Y0, X1, Y1}, false},
+      {"round a corner of the loop", 0, {{32766, 32776}, {32765, 32776}, {32764, 32775}, {32764, 32774}}, 4,
+       {X0, Y0, X1, Y1}, false},
+      {"its head left of the box", 0, {{32766, 32759}, {32767, 32759}, {32768, 32759}, {32769, 32759}}, 4,
+       {32767, Y0, X1, Y1}, true},
+      {"its tail right of the box", 0, {{32766, 32759}, {32767, 32759}, {32768, 32759}, {32769, 32759}}, 4,
+       {X0, Y0, 32767, Y1}, false},
+  };
+  typedef std::vector<CellCode> Cells;
+  const int ax1 = X0 - 2, ay1 = Y0 - 2, ax2 = X0 + 2 * (X1 - X0) + 3, ay2 = Y0 + 2 * (Y1 - Y0) + 3;
+  auto scan = [&] {
+    Cells c;
+    for (int y = ay1; y <= ay2; y++)
+      for (int x = ax1; x <= ax2; x++) c.push_back(GetCellCode(x, y, 0));
+    return c;
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    NewLayout();
+    ASSERT_EQ(BuildDemoLayout(), 0);
+    ASSERT_EQ(StretchBlock(k.box[0], k.box[1], 0, k.box[2], k.box[3], 0, 2, 1, 2, 1), STRETCH_OK);
+    const Cells want = scan();
+
+    NewLayout();
+    ASSERT_EQ(BuildDemoLayout(), 0);
+    ASSERT_EQ(AddLin(L"1", 0, 0), 0);
+    const uint32_t line = (uint32_t)FindLinByName(L"1");
+    ZugRec* t = AllocZug(3, 1, k.cells[0][0], k.cells[0][1], 0);
+    ASSERT_NE(t, nullptr);
+    t->homeLine = t->curLine = line;
+    t->number = 1;
+    t->flags = k.flags;
+    t->dirX = k.cells[0][0] - k.cells[1][0], t->dirY = k.cells[0][1] - k.cells[1][1];
+    t->vehicles[0] = ZugFzg{0x18701, 0, 32};
+    ZugCell* c = ZugCells(t);
+    for (int i = 0; i <= 3; i++)
+      c[i] = ZugCell{uint32_t(k.cells[i][0]), uint32_t(k.cells[i][1]), 0, nullptr,
+                     i < k.covered ? (CellCode)1 : (CellCode)CC_EMPTY, 0};
+    ASSERT_EQ(InsertZug(t), 0);
+    SetZugCount(1);
+    StampZugMarks(1);  // the covered cells take the train's mark
+    for (int i = 0; i < k.covered; i++) ASSERT_NE(c[i].saved, CC_EMPTY) << "entry " << i;
+    ASSERT_EQ(StretchBlock(k.box[0], k.box[1], 0, k.box[2], k.box[3], 0, 2, 1, 2, 1), STRETCH_OK);
+
+    const Cells got = scan();
+    for (size_t i = 0; i < got.size(); i++) {
+      const int x = ax1 + int(i % size_t(ax2 - ax1 + 1)), y = ay1 + int(i / size_t(ax2 - ax1 + 1));
+      EXPECT_EQ(got[i], want[i]) << std::hex << "cell " << std::dec << x << "," << y;
+    }
+    for (int i = 1; i <= 3; i++) {
+      EXPECT_EQ(int(c[i].x - c[0].x), k.cells[i][0] - k.cells[0][0]) << "entry " << i;
+      EXPECT_EQ(int(c[i].y - c[0].y), k.cells[i][1] - k.cells[0][1]) << "entry " << i;
+    }
+    int marks = 0, coveredNow = 0;
+    for (int y = ay1; y <= ay2; y++)
+      for (int x = ax1; x <= ax2; x++) marks += GetNetz(x, y, 0) >= CC_ZUG_FIRST && GetNetz(x, y, 0) <= CC_ZUG_LAST;
+    for (int i = 0; i <= 3; i++) {
+      if (c[i].saved == CC_EMPTY) continue;
+      coveredNow++;
+      EXPECT_EQ(GetNetz((int)c[i].x, (int)c[i].y, 0), t->marker) << "entry " << i;
+      EXPECT_EQ(GetCellCode((int)c[i].x, (int)c[i].y, 0), (CellCode)c[i].saved) << "entry " << i;
+    }
+    EXPECT_EQ(marks, coveredNow);
+    if (k.staysCovered) {
+      EXPECT_EQ(coveredNow, k.covered);
+    }
+    int rec = -1;
+    EXPECT_EQ(CheckZugRecords(&rec), 0);
+  }
 }
 
 TEST_F(BlockMove, StretchRefusalsChangeNothing) {

@@ -341,19 +341,19 @@ TEST_F(ZugTest, CountsByLineAndBox) {
   EXPECT_EQ(counts[0], 1);
 }
 
-TEST_F(ZugTest, TransformZugPosKeepsATrainsShape) {
+TEST_F(ZugTest, TransformZugPosMapsATrainsCellsAsTheLayout) {
   uint32_t a = Line(L"A");
   for (int x = 8; x <= 10; x++) SetNetz(x, 4, 0, 0x0101);
   Train(a, 1, 3, 10, 4);  // cells x 10, 9, 8
   StampZugMarks(1);
-  // Stretch by 2/1 in x about x0 = 0: the largest-x cell lands at 20, the rest keep their offsets, whether
-  // the trains are drawn or not.
+  // Stretch by 2/1 in x about x0 = 0: what lies under the train goes where the layout goes (the train itself moves
+  // whole in StretchZugBlock); the answer says a train holds the cell, whether the trains are drawn or not.
   int nx, ny;
   for (int shown : {1, 0}) {
     SetSimDisplay(shown);
     for (int x : {8, 9, 10}) {
       EXPECT_EQ(TransformZugPos(0, 0, x, &ny, &nx, 1, 1, 1, 2, 0, 4), 1) << shown;
-      EXPECT_EQ(nx, 20 - (10 - x)) << shown;
+      EXPECT_EQ(nx, 2 * x) << shown;
       EXPECT_EQ(ny, 4);
     }
   }

@@ -107,6 +107,36 @@ TEST_F(WalkTest, RestoreCountsTheStoredReservation) {
   EXPECT_FALSE(t->flags & ZF_RESERVED);
 }
 
+// An old file's reservation taken back (files before 0x3752 store no count): bit 0x2000 after the reserved cells is the
+// end mark on codes that carried it as a flag, also where the code then lies in the graphic symbols' range (no such
+// file holds a graphic symbol: its codes from 0x2000 up are flagged ones); the symbols its reading made of special
+// symbols carry the bit in their own code, on kinds whose mark that reading turned into the reservation bit.
+TEST_F(WalkTest, RestoreTakesTheOldEndMarkAsTheCellsKindHasIt) {
+  const struct {
+    const char* what;
+    CellCode after, becomes;  // the cell after three reserved ones, before and after
+    uint32_t count;
+  } kCases[] = {
+      {"the mark on a code below 0x2000", 0x3200, 0x5200, 4},
+      {"the mark with the reservation bit", 0x60E0, 0x40E0, 4},
+      {"a symbol made of a special symbol", 0x20E0, 0x20E0, 3},
+      {"another such symbol", 0x2CE8, 0x2CE8, 3},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.what);
+    FreeAllZug();
+    NetzClear();
+    Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
+    ZugRec* t = Place(1, 1, 2, 5, 0, 1, 0);
+    for (int x = 3; x <= 5; x++) SetNetz(x, 5, 0, CellCode(Rail(K_WE) | CC_FLAG));
+    SetNetz(6, 5, 0, k.after);
+    t->flags |= ZF_RESERVED;
+    RestoreZugReserve(t);
+    EXPECT_EQ(t->reservedAhead, k.count);
+    EXPECT_EQ(GetNetz(6, 5, 0), k.becomes);
+  }
+}
+
 // Two diagonal ways crossing between the same four cells: a train holding one corner keeps the other out.
 TEST_F(WalkTest, DiagonalStepThroughAnotherTrainWaits) {
   for (int i = 0; i < 10; i++) SetNetz(i, i, 0, Rail(2));      // NW-SE

@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "network/netz.h"
 #include "platform/text.h"
 #include "support/dibcanvas.h"
 #include "support/test_util.h"
@@ -440,6 +443,37 @@ inline std::wstring ClipboardText() {
   return text;
 }
 
+/** The cell codes of the block text on the clipboard, by (x, y) on its top level; empty when there is none. */
+inline std::map<std::pair<int, int>, unsigned> BlockCells() {
+  std::map<std::pair<int, int>, unsigned> cells;
+  const std::wstring text = ClipboardText();
+  std::vector<std::wstring> lines;
+  for (size_t at = 0, end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  int b[6];
+  if (lines.size() < 3 || swscanf(lines[1].c_str(), L"%d,%d,%d,%d,%d,%d", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6)
+    return cells;
+  std::vector<unsigned> codes;
+  for (size_t i = 2; i < lines.size() && lines[i] != L"LIN_A"; i++)
+    for (size_t at = 0; at < lines[i].size();) {
+      size_t end = lines[i].find(L',', at);
+      if (end == std::wstring::npos) end = lines[i].size();
+      const std::wstring e = lines[i].substr(at, end - at);
+      unsigned n = 1, code = 0;
+      if (e[0] == L'L') n = (unsigned)wcstoul(e.c_str() + 1, nullptr, 16), code = CC_EMPTY;
+      else if (e[0] == L'K') swscanf(e.c_str() + 1, L"%x-%x", &n, &code);
+      else code = (unsigned)wcstoul(e.c_str(), nullptr, 16);
+      codes.insert(codes.end(), n, code);
+      at = end + 1;
+    }
+  const int w = b[3] - b[0] + 1, h = b[4] - b[1] + 1;
+  const size_t top = (size_t)(b[5] - b[2]) * w * h;  // the levels come lowest first
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      if (top + (size_t)y * w + x < codes.size()) cells[{b[0] + x, b[1] + y}] = codes[top + (size_t)y * w + x];
+  return cells;
+}
+
 /** A folder of the program folder, emptied, with an options file of its own in it; the file's full name. */
 inline std::wstring FreshFolderWithOptions(const std::wstring& dir) {
   EmptyFolder(dir);
@@ -500,6 +534,24 @@ inline void MarkTheDemo(const Session& p) {
   p.Command(p.main, 506);
   KeyPresses(p.edit, VK_RIGHT, 10), KeyPresses(p.edit, VK_DOWN, 17);
   p.Command(p.main, 507);
+}
+
+/**
+ * Edit > Enlarge (the block shown, or the whole layout when none is) by 2:1 both ways, its question answered Yes; no
+ * box may follow.
+ */
+inline void EnlargeTwoToOne(const Session& p) {
+  const DWORD pid = p.pi.dwProcessId;
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(320, 0), 0);
+  HWND ratios = DialogWith(pid, 143);
+  ASSERT_NE(ratios, nullptr) << "no enlarge dialog";
+  for (int id = 140; id <= 143; id++) SetDlgItemTextW(ratios, id, id % 2 ? L"1" : L"2");
+  ASSERT_TRUE(Press(ratios, IDOK));
+  HWND yes = DialogWith(pid, IDYES);
+  ASSERT_TRUE(yes && Press(yes, IDYES)) << "no question before the enlarging";
+  std::vector<std::wstring> boxes;
+  CommandAnsweringBoxes(pid, p.main, -1, &boxes);
+  for (const std::wstring& c : boxes) ADD_FAILURE() << "a box after the enlarging: " << Narrow(c);
 }
 
 /** Edit > Paste beside the demo, through the paste dialog; the captions of the boxes that follow, each taken OK. */
