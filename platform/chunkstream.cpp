@@ -390,7 +390,7 @@ int PutUtf8(uint32_t cp) {
   return 0;
 }
 
-/** One character (or a surrogate pair) in the ANSI code page: every byte of the result is written. */
+/** One character (or a surrogate pair) in the ANSI code page: every byte, as a lead byte alone is no character. */
 int PutAnsi(const wchar_t* w, int len) {
   if (len == 1 && w[0] < 0x80 && !CodePageNotConverted(CP_UniAnsi)) return PutByte((uint8_t)w[0]);
   wchar_t src[3] = {w[0], len > 1 ? w[1] : L'\0', 0};

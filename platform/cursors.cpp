@@ -27,7 +27,7 @@ int gScrollDelay = kDefaultDelay;
 CursorHooks gHooks = {};
 MousePresentFn gMousePresent = nullptr;
 
-/** The pointer outside special areas: the busy pointer while a busy section is open. */
+/** The pointer outside special areas: the busy pointer while a busy section is open, so no window takes it away. */
 int ShownIndex() { return gBusy > 0 ? CUR_BUSY_PTR : gCurIndex; }
 
 INT_PTR Show(int index) { return (INT_PTR)NuSetCursor(gSet[index]); }
@@ -107,6 +107,7 @@ INT_PTR SetCursorMode(int mode) {
       // Only the outermost section changes the pointer; an inner one sets nothing and answers 0.
       return gBusy++ == 0 ? Show(CUR_BUSY_PTR) : 0;
     case CUR_BUSY_END:
+      // An end without its begin must not take the count below 0: the next begin would then show nothing.
       if (gBusy > 0) gBusy--;
       if (gBusy > 0) return gBusy;
       gCurIndex = gMode == CUR_PICK ? CUR_PICK_PTR : gStyleIndex;

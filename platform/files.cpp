@@ -101,6 +101,7 @@ int GetDirPath(int dirId, wchar_t* buf, int cap) {
 int SetDirPath(int dirId, const wchar_t* text) {
   if (dirId < 0 || dirId > 6 || !text) return 1;
   size_t n = wcslen(text);
+  // A folder given without its closing backslash gets one, so that every name built on it stays inside it.
   bool addSep = n > 0 && !IsSep(text[n - 1]);
   if (n + (addSep ? 1 : 0) >= (size_t)FILE_PATH_MAX) return 2;
   wmemcpy(gDir[dirId], text, n);
@@ -327,6 +328,7 @@ int FileToAnsi(const wchar_t* name, int dirId) {
   }
   long n = 0;
   int r = 0;
+  // To the end of the file: the reader drops marks and separators, so the length only bounds the count.
   while (n <= len && (r = FileReadChar(&text[n])) == 0) n++;
   if (r != 1) {  // a read error closes the reader itself
     if (r == 0) FileCloseRead();
@@ -366,7 +368,7 @@ DirListEntry* DirList(int dirId, const wchar_t* pattern, const wchar_t* ext) {
   intptr_t h = NuFindFirst(search, &fd);
   bool found = h != -1;
   while (found) {
-    if (!(fd.attrib & _A_SUBDIR)) {
+    if (!(fd.attrib & _A_SUBDIR)) {  // the run-time's search finds folders too; the list holds files
       DirListEntry* e = static_cast<DirListEntry*>(MemAlloc(sizeof(DirListEntry)));
       if (!e) {
         NuFindClose(h);

@@ -106,6 +106,7 @@ int HilfePageName(int n, wchar_t* buf, int cap) {
 }
 
 int ShowHilfe(int n) {
+  // The control answers a window handle, which does not fit an int on x86-64: 1 tells that one came.
   switch (n) {
     case 6:
       return gCall(nullptr, nullptr, HH_CLOSE_ALL, 0) ? 1 : 0;

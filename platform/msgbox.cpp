@@ -100,6 +100,7 @@ void SetTraceBoxRunHook(RunFlagSwapFn fn) { HookNoteSet(__func__, fn != nullptr)
 int TraceBox(const wchar_t* text) {
   // The simulation stands behind the box and goes on as it was afterwards.
   int was = gTraceRunHook ? gTraceRunHook(0) : 0;
+  // Without an owner of our own the box has none: a modal box disables its owner, and the desktop must stay usable.
   int r = NuMessageBox(MsgOwner(), text, L"Trace", MB_ICONINFORMATION);
   if (gTraceRunHook) gTraceRunHook(was);
   return r;

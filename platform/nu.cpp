@@ -660,7 +660,7 @@ HMENU NuLoadMenu(HINSTANCE inst, const wchar_t* name) {
   return n.ok() ? LoadMenuA(inst, n.get()) : nullptr;
 }
 
-/** Menu items are texts unless they are bitmaps, owner-drawn or separators. */
+/** Menu items are texts unless they are bitmaps, owner-drawn or separators (a separator's null item is no error). */
 static bool MenuItemIsText(UINT flags) { return !(flags & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR)); }
 
 BOOL NuModifyMenu(HMENU menu, UINT pos, UINT flags, UINT_PTR id, const wchar_t* item) {
@@ -685,6 +685,7 @@ BOOL NuSetMenuItemInfo(HMENU menu, UINT item, BOOL byPos, const MENUITEMINFOW* m
   static_assert(sizeof a == NU_BY_ARCH(48, 80) && sizeof a == sizeof *mii, "the menu item structures share one layout");
   memcpy(&a, mii, sizeof a);
   a.cbSize = sizeof a;
+  // Type data that the mask does not name is never read, so it is neither converted nor refused.
   bool hasText = (mii->fMask & (MIIM_TYPE | MIIM_STRING)) && mii->dwTypeData &&
                  !(mii->fType & (MFT_BITMAP | MFT_OWNERDRAW | MFT_SEPARATOR));
   AText<NU_NAME_MAX> t(hasText ? mii->dwTypeData : nullptr);
@@ -868,14 +869,21 @@ void NuGlobalMemoryStatus(MEMORYSTATUS* ms) { GlobalMemoryStatus(ms); }
 /** A path argument: under 260 characters. */
 static bool PathOk(const wchar_t* p) { return p && BoundedLen(p, NU_NAME_MAX) < NU_NAME_MAX; }
 
+/** An ANSI path answer back in the caller's buffer; null when it does not fit whole, as the wide call answers. */
+static wchar_t* PathBack(const char* a, wchar_t* buf, int cap) {
+  wchar_t w[2 * NU_NAME_MAX];
+  int n = AnsiToWide(a, w, 2 * NU_NAME_MAX);
+  if (n < 1 || n > cap) return nullptr;
+  wmemcpy(buf, w, n);
+  return buf;
+}
+
 wchar_t* NuGetCwd(wchar_t* buf, int cap) {
   if (!buf || cap < 1 || cap > NU_NAME_MAX) return nullptr;
   if (UnicodeMode) return _wgetcwd(buf, cap);
   char a[2 * NU_NAME_MAX];
   if (!_getcwd(a, sizeof a)) return nullptr;
-  if (MultiByteToWideChar(CP_ACP, 0, a, -1, nullptr, 0) > cap) return nullptr;
-  AnsiToWide(a, buf, cap);
-  return buf;
+  return PathBack(a, buf, cap);
 }
 
 wchar_t* NuGetDCwd(int drive, wchar_t* buf, int cap) {
@@ -883,8 +891,7 @@ wchar_t* NuGetDCwd(int drive, wchar_t* buf, int cap) {
   if (UnicodeMode) return _wgetdcwd(drive, buf, cap);
   char a[2 * NU_NAME_MAX];
   if (!_getdcwd(drive, a, sizeof a)) return nullptr;
-  AnsiToWide(a, buf, cap);
-  return buf;
+  return PathBack(a, buf, cap);
 }
 
 wchar_t* NuFullPath(wchar_t* abs, const wchar_t* rel, int cap) {
@@ -893,8 +900,7 @@ wchar_t* NuFullPath(wchar_t* abs, const wchar_t* rel, int cap) {
   AText<NU_NAME_MAX> r(rel);
   char a[2 * NU_NAME_MAX];
   if (!_fullpath(a, r.get(), sizeof a)) return nullptr;
-  AnsiToWide(a, abs, cap);
-  return abs;
+  return PathBack(a, abs, cap);
 }
 
 int NuFnSplit(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* name, wchar_t* ext) {
@@ -926,6 +932,7 @@ int NuFnSplit(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* name, 
   return flags;
 }
 
+/** The run-time's find block carries three times and no packed date or reserved word: those go back. */
 static void FindToWide(const struct _finddata_t& a, NuFindData* w) {
   w->attrib = a.attrib;
   w->time_create = a.time_create;
@@ -1102,6 +1109,7 @@ int NuLstrcmp(const wchar_t* a, const wchar_t* b, int ignoreCase, int* refused) 
 
 //--- Shell: the message loop
 
+// The wide forms in Unicode mode: the ANSI loop would turn every typed character outside the code page into '?'.
 BOOL NuGetMessage(MSG* m, HWND hwnd, UINT first, UINT last) {
   return UnicodeMode ? GetMessageW(m, hwnd, first, last) : GetMessageA(m, hwnd, first, last);
 }

@@ -1,4 +1,7 @@
-/** @file nu.h The system-call layer: every system call that passes text goes through one wrapper here. */
+/**
+ * @file nu.h The system-call layer: every system call that passes text goes through one wrapper here.
+ * Calls that pass no text may be made directly: the wide or ANSI choice only matters where text passes.
+ */
 #pragma once
 #include <windows.h>
 #include <commctrl.h>

@@ -221,7 +221,8 @@ int RandLcg(int n) {
 
 int RandomN(int n) {
   if (n < 1) return 0;
-  // One state for the whole program, advanced atomically so that every thread draws from one sequence.
+  // One state for the whole program, advanced atomically so that every thread draws from one sequence. It is
+  // not the state of RandLcg: the drawing reseeds that for every cell, which would tie a seeded run to redraws.
   for (;;) {
     LONG old = g_randomState;
     bool fixed = g_randomSeed >= 0;

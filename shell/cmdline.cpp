@@ -51,6 +51,7 @@ bool TakeSwitch(const wchar_t* s, int n, Seen& seen, int& bits, CmdLineArgs* out
     bits |= CL_NODEMO;
     return true;
   }
+  // A number fills the rest of its word: a slip such as TNR=2x or Z=N12 shows the usage box, not a guess.
   if (SameStart(s, n, L"TNR=")) {
     if (seen.q || seen.tnr) return false;
     int digits = n - 4;
@@ -147,6 +148,7 @@ int ParseCmdLine(const wchar_t* line, CmdLineArgs* out) {
         while (*p && !IsBlank(*p)) p++;
         n = (int)(p - s);
       }
+      // An empty name ("") names no layout: the usage box says so, rather than an open that must fail.
       if (haveFile || n == 0 || !CopyName(out->layout, s, n)) err = true;
       haveFile = true;
       continue;

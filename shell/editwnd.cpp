@@ -134,6 +134,7 @@ void DragView(int w, EditWin& e, POINT cell, int px, int py) {
     if (dy > 0) ScrollPixDown(w, dy);
     else if (dy < 0) ScrollPixUp(w, -dy);
   } else if (e.view->viewMode == 2) {
+    // The cursor may stand far outside the view: steps beyond a view's size would only redraw it again.
     int dx = std::clamp(e.view->cursorX - (int)cell.x, -e.view->cellsX, e.view->cellsX);
     int dy = std::clamp(e.view->cursorY - (int)cell.y, -e.view->cellsY, e.view->cellsY);
     while (dx || dy) {
@@ -277,7 +278,7 @@ void OnDestroy(HWND hwnd) {
   e.view->histIndex = e.view->histEnd = 0;
   e.hwnd = nullptr;
   if (gLast == w) gLast = -1;
-  if (gActive == w) SetActive(-1);
+  if (gActive == w) SetActive(-1);  // a window gone cannot stay active: commands would reach an empty slot
   int fw = GetFollowWnd();
   if (GetFollowMode() && !Exists(fw)) EndFollowZug();
   MemFree(e.pixBuf);
@@ -391,6 +392,7 @@ int AddEditWndSlot(HWND hwnd) {
   e.showState = 1;
   NuInitLock(&e.lockA);
   NuInitLock(&e.lockB);
+  // A failed pacing thread fails the creation too: the slot is freed here, before a window exists to destroy.
   if (StartEditWinThreads(&e) != 0) {
     ReleaseSlot(e);
     return -1;
@@ -462,6 +464,7 @@ int CreateEditWnd(int view) {
 int ResizeEditBuffers(int w, int width, int height, int redraw) {
   if (!Exists(w)) return 0;
   EditWin& e = *GetEditWin(w);
+  // An empty client, or one whose buffer the allocator's 32-bit byte count cannot hold, is out of resources.
   if (width < 1 || height < 1 || (int64_t)width * height > INT32_MAX / 4) return 1;
   bool remake = width != e.clientW || height != e.clientH || !e.pixBuf || !e.dibCopy;
   NuEnterLock(&e.lockA);

@@ -163,7 +163,7 @@ void CloseFrameHandles(FrameThreads* ft) {
   ft->pacing = ft->stop = nullptr;
 }
 
-/** Asks whatever threads of ft run to end and waits for them. */
+/** Asks whatever threads of ft run to end and waits for them: a thread killed inside a lock would keep it held. */
 void EndFrameThreads(FrameThreads* ft) {
   InterlockedExchange(&ft->ending, 1);
   if (ft->stop) NuReleaseSemaphore(ft->stop, 2, nullptr);
@@ -239,6 +239,7 @@ void PumpOnTimer() {
       PublishFrameSnaps();
       break;
     }
+    c = ReadClock();  // each slice as the clock stands now: a step before it may have stopped the simulation
     int steps = PumpSliceSteps(c.running, c.speed, c.calibration, &Pump.speed1Rest);
     for (int i = 1; i <= steps && PumpOpen; i++) {
       PumpStep();

@@ -330,6 +330,7 @@ LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return MA_ACTIVATE;
     case WM_NOTIFY: {
+      // Only our tooltip windows register tools on the strip, so the sender needs no check.
       NMHDR* hdr = reinterpret_cast<NMHDR*>(lp);
       if (hdr && (hdr->code == TTN_GETDISPINFOW || hdr->code == TTN_GETDISPINFOA)) {
         TipNotify(hdr);

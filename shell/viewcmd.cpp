@@ -90,7 +90,7 @@ int SetViewMode(int w, int mode, int zoom) {
   v->zoom = zoom;
   if (ResizeEditBuffers(w, e->clientW, e->clientH, 1)) return 6;
   SetWndTitles(w + 1);
-  if (v->cursorX < 0 || v->cursorY < 0) return 0;
+  if (v->cursorX < 0 || v->cursorY < 0) return 0;  // no cursor: there is no place to keep in view
   v->originX = KeepRelative(v->cursorX, v->originX, oldW, v->cellsX);
   v->originY = KeepRelative(v->cursorY, v->originY, oldH, v->cellsY);
   if (!finer) {

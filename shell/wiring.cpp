@@ -145,6 +145,7 @@ void ZugEntersCell(int x, int y, int z) {
 }
 /** A train's tail left a cell. */
 void ZugLeavesCell(int x, int y, int z) {
+  // With the option off no train cell travels here, and a symbol's own animation at the cell must stay.
   if (GetAnimSetting() & ANIM_UNDER_ZUG) DelAnimCell(x, y, z);
 }
 

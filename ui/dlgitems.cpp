@@ -74,7 +74,10 @@ int KeyStep(int key, int page) {
 }
 bool IsPageKey(int key) { return key == VK_PRIOR || key == VK_NEXT; }
 
-/** v + step within lo..hi, a step past one end going to the other end. */
+/**
+ * v + step within lo..hi, a step past one end going to the other end itself, never to a remainder: Page Down
+ * on 0 in 0..59 gives 59, as every step past an end does.
+ */
 long long Wrap(long long v, int step, long long lo, long long hi) {
   v += step;
   if (v > hi) return lo;

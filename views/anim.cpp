@@ -229,6 +229,7 @@ bool ParseDefLine(const wchar_t* line, int set, AnimDef* out) {
     k = (int)ChUpper(letter) - 64;
     if (k < 1 || k > 4) return false;
   }
+  // A step count past ANIM_STEPS_MAX is a slip: its allocation would overflow the 32-bit byte count.
   if (b < 1 || h < 1 || st < 1 || st > ANIM_STEPS_MAX || xd < -1 || yd < -1) return false;
   if ((int64_t)xd + b >= 3 || (int64_t)yd + h >= 13) return false;
   int32_t code;
@@ -403,7 +404,7 @@ int TriggerAnimCell(int oldX, int oldY, int oldZ, int x, int y, int z) {
                          [=](const AnimCell* c) { return !c->def && c->x == cx && c->y == cy && c->z == cz; });
   };
   AnimCell* old = oldX >= 0 ? zugCellAt(oldX, oldY, oldZ) : nullptr;
-  const bool taken = zugCellAt(x, y, z) != nullptr;
+  const bool taken = zugCellAt(x, y, z) != nullptr;  // one train cell a cell: a second would only redraw it again
   if (!ShownForStart(x, y, z) || taken) {
     if (old) {
       gCells.Unlink(old);
@@ -450,6 +451,7 @@ int GetClockCellExtent(uint32_t code, int k, int* x0, int* y0, int* w, int* h) {
 }
 
 int RebuildAnim(int w, int x1, int y1, int x2, int y2) {
+  // A damaged layout is not scanned: its animations stand still, and its cells may be half loaded.
   if (!gEnabled || IsNetDamaged()) return 0;
   if (!gAnimSetting) {
     FreeCells();

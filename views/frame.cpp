@@ -457,6 +457,7 @@ void DrawTrainLabelsPass(int w) {
 }
 
 int DrawCursorPass(int w) {
+  // The index and the window are checked first: every other answer reads the window's slot and snapshot.
   if (w < 0 || w >= EDIT_SLOTS) return CPASS_BAD_INDEX;
   EditWin* e = GetEditWin(w);
   const FrameSnap& s = gSnaps[w].buf[gSnaps[w].front & 1];

@@ -265,7 +265,7 @@ int SetPaletteRow(int g, int r, int style, int variant) {
   if (r == -1) r = gPal.row[g];
   if (r < 0 || r >= kRowCount[g]) return 2;
   uint32_t mask = (uint32_t)style;
-  if (!OneStyle(mask)) return 3;
+  if (!OneStyle(mask)) return 3;  // a hand-edited options line may carry no style or several: no row could show it
   if (g == 1) {
     // The special symbols know styles 1..8: a long style in effect maps the new one down by 14.
     if (gPal.style & ~(Bit(15) - 1)) mask >>= 14;
@@ -363,6 +363,7 @@ void DrawPaletteSlot(HDC dc, int k) {
   else DrawCharCell(d, left - 8, f.top, '0' + k, GetFarbeTN(33), CELL_BG_NONE);
   if (k == gPal.slot && GetCursorMode() == CUR_PICK) {
     HBRUSH b = NuCreateSolidBrush(GetPalColor(15) & 0xFFFFFF);
+    // A picture taller than the field: the frame stops at the field's top rather than reach above the strip.
     const RECT frame = {left, ah < 64 ? f.top + 64 - ah : f.top, left + 32, f.top + 64};
     NuFrameRect(d, &frame, b);
     NuDeleteObject(b);

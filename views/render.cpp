@@ -193,7 +193,8 @@ void RedrawCellsArea(int w, int left, int top, int right, int bottom) {
   if (!v || w < 0 || w >= EDIT_SLOTS) return;
   const int z = v->zoom > 0 ? v->zoom : 1, level = v->level;
   if (IsNetDamaged()) {
-    // Nothing of a damaged layout is composed; the whole rectangle (inclusive) gets the empty colour.
+    // Nothing of a damaged layout is composed; the whole rectangle (inclusive) gets the empty colour, its last
+    // row and column too, or they would go on showing what stood there before.
     TagNachtRec tn;
     GetTagNacht(&tn);
     BufFillRect(w, left, top, right, bottom,

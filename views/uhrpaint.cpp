@@ -64,6 +64,7 @@ bool SecondsHidden(const UhrState& u) { return u.speed >= 15 && GetRunMode(); }
 void UhrDayText(int weekday, wchar_t* buf) {
   buf[0] = 0;
   if (weekday < 1 || weekday > 7) return;
+  // Cut to three characters, as the clock window cuts it: the span and the title clocks hold no more.
   wchar_t d[4] = {};
   wcsncpy(d, GetText(17020 + weekday), 3);
   swprintf(buf, 4, L"%3ls", d);
@@ -103,7 +104,7 @@ void PaintUhrSpeed(HDC dc) {
 void PaintUhrTitles() {
   UhrState u = Clock();
   wchar_t day[4], text[32];
-  UhrDayText(u.weekday, day);
+  UhrDayText(u.weekday, day);  // three characters: the whole text would push the seconds out of the twelve columns
   if (SecondsHidden(u)) swprintf(text, 32, L"%ls:%2d:%02d   ", day, u.hour, u.minute);
   else swprintf(text, 32, L"%ls:%2d:%02d:%02d", day, u.hour, u.minute, u.second);
   int y = NuGetSystemMetrics(SM_CYCAPTION) - NuGetSystemMetrics(SM_CYBORDER) + NuGetSystemMetrics(SM_CYFRAME) +

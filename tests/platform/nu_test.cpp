@@ -199,6 +199,22 @@ TEST(NuFiles, AnsiPathsRoundTrip) {
   EXPECT_EQ(NuAccess(name.c_str(), 0), -1);
 }
 
+// A folder answer too long for the caller's buffer is refused in both modes, never cut to some other path.
+TEST(NuFiles, APathAnswerThatDoesNotFitIsRefused) {
+  for (int mode : {0, 1}) {
+    ModeScope m(mode);
+    wchar_t cwd[MAX_PATH], buf[MAX_PATH];
+    ASSERT_NE(NuGetCwd(cwd, MAX_PATH), nullptr) << "mode " << mode;
+    const int len = (int)wcslen(cwd);
+    ASSERT_GT(len, 3);
+    EXPECT_EQ(NuGetCwd(buf, len), nullptr) << "mode " << mode;
+    EXPECT_EQ(NuGetDCwd(0, buf, len), nullptr) << "mode " << mode;
+    EXPECT_EQ(NuFullPath(buf, L"zorv_x.nt3", len + 5), nullptr) << "mode " << mode;
+    ASSERT_NE(NuFullPath(buf, L"zorv_x.nt3", MAX_PATH), nullptr) << "mode " << mode;
+    EXPECT_EQ((int)wcslen(buf), len + 11) << "mode " << mode;
+  }
+}
+
 TEST(NuFiles, SplitAnswersThePartsFound) {
   const int D = NU_FNS_DRIVE, F = NU_FNS_DIRECTORY, N = NU_FNS_FILENAME, E = NU_FNS_EXTENSION, W = NU_FNS_WILDCARDS;
   struct Case {
