@@ -8,6 +8,7 @@
 #include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_opt.h"
 #include "dialogs/eventdlg.h"
+#include "files/addf.h"
 #include "files/datafiles.h"
 #include "files/exportopt.h"
 #include "files/filedlg.h"
@@ -435,6 +436,9 @@ int CmdSaveAs() {
     const Folder picked;
     before.Restore();
     rc = SaveNetFileTo(DIR_LAYOUTS, path, DIR_NONE);
+    // A layout that carries its data files keeps them beside it in its new folder, as opening it there would
+    // put them: later saves, the autosave and the graphic editor work in that folder.
+    if (rc == 0 && _wcsicmp(before.path, picked.path) != 0) CopyAddfFiles(DIR_LAYOUTS, picked.path);
     picked.Restore();
   } else {
     rc = SaveNetFile(DIR_LAYOUTS);

@@ -21,10 +21,85 @@
 
 namespace {
 
+const COLORREF kPlaceholder = 0x00E6E6;  // the glyph and the dot of a user symbol that has no picture
+const CellCode kUserSym = 0xD900;        // symbol 0 of the first user bank
+const uint32_t kSymColour = 0x3060C0;    // its picture: the whole cell in one colour
+
+/** The zoom-1 picture file of a user symbol, as the graphic editor writes one: the whole cell in kSymColour. */
+std::vector<unsigned char> SymPicture() {
+  GzgSpec s;
+  s.parts.push_back(GzgPartSpec{2, 0, 0, 32, 16, std::vector<uint32_t>(32 * 16, kSymColour)});
+  const std::vector<uint8_t> b = BuildGzg(s);
+  return std::vector<unsigned char>(b.begin(), b.end());
+}
+
+/** The pixels of the edit window in the symbol's colour and in the placeholder's, once the window holds still. */
+void SymbolPixels(HWND edit, size_t* symbol, size_t* placeholder) {
+  const std::vector<uint32_t> px = HeldStill(edit);
+  *symbol = (size_t)std::count(px.begin(), px.end(), kSymColour);
+  *placeholder = (size_t)std::count(px.begin(), px.end(), kPlaceholder);
+}
+
 /** Options, File options: the dialog once it takes input, or 0. */
 HWND FileOptions(const Program& p) {
   PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(391, 0), 0);
   return DialogWith(p.pi.dwProcessId, 472);
+}
+
+void EmptyFolders(const std::vector<std::wstring>& dirs) {
+  for (const std::wstring& d : dirs) EmptyFolder(d);
+}
+
+// A user symbol painted for a bank named in the layout's data files (the bank's own file was never written), the
+// data files embedded: Save as into a folder, Save as from there into another, Save there, all without a note; the
+// file opened in a folder of its own, where no picture lies beside it, brings the symbol's picture along.
+TEST(EmbeddedDataFiles, AUserSymbolGoesAlongThroughSaveAsAndSave) {
+  const std::wstring dir = Folder(L"r67_symbol\\");
+  const std::wstring a = dir + L"a\\", b = dir + L"b\\", elsewhere = dir + L"elsewhere\\";
+  for (const std::wstring& d : {a, b, elsewhere}) CreateDirectoryW(d.c_str(), nullptr);
+  SaveLayout(dir, L"mine.nt3", [&] {
+    SetUserSymFile(1, L"mine.uz1");
+    wchar_t name[FILE_PATH_MAX];
+    ASSERT_EQ(MakeSymGrafikName(kUserSym, 0, 1, 0, 1, name, 0), 1);
+    WriteFileBytes(dir + name, SymPicture());
+    for (int x = 1; x <= 3; x++) SetNetz(x, 1, 0, kUserSym);
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  {
+    Program p(L"r67_symbol\\", L"mine.nt3 /Q /STOP");
+    ASSERT_TRUE(p.Ok());
+    ASSERT_TRUE(CaptionNames(p.main, L"mine.nt3", kWaitMs)) << "the layout is not loaded";
+    size_t shown = 0, placeholder = 0;
+    SymbolPixels(p.edit, &shown, &placeholder);
+    ASSERT_EQ(shown, 3u * 32 * 16) << "the user symbol does not show its picture";
+    EXPECT_EQ(placeholder, 0u);
+
+    HWND opts = FileOptions(p);
+    ASSERT_NE(opts, nullptr) << "no file options dialog";
+    if (SendDlgItemMessageW(opts, 472, BM_GETCHECK, 0, 0) != BST_CHECKED) SendDlgItemMessageW(opts, 472, BM_CLICK, 0, 0);
+    ASSERT_TRUE(Press(opts, IDOK));
+
+    FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, (a + L"mine.nt3").c_str());
+    ASSERT_FALSE(HasFatalFailure());
+    FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, (b + L"mine.nt3").c_str());
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(CaptionNames(p.main, L"mine.nt3", kWaitMs));
+    std::vector<std::wstring> boxes;
+    CommandAnsweringBoxes(p.pi.dwProcessId, p.main, 258, &boxes);  // File, Save (F2)
+    for (const std::wstring& c : boxes) ADD_FAILURE() << "a box at Save: " << Narrow(c);
+    EXPECT_FALSE(ReadFileBytes(b + L"mine.000.nt2").empty()) << "Save did not save";
+
+    WriteFileBytes(elsewhere + L"mine.nt3", ReadFileBytes(b + L"mine.nt3"));
+    FileThroughTheMenu(p.pi.dwProcessId, p.main, 257, (elsewhere + L"mine.nt3").c_str());
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(WaitFor([&] {
+      SymbolPixels(p.edit, &shown, &placeholder);
+      return shown == 3u * 32 * 16 && placeholder == 0;
+    })) << "opened elsewhere, the user symbol shows " << shown << " pixels of its picture and " << placeholder
+        << " of the placeholder";
+    WriteScreenPicture(L"r67_symbol_opened_elsewhere.bmp");
+  }
+  EmptyFolders({a, b, elsewhere, dir});
 }
 
 /** A background picture of two pixels in one colour. */
