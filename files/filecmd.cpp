@@ -303,13 +303,9 @@ int AskSaveChanges() { return AskSave(false); }
 
 int AskSaveAtSessionEnd() { return AskSave(true); }
 
-void CmdNew() {
-  if (!AskSaveChanges()) return;
+void PutNewLayout() {
   PosHistClear();
   EndFollowZug();
-  // The log file's closing lines name the layout it was written for and its simulated time: they are
-  // written before the new layout's defaults replace both.
-  StopLogFile();
   NewLayoutDefaults();
   SetNetDamaged(0);
   ModClearAll();  // the old raster's tile memory stays kept for the next load (exit frees it)
@@ -320,6 +316,15 @@ void CmdNew() {
   for (int table = 1; table <= 3; table++) LoadDataFiles(table, 1);
   CalcTagNacht();
   RedrawWindows(3);
+}
+
+void CmdNew() {
+  if (!AskSaveChanges()) return;
+  EndFollowZug();
+  // The log file's closing lines name the layout it was written for and its simulated time: they are
+  // written before the new layout's defaults replace both.
+  StopLogFile();
+  PutNewLayout();
   EditNetzParam();
 }
 

@@ -433,13 +433,6 @@ bool AskLoadUnkept(const wchar_t* rec) {
   return AskBox(MSG_LOAD_UNKEPT, text, 0) == MSG_YES;
 }
 
-/** A partly read layout that the one in hand cannot replace gives way to a new, unnamed one. */
-void PutNewLayout() {
-  ModClearAll();
-  NewLayoutDefaults();
-  PosHistClear();  // the positions visited were the layout's that is gone
-}
-
 /**
  * Writes the file of a safety copy, with or without the raster, as a new file of its own named from
  * beside (another instance may load at the same time); 0 or the writer's result.
