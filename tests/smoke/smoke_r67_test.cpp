@@ -144,4 +144,24 @@ TEST(EmbeddedDataFiles, TheExtractionChosenInTheDialogIsWhatTheLoadDoes) {
   }
 }
 
+// The viewer started beside the program is a second instance: it writes no options file at its end, and says so
+// (note 211), since the option changes made in it are lost.
+TEST(EmbeddedDataFiles, ASecondInstanceSaysAtItsEndThatItKeepsNoOptions) {
+  Folder(L"r67_first\\");
+  Program first(L"r67_first\\", L"/Q /STOP");
+  ASSERT_TRUE(first.Ok());
+  Session view(L"r67_second\\", L"zorvview.exe", L"/N /Q");
+  ASSERT_NE(view.main, nullptr);
+  ASSERT_NE(Caption(view.main).find(L"(2)"), std::wstring::npos) << Narrow(Caption(view.main));
+  const std::vector<unsigned char> options = ReadFileBytes(view.ini);
+  std::vector<std::wstring> captions;
+  CommandAnsweringBoxes(view.pi.dwProcessId, view.main, 0, &captions);
+  AnswerBoxesAndWait(view.pi);
+  EXPECT_TRUE(std::any_of(captions.begin(), captions.end(), [](const std::wstring& c) {
+    return c.size() >= 3 && c.compare(c.size() - 3, 3, L"211") == 0;
+  })) << "no note 211 at the second instance's end";
+  EXPECT_EQ(ReadFileBytes(view.ini), options) << "the second instance wrote the options file";
+  EmptyFolder(view.dir);
+}
+
 }  // namespace
