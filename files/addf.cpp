@@ -39,12 +39,18 @@ const ElemGroup kElemGroups[] = {
 };
 const int STATES_PER_FILE = 6;
 
-/** What one save collects: the first hard failure ends it, skipped main files only warn. */
+/**
+ * What one walk over the layout's data files collects. A save embeds each file: the first hard failure ends it,
+ * skipped main files only warn. A copy writes each file into another folder as the extraction would, noting the
+ * files it cannot write and going on.
+ */
 struct Walk {
   int folder;
   wchar_t* failed;
+  const wchar_t* copyTo = nullptr;  // the folder a copy writes into (a path); null: the walk embeds
   int warn = 0;
-  int stop = 0;  // 1, 2 the writer's error; 3 a read error while copying
+  int stop = 0;      // 1, 2 the writer's error; 3 a read error while copying
+  int pictures = 0;  // zoom-1 symbol pictures taken so far
 };
 
 void KeepName(Walk* w, const wchar_t* name) {
@@ -54,22 +60,64 @@ void KeepName(Walk* w, const wchar_t* name) {
   w->failed[n] = 0;
 }
 
+void Skipped(Walk* w, const wchar_t* name) {
+  w->warn = 1;
+  KeepName(w, name);
+}
+
+void EntryNote(MsgNo number, TextId text, const wchar_t* name) {
+  wchar_t msg[FILE_PATH_MAX + 300];
+  swprintf(msg, sizeof msg / sizeof msg[0], L"%ls: \"%ls\"", GetText(text), name);
+  NoteBoxText(number, msg);
+}
+
+/**
+ * One file of a copy walk, put beside the layout in its new folder as the load's extraction puts it: by the
+ * extraction mode, with its time stamp. True when the file is there to go with the layout (also when the mode
+ * keeps the one that was there); a file that cannot be written there is noted as the extraction notes it.
+ */
+bool CopyEntry(const Walk* w, const wchar_t* name) {
+  wchar_t from[FILE_PATH_MAX], to[FILE_PATH_MAX];
+  if (wcslen(name) >= (size_t)NAME_CHARS || BuildFilePath(w->folder, name, from, FILE_PATH_MAX)) return false;
+  const long size = FileGetSize(name, w->folder);
+  int year, month, day, hour, minute, second;
+  if (size < 1 || (unsigned long)size > ADDF_ENTRY_MAX ||
+      FileGetDate(name, w->folder, &year, &month, &day, &hour, &minute, &second))
+    return false;  // what a save skips stays behind
+  const size_t dirLen = wcslen(w->copyTo), nameLen = wcslen(name);
+  if (dirLen + nameLen >= (size_t)FILE_PATH_MAX) {
+    EntryNote(223, 11108, name);
+    return false;
+  }
+  wmemcpy(to, w->copyTo, dirLen);
+  wmemcpy(to + dirLen, name, nameLen + 1);
+  if (_wcsicmp(from, to) == 0) return true;
+  if (OptAddOnList(0) != 1 && FileExists(to, DIR_NONE)) return true;
+  const int rc = FileCopy(from, to);
+  if (rc == 1) return false;  // gone since it was looked at
+  if (rc) {
+    if (rc == 2) EntryNote(223, 11108, name);
+    else EntryNote(227, 11109, name);
+    return false;
+  }
+  if (FileSetDate(to, DIR_NONE, year, month, day, hour, minute, second)) EntryNote(227, 11109, name);
+  return true;
+}
+
 /**
  * One file of the walk. A main file that is skipped warns and names itself; a companion is passed over.
  * Returns true when the file was written.
  */
 bool Embed(Walk* w, const wchar_t* name, bool main) {
   if (w->stop || !name[0]) return false;
+  if (w->copyTo) return CopyEntry(w, name);  // the save has told of what it skipped
   const int rc = SaveAddfEntry(w->folder, name);
   if (rc == 0) return true;
   if (rc == 5) {
     w->stop = 3;
     KeepName(w, name);
   } else if (rc == 3 || rc == 4) {
-    if (main) {
-      w->warn = 1;
-      KeepName(w, name);
-    }
+    if (main) Skipped(w, name);
   } else {
     w->stop = rc;
   }
@@ -100,8 +148,28 @@ void EmbedSymPic(Walk* w, uint32_t code, int state, int phase, int picture) {
   wchar_t name[FILE_PATH_MAX];
   const int kind = MakeSymGrafikName(code, state, phase, 0, 1, name, picture);
   if (kind != 0 && kind != 1) return;
-  Embed(w, name, false);
+  if (Embed(w, name, false)) w->pictures++;
   EmbedWithExts(w, name, kZoomExts, 2);
+}
+
+bool IsBundleName(const wchar_t* name) {
+  wchar_t ext[8];
+  return !PathGetExt(name, ext, 8) && _wcsicmp(ext, L"uz1") == 0;
+}
+
+/**
+ * The file a picture table names, written before the entry's pictures; true when written. A "uz1" name that is
+ * not written is told of only after its pictures (`EndTableFile`).
+ */
+bool EmbedTableFile(Walk* w, const wchar_t* name) { return Embed(w, name, !IsBundleName(name)); }
+
+/**
+ * After the entry's pictures. Departing from the rule that a missing table file is skipped: a "uz1" name is the
+ * zoom-1 bundle of the entry's symbol pictures, for which the single picture files stand in (the graphic editor
+ * writes only those, and the entry loads from them), so it counts as skipped only when none of them was there.
+ */
+void EndTableFile(Walk* w, const wchar_t* name, bool written, int picturesBefore) {
+  if (!written && !w->stop && !w->copyTo && IsBundleName(name) && w->pictures == picturesBefore) Skipped(w, name);
 }
 
 void EmbedUserBanks(Walk* w) {
@@ -109,7 +177,8 @@ void EmbedUserBanks(Walk* w) {
   const wchar_t* const exts[] = {L"uz2", L"uz4", L"znm"};
   for (int n = 1; n <= DF_USERSYM_COUNT && !w->stop; n++) {
     if (GetUserSymFile(n, name) || !name[0]) continue;
-    Embed(w, name, true);
+    const int before = w->pictures;
+    const bool written = EmbedTableFile(w, name);
     EmbedWithExts(w, name, exts, 3);
     for (int i = 0; i < CODES_PER_FILE; i++) {
       const uint32_t code = USER_SYM_BASE + CODES_PER_FILE * (n - 1) + i;
@@ -119,6 +188,7 @@ void EmbedUserBanks(Walk* w) {
         for (int ph = phases ? 1 : 0; ph <= phases; ph++) EmbedSymPic(w, code, 0, ph, k);
       }
     }
+    EndTableFile(w, name, written, before);
   }
 }
 
@@ -127,13 +197,15 @@ void EmbedUserElems(Walk* w) {
   for (const ElemGroup& g : kElemGroups) {
     for (int n = g.first; n <= g.last && !w->stop; n++) {
       if (GetUserElemFile(n, name) || !name[0]) continue;
-      Embed(w, name, true);
+      const int before = w->pictures;
+      const bool written = EmbedTableFile(w, name);
       EmbedWithExts(w, name, kCompanionExts, 2);
       // Only the states this file serves: the others name the group's other files.
       const int s0 = g.state0 + STATES_PER_FILE * (n - g.first);
       for (int c = g.code0; c <= g.code1; c++)
         for (int v = s0; v < s0 + STATES_PER_FILE; v++)
           for (int ph = 1; ph <= 2; ph++) EmbedSymPic(w, (uint32_t)c, v, ph, 0);
+      EndTableFile(w, name, written, before);
     }
   }
 }
@@ -142,9 +214,11 @@ void EmbedGrSyms(Walk* w) {
   wchar_t name[FILE_PATH_MAX];
   for (int n = 1; n <= DF_GRSYM_COUNT && !w->stop; n++) {
     if (GetGrSymFile(n, name) || !name[0]) continue;
-    Embed(w, name, true);
+    const int before = w->pictures;
+    const bool written = EmbedTableFile(w, name);
     EmbedWithExts(w, name, kCompanionExts, 2);
     for (int i = 0; i < CODES_PER_FILE; i++) EmbedSymPic(w, GR_SYM_BASE + CODES_PER_FILE * (n - 1) + i, 0, 1, 0);
+    EndTableFile(w, name, written, before);
   }
 }
 
@@ -173,6 +247,16 @@ void EmbedFzgSets(Walk* w) {
   }
 }
 
+/** Every data file of the layout in the chunk's order: the four tables, then the background picture. */
+void WalkDataFiles(Walk* w) {
+  EmbedUserBanks(w);
+  EmbedUserElems(w);
+  EmbedGrSyms(w);
+  EmbedFzgSets(w);
+  const wchar_t* hgr = GetHgrInfo(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (hgr && hgr[0]) Embed(w, hgr, true);
+}
+
 /** Reads n bytes and drops them; 0 or 2. */
 int SkipBytes(uint32_t n) {
   uint8_t buf[COPY_BUF];
@@ -182,12 +266,6 @@ int SkipBytes(uint32_t n) {
     n -= part;
   }
   return 0;
-}
-
-void EntryNote(MsgNo number, TextId text, const wchar_t* name) {
-  wchar_t msg[FILE_PATH_MAX + 300];
-  swprintf(msg, sizeof msg / sizeof msg[0], L"%ls: \"%ls\"", GetText(text), name);
-  NoteBoxText(number, msg);
 }
 
 }  // namespace
@@ -238,15 +316,19 @@ int SaveAddf(int folder, wchar_t* failedName) {
   Walk w;
   w.folder = folder;
   w.failed = failedName;
-  EmbedUserBanks(&w);
-  EmbedUserElems(&w);
-  EmbedGrSyms(&w);
-  EmbedFzgSets(&w);
-  const wchar_t* hgr = GetHgrInfo(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  if (hgr && hgr[0]) Embed(&w, hgr, true);
+  WalkDataFiles(&w);
   if (w.stop) return w.stop;
   if ((rc = FileWriteU32(0)) || (rc = FileWriteU32(0))) return rc;
   return w.warn ? 4 : 0;
+}
+
+void CopyAddfFiles(int folder, const wchar_t* toFolder) {
+  if (!NetEmbedFiles(0) || !toFolder || !toFolder[0]) return;
+  Walk w;
+  w.folder = folder;
+  w.failed = nullptr;
+  w.copyTo = toFolder;
+  WalkDataFiles(&w);
 }
 
 int LoadAddfEntry(const wchar_t* name, uint32_t size) {

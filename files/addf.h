@@ -15,8 +15,8 @@ const uint32_t ADDF_ENTRY_MAX = 0x8000000;
  * Writes the chunk with every data file of the four tables, their companions and the background picture,
  * read from folder (a DirId: the layouts folder). Nothing, and 0, while the embed flag is clear.
  * 0 all embedded; 1 or 2 write error; 3 a file failed to be read while copying (its name in failedName);
- * 4 done, but a named file was skipped (the last one's name in failedName). failedName: 260 characters
- * or null.
+ * 4 done, but a named file was skipped (the last one's name in failedName; a "uz1" bundle of symbol pictures
+ * only when none of its pictures was there either). failedName: 260 characters or null.
  */
 int SaveAddf(int folder, wchar_t* failedName);
 /**
@@ -25,6 +25,13 @@ int SaveAddf(int folder, wchar_t* failedName);
  * written); 5 read error while copying; else the writer's error.
  */
 int SaveAddfEntry(int folder, const wchar_t* name);
+/**
+ * Puts the data files that `SaveAddf` embeds from folder (a DirId) into the folder toFolder (a path ending in a
+ * separator), as the load's extraction writes them: by the extraction mode, with their time stamps; a file that
+ * cannot be written is noted (223, 227) and the others still written. Nothing while the embed flag is clear. Save as
+ * calls it when it moves a layout that carries its data files to another folder, so that they stay beside it.
+ */
+void CopyAddfFiles(int folder, const wchar_t* toFolder);
 /**
  * Reads the chunk after the trailer when the embed flag is set and writes its files into the layouts
  * folder by the extraction mode; an entry that cannot be written is noted (223, 226, 227) and the rest

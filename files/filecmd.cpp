@@ -8,6 +8,7 @@
 #include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_opt.h"
 #include "dialogs/eventdlg.h"
+#include "files/addf.h"
 #include "files/datafiles.h"
 #include "files/exportopt.h"
 #include "files/filedlg.h"
@@ -302,13 +303,9 @@ int AskSaveChanges() { return AskSave(false); }
 
 int AskSaveAtSessionEnd() { return AskSave(true); }
 
-void CmdNew() {
-  if (!AskSaveChanges()) return;
+void PutNewLayout() {
   PosHistClear();
   EndFollowZug();
-  // The log file's closing lines name the layout it was written for and its simulated time: they are
-  // written before the new layout's defaults replace both.
-  StopLogFile();
   NewLayoutDefaults();
   SetNetDamaged(0);
   ModClearAll();  // the old raster's tile memory stays kept for the next load (exit frees it)
@@ -319,6 +316,15 @@ void CmdNew() {
   for (int table = 1; table <= 3; table++) LoadDataFiles(table, 1);
   CalcTagNacht();
   RedrawWindows(3);
+}
+
+void CmdNew() {
+  if (!AskSaveChanges()) return;
+  EndFollowZug();
+  // The log file's closing lines name the layout it was written for and its simulated time: they are
+  // written before the new layout's defaults replace both.
+  StopLogFile();
+  PutNewLayout();
   EditNetzParam();
 }
 
@@ -435,6 +441,9 @@ int CmdSaveAs() {
     const Folder picked;
     before.Restore();
     rc = SaveNetFileTo(DIR_LAYOUTS, path, DIR_NONE);
+    // A layout that carries its data files keeps them beside it in its new folder, as opening it there would
+    // put them: later saves, the autosave and the graphic editor work in that folder.
+    if (rc == 0 && _wcsicmp(before.path, picked.path) != 0) CopyAddfFiles(DIR_LAYOUTS, picked.path);
     picked.Restore();
   } else {
     rc = SaveNetFile(DIR_LAYOUTS);

@@ -8,6 +8,11 @@
 
 /** New empty layout after the save question (menu 256). */
 void CmdNew();
+/**
+ * The new, empty layout of `CmdNew` without its question, its log-file end and its scale dialog: also what a
+ * load that cannot give the layout in hand back leaves in place of the partly read one.
+ */
+void PutNewLayout();
 /** Opens a layout: name null or with a wildcard asks through the file dialog (menu 257, the recent files). */
 void CmdOpen(const wchar_t* name);
 /** Saves under the current name with backups, as Save as when unnamed; 0 saved, non-zero not saved. */

@@ -433,13 +433,6 @@ bool AskLoadUnkept(const wchar_t* rec) {
   return AskBox(MSG_LOAD_UNKEPT, text, 0) == MSG_YES;
 }
 
-/** A partly read layout that the one in hand cannot replace gives way to a new, unnamed one. */
-void PutNewLayout() {
-  ModClearAll();
-  NewLayoutDefaults();
-  PosHistClear();  // the positions visited were the layout's that is gone
-}
-
 /**
  * Writes the file of a safety copy, with or without the raster, as a new file of its own named from
  * beside (another instance may load at the same time); 0 or the writer's result.
@@ -453,7 +446,11 @@ int WriteSafetyFile(SafetyCopy* s, const wchar_t* beside, bool withRaster) {
   return rc;
 }
 
-/** Takes the safety copy of the layout in hand; 0 or the writer's result. */
+/**
+ * Takes the safety copy of the layout in hand; 0 or the writer's result. The viewer, which saves no layout, takes
+ * it too: the copy is the writer's work, but only into a file of its own in the temporary folder, which it deletes
+ * once the load no longer needs it, and without it a load that fails would leave the viewer a half-read layout.
+ */
 int TakeSafetyCopy(SafetyCopy* s) {
   wchar_t dir[FILE_PATH_MAX];
   if (!NuGetTempPath(dir, FILE_PATH_MAX - 2)) return 3;

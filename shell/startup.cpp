@@ -702,7 +702,8 @@ void ShutDown() {
   if (ShutDownBegun) return;
   ShutDownBegun = 1;
   StepState("closing");
-  if (ModulesUp && GetIniOnExit() && !SecondInstance) SaveIniNow();  // a second instance writes nothing, silently
+  // A second instance writes nothing, and says so (note 211): the option changes made in it are not kept.
+  if (ModulesUp && GetIniOnExit()) SaveIniNow();
   // No worker may step the simulation once the shut-down has begun.
   SetPumpOpen(0);
   StepMark("suspend workers");

@@ -320,6 +320,29 @@ TEST_F(OptDlg, UntickedSeparatorChangesTimeTextsAtOnce) {
   EXPECT_EQ(StrToTime(t, nullptr), 3661);
 }
 
+// The two radios of the embedded data files, chosen by what their labels say on the real dialog: "only the files that
+// are missing" keeps the files on disk (extraction mode 2), the other replaces them (mode 1).
+TEST_F(OptDlg, TheExtractionRadioSaysWhatItsModeDoes) {
+  const int kept = OptAddOnList(0);
+  SetOptDlgRunner(WndRunner);
+  for (const bool onlyMissing : {true, false, true}) {
+    std::wstring label;
+    gWndScript = [&](HWND dlg) {
+      for (int id : {410, 411}) {
+        wchar_t t[200] = L"";
+        GetDlgItemTextW(dlg, id, t, 200);
+        if ((wcsstr(t, L"missing") != nullptr) != onlyMissing) continue;
+        label = t;
+        SendMessageW(GetDlgItem(dlg, id), BM_CLICK, 0, 0);
+      }
+      PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+    };
+    EXPECT_EQ(EditDateiOpt(nullptr), 0);
+    EXPECT_EQ(OptAddOnList(0), onlyMissing ? 2 : 1) << std::string(label.begin(), label.end());
+  }
+  OptAddOnList(kept);
+}
+
 TEST_F(OptDlg, CtrlF2ToF5SetTheTraceLevelWithTheDialogOpen) {
   const int level = TraceLevel(-1);
   SetOptDlgRunner(WndRunner);

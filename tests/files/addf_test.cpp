@@ -7,6 +7,10 @@
 
 #include "files/addf.h"
 #include "files/inifile.h"
+#include "graphics/gzg_image.h"
+#include "graphics/symfile.h"
+#include "graphics/symtab.h"
+#include "graphics/userbank.h"
 #include "platform/msgbox.h"
 #include "shell/startup.h"
 #include "netfile_fix.h"
@@ -138,6 +142,69 @@ TEST_F(Addf, MissingTableFileGivesEightAndItsName) {
   EXPECT_EQ(SavedChunk(&rc, failed), Chunk({Entry(L"bank.uzg", {1})}));
   EXPECT_EQ(rc, 8);
   EXPECT_STREQ(failed, L"gone.uzg");
+}
+
+// A "uz1" bank is the bundle of its symbol pictures: one the graphic editor filled has only the single picture files,
+// which the save carries without a note, as the load takes the bank from them. A bank with nothing of it is skipped.
+TEST_F(Addf, AUz1BankWithoutItsBundleIsCarriedByItsPictures) {
+  const bool ownTable = !SymTab;
+  if (ownTable) {
+    ASSERT_EQ(AllocSymTab(), 0);
+  }
+  SetUserSymFile(1, L"mine.uz1");
+  wchar_t pic[FILE_PATH_MAX];
+  ASSERT_EQ(MakeSymGrafikName(0xD900, 0, 1, 0, 1, pic, 0), 1);
+  GzgSpec g;
+  g.parts.push_back(GzgPartSpec{2, 0, 0, 32, 16, std::vector<uint32_t>(32 * 16, 0x3060C0)});
+  const std::vector<uint8_t> image = BuildGzg(g);
+  const Bytes picture(image.begin(), image.end());
+  PutFile(pic, picture);
+  ASSERT_EQ(LoadUserBank(0, L"mine.uz1"), UB_OK);
+  int rc = -1;
+  wchar_t failed[FILE_PATH_MAX] = L"?";
+  EXPECT_EQ(SavedChunk(&rc, failed), Chunk({Entry(pic, picture)}));
+  EXPECT_EQ(rc, 0);
+  EXPECT_STREQ(failed, L"");
+  SetUserSymFile(2, L"none.uz1");
+  EXPECT_EQ(SavedChunk(&rc, failed), Chunk({Entry(pic, picture)}));
+  EXPECT_EQ(rc, 8);
+  EXPECT_STREQ(failed, L"none.uz1");
+  FreeUserBank(-1);
+  if (ownTable) FreeSymTab();
+}
+
+// Save as into another folder puts the files the layout embeds beside it there, as opening it there would: by the
+// extraction mode, with their time stamps; files it does not embed stay behind.
+TEST_F(Addf, CopiedFilesGoAsTheExtractionWritesThem) {
+  PutFile(L"bank.uzg", {1, 2, 3});
+  PutFile(L"bank.uz2", {4});
+  PutFile(L"bg.bmp", {5, 5});
+  PutFile(L"other.dat", {6});
+  SetUserSymFile(1, L"bank.uzg");
+  SetHgrName(L"bg.bmp");
+  LayoutsFolder to(DIR_IMPORT);  // any folder but the layouts folder
+  const std::wstring dir = to.Path(L"");
+  CopyAddfFiles(DIR_LAYOUTS, dir.c_str());
+  EXPECT_TRUE(to.Names().empty()) << "copied without the embed flag";
+  NetEmbedFiles(1);
+  to.Put(L"bg.bmp", {9});  // a file of that name already there
+  CopyAddfFiles(DIR_LAYOUTS, dir.c_str());
+  EXPECT_EQ(to.Names(), std::vector<std::wstring>({L"bank.uz2", L"bank.uzg", L"bg.bmp"}));
+  EXPECT_EQ(to.Get(L"bank.uzg"), (Bytes{1, 2, 3}));
+  EXPECT_EQ(to.Get(L"bg.bmp"), (Bytes{9}));  // mode 2: only the missing ones
+  int y, mo, d, h, mi, sec;
+  ASSERT_EQ(FileGetDate(to.Path(L"bank.uz2").c_str(), DIR_NONE, &y, &mo, &d, &h, &mi, &sec), 0);
+  EXPECT_EQ(std::vector<int>({y, mo, d, h, mi, sec}), std::vector<int>({2020, 5, 17, 13, 45, 30}));
+  OptAddOnList(1);
+  CopyAddfFiles(DIR_LAYOUTS, dir.c_str());
+  EXPECT_EQ(to.Get(L"bg.bmp"), (Bytes{5, 5}));  // mode 1: every one
+  // A file that cannot be written there is noted as the extraction notes it, and the others still go.
+  SetFileAttributesW(to.Path(L"bank.uzg").c_str(), FILE_ATTRIBUTE_READONLY);
+  DeleteFileW(to.Path(L"bg.bmp").c_str());
+  CopyAddfFiles(DIR_LAYOUTS, dir.c_str());
+  EXPECT_EQ(gNotes, std::vector<int>({223}));
+  EXPECT_EQ(to.Get(L"bg.bmp"), (Bytes{5, 5}));
+  SetHgrName(L"");
 }
 
 TEST_F(Addf, UfgSetEmbedsItsUzzAndNfzSetDoesNot) {

@@ -581,4 +581,39 @@ TEST_F(FileCmd, SaveAsIntoAnotherFolderEmbedsTheLayoutsOwnDataFiles) {
   SetDataFileLoader(keptLoader);
 }
 
+// A layout that carries its data files keeps carrying them when Save as moves it: the files go beside it into each
+// new folder, so that Save as from there and Save there embed them without a note, and the file opened in yet another
+// folder brings them along.
+TEST_F(FileCmd, SaveAsPutsTheEmbeddedDataFilesBesideTheLayoutInItsNewFolder) {
+  const DataFileLoaderFn keptLoader = SetDataFileLoader(NoDataFileLoad);
+  folder_.Put(L"bank.uzg", {1, 2, 3});
+  PutBackground(folder_, L"bg.bmp");
+  SetUserSymFile(1, L"bank.uzg");
+  SetHgrName(L"bg.bmp");
+  NetEmbedFiles(1);
+  Named(L"mine.nt3", 0x11);
+  LayoutsFolder a, b, c;
+  SetDirPath(DIR_LAYOUTS, folder_.Path(L"").c_str());
+  for (const LayoutsFolder* to : {&a, &b}) {
+    const std::wstring path = to->Path(L"mine.nt3");
+    gChoice = path.c_str();
+    EXPECT_EQ(CmdSaveAs(), 0);
+    EXPECT_EQ(gBoxes, std::vector<int>());  // no note 247 of a skipped data file
+    EXPECT_EQ(to->Get(L"bank.uzg"), Bytes({1, 2, 3}));
+    EXPECT_EQ(to->Get(L"bg.bmp"), folder_.Get(L"bg.bmp"));
+  }
+  SetModified();
+  EXPECT_EQ(CmdSave(), 0);
+  EXPECT_EQ(gBoxes, std::vector<int>());
+  c.Put(L"mine.nt3", b.Get(L"mine.nt3"));
+  SetDirPath(DIR_LAYOUTS, c.Path(L"").c_str());
+  NewLayout();
+  ASSERT_EQ(DoLoadNetFile(L"mine.nt3", 0, nullptr, nullptr), 0);
+  EXPECT_EQ(c.Get(L"bank.uzg"), Bytes({1, 2, 3}));
+  EXPECT_EQ(c.Get(L"bg.bmp"), folder_.Get(L"bg.bmp"));
+  EXPECT_EQ(gBoxes, std::vector<int>());  // the background loaded: no note 625
+  NetEmbedFiles(2);
+  SetDataFileLoader(keptLoader);
+}
+
 }  // namespace

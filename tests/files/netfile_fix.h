@@ -112,6 +112,22 @@ inline void LoadRichFzgSet() {
   LoadFzgSatz(kRichFzg, 0);
 }
 
+/**
+ * The program folder of the shipped vehicle library for the life of the object: a load that cannot give the layout
+ * in hand back puts a new layout in its place, and that loads the default vehicle sets from there, as New does.
+ */
+class ShippedLibrary {
+ public:
+  explicit ShippedLibrary(bool on = true) {
+    GetDirPath(DIR_PROGRAM, saved_, FILE_PATH_MAX);
+    if (on) SetDirPath(DIR_PROGRAM, ProgramDir().c_str());
+  }
+  ~ShippedLibrary() { SetDirPath(DIR_PROGRAM, saved_); }
+
+ private:
+  wchar_t saved_[FILE_PATH_MAX];
+};
+
 /** Starts what a layout file needs once, and empties the layout: a new layout. */
 inline void NewLayout() {
   static bool started = false;

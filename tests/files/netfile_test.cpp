@@ -15,6 +15,7 @@
 #include "graphics/symcode.h"
 #include "graphics/symtab.h"
 #include "graphics/userbank.h"
+#include "network/edflags.h"
 #include "network/lincond.h"
 #include "sim/event.h"
 #include "ui/infobox.h"
@@ -388,6 +389,7 @@ TEST_F(NetFile, EachModuleJoinsAtItsRowWithItsStepBase) {
     ASSERT_EQ(SaveAs(L"m.nt3"), 0);
     // The safety copy goes through the same failing row, so the restore fails too and says so (the
     // raster is kept aside in memory, not in the copy).
+    const ShippedLibrary lib;
     BoxWatcher boxes(IDOK);
     EXPECT_EQ(DoLoadNetFile(L"m.nt3", 0, nullptr, nullptr), r.base + 3) << ModGetInfo(r.mod)->name;
     auto seen = boxes.Seen();
@@ -415,6 +417,32 @@ TEST_F(NetFile, EachModuleJoinsAtItsRowWithItsStepBase) {
   EXPECT_EQ(DoLoadNetFile(L"z.nt3", 0, &tunnels, &trains), 0);
   EXPECT_EQ(tunnels, 0);
   EXPECT_EQ(trains, 3);
+}
+
+int LoadDamages(uint16_t, int) {
+  SetNetDamaged(1);  // as the trains' vehicles that cannot be resolved mark it
+  return 3;
+}
+
+// A load that cannot give the layout in hand back leaves a new layout as New makes it: not marked damaged, so that it
+// and the layouts loaded later are drawn, and with the default vehicle sets.
+TEST_F(NetFile, ALoadThatCannotGiveTheLayoutBackLeavesANewLayout) {
+  ModHooks hooks(MOD_LIN, LoadDamages);
+  ASSERT_EQ(SaveAs(L"d.nt3"), 0);
+  std::vector<BoxSeen> seen;
+  {
+    const ShippedLibrary lib;
+    BoxWatcher boxes(IDOK);
+    EXPECT_EQ(DoLoadNetFile(L"d.nt3", 0, nullptr, nullptr), 123);
+    seen = boxes.Seen();
+  }
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].title.find(L"162"), std::wstring::npos);  // the copy did not read back either
+  const size_t q = seen[0].text.find(L'"');
+  if (q != std::wstring::npos) DeleteFileW(seen[0].text.substr(q + 1, seen[0].text.size() - q - 2).c_str());
+  EXPECT_EQ(IsNetDamaged(), 0);
+  EXPECT_EQ(NetFileUnnamedFlag(), 1);
+  for (uint32_t set : {40321u, 20001u, 6256u}) EXPECT_EQ(IsFzgSatzLoaded(set << 4), 1) << set;
 }
 
 TEST_F(NetFile, FailedLoadPutsThePreviousSetsAndBackgroundBack) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/netfile_fix.h"
+#include "graphics/fzg.h"
 #include "objects/tpint.h"
 #include "support/boxprobe.h"
 
@@ -157,6 +158,7 @@ TEST_F(SaveCheck, ALayoutInHandThatCannotBeKeptAsksBeforeAnotherFileOpens) {
     int rc;
     std::vector<BoxSeen> seen;
     {
+      const ShippedLibrary lib(st.result < 0);  // the good file's vehicles are in the tests' own library
       BoxWatcher boxes(st.answer);
       rc = DoLoadNetFile(st.file, 0, nullptr, nullptr);
       seen = boxes.Seen();
@@ -180,6 +182,7 @@ TEST_F(SaveCheck, ALayoutInHandThatCannotBeKeptAsksBeforeAnotherFileOpens) {
       EXPECT_NE(GetNetz(30007, 31001, -2), 0x0107);
       EXPECT_EQ(NetFileUnnamedFlag(), 1);
       EXPECT_EQ(IsModified(), 0);
+      EXPECT_EQ(IsFzgSatzLoaded(40321u << 4), 1);  // a new layout's default vehicle sets, as New loads them
     }
   }
 }

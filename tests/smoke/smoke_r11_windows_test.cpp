@@ -165,22 +165,6 @@ TEST(ClosingMessage, ComesToTheFrontAndLetsANewStartBeTheFirst) {
   AnswerBoxesAndWait(again);
 }
 
-// The viewer started beside the program is a second instance: it writes no options, and says nothing about them
-// when it ends (only the command that writes them now says so).
-TEST(SecondInstance, ViewerShowsNoOptionsNoteAtItsEnd) {
-  Program first(Fresh(L"r11_second\\"), L"/Q /STOP");
-  ASSERT_TRUE(first.Ok());
-  Session view(L"r11_second_view\\", L"zorvview.exe", L"/N /Q");
-  ASSERT_NE(view.main, nullptr);
-  ASSERT_NE(Caption(view.main).find(L"(2)"), std::wstring::npos) << Narrow(Caption(view.main));
-  std::vector<std::wstring> captions;
-  CommandAnsweringBoxes(view.pi.dwProcessId, view.main, 0, &captions);
-  AnswerBoxesAndWait(view.pi);
-  for (const std::wstring& c : captions) EXPECT_NE(c.substr(c.size() < 3 ? 0 : c.size() - 3), L"211") << Narrow(c);
-  EXPECT_FALSE(captions.empty()) << "no closing message";
-  EmptyFolder(view.dir);
-}
-
 namespace {
 
 /** A menu text as the menu shows it: without its hot-key mark and its "...". */

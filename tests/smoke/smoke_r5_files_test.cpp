@@ -55,7 +55,9 @@ TEST(LayoutHandOver, SaveAsIntoAnotherFolderWithEmbeddingOnOpensThereWithItsUser
     FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, (there + L"copy.nt3").c_str());
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(CaptionNames(p.main, L"copy.nt3", kWaitMs)) << "the caption does not name the copy";
-    EXPECT_EQ(GetFileAttributesW((there + L"bank.uzg").c_str()), INVALID_FILE_ATTRIBUTES) << "a bank beside the copy";
+    // Save as puts the layout's data files beside it in its new folder; the copy is then handed over alone.
+    EXPECT_EQ(ReadFileBytes(there + L"bank.uzg"), bank) << "Save as did not put the bank beside the copy";
+    DeleteFileW((there + L"bank.uzg").c_str());
 
     FileThroughTheMenu(p.pi.dwProcessId, p.main, 257, (there + L"copy.nt3").c_str());
     ASSERT_FALSE(HasFatalFailure());
