@@ -13,6 +13,7 @@
 #include "graphics/symfile.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
 #include "views/grafview.h"
@@ -260,11 +261,19 @@ int SaveSym(uint32_t code, int state, int block, int zoom, int variant) {
   return rc;
 }
 
+/** The description field's text becomes the picture's description; trimmed as the dialog's read-back trims it. */
+void TakeDescription(HWND window, bool trim) {
+  HWND e = NuGetDlgItem(window, 140);
+  if (!e) return;
+  wchar_t text[kDescCap] = L"";
+  NuGetWindowText(e, text, kDescCap);
+  if (trim) StrTrimLeft(text);
+  wcscpy(G().desc, text);
+}
+
 void Save(HWND window) {
   GrafEditState& g = G();
-  wchar_t text[kDescCap] = L"";
-  if (HWND e = NuGetDlgItem(window, 140)) NuGetWindowText(e, text, kDescCap);
-  wcscpy(g.desc, text);
+  TakeDescription(window, false);
   const int rc = Vehicle() ? SaveEditFzg(g.fzgId, g.fzgZoom) : SaveSym(g.symCode, g.symState, g.symBlock, g.symZoom, g.symVariant);
   if (rc == 0) EditModified(window, 2);
 }
@@ -654,6 +663,9 @@ INT_PTR CALLBACK DlgF_EditZoom2Fzg(HWND window, UINT msg, WPARAM wp, LPARAM lp) 
     }
     case WM_DESTROY:
       FreeEditUndo(window);
+      // Close and Escape end the editor as a Cancel, after which the dialog engine writes nothing back: the
+      // description is taken here, so that Yes to the save question saves the text the user typed.
+      TakeDescription(window, true);
       if (gDesc) DlgReadBack(window, gDesc);
       SetGrafEditHooks(nullptr);
       gDesc = nullptr;

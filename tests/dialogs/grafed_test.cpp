@@ -701,6 +701,39 @@ TEST_F(GrafEd, RealSymbolDialogSavesAndReloads) {
   EXPECT_EQ(gBoxes, std::vector<int>{593});  // undo leaves the flag: the question comes
 }
 
+// The editor ends only as a Cancel (Close, Escape), after which the dialog engine writes no field back: a
+// description typed into the field was dropped, and Yes to the save question wrote the old one.
+TEST_F(GrafEd, DescriptionTypedThenClosedIsSavedByTheQuestion) {
+  // Yes to the first question; should the save fail, No to the next, which ends the editor.
+  SetMsgBoxHooks(
+      [](HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int question) {
+        gBoxes.push_back(helpId - 50000);
+        return !question ? (int)MSG_OK : gBoxes.size() == 1 ? (int)MSG_YES : (int)MSG_NO;
+      },
+      nullptr);
+  SetOptDlgRunner(WndRunner);
+  GrafEdit.leftClass = 0, GrafEdit.leftRgb = 0x00C08040;
+  gWndScript = [](HWND dlg) {
+    int sx, sy;
+    ASSERT_TRUE(EditPixelToScreen(dlg, 282, 10, &sy, &sx, 10));
+    Click(dlg, sx, sy);  // a picture with a pixel, and the description typed
+    SetDlgItemTextW(dlg, 140, L"Fast shuttle");
+    EXPECT_EQ(GrafEdit.modified, 1);
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), 0);
+  };
+  EditSymGrafik((int)kUserSym, 0, 1, 2, 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{593});
+  // Opened again: the description comes from the picture written.
+  SetOptDlgRunner(DescRunner);
+  std::wstring shown = L"not run";
+  gDescScript = [&](int, DlgDesc* d) {
+    shown = EditBuf(d, 140);
+    return 1;
+  };
+  EditSymGrafik((int)kUserSym, 0, 1, 2, 0);
+  EXPECT_EQ(shown, L"Fast shuttle");
+}
+
 // The F11 zoom toggle edits the same grid at the other zoom: the length static, like the size texts, then
 // counts pixels of the zoom now edited (a length of 40 zoom-1 pixels is 80 at zoom 2, 40 at zoom 1).
 TEST_F(GrafEd, ZoomToggleRenewsTheLengthText) {
