@@ -163,6 +163,11 @@ void BuildList(OptDesc& d, int templ) {
 
 //--- Mouse
 
+/** The block a drag painted last, so that the next move paints the line from it (view 0: none). */
+struct Stroke {
+  int view, x, y, button;
+} gStroke = {0, 0, 0, 0};
+
 void EditMouse(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
   GrafEditState& g = G();
   const int px = (short)LOWORD(lp), py = (short)HIWORD(lp);
@@ -184,6 +189,8 @@ void EditMouse(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     if (view == EV_HALF1) offY = g.scroll285;
   }
   const int s = Step();
+  const Stroke last = gStroke;
+  gStroke.view = 0;
   if (button < 0) {
     if (view >= EV_SIDE2)
       ShowEditCoords(window, (gx + offX) / s, (gy + offY) / s);
@@ -219,7 +226,11 @@ void EditMouse(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     if (!move) EditPointerAction(window, view, x, y, x, y, button, EK_ALT);
     return;
   }
-  EditPointerAction(window, view, x, y, x, y, button, 0);
+  if (move && last.view == view && last.button == button)
+    EditPaintStroke(window, view, last.x, last.y, x, y, button);
+  else
+    EditPointerAction(window, view, x, y, x, y, button, 0);
+  gStroke = {view, x, y, button};
 }
 
 //--- Commands
@@ -647,6 +658,7 @@ INT_PTR CALLBACK DlgF_EditZoom2Fzg(HWND window, UINT msg, WPARAM wp, LPARAM lp) 
       gDesc = reinterpret_cast<DlgDesc*>(lp);
       InstallGrafViewHooks();
       ResetEditCoords();
+      gStroke.view = 0;
       const INT_PTR r = DlgInit(window, gDesc);
       if (Vehicle())
         InitFzgEditBars(window, 0);

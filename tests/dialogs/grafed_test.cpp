@@ -701,6 +701,38 @@ TEST_F(GrafEd, RealSymbolDialogSavesAndReloads) {
   EXPECT_EQ(gBoxes, std::vector<int>{593});  // undo leaves the flag: the question comes
 }
 
+// A drag reports the pointer only now and then: the blocks between two reports are painted too, so that
+// a fast stroke leaves a line, not dots; each stroke starts anew at its press.
+TEST_F(GrafEd, FastDragPaintsALine) {
+  LoadVehicle(40, 0);
+  SetOptDlgRunner(WndRunner);
+  GrafEdit.fzgZoom = 2;
+  GrafEdit.leftClass = 0, GrafEdit.leftRgb = 0x123456;
+  bool ran = false;
+  gWndScript = [&](HWND dlg) {
+    ran = true;
+    auto at = [&](int gx, int gy, WPARAM keys, UINT msg) {
+      int sx, sy;
+      ASSERT_TRUE(EditPixelToScreen(dlg, 283, gx, &sy, &sx, gy));
+      SendMessageW(dlg, msg, keys, MAKELPARAM(sx + 1, sy + 1));
+    };
+    at(4, 36, MK_LBUTTON, WM_LBUTTONDOWN);
+    at(24, 46, MK_LBUTTON, WM_MOUSEMOVE);  // ten blocks right, five down
+    for (int x = 4; x <= 24; x += 2) {
+      int painted = 0;
+      for (int y = 36; y <= 46; y += 2) painted += GetEditPixel(283, x, y, 0) == 0x123456u;
+      EXPECT_EQ(painted, 1) << "column " << x;
+    }
+    // A new press does not join the last stroke.
+    at(60, 36, MK_LBUTTON, WM_LBUTTONDOWN);
+    EXPECT_EQ(GetEditPixel(283, 60, 36, 0), 0x123456u);
+    for (int y = 36; y <= 46; y += 2) EXPECT_NE(GetEditPixel(283, 40, y, 0), 0x123456u) << "row " << y;
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), 0);
+  };
+  EditFzgGrafik(kVeh, 2);
+  EXPECT_TRUE(ran);
+}
+
 // The editor ends only as a Cancel (Close, Escape), after which the dialog engine writes no field back: a
 // description typed into the field was dropped, and Yes to the save question wrote the old one.
 TEST_F(GrafEd, DescriptionTypedThenClosedIsSavedByTheQuestion) {
