@@ -670,6 +670,9 @@ INT_PTR CALLBACK DlgF_EditZoom2Fzg(HWND window, UINT msg, WPARAM wp, LPARAM lp) 
       FreeEditUndo(window);
       SetEditTitle(window);
       SetEditSizeTexts(window);
+      // The colours' texts and classes from the start, not only once the swatches are painted.
+      DrawEditSwatch(window, nullptr, 0);
+      DrawEditSwatch(window, nullptr, 1);
       DrawSymAttrList(window, nullptr, gDesc);
       return r;
     }
