@@ -727,6 +727,7 @@ TEST_F(GrafEd, FastDragPaintsALine) {
     at(60, 36, MK_LBUTTON, WM_LBUTTONDOWN);
     EXPECT_EQ(GetEditPixel(283, 60, 36, 0), 0x123456u);
     for (int y = 36; y <= 46; y += 2) EXPECT_NE(GetEditPixel(283, 40, y, 0), 0x123456u) << "row " << y;
+    WriteScreenshot(dlg, L"grafed_drag.bmp");
     PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), 0);
   };
   EditFzgGrafik(kVeh, 2);
