@@ -19,7 +19,10 @@ uint8_t* ListItem(HWND hwnd) {
   return desc ? DlgFindItem(desc, DATALIST_LIST) : nullptr;
 }
 
-/** Remembers the selected row and lets button 121 act only on a row that names a file. */
+/**
+ * Remembers the selected row and lets button 121 act only on a row that names a file, and button 120 only
+ * on a row: without one it would only show the list again.
+ */
 void TakeSelection(HWND hwnd) {
   HWND list = NuGetDlgItem(hwnd, DATALIST_LIST);
   if (!list) return;
@@ -31,6 +34,7 @@ void TakeSelection(HWND hwnd) {
     if (data != LB_ERR) row = reinterpret_cast<const wchar_t*>(data);
   }
   if (HWND remove = NuGetDlgItem(hwnd, DATALIST_REMOVE)) NuEnableWindow(remove, DataRowFlag(row) == 1);
+  if (HWND choose = NuGetDlgItem(hwnd, DATALIST_CHOOSE)) NuEnableWindow(choose, sel >= 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "graphics/symfile.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
 #include "views/grafview.h"
@@ -162,6 +163,11 @@ void BuildList(OptDesc& d, int templ) {
 
 //--- Mouse
 
+/** The block a drag painted last, so that the next move paints the line from it (view 0: none). */
+struct Stroke {
+  int view, x, y, button;
+} gStroke = {0, 0, 0, 0};
+
 void EditMouse(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
   GrafEditState& g = G();
   const int px = (short)LOWORD(lp), py = (short)HIWORD(lp);
@@ -183,6 +189,8 @@ void EditMouse(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     if (view == EV_HALF1) offY = g.scroll285;
   }
   const int s = Step();
+  const Stroke last = gStroke;
+  gStroke.view = 0;
   if (button < 0) {
     if (view >= EV_SIDE2)
       ShowEditCoords(window, (gx + offX) / s, (gy + offY) / s);
@@ -218,7 +226,11 @@ void EditMouse(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     if (!move) EditPointerAction(window, view, x, y, x, y, button, EK_ALT);
     return;
   }
-  EditPointerAction(window, view, x, y, x, y, button, 0);
+  if (move && last.view == view && last.button == button)
+    EditPaintStroke(window, view, last.x, last.y, x, y, button);
+  else
+    EditPointerAction(window, view, x, y, x, y, button, 0);
+  gStroke = {view, x, y, button};
 }
 
 //--- Commands
@@ -260,11 +272,19 @@ int SaveSym(uint32_t code, int state, int block, int zoom, int variant) {
   return rc;
 }
 
+/** The description field's text becomes the picture's description; trimmed as the dialog's read-back trims it. */
+void TakeDescription(HWND window, bool trim) {
+  HWND e = NuGetDlgItem(window, 140);
+  if (!e) return;
+  wchar_t text[kDescCap] = L"";
+  NuGetWindowText(e, text, kDescCap);
+  if (trim) StrTrimLeft(text);
+  wcscpy(G().desc, text);
+}
+
 void Save(HWND window) {
   GrafEditState& g = G();
-  wchar_t text[kDescCap] = L"";
-  if (HWND e = NuGetDlgItem(window, 140)) NuGetWindowText(e, text, kDescCap);
-  wcscpy(g.desc, text);
+  TakeDescription(window, false);
   const int rc = Vehicle() ? SaveEditFzg(g.fzgId, g.fzgZoom) : SaveSym(g.symCode, g.symState, g.symBlock, g.symZoom, g.symVariant);
   if (rc == 0) EditModified(window, 2);
 }
@@ -638,6 +658,7 @@ INT_PTR CALLBACK DlgF_EditZoom2Fzg(HWND window, UINT msg, WPARAM wp, LPARAM lp) 
       gDesc = reinterpret_cast<DlgDesc*>(lp);
       InstallGrafViewHooks();
       ResetEditCoords();
+      gStroke.view = 0;
       const INT_PTR r = DlgInit(window, gDesc);
       if (Vehicle())
         InitFzgEditBars(window, 0);
@@ -649,11 +670,17 @@ INT_PTR CALLBACK DlgF_EditZoom2Fzg(HWND window, UINT msg, WPARAM wp, LPARAM lp) 
       FreeEditUndo(window);
       SetEditTitle(window);
       SetEditSizeTexts(window);
+      // The colours' texts and classes from the start, not only once the swatches are painted.
+      DrawEditSwatch(window, nullptr, 0);
+      DrawEditSwatch(window, nullptr, 1);
       DrawSymAttrList(window, nullptr, gDesc);
       return r;
     }
     case WM_DESTROY:
       FreeEditUndo(window);
+      // Close and Escape end the editor as a Cancel, after which the dialog engine writes nothing back: the
+      // description is taken here, so that Yes to the save question saves the text the user typed.
+      TakeDescription(window, true);
       if (gDesc) DlgReadBack(window, gDesc);
       SetGrafEditHooks(nullptr);
       gDesc = nullptr;

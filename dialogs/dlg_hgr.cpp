@@ -217,7 +217,9 @@ void CmdBackground() {
       if (gHooks.fileDialog && gHooks.fileDialog(11840, 11841, 42009, 11842, &gFilterIndex, L"bmp", chosen, nullptr,
                                                  nullptr, DIR_LAYOUTS, nullptr, 188, 0) == 2 &&
           chosen[0] && wcscmp(chosen, L"*") != 0) {  // "*": the choice lay outside the folder
-        if (SetHgrName(chosen) == 0 && LoadHgrBitmap() == 0) changed = true;
+        // A picture that fails to load leaves the name and picture in hand: kept, its name would be saved
+        // with the layout and refused again at every open.
+        if (LoadHgrBitmapAs(chosen) == 0) changed = true;
       }
       continue;
     }

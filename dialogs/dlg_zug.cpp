@@ -790,8 +790,8 @@ int EditZug(int index) {
     }
     if (r == 129) {
       wchar_t* text = w->note.get();
-      const int len = w->rec.noteLen >= 1 ? (int)w->rec.noteLen - 1 : 0;
-      if (EditLongText(len, text, 1)) {
+      // The editor's length counts the final 0, as noteLen does.
+      if (EditLongText((int)w->rec.noteLen, text, 1)) {
         text[kNoteCap - 1] = 0;
         w->rec.noteLen = NoteIsBlank(text) ? 0 : (uint32_t)wcslen(text) + 1;
         if (w->rec.noteLen == 0) text[0] = 0;

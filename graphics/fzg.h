@@ -141,6 +141,8 @@ int ReadFzgPictures(int version, int subversion, FzgPics* block, const wchar_t* 
 int ReadFzgSatzBody(uint32_t id, int atHead, int version, FzgBytes* in);
 /** Reads the set of a set id from its file; 0 loaded, 11 already loaded, other codes: failure. */
 int ReadFzgSatz(uint32_t id, int atHead);
+/** 0 when the vehicle library opens with its header and index in a form its sets are read from, else the failure's code. */
+int CheckFzgLibrary();
 /** Loads the set of a vehicle id: 0 loaded or already loaded; 1 a library set failed; 2 a user set failed; 4 out of memory. */
 int LoadFzgSatz(uint32_t id, int atHead);
 /**

@@ -657,6 +657,13 @@ int ReadFzgSatz(uint32_t id, int atHead) {
   return ReadFzgSatzBody(id, atHead, f.version, &in);
 }
 
+int CheckFzgLibrary() {
+  FzgFile f;
+  if (int rc = OpenFzgFile(kLibName, DIR_PROGRAM, f)) return rc;
+  FileCloseRead();
+  return f.version < FV_RECORDS ? 8 : 0;  // as `ReadFzgSatz` refuses every set of an older library
+}
+
 int LoadFzgSatz(uint32_t id, int atHead) {
   const uint32_t setId = id & ~FZG_INDEX_MASK;
   int rc = ReadFzgSatz(setId, atHead);

@@ -135,6 +135,12 @@ enum : int { EK_CTRL = 1, EK_SHIFT = 2, EK_ALT = 4 };
  * replaces or paints. 1 when the picture changed.
  */
 int EditPointerAction(HWND window, int view, int x, int y, int fineX, int fineY, int button, int keys);
+/**
+ * A drag's paint from the block at (fromX, fromY), painted before, to the block at (x, y) in the same view:
+ * every block on the straight line between them after the first, as `EditPointerAction` paints one, so that
+ * a fast drag leaves a line and not dots. The number of blocks changed.
+ */
+int EditPaintStroke(HWND window, int view, int fromX, int fromY, int x, int y, int button);
 
 void PushEditUndo(HWND window, int kind, int x0, int y1, int x1, int y0);
 void EditUndo(HWND window);

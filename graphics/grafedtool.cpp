@@ -4,6 +4,7 @@
  * copying and pasting pixel blocks through the clipboard as text or from a bitmap.
  */
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <utility>
@@ -226,6 +227,22 @@ int EditPointerAction(HWND window, int view, int x, int y, int fineX, int fineY,
   for (int j = 0; j < s; ++j)
     for (int i = 0; i < s; ++i) SetEditPixel(window, view, x + i, door, paint, y + j);
   return 1;
+}
+
+int EditPaintStroke(HWND window, int view, int fromX, int fromY, int x, int y, int button) {
+  const int s = StepS();
+  // Block steps of a straight line (Bresenham), the first block left out: it was painted before.
+  const int bx0 = fromX / s, by0 = fromY / s, bx1 = x / s, by1 = y / s;
+  const int dx = std::abs(bx1 - bx0), dy = -std::abs(by1 - by0);
+  const int sx = bx0 < bx1 ? 1 : -1, sy = by0 < by1 ? 1 : -1;
+  int bx = bx0, by = by0, err = dx + dy, changed = 0;
+  while (bx != bx1 || by != by1) {
+    const int e2 = 2 * err;
+    if (e2 >= dy) err += dy, bx += sx;
+    if (e2 <= dx) err += dx, by += sy;
+    changed += EditPointerAction(window, view, bx * s, by * s, bx * s, by * s, button, 0);
+  }
+  return changed;
 }
 
 //--- Undo

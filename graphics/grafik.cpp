@@ -39,6 +39,7 @@ const int kUserElemFiles = 60;
 
 int gMaxZoom = 1;
 bool gLowColor = false;
+int (*gLowColorProbe)() = nullptr;
 int (*gTilesMake)() = nullptr;
 void (*gTilesFree)() = nullptr;
 
@@ -109,8 +110,10 @@ void SetGrafikTileHooks(int (*make)(), void (*free)()) {
   gTilesFree = free;
 }
 
+void SetLowColorProbe(int (*probe)()) { gLowColorProbe = probe; }
+
 int GrafikInit() {
-  gLowColor = IsLowColorDisplay() != 0;
+  gLowColor = (gLowColorProbe ? gLowColorProbe() : IsLowColorDisplay()) != 0;
   SetHgrName(L"");
   if (gTilesMake && gTilesMake()) return GI_FATAL;
   if (AllocSymTab()) {
@@ -121,8 +124,10 @@ int GrafikInit() {
   // Missing or damaged picture files are reported one by one and leave their symbols without pictures.
   if (LoadSymGrafiken(1, -1, 0, 0, 0)) return GI_FATAL;
   FreeAllFzgSaetze();
-  if (int rc = LoadDefaultFzgSaetze()) return rc;
-  return gLowColor ? GI_LOW_COLOR : GI_OK;
+  const int sets = LoadDefaultFzgSaetze();
+  if (sets == GI_FATAL) return GI_FATAL;
+  // A set that failed has shown its own report; a display of too few colours still gets its note.
+  return gLowColor ? GI_LOW_COLOR : sets;
 }
 
 int LoadDefaultFzgSaetze() {
@@ -132,7 +137,10 @@ int LoadDefaultFzgSaetze() {
   for (uint32_t number : kDefaultSets) {
     const int rc = LoadFzgSatz(number << 4, 0);
     if (rc == 4) return GI_FATAL;
-    if (rc) result = GI_DEFAULT_SET;
+    if (!rc) continue;
+    result = GI_DEFAULT_SET;
+    // Without a readable library every further set would fail the same way: its one report is enough.
+    if (CheckFzgLibrary() != 0) break;
   }
   // A new layout may come while zoomed pictures are in use: its sets get theirs as a loaded layout's do.
   if (gMaxZoom >= 2) LoadFzgZoom(2, 0, 0);

@@ -13,14 +13,18 @@ enum GrafikInitResult : int {
   GI_OK = 0,
   GI_DEFAULT_SET = 4,  // a default vehicle set failed (reported); the others are loaded
   GI_FATAL = 5,        // out of memory (tile buffers, symbol table, zoom-1 symbols, a default set)
-  GI_LOW_COLOR = 6,    // ready, but the display is palette-based or below 15 bits per pixel
+  GI_LOW_COLOR = 6,    // ready, but the display is palette-based or below 15 bits per pixel (also when a
+                       // default set failed: its report was shown)
 };
 
 /** Creates the tile buffers and the symbol table, loads the zoom-1 symbols and the default vehicle sets. */
 int GrafikInit();
+/** What `GrafikInit` asks about the display instead of `IsLowColorDisplay` (null: that); tests stand in a display. */
+void SetLowColorProbe(int (*probe)());
 /**
  * Loads the default vehicle sets in their order (with the zoomed pictures the zoom level keeps), as the
- * start does and a new layout does again: 0, or `GI_DEFAULT_SET` when a set failed (the others loaded), or `GI_FATAL`.
+ * start does and a new layout does again: 0, or `GI_DEFAULT_SET` when a set failed (the others loaded; none
+ * after the first when the library itself cannot be read), or `GI_FATAL`.
  */
 int LoadDefaultFzgSaetze();
 /** `GrafikClear`, then frees the symbol table, the tile buffers and the font handles. */

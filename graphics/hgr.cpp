@@ -281,6 +281,21 @@ int LoadHgrBitmap() {
   return rc;
 }
 
+int LoadHgrBitmapAs(const wchar_t* name) {
+  HgrRec before = gHgr;
+  // The picture in hand stays whole aside until the new one has loaded.
+  gHgr.pixels = nullptr;
+  gHgr.palette = nullptr;
+  int rc = SetHgrName(name) || !gHgr.name[0] ? HGR_NO_FILE : LoadHgrBitmap();
+  if (rc) {
+    FreeStores(gHgr);
+    gHgr = before;
+    return rc;
+  }
+  FreeStores(before);
+  return HGR_OK;
+}
+
 int ReadHgrBmp() {
   uint8_t fh[14], ih[40];
   if (FileReadBytes(fh, 14) != 14) return HGR_SHORT;

@@ -63,6 +63,12 @@ void SetHgrShown(int shown);
  * failure in a note box (messages 625..628). `HgrLoadResult`.
  */
 int LoadHgrBitmap();
+/**
+ * Loads another file in place of the picture in hand (a choice in the background dialog): 0 when it loaded,
+ * name and picture then taken; otherwise `LoadHgrBitmap`'s result (its note shown) or 1 for a name that
+ * cannot be one, and the name and picture in hand stay as they were.
+ */
+int LoadHgrBitmapAs(const wchar_t* name);
 /** Reads a BMP from the file reader already open on it into the stores. `HgrLoadResult` without 1. */
 int ReadHgrBmp();
 /** Frees the pixel and palette stores. */

@@ -51,7 +51,10 @@
 #include "files/filecmd.h"
 #include "files/filedlg.h"
 #include "files/zna.h"
+#include "dialogs/dlg_grafed.h"
 #include "graphics/fonts.h"
+#include "graphics/fzg.h"
+#include "graphics/grafedit.h"
 #include "graphics/grafik.h"
 #include "network/lin.h"
 #include "network/modules.h"
@@ -892,6 +895,22 @@ TEST_F(DemoDialogs, EveryTextFits) {
       {23, {121}},                      // the slow-speed spot's table
   };
   RunCommands(kLayoutCommands, sizeof kLayoutCommands / sizeof kLayoutCommands[0]);
+}
+
+// The graphic editor on a shipped vehicle and on a user and a layout symbol, with its colours at their
+// widest texts ("RGB 255, 255, 255").
+const Command kGrafEdCommands[] = {
+    {"EditFzgGrafik", [] { EditFzgGrafik(GetFzgIdByIndex(GetFzgSatzList()->id, 0), 2); }},
+    {"EditSymGrafik user", [] { EditSymGrafik(0xC100, 0, 1, 2, 0); }},
+    {"EditSymGrafik layout", [] { EditSymGrafik(264, 0, 1, 2, 0); }},
+};
+
+TEST_F(DemoDialogs, GraphicEditorTextsFit) {
+  ASSERT_NE(GetFzgSatzList(), nullptr);
+  GrafEdit.leftClass = GrafEdit.rightClass = 0;
+  GrafEdit.leftRgb = GrafEdit.rightRgb = 0xFFFFFF;
+  RunCommands(kGrafEdCommands, sizeof kGrafEdCommands / sizeof kGrafEdCommands[0]);
+  ResetGrafEditState();
 }
 
 /** The first row of the dialog's list 590 drawn by the dialog into a canvas of the list's width. */

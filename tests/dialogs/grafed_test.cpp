@@ -701,6 +701,72 @@ TEST_F(GrafEd, RealSymbolDialogSavesAndReloads) {
   EXPECT_EQ(gBoxes, std::vector<int>{593});  // undo leaves the flag: the question comes
 }
 
+// A drag reports the pointer only now and then: the blocks between two reports are painted too, so that
+// a fast stroke leaves a line, not dots; each stroke starts anew at its press.
+TEST_F(GrafEd, FastDragPaintsALine) {
+  LoadVehicle(40, 0);
+  SetOptDlgRunner(WndRunner);
+  GrafEdit.fzgZoom = 2;
+  GrafEdit.leftClass = 0, GrafEdit.leftRgb = 0x123456;
+  bool ran = false;
+  gWndScript = [&](HWND dlg) {
+    ran = true;
+    auto at = [&](int gx, int gy, WPARAM keys, UINT msg) {
+      int sx, sy;
+      ASSERT_TRUE(EditPixelToScreen(dlg, 283, gx, &sy, &sx, gy));
+      SendMessageW(dlg, msg, keys, MAKELPARAM(sx + 1, sy + 1));
+    };
+    at(4, 36, MK_LBUTTON, WM_LBUTTONDOWN);
+    at(24, 46, MK_LBUTTON, WM_MOUSEMOVE);  // ten blocks right, five down
+    for (int x = 4; x <= 24; x += 2) {
+      int painted = 0;
+      for (int y = 36; y <= 46; y += 2) painted += GetEditPixel(283, x, y, 0) == 0x123456u;
+      EXPECT_EQ(painted, 1) << "column " << x;
+    }
+    // A new press does not join the last stroke.
+    at(60, 36, MK_LBUTTON, WM_LBUTTONDOWN);
+    EXPECT_EQ(GetEditPixel(283, 60, 36, 0), 0x123456u);
+    for (int y = 36; y <= 46; y += 2) EXPECT_NE(GetEditPixel(283, 40, y, 0), 0x123456u) << "row " << y;
+    WriteScreenshot(dlg, L"grafed_drag.bmp");
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), 0);
+  };
+  EditFzgGrafik(kVeh, 2);
+  EXPECT_TRUE(ran);
+}
+
+// The editor ends only as a Cancel (Close, Escape), after which the dialog engine writes no field back: a
+// description typed into the field was dropped, and Yes to the save question wrote the old one.
+TEST_F(GrafEd, DescriptionTypedThenClosedIsSavedByTheQuestion) {
+  // Yes to the first question; should the save fail, No to the next, which ends the editor.
+  SetMsgBoxHooks(
+      [](HWND, const wchar_t*, const wchar_t*, uint16_t helpId, int question) {
+        gBoxes.push_back(helpId - 50000);
+        return !question ? (int)MSG_OK : gBoxes.size() == 1 ? (int)MSG_YES : (int)MSG_NO;
+      },
+      nullptr);
+  SetOptDlgRunner(WndRunner);
+  GrafEdit.leftClass = 0, GrafEdit.leftRgb = 0x00C08040;
+  gWndScript = [](HWND dlg) {
+    int sx, sy;
+    ASSERT_TRUE(EditPixelToScreen(dlg, 282, 10, &sy, &sx, 10));
+    Click(dlg, sx, sy);  // a picture with a pixel, and the description typed
+    SetDlgItemTextW(dlg, 140, L"Fast shuttle");
+    EXPECT_EQ(GrafEdit.modified, 1);
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), 0);
+  };
+  EditSymGrafik((int)kUserSym, 0, 1, 2, 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{593});
+  // Opened again: the description comes from the picture written.
+  SetOptDlgRunner(DescRunner);
+  std::wstring shown = L"not run";
+  gDescScript = [&](int, DlgDesc* d) {
+    shown = EditBuf(d, 140);
+    return 1;
+  };
+  EditSymGrafik((int)kUserSym, 0, 1, 2, 0);
+  EXPECT_EQ(shown, L"Fast shuttle");
+}
+
 // The F11 zoom toggle edits the same grid at the other zoom: the length static, like the size texts, then
 // counts pixels of the zoom now edited (a length of 40 zoom-1 pixels is 80 at zoom 2, 40 at zoom 1).
 TEST_F(GrafEd, ZoomToggleRenewsTheLengthText) {

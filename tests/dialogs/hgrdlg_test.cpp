@@ -309,6 +309,57 @@ TEST_F(HgrDlg, ChoiceInsideTheFolderLoadsOutsideItIsRefused) {
   EXPECT_EQ(IsModified(), 1);
 }
 
+// A chosen picture that cannot be read is refused with its note and leaves the background as it was: kept,
+// its name went into the saved layout, which then refused it at every open.
+TEST_F(HgrDlg, ChosenPictureThatFailsLeavesTheBackgroundInHand) {
+  std::vector<unsigned char> rle = Bmp(4, 4);
+  rle[30] = 1;  // compressed
+  WriteFileBytes(dir_ + L"rle.bmp", rle);
+  WriteFileBytes(dir_ + L"short.bmp", std::vector<unsigned char>(20, 'B'));
+  const struct {
+    const wchar_t* file;
+    bool inHand;  // the 400 x 300 picture loaded before
+    int box;
+  } kCases[] = {
+      {L"rle.bmp", true, 627}, {L"short.bmp", true, 626}, {L"rle.bmp", false, 627},
+  };
+  for (const auto& c : kCases) {
+    SetHgrName(L"");
+    LoadHgrBitmap();
+    if (c.inHand) Picture();
+    SetHgrShown(c.inHand);
+    // Sampled under two cells of its rectangle: a freed picture samples as transparent.
+    const uint32_t corner = PixBgSample(10, 20), last = PixBgSample(49, 49);
+    ClearModified();
+    const std::wstring chosen = dir_ + c.file;
+    gChoice = chosen.c_str();
+    gBoxes.clear();
+    gOpened.clear();
+    std::wstring shownName = L"not shown";
+    gDescScript = [&](int n, DlgDesc* d) {
+      if (n == 0) return 120;
+      shownName = StaticText(d, 191);
+      return 1;
+    };
+    CmdBackground();
+    EXPECT_EQ(gBoxes, std::vector<int>{c.box}) << c.file;
+    const std::wstring name = c.inHand ? L"pic.bmp" : L"";
+    EXPECT_EQ(shownName, name) << c.file;
+    int x = -1, pw = -1, ph = -1;
+    EXPECT_EQ(GetHgrInfo(&x, nullptr, nullptr, nullptr, &pw, &ph, nullptr), name) << c.file;
+    if (c.inHand) {
+      EXPECT_EQ(x, 10) << c.file;
+      EXPECT_EQ(pw, 400) << c.file;
+      EXPECT_NE(corner, 0x80010000u);
+      EXPECT_EQ(PixBgSample(10, 20), corner) << c.file << ": the picture itself stays";
+      EXPECT_EQ(PixBgSample(49, 49), last) << c.file;
+    }
+    EXPECT_EQ(IsModified(), 0) << c.file;
+  }
+  DeleteFileW((dir_ + L"rle.bmp").c_str());
+  DeleteFileW((dir_ + L"short.bmp").c_str());
+}
+
 std::wstring ItemText(HWND dlg, int id) {
   wchar_t buf[100];
   GetDlgItemTextW(dlg, id, buf, 100);

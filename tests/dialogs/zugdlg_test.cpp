@@ -218,8 +218,8 @@ class ZugFields : public ZugSet {
     NetzClear();
     ZugSet::TearDown();
   }
-  /** A train of the line in its depot: its index. */
-  int MakeTrain(uint32_t number, int vehicles = 3) {
+  /** A train of the line in its depot, with a note when given: its index. */
+  int MakeTrain(uint32_t number, int vehicles = 3, const wchar_t* note = nullptr) {
     ZugRec t{};
     t.homeLine = t.curLine = line_;
     t.number = number;
@@ -231,7 +231,8 @@ class ZugFields : public ZugSet {
     t.dwellMin = 20, t.dwellMax = 40;
     t.homeKind = t.kind = t.homeCategory = t.category = 1;
     t.trackSystems = 1;
-    EXPECT_EQ(CreateZug(pairs.data(), &t, -1, 0, 0, nullptr), 0);
+    t.noteLen = note ? (uint32_t)wcslen(note) + 1 : 0;
+    EXPECT_EQ(CreateZug(pairs.data(), &t, -1, 0, 0, note), 0);
     return FindZugIndex(line_, number);
   }
   ZugDlgFields saved_{};
@@ -684,6 +685,45 @@ TEST_F(ZugFields, DeleteAnsweredNoStillReportsTheChangedNumber) {
   EXPECT_EQ(EditZug(FindZugIndex(line_, 7)), 2);
   EXPECT_EQ(gBoxes, std::vector<int>{473});
   EXPECT_GE(FindZugIndex(line_, 9), 0);
+}
+
+/** The stored note of train 7 of the fixture's line, empty without one. */
+std::wstring NoteOf(uint32_t line) {
+  const ZugRec* t = ZugAtIndex(FindZugIndex(line, 7));
+  return t && t->note && t->noteLen >= 1 ? std::wstring(t->note) : std::wstring();
+}
+
+// The note button hands the note to the long-text editor whole: the editor counts the final 0 in the
+// length it is given, so a length without it lost the note's last character.
+TEST_F(ZugFields, NoteButtonEditsTheWholeNote) {
+  const struct {
+    const wchar_t *note, *typed, *stored;
+  } kCases[] = {
+      {L"Shuttle", L"Fast Shuttle", L"Fast Shuttle"},
+      {L"X", L"X", L"X"},         // one character, confirmed as shown
+      {L"Shuttle", L"  ", L""},   // only blanks: the note is dropped
+      {nullptr, L"New", L"New"},  // no note yet
+  };
+  for (const auto& c : kCases) {
+    const int index = MakeTrain(7, 3, c.note);
+    ASSERT_GE(index, 0);
+    std::wstring shown = L"?";
+    int editRuns = 0;
+    gDescScript = [&](int, DlgDesc* d) -> int {
+      if (gOpened.back().templ == 51) {
+        shown = EditBuf(d, 140);
+        wcscpy(EditBuf(d, 140), c.typed);
+        return 2;
+      }
+      return editRuns++ == 0 ? 129 : 2;  // the note, then OK
+    };
+    gBoxes.clear();
+    EXPECT_EQ(EditZug(index), 0);
+    EXPECT_EQ(shown, c.note ? c.note : L"") << "opened";
+    EXPECT_EQ(NoteOf(line_), c.stored) << (c.note ? c.note : L"(none)");
+    EXPECT_TRUE(gBoxes.empty());
+    ZugClear();
+  }
 }
 
 // A timed departure or trip on several single days is longer than the 26 characters its field once held:

@@ -415,7 +415,7 @@ struct SeenList {
   bool found = false, second = false;
   std::wstring caption, text190;
   int rows = -1, height = -1, selAfterKey = -1;
-  bool removeOffAtStart = false, removeOnAfterKey = false;
+  bool removeOffAtStart = false, removeOnAfterKey = false, chooseOffAtStart = false, chooseOnAfterKey = false;
 };
 
 /** The list dialog (not not_) once it has run its start; nullptr when it does not show. */
@@ -442,11 +442,13 @@ unsigned __stdcall DriveList(void* arg) {
   seen->rows = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
   seen->height = (int)SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
   seen->removeOffAtStart = !IsWindowEnabled(GetDlgItem(d, DATALIST_REMOVE));
+  seen->chooseOffAtStart = !IsWindowEnabled(GetDlgItem(d, DATALIST_CHOOSE));
   // A typed digit moves from the first row to the next row that starts with it.
   SendMessageW(list, LB_SETCURSEL, 0, 0);
   SendMessageW(list, WM_CHAR, L'7', 0);
   seen->selAfterKey = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
   seen->removeOnAfterKey = IsWindowEnabled(GetDlgItem(d, DATALIST_REMOVE)) != 0;
+  seen->chooseOnAfterKey = IsWindowEnabled(GetDlgItem(d, DATALIST_CHOOSE)) != 0;
   // A double click chooses a file as button 120 would; the chooser is cancelled, the list comes back.
   PostMessageW(d, WM_COMMAND, MAKEWPARAM(DATALIST_LIST, LBN_DBLCLK), (LPARAM)list);
   HWND again = WaitForDialog(d);
@@ -477,8 +479,10 @@ TEST_F(DataFiles, Dialog140OnTheScreen) {
   EXPECT_EQ(seen.rows, 110);
   EXPECT_EQ(seen.height, 16);
   EXPECT_TRUE(seen.removeOffAtStart);  // no row selected
+  EXPECT_TRUE(seen.chooseOffAtStart);  // a file for no row: the button would only show the list again
   EXPECT_EQ(seen.selAfterKey, 7);
   EXPECT_TRUE(seen.removeOnAfterKey);  // that row names a file
+  EXPECT_TRUE(seen.chooseOnAfterKey);
   EXPECT_EQ(GetDateiListeRow(), 7);
   EXPECT_EQ(Entry(GetUserSymFile, 8), L"seven.uzg");  // Cancel: the emptied row does not reach the table
 }

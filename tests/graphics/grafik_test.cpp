@@ -218,6 +218,47 @@ TEST_F(Grafik, AMissingDefaultSetIsReportedAndTheOthersLoad) {
   EXPECT_TRUE(LoadedIds().empty());
 }
 
+// Without a readable library every default set fails alike: one report for the library, not one per set.
+TEST_F(Grafik, AMissingOrDamagedLibraryIsReportedOnce) {
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;  // empty: no library file
+  } kCases[] = {
+      {"no library", {}},
+      {"not a library", {'Z', 'O', 'R', 'V', 0x1A, 'X', 'Y', 'Z'}},
+  };
+  for (const auto& c : kCases) {
+    Drop(L"zorv.fzg");
+    if (!c.bytes.empty()) Put(L"zorv.fzg", c.bytes);
+    gReported.clear();
+    EXPECT_EQ(LoadDefaultFzgSaetze(), GI_DEFAULT_SET) << c.what;
+    EXPECT_EQ(gReported.size(), 1u) << c.what;
+    EXPECT_NE(CheckFzgLibrary(), 0) << c.what;
+  }
+  Library({40321});
+  EXPECT_EQ(CheckFzgLibrary(), 0);
+}
+
+// A display of too few colours is told at start also when a default set failed (that set's report was shown).
+TEST_F(Grafik, LowColourIsToldAlsoAfterAFailedDefaultSet) {
+  SetLowColorProbe([] { return 1; });
+  const struct {
+    const char* what;
+    std::vector<uint32_t> sets;
+  } kCases[] = {
+      {"all sets", {40321, 40320, 40310, 40740, 40510, 20020, 20010, 20001, 6256}},
+      {"40310 missing", {40321, 40320, 40740, 40510, 20020, 20010, 20001, 6256}},
+  };
+  for (const auto& c : kCases) {
+    Library(c.sets);
+    EXPECT_EQ(GrafikInit(), GI_LOW_COLOR) << c.what;
+    EXPECT_EQ(LoadedIds().size(), c.sets.size()) << c.what;
+    GrafikExit();
+    FontsInit();  // the exit took the font handles
+  }
+  SetLowColorProbe(nullptr);
+}
+
 TEST_F(Grafik, BlockRoundTrips) {
   Library({100, 200, 300});
   struct Case {
