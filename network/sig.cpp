@@ -679,6 +679,7 @@ void SigClear() {
   gDelay = nullptr;
   gTimed = nullptr;
   gIter = nullptr;
+  ForgetSigLinWalk();
   for (auto& t : gCells) t.ClearBuckets();
   gAnlCount = gElemCount = 0;
   FreeArr(gTab);
