@@ -144,6 +144,7 @@ TEST_F(SigTest, EvaluatorTable) {
       {{SIGT_NOT, SIGT_NOT, a}, 0},             // one operator before a primary
       {{SIGT_MINUS, SIGT_MINUS, n5, SIGT_EQ, n5}, 0},
       {{SIGT_NOT, SIGT_MINUS, n5}, 0},
+      {{0x1000000 | n5, SIGT_LT, n7}, 3},       // any token with the number bit is a number
   };
   for (const Case& c : cases) {
     std::wstring s;
