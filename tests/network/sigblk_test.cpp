@@ -240,6 +240,30 @@ TEST_F(SigBlk, LongestLinesRoundTrip) {
   EXPECT_EQ(FindSigElemAt(2, 21, 0)->link, m->nr);
 }
 
+// A schedule longer than 64 KB (every second of 18 hours) that a layout holds is copied whole.
+TEST_F(SigBlk, LongScheduleIsCopiedWhole) {
+  std::vector<uint8_t> sched = {1};
+  for (int h = 0; h < 18; h++) {
+    sched.push_back(uint8_t(h));
+    for (int m = 0; m < 60; m++) {
+      sched.push_back(uint8_t(m));
+      for (int s = 0; s < 60; s++) sched.push_back(uint8_t(0x80 + s));
+    }
+    sched.push_back(254);
+  }
+  sched.insert(sched.end(), {255, 0});
+  ASSERT_GT(sched.size(), 0x10000u);
+  Elem(1, 1, kMain, Anl(L"Busy", sched), 0);
+  std::wstring text = Copy(0, 0, 5, 5);
+  SigClear();
+  SetNetz(1, 1, 0, kMain);
+  EXPECT_EQ(Paste(text, 0, 0), std::make_pair(0, 0));
+  SigAnlData a{};
+  ASSERT_NE(GetSigAnl(FindSigName(L"Busy"), &a), 0);
+  ASSERT_EQ(a.schedLen, int32_t(sched.size()));
+  EXPECT_EQ(std::vector<uint8_t>(a.sched, a.sched + a.schedLen), sched);
+}
+
 TEST_F(SigBlk, DescriptionRoundTripsWhole) {
   SigAnlData d{};
   d.name = L"Gate";
