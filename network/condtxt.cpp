@@ -40,6 +40,8 @@ int PutTextPieces(wchar_t* target, int size, const std::vector<std::wstring>& pi
     return 0;
   }
   target[0] = 0;
+  // A cut text ends in the cut mark: it shows that something is missing, and it does not read back, so a
+  // field holding it is refused with a message instead of storing the shorter list.
   std::wstring mark = GetText(kCutMark);
   for (size_t k = cuts.size(); k-- > 0;) {
     std::wstring head = all.substr(0, cuts[k]) + mark;

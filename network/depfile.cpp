@@ -40,7 +40,8 @@ int SaveTrack(const DepotGleisRec& g) {
 }
 
 // A name of at most max characters (16 at most) up to its 0 unit, leading blanks dropped; 3 when no 0 unit
-// ends it in time.
+// ends it in time. A longer name is refused, not cut: no version writes one, and the fields behind it could
+// not be found.
 int ReadName(wchar_t* out, int max) {
   wchar_t buf[DEP_NAME_MAX + 1];
   int n = 0;
@@ -271,7 +272,7 @@ int LoadDep(uint16_t fv) {
     if ((rc = FileReadU32(&nr)) || (rc = ReadName(name, DEP_NAME_MAX)) ||
         (rc = ReadName(shortName, DEP_SHORT_MAX)) || (rc = FileReadU32(&tracks)))
       break;
-    if (tracks > (uint32_t)DEP_GL_MAX) {
+    if (tracks > (uint32_t)DEP_GL_MAX) {  // more tracks than numbers 1..99: a damaged count
       rc = 3;
       break;
     }

@@ -97,7 +97,7 @@ int ImportDep(int dx, int dy, int dz) {
     for (int i = 0; i < 3; i++) {
       if (lens[i] < 1) continue;
       int lr = GetPasteLine(i == 0 ? kCondLine : kListLine, lists[i].data());
-      if (lr > 1) return 4;  // a missing line: the section is cut off
+      if (lr > 1) return 4;  // a missing line: the section is cut off (4, which aborts; 2 is the clash warning)
       have[i] = lr == 0;     // a cut line is longer than any we write: no list
     }
 
@@ -122,7 +122,7 @@ int ImportDep(int dx, int dy, int dz) {
         result |= 1;
         continue;
       }
-      if (!shortName[0]) MakeDepShortName(name, shortName);
+      if (!shortName[0]) MakeDepShortName(name, shortName);  // as every new depot gets one
     } else {
       if ((a > 0 && FindTrack(FindDepRec(a), track)) || (b > 0 && FindTrack(FindDepRec(b), track))) {
         result |= 2;

@@ -420,7 +420,7 @@ int ParseLinName(const wchar_t* text, uint32_t* id) {
       return used;
     case 1: return 0;
     case 3: return -3;
-    case 5: return -5;
+    case 5: return -5;  // an unclosed quotation, named as FindLinByName names it, so its message fits
     default: return -2;
   }
 }
@@ -465,7 +465,8 @@ int LinNameMatch(const wchar_t* pattern, const wchar_t* name) {
   if (StrLen(pattern) > LIN_NAME_MAX || StrLen(name) > LIN_NAME_MAX) return -1;
   if (!StrChr(pattern, L'*')) return StrCmpEx(pattern, name, SCMP_NOCASE | SCMP_WILDCARD) == 0 ? 0 : 1;
   // '*' stands for any run of characters, '?' for one, letter case ignored. Walked with one backtrack
-  // point instead of trying every run length of every '*' in turn, which grows steeply with the stars.
+  // point instead of trying every run length of every '*' in turn (the same answers), which grows steeply
+  // with the stars.
   auto same = [](wchar_t a, wchar_t b) { return a == L'?' || b == L'?' || ChUpper(a) == ChUpper(b); };
   const wchar_t* p = pattern;
   const wchar_t* n = name;

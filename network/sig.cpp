@@ -472,8 +472,9 @@ namespace sigint {
 
 SigAnlRec* MakeAnl(const SigAnlRec& tpl) {
   SigAnlRec* a = (SigAnlRec*)MemAlloc(sizeof(SigAnlRec));
-  if (!a) {
+  if (!a) {  // the template's schedule and description are the record's: freed with it when none is made
     FreeSched(tpl.sched);
+    FreeArr(tpl.desc);
     return nullptr;
   }
   *a = tpl;
@@ -679,6 +680,7 @@ void SigClear() {
   gDelay = nullptr;
   gTimed = nullptr;
   gIter = nullptr;
+  ForgetSigLinWalk();
   for (auto& t : gCells) t.ClearBuckets();
   gAnlCount = gElemCount = 0;
   FreeArr(gTab);

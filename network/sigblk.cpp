@@ -22,6 +22,7 @@
 #include "platform/str.h"
 #include "platform/text.h"
 #include "platform/numscan.h"
+#include "platform/weektime.h"
 #include "network/stretchpos.h"
 
 using namespace sigint;
@@ -41,7 +42,9 @@ const int kCondLine = SIG_TOKENS_MAX * (SIG_NAME_MAX + 3) + 1;
 const int kAnlListLine = SIG_LIST_MAX * (SIG_NAME_MAX + 3) + 1;
 const int kListLine = 65536;
 static_assert(kListLine >= kCondLine && kListLine >= kAnlListLine, "the list line buffer holds every list line");
-const int32_t kSchedMax = 0x10000;  // bytes of a schedule taken from a text
+// Bytes of a schedule taken from a text: as many as a layout holds (seven day slots), so every installation a
+// layout keeps is copied whole; a longer length is no copy of ours.
+const int32_t kSchedMax = 7 * SAZEIT_SLOT;
 
 bool InBox(const SigElemRec* e, const int* b) { return InBox3D(e->x, e->y, e->z, b[0], b[1], b[2], b[3], b[4], b[5]); }
 
@@ -385,6 +388,7 @@ int ImportSigElem(int dx, int dy, int dz) {
     }
     // The lines of the element are read even when it was not made, so none is taken for the next element.
     int nt = 0, na = 0, nb = 0, nlc = 0, np = 0;
+    // Each list line is read into kListLine, so that no list we write comes back cut (bounds above).
     if (nTok > 0) {
       if (!NextLine(text.data(), kListLine)) return 2;
       nt = e ? ParseSigCondLine(text.data(), tokens) : 0;

@@ -17,7 +17,7 @@ namespace {
 
 const uint32_t V_TRUE = SIG_FREE, V_FALSE = SIG_OCCUPIED, V_ERR = 0;
 
-bool IsNum(uint32_t v) { return (v & 0xFF000000u) == SIGT_NUMBER; }
+bool IsNum(uint32_t v) { return (v & SIGT_NUMBER) != 0; }
 bool IsBool(uint32_t v) { return v == V_TRUE || v == V_FALSE; }
 uint32_t Num(int32_t n) { return SIGT_NUMBER | ((uint32_t)n & 0xFFFF); }
 uint32_t Low(uint32_t v) { return v & 0xFFFF; }

@@ -156,6 +156,8 @@ int32_t ClampI(uint32_t v, int32_t lo, int32_t hi) {
 /** An installation's flags and counts as read; the state follows from count and threshold. */
 void PutCounts(SigAnlRec* t, uint32_t flags, uint32_t count, uint32_t max, uint32_t threshold) {
   t->flags = (uint8_t)flags;
+  // Counts the store would refuse (a maximum of 0, a threshold or count above it) are brought into range
+  // rather than refusing the layout: the installation then works, and its dialog can store it again.
   t->max = ClampI(max, 1, INT32_MAX);
   t->threshold = ClampI(threshold, 1, t->max);
   t->count = ClampI(count, 0, t->max);
@@ -183,6 +185,7 @@ int ReadSched(const SchedHead& h, SigAnlSched** out) {
     if (bytes) MemFree(bytes);
     return 4;
   }
+  // The hold within the week, as the tick takes it back from the switching moment (the dialog gives 36000 s).
   *s = SigAnlSched{(uint8_t)h.flags, h.size, HoldInWeek(h.hold), 0, bytes};
   bool ok = (uint32_t)FileReadBytes(bytes, (int)h.stored) == h.stored;
   if (ok && h.stored < h.size) {
@@ -295,7 +298,7 @@ int LoadElem(uint16_t fv, int trace, ElemBuf* b, SigElemRec** last, XYZ* prev) {
   t.blink = t.timer = -1;
   if (t.flags & (SEF_LIN_SELECT | SEF_LIN_EXCLUDE)) {
     if ((rc = FileReadU32(&v))) return rc;
-    if (v > LINCOND_MAX) return 3;
+    if (v > LINCOND_MAX) return 3;  // longer than any line condition: damaged, and never used as a size
     if ((rc = ReadWords(b->linCond, v))) return rc;
     int len = (int)v;
     if (fv < NV_LINCOND_REPEAT && len > 0) {

@@ -77,5 +77,7 @@ void Ring(const SigElemRec* e, int slot);
 void SetPending(SigPending* p, int delay);
 /** An empty pending moment. */
 inline SigPending NoPending() { return SigPending{255, 255, 255, 255}; }
+/** Forgets the line-rows walk: the next call with x of -1 starts at the head again. */
+void ForgetSigLinWalk();
 
 }  // namespace sigint

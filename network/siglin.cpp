@@ -12,20 +12,28 @@ using namespace sigint;
 
 namespace {
 
-// Where FindNextSigByLin stands: the element found last and the box of the starting call.
+// Where FindNextSigByLin stands: the element found last and the box of the starting call. The element is
+// kept by number, so that one deleted meanwhile ends the walk instead of leaving it on freed memory.
 uint32_t gFoundNr = 0;
 int gBox[6] = {};
+bool gWalked = false;  // a walk has started
 
 bool InBox(const SigElemRec* e, const int* b) { return InBox3D(e->x, e->y, e->z, b[0], b[1], b[2], b[3], b[4], b[5]); }
 
 }  // namespace
 
+void sigint::ForgetSigLinWalk() {
+  gWalked = false;
+  gFoundNr = 0;
+}
+
 int FindNextSigByLin(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y, int* z) {
   SigElemRec* e;
-  if (x1 == -1) {
+  if (x1 == -1 && gWalked) {
     SigElemRec* last = gFoundNr ? FindSigElem(gFoundNr) : nullptr;
     e = last ? last->next : nullptr;
   } else {
+    gWalked = true;
     const int box[6] = {x1, y1, z1, x2, y2, z2};
     memcpy(gBox, box, sizeof gBox);
     e = FirstSigElem();

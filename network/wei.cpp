@@ -418,6 +418,7 @@ int SetWeiTyp11Dat(int x, int y, int z, int part, int c1, int c2, int c3, int cy
   WeiRec* r = FindTyp(x, y, z, part, 11, &rc);
   if (!r) return rc;
   int sum = c1 + c2 + c3;
+  // A negative count or position is refused too: no cycle holds one.
   if (c1 < 0 || c2 < 0 || c3 < 0 || CountPositive(c1, c2, c3) < 2 || cyclePos < 0 || cyclePos >= sum) return 3;
   // A reset position is a cycle position too: outside the cycle the reset would leave the counter without a branch.
   const uint32_t t[3] = {t1, t2, t3};
@@ -450,7 +451,7 @@ int SetWeiTyp12Dat(int x, int y, int z, int part, int w1, int w2, int w3) {
   int rc;
   WeiRec* r = FindTyp(x, y, z, part, 12, &rc);
   if (!r) return rc;
-  if (w1 < 0 || w2 < 0 || w3 < 0 || CountPositive(w1, w2, w3) < 2) return 3;
+  if (w1 < 0 || w2 < 0 || w3 < 0 || CountPositive(w1, w2, w3) < 2) return 3;  // a negative weight is no chance
   WeiTyp12* d = WeiT12(r);
   if (d->weight[0] == w1 && d->weight[1] == w2 && d->weight[2] == w3) return 0;
   d->weight[0] = w1, d->weight[1] = w2, d->weight[2] = w3;

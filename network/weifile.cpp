@@ -310,7 +310,7 @@ int ReadTypeData(int typ, uint16_t fv, TypeBuf* b) {
       WeiTyp12& d = b->t12;
       d = WeiTyp12{{v[0], v[1], v[2]}, v[3]};
       int sum = v[0] + v[1] + v[2];
-      d.draw = sum > 0 ? d.draw % sum : 0;
+      d.draw = sum > 0 ? d.draw % sum : 0;  // a draw beyond the weights (a damaged file) is taken within them
       return 0;
     }
     case 14: {

@@ -83,7 +83,7 @@ int CopyWeiLin(int srcLin, int newLin) {
       lens[i] = h->len[i];
       if (h->len[i] > 0) {
         int rc = LinCondCopyLin(w + at, h->len[i], bufs[i], &lens[i], (uint32_t)newLin, (uint32_t)srcLin);
-        if (rc != 0 && rc != -1) result = 1;
+        if (rc != 0 && rc != -1) result = 1;  // -1 (no new line given) copies nothing, and fails nothing
         if (rc == -1 || lens[i] < h->len[i]) {  // a plain copy: the list stays
           memcpy(bufs[i], w + at, (size_t)h->len[i] * sizeof(uint32_t));
           lens[i] = h->len[i];

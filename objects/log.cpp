@@ -520,7 +520,7 @@ int ListLog(int info) {
     if (!rc) rc = FileWriteNL();
     if (rc) break;
     if (r->condLen > 0) {
-      rc = ListPutText(r->flags & LOGF_SELECT ? 6445 : 6446);
+      rc = ListPutText(r->flags & LOGF_SELECT ? 6445 : 6446);  // both bits: it selects, as the walk reads it
       if (!rc) rc = WriteLinCondText(r->cond, r->condLen);
     } else {
       rc = ListPutText(6447);

@@ -70,7 +70,8 @@ void SkfErrorId(TextId id) { SkfError(GetText(id)); }
 
 /**
  * The next catalogue line that is not blank or a comment: 0 read, 1 end of file, 2 a read error or a line
- * longer than 200 characters (skipped to its end). Every line read counts.
+ * longer than 200 characters (skipped to its end, and reported rather than cut into another line). Every
+ * line read counts.
  */
 int ReadSkfLine(wchar_t* buf) {
   for (;;) {
@@ -121,7 +122,10 @@ int ReadQuoted(const wchar_t*& p, wchar_t* name) {
   return 0;
 }
 
-/** Whether the wave file exists in the sound folder (with ".wav" when the name has no extension). */
+/**
+ * Whether the wave file exists in the sound folder, looked for as it will be played: with ".wav" when the
+ * name has no extension.
+ */
 bool WaveExists(const wchar_t* name) {
   wchar_t path[FILE_PATH_MAX];
   if (BuildFilePath(DIR_SOUND, name, path, FILE_PATH_MAX) || PathAddExt(path, L"wav")) return false;
@@ -207,6 +211,7 @@ bool ReadRangeLine(const wchar_t* line, SoundRange* r) {
     r->lastSet = r->firstSet;
     r->lastFzg = r->firstFzg;
   } else {
+    // Only the listed forms: both ends of one kind, nothing behind them.
     if (*p++ != L',' || !ReadRangeEnd(p, &r->lastSet, &r->lastFzg, &any2) || *p != 0 || any1 != any2) return false;
   }
   if (r->firstSet < 1 || r->lastSet < 1 || r->firstSet > r->lastSet) return false;

@@ -149,9 +149,7 @@ int LoadSoundP(uint16_t fv) {
   for (uint32_t k = 0; k < count; k++) {
     int x, y, z;
     uint32_t flags, dirs, form, n = 0;
-    rc = ReadXYZ(&x, &y, &z, fv);
-    bool dropped = rc == 3;  // a point off the raster is read and dropped
-    if (rc && !dropped) return rc;
+    if ((rc = ReadXYZ(&x, &y, &z, fv))) return rc;
     if ((rc = FileReadU32(&flags)) || (rc = FileReadU32(&dirs)) || (rc = FileReadU32(&form))) return rc;
     if (flags & kCondFlags) {
       if ((rc = FileReadU32(&n))) return rc;
@@ -163,7 +161,6 @@ int LoadSoundP(uint16_t fv) {
       if (LinCondCheck(cond.data(), len, NV_CURRENT)) return 4;
       n = (uint32_t)len;
     }
-    if (dropped) continue;
     if (CreateSoundP(x, y, z, (int)n, cond.data(), (int)form, dirs, flags)) return 4;
   }
   return 0;

@@ -362,7 +362,9 @@ int SaveStrings() {
 namespace {
 
 const uint16_t kOldTag = 0x4B5A;         // "ZK", files before u32 tags
-const uint32_t kOldTableMax = 4000;      // the text table of the oldest files
+// The text table of the oldest files: a larger count is refused rather than read in part, since the entries
+// left over would be taken for the next chunk.
+const uint32_t kOldTableMax = 4000;
 
 /** Up to four single bytes of older files (OEM before 0x3752) as the characters of one cell. */
 void OldCellText(const char* bytes, int k, uint16_t fv, StringCell* c) {

@@ -100,7 +100,7 @@ void AppendDetail(int kind, int x, int y, int z, int32_t ref, wchar_t* text, siz
       return;
     }
     case 13:
-    case 27: {
+    case 27: {  // kind 27 names its Tp point as kind 13 does, so the rows of one point read alike
       wchar_t name[TP_NAME_MAX + 1] = L"";
       bool ok = GetTp(x, y, z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                       nullptr, nullptr, nullptr, name) != -1;

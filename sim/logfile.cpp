@@ -341,6 +341,7 @@ void LogZugMove(int x, int y, int z, int x2, int y2, int z2, uint32_t dir, uint3
   const ZugVals v = {homeLine, curLine, number, state, kind, category, speed};
   if (opt & LOGO_POINTS) {
     const uint32_t step = DirBit(Sign(x2 - x), Sign(y2 - y));
+    // A failed line has ended logging (these lines stay far below the length limits): the rest is not tried.
     if (const LogRec* r = PointFor(x, y, z, step, LOGF_LEAVE, c))
       if (WriteZugLine(6050, kBlank8, v, x, y, z, r->name)) return;
     if (const LogRec* r = PointFor(x2, y2, z2, dir, LOGF_ENTER, c))
@@ -366,7 +367,7 @@ void LogZugEvent(int x, int y, int z, int32_t time, int kind, const ZugRec* t, i
                         t->category, t->kind, t->number};
     static const int kText[7] = {6052, 6053, 6055, 6056, 6057, 6058, 6057};
     if (const LogRec* r = PointFor(x, y, z, DirBit(t->dirX, t->dirY), even ? LOGF_EV_EVEN : LOGF_EV_ODD, c))
-      if (WriteZugLine(kText[kind], second, v, x, y, z, r->name)) return;
+      if (WriteZugLine(kText[kind], second, v, x, y, z, r->name)) return;  // logging has ended, as above
   }
   if ((opt & LOGO_FOLLOW) && (t->flags & ZF_FOLLOWED)) {
     std::wstring name = T(6090);

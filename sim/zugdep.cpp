@@ -51,6 +51,7 @@ void LogAt(const ZugRec* t, int x, int y, int z, int kind, int32_t time) {
 
 /** A caution answer lowers the signal limit (3) or the second signal limit (2) to the value. */
 void LowerLimit(ZugRec* t, int answer, int32_t value) {
+  // A negative value is no speed: as a limit it would read as one far above every train's.
   if (value < 0 || (answer != 2 && answer != 3)) return;
   uint32_t& lim = answer == 3 ? t->signalLimit : t->signalLimit2;
   if (lim == 0 || lim > (uint32_t)value) lim = (uint32_t)value;

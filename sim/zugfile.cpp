@@ -236,7 +236,11 @@ int LevelClass(int x, int y, int z, CellCode code) {
   return 0;
 }
 
-/** Whether a raster code is an elevation support (the cell below elevated track). */
+/**
+ * Whether a raster code is an elevation support (the cell below elevated track). Plain track codes only: a
+ * graphic symbol's support mark lives in the symbol table above this layer, and only the elevation class of
+ * a cell is hooked in here (ZugElevClass).
+ */
 bool IsSupport(CellCode code) {
   if (code > 0x7907) return false;
   const unsigned plain = code & ~0x4000u;
@@ -757,6 +761,7 @@ int UpdFzgEig(uint16_t fileVersion) {
       }
       const bool bad = f.length < 1 || f.length > 256;
       uint32_t len = ZugFzgLen(f.id);
+      // A placeholder (0x40000000 and its length, as a paste leaves it) names no set: none is loaded for it.
       if (len == 0 && !(f.id & 0x40000000u)) {
         ZugLoadFzgSatz(f.id);
         len = ZugFzgLen(f.id);

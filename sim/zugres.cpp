@@ -444,7 +444,7 @@ int DiagCrossBlocked(int px, int ny, int nx, ZugRec* t, int dz, int dy, int dx, 
     if (tb && ib == 0 && ReservesCell(tb, px, ny, z)) return 1;
     if (rb) {
       ZugRec* r = FindReservingZug(px, ny, z, z, py, nx);
-      if (r && r != t) return 1;
+      if (r && r != t) return 1;  // the train's own reservation over both corners is its own way
     }
     return 0;
   }

@@ -566,7 +566,7 @@ void ZugCellStep(ZugRec* t) {
     t->speed = 0;
     t->stepPeriod = 0;
     if (t->flags & (ZF_DEPARTING | ZF_BLOCKED)) {
-      if (t->maxWait > 0 && t->waited < t->maxWait && ++t->waited == t->maxWait) {
+      if (t->maxWait > 0 && ++t->waited == t->maxWait) {
         const ZugCell& h = ZugCells(t)[0];
         ZugEvent(17, (int)h.x, (int)h.y, h.z, t, t->waited);
       }

@@ -435,7 +435,7 @@ int SplitZug(ZugRec* t, uint32_t action, uint32_t newLine, int fromCommand, int 
   t->speed = t->stepPeriod = 0;
   t->stepCountdown = 0;
   if (newLine) t->curLine = newLine;
-  RedrawZug(t, 0);
+  RedrawZug(t, 0);  // whether labels are shown or not: that setting is the views', out of this module's reach
   return 10;
 }
 

@@ -144,6 +144,7 @@ TEST_F(SigTest, EvaluatorTable) {
       {{SIGT_NOT, SIGT_NOT, a}, 0},             // one operator before a primary
       {{SIGT_MINUS, SIGT_MINUS, n5, SIGT_EQ, n5}, 0},
       {{SIGT_NOT, SIGT_MINUS, n5}, 0},
+      {{0x1000000 | n5, SIGT_LT, n7}, 3},       // any token with the number bit is a number
   };
   for (const Case& c : cases) {
     std::wstring s;
@@ -273,6 +274,27 @@ TEST_F(SigTest, RestrictedAndCountedElements) {
   // Depot mode without depots: no such track.
   train.depGl = 1 | 2 << 16;
   EXPECT_EQ(TriggerSigAnl(0, 0, 0, &train, 0, 1, STM_LEAVE), 8);
+}
+
+// The line rows of the line list: a call with x of -1 continues the walk, and before any walk (the fixture
+// has just cleared the module) it starts at the head.
+TEST_F(SigTest, LineRowsWalkFromTheHead) {
+  uint32_t nr = Anl(L"Block", 5, 5);
+  Elem(6, kTrigger, L"E6", {}, {(int32_t)nr});
+  Elem(7, kTrigger, L"E7", {}, {(int32_t)nr});
+  Elem(8, kTrigger, L"E8", {}, {(int32_t)nr});
+  Selects(6, SEF_LIN_SELECT, {1, 77, 0});
+  Selects(8, SEF_LIN_SELECT, {1, 77, 0});
+  auto next = [](int x1) {
+    wchar_t name[SIG_NAME_MAX + 1] = L"";
+    int x = 0, y = 0, z = 0;
+    return FindNextSigByLin(77, x1, 0, -4, 100, 100, 0, name, &x, &y, &z) ? x : 0;
+  };
+  EXPECT_EQ(next(-1), 6);
+  EXPECT_EQ(next(-1), 8);
+  EXPECT_EQ(next(-1), 0);
+  EXPECT_EQ(next(-1), 0);
+  EXPECT_EQ(next(0), 6);  // any other x starts again
 }
 
 // "All lines but 77": once line 77 is deleted its list is empty, and the element excludes no line, as its

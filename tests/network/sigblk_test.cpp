@@ -80,6 +80,18 @@ class SigBlk : public ::testing::Test {
     EXPECT_EQ(ExportSigElem(x1, y1, -4, x2, y2, 0), 0);
     return GetCopyText();
   }
+  // An element at (1, 1) naming the installation is copied and pasted into an emptied layout: whether both
+  // imports succeeded and the installation came back, its data in *out.
+  static bool CopiedIntoEmptyLayout(uint32_t anl, SigAnlData* out) {
+    wchar_t name[SIG_NAME_MAX + 1] = L"";
+    GetSigAnlName(anl, name);
+    const std::wstring kept = name;
+    Elem(1, 1, kMain, anl, 0);
+    std::wstring text = Copy(0, 0, 5, 5);
+    SigClear();
+    SetNetz(1, 1, 0, kMain);
+    return Paste(text, 0, 0) == std::make_pair(0, 0) && GetSigAnl(FindSigName(kept.c_str()), out) != 0;
+  }
   // Pastes both sections; the results of the two imports.
   static std::pair<int, int> Paste(const std::wstring& text, int dx, int dy) {
     EXPECT_EQ(SetPasteText(text.c_str()), 0);
@@ -266,19 +278,33 @@ TEST_F(SigBlk, PastedHoldCountsWithinTheWeek) {
   }
 }
 
+// A schedule longer than 64 KB (every second of 18 hours) that a layout holds is copied whole.
+TEST_F(SigBlk, LongScheduleIsCopiedWhole) {
+  std::vector<uint8_t> sched = {1};
+  for (int h = 0; h < 18; h++) {
+    sched.push_back(uint8_t(h));
+    for (int m = 0; m < 60; m++) {
+      sched.push_back(uint8_t(m));
+      for (int s = 0; s < 60; s++) sched.push_back(uint8_t(0x80 + s));
+    }
+    sched.push_back(254);
+  }
+  sched.insert(sched.end(), {255, 0});
+  ASSERT_GT(sched.size(), 0x10000u);
+  SigAnlData a{};
+  ASSERT_TRUE(CopiedIntoEmptyLayout(Anl(L"Busy", sched), &a));
+  ASSERT_EQ(a.schedLen, int32_t(sched.size()));
+  EXPECT_EQ(std::vector<uint8_t>(a.sched, a.sched + a.schedLen), sched);
+}
+
 TEST_F(SigBlk, DescriptionRoundTripsWhole) {
   SigAnlData d{};
   d.name = L"Gate";
   d.max = d.threshold = 1;
   d.desc = L"North\\gate", d.descLen = 10;
   ASSERT_EQ(SetSigAnl(0, &d), 0);
-  Elem(1, 1, kMain, uint32_t(FindSigName(L"Gate")), 0);
-  std::wstring text = Copy(0, 0, 5, 5);
-  SigClear();
-  SetNetz(1, 1, 0, kMain);
-  EXPECT_EQ(Paste(text, 0, 0), std::make_pair(0, 0));
   SigAnlData a{};
-  ASSERT_NE(GetSigAnl(FindSigName(L"Gate"), &a), 0);
+  ASSERT_TRUE(CopiedIntoEmptyLayout(uint32_t(FindSigName(L"Gate")), &a));
   EXPECT_EQ(std::wstring(a.desc, size_t(a.descLen)), L"North\\gate");
 }
 

@@ -462,26 +462,28 @@ TEST_F(SoundPFile, ChunkRoundTrip) {
 TEST_F(SoundPFile, DamagedChunksAreRefused) {
   struct {
     uint32_t tag, count, condLen;
+    int z;
     int want;
   } const kCases[] = {
-      {0x50444E53, 1, 1501, 3},     // a condition longer than any list
-      {0x50444E53, 40001, 0, 3},    // more points than the store holds
-      {0x50444E54, 1, 0, 3},        // another tag
-      {0x50444E53, 1, 2, 4},        // a list that is no condition
+      {0x50444E53, 1, 1501, 0, 3},     // a condition longer than any list
+      {0x50444E53, 40001, 0, 0, 3},    // more points than the store holds
+      {0x50444E54, 1, 0, 0, 3},        // another tag
+      {0x50444E53, 1, 2, 0, 4},        // a list that is no condition
+      {0x50444E53, 1, 0, 1, 3},        // a point above the top level, off the raster
   };
   for (const auto& c : kCases) {
     ASSERT_EQ(FileOpenWrite(L"bad.bin", 0, DIR_DATA), 0);
     FileCodedWrite();
     FileWriteU32(c.tag);
     FileWriteU32(c.count);
-    WriteXYZ(1, 2, 0);
+    WriteXYZ(1, 2, c.z);
     FileWriteU32(SPF_FIRST | SPF_LIN_SELECT);
     FileWriteU32(1);
     FileWriteU32(0);
     FileWriteU32(c.condLen);
     for (uint32_t i = 0; i < c.condLen; i++) FileWriteU32(0x7FFFFFFF);
     ASSERT_EQ(FileCloseWrite(), 0);
-    EXPECT_EQ(Load(L"bad.bin"), c.want) << c.count << " " << c.condLen;
+    EXPECT_EQ(Load(L"bad.bin"), c.want) << c.count << " " << c.condLen << " " << c.z;
     EXPECT_EQ(GetSoundPCount(), 0);
   }
 }

@@ -257,6 +257,22 @@ TEST_F(WalkTest, FailuresRaiseTheirEventsAndTheTrainPolls) {
   }
 }
 
+// A blocked train counts every second it waits: event 17 comes once, when the count reaches the longest
+// wait, and the count goes on (the train dialog's caption shows it).
+TEST_F(WalkTest, BlockedTrainCountsOnPastItsLongestWait) {
+  Lay(0, 5, 0, 1, 0, 7, Rail(K_WE));
+  ZugRec* t = Place(1, 2, 6, 5, 0, 1, 0);
+  t->maxWait = 3;
+  int raised = 0;
+  for (int s = 0; s < 6; s++) {
+    Events().clear();
+    ZugCellStep(t);
+    for (const auto& e : Events()) raised += e.kind == 17;
+  }
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(t->waited, 5u);  // the first step found the way blocked, the five after it waited
+}
+
 TEST_F(WalkTest, SpeedTowardsTheTargetOneStepPerTick) {
   Lay(0, 5, 0, 1, 0, 200, Rail(K_WE));
   ZugRec* t = Place(1, 1, 2, 5, 0, 1, 0);
