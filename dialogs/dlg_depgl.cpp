@@ -22,6 +22,7 @@
 #include "ui/dlgitems.h"
 #include "sim/uhr.h"
 #include "sim/zug.h"
+#include "sim/zugdep.h"
 #include "views/viewrec.h"
 
 namespace {
@@ -145,6 +146,14 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
   swprintf(counts[6], 24, L"%5d/%d", (int)gl.depWeek, (int)gl.tripsWeek);
   swprintf(counts[7], 24, L"%5d/%d", (int)all.depWeek, (int)all.tripsWeek);
 
+  // Which trains can leave here: the track systems of the symbol's style (a train of another stays in its depot).
+  std::wstring systems = GetText(19090);
+  const uint32_t suits = DepotTrackSystems(code);
+  const wchar_t* sep = L" ";
+  for (int i = 0; i < 3; i++)
+    if (suits & (1u << i)) systems += sep + std::wstring(GetText((uint32_t)(19091 + i))), sep = L", ";
+  if (!suits) systems += sep + std::wstring(GetText(19700));
+
   const uint8_t kSpin = DLG_EDIT_SPIN | DLG_EDIT_TRIM;
   int focus = 140;
   for (;;) {
@@ -185,6 +194,7 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
     d.OkHelpCancel();
     d.TextOn(103, GetInfoLen(x, y, z) > 0 ? 2200 : 2201);
     d.Preview(0, 224, 130, code);
+    d.StaticStr(215, systems.c_str());
     focus = 140;
 
     const int r = RunOptDialog(nullptr, 63, DlgF_Einfach, d.get());

@@ -110,6 +110,19 @@ Box RegionFor(int rc, const EditView* v) {
 /** The button of the wide region with its text by whether the block is shown. */
 void WideButton(OptDesc* d) { d->TextOn(120, BlockMode(3) == 1 ? 20410 : 20411); }
 
+// Each preview names its symbol's picture file in a static beside it: the cursor's symbol in 201, the chosen
+// one in 202 (one static for both would show the chosen symbol's name beside the cursor's symbol).
+const int kCursorName = 201, kChosenName = 202;
+
+/** The previews of a chooser: the cursor cell's symbol in its current state and the chooser over the entries. */
+void ChooserPreviews(OptDesc* d, uint32_t c, uint32_t state, const std::vector<uint32_t>& entries, int sel) {
+  d->Preview(540, 12, 20, c, state);
+  d->PreviewName(540, kCursorName);
+  d->Static(191, 20402);
+  d->PreviewSel(340, 12, 60, 0, entries.data(), (int)entries.size(), sel, kPage);
+  d->PreviewName(340, kChosenName);
+}
+
 }  // namespace
 
 IebChoice GetIebChoice() { return gIeb; }
@@ -163,9 +176,8 @@ int WaehleElementIEB() {
   OptDesc d;
   d.Caption(20420, 41213, 340);
   d.Static(190, 20401);
-  d.Preview(540, 12, 20, c, (uint32_t)current);
-  d.Static(191, 20402);
-  d.PreviewSel(340, 12, 60, 0, entries.data(), (int)entries.size(), sel, kPage);
+  d.Cell(36, 22, c);  // the cell as the track plan shows it, beside the symbol
+  ChooserPreviews(&d, c, (uint32_t)current, entries, sel);
   d.Static(192, 20430);
   d.Button(DLG_RADIO, 400, 20431, gIeb.dirMask != 255);
   d.Button(DLG_RADIO, 401, 20432, gIeb.dirMask == 255);
@@ -226,9 +238,7 @@ int WaehleElementIEE() {
   OptDesc d;
   d.Caption(20400, 41212, 340);
   d.Static(190, 20401);
-  d.Preview(540, 12, 20, c);
-  d.Static(191, 20402);
-  d.PreviewSel(340, 12, 60, 0, entries.data(), (int)entries.size(), sel, kPage);
+  ChooserPreviews(&d, c, 0, entries, sel);
   d.StdButton(DLG_OK);
   WideButton(&d);
   d.StdButton(DLG_HELP);

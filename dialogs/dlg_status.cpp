@@ -168,7 +168,9 @@ int FormatStatusText(const StatusFacts& f, wchar_t* buf, int cap) {
   CutLong(a, 600);
   swprintf(line, 1200, L"%ls %ls", GetText(18886), a);
   out.Add(line);
-  swprintf(line, 1200, L"%ls %ls %ls", GetText(18887), f.dateOk ? f.date : L"?", f.dateOk ? f.clock : L"?");
+  // A layout never saved, or a file whose time stamp cannot be read, says so in words.
+  if (f.dateOk) swprintf(line, 1200, L"%ls %ls %ls", GetText(18887), f.date, f.clock);
+  else swprintf(line, 1200, L"%ls %ls", GetText(18887), GetText(f.netName[0] ? 18884 : 18883));
   out.Add(line);
   a[0] = 0;
   if (f.netVer) swprintf(a, 600, L"%ls %04X  ", GetText(18888), (unsigned)f.netVer);

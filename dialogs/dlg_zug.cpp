@@ -149,6 +149,7 @@ void FillFields(const ZugRec& r) {
     }
   }
   wchar_t tmp[16];  // the formatters write up to 16 characters; a damaged record may need them all
+  // Speeds keep their three decimals ("30.000"): the field shows the stored thousandths as they are typed back.
   FormatMilli(tmp, (int)r.maxSpeed);
   wcsncpy(gF.maxSpeed, tmp, 10), gF.maxSpeed[10] = 0;
   const uint32_t lim[3] = {r.placeLimit, r.signalLimit, r.signalLimit2};

@@ -128,6 +128,17 @@ class OptDesc {
     p.flags = 1;
     Put(p);
   }
+  /** Lets the preview of the control write its symbol's picture file name into the static nameControl. */
+  void PreviewName(int control, int nameControl) {
+    uint8_t* item = DlgFindItem(buf_, control);
+    if (!item) return;
+    size_t flags, desc;
+    if (item[0] == DLG_PREVIEW) flags = offsetof(DlgPreviewItem, flags), desc = offsetof(DlgPreviewItem, descControl);
+    else if (item[0] == DLG_PREVIEW_SEL) flags = offsetof(DlgPreviewSelItem, flags), desc = offsetof(DlgPreviewSelItem, descControl);
+    else return;
+    DlgPutField(item, flags, (uint8_t)(item[flags] | 2));
+    DlgPutField(item, desc, (uint16_t)nameControl);
+  }
   /** One standard button (DLG_OK .. DLG_HELP). */
   void StdButton(int type) { Put((uint8_t)type); }
   /** A combo box with an edit field (buffer, capacity) and a drop list of ready texts; selection -1 none. */

@@ -664,7 +664,8 @@ int LinNameErrorText(int code, const wchar_t* name, int offer, wchar_t* text, in
     case 0:
       if (offer) {
         no = 660;
-        _snwprintf(text, cap, L"%ls: \"%ls\" %ls", GetText(12002), name, GetText(12001));
+        // The statement ends before the question that follows it.
+        _snwprintf(text, cap, L"%ls: \"%ls\". %ls", GetText(12002), name, GetText(12001));
       } else {
         no = 662;
         _snwprintf(text, cap, L"%ls: \"%ls\"", GetText(12002), name);
@@ -685,7 +686,8 @@ uint32_t LinNameError(int code, const wchar_t* name, int offer) {
     ErrorBoxText(no, text);
     return 0;
   }
-  std::wstring caption = GetText(8020);
+  // Titled as every question box is (text 8010), not as a note: the box asks Yes or No.
+  std::wstring caption = GetText(8010);
   if (MsgDialog(text, caption.c_str(), 660, MSG_QUESTION) != MSG_YES) return 0;
   int rc = AddLin(name, 0, 0);
   if (rc != 0 && rc != 10) {

@@ -225,13 +225,14 @@ void ReadRanges() {
     if (ReadSkfLine(line)) return SkfErrorId(TEXT_SKF_LINE_BAD);
     if (wcscmp(line, L"END") == 0) return;
     int slot = -1, nr = 0;
-    if (!ReadEventLine(line, &slot, &nr) || !RangeSlot(slot)) return SkfErrorId(TEXT_SKF_RANGE);
+    // A known code of another slot ("LC1") reads on: `AddSoundRange` turns its pair down and the section goes on.
+    if (!ReadEventLine(line, &slot, &nr) || slot < 0) return SkfErrorId(TEXT_SKF_RANGE);
     if (!FindSound(nr)) return SkfErrorId(TEXT_SKF_UNKNOWN);
     if (ReadSkfLine(line)) return SkfErrorId(TEXT_SKF_LINE_BAD);
     SoundRange r{};
     if (!ReadRangeLine(line, &r)) return SkfErrorId(TEXT_SKF_RANGE);
     r.sound = nr;
-    int rc = AddSoundRange(&r, slot);
+    int rc = AddSoundRange(&r, slot);  // 2, a slot without ranges, is ignored
     if (rc == 1) SkfErrorId(TEXT_NO_MEMORY);
     if (rc == 3) SkfErrorId(TEXT_SKF_OVERLAP);
   }

@@ -30,21 +30,24 @@ CharTable gTable;
 // at load, so that folding, which the string comparisons call for every character, is one look-up.
 std::vector<wchar_t> gFold;
 
-/** One line "base : equivalents"; false when it holds no record. */
+/**
+ * One line "base : equivalents"; false when it holds no record. Blanks are the characters 1..32 throughout:
+ * a TAB ("#t") separates as a space does.
+ */
 bool ParseLine(const wchar_t* s, wchar_t* base, std::wstring* chars) {
-  while (*s >= 1 && *s <= 32) s++;
+  s += SkipBlanks(s);
   if (!*s) return false;
   *base = ChLower(*s++);
-  while (*s == L' ') s++;
+  s += SkipBlanks(s);
   if (*s != L':') return false;
   s++;
-  while (*s == L' ') s++;
+  s += SkipBlanks(s);
   if (*s < 33 || *s == L',') return false;
   chars->clear();
   while (*s) {
     if (*s < 33 || *s == L',') {
       s++;
-      while (*s == L' ') s++;
+      s += SkipBlanks(s);
       continue;
     }
     chars->push_back(ChUpper(*s++));

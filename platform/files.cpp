@@ -54,18 +54,30 @@ int FolderLen(const wchar_t* path) {
   return n;
 }
 
-/** Builds folder-of(target) + "~z" + letter + 4 hex digits + ".tmp"; false when it does not fit. */
+/**
+ * Builds folder-of(target) + "~z" + letter + 4 hex digits + ".tmp". In a folder too long for that name (249
+ * characters or more) the name is cut to the room left, down to hex digits alone, so that every file that
+ * fits the folder can still be written; such a name never equals the target's own. False when nothing fits.
+ */
 bool SiblingName(const wchar_t* target, wchar_t letter, unsigned num, wchar_t* out) {
-  int fl = FolderLen(target);
-  if (fl + 11 >= FILE_PATH_MAX) return false;
-  wmemcpy(out, target, fl);
   static const wchar_t kHex[] = L"0123456789ABCDEF";
-  wchar_t* p = out + fl;
-  *p++ = L'~';
-  *p++ = L'z';
-  *p++ = letter;
-  for (int shift = 12; shift >= 0; shift -= 4) *p++ = kHex[(num >> shift) & 15];
-  wmemcpy(p, L".tmp", 5);
+  const int fl = FolderLen(target), room = FILE_PATH_MAX - 1 - fl;
+  if (room < 1) return false;
+  wchar_t name[12];
+  if (room >= 11) {
+    name[0] = L'~', name[1] = L'z', name[2] = letter;
+    for (int i = 0; i < 4; i++) name[3 + i] = kHex[(num >> (12 - 4 * i)) & 15];
+    wmemcpy(name + 7, L".tmp", 5);
+  } else {
+    // "~" and as many hex digits as fit; with room for one character a hex digit alone.
+    int n = 0;
+    if (room > 1) name[n++] = L'~';
+    for (int shift = 4 * (room - n - 1); n < room; shift -= 4) name[n++] = kHex[shift < 32 ? (num >> shift) & 15 : 0];
+    name[n] = 0;
+    if (!_wcsicmp(name, target + fl)) name[n - 1] = name[n - 1] == L'0' ? L'1' : L'0';
+  }
+  wmemcpy(out, target, fl);
+  wcscpy(out + fl, name);
   return true;
 }
 

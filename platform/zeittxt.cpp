@@ -159,7 +159,9 @@ int ParseWochentageEx(const wchar_t* text, int* consumed, int message, TextMsg* 
       pos++;
       rangeStart = d;
     } else {
-      if (message) ReportTextMsg(msg, 875, pos, Quoted(21084, text + pos).c_str());
+      // A time after the days without the separator ("Mon-Fri 1:30") lacks the separator, not a join.
+      const int why = sep && IsDigitCh(c) ? 21096 : 21084;
+      if (message) ReportTextMsg(msg, 875, pos, Quoted(why, text + pos).c_str());
       return 0;
     }
   }

@@ -72,6 +72,34 @@ void KeepBelowStrip(HWND hwnd, const RECT& wa) {
   NuMoveWindow(hwnd, r.left, top, r.right - r.left, h, TRUE);
 }
 
+/**
+ * A window placed where the system chose steps down and right by a caption's height from every other edit
+ * window that stands at the same spot, as Windows cascades its default places (not every system does, and
+ * windows opened one after another would lie exactly over each other); back at the top-left of the work area
+ * below the strip when a step would take it off the work area.
+ */
+void CascadeFromOthers(HWND hwnd, const RECT& wa) {
+  RECT r, mr = {wa.left, wa.top, wa.left, wa.top};
+  if (!NuGetWindowRect(hwnd, &r)) return;
+  if (hMainWnd) NuGetWindowRect(hMainWnd, &mr);
+  const int step = NuGetSystemMetrics(SM_CYCAPTION) + NuGetSystemMetrics(SM_CYSIZEFRAME);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  int x = r.left, y = r.top;
+  for (int tries = 0; tries <= EDIT_SLOTS; tries++) {
+    bool taken = false;
+    for (int i = 0; i < EDIT_SLOTS && !taken; i++) {
+      RECT o;
+      HWND other = GetEditWin(i)->hwnd;
+      taken = other && other != hwnd && NuGetWindowRect(other, &o) && o.left == x && o.top == y;
+    }
+    if (!taken) break;
+    x += step, y += step;
+    if (x + 100 > wa.right || y + 100 > wa.bottom) x = wa.left + (int)(tries + 1) * step / 2, y = std::max((int)wa.top, (int)mr.bottom);
+  }
+  if (x == r.left && y == r.top) return;
+  NuMoveWindow(hwnd, x, y, std::min(w, (int)(wa.right - x)), std::min(h, (int)(wa.bottom - y)), TRUE);
+}
+
 /** The slot's default view, as a newly started program has it. */
 void DefaultSlot(EditWin& e) {
   EditView* v = GetEditView(EditWinIndex(&e));
@@ -446,7 +474,7 @@ int CreateEditWnd(int view) {
     e.view->zoom = view;
   }
   if (tile) ArrangeWindows(0, 1);
-  else if (x == CW_USEDEFAULT) KeepBelowStrip(hwnd, wa);
+  else if (x == CW_USEDEFAULT) KeepBelowStrip(hwnd, wa), CascadeFromOthers(hwnd, wa);
   RECT c;
   NuGetClientRect(hwnd, &c);
   if (ResizeEditBuffers(w, c.right + 1, c.bottom + 1, 0)) {

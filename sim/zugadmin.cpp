@@ -326,16 +326,18 @@ int DepotStartCode(int departed) { return departed == 1 ? 5 : departed == 2 ? 2 
 
 int StartZug(uint32_t line, uint32_t number, int startFlag) {
   int rc = 0;
-  bool all = true;
+  bool all = true, allTrack = true;  // every train started; every refusal was a depot track's
   bool found = ForNamed(line, number, [&](ZugRec* t) {
     if (t->flags & ZF_HALTED) rc = 3;
     else if (t->flags & ZF_IN_DEPOT) rc = DepotStartCode(DepartFromDepot(t, -1, 0, startFlag));
     else rc = 2;
     if (rc) all = false;
+    if (rc && rc != 5) allTrack = false;
   });
   if (!found) return 1;
   if (number) return rc;
-  return all ? 0 : 4;
+  // A line whose trains all stay for one reason says it, as a single train does.
+  return all ? 0 : allTrack ? 6 : 4;
 }
 
 void ContinueZug(uint32_t line, uint32_t number) {

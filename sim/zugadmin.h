@@ -44,7 +44,8 @@ int SendZugHome(uint32_t line, uint32_t number, int startFlag);
 int CancelZugHome(uint32_t line, uint32_t number);
 /**
  * 0, 1 no train, 2 not in a depot (or on no depot track), 3 halted by the user, 4 (whole line) some train
- * was not started, 5 the depot track refused the departure (it does not suit the train's track system).
+ * was not started, 5 the depot track refused the departure (it does not suit the train's track system),
+ * 6 (whole line) some trains were not started, each because its depot track refused it.
  */
 int StartZug(uint32_t line, uint32_t number, int startFlag);
 /** Ends a standing, dwell or timed wait at once. */

@@ -185,6 +185,18 @@ void TimedZugStarts() {
   }
 }
 
+bool DepotTrackSuits(uint32_t code, uint32_t trackSystems) {
+  const int fit = TrackSystemCheck(code, trackSystems);
+  return fit == 1 || fit == 3 || fit == 4;
+}
+
+uint32_t DepotTrackSystems(uint32_t code) {
+  uint32_t bits = 0;
+  for (uint32_t b = 1; b <= 4; b <<= 1)
+    if (DepotTrackSuits(code, b)) bits |= b;
+  return bits;
+}
+
 int DepartFromDepot(ZugRec* t, int depot, int track, int startFlag) {
   if (depot == -1) {
     const ZugCell& h = ZugCells(t)[0];
@@ -198,8 +210,7 @@ int DepartFromDepot(ZugRec* t, int depot, int track, int startFlag) {
   if (depot <= 0 ||
       GetDepGlDat(depot, track, &x, &y, &z, &dir, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &speed, nullptr))
     return 2;
-  int fit = TrackSystemCheck(GetCellCode(x, y, z), t->trackSystems);
-  if (fit != 1 && fit != 3 && fit != 4) {
+  if (!DepotTrackSuits(GetCellCode(x, y, z), t->trackSystems)) {
     ZugEvent(6, x, y, z, t, 0);
     return 1;
   }

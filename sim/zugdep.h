@@ -24,6 +24,10 @@ void TimedQueueTick();
 int MatchTimedDeparture(const ZugRec* t, uint32_t dayMask, uint32_t time);
 /** 1..6 for the first timed trip at time on a day of dayMask; 0 none. */
 int MatchTimedTrip(const ZugRec* t, uint32_t dayMask, uint32_t time);
+/** Whether a train of the track systems bits (1 railway, 2 tramway, 4 road) can leave a depot track of the code. */
+bool DepotTrackSuits(uint32_t code, uint32_t trackSystems);
+/** The track systems (bits 1, 2, 4) whose trains can leave a depot track of the code. */
+uint32_t DepotTrackSystems(uint32_t code);
 /**
  * Puts the train on a depot track to leave (depot -1: the track at its head, 0: its home track): 0 placed,
  * 1 refused: its cell does not suit the train's track systems (event 6); 2 no such depot track.

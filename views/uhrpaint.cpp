@@ -15,22 +15,40 @@
 
 namespace {
 
-/** Where a field's text goes: status field, span from its left edge, the text's anchor, centred or left. */
+/** Where a field's text goes: status field, span from its left edge, the text's anchor and alignment. */
 struct UhrSpan {
-  int field, from, to, at, centred, opaque;
+  int field, from, to, at, align, opaque;
 };
-const UhrSpan kDay = {25, 64, 95, 80, 1, 0};
-const UhrSpan kHour = {25, 104, 119, 112, 1, 0};
-const UhrSpan kMin = {25, 120, 143, 132, 1, 1};
-const UhrSpan kSec = {25, 144, 167, 156, 1, 1};
-const UhrSpan kSpeed = {24, 72, 87, 72, 0, 0};
+enum { UHR_LEFT = TA_LEFT, UHR_CENTRE = TA_CENTER, UHR_RIGHT = TA_RIGHT };
+const UhrSpan kDay = {25, 64, 95, 80, UHR_CENTRE, 0};
+const UhrSpan kSpeed = {24, 72, 87, 72, UHR_LEFT, 0};
+// Hour, minute and second read as one time: the hour stands against the minute's span, the minute and the
+// second each start where the text before them ends. Centred in spans as wide as three characters of a fixed
+// font, the narrower digits of the status font left gaps ("1 :08 :05").
+const int kHourEnd = 120, kSecEnd = 167;
+const UhrSpan kHour = {25, 104, kHourEnd - 1, kHourEnd, UHR_RIGHT, 0};
 
-/** Fills the span with the strip's colour and draws text (null: only the fill) clipped to it. */
-void PaintSpan(HDC dc, const UhrSpan& s, const wchar_t* text) {
+/** Pixels of ":00" in the status font (its digits are all as wide), at most the minute span's 24. */
+int MinuteWidth(HDC d) {
+  HGDIOBJ old = NuSelectObject(d, GetHFontVarS());
+  SIZE sz = {24, 0};
+  if (!NuGetTextExtentPoint32(d, L":00", 3, &sz)) sz.cx = 24;
+  if (old) NuSelectObject(d, old);
+  return sz.cx > 0 && sz.cx < 24 ? (int)sz.cx : 24;
+}
+UhrSpan MinSpan(HDC d) { return UhrSpan{25, kHourEnd, kHourEnd + MinuteWidth(d) - 1, kHourEnd, UHR_LEFT, 1}; }
+UhrSpan SecSpan(HDC d) {
+  const int from = kHourEnd + MinuteWidth(d);
+  return UhrSpan{25, from, kSecEnd, from, UHR_LEFT, 1};
+}
+
+/** Fills the span (made for the device context) with the strip's colour and draws text (null: only the fill) clipped to it. */
+void PaintSpan(HDC dc, UhrSpan (*span)(HDC), const wchar_t* text) {
   if (!hMainWnd) return;
   HDC own = dc ? nullptr : NuGetDC(hMainWnd);
   HDC d = dc ? dc : own;
   if (!d) return;
+  const UhrSpan s = span(d);
   int y, w, h;
   int x = GetStatusField(s.field, &y, &w, &h);
   RECT r = {x + s.from, y, x + s.to + 1, y + h};
@@ -42,7 +60,7 @@ void PaintSpan(HDC dc, const UhrSpan& s, const wchar_t* text) {
     NuSetBkColor(d, GetFarbeTN(32));
     NuSetTextColor(d, GetFarbeTN(34));
     HGDIOBJ oldFont = NuSelectObject(d, GetHFontVarS());
-    NuSetTextAlign(d, (s.centred ? TA_CENTER : TA_LEFT) | TA_TOP);
+    NuSetTextAlign(d, (UINT)s.align | TA_TOP);
     NuExtTextOut(d, x + s.at, y, ETO_CLIPPED | (s.opaque ? ETO_OPAQUE : 0), &r, text, (UINT)wcslen(text));
     if (oldFont) NuSelectObject(d, oldFont);
   }
@@ -73,32 +91,32 @@ void UhrDayText(int weekday, wchar_t* buf) {
 void PaintUhrDay(HDC dc) {
   wchar_t t[4];
   UhrDayText(Clock().weekday, t);
-  PaintSpan(dc, kDay, t);
+  PaintSpan(dc, [](HDC) { return kDay; }, t);
 }
 
 void PaintUhrHour(HDC dc) {
   wchar_t t[8];
   swprintf(t, 8, L"%2d", Clock().hour);
-  PaintSpan(dc, kHour, t);
+  PaintSpan(dc, [](HDC) { return kHour; }, t);
 }
 
 void PaintUhrMin(HDC dc) {
   wchar_t t[8];
   swprintf(t, 8, L":%02i", Clock().minute);
-  PaintSpan(dc, kMin, t);
+  PaintSpan(dc, MinSpan, t);
 }
 
 void PaintUhrSec(HDC dc) {
   UhrState u = Clock();
   wchar_t t[8];
   swprintf(t, 8, L":%02d", u.second);
-  PaintSpan(dc, kSec, SecondsHidden(u) ? nullptr : t);
+  PaintSpan(dc, SecSpan, SecondsHidden(u) ? nullptr : t);
 }
 
 void PaintUhrSpeed(HDC dc) {
   wchar_t t[8];
   swprintf(t, 8, L"%2i", Clock().speed);
-  PaintSpan(dc, kSpeed, t);
+  PaintSpan(dc, [](HDC) { return kSpeed; }, t);
 }
 
 void PaintUhrTitles() {

@@ -24,6 +24,7 @@
 #include "dialogs/dlg_netz.h"
 #include "dialogs/dlg_opt.h"
 #include "dialogs/dlg_pos.h"
+#include "dialogs/dlg_replace.h"
 #include "dialogs/dlg_status.h"
 #include "dialogs/dlg_uhr.h"
 #include "dialogs/weckzeit.h"
@@ -44,6 +45,7 @@
 #include "dialogs/dlg_zug.h"
 #include "dialogs/fzgsatz.h"
 #include "dialogs/linliste.h"
+#include "dialogs/sigaliste.h"
 #include "dialogs/weiliste.h"
 #include "dialogs/zugcmd.h"
 #include "dialogs/zugtab.h"
@@ -800,6 +802,15 @@ void DemoSigAnlOfADepotTrack() {
 
 wchar_t gChosen[FILE_PATH_MAX];
 
+/** The replace choosers over the cell at (x, y), opened from the active slot as menu command 318 does. */
+void ReplaceAt(int x, int y) {
+  EditView& v = *GetEditView(ActiveSlot::kSlot);
+  v.cursorX = x, v.cursorY = y, v.level = 0;
+  ReplaceAtCursorCmd();
+  v.cursorX = v.cursorY = 1;
+}
+const int kGrafikX = 32700, kGrafikY = 32700;  // an empty cell of the demo, given a graphic symbol
+
 void EditDemoWei() {
   const uint32_t code = GetNetz(kWeiX, kWeiY, 0);
   EditWei(kWeiX, kWeiY, 0, code, code, 0);
@@ -842,7 +853,14 @@ const Command kLayoutCommands[] = {
     {"ChooseDataFile", [] { RunModal(153, [] { ChooseDataFile(gChosen, 2); }); }},  // the longest file type
     {"SigAnlListCmd", [] { DemoSigAnl(), SigAnlListCmd(nullptr, 0); }},
     {"EditSigAnl", [] { EditSigAnl(0); }},
+    {"ShowSigaElemente", [] { DemoSigAnlOfADepotTrack(), ShowSigaElemente((int32_t)DemoSigAnl()); }},  // dialog 99
     {"BauFlaecheCmd", BauFlaecheCmd},
+    {"WaehleElementIEB", [] { ReplaceAt(kStopX, kStopY); }},  // the stop's variant chooser, dialog 12
+    {"WaehleElementIEE", [] {                                // the symbol chooser, dialog 11
+       SetNetz(kGrafikX, kGrafikY, 0, 0x3200);
+       ReplaceAt(kGrafikX, kGrafikY);
+       SetNetz(kGrafikX, kGrafikY, 0, 0xC000);
+     }},
     // The switch type chooser, once for each type that has a dialog of its own.
     {"EditWei", EditDemoWei},
     {"EditWei", EditDemoWei},
@@ -1167,8 +1185,8 @@ int TrailingNumber(const std::wstring& t) {
   return _wtoi(t.c_str() + i);
 }
 
-// A list entry is named by what it is: a colour not by its own slot number, a landscape row of the
-// palette (group 2) not by a serial number, and every row's title fits the chooser's title line.
+// A list entry is named by what it is: a colour not by its own slot number, a track or landscape row of the
+// palette (groups 0 and 2) not by a serial number, and every row's title fits the chooser's title line.
 TEST_F(DialogFit, ColourNamesSayWhatTheColourIsFor) {
   std::vector<std::wstring> names;
   SetOptDlgRunner(WndRunner);
@@ -1208,10 +1226,9 @@ TEST_F(DemoDialogs, PaletteRowTitlesFitAndNameWhatTheRowHolds) {
       const std::string why = ControlFault(title);
       if (!text[0]) faults.push_back(where + "no title");
       if (!why.empty()) faults.push_back(where + why);
-      if (g == 2) {
-        group2++;
-        if (TrailingNumber(text) >= 0) faults.push_back(where + "a serial number, not what the row holds");
-      }
+      if (g == 2) group2++;
+      // A track or landscape row is named by what it holds, not by a serial number ("Switches 5").
+      if ((g == 0 || g == 2) && TrailingNumber(text) >= 0) faults.push_back(where + "a serial number, not what the row holds");
     }
     EndDialog(dlg, 2);
   });

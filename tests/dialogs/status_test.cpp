@@ -51,7 +51,7 @@ TEST(StatusText, NewEmptyLayout) {
   EXPECT_EQ(FormatStatusText(f, buf, STATUS_TEXT_CAP), 68);
   auto l = Lines(buf, STATUS_TEXT_CAP);
   ASSERT_EQ(l.size(), 68u);
-  EXPECT_EQ(l[1], std::wstring(GetText(18887)) + L" ? ?");  // no file: no time stamp
+  EXPECT_EQ(l[1], std::wstring(GetText(18887)) + L" " + GetText(18883));  // no file: never saved
   EXPECT_EQ(l[2], GetText(18889));                          // the version line alone
   EXPECT_EQ(l[3], L" ");                                     // no information text: a blank
   EXPECT_EQ(l[36], Fmt(18878, -1, -1, 0));
@@ -85,6 +85,11 @@ TEST(StatusText, SavedLayoutShowsItsFilesTimeStamp) {
   FormatDate(9, 3, 2024, date);
   FormatClock(14, 25, 36, clock);
   EXPECT_EQ(Lines(buf, STATUS_TEXT_CAP)[1], std::wstring(GetText(18887)) + L" " + date + L" " + clock);
+  // A named file whose time stamp cannot be read (it is gone) has an unknown time.
+  wcscpy(f.netName, L"gone.nt3");
+  f.dateOk = 0;
+  FormatStatusText(f, buf, STATUS_TEXT_CAP);
+  EXPECT_EQ(Lines(buf, STATUS_TEXT_CAP)[1], std::wstring(GetText(18887)) + L" " + GetText(18884));
 }
 
 TEST(StatusText, VersionExtentAndSize) {

@@ -275,6 +275,39 @@ TEST_F(Finding, ReplaceAtCursorOpensTheChooserOfTheCell) {
   }
 }
 
+// Each chooser's previews name their symbol's picture file beside them (the cursor's in 201, the chosen one
+// in 202), and the variant chooser shows the cursor's cell as well.
+TEST_F(Finding, ChoosersNameTheirSymbolsAndShowTheCell) {
+  struct Case {
+    CellCode code;
+    int templ;
+    bool cell;
+  } kCases[] = {{266, 12, true}, {0x3200, 11, false}};
+  for (const Case& c : kCases) {
+    ASSERT_EQ(SetNetz(110, 110, 0, c.code), 1);
+    bool seen = false;
+    gDescScript = [&](int, DlgDesc* d) {
+      seen = true;
+      const DlgPreviewItem p = DlgItemAs<DlgPreviewItem>(DlgFindItem(d, 540));
+      EXPECT_EQ(p.code, (uint32_t)c.code);
+      EXPECT_TRUE(p.flags & 2);
+      EXPECT_EQ(p.descControl, 201);
+      const DlgPreviewSelItem s = DlgItemAs<DlgPreviewSelItem>(DlgFindItem(d, 340));
+      EXPECT_TRUE(s.flags & 2);
+      EXPECT_EQ(s.descControl, 202);
+      int cells = 0;
+      for (uint8_t* it = d; it && it[0] < DLG_END; it = DlgNextItem(it))
+        if (it[0] == DLG_CELL && DlgItemAs<DlgCellItem>(it).value == (uint32_t)c.code) cells++;
+      EXPECT_EQ(cells, c.cell ? 1 : 0);
+      return 1;
+    };
+    ReplaceAtCursorCmd();
+    EXPECT_TRUE(seen) << c.templ;
+    ASSERT_FALSE(gOpened.empty());
+    EXPECT_EQ(gOpened.back().templ, c.templ);
+  }
+}
+
 TEST_F(Finding, ElementChooserRemembersItsOptions) {
   ResetReplaceChoices();
   ASSERT_EQ(SetNetz(110, 110, 0, 440 + 2), 1);  // a type-1 signal element facing direction 2

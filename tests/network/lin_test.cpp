@@ -545,8 +545,8 @@ TEST_F(LinTextTest, NameMessages) {
     EXPECT_EQ(FindLinByName(L"new"), int(id));
     auto seen = w.Seen();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].title, L"Note " + no + L"660");
-    EXPECT_EQ(seen[0].text, L"Unknown line: \"New\" Create this line?");
+    EXPECT_EQ(seen[0].title, L"Question " + no + L"660");
+    EXPECT_EQ(seen[0].text, L"Unknown line: \"New\". Create this line?");
     EXPECT_TRUE(seen[0].yes);
   }
 }

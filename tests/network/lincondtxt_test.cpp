@@ -402,7 +402,7 @@ TEST_F(LinCondTxt, MessageTexts) {
   EXPECT_STREQ(m.text, L"Time windows overlap: 8:00-10:00, 9:00-11:00");
   Parse(L"L1, Nowhere", 1, &rc, &m);
   EXPECT_EQ(m.question, 1);
-  EXPECT_STREQ(m.text, L"Unknown line: \"Nowhere\" Create this line?");
+  EXPECT_STREQ(m.text, L"Unknown line: \"Nowhere\". Create this line?");
   Parse(L"L1(T=8:00-10:00), L1(T=9:00-11:00)", 2, &rc, &m);
   EXPECT_STREQ(m.text, L"Two entries can select the same train \"L1\" + \"L1\"");
 }

@@ -217,6 +217,22 @@ TEST_F(Sound, RangesCoverTheirVehicles) {
   EXPECT_EQ(GetFzgSounds(21, 7, &thn, &tar, &tps, &tst, &tbl), 1);
 }
 
+// A hand-edited range pair with a known code of another slot is passed over; the ranges after it still count,
+// while an unknown code ends the section.
+TEST_F(Sound, RangeOfANonRangeSlotIsPassedOver) {
+  LoadCatalogue(
+      "nr=1,10ms,\"a.wav\"\r\nnr=0,0ms,\r\nEND\r\n"
+      "LC1,1\r\n12-a\r\nTAR,1\r\n13-a\r\nXYZ,1\r\n14-a\r\nTAR,1\r\n15-a\r\nEND\r\n",
+      {L"a.wav"});
+  ASSERT_EQ(gBoxes.size(), 1u);  // the unknown code alone
+  EXPECT_NE(gBoxes[0].find(GetText(3929)), std::wstring::npos);
+  EXPECT_NE(gBoxes[0].find(L" 8:"), std::wstring::npos);
+  EXPECT_NE(FindSoundRange(13, 0, SLOT_TAR), nullptr);
+  EXPECT_EQ(FindSoundRange(12, 0, SLOT_TAR), nullptr);
+  EXPECT_EQ(FindSoundRange(15, 0, SLOT_TAR), nullptr);
+  EXPECT_EQ(GetSoundSlot(SLOT_LC1), -1);  // the range pair sets no slot
+}
+
 TEST_F(Sound, AddSoundCodes) {
   const std::wstring longName(101, L'x');
   EXPECT_EQ(AddSound(0, 10, L"a", L""), 1);

@@ -50,6 +50,7 @@ TEST_F(CharTabTest, FoldsToTheBaseOfTheFirstRecord) {
       {L'\u00ea', 0, L'f'},                                                // listed only in the later record
       {L'q', 0, L'q'},       {L'q', 1, L'Q'},      {L'\u00f6', 0, L'\u00f6'}, {L'\u00f6', 1, L'\u00d6'},
       {L'e', 0, L'e'},       {L'E', 0, L'E'},      {L',', 0, L','},
+      {L'\u00fa', 0, L't'},  {L'\u00d9', 0, L'T'},  // TABs ("#t") around the base, the colon and a comma
   };
   for (auto& c : cases) EXPECT_EQ(FoldChar(c.in, c.upper), c.out) << (int)c.in << " upper " << c.upper;
 }

@@ -218,6 +218,32 @@ std::set<std::wstring> Listed(DirListEntry* list) {
   return s;
 }
 
+// A file whose full path fits is written whole and replaced, even in a folder so long that the usual
+// temporary name beside it would not fit, down to a one-character name in a folder of 258 characters.
+TEST_F(Files, WritesInFoldersOfAnyLengthThatFit) {
+  for (int folderLen : {200, 249, 255, 257, 258}) {
+    const std::wstring sub = t.dir() + std::wstring((size_t)folderLen - t.dir().size() - 1, L'd') + L"\\";
+    ASSERT_EQ((int)sub.size(), folderLen);
+    ASSERT_TRUE(CreateDirectoryW(sub.c_str(), nullptr)) << folderLen;
+    ASSERT_EQ(SetDirPath(DIR_DATA, sub.c_str()), 0);
+    std::set<std::wstring> names;
+    for (std::wstring name : {std::wstring(L"A"), std::wstring(L"~1"), std::wstring(259 - folderLen, L'n')}) {
+      if ((int)(folderLen + name.size()) > 259) continue;
+      names.insert(name);
+      const std::string where = std::to_string(folderLen) + " + " + std::to_string(name.size());
+      for (unsigned char first : {1, 2}) {  // created, then replaced
+        ASSERT_EQ(FileOpenWrite(name.c_str(), FW_ANSI, DIR_DATA), 0) << where;
+        EXPECT_EQ(FileWriteBytes(Bytes{first, 7, 8}.data(), 3), 0) << where;
+        EXPECT_EQ(FileCloseWrite(), 0) << where;
+        EXPECT_EQ(ReadFileBytes(sub + name), Bytes({first, 7, 8})) << where;
+      }
+    }
+    std::vector<std::wstring> left = FolderNames(sub);
+    EXPECT_EQ(std::set<std::wstring>(left.begin(), left.end()), names) << folderLen << ": no temporary file left";
+    SetDirPath(DIR_DATA, t.dir().c_str());
+  }
+}
+
 TEST_F(Files, ListingWithNonAsciiNames) {
   int32_t bytes0, blocks0, bytes, blocks;
   MemStatus(nullptr, nullptr, nullptr, &bytes0, &blocks0, nullptr);

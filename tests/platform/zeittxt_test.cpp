@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/text.h"
 #include "platform/zeittxt.h"
 #include "support/boxprobe.h"
 #include "support/test_util.h"
@@ -131,6 +132,13 @@ TEST_F(ZeitTxt, FaultsGiveTheirMessageAndPosition) {
   EXPECT_EQ(ParseWochentageEx(L"Mon;Tue", nullptr, 1, &m), 0);
   EXPECT_EQ(m.no, 875);
   EXPECT_EQ(std::wstring(m.text).find(L"\";Tue\""), std::wstring(m.text).size() - 6);
+  EXPECT_EQ(std::wstring(m.text).find(GetText(21084)), 0u);
+  // A time after the days without the separator: the message says the ':' is missing, not how days join.
+  ClearTextMsg(&m);
+  EXPECT_EQ(ParseZeitEx(L"Mon-Fri 1:30", nullptr, nullptr, 0, 1, nullptr, nullptr, &m, nullptr), 1);
+  EXPECT_EQ(m.no, 875);
+  EXPECT_EQ(m.pos, 8);
+  EXPECT_EQ(std::wstring(m.text), std::wstring(GetText(21096)) + L": \"1:30\"");
   ClearTextMsg(&m);
   EXPECT_EQ(ParseWochentagEx(L"Mon", 1, &m), 1);
   EXPECT_EQ(m.no, 0);  // a success keeps no message

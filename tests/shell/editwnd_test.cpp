@@ -140,6 +140,23 @@ TEST_F(EditWindows, SixWindowsTiledRefusedReusedAndClosedInAnyOrder) {
   EXPECT_NE(hMainWnd, nullptr);
 }
 
+// Windows opened one after another without a saved place (Ctrl+F3 again and again) do not lie over each other:
+// each stands at a spot of its own, below the strip and on the work area.
+TEST_F(EditWindows, NewWindowsWithoutAPlaceDoNotStack) {
+  RECT wa = WorkArea(), m;
+  for (int n = 0; n < EDIT_SLOTS; n++) ASSERT_EQ(CreateEditWnd(0), 0) << "window " << n;
+  GetWindowRect(hMainWnd, &m);
+  for (int i = 1; i < EDIT_SLOTS; i++) {
+    const RECT r = Rect(i);
+    EXPECT_GE(r.top, m.bottom) << "window " << i;
+    EXPECT_TRUE(r.left + 100 < wa.right && r.top + 100 < wa.bottom) << "window " << i << " at " << r.left << "," << r.top;
+    for (int j = 1; j < i; j++) {
+      const RECT o = Rect(j);
+      EXPECT_FALSE(o.left == r.left && o.top == r.top) << "windows " << j << " and " << i << " at " << r.left << "," << r.top;
+    }
+  }
+}
+
 TEST_F(EditWindows, SavedPlaceMustLieWellInsideTheWorkArea) {
   RECT wa = WorkArea();
   struct Case {

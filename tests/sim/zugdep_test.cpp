@@ -161,12 +161,19 @@ TEST_F(DepTest, DepartureRefusedOnATrackOfAnotherSystem) {
   EXPECT_EQ(Events()[0].x, 6);
   // The start command tells the track's refusal from a missing train, and from standing on no depot track.
   EXPECT_EQ(StartZug(1, 1, 0), 5);
-  EXPECT_EQ(StartZug(1, 0, 0), 4);  // the whole line: some train did not start
+  EXPECT_EQ(StartZug(1, 0, 0), 6);  // the whole line: every train that stayed was refused by its track
   EXPECT_TRUE(t->flags & ZF_IN_DEPOT);
   ZugRec* off = Place(2, 1, 12, 5, 0, 1, 0, 0, ZF_IN_DEPOT);  // no depot track under it
   EXPECT_EQ(DepartFromDepot(off, -1, 0, 0), 2);
   EXPECT_EQ(StartZug(1, 2, 0), 2);
   EXPECT_TRUE(off->flags & ZF_IN_DEPOT);
+  EXPECT_EQ(StartZug(1, 0, 0), 4);  // two reasons: only that some did not start
+  // The systems a depot track serves, as its dialog names them: by the style of its symbol.
+  const uint32_t kind = kDepotWE & 0x1FFu;
+  struct {
+    uint32_t code, systems;
+  } const kTracks[] = {{kDepotWE, 1}, {kind, 5}, {0x1C00 | kind, 2}, {0x2000 | kind, 4}};
+  for (const auto& c : kTracks) EXPECT_EQ(DepotTrackSystems(c.code), c.systems) << std::hex << c.code;
 }
 
 TEST_F(DepTest, HeldAtAStopByARedSignalIsCheckedEveryTenSeconds) {

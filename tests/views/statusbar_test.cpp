@@ -2,6 +2,7 @@
 // plain text loops, the cursor text and the indicator table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "graphics/farben.h"
 #include "ui/wndslots.h"
 #include "views/viewrec.h"
+#include "network/uhrstate.h"
+#include "support/dibcanvas.h"
 
 namespace {
 
@@ -179,6 +182,47 @@ TEST(TitleClock, TwelveColumnsInTheMenuColours) {
   DestroyWindow(e->hwnd);
   *e->view = keptView;
   *e = keptWin;
+}
+
+// The status strip's clock reads as one time: between the hour, the minute and the second no wider gap of
+// background than between two glyphs of the same text (before, the centred parts stood apart as "1 :08 :05").
+TEST(StatusClock, HourMinuteAndSecondReadAsOneTime) {
+  const HWND keptMain = hMainWnd;
+  hMainWnd = CreateWindowW(L"STATIC", L"strip", WS_POPUP, 0, 0, 800, 100, nullptr, nullptr, nullptr, nullptr);
+  UhrState kept, u;
+  GetUhrState(&kept);
+  u = kept;
+  u.weekday = 1, u.hour = 1, u.minute = 8, u.second = 5, u.speed = 1;
+  ASSERT_EQ(SetUhrState(&u), 0);
+  int y = 0, w = 0, h = 0;
+  const int x = GetStatusField(25, &y, &w, &h);
+  DibCanvas cv(x + 200, y + h, 0x123456);
+  PaintUhrHour(cv.dc());
+  PaintUhrMin(cv.dc());
+  PaintUhrSec(cv.dc());
+  const uint32_t back = cv.At(x + 104, y);
+  std::vector<bool> ink;
+  for (int cx = x + 104; cx <= x + 167; cx++) {
+    bool any = false;
+    for (int cy = y; cy < y + h; cy++) any = any || cv.At(cx, cy) != back;
+    ink.push_back(any);
+  }
+  int first = -1, last = -1, widest = 0, gap = 0;
+  for (int i = 0; i < (int)ink.size(); i++) {
+    if (!ink[i]) {
+      gap++;
+      continue;
+    }
+    if (first >= 0) widest = std::max(widest, gap);
+    if (first < 0) first = i;
+    last = i, gap = 0;
+  }
+  SetUhrState(&kept);
+  DestroyWindow(hMainWnd);
+  hMainWnd = keptMain;
+  ASSERT_GE(first, 0) << "no clock drawn";
+  EXPECT_GT(last - first, 20) << "hour, minute and second all drawn";
+  EXPECT_LE(widest, 3) << "a gap of " << widest << " pixels inside \" 1:08:05\"";
 }
 
 TEST(PlainText, NarrowAndFixedAdvances) {
