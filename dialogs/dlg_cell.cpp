@@ -162,6 +162,7 @@ void PaletteFollows(uint32_t code, bool graphic) {
   const int group = graphic ? 4 : 3, row = (int)((code - base) / 2 / 9), variant = (int)(code & 1);
   int curRow = 0, style = 1, curVariant = 0;
   const int curGroup = GetPaletteRow(&curRow, &style, &curVariant);
+  // The group counts too: row r of the user symbols is not row r of the graphic symbols.
   if (curGroup == group && curRow == row && curVariant == variant) return;
   SetPaletteRow(group, row, style, variant);
   DrawPaletteBar(nullptr);

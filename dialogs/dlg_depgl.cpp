@@ -289,6 +289,7 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
       // A track added to a depot leaves the depot's name as it is, however the reference spelt it.
       const int sr = SetDepGlDat(nr, existing > 0 ? depName : f.name, f.shortName, tr, tr, f.dir, condLen, cond.data(),
                                  leaveLen, leave.data(), arriveLen, arrive.data(), value, f.flags);
+      // Every refusal gets 305 (a position where a depot bears the name): a track without its fields is no success.
       if (sr == 0) return 1;
       // The refused track goes again: Cancel then leaves none, and the next OK stores every field anew.
       DelDepGl(nr, tr);

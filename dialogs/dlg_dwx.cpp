@@ -159,6 +159,7 @@ int SetDwxMsg(int x, int y, int z, int value, uint32_t dirs, const wchar_t* name
 
 int EditDwx(int x, int y, int z, uint32_t code) {
   int lo = 0, hi = 1;
+  // A code that is no Dwx symbol has no value range: there is nothing to edit, and nothing is placed.
   if (!IsDwxSym(code, &lo, &hi)) return 1;
   std::unique_ptr<DwxWork> w(new (std::nothrow) DwxWork);
   if (!w) return 1;

@@ -544,6 +544,7 @@ int GrafSpin(HWND window, int bar, int code) {
       case 298: changed = step(&g.depth, s, g.depth < 56, -s, g.depth > 8, 56, 8); break;
       default: return 0;
     }
+    // An arrow at the end of its range changes nothing: the picture is not marked modified.
     if (!changed) return 0;
     if (window) {
       if (HWND b = NuGetDlgItem(window, bar)) NuSetScrollPos(b, SB_CTL, bar == 296 ? g.height : bar == 297 ? g.width : g.depth, TRUE);
@@ -601,6 +602,7 @@ int GrafSpin(HWND window, int bar, int code) {
     default:
       return 0;
   }
+  // As for the vehicle bars: a press that changes no value does not mark the picture modified.
   if (!changed) return 0;
   if (window)
     if (HWND b = NuGetDlgItem(window, bar)) NuSetScrollPos(b, SB_CTL, *value, TRUE);
@@ -659,6 +661,7 @@ INT_PTR CALLBACK DlgF_EditZoom2Fzg(HWND window, UINT msg, WPARAM wp, LPARAM lp) 
       InstallGrafViewHooks();
       ResetEditCoords();
       gStroke.view = 0;
+      // The engine first: its text items enable 104 and 125, which the selection test below decides.
       const INT_PTR r = DlgInit(window, gDesc);
       if (Vehicle())
         InitFzgEditBars(window, 0);
@@ -857,6 +860,7 @@ int EditSymAttrEntry(HWND window, int n) {
     }
     break;
   }
+  // A removed entry compares as the empty entry it becomes, so removing an empty one is no change.
   if (mask == 0) in = out = -1, kind = 0;
   if (g.attrDirs[n] == mask && g.attrKind[n] == kind && g.attrIn[n] == in && g.attrOut[n] == out) return -1;
   g.attrDirs[n] = mask, g.attrKind[n] = kind, g.attrOut[n] = out, g.attrIn[n] = in;

@@ -473,6 +473,7 @@ int EditAnzeigeOpt() {
   bool changed = false;
   for (int i = 0; i < Count(kAnzeigeChecks); i++) {
     const int on = d.Checked(kAnzeigeChecks[i].control) ? 1 : 0;
+    // Only a changed box is set: an untouched 483 or 484 would overwrite blinking or a partial animation mask.
     if (on == was[i]) continue;
     kAnzeigeChecks[i].set(on);
     changed = true;

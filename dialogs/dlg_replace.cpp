@@ -249,7 +249,8 @@ int WaehleElementIEE() {
   if (idx < 0 || idx >= (int)entries.size()) idx = sel;
   gIee = entries[(size_t)idx];
   const Box b = RegionFor(rc, v);
-  // Anything but a replacement done (nothing found, or a code the replacement refuses) changed nothing.
+  // The entry's high word is its preview variant, no part of the code. Anything but a replacement done
+  // (nothing found, or a code the replacement refuses) changed nothing.
   if (gReplaceCodes(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, c, gIee & 0xFFFF, 0) != 0) NoteBox(553, 20021);
   return 0;
 }

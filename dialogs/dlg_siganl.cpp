@@ -423,6 +423,7 @@ uint32_t SigAnlListCmd(const int32_t* list, uint32_t elem) {
   for (;;) {
     const int r = RunSigAnlList(mode, list, elem);
     if (gCur ? GetSigAnlState(gCur) == 0 : (r != 122 && r != 125)) {
+      // A deleted installation is no current one: the caller gets 0, not a number that names nothing.
       if (gCur && GetSigAnlState(gCur) == 0) gCur = 0;
       break;
     }
@@ -661,6 +662,7 @@ bool ConfirmAnl(AnlWork* w) {
   if (max < 1 || max > 500) return ErrorBox(963, 22012), w->focus = 171, false;
   if (thr < 1 || thr > 500) return ErrorBox(964, 22013), w->focus = 172, false;
   if (thr > max) return ErrorBox(965, 22014), w->focus = 172, false;
+  // Below 0 too, as message 966 says: the store refuses that as well, but has no message of its own for it.
   if (cur < 0 || cur > max) return ErrorBox(966, 22015), w->focus = 173, false;
   int schedLen = 0, dur = 0, mode = 2;
   if (w->schedOn) {

@@ -292,6 +292,7 @@ void BuildTpDesc(OptDesc* d, TpWork* w, uint32_t code, int lo, int hi) {
   d->Edit(140, w->name, TP_NAME_MAX + 1, DLG_EDIT_SPIN | DLG_EDIT_TRIM, SPIN_TP, SPIN_TP);
   d->Static(217, 21838);
   // The direction radios with a pictogram beside each (a cell code, then the two direction masks).
+  // Level with the radios of template 42 (y 4, 14, 24), so that each pictogram stands beside its own radio.
   AddDirChoice(d, 400, code, w->dirs, 280, 4, w->previews);
   d->Static(221, 21829);
   const int count = hi - lo + 1;
@@ -556,6 +557,7 @@ int EditTpOptionen(uint32_t* flags, int* aCount, int* capacity, uint32_t* sigEle
     if (RunOptDialog(nullptr, 43, DlgF_Einfach, d.get()) != 2) return 1;
     focus = -1;
     int c = 0, k = 0;
+    // The count, capacity and wait fields must each hold the number alone: "5x" gets the field's message, not 5.
     if (!ReadFieldInt(count, &c)) focus = 140;
     else if (!ReadFieldInt(cap, &k) || (unsigned)k > TP_A_MAX) focus = 141;
     else if ((unsigned)c > (unsigned)k) focus = 140;

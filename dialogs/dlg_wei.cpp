@@ -259,6 +259,7 @@ int EditWei(int x, int y, int z, uint32_t newCode, uint32_t oldCode, int part) {
   }
   const int oldVar = found ? (int)GetWeiState(x, y, z) : gDefVar;
   if (!found) nr = NewWeiNr();
+  // A code without switch geometry gives a switch no directions: the cell stays as it is.
   if (part == 0 && WeiCodeDirs((CellCode)newCode, &d[0], &d[1], &d[2], &d[3])) return found ? 1 : 0;
   bool wasMulti = false;
   if (found && foundAsPart && part == 0) {
@@ -474,6 +475,7 @@ int EditWeiMulti(int x, int y, int z, uint32_t newCode, uint32_t oldCode) {
     InfoButton(d, x, y, z);
     d.StdButton(DLG_HELP);
     d.StdButton(DLG_CLOSE);
+    // Highlighted, as the chooser and dialog 31 show the same code.
     d.Cell(96, 10, newCode, kHi | kFrame);
     d.Preview(0, 128, 11, newCode, uint32_t(variant));
     for (int k = 0; k < 4; k++) {

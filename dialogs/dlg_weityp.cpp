@@ -216,7 +216,7 @@ struct Typ11Form {
 };
 
 /** The checks of OK: 0 and the values, or the first field in error (after its message). */
-int CheckTyp11(Typ11Form& f, bool three, int* c, int* p, uint32_t* t, int* v) {
+int CheckTyp11(const Typ11Form& f, bool three, int* c, int* p, uint32_t* t, int* v) {
   unsigned u[4];
   const wchar_t* nums[4] = {f.count[0], f.count[1], f.count[2], f.pos};
   for (int i = 0; i < 4; i++)
@@ -239,10 +239,7 @@ int CheckTyp11(Typ11Form& f, bool three, int* c, int* p, uint32_t* t, int* v) {
     t[k] = 0, v[k] = 0;
     const wchar_t* s = f.time[k];
     while (*s == L' ' || *s == L'\t') s++;
-    if (!*s) {
-      f.value[k][0] = 0;
-      continue;
-    }
+    if (!*s) continue;
     uint32_t time = 0;
     int end = 0;
     // Each time is read with its own message, also after an earlier entry failed.
@@ -264,7 +261,6 @@ int CheckTyp11(Typ11Form& f, bool three, int* c, int* p, uint32_t* t, int* v) {
     for (int j = 0; j < k; j++)
       if (t[j] != 0 && t[j] == t[k]) {
         t[k] = 0, v[k] = 0;
-        f.time[k][0] = f.value[k][0] = 0;
         break;
       }
   }

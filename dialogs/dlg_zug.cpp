@@ -604,6 +604,7 @@ void MakeCaption(EditWork& w) {
   if (r.flags & ZF_STANDING) {
     int source = 0;
     const WeekTime t = GetTpDepTime(w.x, w.y, w.z, &source);
+    // Held by its conditions: the Tp's line condition (source 2 as the Tp module numbers them; 1 is a timed trip).
     wcsncat(c, GetText(t && source == 2 ? 19376 : 19375), cap - wcslen(c) - 1);
     wchar_t tt[40] = L"---";
     if (t) TimeMaskText(t, tt, 40, 0);

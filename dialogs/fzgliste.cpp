@@ -135,6 +135,7 @@ void ShowFzgDetails(HDC dc, HWND dlg, uint32_t vehicle) {
     DrawFzgPreview(dc, dlg, vehicle, 2, 0);
     DrawFzgInfo(dc, dlg, vehicle);
   }
+  // The train's own list keeps 121 disabled, as it opened: a used vehicle would enable it otherwise.
   if (GetDlgItem(dlg, 470) && gMode >= 0) EnableWindow(GetDlgItem(dlg, 121), CountFzgUse(vehicle) > 0);
   const int zoom = GetMaxZoom();
   const bool pictures = zoom >= 2 && !IsPlaceholder(vehicle);

@@ -231,6 +231,7 @@ int BuildSigaRows(int32_t scope, int filter, wchar_t* buf, int size, int* elems,
     int32_t wnr = 0;
     std::vector<uint32_t> toks((size_t)3 * WEI_COND_MAX);
     auto* lists = reinterpret_cast<uint32_t(*)[WEI_COND_MAX]>(toks.data());
+    // Not after a full buffer: message 946 said the list is cut, 948 would only say it again.
     for (int typ = EnumWei(&wx, &wy, &wz, nullptr, nullptr, nullptr, nullptr, &wnr, &part); typ != 0 && !full;
          wx = -2, typ = EnumWei(&wx, &wy, &wz, nullptr, nullptr, nullptr, nullptr, &wnr, &part)) {
       if (typ != 15) continue;
@@ -379,6 +380,7 @@ void ShowSigaElemente(int32_t v) {
       continue;
     }
     if (r != 2 || !id) return;
+    // Closing the dialog may have left no window active: the one active when the list opened is meant then.
     const int w = GetActiveView() >= 0 ? GetActiveView() : view;
     if (w < 0) return;
     int x = 0, y = 0, z = 0;

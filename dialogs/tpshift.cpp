@@ -36,6 +36,7 @@ void ShiftOne(void* ctx, int hour, int minute, int second, int toB) {
   wchar_t entry[16];
   DayRowEntry(within / 60, within % 60, toB, entry);
   OutRow& r = st->rows[nh];
+  // The comma counts as well: the row and its terminator must fit the DAY_ROW_CAP characters of a row.
   const size_t add = wcslen(entry) + (r.texts.empty() ? 0 : 1);
   if (r.len + add >= (size_t)DAY_ROW_CAP) {
     st->fullHour = nh;

@@ -93,6 +93,7 @@ INT_PTR TypeAhead(HWND list, wchar_t ch) {
   const LRESULT sel = NuSendMessage(list, LB_GETCURSEL, 0, 0);
   const LRESULT n = NuSendMessage(list, LB_GETCOUNT, 0, 0);
   if (sel == LB_ERR || n <= 0) return -1;
+  // The selected row is tried last: a digit that only its number starts with is a match that keeps it selected.
   for (LRESULT k = 1; k <= n; k++) {
     const LRESULT row = (sel + k) % n;
     const uint32_t item = (uint32_t)NuSendMessage(list, LB_GETITEMDATA, (WPARAM)row, 0);

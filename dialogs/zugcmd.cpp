@@ -74,7 +74,7 @@ uint32_t ResolveLine(const wchar_t* buf) {
   return 0;
 }
 
-/** A train number 0..99999 read from the field; false for anything else. */
+/** A train number 0..99999 that the field holds alone; false for anything else (message 19045 names the range). */
 bool ReadNumber(const wchar_t* buf, int* n) { return ReadFieldInt(buf, n) && *n >= 0 && *n <= 99999; }
 
 /** The line field holds the lone wildcard "*": every line. */
@@ -316,6 +316,7 @@ void CmdFollowZug(int skipDialog) {
     if (!line) continue;
     d.SetFocus(141);
     int n = 0;
+    // The number alone, within the range that message 19046 names; 0 has a message of its own below.
     if (!ReadFieldInt(gFollowNr, &n) || n < 0 || n > 99999) {
       ErrorBox(452, 19046);
       continue;

@@ -509,6 +509,7 @@ void CmdZugTabelle(uint32_t lineId) {
   int newOpt = opt & ~12;
   if (d.Checked(400) || d.Checked(402)) newOpt |= 4;
   if (d.Checked(401) || d.Checked(402)) newOpt |= 8;
+  // With no radio ticked the word still keeps one of its two match bits: a table that matches no line is empty.
   if (!(newOpt & 12)) newOpt |= 4;
   SetZugTabOpt(newOpt);
   uint32_t dep = 0, track = 0;

@@ -197,6 +197,30 @@ TEST_F(WeiDlg, CounterResetTimes) {
   EXPECT_EQ(EditWeiTyp11(4, 5, 0, kThree, 9, 0), 1);
 }
 
+// A refused field reopens the dialog with every text as typed: an entry that repeats an earlier time, and a value
+// beside an empty time, are dropped only from what is stored.
+TEST_F(WeiDlg, CounterReopensWithTheTextsAsTyped) {
+  std::vector<std::wstring> shown;
+  gDescScript = [&shown](int n, DlgDesc* d) {
+    if (n > 0) {
+      for (int id : {144, 145, 146, 147, 148, 149}) shown.push_back(EditBuf(d, id));
+      return 1;
+    }
+    const std::pair<int, const wchar_t*> kTyped[] = {{140, L"2"},    {141, L"3"},  {142, L"0"},    {143, L"0"},
+                                                     {144, L""},     {145, L"4"},  {146, L"6:00"}, {147, L"9"},
+                                                     {148, L"6:00"}, {149, L"2"}};
+    for (const auto& f : kTyped) wcscpy(EditBuf(d, f.first), f.second);
+    return 2;
+  };
+  // Entry 2's value lies beyond the cycle of 5 (message 874); entry 3 repeats its time.
+  EXPECT_EQ(EditWeiTyp11(4, 5, 0, kThree, 9, 0), 1);
+  EXPECT_EQ(gBoxes, std::vector<int>{874});
+  ASSERT_EQ(gOpened.size(), 2u);
+  EXPECT_EQ(gOpened[1].focus, 147);
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"", L"4", L"6:00", L"9", L"6:00", L"2"}));
+  EXPECT_EQ(FindWeiAt(4, 5, 0, 0), nullptr);
+}
+
 // The dialog's hint shows how a reset time carries weekdays: its example, typed as shown, is taken and shown back
 // alike (the program's own separator ':').
 TEST_F(WeiDlg, CounterHintExampleIsTaken) {
