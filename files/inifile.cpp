@@ -608,7 +608,7 @@ struct WinRec {
   int mode, zoom, flags;
 };
 
-/** Seven fields: left, top, right, bottom, mode letter, zoom (one the mode has), flags letter. */
+/** Seven fields: left, top, right, bottom, mode letter, zoom, flags letter. */
 bool ParseWinRec(const std::wstring* f, WinRec* w) {
   int n[4];
   for (int i = 0; i < 4; i++)
@@ -616,7 +616,9 @@ bool ParseWinRec(const std::wstring* f, WinRec* w) {
   w->rect = RECT{n[0], n[1], n[2], n[3]};
   w->mode = LetterIndex(f[4], kModeLetters) + 1;
   w->flags = LetterIndex(f[6], kFlagLetters);
-  return w->mode >= 1 && w->flags >= 0 && ParseInt32(f[5], &w->zoom) && ViewZoomValid(w->mode, w->zoom);
+  if (w->mode < 1 || w->flags < 0 || !ParseInt32(f[5], &w->zoom)) return false;
+  if (!ViewZoomValid(w->mode, w->zoom)) w->zoom = 1;  // a zoom the mode lacks can't be drawn: the window opens at 1
+  return true;
 }
 
 /** Gives a slot its stored place and view; an open window keeps its own. */
