@@ -834,6 +834,7 @@ int ReadMarksAndLog(const Reader& r) {
 
 int ReadLangHelp(const Reader& r) {
   std::wstring v;
+  // An empty name names no file: the default stays, as for a language file that is not there.
   if (r.Get(L"Sprache_P", &v) && !NoQuote(v).empty()) SetTextFileName(1, NoQuote(v).c_str());
   if (r.Get(L"Sprache_F", &v) && !NoQuote(v).empty()) SetTextFileName(0, NoQuote(v).c_str());
   if (r.Get(L"Hilfe", &v)) SetHilfeName(NoQuote(v).c_str());  // taken only when the file is there
@@ -1460,6 +1461,7 @@ std::wstring IniComposeText() {
     Line(&out, key, Quoted(e));
   }
   Line(&out, L"DateiAddOnL", Ch(gAddOnList == 1 ? L'a' : L'n'));
+  // The user's permission, not this display's answer: a display without the capability keeps the choice.
   Line(&out, L"Gfx_Eig", std::wstring(1, GetDevCapsAllow() ? L'D' : L'x') + L"x");
   Line(&out, L"LinTxt_Eig", Ch(LinCondTextOpt(0) ? L'T' : L'n'));
   WriteHotKeys(&out);
