@@ -158,7 +158,7 @@ int PatchStart(int lo, int hi, int size) {
   if (p / NETZ_TILE != (p + size) / NETZ_TILE) {
     p -= (p + size) % NETZ_TILE;
     if (p < lo) p += NETZ_TILE;
-    if (p + size - 1 > hi) p = lo;
+    if (p + size - 1 >= hi) p = lo;
   }
   return p;
 }

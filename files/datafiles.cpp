@@ -309,7 +309,7 @@ int RunDataList(int kind) {
     const int sel = GetDateiListeRow();
     if (sel < 0 || sel >= k.count) continue;
     wchar_t chosen[FILE_PATH_MAX] = L"";
-    // A choice outside the layouts folder comes back as "*": no file, as when cancelled.
+    // A choice outside the layouts folder comes back as "*": taken, it would store a wildcard name, so no file.
     if (r == DATALIST_CHOOSE && (ChooseDataFile(chosen, k.chooser) || wcspbrk(chosen, L"*?"))) chosen[0] = 0;
     PutRow(kind, &rows[(size_t)sel * rowUnits], sel, chosen);
   }

@@ -307,6 +307,7 @@ void PutNewLayout() {
   PosHistClear();
   EndFollowZug();
   NewLayoutDefaults();
+  // The modules clear in their one fixed order; the flag, the trains' hook and the animation touch none of them.
   SetNetDamaged(0);
   ModClearAll();  // the old raster's tile memory stays kept for the next load (exit frees it)
   // The clear took every vehicle set; a new layout starts with the default sets, as the program's start does.
@@ -339,7 +340,7 @@ void CmdOpen(const wchar_t* name) {
     wchar_t text[FILE_PATH_MAX + 300];
     NameText(text, sizeof text / sizeof text[0], 11107, chosen);
     ErrorBoxText(101, text);
-    before.Restore();
+    before.Restore();  // the layout in hand lives in the old folder: its next save must go there
     return;
   }
   // The save question saves into the folder of the layout in hand, not the one just chosen.

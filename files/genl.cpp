@@ -416,16 +416,14 @@ int ReadMark(MarkRec* m, uint32_t index, uint16_t fv) {
     Text8ToWide(a, m->name, POSMARK_NAME_MAX + 1, false);
     return 0;
   }
-  for (int k = 0;; k++) {
+  // Up to its 0 or 65 characters, as the 8-bit forms; the slot keeps 64.
+  for (int k = 0; k <= POSMARK_NAME_MAX; k++) {
     uint16_t c;
     if ((rc = FileReadU16(&c))) return rc;
-    if (!c) {
-      m->name[k] = 0;
-      return 0;
-    }
-    if (k >= POSMARK_NAME_MAX) return 3;  // no terminator within 65 characters
-    m->name[k] = (wchar_t)c;
+    if (!c) break;
+    if (k < POSMARK_NAME_MAX) m->name[k] = (wchar_t)c, m->name[k + 1] = 0;
   }
+  return 0;
 }
 
 /** Clock, minute count and alarm in the form of version fv into u (speed included), checked. */

@@ -608,7 +608,7 @@ struct WinRec {
   int mode, zoom, flags;
 };
 
-/** Seven fields: left, top, right, bottom, mode letter, zoom (one the mode has), flags letter. */
+/** Seven fields: left, top, right, bottom, mode letter, zoom, flags letter. */
 bool ParseWinRec(const std::wstring* f, WinRec* w) {
   int n[4];
   for (int i = 0; i < 4; i++)
@@ -616,7 +616,9 @@ bool ParseWinRec(const std::wstring* f, WinRec* w) {
   w->rect = RECT{n[0], n[1], n[2], n[3]};
   w->mode = LetterIndex(f[4], kModeLetters) + 1;
   w->flags = LetterIndex(f[6], kFlagLetters);
-  return w->mode >= 1 && w->flags >= 0 && ParseInt32(f[5], &w->zoom) && ViewZoomValid(w->mode, w->zoom);
+  if (w->mode < 1 || w->flags < 0 || !ParseInt32(f[5], &w->zoom)) return false;
+  if (!ViewZoomValid(w->mode, w->zoom)) w->zoom = 1;  // a zoom the mode lacks can't be drawn: the window opens at 1
+  return true;
 }
 
 /** Gives a slot its stored place and view; an open window keeps its own. */
@@ -832,6 +834,7 @@ int ReadMarksAndLog(const Reader& r) {
 
 int ReadLangHelp(const Reader& r) {
   std::wstring v;
+  // An empty name names no file: the default stays, as for a language file that is not there.
   if (r.Get(L"Sprache_P", &v) && !NoQuote(v).empty()) SetTextFileName(1, NoQuote(v).c_str());
   if (r.Get(L"Sprache_F", &v) && !NoQuote(v).empty()) SetTextFileName(0, NoQuote(v).c_str());
   if (r.Get(L"Hilfe", &v)) SetHilfeName(NoQuote(v).c_str());  // taken only when the file is there
@@ -1458,6 +1461,7 @@ std::wstring IniComposeText() {
     Line(&out, key, Quoted(e));
   }
   Line(&out, L"DateiAddOnL", Ch(gAddOnList == 1 ? L'a' : L'n'));
+  // The user's permission, not this display's answer: a display without the capability keeps the choice.
   Line(&out, L"Gfx_Eig", std::wstring(1, GetDevCapsAllow() ? L'D' : L'x') + L"x");
   Line(&out, L"LinTxt_Eig", Ch(LinCondTextOpt(0) ? L'T' : L'n'));
   WriteHotKeys(&out);

@@ -140,7 +140,7 @@ void DoLine(Zna& s, const wchar_t* arg) {
 /** TEXT: four characters a cell, centred on the current position, in the default style. */
 void DoText(Zna& s, const wchar_t* arg) {
   const int n = arg ? (int)wcslen(arg) : 0;
-  if (!n) return Tell(s, 23017);
+  if (!n) return Tell(s, 23017);  // an empty text would write no cell: told as missing, not passed over in silence
   const int cells = (n + 3) / 4;
   int x = s.ox + s.cx - cells / 2;
   if (x < 0) x = 0;
@@ -170,6 +170,7 @@ std::wstring DecodeInfoBytes(const unsigned char* b, int n) {
   std::wstring w;
   int tests = IS_TEXT_UNICODE_UNICODE_MASK;
   const bool le = n >= 2 && NuIsTextUnicode(b, n, &tests);
+  // Reversed text makes the system answer false: it tells of it only in the flags it hands back.
   tests = IS_TEXT_UNICODE_REVERSE_MASK;
   const bool be = !le && n >= 2 && (NuIsTextUnicode(b, n, &tests) || (tests & IS_TEXT_UNICODE_REVERSE_MASK) ||
                                     (b[0] == 0xFE && b[1] == 0xFF));
@@ -194,7 +195,7 @@ void DoInfoFile(Zna& s, const wchar_t* arg) {
   if (!arg || !*arg) return Tell(s, 23024);
   wchar_t path[FILE_PATH_MAX];
   const int rc = BuildFilePath(DIR_IMPORT, arg, path, FILE_PATH_MAX);
-  if (rc == 2) return Tell(s, 23025, arg);
+  if (rc == 2) return Tell(s, 23025, arg);  // the path did not fit, so the name as written stands for it
   FILE* f = rc == 0 ? NuFOpen(path, L"rb") : nullptr;
   if (!f) return Tell(s, 23026, rc == 0 ? path : arg);
   std::vector<unsigned char> buf(kInfoFileMax);
@@ -202,6 +203,7 @@ void DoInfoFile(Zna& s, const wchar_t* arg) {
   NuFClose(f);
   if (n >= kInfoFileMax) Tell(s, 23027, path);
   const std::wstring text = DecodeInfoBytes(buf.data(), n);
+  // The length in characters of the text as decoded: the byte count is twice that for UTF-16 text.
   StoreInfo(s, text.c_str(), (int)text.size());
 }
 
@@ -402,6 +404,7 @@ int ImportZna(const wchar_t* name) {
   for (;;) {
     s.answer = 0;
     rc = ReadZnaLine(line);
+    // A read error names the line it stopped in; the end of the file names the last line there was.
     if (rc == ZNA_READ_ERROR) {
       ZnaFatal(s.lineNo + 1, KW_END, GetText(23001));
       FileCloseRead();

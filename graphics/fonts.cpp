@@ -135,6 +135,7 @@ int SetFont(FontSlot s, int set, int height, int width, const wchar_t* face, int
 
 void GetFont(FontSlot s, int* height, int* width, int* weight, wchar_t* face, int* italic, int* pitchAndFamily,
              int* charSet) {
+  // Any out may be null, so that a caller after one value needs no dummies for the others.
   const FontRec& f = gFonts[s];
   if (height) *height = f.height;
   if (width) *width = f.width;
@@ -186,6 +187,7 @@ int FontsInit() {
 }
 
 void FontsExit() {
+  // Under every window's lock A: a render thread still drawing a label must not meet a deleted font.
   WithAllLocksA([] {
     for (HFONT& h : gGSym0) {
       if (h) NuDeleteObject(h);

@@ -468,6 +468,7 @@ int ReadOldestSatz(uint32_t id, int atHead, int version, FzgBytes* in) {
   wchar_t* named = nullptr;
   int n = 0;
   if (ReadUzzTexts(id, words, &named, &n) == 0) {
+    // A name file written for another number of vehicles would name the wrong ones: the placeholders stay.
     if ((uint32_t)n == count) {
       MemFree(s->texts);
       s->texts = named;
@@ -563,6 +564,8 @@ int OpenFzgFile(const wchar_t* name, int dir, FzgFile& f) {
       default: rc = 8; break;
     }
   }
+  // The whole index first: each record is then read bounded by the next one's start, so a damaged record
+  // can't run into its neighbour; an entry that points out of the file fails only when its set is asked for.
   while (!rc) {
     uint32_t key, dist;
     if (!FileU16(f, &key)) rc = 4;
@@ -739,6 +742,7 @@ int EnumFzgBib(uint32_t* id, wchar_t name[33], uint32_t kindMask, int withHidden
   for (size_t i = 0; i < f.index.size() && rc == 4; i++) {
     const auto& e = f.index[i];
     if (e.key < target) continue;
+    // Only keys 4000..4009 name a set of this file; another would give the id of some other file's set.
     if (file > 0 && (e.key < (uint32_t)kUserKeyBase || e.key >= (uint32_t)kUserKeyBase + 10)) continue;
     const uint32_t nextKey = i + 1 < f.index.size() ? f.index[i + 1].key : 0;
     if (LoadRecord(f, e, &rec)) {
@@ -798,7 +802,8 @@ int EnumFzgBib(uint32_t* id, wchar_t name[33], uint32_t kindMask, int withHidden
 uint32_t MapOldFzgId(uint32_t id) {
   if (id & FZG_USER_SET) return id;
   const uint32_t setId = id & ~FZG_INDEX_MASK;
-  if (setId == 0 || setId >= 0x10000) return 7;  // no old id, or already a current one
+  // No old id, or a current one: every id from 0x10000 up is current, and no old key is that large.
+  if (setId == 0 || setId >= 0x10000) return 7;
   FzgFile f;
   int rc = OpenFzgFile(kLibName, DIR_PROGRAM, f);
   if (!rc && f.version < FV_RECORDS) {

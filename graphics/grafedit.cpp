@@ -474,7 +474,7 @@ int ReadEditFz1(HWND window, uint32_t id) {
   GrafEdit.fzgId = id;
   SetGeometry((int)len, (int)h, (int)w, d ? (int)d : 2, 4);
   const int saved = GrafEdit.halfPixel;
-  GrafEdit.halfPixel = 8;
+  GrafEdit.halfPixel = 8;  // the views' extents of the zoom-1 picture, whatever zoom the editor was toggled to
   CopyPicsToBuffer(pics, 1, (int)len, (int)h, (int)w, (int)d);
   GrafEdit.halfPixel = saved;
   MemFree(pics.slot[0]);

@@ -78,7 +78,7 @@ void Exchange(UndoRec* r) {
   const int w = r->x1 - r->x0 + 1;
   for (int y = r->y0; y <= r->y1; ++y)
     for (int x = r->x0; x <= r->x1; ++x)
-      if (uint32_t* p = GetEditPixelPtr(r->kind, x, y, r->door)) {
+      if (uint32_t* p = GetEditPixelPtr(r->kind, x, y, r->door)) {  // the picture they came from
         uint32_t& s = r->pixels[(y - r->y0) * w + x - r->x0];
         const uint32_t t = *p;
         *p = s;
@@ -107,7 +107,7 @@ PasteRows RowsOf(int view, int anchor, int yd) {
 void PushRows(HWND window, int view, int x1, int xd, const PasteRows& r) {
   int ex0, ex1, ey0, ey1;
   GetEditViewExtent(GrafEdit.kind, view, &ex0, &ex1, &ey0, &ey1);
-  const int right = x1 + xd - 1 < ex1 ? x1 + xd - 1 : ex1;
+  const int right = x1 + xd - 1 < ex1 ? x1 + xd - 1 : ex1;  // the pasted columns; the one after them stays as is
   const int last = r.first + (r.count - 1) * r.step;
   PushEditUndo(window, view, x1, r.first < last ? last : r.first, right, r.first < last ? r.first : last);
 }
@@ -115,6 +115,7 @@ void PushRows(HWND window, int view, int x1, int xd, const PasteRows& r) {
 bool AnchorOutside(int view, int x1, int anchor) {
   int ex0, ex1, ey0, ey1;
   if (GetEditViewExtent(GrafEdit.kind, view, &ex0, &ex1, &ey0, &ey1)) return true;
+  // Before the view's start counts too: such a paste would change pixels no undo record could cover.
   return x1 > ex1 || anchor > ey1 || x1 < ex0 || anchor < ey0;
 }
 
@@ -265,6 +266,7 @@ void PushEditUndo(HWND window, int kind, int x0, int y1, int x1, int y0) {
   auto* r = (UndoRec*)MemAlloc((int32_t)(offsetof(UndoRec, pixels) + (size_t)(n ? n : 1) * 4));
   if (!r) return;  // the change goes ahead without a record
   memset(r, 0, offsetof(UndoRec, pixels));
+  // The door mode goes with the record: undone after a switch, the pixels still go back where they came from.
   r->kind = kind, r->x0 = x0, r->y0 = y0, r->x1 = x1, r->y1 = y1, r->door = CurDoor();
   if (kind == EV_PLANES) {
     memcpy(r->planes, GrafEdit.plane, sizeof r->planes);

@@ -156,6 +156,7 @@ void ReportLoad(int rc) {
   for (const auto& r : kReports) {
     if (r.rc != rc) continue;
     wchar_t text[FILE_PATH_MAX + 400];
+    // A blank after the colon, as in every other message that names a file.
     swprintf(text, sizeof text / sizeof text[0], L"%ls %ls: \"%ls\"", GetText(kMsgHeading), GetText(r.text), gHgr.name);
     NoteBoxText(r.msg, text);
     return;

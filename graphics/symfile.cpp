@@ -470,6 +470,7 @@ int32_t ReadSymBundleFile(int dirId, const wchar_t* name, int zoom, uint8_t** da
 }
 
 int32_t ReadSymGrafikFile(const wchar_t* name, uint32_t code, int user, uint8_t** data, int alternative) {
+  // A code beyond 0xFFFF gives -1, not 1: a positive result reads as the length of data that is not there.
   if (!name || !name[0] || !data || code > 0xFFFF) return -1;
   *data = nullptr;
   const wchar_t last = name[wcslen(name) - 1];

@@ -38,6 +38,7 @@ const wchar_t* GetSymText(uint32_t code, int state, int block, int alternative, 
   } else if (c >= kGrSetEnd) {
     slot = GrSymCodeToIndex(c), var = variant;
   } else {
+    // An element code's slot follows its state, as its variant does; graphic-set codes have no state.
     slot = SymCodeToIndex(c, c >= kGrSetFirst ? 0 : state);
     var = GetSymVariant(c, state, nullptr);
   }

@@ -158,7 +158,8 @@ int DecodeTitelBild(const uint8_t* data, int32_t length, int which, TitelPixels*
   if (length - pos < countBytes) return TITEL_BAD_FILE;
   const uint32_t count = format == '8' ? U16(data + pos) : U32(data + pos);
   pos += countBytes;
-  // The table and every picture it points to must lie inside the file, even the ones not picked.
+  // The table and every picture it points to must lie inside the file, even the ones not picked: a damaged
+  // file is refused at every start, not only when chance picks the damaged picture.
   const int32_t head = format == '8' ? 6 : 8;  // width, height, background
   if (count < 1 || count > (uint32_t)(length - pos) / 4) return TITEL_BAD_FILE;
   for (uint32_t i = 0; i < count; ++i) {
@@ -224,7 +225,7 @@ int DrawTitelBild(HDC dc, int x, int y, int targetHeight, int targetWidth) {
 
 int FreeTitelBild() {
   if (!gTitel.dc) return -1;
-  NuSelectObject(gTitel.dc, gTitel.oldBitmap);
+  NuSelectObject(gTitel.dc, gTitel.oldBitmap);  // a bitmap still selected into a context is not deleted
   NuDeleteObject(gTitel.bitmap);
   NuDeleteDC(gTitel.dc);
   gTitel = TitelBild{};

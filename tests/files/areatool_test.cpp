@@ -222,6 +222,21 @@ TEST_F(AreaTool, PatchesOfARegionOnePatchWideStartAtItsLeftEdge) {
   EXPECT_EQ(IsModified(), 1);
 }
 
+TEST_F(AreaTool, APatchMovedOntoTheRegionsLastColumnStartsAtItsLeftEdge) {
+  // Region 110..159, patches 20 wide: a start of 110..127 crosses the tile boundary at 128 and moved off it
+  // would end on column 159, the region's last; it goes to 110 instead. Starts 128..139 stay as drawn.
+  // Rows 64..83 lie in one tile row, so only x moves.
+  SetRandomSeed(5);
+  EXPECT_EQ(ScatterPatches(110, 64, 159, 83, 30, 20, 20, 0, 0, 0, 0, 400), 0);
+  int minX = 1 << 20, maxX = 0;
+  for (const auto& c : Snapshot(0, 0, 400, 400)) {
+    minX = std::min(minX, std::get<0>(c.first));
+    maxX = std::max(maxX, std::get<0>(c.first));
+  }
+  EXPECT_EQ(minX, 110);
+  EXPECT_EQ(maxX, 158);
+}
+
 TEST_F(AreaTool, OneSeedScattersTheSameTwice) {
   Cells first;
   for (int run = 0; run < 2; run++) {

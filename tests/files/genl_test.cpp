@@ -342,12 +342,15 @@ TEST_F(Genl, SettersRefuseWhatTheReaderRefuses) {
 
 TEST_F(Genl, MarkNamesAndCounts) {
   const Bytes good = WriteWith(SaveGenl);
-  // 64 characters and the terminator fit; a 65th character is refused.
+  // 64 characters and the terminator fit; 65 characters end the name without one, and the slot keeps 64.
   for (int len : {64, 65}) {
     Bytes b(good.begin(), good.begin() + (long)(kMarks + 11));
     for (int i = 0; i < len; i++) b.push_back('a'), b.push_back(0);
-    Append(b, good.begin() + (long)(kMarks + 11), good.end());
-    EXPECT_EQ(Load(b), len == 64 ? 0 : 3) << len;
+    Append(b, good.begin() + (long)(kMarks + 11 + (len == 65 ? 2 : 0)), good.end());
+    ASSERT_EQ(Load(b), 0) << len;
+    wchar_t got[POSMARK_NAME_MAX + 1];
+    GetPosMark(0, nullptr, nullptr, nullptr, got, nullptr);
+    EXPECT_EQ(std::wstring(got), std::wstring(64, L'a')) << len;
   }
   // No marks at all: every mark keeps what it had.
   SetPosMark(3, 9, 9, -1, L"kept", 0);

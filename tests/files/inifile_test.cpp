@@ -577,7 +577,15 @@ TEST_F(IniFile, OlderSectionsAndKeys) {
          EXPECT_EQ(r.top, 7);
        }},
       {L"[ZORV_387]\r\nW=W0,10,20F2,0,0,400,300,N,1,L\r\n", 3, nullptr},
-      {L"[ZORV_387]\r\nW=W0,10,20F1,0,0,400,300,N,3,L\r\n", 3, nullptr},  // no such zoom for cells
+      // A zoom its mode lacks opens the window at zoom 1; the file is not taken for damaged.
+      {L"[ZORV_387]\r\nW=W0,10,20F1,0,0,400,300,N,3,L\r\nFenster2=1,2,3,4,K,48,L\r\n", 0,
+       [] {
+         EXPECT_EQ(GetEditWin(0)->view->zoom, 1);
+         EXPECT_EQ(GetEditWin(0)->normRect.right, 400);
+         EXPECT_EQ(GetEditWin(1)->view->viewMode, 3);
+         EXPECT_EQ(GetEditWin(1)->view->zoom, 1);
+         EXPECT_EQ(GetEditWin(1)->normRect.bottom, 4);
+       }},
       {L"[ZORV_387]\r\nFenster2=1,2,3,4,X,1,L\r\n", 3, nullptr},
       {L"[ZORV_387]\r\nFenster0=B,1\r\n", 3, nullptr},
       {L"[ZORV_387]\r\nFensterU=E,1,2,3\r\n", 3, nullptr},
