@@ -123,7 +123,7 @@ void CmdStartZug() {
       case 3: ErrorBox(425, 19051); continue;
       case 4: NoteBox(430, 19052); return;
       case 5: ErrorBox(469, 19085); continue;
-      case 6: ErrorBox(469, 19094); return;  // the others of the line have started
+      case 6: ErrorBox(474, 19094); return;  // the others of the line have started
       default: return;
     }
   }

@@ -225,7 +225,7 @@ TEST_F(ZugCmdTest, StartReportsEachRefusalAndReopensUnlessSomeStarted) {
   const struct {
     int code, box;
     bool reopens;
-  } cases[] = {{0, 0, false}, {1, 423, true}, {2, 424, true}, {3, 425, true}, {4, 430, false}, {5, 469, true}, {6, 469, false}};
+  } cases[] = {{0, 0, false}, {1, 423, true}, {2, 424, true}, {3, 425, true}, {4, 430, false}, {5, 469, true}, {6, 474, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     answer = c.code;
