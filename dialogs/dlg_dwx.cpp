@@ -189,7 +189,8 @@ int EditDwx(int x, int y, int z, uint32_t code) {
   d->Static(190, 21601);
   d->Edit(140, w->name, DWX_NAME_MAX + 1, DLG_EDIT_SPIN | DLG_EDIT_TRIM, SPIN_DWX, SPIN_DWX);
   d->Static(191, 21658);
-  AddDirChoice(d.get(), 400, code, w->dirs, 340, 4, w->previews);  // radios, a pictogram beside each
+  // Radios, a pictogram beside each, level with the radios of our template (y 4, 14, 24) as in the Tp dialog.
+  AddDirChoice(d.get(), 400, code, w->dirs, 340, 4, w->previews);
   d->Static(192, 21659);
   d->ValueBar(340, 36, 32, code, w->value, lo, hi);  // two rows, clear of the direction previews above
   d->Static(193, 21602);
