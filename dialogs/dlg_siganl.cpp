@@ -506,6 +506,7 @@ struct AnlWork {
   bool schedOn = false;
   int mode = 2;
   int focus = -1;
+  uint32_t storedHold = 0;  // the hold the installation has, which may lie past what typing takes
 };
 
 /** The groups anew from the slots, the clock's weekday's group shown. */
@@ -619,6 +620,7 @@ bool LoadAnl(AnlWork* w, uint32_t n) {
       w->schedOn = true;
       w->mode = d.schedFlags == 1 ? 1 : 2;
       swprintf(w->durT, kDurCap, L"%5d", (int)d.hold);
+      w->storedHold = d.hold;
       // A stored schedule is checked against its own length before it is split.
       if (SaZeitCheck(d.sched, d.schedLen) > 0) sched = d.sched;
     }
@@ -668,7 +670,10 @@ bool ConfirmAnl(AnlWork* w) {
   if (w->schedOn) {
     mode = w->mode;
     if (!ReadFieldIntAuto(w->durT, &dur)) return ErrorBox(971, 8006), w->focus = 164, false;
-    if (dur != 0 && (dur < 1 || dur > 36000)) return ErrorBox(972, 22016), w->focus = 164, false;
+    // A hold the installation already has is kept as it stands: a file or a pasted block brings up to a week, and
+    // refusing it here would refuse every other change until it was typed anew.
+    const bool kept = dur > 0 && (uint32_t)dur == w->storedHold;
+    if (dur != 0 && !kept && (dur < 1 || dur > 36000)) return ErrorBox(972, 22016), w->focus = 164, false;
     if (!Pack(w)) return false;
     schedLen = SaZeitMerge(w->slots.data(), w->merged.data());
     if (schedLen <= 3) schedLen = 0;

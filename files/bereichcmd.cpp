@@ -40,6 +40,9 @@ const struct {
 
 // An operation that failed for want of memory changed nothing (910, 919, 935).
 const uint32_t TXT_NOTHING_CHANGED = 20059;
+// A train crosses the edge of the region: the train check's message.
+const int MSG_TRAIN_ACROSS = 559;
+const uint32_t TXT_TRAIN_ACROSS = 20018;
 
 EditView* ActiveEditView(int* w) {
   *w = GetActiveView();
@@ -175,7 +178,12 @@ void MoveBereichCmd(int block) {
     ErrorBox(910, TXT_NOTHING_CHANGED);
     return;
   }
-  if (rc == MOVE_OUTSIDE) return;  // refused before anything moved; the ranges above keep it from happening
+  // Refused before anything moved: the ranges above keep the region in the raster, so a train moved with it would
+  // have left it (its cells or the step behind it outside the region); said rather than passed over.
+  if (rc == MOVE_OUTSIDE) {
+    ErrorBox(MSG_TRAIN_ACROSS, TXT_TRAIN_ACROSS);
+    return;
+  }
   v = GetEditView(w);
   const bool onTarget = v->cursorX == ref.x1 + dx && v->cursorY == ref.y1 + dy && v->level == ref.z2 + dz;
   if (!(block && onTarget))

@@ -124,12 +124,8 @@ void Finish(Busy& busy) {
   RedrawWindows(2);
 }
 
-/**
- * Makes every tile the moved cells will land in while the raster holds its tiles, so that the move
- * itself can no longer fail half-way: true, or false with the tiles made so far given back.
- */
-bool SecureTargets(const Box& b, int dx, int dy, int dz, const Box& both) {
-  NetzHoldTiles(1, 0, 0, 0, 0, 0, 0);
+/** Makes every tile the moved cells will land in (the raster holds its tiles); false when one cannot be made. */
+bool SecureTargets(const Box& b, int dx, int dy, int dz) {
   int lastTx = -1, lastTy = -1, lastZ = 0;  // the tile made last: a row of cells mostly lands in one
   for (int z = b.z1; z <= b.z2; z++)
     for (int y = b.y1; y <= b.y2; y++)
@@ -138,10 +134,7 @@ bool SecureTargets(const Box& b, int dx, int dy, int dz, const Box& both) {
         if (NetzScanCell(&x, y, z) == CC_EMPTY) continue;
         const int tx = (at + dx) / NETZ_TILE, ty = (y + dy) / NETZ_TILE;
         if (tx == lastTx && ty == lastTy && z + dz == lastZ) continue;
-        if (!gTileFn(at + dx, y + dy, z + dz)) {
-          NetzHoldTiles(0, both.x1, both.y1, both.z1, both.x2, both.y2, both.z2);
-          return false;
-        }
+        if (!gTileFn(at + dx, y + dy, z + dz)) return false;
         lastTx = tx, lastTy = ty, lastZ = z + dz;
       }
   return true;
@@ -163,7 +156,7 @@ void MoveCells(const Box& b, int dx, int dy, int dz, Busy& busy) {
     for (int j = 0, y = ya; j < ny; j++, y += ys)
       for (int x = sx;; x += xs) {
         for (int k = 0, z = za; k < nz; k++, z += zs) {
-          const CellCode c = GetNetz(x, y, z);  // raw: a train marker moves with its train
+          const CellCode c = GetNetz(x, y, z);  // raw: a reserved cell keeps its flag
           if (c == CC_EMPTY) continue;
           ClrNetz(x, y, z);
           SetNetz(x + dx, y + dy, z + dz, c);  // its tile was made beforehand and is held
@@ -263,27 +256,62 @@ bool EnsureRect(int xa, int ya, int xe, int ye, int z) {
   return true;
 }
 
+// What securing the trains' new places answers: a move and a stretch share the codes.
+const int SECURE_NO_MEMORY = MOVE_NO_MEMORY, SECURE_OUTSIDE = MOVE_OUTSIDE;
+static_assert(SECURE_NO_MEMORY == (int)STRETCH_NO_MEMORY && SECURE_OUTSIDE == (int)STRETCH_OUTSIDE, "one code for both");
+
+/** How a move (by dx, dy, dz) or a stretch (by its scale) carries the trains whose head lies in the box. */
+struct TrainShift {
+  const Scale* stretch;  // null for a move
+  int dx, dy, dz;
+  /** The one shift of train t. */
+  void Of(const ZugRec* t, const Box& b, int* x, int* y, int* z) const {
+    *x = dx, *y = dy, *z = dz;
+    if (stretch) ZugStretchShift(t, b.x1, b.y1, stretch->xNum, stretch->xDen, stretch->yNum, stretch->yDen, x, y);
+  }
+  /** The entries of t its block step moves: a move takes only the head of a train in its depot. */
+  uint32_t Entries(const ZugRec* t) const { return !stretch && (t->flags & ZF_IN_DEPOT) ? 1 : t->cellCount + 1; }
+};
+
 /**
- * The trains a stretch moves (those whose head lies in the box) keep their shape: every cell a train covers
- * moves by the train's one shift. Each such new place must lie in the raster (3) and its tile is made, so that
- * the train takes up the code lying there (1 when it cannot be made); *reach grows to take them in.
+ * The trains a move or stretch carries (those whose head lies in the box) keep their shape: every entry their block
+ * step moves goes by the train's one shift. Each new place must lie in the raster (3: an entry off it would wrap
+ * round) and the tile of each covered one is made, so that the train takes up the code lying there (1 when it
+ * cannot be made); *reach grows to take them in.
  */
-int SecureTrainPlaces(const Box& b, const Scale& s, Box* reach) {
+int SecureTrainPlaces(const Box& b, const TrainShift& m, Box* reach) {
   for (const ZugRec* t = GetZugList(); t; t = t->next) {
     const ZugCell* c = ZugCells(t);
     if (!b.Has((int)c[0].x, (int)c[0].y, c[0].z)) continue;
-    int dx, dy;
-    ZugStretchShift(t, b.x1, b.y1, s.xNum, s.xDen, s.yNum, s.yDen, &dx, &dy);
-    for (uint32_t i = 0; i <= t->cellCount; i++) {
+    int dx, dy, dz;
+    m.Of(t, b, &dx, &dy, &dz);
+    for (uint32_t i = 0, n = m.Entries(t); i < n; i++) {
+      const int64_t nx = (int64_t)(int)c[i].x + dx, ny = (int64_t)(int)c[i].y + dy, nz = (int64_t)c[i].z + dz;
+      if (nx < 0 || nx > NETZ_XY_MAX || ny < 0 || ny > NETZ_XY_MAX || nz < NETZ_Z_MIN || nz > NETZ_Z_MAX)
+        return SECURE_OUTSIDE;
       if (c[i].saved == CC_EMPTY) continue;
-      const int64_t nx = (int64_t)(int)c[i].x + dx, ny = (int64_t)(int)c[i].y + dy;
-      if (nx < 0 || nx > NETZ_XY_MAX || ny < 0 || ny > NETZ_XY_MAX) return STRETCH_OUTSIDE;
-      if (!gTileFn((int)nx, (int)ny, c[i].z)) return STRETCH_NO_MEMORY;
-      *reach = Sorted(std::min(reach->x1, (int)nx), std::min(reach->y1, (int)ny), std::min(reach->z1, c[i].z),
-                      std::max(reach->x2, (int)nx), std::max(reach->y2, (int)ny), std::max(reach->z2, c[i].z));
+      const int x = (int)nx, y = (int)ny, z = (int)nz;
+      if (!gTileFn(x, y, z)) return SECURE_NO_MEMORY;
+      *reach = Sorted(std::min(reach->x1, x), std::min(reach->y1, y), std::min(reach->z1, z), std::max(reach->x2, x),
+                      std::max(reach->y2, y), std::max(reach->z2, z));
     }
   }
   return 0;
+}
+
+/**
+ * Before any cell of a move changes: every tile a moved cell or a moved train's covered cell lands in is made and
+ * held (1 when one cannot be made), and every moved train must stay in the raster (3); the tiles made so far are
+ * given back on failure. 0 when the move can no longer fail half-way; *reach is then the area that holds every
+ * tile made.
+ */
+int SecureMove(const Box& b, int dx, int dy, int dz, const Box& both, Box* reach) {
+  NetzHoldTiles(1, 0, 0, 0, 0, 0, 0);
+  *reach = both;
+  int fail = SecureTargets(b, dx, dy, dz) ? 0 : MOVE_NO_MEMORY;
+  if (!fail) fail = SecureTrainPlaces(b, TrainShift{nullptr, dx, dy, dz}, reach);
+  if (fail) NetzHoldTiles(0, reach->x1, reach->y1, reach->z1, reach->x2, reach->y2, reach->z2);
+  return fail;
 }
 
 /**
@@ -318,7 +346,7 @@ int SecureStretch(const Box& b, const Scale& s, const Box& big, Box* reach) {
           if (!EnsureRect(mx, my, ex, ey, z)) fail = STRETCH_NO_MEMORY;
         }
       }
-  if (!fail) fail = SecureTrainPlaces(b, s, reach);
+  if (!fail) fail = SecureTrainPlaces(b, TrainShift{&s, 0, 0, 0}, reach);
   if (fail) NetzHoldTiles(0, reach->x1, reach->y1, reach->z1, reach->x2, reach->y2, reach->z2);
   return fail;
 }
@@ -380,11 +408,16 @@ int MoveBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, in
                           std::max(b.y2, t.y2), std::max(b.z2, t.z2));
 
   Busy busy(TXT_MOVE_TITLE, 60);
-  // Without memory for a tile nothing may have changed yet: no reservation freed, no cell moved.
-  if (!SecureTargets(b, dx, dy, dz, both)) return MOVE_NO_MEMORY;
+  // Without memory for a tile, or with a train carried off the raster, nothing may have changed yet: no reservation
+  // freed, no cell moved.
+  Box reach;
+  if (int rc = SecureMove(b, dx, dy, dz, both, &reach)) return rc;
   ZugFreeAheadInBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, 0);
+  // As in a stretch, the layout moves as it is without the trains, and the trains moved whole stamp again what lies
+  // at their new cells: marks carried with the cells left a train crossing the box's edge with stray marks behind it
+  // and cells of its own that lost their codes.
+  UnstampZugMarks();
   MoveCells(b, dx, dy, dz, busy);
-  NetzHoldTiles(0, both.x1, both.y1, both.z1, both.x2, both.y2, both.z2);
 
   const int strings = ModMoveBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, dx, dy, dz);
   MovePosMarks(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, dx, dy, dz);
@@ -398,6 +431,8 @@ int MoveBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, in
   SetBlock(Clamp(m[0] + dx, 0, NETZ_XY_MAX), Clamp(m[1] + dy, 0, NETZ_XY_MAX), Clamp(m[2] + dz, NETZ_Z_MIN, NETZ_Z_MAX),
            Clamp(m[3] + dx, 0, NETZ_XY_MAX), Clamp(m[4] + dy, 0, NETZ_XY_MAX), Clamp(m[5] + dz, NETZ_Z_MIN, NETZ_Z_MAX),
            0);
+  StampZugMarks(1);
+  NetzHoldTiles(0, reach.x1, reach.y1, reach.z1, reach.x2, reach.y2, reach.z2);
   Finish(busy);
   return strings ? MOVE_STRINGS : MOVE_OK;
 }

@@ -9,13 +9,15 @@ enum {
   MOVE_OK = 0,
   MOVE_NO_MEMORY = 1,  // a tile for the moved cells could not be made; nothing changed
   MOVE_STRINGS = 2,    // done, but the layout texts reported a problem
-  MOVE_OUTSIDE = 3,    // the box or the moved box leaves the raster; nothing changed
+  MOVE_OUTSIDE = 3,    // the box or the moved box (or a train moved with it) would leave the raster; nothing changed
 };
 
 /**
  * Moves the box (each pair in any order) by the offset: the cells, then each module's records, the
- * event log and the position marks; the home position and the block mark follow. The target is not
- * tested (`TestTargetEmpty` first): cells there are overwritten. A `MOVE_` result.
+ * event log and the position marks; the home position and the block mark follow. A train whose head
+ * lies in the box moves whole and takes up what lies at its new cells; the layout under the trains
+ * moves as it would without them. The target is not tested (`TestTargetEmpty` first): cells there
+ * are overwritten. A `MOVE_` result.
  */
 int MoveBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
 

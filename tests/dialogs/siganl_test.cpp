@@ -629,6 +629,57 @@ TEST_F(SigAnlDlg, PastedDurationIsTakenWhole) {
   }
 }
 
+// A hold the installation has beyond what typing takes (a file or a pasted block brings up to a week) opens as it is
+// and stays with an OK for another change; typed, a value past 36000 is still refused and changes nothing.
+TEST_F(SigAnlDlg, AStoredHoldPastTheTypedRangeIsKept) {
+  struct Case {
+    uint32_t stored;
+    const wchar_t* typed;  // null: the field as it opened
+    int box;               // 0: stored
+    uint32_t hold;         // what the installation holds afterwards
+  } cases[] = {{40000, nullptr, 0, 40000}, {604799, nullptr, 0, 604799}, {40000, L"40001", 972, 40000},
+               {40000, L"36000", 0, 36000}, {36000, nullptr, 0, 36000}};
+  const Bytes week = Sched({{127, Rows{{3, L"5"}}}});
+  for (const Case& c : cases) {
+    const uint32_t a = Anl(L"LONG", week, 5, 2, c.stored);
+    gOpened.clear();
+    gBoxes.clear();
+    std::wstring shown;
+    gDescScript = [&](int n, DlgDesc* desc) {
+      if (n > 0) return 1;
+      shown = EditBuf(desc, 164);
+      wcscpy(EditBuf(desc, 171), L"7");
+      if (c.typed) wcscpy(EditBuf(desc, 164), c.typed);
+      return 2;
+    };
+    EditSigAnl(a);
+    EXPECT_EQ(_wtoi(shown.c_str()), (int)c.stored);
+    EXPECT_EQ(gBoxes, c.box ? std::vector<int>{c.box} : std::vector<int>{}) << c.stored;
+    SigAnlData d{};
+    ASSERT_NE(GetSigAnl((int32_t)a, &d), 0);
+    EXPECT_EQ(d.hold, c.hold) << c.stored;
+    EXPECT_EQ(d.max, c.box ? 5 : 7) << c.stored;
+    DeleteSigAnl(a);
+  }
+  // The real dialog shows it whole, and its OK keeps it.
+  const uint32_t a = Anl(L"REAL", week, 5, 2, 604799);
+  SetOptDlgRunner(WndRunner);
+  gBoxes.clear();
+  wchar_t shown[16] = L"";
+  int opening = 0;
+  gWndScript = [&](HWND dlg) {
+    const int button = opening++ ? IDCANCEL : IDOK;  // opened again: the OK was refused
+    if (button == IDOK) GetDlgItemTextW(dlg, 164, shown, 16);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, button));
+  };
+  EXPECT_EQ(EditSigAnl(a), a);
+  EXPECT_STREQ(shown, L"604799");
+  EXPECT_TRUE(gBoxes.empty());
+  SigAnlData d{};
+  ASSERT_NE(GetSigAnl((int32_t)a, &d), 0);
+  EXPECT_EQ(d.hold, 604799u);
+}
+
 TEST_F(SigAnlDlg, RealScheduleDialogDayKeyAndConfirm) {
   const uint32_t a = Anl(L"REAL", Sched({{3, Rows{{2, L"1"}}}, {124, Rows{{3, L"2"}}}}));
   SetOptDlgRunner(WndRunner);

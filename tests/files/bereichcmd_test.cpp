@@ -130,6 +130,25 @@ TEST_F(Bereich, ATrainAcrossTheBlockStopsMoveAndEnlarge) {
   EXPECT_TRUE(gOpened.empty());
 }
 
+// A train at the layout's west end whose step behind it lies beyond the track, the layout moved to x 0: that step
+// would leave the raster, so the move is refused with the train check's message and nothing changes.
+TEST_F(Bereich, AMoveCarryingATrainOffTheRasterIsRefused) {
+  for (int x = 5; x <= 10; x++) Cell(x, 5, 0, 0x0000);
+  const int cells[4][2] = {{7, 5}, {6, 5}, {5, 5}, {4, 5}};  // the extra entry covers nothing
+  const ZugRec* t = PlaceTrain(0, cells, 3);
+  ASSERT_NE(t, nullptr);
+  Cursor(0, 5, 0);  // the offset -5
+  ClearModified();
+  Run({});
+  MoveBereichCmd(0);
+  EXPECT_EQ(Templates(), std::vector<int>({83, 84}));
+  EXPECT_EQ(gBoxes, std::vector<int>({559}));
+  EXPECT_EQ(GetNetz(5, 5, 0), t->marker);
+  EXPECT_EQ(GetNetz(0, 5, 0), CC_EMPTY);
+  EXPECT_EQ(ZugCells(t)[3].x, 4u);
+  EXPECT_FALSE(IsModified());
+}
+
 // The offset ranges keep the region inside the raster; the start offsets come from the cursor.
 TEST_F(Bereich, MoveOffsetRangesAtTheRegionsEdges) {
   const struct {

@@ -33,6 +33,25 @@ class BlockMove : public BlockFixture {
   }
 };
 
+/**
+ * The train marks of level 0 of the area (x1, y1, x2, y2) against train t: every covered cell of t holds its mark
+ * over the code it saved, and no other cell of the area holds a mark. The number of covered cells.
+ */
+int CheckMarks(const ZugRec* t, int x1, int y1, int x2, int y2) {
+  const ZugCell* c = ZugCells(t);
+  int marks = 0, covered = 0;
+  for (int y = y1; y <= y2; y++)
+    for (int x = x1; x <= x2; x++) marks += GetNetz(x, y, 0) >= CC_ZUG_FIRST && GetNetz(x, y, 0) <= CC_ZUG_LAST;
+  for (int i = 0; i <= (int)t->cellCount; i++) {
+    if (c[i].saved == CC_EMPTY) continue;
+    covered++;
+    EXPECT_EQ(GetNetz((int)c[i].x, (int)c[i].y, 0), t->marker) << "entry " << i;
+    EXPECT_EQ(GetCellCode((int)c[i].x, (int)c[i].y, 0), (CellCode)c[i].saved) << "entry " << i;
+  }
+  EXPECT_EQ(marks, covered);
+  return covered;
+}
+
 TEST_F(BlockMove, OverlappingMovesShiftTheCodes) {
   struct Case {
     const char* name;
@@ -291,23 +310,9 @@ TEST_F(BlockMove, StretchWithATrainGivesTheLayoutOfTheStretchWithout) {
 
     NewLayout();
     ASSERT_EQ(BuildDemoLayout(), 0);
-    ASSERT_EQ(AddLin(L"1", 0, 0), 0);
-    const uint32_t line = (uint32_t)FindLinByName(L"1");
-    ZugRec* t = AllocZug(3, 1, k.cells[0][0], k.cells[0][1], 0);
+    ZugRec* t = PlaceTrain(k.flags, k.cells, k.covered);
     ASSERT_NE(t, nullptr);
-    t->homeLine = t->curLine = line;
-    t->number = 1;
-    t->flags = k.flags;
-    t->dirX = k.cells[0][0] - k.cells[1][0], t->dirY = k.cells[0][1] - k.cells[1][1];
-    t->vehicles[0] = ZugFzg{0x18701, 0, 32};
-    ZugCell* c = ZugCells(t);
-    for (int i = 0; i <= 3; i++)
-      c[i] = ZugCell{uint32_t(k.cells[i][0]), uint32_t(k.cells[i][1]), 0, nullptr,
-                     i < k.covered ? (CellCode)1 : (CellCode)CC_EMPTY, 0};
-    ASSERT_EQ(InsertZug(t), 0);
-    SetZugCount(1);
-    StampZugMarks(1);  // the covered cells take the train's mark
-    for (int i = 0; i < k.covered; i++) ASSERT_NE(c[i].saved, CC_EMPTY) << "entry " << i;
+    const ZugCell* c = ZugCells(t);
     ASSERT_EQ(StretchBlock(k.box[0], k.box[1], 0, k.box[2], k.box[3], 0, 2, 1, 2, 1), STRETCH_OK);
 
     const Cells got = scan();
@@ -319,22 +324,101 @@ TEST_F(BlockMove, StretchWithATrainGivesTheLayoutOfTheStretchWithout) {
       EXPECT_EQ(int(c[i].x - c[0].x), k.cells[i][0] - k.cells[0][0]) << "entry " << i;
       EXPECT_EQ(int(c[i].y - c[0].y), k.cells[i][1] - k.cells[0][1]) << "entry " << i;
     }
-    int marks = 0, coveredNow = 0;
-    for (int y = ay1; y <= ay2; y++)
-      for (int x = ax1; x <= ax2; x++) marks += GetNetz(x, y, 0) >= CC_ZUG_FIRST && GetNetz(x, y, 0) <= CC_ZUG_LAST;
-    for (int i = 0; i <= 3; i++) {
-      if (c[i].saved == CC_EMPTY) continue;
-      coveredNow++;
-      EXPECT_EQ(GetNetz((int)c[i].x, (int)c[i].y, 0), t->marker) << "entry " << i;
-      EXPECT_EQ(GetCellCode((int)c[i].x, (int)c[i].y, 0), (CellCode)c[i].saved) << "entry " << i;
-    }
-    EXPECT_EQ(marks, coveredNow);
+    const int coveredNow = CheckMarks(t, ax1, ay1, ax2, ay2);
     if (k.staysCovered) {
       EXPECT_EQ(coveredNow, k.covered);
     }
     int rec = -1;
     EXPECT_EQ(CheckZugRecords(&rec), 0);
   }
+}
+
+// The demo with its train crossing the box's edge (or inside it, or at its depot), the box moved off to the side: the
+// layout comes out as the same move makes it without the train, the train keeps its shape (moved whole when its head
+// lies in the box, else left), the only marks are its covered cells over the codes they saved, and a save loads back
+// to the same cells and train. A train carried off the raster refuses the move with nothing changed.
+TEST_F(BlockMove, MoveWithATrainAcrossTheEdgeLeavesNoStrayMarks) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    int cells[4][2];  // from the head; the extra entry last
+    int covered;      // entries from the head that cover a cell
+    int shift;        // how far the train moves: the move's dx or 0
+    int stillCovered;  // covered entries afterwards
+  };
+  const int X0 = DEMO_X0, Y0 = DEMO_Y0, X1 = DEMO_X1, Y1 = DEMO_Y1, DX = 20;
+  const int box[4] = {X0, 32763, X1, Y1};  // the west run from 32763 down
+  const Case cases[] = {
+      {"its head in the box, its tail out", 0, {{32764, 32764}, {32764, 32763}, {32764, 32762}, {32764, 32761}}, 4, DX,
+       2},
+      {"its tail in the box, its head out", 0, {{32764, 32762}, {32764, 32763}, {32764, 32764}, {32764, 32765}}, 4, 0,
+       1},
+      {"wholly inside", 0, {{32764, 32770}, {32764, 32769}, {32764, 32768}, {32764, 32767}}, 4, DX, 4},
+      {"waiting on its depot track", ZF_DEPARTING, {{32763, 32770}, {32763, 32769}, {32763, 32768}, {32763, 32767}}, 0,
+       DX, 0},
+  };
+  typedef std::vector<CellCode> Cells;
+  const int ax1 = X0 - 2, ay1 = Y0 - 2, ax2 = X1 + DX + 2, ay2 = Y1 + 2;
+  auto scan = [&](bool raw) {
+    Cells c;
+    for (int y = ay1; y <= ay2; y++)
+      for (int x = ax1; x <= ax2; x++) {
+        const CellCode k = raw ? GetNetz(x, y, 0) : GetCellCode(x, y, 0);
+        c.push_back(raw ? (CellCode)(k >= CC_ZUG_FIRST && k <= CC_ZUG_LAST ? CC_ZUG_FIRST : k) : k);
+      }
+    return c;
+  };
+  LayoutsFolder folder;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    NewLayout();
+    ASSERT_EQ(BuildDemoLayout(), 0);
+    ASSERT_EQ(MoveBlock(box[0], box[1], 0, box[2], box[3], 0, DX, 0, 0), MOVE_OK);
+    const Cells want = scan(false);
+
+    NewLayout();
+    ASSERT_EQ(BuildDemoLayout(), 0);
+    const ZugRec* t = PlaceTrain(k.flags, k.cells, k.covered);
+    ASSERT_NE(t, nullptr);
+    const ZugCell* c = ZugCells(t);
+    ASSERT_EQ(MoveBlock(box[0], box[1], 0, box[2], box[3], 0, DX, 0, 0), MOVE_OK);
+    EXPECT_EQ(scan(false), want);
+    for (int i = 0; i <= 3; i++) {
+      EXPECT_EQ((int)c[i].x, k.cells[i][0] + k.shift) << "entry " << i;
+      EXPECT_EQ((int)c[i].y, k.cells[i][1]) << "entry " << i;
+    }
+    EXPECT_EQ(CheckMarks(t, ax1, ay1, ax2, ay2), k.stillCovered);
+    int rec = -1;
+    EXPECT_EQ(CheckZugRecords(&rec), 0);
+
+    // Saved and loaded: the same cells and marks, the train on the same cells over the same codes.
+    const Cells raw = scan(true);
+    std::vector<ZugCell> entries(c, c + 4);
+    SetCurNetFileName(L"moved.nt3");
+    ASSERT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+    NewLayout();
+    ASSERT_EQ(DoLoadNetFile(L"moved.nt3", 0, nullptr, nullptr), 0);
+    EXPECT_EQ(scan(true), raw);
+    ASSERT_NE(GetZugList(), nullptr);
+    for (int i = 0; i <= 3; i++) {
+      const ZugCell& e = ZugCells(GetZugList())[i];
+      EXPECT_EQ(std::make_pair(e.x, e.y), std::make_pair(entries[i].x, entries[i].y)) << "entry " << i;
+      EXPECT_EQ(e.saved, entries[i].saved) << "entry " << i;
+    }
+  }
+
+  // The box from x 4 moved 4 to the left: the train's tail would stand left of x 0.
+  NewLayout();
+  for (int x = 0; x <= 10; x++) SetNetz(x, 5, 0, 0x0000);
+  const int offRaster[4][2] = {{5, 5}, {4, 5}, {3, 5}, {2, 5}};
+  const ZugRec* t = PlaceTrain(0, offRaster, 4);
+  ASSERT_NE(t, nullptr);
+  ClearModified();
+  const Bytes before = LayoutBytes(folder);
+  EXPECT_EQ(MoveBlock(4, 5, 0, 10, 5, 0, -4, 0, 0), MOVE_OUTSIDE);
+  EXPECT_EQ(LayoutBytes(folder), before);
+  EXPECT_EQ(ZugCells(t)[3].x, 2u);
+  EXPECT_FALSE(IsModified());
 }
 
 TEST_F(BlockMove, StretchRefusalsChangeNothing) {

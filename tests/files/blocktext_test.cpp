@@ -21,6 +21,7 @@
 #include "ui/infobox.h"
 #include "shell/startup.h"
 #include "ui/wndslots.h"
+#include "shell/demo.h"
 #include "sim/zugadmin.h"
 
 namespace {
@@ -722,4 +723,24 @@ TEST_F(BlockText, TheCopyHasTheTrackUnderTrainsWithTheTrainsNotDrawn) {
   SetSimDisplay(1);
   UnstampZugMarks();
   EXPECT_EQ(hidden, plain);
+}
+
+// A box a train crosses, copied and pasted beside: the paste holds the track under the train and no train mark (the
+// train is no part of the block), and the train keeps its marks, each over the code it saved.
+TEST_F(BlockText, ABoxATrainCrossesPastesItsTrackWithoutTheTrain) {
+  ASSERT_EQ(BuildDemoLayout(), 0);
+  const int cells[4][2] = {{32764, 32764}, {32764, 32763}, {32764, 32762}, {32764, 32761}};
+  const ZugRec* t = PlaceTrain(0, cells, 4);
+  ASSERT_NE(t, nullptr);
+  const int x1 = DEMO_X0, y1 = 32763, x2 = DEMO_X1, y2 = DEMO_Y1, dx = 20;  // the train's head and one cell inside
+  Copied(x1, y1, 0, x2, y2, 0);
+  EXPECT_EQ(PasteBlock(x1 + dx, y1, 0), PASTE_WARNED | 1u << 17);  // the depot track's copy clashes with it
+  for (int y = y1; y <= y2; y++)
+    for (int x = x1; x <= x2; x++) EXPECT_EQ(GetNetz(x + dx, y, 0), GetCellCode(x, y, 0)) << x << "," << y;
+  EXPECT_EQ(GetZugCount(), 1);
+  for (int i = 0; i <= 3; i++) {
+    const ZugCell& e = ZugCells(t)[i];
+    EXPECT_EQ(GetNetz(cells[i][0], cells[i][1], 0), t->marker) << "entry " << i;
+    EXPECT_EQ(std::make_pair((int)e.x, (CellCode)e.saved), std::make_pair(cells[i][0], (CellCode)0x0001)) << "entry " << i;
+  }
 }

@@ -375,6 +375,33 @@ inline void BuildRichSoundPoints() {
   SetSoundP(30571, 31000, -2, 0, nullptr, 5, 0xFF, SPF_SECOND);
 }
 
+/**
+ * A train of line 1 standing on the layout in hand: its three cells from the head, the extra entry last; the first
+ * `covered` entries cover a cell and take the train's mark. Null when it cannot be placed so.
+ */
+inline ZugRec* PlaceTrain(uint32_t flags, const int (*cells)[2], int covered) {
+  if (!FindLinByName(L"1") && AddLin(L"1", 0, 0)) return nullptr;
+  ZugRec* t = AllocZug(3, 1, cells[0][0], cells[0][1], 0);
+  if (!t) return nullptr;
+  t->homeLine = t->curLine = (uint32_t)FindLinByName(L"1");
+  t->number = 1;
+  t->flags = flags;
+  t->dirX = cells[0][0] - cells[1][0], t->dirY = cells[0][1] - cells[1][1];
+  t->vehicles[0] = ZugFzg{kRichFzg, 0, 64};
+  ZugCell* c = ZugCells(t);
+  for (int i = 0; i <= 3; i++)
+    c[i] = ZugCell{uint32_t(cells[i][0]), uint32_t(cells[i][1]), 0, nullptr, i < covered ? (CellCode)1 : (CellCode)CC_EMPTY, 0};
+  if (InsertZug(t)) {
+    FreeZugRec(t);
+    return nullptr;
+  }
+  SetZugCount(GetZugCount() + 1);
+  StampZugMarks(1);  // the covered cells take the train's mark
+  for (int i = 0; i < covered; i++)
+    if (c[i].saved == CC_EMPTY) return nullptr;
+  return t;
+}
+
 /** A running train dwelling with 17 s left, a reservation and a note, and a train in the depot Lindenhof. */
 inline void BuildRichTrains() {
   for (int i = 0; i < 3; i++) SetNetz(30800 + i, 31000, 0, (CellCode)0x1000);
