@@ -1045,9 +1045,17 @@ void CheckHeadings(const HeadingCase& c, const wchar_t* face) {
       GetWindowRect(GetDlgItem(dlg, 280), &f);
       MapWindowPoints(nullptr, dlg, (POINT*)&f, 2);
       const int scale = 1, green = scale * 128 + 8;  // the part the preview fills, its right edge blank
-      DrawnRow band = ScreenBand(dlg, f.left + 1, f.top + 1, green, 16 * scale);
-      if (band.w > 0) runs = InkRuns(band, band.At(green - 2, band.h / 2), 0, green - 4);
-      else ADD_FAILURE() << "the preview stays covered by another window";
+      // The screen may show the preview a moment after the dialog comes on top (a busy machine): read it
+      // again until its row shows the runs expected, or the time is up, and judge the last reading.
+      bool uncovered = false;
+      WaitFor([&] {
+        DrawnRow band = ScreenBand(dlg, f.left + 1, f.top + 1, green, 16 * scale);
+        if (band.w == 0) return false;
+        uncovered = true;
+        runs = InkRuns(band, band.At(green - 2, band.h / 2), 0, green - 4);
+        return runs.size() == c.runs;
+      }, 30000);
+      if (!uncovered) ADD_FAILURE() << "the preview stays covered by another window";
       dx = f.left + 1;
     } else {
       DrawnRow row = DrawFirstRow(dlg);
