@@ -109,7 +109,10 @@ unsigned __stdcall RenderThread(void* arg) {
   FrameThreads* ft = static_cast<FrameThreads*>(arg);
   HANDLE waits[2] = {ft->stop, ft->pacing};
   for (;;) {
-    DWORD r = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    // A message wait, though no message wakes it: a window system that keeps what a thread drew on a window
+    // until some thread of the program waits this way (Wine does) then puts the frame just drawn on the screen.
+    // Otherwise a frame drawn while the GUI thread sleeps (a step question closes the pump) stays unseen.
+    DWORD r = MsgWaitForMultipleObjects(2, waits, FALSE, INFINITE, 0);
     if (r != WAIT_OBJECT_0 + 1 || ft->ending) break;
     const int frame = RunFrame(&ft->hooks, ft->ctx, ft->lockA, ft->lockB, nullptr);
     if (frame >= 0 && frame < 4) InterlockedIncrement(&ft->results[frame]);

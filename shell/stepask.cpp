@@ -13,6 +13,7 @@
 #include "shell/followview.h"
 #include "shell/pump.h"
 #include "sim/zugadmin.h"
+#include "views/frame.h"
 
 namespace {
 
@@ -82,6 +83,10 @@ int AskAtCell(void* desc, int x, int y, int z) {
 }  // namespace
 
 int RunStepQuestion(int (*ask)(void* ctx), void* ctx) {
+  // Steps publish what the frames draw over the pixels, and none runs while it asks: what this step did so far
+  // and the place a question moved a window to are published now, or the frames would draw the old texts,
+  // labels and cursor all the while.
+  PublishFrameSnapsNow();
   if (gDepth > 0) return ask(ctx);  // the windows are held already
   gDepth++;
   const int pumpWasOpen = IsPumpOpen();

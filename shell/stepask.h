@@ -11,7 +11,8 @@
 /**
  * Runs ask(ctx) modal to the whole program: no simulation step runs (the pump is closed) and every window of
  * the program (main, edit and status windows) is disabled, so they take no input and no command or edit
- * runs; all is put back afterwards. Returns what ask returned.
+ * runs; all is put back afterwards. What the frames draw over the pixels is published first, as no step
+ * publishes it meanwhile. Returns what ask returned.
  */
 int RunStepQuestion(int (*ask)(void* ctx), void* ctx);
 

@@ -297,7 +297,13 @@ void DrawLabels(HDC dc, const std::vector<FrameLabel>& labels, int frames, bool 
 
 //--- Snapshots
 
-int PublishFrameSnap(int w) {
+namespace {
+
+/**
+ * `PublishFrameSnap`; at once: no step follows soon to publish what is left, so every change is built now and a
+ * frame that holds lock A is waited for (it holds it for one frame and never waits for this thread).
+ */
+int Publish(int w, bool atOnce) {
   EditWin* e = GetEditWin(w);
   if (!e || !e->hwnd || !e->view) return FPUB_NOWIN;
   SnapPair& p = gSnaps[w];
@@ -320,7 +326,7 @@ int PublishFrameSnap(int w) {
     // A frame is on its way and has not taken the front snapshot yet: building another at every step (the
     // simulation steps many times a frame) is work no frame shows. It is built once that frame has taken the
     // front one, or a few milliseconds after the front one was built, whichever comes first.
-    if (e->dirty && f.key.copies == k.copies && NuGetTickCount() - p.built < SNAP_REBUILD_MS) {
+    if (!atOnce && e->dirty && f.key.copies == k.copies && NuGetTickCount() - p.built < SNAP_REBUILD_MS) {
       p.stale = 1;
       return FPUB_DONE;
     }
@@ -333,7 +339,9 @@ int PublishFrameSnap(int w) {
     p.pending = 1;
     return FPUB_NOMEM;
   }
-  if (!NuTryEnterLock(&e->lockA)) {
+  if (atOnce) {
+    NuEnterLock(&e->lockA);
+  } else if (!NuTryEnterLock(&e->lockA)) {
     p.pending = 1;
     return FPUB_BUSY;
   }
@@ -350,12 +358,20 @@ int PublishFrameSnap(int w) {
   return FPUB_DONE;
 }
 
-void PublishFrameSnaps() {
+void PublishAll(bool atOnce) {
   for (int w = 0; w < EDIT_SLOTS; w++) {
     EditWin* e = GetEditWin(w);
-    if (e->hwnd && e->showState != 2) PublishFrameSnap(w);
+    if (e->hwnd && e->showState != 2) Publish(w, atOnce);
   }
 }
+
+}  // namespace
+
+int PublishFrameSnap(int w) { return Publish(w, false); }
+
+void PublishFrameSnaps() { PublishAll(false); }
+
+void PublishFrameSnapsNow() { PublishAll(true); }
 
 void HoldFrameSnaps(int hold) {
   if (hold) gSnapHolds++;

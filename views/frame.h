@@ -76,6 +76,11 @@ int PublishFrameSnap(int w);
 /** `PublishFrameSnap` for every window that is not minimised. */
 void PublishFrameSnaps();
 /**
+ * `PublishFrameSnaps` before the GUI thread stops stepping for a while (a step question): what changed is built
+ * at once, and a window whose frame holds lock A is waited for, so no window keeps an old snapshot meanwhile.
+ */
+void PublishFrameSnapsNow();
+/**
  * 1: layout work begins (a load, a paste, a block operation) whose modules may stand half filled while a box
  * it shows runs the pump; nothing is published (`FPUB_BUSY`) until every such work has ended (0). Nests.
  */

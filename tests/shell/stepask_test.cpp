@@ -1,6 +1,7 @@
 // The step-question function holds the whole program while it asks; the switch question as a real dialog.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <process.h>
 
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "sim/zugdraw.h"
 #include "sim/zugstep.h"
 #include "support/boxprobe.h"
+#include "views/frame.h"
+#include "views/viewnav.h"
 #include "views/viewrec.h"
+#include "wnd_setup.h"
 
 namespace {
 
@@ -76,6 +80,69 @@ TEST(StepQuestion, RpQuestionAsARealDialog) {
   {
     BoxWatcher close(0);
     EXPECT_EQ(AskRpStep(&info), 0);
+  }
+}
+
+//--- What the frames draw while it asks
+
+/** Holds a lock (none: null) from another thread for a while, as a frame holds its window's lock A. */
+class LockHolder {
+ public:
+  LockHolder(NuLock* lock, DWORD ms) : lock_(lock), ms_(ms) {
+    if (!lock) return;
+    held_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = (HANDLE)_beginthreadex(nullptr, 0, Run, this, 0, nullptr);
+    WaitForSingleObject(held_, kWaitMs);
+  }
+  ~LockHolder() {
+    if (!lock_) return;
+    WaitForSingleObject(thread_, kWaitMs);
+    CloseHandle(thread_);
+    CloseHandle(held_);
+  }
+
+ private:
+  static unsigned __stdcall Run(void* p) {
+    auto* self = static_cast<LockHolder*>(p);
+    NuEnterLock(self->lock_);
+    SetEvent(self->held_);
+    Sleep(self->ms_);
+    NuLeaveLock(self->lock_);
+    return 0;
+  }
+  NuLock* lock_;
+  DWORD ms_;
+  HANDLE held_ = nullptr, thread_ = nullptr;
+};
+
+struct SnapSeen {
+  int w;
+  int level = 99;  // the level the window's front snapshot was built for while it asked
+};
+int ReadSnap(void* ctx) {
+  auto* s = static_cast<SnapSeen*>(ctx);
+  const FrameSnap* f = FrontFrameSnap(s->w);
+  s->level = f && f->valid ? f->key.level : 99;
+  return 0;
+}
+
+// No step publishes the frame snapshots while a question asks: a window moved for the question (as the switch
+// question moves the followed window) draws the texts, labels and cursor of where it stands, also when its frame
+// held lock A as the question began.
+TEST(StepQuestion, TheFramesDrawWhereTheWindowsStandWhileItAsks) {
+  TestEditWnd win;
+  ASSERT_NE(win.get(), nullptr);
+  const int w = win.slot();
+  for (const bool frameHolds : {false, true}) {
+    GotoPos(w, 100, 100, 0);
+    ASSERT_TRUE(PumpUntil([&] { return PublishFrameSnap(w) == FPUB_DONE && FrontFrameSnap(w)->key.level == 0; }));
+    GotoPos(w, 100, 100, -1);
+    SnapSeen seen{w};
+    {
+      LockHolder frame(frameHolds ? &GetEditWin(w)->lockA : nullptr, 100);
+      RunStepQuestion(ReadSnap, &seen);
+    }
+    EXPECT_EQ(seen.level, -1) << (frameHolds ? "a frame held lock A as it began" : "lock A free");
   }
 }
 
