@@ -321,7 +321,6 @@ void PutNewLayout() {
 
 void CmdNew() {
   if (!AskSaveChanges()) return;
-  EndFollowZug();
   // The log file's closing lines name the layout it was written for and its simulated time: they are
   // written before the new layout's defaults replace both.
   StopLogFile();
