@@ -304,7 +304,10 @@ TEST(FirstHour, AStoppedTrainGoesOnFromTheContextMenu) {
   };
 
   // The context menu at the cursor as the menu key opens it, its picture once it is drawn: mostly the menu
-  // colour, with its texts, and the same twice.
+  // colour, with its texts down to its last row, and the same before and after the menu's thread has answered a
+  // message. (A busy machine may show a menu drawn down to the middle of a row for as long as two reads take: read
+  // then, it would differ from the same menu read whole. The thread answers once it has drawn what it was drawing,
+  // and waiting for messages puts that on the screen.)
   RECT r = {};
   const auto rgb = [](int index) {
     const COLORREF c = GetSysColor(index);
@@ -319,11 +322,21 @@ TEST(FirstHour, AStoppedTrainGoesOnFromTheContextMenu) {
     HWND m = FindWindowOf(pid, L"#32768", kWaitMs, true);
     if (!m) return m;
     GetClientRect(m, &r);
+    const auto answered = [&] {
+      DWORD_PTR res;
+      SendMessageTimeoutW(m, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &res);
+    };
     WaitFor([&] {
+      answered();
       *px = ScreenRect(m, 0, 0, r.right, r.bottom);
       const size_t plain = std::count(px->begin(), px->end(), menuColour);
-      return plain > px->size() / 2 && Has(std::vector<COLORREF>(px->begin(), px->end()), textColour) &&
-             *px == ScreenRect(m, 0, 0, r.right, r.bottom);
+      // The last row's text: the band above the frame, as high as a row of the menu font.
+      const int band = GetSystemMetrics(SM_CYMENU);
+      const auto last = px->begin() + (ptrdiff_t)std::max(0, (int)r.bottom - band - 2) * r.right;
+      if (plain <= px->size() / 2 || r.bottom <= band || !Has(std::vector<COLORREF>(last, px->end()), textColour))
+        return false;
+      answered();
+      return *px == ScreenRect(m, 0, 0, r.right, r.bottom);
     });
     return m;
   };
