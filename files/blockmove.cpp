@@ -260,36 +260,23 @@ bool EnsureRect(int xa, int ya, int xe, int ye, int z) {
 const int SECURE_NO_MEMORY = MOVE_NO_MEMORY, SECURE_OUTSIDE = MOVE_OUTSIDE;
 static_assert(SECURE_NO_MEMORY == (int)STRETCH_NO_MEMORY && SECURE_OUTSIDE == (int)STRETCH_OUTSIDE, "one code for both");
 
-/** How a move (by dx, dy, dz) or a stretch (by its scale) carries the trains whose head lies in the box. */
-struct TrainShift {
-  const Scale* stretch;  // null for a move
-  int dx, dy, dz;
-  /** The one shift of train t. */
-  void Of(const ZugRec* t, const Box& b, int* x, int* y, int* z) const {
-    *x = dx, *y = dy, *z = dz;
-    if (stretch) ZugStretchShift(t, b.x1, b.y1, stretch->xNum, stretch->xDen, stretch->yNum, stretch->yDen, x, y);
-  }
-  /** The entries of t its block step moves: a move takes only the head of a train in its depot. */
-  uint32_t Entries(const ZugRec* t) const { return !stretch && (t->flags & ZF_IN_DEPOT) ? 1 : t->cellCount + 1; }
-};
-
 /**
- * The trains a move or stretch carries (those whose head lies in the box) keep their shape: every entry their block
- * step moves goes by the train's one shift. Each new place must lie in the raster (3: an entry off it would wrap
- * round) and the tile of each covered one is made, so that the train takes up the code lying there (1 when it
- * cannot be made); *reach grows to take them in.
+ * The trains a move carries (those whose head lies in the box) keep their shape: every entry the move takes (only
+ * the head of a train in its depot) goes by the offset. Each new place of an entry that covers a cell must lie in the
+ * raster (3: it would wrap round) and its tile is made, so that the train takes up the code lying there (1 when it
+ * cannot be made); *reach grows to take them in. Entries that cover nothing (a tail still inside its depot, lying
+ * virtually behind the depot track's cell and so past the raster's edge at a west or north border) are no cells of
+ * the raster and may lie anywhere, as the train file takes them.
  */
-int SecureTrainPlaces(const Box& b, const TrainShift& m, Box* reach) {
+int SecureTrainPlaces(const Box& b, int dx, int dy, int dz, Box* reach) {
   for (const ZugRec* t = GetZugList(); t; t = t->next) {
     const ZugCell* c = ZugCells(t);
     if (!b.Has((int)c[0].x, (int)c[0].y, c[0].z)) continue;
-    int dx, dy, dz;
-    m.Of(t, b, &dx, &dy, &dz);
-    for (uint32_t i = 0, n = m.Entries(t); i < n; i++) {
+    for (uint32_t i = 0, n = (t->flags & ZF_IN_DEPOT) ? 1 : t->cellCount + 1; i < n; i++) {
+      if (c[i].saved == CC_EMPTY) continue;
       const int64_t nx = (int64_t)(int)c[i].x + dx, ny = (int64_t)(int)c[i].y + dy, nz = (int64_t)c[i].z + dz;
       if (nx < 0 || nx > NETZ_XY_MAX || ny < 0 || ny > NETZ_XY_MAX || nz < NETZ_Z_MIN || nz > NETZ_Z_MAX)
         return SECURE_OUTSIDE;
-      if (c[i].saved == CC_EMPTY) continue;
       const int x = (int)nx, y = (int)ny, z = (int)nz;
       if (!gTileFn(x, y, z)) return SECURE_NO_MEMORY;
       *reach = Sorted(std::min(reach->x1, x), std::min(reach->y1, y), std::min(reach->z1, z), std::max(reach->x2, x),
@@ -309,16 +296,15 @@ int SecureMove(const Box& b, int dx, int dy, int dz, const Box& both, Box* reach
   NetzHoldTiles(1, 0, 0, 0, 0, 0, 0);
   *reach = both;
   int fail = SecureTargets(b, dx, dy, dz) ? 0 : MOVE_NO_MEMORY;
-  if (!fail) fail = SecureTrainPlaces(b, TrainShift{nullptr, dx, dy, dz}, reach);
+  if (!fail) fail = SecureTrainPlaces(b, dx, dy, dz, reach);
   if (fail) NetzHoldTiles(0, reach->x1, reach->y1, reach->z1, reach->x2, reach->y2, reach->z2);
   return fail;
 }
 
 /**
- * Before any cell of a stretch moves: every tile a moved cell, a gap filling or a moved train will land in is
- * made and held (1 when one cannot be made, the tiles made so far given back), and every train's new place must
- * lie in the raster (3). 0 when the stretch can no longer fail half-way; *reach is then the area that holds
- * every tile made.
+ * Before any cell of a stretch moves: every tile a moved cell or a gap filling will land in is made and held (1
+ * when one cannot be made, the tiles made so far given back). A train is laid on those cells and needs none of its
+ * own. 0 when the stretch can no longer fail half-way; *reach is then the area that holds every tile made.
  */
 int SecureStretch(const Box& b, const Scale& s, const Box& big, Box* reach) {
   NetzHoldTiles(1, 0, 0, 0, 0, 0, 0);
@@ -346,7 +332,6 @@ int SecureStretch(const Box& b, const Scale& s, const Box& big, Box* reach) {
           if (!EnsureRect(mx, my, ex, ey, z)) fail = STRETCH_NO_MEMORY;
         }
       }
-  if (!fail) fail = SecureTrainPlaces(b, TrainShift{&s, 0, 0, 0}, reach);
   if (fail) NetzHoldTiles(0, reach->x1, reach->y1, reach->z1, reach->x2, reach->y2, reach->z2);
   return fail;
 }
@@ -447,13 +432,23 @@ int StretchBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int x
   const Box big = {b.x1, b.y1, b.z1, (int)s.X(b.x2), (int)s.Y(b.y2), b.z2};
 
   Busy busy(TXT_STRETCH_TITLE, 60);
-  // Nothing may have changed yet when a tile cannot be made or a train would be carried off the raster.
+  // Nothing may have changed yet when a tile cannot be made.
   Box reach;
   if (int rc = SecureStretch(b, s, big, &reach)) return rc;
   ZugFreeAheadInBlock(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, 1);
-  // The layout under the trains is enlarged as it is without them, so that every gap is filled and joined as
-  // the question promised: the cells the trains cover hold their own codes until the trains, moved whole, stamp
-  // again what lies at their new places. (Cells carried along with their train left track cut off around it.)
+  // A stretch with trains on the layout, in one rule: the layout is enlarged as it is without the trains, and
+  // every train is laid anew on the enlarged track from its head.
+  // - The cells under the trains hold their own codes while the raster is enlarged and its gaps are filled, and
+  //   every record (stop, Tp and Dwx point, signal element, switch, depot track...) is mapped plainly; so the track
+  //   comes out joined as the same stretch makes it without the trains, and saves and opens as such.
+  // - A train's head goes to the mapped cell of its head, so it stands on what it stood at (its stop, its Tp, the
+  //   switch or the signal element under it), and nothing ahead of it lies anywhere but ahead: it goes on as it
+  //   would have, meeting nothing twice. Its body follows the track back from there for its length; what lay under
+  //   its rear and now lies behind its tail it has left, and the triggers it owed there fire
+  //   (`StretchZugBlock`). Its reservation ahead was given up above and is made again as it runs on.
+  // - Then the trains stamp the cells they stand on.
+  // (A train moved whole with the cells under it left the track cut where those met the enlarged cells; a train
+  // moved whole over the plainly mapped records lost its stop, Tp or signal to a cell beside its head.)
   UnstampZugMarks();
   StretchCells(b, s, busy);
 

@@ -806,28 +806,10 @@ void RefreshZugPtrs() {
   NetzTilesChanged = 0;
 }
 
-void ZugStretchShift(const ZugRec* t, int x0, int y0, int xMul, int xDiv, int yMul, int yDiv, int* dx, int* dy) {
-  const ZugCell* c = ZugCells(t);
-  if (Unstamped(t)) {
-    // Not on the layout yet: it stands at its depot track, which moves as the raster cell there does.
-    *dx = StretchCoord((int)c[0].x, x0, xMul, xDiv) - (int)c[0].x;
-    *dy = StretchCoord((int)c[0].y, y0, yMul, yDiv) - (int)c[0].y;
-    return;
-  }
-  int mx = -1, my = -1;
-  uint32_t n = c[t->cellCount].saved != CC_EMPTY ? t->cellCount + 1 : t->cellCount;
-  for (uint32_t i = 0; i < n; i++) {
-    if ((int)c[i].x > mx) mx = (int)c[i].x;
-    if ((int)c[i].y > my) my = (int)c[i].y;
-  }
-  *dx = StretchCoord(mx, x0, xMul, xDiv) - mx;
-  *dy = StretchCoord(my, y0, yMul, yDiv) - my;
-}
-
 int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int yMul, int xDiv, int xMul, int z, int y) {
   // Every cell by the plain mapping, a train's too: what lies under a train (its code, its switch, stop or depot
-  // track) is enlarged as it is without the train, so that the stretch joins it to its neighbours; the train
-  // itself moves whole (`StretchZugBlock`) and takes up what lies at its new cells.
+  // track) is enlarged as it is without the train, so that the stretch joins it to its neighbours; the train is
+  // laid anew on that track from its head's mapped cell (`StretchZugBlock`), so it stays on what it stood at.
   *newX = StretchCoord(x, x0, xMul, xDiv);
   *newY = StretchCoord(y, y0, yMul, yDiv);
   return FindZugAtCell(x, y, z, nullptr, CC_EMPTY) ? 1 : 0;

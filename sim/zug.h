@@ -271,14 +271,8 @@ void UnstampZugMarks();
 /** When the raster's tiles changed: the pointers refreshed and the flag cleared. Before any write through them. */
 void RefreshZugPtrs();
 /**
- * The shift a block stretch about (x0, y0) gives every cell of train t, so that it keeps its shape: that of its
- * largest-x, largest-y corner; for a train not yet on the layout (in its depot or waiting to leave it) that of its
- * head.
- */
-void ZugStretchShift(const ZugRec* t, int x0, int y0, int xMul, int xDiv, int yMul, int yDiv, int* dx, int* dy);
-/**
- * Block stretch of one cell: (x, y) mapped by mul/div about (x0, y0), a cell under a train too (the train moves
- * whole by `ZugStretchShift`). 1 when a train holds the cell, else 0.
+ * Block stretch of one cell: (x, y) mapped by mul/div about (x0, y0), a cell under a train too (the train is laid
+ * anew from its head by `StretchZugBlock`). 1 when a train holds the cell, else 0.
  */
 int TransformZugPos(int x0, int y0, int x, int* newY, int* newX, int yDiv, int yMul, int xDiv, int xMul, int z, int y);
 

@@ -578,21 +578,25 @@ int EnterDepot(ZugRec* t, int x, int y, int z) {
 
 //--- Signal triggers
 
-void FireZugSignalMarks(ZugRec* t, int tail) {
-  ZugCell* c = ZugCells(t);
+void FireZugMarkAt(ZugRec* t, int x, int y, int z, CellCode code, int dir, int n, int extra) {
   SigZugIn in;
   ZugSigIn(t, &in);
+  if (code < CC_FLAG_LIMIT) code = (CellCode)(code & ~CC_FLAG);
+  int mode = (SigElemType(code) == 10 ? STM_ELEM10 : STM_ELEM) | extra;
+  if (dir == (int)(code & 7)) mode |= STM_DIR_A;
+  TriggerSigAnl(x, y, z, &in, (int32_t)t->homeLine, n, mode);
+}
+
+void FireZugSignalMarks(ZugRec* t, int tail) {
+  ZugCell* c = ZugCells(t);
   // The direction index of the train at entry i: the step from it to the entry ahead (the head: its own).
   auto dirAt = [&](uint32_t i) {
     return i == 0 ? DirIndex(t->dirX, t->dirY) : DirIndex((int)c[i - 1].x - (int)c[i].x, (int)c[i - 1].y - (int)c[i].y);
   };
   auto fire = [&](uint32_t i, int n, int extra) {
     ZugCell& e = c[i];
-    CellCode code = e.saved != CC_EMPTY ? (CellCode)e.saved : GetNetz((int)e.x, (int)e.y, e.z);
-    if (code < CC_FLAG_LIMIT) code = (CellCode)(code & ~CC_FLAG);
-    int mode = (SigElemType(code) == 10 ? STM_ELEM10 : STM_ELEM) | extra;
-    if (dirAt(i) == (int)(code & 7)) mode |= STM_DIR_A;
-    TriggerSigAnl((int)e.x, (int)e.y, e.z, &in, (int32_t)t->homeLine, n, mode);
+    const CellCode code = e.saved != CC_EMPTY ? (CellCode)e.saved : GetNetz((int)e.x, (int)e.y, e.z);
+    FireZugMarkAt(t, (int)e.x, (int)e.y, e.z, code, dirAt(i), n, extra);
   };
   if (tail) {
     ZugCell& e = c[t->cellCount];

@@ -20,6 +20,11 @@ int ZugTpCheck(ZugRec* t);
 int JoinStopQueue(ZugRec* t, ZugRec* other, int k);
 /** Fires the signal trigger marks of the train's cells (tail 1: the cell the tail left). */
 void FireZugSignalMarks(ZugRec* t, int tail);
+/**
+ * Fires the signal element of code at (x, y, z) for train t passing it in direction index dir: n vehicles, extra
+ * the trigger's further mode bits (as a mark of the train's cells fires it).
+ */
+void FireZugMarkAt(ZugRec* t, int x, int y, int z, uint16_t code, int dir, int n, int extra);
 
 /** Puts the train into the dwell queue for s seconds (s <= 0: its own dwell range) with the platform side. */
 void StartDwell(ZugRec* t, int s, uint32_t platform);

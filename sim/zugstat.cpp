@@ -1,6 +1,8 @@
 /** @file zugstat.cpp Train statistics and upkeep: counts for other modules, depot-track upkeep, sounds, periods and block steps. */
 #include "sim/zugstat.h"
 
+#include <vector>
+
 #include "network/weekwin.h"
 #include "network/netz.h"
 #include "objects/sound.h"
@@ -8,6 +10,9 @@
 #include "sim/zug.h"
 #include "sim/zugres.h"
 #include "sim/zugstep.h"
+#include "sim/zugact.h"
+#include "network/sig.h"
+#include "network/stretchpos.h"
 
 namespace {
 
@@ -227,18 +232,133 @@ void MoveZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy
   ZugCellsChanged();
 }
 
-void StretchZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
-  for (ZugRec* t = GetZugList(); t; t = t->next) {
-    if (!HeadInBox(t, x1, y1, z1, x2, y2, z2)) continue;
-    // Every entry by one shift, the ones that cover nothing (the tail still in the depot, the step behind it)
-    // too: a train's cells stay a walk of neighbours.
-    int dx, dy;
-    ZugStretchShift(t, x1, y1, xNum, xDen, yNum, yDen, &dx, &dy);
-    ZugCell* c = ZugCells(t);
-    for (uint32_t i = 0; i <= t->cellCount; i++) {
-      c[i].x += (uint32_t)dx;
-      c[i].y += (uint32_t)dy;
+namespace {
+
+/** A stretch's plain mapping of a cell: inside the box about its low corner, outside the box the cell stays. */
+struct StretchMap {
+  int x1, y1, z1, x2, y2, z2, xNum, xDen, yNum, yDen;
+  bool Has(int x, int y, int z) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2 && z >= z1 && z <= z2; }
+  void Map(int x, int y, int z, int* nx, int* ny) const {
+    *nx = x, *ny = y;
+    if (Has(x, y, z)) *nx = StretchCoord(x, x1, xNum, xDen), *ny = StretchCoord(y, y1, yNum, yDen);
+  }
+};
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+/** Where the element that lay under an old entry of the train lies on the train's new walk. */
+struct OldPlace {
+  int x, y, z;
+  uint32_t at;  // its index on the new walk; past the extra entry when the train no longer reaches it
+};
+
+/**
+ * Lays a train on the stretched track. Its head stays on the mapped cell of its head, so the stop, Tp, Dwx point,
+ * signal element, switch or depot track it stood at lies under it as before, and nothing ahead of it is met twice.
+ * The rest of the train follows the track back from there: the mapped cells of its old entries with the cells the
+ * enlarging put between them (the track the gap filling lays there), as long as the train is. A step between two
+ * mapped cells that is no straight run of cells (a diagonal enlarged by unequal ratios, a train across the box's
+ * edge) has no track between them, as without the train: the cells between cover nothing. Entries behind the
+ * last covered one (a tail still inside its depot, the step behind a train) keep their steps from the entry
+ * before. What lay under the train's rear now lies behind its new tail: the train has left it, and the signal
+ * triggers it still owed fire now, as the tail leaving them would have fired them.
+ */
+void RelayZug(ZugRec* t, const StretchMap& m) {
+  const uint32_t n = t->cellCount;
+  ZugCell* c = ZugCells(t);
+  std::vector<ZugCell> old(c, c + n + 1);
+  uint32_t real = 0;  // entries before this one are mapped, the later ones follow their predecessor
+  for (uint32_t k = 0; k <= n; k++)
+    if (old[k].saved != CC_EMPTY) real = k + 1;
+  if (real == 0) real = 1;
+  const bool extraCovers = old[n].saved != CC_EMPTY;
+
+  struct Step {
+    int x, y, z;
+    bool covers;
+  };
+  std::vector<Step> walk;
+  std::vector<OldPlace> places(n + 1);
+  int px, py;
+  m.Map((int)old[0].x, (int)old[0].y, old[0].z, &px, &py);
+  walk.push_back({px, py, old[0].z, true});
+  places[0] = {px, py, old[0].z, 0};
+  for (uint32_t k = 1; k <= n; k++) {
+    int tx, ty;
+    if (k < real) {
+      m.Map((int)old[k].x, (int)old[k].y, old[k].z, &tx, &ty);
+    } else {
+      tx = px + ((int)old[k].x - (int)old[k - 1].x);
+      ty = py + ((int)old[k].y - (int)old[k - 1].y);
     }
+    const int dx = tx - px, dy = ty - py;
+    const bool straight = dx == 0 || dy == 0 || dx == dy || dx == -dy;
+    // Past the train's length the walk is needed only to know that the rest lies behind it.
+    while ((px != tx || py != ty) && walk.size() <= n) {
+      px += Sign(tx - px), py += Sign(ty - py);
+      const bool end = px == tx && py == ty;
+      const int pz = end ? old[k].z : old[k - 1].z;
+      // A box whose enlarging reaches over cells outside it can bring the walk back over itself: a cell once.
+      bool again = false;
+      for (const Step& w : walk) again = again || (w.x == px && w.y == py && w.z == pz);
+      walk.push_back({px, py, pz, k < real && (end || straight) && !again});
+    }
+    px = tx, py = ty;
+    places[k] = {tx, ty, old[k].z, walk.back().x == tx && walk.back().y == ty ? (uint32_t)walk.size() - 1 : n + 1};
+  }
+
+  // The direction index of the train at old entry k, as its marks fire there.
+  auto dirAt = [&](uint32_t k) {
+    return k == 0 ? DirIndex(t->dirX, t->dirY)
+                  : DirIndex((int)old[k - 1].x - (int)old[k].x, (int)old[k - 1].y - (int)old[k].y);
+  };
+  for (uint32_t i = 0; i <= n; i++) {
+    const Step& s = walk[i];
+    const bool covers = s.covers && (i < n || extraCovers);
+    c[i] = ZugCell{(uint32_t)s.x, (uint32_t)s.y, s.z, nullptr, covers ? 1u : (uint32_t)CC_EMPTY, 0};
+  }
+  for (uint32_t k = 0; k < real; k++) {
+    const uint8_t mark = old[k].mark;
+    if (!mark) continue;
+    const OldPlace& p = places[k];
+    const bool kept = p.at < n || (p.at == n && c[n].saved != CC_EMPTY);
+    // The code the element's cell held under the train: the cell moved as it is.
+    const CellCode code = old[k].saved != CC_EMPTY ? (CellCode)old[k].saved : GetNetz(p.x, p.y, p.z);
+    if (mark == 4) {
+      // An axle counter counts the vehicles that passed it: those the train's new place has carried over it.
+      const uint32_t upTo = p.at < n ? p.at : n - 1;
+      for (uint32_t j = k + 1; j <= upTo && t->cellVehicles; j++)
+        if (t->cellVehicles[j]) FireZugMarkAt(t, p.x, p.y, p.z, code, dirAt(k), t->cellVehicles[j], 0);
+    } else if (!kept) {
+      if (mark == 2) FireZugMarkAt(t, p.x, p.y, p.z, code, dirAt(k), 0, STM_RESTRICTED);
+      else FireZugMarkAt(t, p.x, p.y, p.z, code, dirAt(k), k < n && t->cellVehicles ? t->cellVehicles[k] : 0, 0);
+    }
+    if (kept) c[p.at].mark = mark;
+  }
+}
+
+}  // namespace
+
+void StretchZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen) {
+  const StretchMap m{x1, y1, z1, x2, y2, z2, xNum, xDen, yNum, yDen};
+  for (ZugRec* t = GetZugList(); t; t = t->next) {
+    ZugCell* c = ZugCells(t);
+    if (Unstamped(t)) {
+      // Not on the layout yet: it stands at its depot track, and goes where the track's cell goes.
+      if (!HeadInBox(t, x1, y1, z1, x2, y2, z2)) continue;
+      int nx, ny;
+      m.Map((int)c[0].x, (int)c[0].y, c[0].z, &nx, &ny);
+      const int dx = nx - (int)c[0].x, dy = ny - (int)c[0].y;
+      for (uint32_t i = 0; i <= t->cellCount; i++) {
+        c[i].x += (uint32_t)dx;
+        c[i].y += (uint32_t)dy;
+      }
+      continue;
+    }
+    bool touched = false;
+    for (uint32_t i = 0; i <= t->cellCount && !touched; i++)
+      touched = c[i].saved != CC_EMPTY && m.Has((int)c[i].x, (int)c[i].y, c[i].z);
+    if (touched) RelayZug(t, m);
   }
   NetzTilesChanged = 1;
   ZugCellsChanged();

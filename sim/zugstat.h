@@ -47,5 +47,10 @@ void RestoreZugReserveAll();
 int TestZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int includeDepot, int* x, int* y, int* z);
 /** Every train whose head lies in the box moves by the offset. */
 void MoveZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, int dz);
-/** Every train whose head lies in the box is mapped through the block stretch about the box's corner. */
+/**
+ * The trains after a block stretch about the box's corner, once every record has been mapped plainly: a train on
+ * the layout that covers a cell of the box is laid anew on the stretched track from its head's mapped cell (what it
+ * no longer reaches it has left, and the signal triggers it owed there fire); a train in its depot or waiting to
+ * leave it goes where its depot track's cell went.
+ */
 void StretchZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen);

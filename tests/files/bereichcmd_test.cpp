@@ -131,8 +131,9 @@ TEST_F(Bereich, ATrainAcrossTheBlockStopsMoveAndEnlarge) {
 }
 
 // A train at the layout's west end whose step behind it lies beyond the track, the layout moved to x 0: that step
-// would leave the raster, so the move is refused with the train check's message and nothing changes.
-TEST_F(Bereich, AMoveCarryingATrainOffTheRasterIsRefused) {
+// covers nothing and lies past the raster's edge, as a tail still inside a depot at the edge does; the move goes
+// through, and the train stands on its cells at the edge and saves as the reader takes it.
+TEST_F(Bereich, AMoveTakesATrainWhoseStepBehindItGoesPastTheEdge) {
   for (int x = 5; x <= 10; x++) Cell(x, 5, 0, 0x0000);
   const int cells[4][2] = {{7, 5}, {6, 5}, {5, 5}, {4, 5}};  // the extra entry covers nothing
   const ZugRec* t = PlaceTrain(0, cells, 3);
@@ -142,11 +143,12 @@ TEST_F(Bereich, AMoveCarryingATrainOffTheRasterIsRefused) {
   Run({});
   MoveBereichCmd(0);
   EXPECT_EQ(Templates(), std::vector<int>({83, 84}));
-  EXPECT_EQ(gBoxes, std::vector<int>({559}));
-  EXPECT_EQ(GetNetz(5, 5, 0), t->marker);
-  EXPECT_EQ(GetNetz(0, 5, 0), CC_EMPTY);
-  EXPECT_EQ(ZugCells(t)[3].x, 4u);
-  EXPECT_FALSE(IsModified());
+  EXPECT_TRUE(gBoxes.empty());
+  for (int x = 0; x <= 2; x++) EXPECT_EQ(GetNetz(x, 5, 0), t->marker) << x;
+  EXPECT_EQ((int)ZugCells(t)[3].x, -1);
+  int rec = -1;
+  EXPECT_EQ(CheckZugRecords(&rec), 0);
+  EXPECT_TRUE(IsModified());
 }
 
 // The offset ranges keep the region inside the raster; the start offsets come from the cursor.

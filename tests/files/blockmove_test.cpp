@@ -240,9 +240,10 @@ TEST_F(BlockMove, StretchJoinsTheTrackThroughElementsCurvesAndDiagonals) {
   for (const auto& a : after) EXPECT_EQ(GetNetz(a.x, a.y, 0), a.want) << a.x << "," << a.y;
 }
 
-// A train half out of its depot track, its tail still in the depot: it moves whole, while the depot cells under it
-// are enlarged as the rest of the track; its cells stay a walk the save's check and the reader take.
-TEST_F(BlockMove, StretchMovesATrainHalfOutOfItsDepotWholeAndJoinsItsTrack) {
+// A train half out of its depot track, its tail still in the depot: the depot cells under it are enlarged as the rest
+// of the track, and the train lies on them from its head back, its tail behind the depot track's cell; its cells stay
+// a walk the save's check and the reader take.
+TEST_F(BlockMove, StretchLaysATrainHalfOutOfItsDepotOnItsTrack) {
   for (int x = 10; x <= 20; x++) SetNetz(x, 5, 0, x <= 12 ? 0x0088 : 0x0000);  // depot track up to x 12, heading east
   ASSERT_EQ(AddLin(L"1", 0, 0), 0);
   ZugRec* t = AllocZug(4, 1, 14, 5, 0);
@@ -258,16 +259,18 @@ TEST_F(BlockMove, StretchMovesATrainHalfOutOfItsDepotWholeAndJoinsItsTrack) {
   SetZugCount(1);
   StampZugMarks(1);  // the three cells out of the depot take the train's mark
   ASSERT_EQ(StretchBlock(10, 5, 0, 20, 5, 0, 2, 1, 1, 1), STRETCH_OK);  // x -> 10 + 2 (x - 10)
-  for (int i = 0; i <= 4; i++) EXPECT_EQ(c[i].x, uint32_t(18 - i)) << "entry " << i;  // shifted as its head
-  for (int i = 0; i <= 2; i++) EXPECT_EQ(GetNetz(18 - i, 5, 0), t->marker) << "entry " << i;
+  for (int i = 0; i <= 4; i++) EXPECT_EQ(c[i].x, uint32_t(18 - i)) << "entry " << i;  // back from its head
+  for (int i = 0; i <= 3; i++) EXPECT_EQ(GetNetz(18 - i, 5, 0), t->marker) << "entry " << i;
+  EXPECT_EQ(c[4].saved, (uint32_t)CC_EMPTY);  // the depot track's cell holds the rest
   for (int x = 10; x <= 29; x++) EXPECT_EQ(GetCellCode(x, 5, 0), x % 2 == 0 && x <= 14 ? 0x0088 : 0x0000) << x;
   int rec = -1;
   EXPECT_EQ(CheckZugRecords(&rec), 0);
 }
 
 // The demo with its train at the depot and on the loop, enlarged 2:1 (the whole layout, or a box the train's head lies
-// outside of): the layout comes out as the same enlarging makes it without the train, the train keeps its shape, and
-// the only train marks in the raster are its own covered cells, each over the code it saved.
+// outside of): the layout comes out as the same enlarging makes it without the train, the train's head stands where
+// the stretch put its cell and its cells are a walk of neighbours, and the only train marks in the raster are its own
+// covered cells, each over the code it saved.
 TEST_F(BlockMove, StretchWithATrainGivesTheLayoutOfTheStretchWithout) {
   struct Case {
     const char* what;
@@ -320,13 +323,16 @@ TEST_F(BlockMove, StretchWithATrainGivesTheLayoutOfTheStretchWithout) {
       const int x = ax1 + int(i % size_t(ax2 - ax1 + 1)), y = ay1 + int(i / size_t(ax2 - ax1 + 1));
       EXPECT_EQ(got[i], want[i]) << std::hex << "cell " << std::dec << x << "," << y;
     }
+    const bool headIn = k.cells[0][0] >= k.box[0] && k.cells[0][0] <= k.box[2];
+    EXPECT_EQ((int)c[0].x, headIn ? k.box[0] + 2 * (k.cells[0][0] - k.box[0]) : k.cells[0][0]);
+    EXPECT_EQ((int)c[0].y, headIn ? k.box[1] + 2 * (k.cells[0][1] - k.box[1]) : k.cells[0][1]);
     for (int i = 1; i <= 3; i++) {
-      EXPECT_EQ(int(c[i].x - c[0].x), k.cells[i][0] - k.cells[0][0]) << "entry " << i;
-      EXPECT_EQ(int(c[i].y - c[0].y), k.cells[i][1] - k.cells[0][1]) << "entry " << i;
+      EXPECT_LE(abs(int(c[i].x - c[i - 1].x)), 1) << "entry " << i;
+      EXPECT_LE(abs(int(c[i].y - c[i - 1].y)), 1) << "entry " << i;
     }
     const int coveredNow = CheckMarks(t, ax1, ay1, ax2, ay2);
     if (k.staysCovered) {
-      EXPECT_EQ(coveredNow, k.covered);
+      EXPECT_GE(coveredNow, k.covered);  // out of its depot as far as before, or further on the enlarged track
     }
     int rec = -1;
     EXPECT_EQ(CheckZugRecords(&rec), 0);

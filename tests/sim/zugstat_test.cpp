@@ -248,19 +248,22 @@ TEST_F(ZugStat, MoveZugBlockMovesTrainsByTheirHead) {
   EXPECT_EQ(NetzTilesChanged, 1);
 }
 
-TEST_F(ZugStat, StretchKeepsAnEmptyExtraEntryBehindTheTail) {
+// The train follows the stretched track back from its head's new cell, one cell an entry, whatever way its step
+// behind the tail went; the entry behind the tail covers a cell as before or not.
+TEST_F(ZugStat, StretchLaysTheTrainBackFromItsHeadAlongTheStretchedTrack) {
   for (bool saved : {false, true}) {
     FreeAllZug();
     ZugRec* t = Train(3, 10, 4);  // 10, 9, 8; extra entry at 7
     ZugCell* c = ZugCells(t);
-    c[3].y = 5;  // the extra entry lies off the line: its offset must stay
+    c[3].y = 5;  // the step behind the tail goes off the line
     if (saved) c[3].saved = 1;
     StretchZugBlock(0, 0, 0, 20, 9, 0, 2, 1, 1, 1);
-    EXPECT_EQ(c[0].x, 20u) << saved;
-    EXPECT_EQ(c[2].x, 18u) << saved;  // the train keeps its shape
-    EXPECT_EQ(c[3].x, 17u) << saved;
-    EXPECT_EQ(c[3].y, 5u) << saved;
-    EXPECT_EQ(c[3].z, 0) << saved;
+    for (int i = 0; i <= 3; i++) {
+      EXPECT_EQ(c[i].x, uint32_t(20 - i)) << saved << ", entry " << i;
+      EXPECT_EQ(c[i].y, 4u) << saved << ", entry " << i;
+      EXPECT_EQ(c[i].z, 0) << saved << ", entry " << i;
+    }
+    EXPECT_EQ(c[3].saved != CC_EMPTY, saved);
   }
 }
 

@@ -51,30 +51,6 @@ Cells CopyTheEnlargedDemo(const Program& p, std::vector<std::wstring>* trains) {
   return BlockCells();
 }
 
-/** The followed train's distance in cells (1/64 km each). */
-double CellsRun(HWND edit) { return _wtof(Distance(edit).c_str()) * 64.0; }
-
-/** The followed train's distance in cells once the caption has shown the same for a second (it follows late). */
-double SettledCellsRun(HWND edit) {
-  std::wstring last = Distance(edit);
-  DWORD since = GetTickCount();
-  WaitFor([&] {
-    const std::wstring now = Distance(edit);
-    if (now != last) last = now, since = GetTickCount();
-    return GetTickCount() - since >= 1000;
-  });
-  return CellsRun(edit);
-}
-
-/** Simulation > Speed: the clock set to speed n. */
-void ClockSpeed(const Program& p, int n) {
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(385, 0), 0);
-  HWND speed = DialogWith(p.pi.dwProcessId, 141);
-  ASSERT_NE(speed, nullptr) << "no speed dialog";
-  SetDlgItemTextW(speed, 140, std::to_wstring(n).c_str());
-  ASSERT_TRUE(Press(speed, IDOK));
-}
-
 TEST(BlocksR66, AStretchWithATrainHalfOutOfItsDepotKeepsTheLayoutJoined) {
   Folder(L"r66_stretch\\");
   Program p(L"r66_stretch\\", L"/Q /STOP");

@@ -55,9 +55,6 @@ int EastSignalSlot() {
   return -1;
 }
 
-/** The followed train's distance in cells (1/64 km each). */
-double CellsRun(HWND edit) { return _wtof(Distance(edit).c_str()) * 64.0; }
-
 TEST(R7FirstHour, ANewMainSignalOnALoopLetsTheTrainThroughItsFreeBlock) {
   const int slot = EastSignalSlot();
   ASSERT_GE(slot, 0) << "no main signal facing east in the palette";
