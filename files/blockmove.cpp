@@ -409,6 +409,7 @@ int MoveBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy, in
 
   int hx, hy, hz;
   GetStartPos(&hx, &hy, &hz);
+  // Tested on the box as sorted: corners given in the other order would leave a home inside the box behind.
   if (b.Has(hx, hy, hz))
     SetStartPos(Clamp(hx + dx, 0, NETZ_XY_MAX), Clamp(hy + dy, 0, NETZ_XY_MAX), Clamp(hz + dz, NETZ_Z_MIN, NETZ_Z_MAX));
   int m[6];

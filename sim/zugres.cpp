@@ -317,6 +317,9 @@ int ZugLookAhead(ZugRec* t, int atPoint) {
 }
 
 int ZugAheadInBox(ZugRec* t, int x1, int y1, int z1, int x2, int y2, int z2) {
+  // The head counts as a cell seen: a train whose head lies in the box and whose reservation holds no cell (its flag
+  // set, nothing reserved yet) lies wholly inside (0), as the head and all its reserved cells do; a block operation
+  // then drops the empty reservation with the rest instead of keeping a flag for cells that are about to change.
   auto inBox = [&](int x, int y, int z) {
     return x >= x1 && x <= x2 && y >= y1 && y <= y2 && z >= z1 && z <= z2;
   };
