@@ -188,6 +188,9 @@ void EditObjAtCursor(int flags) {
       return;
     }
     code = GetZugCellCode(x, y, z, (CellCode)code);
+    // The code a train covers carries the train's own reservation flag. The editors take the element's code
+    // without it, as on a reserved cell: flagged, a signal element or a graphic symbol would open the plain
+    // cell's dialog. The cell dialogs read the cell again and keep the flag when they store.
     if (code < CC_FLAG_LIMIT) code &= ~(uint32_t)CC_FLAG;
   }
   if ((flags & 3) == 1 && FindLog(x, y, z)) {

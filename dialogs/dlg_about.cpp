@@ -137,7 +137,7 @@ void AboutTickerLine(const wchar_t* text, int len, int clientWidth, wchar_t* buf
       case 5: words = 5, w = 4; break;
       case 6: words = hilite ? 1 : 6, w = 0; break;
     }
-    if (i + words > len || (words > 1 && !text[i + 1])) break;  // a code cut short by the text's end
+    if (i + words > len) break;  // a code cut short by the text's end (its words may be 0: the length bounds it)
     if (cols + w > ABOUT_LINE_COLS || n + words > cap - 1) break;
     if (text[i] == 2 || text[i] == 6) hilite = !hilite;
     for (int k = 0; k < words; k++) buf[n++] = text[i + k];

@@ -295,7 +295,9 @@ int VerwaltePosCmd() {
     for (int r = 0; r < POSLIST_ROWS; r++) {
       wchar_t* row = &list.shown[(size_t)r * POSLIST_ROW_LEN];
       BuildPosRow(r, row);
-      row[1] = row[2] = row[3] = 1;  // the row number is not drawn, and a 0 there would end the row
+      // The row is taken by its place in the list, so its opening code needs no number; and the typed-letter
+      // search ends a code at a 0 word (a packed list's row ends there), which would hide the label from it.
+      row[1] = row[2] = row[3] = 1;
     }
     wchar_t cursor[40];
     swprintf(cursor, 40, L"(%5d,%5d,%+d)", list.cx, list.cy, list.cz);

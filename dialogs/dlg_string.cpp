@@ -12,6 +12,7 @@
 #include "platform/hookwire.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
+#include "platform/numscan.h"
 #include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
@@ -41,12 +42,6 @@ StringStoreFn gStore = DefaultStore;
 
 /** A word that holds a colour: bits 0..23, bit 30 optional, nothing else. */
 bool IsColourWord(uint32_t w) { return (w & ~(kColourBits | STRING_STYLE_BIT30)) == 0; }
-
-/** Whether style word which (0..2) may hold w. */
-bool IsStyleWord(int which, uint32_t w) {
-  if (IsColourWord(w) || w == STRING_STYLE_DEFAULT) return true;
-  return which == 2 && (w == STRING_NO_FRAME || w == STRING_FRAME_DEFAULT);
-}
 
 /** The radio of each group that matches the words. */
 void RadiosOf(const uint32_t w[3], int on[3]) {
@@ -224,18 +219,9 @@ StringStoreFn SetStringStoreHook(StringStoreFn fn) {
 
 int ParseStringStyleLine(const wchar_t* line, uint32_t words[3]) {
   if (!line || !words) return 0;
-  uint32_t w[3] = {};
-  const wchar_t* p = line;
-  for (int k = 0; k < 3; k++) {
-    if (k && *p++ != L',') return 0;
-    int digits = 0;
-    for (int v; (v = HexDigitCh(*p)) >= 0; p++, digits++) w[k] = w[k] << 4 | (uint32_t)v;
-    if (digits < 1 || digits > 8) return 0;
-  }
-  while (IsBlankCh(*p)) p++;
-  if (*p) return 0;
-  for (int k = 0; k < 3; k++)
-    if (!IsStyleWord(k, w[k])) return 0;
+  unsigned w[3] = {};
+  // A number past 32 bits is refused, as in every pasted record: read plainly it would be a colour never named.
+  if (ScanRecordNumbers(line, L"%x,%x,%x", &w[0], &w[1], &w[2]) != 3) return 0;
   for (int k = 0; k < 3; k++) words[k] = w[k];
   return 1;
 }

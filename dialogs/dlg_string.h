@@ -31,8 +31,8 @@ void PaintStringColours(HWND hwnd, HDC dc);
 /** The colour a preview shows for style word which (0..2). */
 COLORREF StringPreviewColour(int which, uint32_t word);
 /**
- * Reads the second line of a copied text, "%x,%x,%x": 1 and the words when each is a value the style
- * word may hold, else 0 and words unchanged.
+ * Reads the second line of a copied text, "%x,%x,%x": 1 and the three words when it gives three numbers of
+ * 32 bits, else 0 and words unchanged.
  */
 int ParseStringStyleLine(const wchar_t* line, uint32_t words[3]);
 /**

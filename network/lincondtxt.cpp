@@ -1400,7 +1400,8 @@ int FormatLinCond(wchar_t* buf, int size, const uint32_t* list, int lineBreaks, 
     wmemcpy(buf, out.text.c_str(), out.text.size() + 1);
     return 0;
   }
-  // Cut at the last place where the text and the cut mark still fit.
+  // Cut at the last place where the text and the cut mark still fit. The mark shows that something is missing
+  // and does not read back, so a field holding the cut text is refused instead of storing a shorter list.
   if (result == 0) result = 1;
   std::wstring mark = GetText(kCutMark);
   for (size_t k = out.cuts.size(); k-- > 0;) {

@@ -219,14 +219,20 @@ int UpgCellCode(uint16_t* word, uint16_t fv) {
   return 0;
 }
 
-uint16_t UpgOldCode(uint16_t c, uint16_t fv) {
+uint16_t UpgOldZugCode(uint16_t c, uint16_t fv) {
   if (fv < NV_LIN_NAME12) c = UpgCode3505(c);
   if (fv < NV_CODES_3750) c = UpgCode3750(c);
   if (fv < NV_CODES_3752) c = UpgCode3752(c);
   // Before NV_CODES_3822 nothing changed.
   if (fv < NV_U32_TAGS) c = UpgCode3835(c);
-  if (fv < NV_LIN_TEXT) c = UpgCode3839(c);
   if (fv < NV_CODES_383F) c = UpgCode383F(c, fv);
+  return c;
+}
+
+uint16_t UpgOldCode(uint16_t c, uint16_t fv) {
+  c = UpgOldZugCode(c, fv);
+  // The 0x3839 step renames one special symbol, which the 0x383F step never makes nor changes: it may follow it.
+  if (fv < NV_LIN_TEXT) c = UpgCode3839(c);
   if (fv < NV_USER90) c = UpgCode3845(c, fv);
   return c;
 }

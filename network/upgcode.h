@@ -10,6 +10,8 @@
 int UpgCellCode(uint16_t* word, uint16_t fv);
 /** A cell code of the numbering of file version fv (below 0x3853) in the current numbering. */
 uint16_t UpgOldCode(uint16_t code, uint16_t fv);
+/** A code saved under a train in a file of version fv: the steps of 0x3505, 0x3750, 0x3752, 0x3835 and 0x383F. */
+uint16_t UpgOldZugCode(uint16_t code, uint16_t fv);
 
 /** Converts a code from the numbering before 0x3505. */
 uint16_t UpgCode3505(uint16_t code);

@@ -466,10 +466,11 @@ int ImportDwx(int dx, int dy, int dz) {
       result = 4;
       break;
     }
-    if (!created) continue;
+    // A point not made cannot take its list either, which is reported too; the store is not asked, as an
+    // older point may still stand at the cell.
     int len = ParseLinCondQuiet(text.data(), LCK_DWX, items.data());
     if (len < 0) result |= 2;
-    else if (len > 0 && DwxSetItems((int)x, (int)y, (int)nz, items.data(), len)) result |= 2;
+    else if (len > 0 && (!created || DwxSetItems((int)x, (int)y, (int)nz, items.data(), len))) result |= 2;
   }
   // Also after a damaged section, so that no point keeps a temporary name.
   NamePastedPoints();

@@ -693,8 +693,7 @@ int PutCounted(TextId id, int value) {
   const unsigned v[1] = {unsigned(value)};
   wchar_t buf[LANG_LINE_MAX + 64];
   FormatUnsigned(buf, LANG_LINE_MAX + 64, GetText(id), v, 1);
-  int rc = FileWriteStr(buf);
-  return rc ? rc : FileWriteNL();
+  return FileWriteStr(buf);
 }
 
 int ListHstEntry(const HstRec* r, int infoTexts) {
@@ -702,18 +701,18 @@ int ListHstEntry(const HstRec* r, int infoTexts) {
   wchar_t buf[LANG_LINE_MAX + 64];
   _snwprintf(buf, LANG_LINE_MAX + 63, L"%ls %5i,%5i,%+i", GetText(3441), r->x, r->y, r->z);
   buf[LANG_LINE_MAX + 63] = 0;
-  if ((rc = FileWriteStr(GetText(3440))) || (rc = FileWriteChar(L' ')) || (rc = FileWriteStr(buf))) return rc;
+  if ((rc = FileWriteStr(GetText(3440))) || (rc = FileWriteStr(buf))) return rc;
   if ((r->flags & HSTF_SIGN) && (rc = FileWriteStr(GetText(3442)))) return rc;
   if ((rc = FileWriteNL())) return rc;
   if (HasCond(r)) {
     if ((rc = FileWriteStr(GetText((r->flags & HSTF_SELECT) ? 3445 : 3446))) ||
         (rc = WriteLinCondText(r->cond.data(), int(r->cond.size()))))
       return rc;
-  } else if ((rc = FileWriteStr(GetText(3447))) || (rc = FileWriteNL())) {
+  } else if ((rc = FileWriteStr(GetText(3447)))) {
     return rc;
   }
   TextId cls = (r->flags & HSTF_CLASS2) ? 3453 : (r->flags & HSTF_CLASS1) ? 3452 : 3451;
-  if ((rc = FileWriteStr(GetText(cls))) || (rc = FileWriteNL()) || (rc = FileWriteStr(GetText(3454)))) return rc;
+  if ((rc = FileWriteStr(GetText(cls))) || (rc = FileWriteStr(GetText(3454)))) return rc;
   if (r->flags & HSTF_SPEED) {
     _snwprintf(buf, LANG_LINE_MAX + 63, L" %i%ls", int(r->speed / 1000), GetText(3456));
     buf[LANG_LINE_MAX + 63] = 0;
@@ -721,8 +720,7 @@ int ListHstEntry(const HstRec* r, int infoTexts) {
   } else {
     rc = FileWriteStr(GetText(3455));
   }
-  if (rc || (rc = FileWriteNL())) return rc;
-  if ((rc = FileWriteStr(GetText((r->flags & HSTF_CHOICE) ? 3458 : 3457))) || (rc = FileWriteNL())) return rc;
+  if (rc || (rc = FileWriteStr(GetText((r->flags & HSTF_CHOICE) ? 3458 : 3457)))) return rc;
   if (infoTexts && (rc = WriteInfoToList(r->x, r->y, r->z))) return rc;
   return FileWriteRule();
 }
@@ -731,7 +729,7 @@ int ListHstEntry(const HstRec* r, int infoTexts) {
 
 int ListHst(int infoTexts) {
   int rc;
-  if ((rc = FileWriteStr(GetText(3400))) || (rc = FileWriteNL()) || (rc = PutCounted(3401, gStore.count))) return rc;
+  if ((rc = FileWriteStr(GetText(3400))) || (rc = PutCounted(3401, gStore.count))) return rc;
   int c[5];
   CountHstFlags(&c[0], &c[1], &c[2], &c[3], &c[4]);
   const int rows[6][2] = {{3402, gStore.count - c[0] - c[1]}, {3403, c[0]}, {3404, c[1]},

@@ -232,7 +232,7 @@ int PutCell(const TpPosRec& p) {
 
 int ListTpEntry(const TpRec* t, int infoTexts) {
   int rc;
-  if ((rc = FileWriteStr(GetText(9020))) || (rc = PutLine(t->name))) return rc;
+  if ((rc = FileWriteStr(GetText(9020))) || (rc = FileWriteStr(t->name))) return rc;
   if ((rc = FileWriteStr(GetText(9021))) || (rc = FileWriteChar(L' ')) || (rc = PutCell(t->pos[0]))) return rc;
   if (infoTexts && (rc = WriteInfoToList(t->pos[0].x, t->pos[0].y, t->pos[0].z))) return rc;
   if (t->count > 1) {

@@ -260,6 +260,8 @@ bool MeasureDib(const BYTE* src, SIZE_T size, DibParts* d) {
   uint64_t colours = h.biClrUsed;
   if (bits <= 8) {
     uint64_t full = uint64_t(1) << bits;
+    // 0 means the full table at these depths: the copy holds it, as the picture paste reads it there, or the
+    // copy would end short of its rows.
     if (colours == 0) colours = full;
     if (colours > full) return false;
     d->head.biClrUsed = DWORD(colours);  // the copy says how many entries it holds

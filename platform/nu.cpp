@@ -1109,7 +1109,8 @@ int NuLstrcmp(const wchar_t* a, const wchar_t* b, int ignoreCase, int* refused) 
 
 //--- Shell: the message loop
 
-// The wide forms in Unicode mode: the ANSI loop would turn every typed character outside the code page into '?'.
+// Get, peek and dispatch take the wide forms in Unicode mode: the ANSI loop would turn every typed character
+// outside the code page into '?'.
 BOOL NuGetMessage(MSG* m, HWND hwnd, UINT first, UINT last) {
   return UnicodeMode ? GetMessageW(m, hwnd, first, last) : GetMessageA(m, hwnd, first, last);
 }

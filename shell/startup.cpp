@@ -254,6 +254,11 @@ int StartCursor() {
   gCursorStart = InitCursor();
   return 0;
 }
+/** The event log's reactions at their defaults (log only), before the options may set them. */
+int StartEventReactions() {
+  ResetEventReactions();
+  return 0;
+}
 int NoMouseNote() {
   if (gCursorStart == 2) NoteBox(99, 1540);
   return 0;
@@ -345,6 +350,7 @@ const StartStep kStartSteps[] = {
     StartEditSlots,
     StartHilfe,
     StartCursor,
+    StartEventReactions,
     StartHotKeys,
     StartOptions,
     StartOptionLng,
@@ -367,7 +373,8 @@ const StartStep kStartSteps[] = {
 // The steps' names for the step log, row by row.
 const char* const kStartStepNames[] = {
     "colours", "fonts", "cpu", "start time", "memory", "file", "text", "zorv.lng", "zorv.lnv", "netz", "grafik",
-    "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "hot keys", "options",
+    "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "event reactions",
+    "hot keys", "options",
     "option main language", "char table", "option second language", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
     "log", "prell", "anim", "soundp", "skf",
 };

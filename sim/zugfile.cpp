@@ -530,7 +530,7 @@ int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
       if (fv <= NV_OLDEST && code != 0xFFFF) {
         // The oldest files kept the covered code with the train: it goes back into the raster.
         code %= 16384;
-        if (!depot) SetNetz(x, y, 0, (CellCode)UpgOldCode(code, fv));
+        if (!depot) SetNetz(x, y, 0, (CellCode)UpgOldZugCode(code, fv));
       }
       saved = code != 0xFFFF ? 1u : (uint32_t)CC_EMPTY;
     } else {
@@ -584,6 +584,8 @@ int LoadOne(uint32_t index, uint16_t fv, ZugRec** out, int* levelProblem) {
     }
     f.flags &= ~kFzgDerivedFlags;
     if (in.rc) return fail(in.rc);
+    // Refused here rather than left to the vehicle check: the per-cell counts walk the lengths before that
+    // check runs, 32 at a time, and a damaged length of billions would hold the load for minutes.
     if (f.length > 256) return fail(3);
   }
   CalcZugSteps(t);

@@ -68,6 +68,11 @@ TEST(AboutTicker, TextsReadableAndLinesCentredAndCut) {
   EXPECT_EQ(std::wstring(line), std::wstring(9, L'x'));
   AboutTickerLine(L"abcd", 4, 4000, line, 200);  // never further in than the line is long
   EXPECT_EQ(std::wstring(line), std::wstring(ABOUT_LINE_COLS, L' '));
+  // A symbol code whose low word is 0 is copied whole, as the table's reader keeps it.
+  const wchar_t tile[] = {1, 0, 1, 1, L'a', L'b', 0};
+  AboutTickerLine(tile, 6, 40, line, 200);
+  EXPECT_EQ(std::wstring(line, 6), std::wstring(tile, 6));
+  EXPECT_EQ(line[6], 0);
 }
 
 class AboutBox : public OptDlgTest {};

@@ -25,6 +25,7 @@
 #include "platform/text.h"
 #include "ui/dlgitems.h"
 #include "network/edflags.h"
+#include "sim/zug.h"
 #include "dialogs/celledit.h"
 #include "views/palette.h"
 #include "views/place.h"
@@ -341,6 +342,41 @@ TEST_F(CellEdit, SignalElementAsksAboutTheCurrentInstallation) {
     EXPECT_EQ(GetCurSigAnl(&cur), 1) << c.answer;
     EXPECT_EQ(cur, c.current) << c.answer;
   }
+}
+
+// Under a train the code it covers carries its reservation flag; the element's own dialog opens all the
+// same, with the code as the element has it.
+TEST_F(CellEdit, UnderATrainOnItsReservedWayTheElementsDialogOpens) {
+  const uint32_t sig = FirstCode(IsSignal);
+  ASSERT_NE(sig, CC_EMPTY);
+  struct Case {
+    uint32_t covered;
+    std::vector<std::string> calls;
+    std::vector<int> dialogs;
+  } cases[] = {{sig, {"EditSigElem"}, {}}, {CC_GRAFIK + 7, {}, {6}}};
+  for (const Case& c : cases) {
+    Reset();
+    NetzClear();
+    ASSERT_EQ(SetNetz(X, Y, 0, (CellCode)(c.covered | CC_FLAG)), 1);
+    ZugRec* t = AllocZug(1, 1, X, Y, 0);
+    ASSERT_NE(t, nullptr);
+    t->number = 1;
+    t->flags = 0;  // out of its depot
+    ZugCells(t)[0].saved = 1;  // the stamp takes what lies under it
+    ZugCells(t)[1].x = X - 1;
+    ASSERT_EQ(InsertZug(t), 0);
+    SetZugCount(1);
+    StampZugMarks(1);
+    ASSERT_GE(GetNetz(X, Y, 0), (uint32_t)CC_ZUG_FIRST);
+    ASSERT_EQ(GetZugCellCode(X, Y, 0, (CellCode)GetNetz(X, Y, 0)), c.covered | CC_FLAG);
+    gEditedCode = 0;
+    EditObjAtCursor(2);
+    EXPECT_EQ(gCalls, c.calls) << c.covered;
+    EXPECT_EQ(Templates(), c.dialogs) << c.covered;
+    if (!c.calls.empty()) EXPECT_EQ(gEditedCode, c.covered);
+    FreeAllZug();
+  }
+  NetzClear();
 }
 
 /** The choices a form dialog offers for a cell code, and the one preselected. */

@@ -20,18 +20,17 @@ namespace {
 
 using namespace dlgfix;
 
-TEST(StringStyleLine, TakesOnlyValuesAStyleWordMayHold) {
+TEST(StringStyleLine, TakesThreeNumbersThatFitTheirWords) {
   struct Case {
     const wchar_t* line;
     int ok;
   } kCases[] = {
       {L"80000001,80000001,80000116", 1}, {L"ff,40ff0000,80000100", 1}, {L"1,2,3  ", 1},
       {L"1,2", 0},                        {L"zz", 0},                   {L"", 0},
-      {L"80000001,80000002,0", 0},        // not a special value of the background
-      {L"80000116,0,0", 0},               // frame values are the frame's only
-      {L"100000000,0,0", 0},              // nine digits
-      {L"1000000,0,0", 0},                // a bit above the colour
-      {L"1, 2,3", 0},
+      // Words a layout text may hold though the radios do not make them (a file or a block brings them).
+      {L"80000001,80000002,0", 1},        {L"80000116,0,0", 1},          {L"1000000,0,0", 1},
+      {L"1, 2,3 and more", 1},
+      {L"100000000,0,0", 0},              // past 32 bits: no word holds it
   };
   for (const Case& c : kCases) {
     uint32_t w[3] = {7, 8, 9};
@@ -43,6 +42,8 @@ TEST(StringStyleLine, TakesOnlyValuesAStyleWordMayHold) {
   uint32_t w[3];
   ASSERT_EQ(ParseStringStyleLine(L"ff,40ff0000,80000100", w), 1);
   EXPECT_TRUE(w[0] == 0xFF && w[1] == 0x40FF0000 && w[2] == STRING_NO_FRAME);
+  ASSERT_EQ(ParseStringStyleLine(L"80000116,1000000,0", w), 1);
+  EXPECT_TRUE(w[0] == 0x80000116 && w[1] == 0x1000000 && w[2] == 0);
 }
 
 TEST(CharMap, StartedByItsPathInTheSystemFolder) {

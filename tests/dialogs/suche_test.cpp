@@ -363,7 +363,8 @@ TEST_F(Finding, SavedPositionsListAndItsMenu) {
   static const PosListHooks kHooks = {nullptr, nullptr, [](int n) { gMenuHelp = n; }};
   SetPosListHooks(&kHooks);
   std::vector<int> enabled;
-  gWndScript = [&enabled](HWND dlg) {
+  int typed = -1;
+  gWndScript = [&enabled, &typed](HWND dlg) {
     HWND list = GetDlgItem(dlg, 590);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), POSLIST_ROWS);
@@ -375,6 +376,10 @@ TEST_F(Finding, SavedPositionsListAndItsMenu) {
       select(row);
       for (int b : {122, 125, 126, 127}) enabled.push_back(IsWindowEnabled(GetDlgItem(dlg, b)) ? 1 : 0);
     }
+    // A typed digit finds the next row whose label starts with it.
+    select(0);
+    SendMessageW(dlg, WM_CHARTOITEM, MAKEWPARAM(L'7', 0), (LPARAM)list);
+    typed = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
     select(3);
     SetTimer(nullptr, 0, 50, PickFirstMenuItem);
     SendMessageW(dlg, WM_CONTEXTMENU, (WPARAM)list, -1);
@@ -382,6 +387,7 @@ TEST_F(Finding, SavedPositionsListAndItsMenu) {
   EXPECT_EQ(VerwaltePosCmd(), 120);
   EXPECT_EQ(gMenus.size(), 1u);
   EXPECT_EQ(enabled, (std::vector<int>{1, 0, 1, 1, /*199*/ 1, 1, 0, 1, /*201*/ 0, 0, 0, 0}));
+  EXPECT_EQ(typed, 7);
   EXPECT_EQ(Cursor(), (std::vector<int>{200, 201, -1}));
   // F1 in the menu opens its own page while it is open, and the number is cleared after it.
   EXPECT_EQ(gMenuHelpWhileOpen, std::vector<int>{41030});

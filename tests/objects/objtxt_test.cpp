@@ -216,6 +216,23 @@ TEST_F(ObjTxt, DwxPointsWithLongConditionsArePastedUnderCopyNames) {
   EXPECT_EQ(std::wstring(name).substr(0, 11), L"_____COPY_L");
 }
 
+TEST_F(ObjTxt, ADwxPointNotMadeAlsoReportsTheListItCouldNotTake) {
+  ASSERT_EQ(AddLin(L"Ring", 0, 0), 0);
+  const uint32_t cond[] = {1, GetLinId(int(GetLinCount() & 0xFFFF) - 1), 0};  // an entry for the new line
+  ASSERT_EQ(DwxCreate(1, 1, 0, 0, 1, L"listed"), 0);
+  ASSERT_EQ(DwxSetItems(1, 1, 0, cond, 3), 0);
+  ASSERT_EQ(DwxCreate(2, 3, 0, 0, 1, L"bare"), 0);
+  const std::wstring text = Copy([] { return ExportDwx(0, 0, -4, 9, 9, 0); });
+  const struct {
+    int dy, result;  // the offset leaves one or both points off the raster
+  } kCases[] = {{NETZ_XY_MAX - 2, 1}, {NETZ_XY_MAX, 3}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Paste(text, [&] { return ImportDwx(0, c.dy, 0); }), c.result) << c.dy;
+    EXPECT_EQ(GetDwxAnz(), c.result == 1 ? 3 : 2) << c.dy;
+    DelDwxBlock(0, NETZ_XY_MAX - 9, -4, 9, NETZ_XY_MAX, 0);
+  }
+}
+
 //--- Rp points
 
 class RpTxt : public ObjTxt {

@@ -45,6 +45,40 @@ TEST(NuWindows, NonAsciiTextSurvivesTheAnsiRoundTrip) {
   }
 }
 
+wchar_t gCharSeen = 0;
+LRESULT CALLBACK CharProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_CHAR) gCharSeen = (wchar_t)wp;
+  return DefWindowProcW(w, msg, wp, lp);
+}
+
+// A typed character outside the ANSI code page reaches a window of the program whole through the loop's
+// get and dispatch in Unicode mode.
+TEST(NuMessages, TheLoopKeepsCharactersOutsideTheCodePage) {
+  if (GetACP() == CP_UTF8) GTEST_SKIP() << "every character fits the code page";
+  ModeScope uni(1);
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = CharProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"NuCharTest";
+  RegisterClassW(&wc);
+  HWND w = CreateWindowW(L"NuCharTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(w, nullptr);
+  const wchar_t ch = 0x4E2D;
+  ASSERT_TRUE(PostMessageW(w, WM_CHAR, ch, 0));
+  MSG m;
+  ASSERT_GT(NuGetMessage(&m, w, WM_CHAR, WM_CHAR), 0);
+  gCharSeen = 0;
+  NuDispatchMessage(&m);
+  EXPECT_EQ(gCharSeen, ch);
+  ASSERT_TRUE(PostMessageW(w, WM_CHAR, ch, 0));
+  ASSERT_TRUE(NuPeekMessage(&m, w, WM_CHAR, WM_CHAR, PM_REMOVE));
+  gCharSeen = 0;
+  NuDispatchMessage(&m);
+  EXPECT_EQ(gCharSeen, ch);
+  DestroyWindow(w);
+  UnregisterClassW(L"NuCharTest", wc.hInstance);
+}
+
 TEST(NuMessages, AnsiGetTextEdges) {
   ModeScope ansi(0);
   HWND w = MakeStatic(L"hello");

@@ -210,8 +210,8 @@ TEST(StartRun, WithoutSwitchesTheDemoRunsAndEveryStepComesInItsOrder) {
       "command line", "folders", "modules",
       // the modules' start
       "colours", "fonts", "cpu", "start time", "memory", "file", "text", "zorv.lng", "zorv.lnv", "netz", "grafik",
-      "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "hot keys",
-      "options", "option main language", "char table", "option second language", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
+      "zug", "string", "dep", "wei", "rp", "sig", "tp", "dwx", "edit slots", "hilfe", "cursor", "event reactions",
+      "hot keys", "options", "option main language", "char table", "option second language", "layout defaults", "low colour note", "no mouse note", "copy", "hst", "lfst", "lin", "info",
       "log", "prell", "anim", "soundp", "skf",
       "show main window", "demo layout", "demo train", "edit window", "title screen",
       // shut-down
