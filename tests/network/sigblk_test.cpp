@@ -315,10 +315,14 @@ TEST_F(SigBlk, BlockHooksMoveAndDeleteElementsOnly) {
   MoveSigBlock(0, 0, -4, 5, 5, 0, 100, 2, -1);
   EXPECT_TRUE(FindSigElemAt(101, 3, -1));
   EXPECT_FALSE(FindSigElemAt(1, 1, 0));
+  // A distant signal outside the box follows the main signal inside it: it loses the link with it.
+  const SigElemRec* distant = Elem(30, 3, kDistant, 0, FindSigElemAt(101, 3, -1)->nr);
+  ASSERT_NE(distant->link, 0u);
   DelSigBlock(100, 0, -4, 200, 10, 0);
-  EXPECT_EQ(GetSigElemCount(), 1);
+  EXPECT_EQ(GetSigElemCount(), 2);
   EXPECT_EQ(GetSigAnlCount(), 1);
   EXPECT_EQ(FindSigAnl(s1)->depCount, 1);
+  EXPECT_EQ(distant->link, 0u);
 }
 
 TEST_F(SigBlk, NameCyclesWrap) {
