@@ -404,6 +404,9 @@ int EditWeiMulti(int x, int y, int z, uint32_t newCode, uint32_t oldCode) {
   PartDirs t[4];
   const int count = TargetParts(kind, s, t);
   int32_t nr = 0;
+  // The parts of one switch share its number: a part left without part 1 hands its number on. A fresh number
+  // for the parts made again below would renumber the parts that stay, and whatever names the switch by its
+  // number would lose it.
   for (int k = 1; k <= 4 && !nr; k++)
     if (const WeiRec* r = FindWeiAt(x, y, z, k)) nr = r->Nr;
   bool changed = false;

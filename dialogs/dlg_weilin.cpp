@@ -293,6 +293,7 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
   int focus = -1;
   // Small connection pictograms, one to a row: beside the type radios 400..402 and beside the fields.
   const uint8_t kBranchPic = DLG_CELL_MASK | DLG_CELL_SMALL;
+  // The radios stand below their heading, whose text takes two lines: their pictograms go down with them.
   static const int kRadioPics[3][2] = {{92, 24}, {92, 38}, {92, 52}};
   static const int kFieldPics[6][2] = {{1, 96}, {1, 122}, {1, 148}, {1, 186}, {1, 200}, {1, 214}};
   for (;;) {

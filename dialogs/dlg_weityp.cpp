@@ -408,6 +408,8 @@ int EditWeiTyp14(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
   wchar_t caption[128];
   swprintf(caption, 128, L"%ls%i)", GetText(21480), int(nr));
   // Beside the rows of branches 1..3 of the kind groups and of the state rows (the rows of "none" come first).
+  // The state rows start low (branch 1 at 172): below the state section's heading and the state columns'
+  // headings, which take two lines so that their texts show whole.
   static const int kPics[6][2] = {{44, 50}, {44, 64}, {44, 78}, {44, 172}, {44, 186}, {44, 200}};
   for (;;) {
     OptDesc d;
@@ -467,6 +469,8 @@ int EditWeiTyp14Sel(int x, int y, int z, uint32_t* k3, uint32_t* k2, uint32_t* k
   }
   wchar_t caption[160];
   swprintf(caption, 160, L"%ls %u %ls %ls", GetText(21560), unsigned(nr), GetText(21561), GetText(21561 + g));
+  // Beside the branch rows, right of their labels: the labels are wide enough for their texts to show whole,
+  // so the pictograms stand at x 44, clear of the labels' ends.
   static const int kPics[6][2] = {{44, 51}, {44, 65}, {44, 79}, {44, 131}, {44, 145}, {44, 159}};
   for (;;) {
     OptDesc d;

@@ -501,6 +501,8 @@ INT_PTR CALLBACK DlgF_EditZug(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (wp >= VK_F5 && wp <= VK_F8) {
         const int id = 127 + (int)(wp - VK_F5);
         HWND b = GetDlgItem(hwnd, id);
+        // Only an enabled button: a disabled one is an action the train's state forbids (separating or
+        // stopping a train in its depot, the vehicle list of an empty composition), which no key may get round.
         if (b && IsWindowEnabled(b)) NuSendMessage(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)b);
         return TRUE;
       }

@@ -109,6 +109,8 @@ void SelectRemembered(HWND dlg) {
     gState.row = gState.top = 0;
   }
   const int sel = (int)NuSendMessage(list, LB_GETCURSEL, 0, 0);
+  // The buttons act on the row shown selected: after the fall-back to row 0 that is row 0's line, not a line
+  // remembered from before (gone, or 0 after the list was left), which the user cannot see.
   gState.lin = RowLin(list, sel);
   NuSendMessage(list, LB_SETTOPINDEX, (WPARAM)(gState.top <= gState.row ? gState.top : gState.row), 0);
   UpdateLinButtons(dlg);

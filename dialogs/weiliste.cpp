@@ -16,6 +16,7 @@
 #include "platform/mem.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
 #include "views/preview.h"
@@ -145,8 +146,9 @@ void GotoWeiNr() {
     if (RunOptDialog(nullptr, 46, DlgF_Einfach, d.get()) != 2) return;
     focus = 140;
     unsigned nr = 0;
-    wchar_t rest = 0;
-    if (swscanf(text, L"%u %lc", &nr, &rest) != 1) {
+    // The whole field is the number, blanks around it aside: "12x" names no switch, where "%u" alone would go
+    // to switch 12, which the user did not type.
+    if (!ReadFieldUnsigned(text, &nr)) {
       ErrorBox(870, 8006);
       continue;
     }

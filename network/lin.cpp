@@ -556,7 +556,9 @@ int ImportLinRecord(const wchar_t* line, bool* createAll, bool* skipAll) {
   if (len > 0 && UnescapeText(gSectText, len) != 0) return 2;
   uint32_t id = 0;
   int used = ParseLinName(name, &id);
-  if (used <= 0 || !IsBlankStr(name + used) || id == 0) return 2;  // no name, not one name, or the lone '*'
+  // No name, not one name, or the lone '*': '*' stands for any line, never a line of the table, so no copy
+  // writes it and the name check refuses it as an invalid name; the text is damaged.
+  if (used <= 0 || !IsBlankStr(name + used) || id == 0) return 2;
   if (id != LIN_ID_UNKNOWN) return 0;  // a line the layout has keeps its description
   if (*skipAll) return 0;
   if (gCount >= LIN_MAX) return 1;

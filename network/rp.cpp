@@ -490,31 +490,38 @@ int CountRpLinRefs(const int* lins, int n, int* counters, int x1, int y1, int z1
 
 int CopyRpLin(int srcLin, int newLin) {
   int result = 0;
-  for (RpRec* r = gStore.head; r; r = r->next) {
+  // A point whose lists grew is rebuilt as every change of its lists is, which puts it at the tail; the walk
+  // ends with the last point there was, so it meets no point twice.
+  RpRec* const last = gStore.tail;
+  for (RpRec *r = gStore.head, *next = nullptr; r; r = next) {
+    next = r == last ? nullptr : r->next;
     if (LinCondHasLin(r->words.data(), LineWords(r), (uint32_t)newLin)) continue;
-    // Each line list grows on its own; the pair lists stay behind them. The point keeps its place.
-    for (int i = 0; i < 2; i++) {
-      const int at = ListAt(r, i);
-      std::vector<uint32_t> list;
-      try {
-        list.assign(r->words.begin() + at, r->words.begin() + at + r->len[i]);
-      } catch (...) {
-        result = 1;
-        continue;
+    std::vector<uint32_t> lists[2];
+    bool grew = false;
+    try {
+      for (int i = 0; i < 2; i++) {
+        const int at = ListAt(r, i);
+        lists[i].assign(r->words.begin() + at, r->words.begin() + at + r->len[i]);
+        result |= CopyLinInList(lists[i], srcLin, newLin);
+        grew |= (int)lists[i].size() > r->len[i];
       }
-      result |= CopyLinInList(list, srcLin, newLin);
-      const int grown = (int)list.size() - r->len[i];
-      if (grown <= 0) continue;
-      try {
-        std::vector<uint32_t> w(r->words.begin(), r->words.begin() + at);
-        w.insert(w.end(), list.begin(), list.end());
-        w.insert(w.end(), r->words.begin() + at + r->len[i], r->words.end());
-        r->words.swap(w);
-        r->len[i] = (int)list.size();
-      } catch (...) {
-        result = 1;
-      }
+    } catch (...) {
+      result = 1;
+      continue;
     }
+    if (!grew) continue;
+    std::vector<uint32_t> words;
+    try {
+      words = lists[0];
+      words.insert(words.end(), lists[1].begin(), lists[1].end());
+      words.insert(words.end(), r->words.begin() + LineWords(r), r->words.end());  // the pairs, unchanged
+    } catch (...) {
+      result = 1;
+      continue;
+    }
+    const int lens[4] = {(int)lists[0].size(), (int)lists[1].size(), r->len[2], r->len[3]};
+    const RpValues v{r->flags, r->action, r->count, r->time1, r->time2, r->time3, r->wait};
+    if (!SetRpDat(r, lens, words.data(), v)) result = 1;
   }
   return result;
 }

@@ -496,6 +496,8 @@ void DelSigBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
   for (SigElemRec* e = FirstSigElem(); e;) {
     SigElemRec* next = e->next;
     if (InBox(e, box)) {
+      // Freed as a single deletion frees it, its references with it: stops, Tp positions and linked elements
+      // outside the box would otherwise keep its number and follow whatever element gets the number next.
       FreeElemQuiet(e);
       any = true;
     }

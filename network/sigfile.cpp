@@ -177,6 +177,9 @@ struct SchedHead {
  * 4 no memory. Old files store one byte less than the schedule takes: it runs every day and ends with 0.
  */
 int ReadSched(const SchedHead& h, SigAnlSched** out) {
+  // The switching walk trusts a schedule's form and reads on to its end mark, and no store makes a schedule
+  // without bytes (the installation then has none): such a schedule, or one of a broken form, marks a damaged
+  // file, refused as the other damaged values are, so the layout in hand stays.
   if (CheckSchedSize(h.size) || h.stored > h.size) return 3;
   SigAnlSched* s = (SigAnlSched*)MemAlloc(sizeof(SigAnlSched));
   uint8_t* bytes = (uint8_t*)MemAlloc((int32_t)h.size);

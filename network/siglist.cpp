@@ -65,6 +65,8 @@ int ListSigAnl(const SigAnlRec* a, int info) {
   unsigned byTokens = 0, inA = 0, inB = 0;
   for (const SigElemRec* e = FirstSigElem(); e; e = e->next) {
     const SigElemRec* l = e->link ? FindSigElem(e->link) : nullptr;
+    // A count of elements: one that names the installation itself and through its linked element too counts
+    // once, as in the installation list's user count and the installation's dependents.
     if (TokensHave(e, a->nr) || (l && TokensHave(l, a->nr))) byTokens++;
     const bool la = ListHas(e->listA, e->listACount, a->nr), lb = ListHas(e->listB, e->listBCount, a->nr);
     if (e->type == 10) {

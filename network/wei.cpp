@@ -177,7 +177,10 @@ WeiRec* SetWeiDat(WeiRec* r, uint32_t decision, int l1, int l2, int l3, int d1, 
     if (l < 0) return nullptr;
     total += l;
   }
-  if (total > 6 * 1500) return nullptr;
+  // No more than six lists can hold (each at most LINCOND_MAX words, the bound of a line condition and of a
+  // pair list): a damaged length cannot make the block's size run past the int it is computed in. Each list's
+  // own bound is the entry points' (SetWeiLinLists, the file reader) and the save's record check.
+  if (total > 6 * LINCOND_MAX) return nullptr;
   // A fresh block first: when it cannot be had the old record stays where it is.
   WeiRec* n = (WeiRec*)MemAlloc(RecSize(r->typ, total));
   if (!n) return nullptr;
@@ -528,7 +531,9 @@ int SetWeiLinLists(int x, int y, int z, int part, const uint32_t* const* lists, 
   if (!WeiIsLinTyp(r->typ)) return 3;
   int total = 0;
   for (int i = 0; i < 6; i++) {
-    if (lens[i] < 0 || lens[i] > 1500) return 1;
+    // A list longer than a line condition or a pair list can be (the parsers and the line copy keep that
+    // bound) could not be saved and read back.
+    if (lens[i] < 0 || lens[i] > LINCOND_MAX) return 1;
     total += lens[i];
   }
   uint32_t* buf = (uint32_t*)MemAlloc((total + 1) * (int32_t)sizeof(uint32_t));

@@ -56,6 +56,8 @@ uint32_t Selection(const WeiRec* r, const WeiTrain* t) {
     for (int br = 3; br >= 1; br--)
       if (w[(br - 1) * 4 + 3] & b) return (uint32_t)br;
   }
+  // A category the mask's bits cannot hold (0, or above 32 from a damaged train record) selects by no mask
+  // rather than by a shift out of range; 1..32 is the bit 1 << (category - 1) as for every other category.
   if (t->category >= 1 && t->category <= 32) {
     uint32_t bit = 1u << (t->category - 1);
     int m = t->kind == 1 ? 0 : t->kind == 2 ? 1 : 2;

@@ -82,6 +82,8 @@ int FacingSignal(ZugRec* t, int x, int y, int z, uint8_t* mark) {
   t->flags &= ~ZF_RESERVED;
   *mark = MarkOf(flags);
   if (r == 2) {
+    // An answered speed of 0 or below leaves no limit (0): a negative one would wrap to a limit far above every
+    // train's, which the train's dialog then refuses to store back.
     t->signalLimit2 = extra > 0 ? (uint32_t)extra : 0;
     CalcZugTarget(t);
   }

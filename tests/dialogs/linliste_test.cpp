@@ -269,6 +269,26 @@ TEST_F(LinDlg, RealListMovesUpChoosesByLetterAndCloses) {
   EXPECT_EQ(GetLinListState()->lin, 0u);  // leaving the list forgets the line
 }
 
+// A remembered row the list no longer has (another layout, fewer lines) falls back to row 0, and the
+// buttons act on row 0's line, the one shown selected.
+TEST_F(LinDlg, RealListFallsBackToRowZeroAndItsLine) {
+  const uint32_t a = Line(L"Alpha");
+  Line(L"Beta");
+  *GetLinListState() = LinListState{7, 5, 0, 0, 0, -1, 0, 0};
+  SetOptDlgRunner(WndRunner);
+  int sel = -1;
+  uint32_t lin = 0;
+  gWndScript = [&](HWND dlg) {
+    sel = (int)SendMessageW(GetDlgItem(dlg, 590), LB_GETCURSEL, 0, 0);
+    lin = GetLinListState()->lin;
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 8));
+  };
+  LinListeCmd();
+  EXPECT_EQ(sel, 0);
+  EXPECT_EQ(lin, a);
+  EXPECT_EQ(GetLinListState()->row, 0);
+}
+
 TEST_F(LinDlg, ReferencesJumpToThePickedRow) {
   const uint32_t lin = Line(L"S1");
   SlowSpot(3, 5, 0, lin);

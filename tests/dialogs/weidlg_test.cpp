@@ -297,6 +297,20 @@ TEST_F(WeiEdit, MirroredSymbolKeepsEveryPartsData) {
   EXPECT_EQ(GetWeiNr(X, Y, Z), 8);
 }
 
+// A part left alone (part 1 gone) keeps the switch's number, for itself and for the parts made again.
+TEST_F(WeiEdit, APartLeftAloneGivesItsNumberToThePartsMadeAgain) {
+  uint32_t d[4];
+  Dirs(kDouble, d);
+  SetNetz(X, Y, Z, kDouble);
+  ASSERT_EQ(AddWei(X, Y, Z, 0, d[3], d[1], d[2], 0, 8, 12, 2), 0);
+  Answers({{32, 1}});
+  EXPECT_EQ(EditWeiMulti(X, Y, Z, kDouble, kDouble), 2);
+  ASSERT_NE(FindWeiAt(X, Y, Z, 1), nullptr);
+  EXPECT_EQ(FindWeiAt(X, Y, Z, 1)->Nr, 8);
+  EXPECT_EQ(FindWeiAt(X, Y, Z, 2)->Nr, 8);
+  EXPECT_EQ(FindWeiAt(X, Y, Z, 2)->typ, 12);
+}
+
 TEST_F(WeiEdit, SingleSwitchBecomesAPartAndPartButtonsEditParts) {
   // A single switch entered where part 1 of the double switch is keeps its type as that part.
   uint32_t d[4];

@@ -589,6 +589,28 @@ TEST_F(ZugFields, EditDialogInDepotAndRunning) {
   EXPECT_TRUE(seen.b124);
 }
 
+// F5..F8 press buttons 127..130 only while they are enabled: in its depot a train is neither separated nor
+// stopped by a key (127 and 128 are off there), while F8 opens its vehicle list (130 is on).
+TEST_F(ZugFields, FunctionKeysPressOnlyEnabledButtons) {
+  const int index = MakeTrain(7, 3);
+  ASSERT_GE(index, 0);
+  SetOptDlgRunner(WndRunner);
+  int openings = 0;
+  gWndScript = [&](HWND dlg) {
+    if (openings++ == 0) {
+      // F8 comes as a later message, which an already ended dialog never takes.
+      for (WPARAM vk : {VK_F5, VK_F6}) SendMessageW(dlg, WM_USER + 2, vk, 0);
+      PostMessageW(dlg, WM_USER + 2, VK_F8, 0);
+      return;
+    }
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), 0);
+  };
+  EXPECT_EQ(EditZug(index), 0);
+  std::vector<int> templates;
+  for (const Opened& o : gOpened) templates.push_back(o.templ);
+  EXPECT_EQ(templates, (std::vector<int>{106, 114, 106}));
+}
+
 }  // namespace
 
 namespace {

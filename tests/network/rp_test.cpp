@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "network/lincond.h"
+#include "network/linupk.h"
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/rp.h"
@@ -168,6 +169,38 @@ TEST_F(RpTest, StoreQueries) {
   EXPECT_EQ(GetRpData(1, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list, RP_L1), 0);
   EXPECT_EQ(DelRpAt(1, 5, 0), 1);
   EXPECT_EQ(DelRpAt(1, 5, 0), 0);
+}
+
+// Copying a line grows the lists of the points that name it; a grown point is rebuilt with its pairs and
+// values and goes to the tail, as after any change of its lists.
+TEST_F(RpTest, CopiedLineGrowsThePointsThatNameIt) {
+  Put(1, RP_SELECTED, 0, {}, kLine4, {3, 2}, {}, 5);
+  Put(2, RP_ALL, 0);
+  Put(3, RP_SELECTED, 0, kLine4);
+  auto order = [] {
+    std::vector<int> xs;
+    int x = -1, y = 0, z = 0;
+    while (IterRp(&x, &y, &z, nullptr, nullptr)) {
+      xs.push_back(x);
+      x = -2;
+    }
+    return xs;
+  };
+  for (int round = 0; round < 2; round++) {  // the second finds line 9 named already
+    EXPECT_EQ(CopyRpLin(4, 9), 0);
+    EXPECT_EQ(order(), (std::vector<int>{2, 1, 3})) << round;
+  }
+  const uint32_t* list = nullptr;
+  int32_t count = 0;
+  const int l2 = GetRpData(1, 5, 0, nullptr, nullptr, nullptr, nullptr, &count, nullptr, &list, RP_L2);
+  EXPECT_EQ(LinCondHasLin(list, l2, 9), 1);
+  EXPECT_EQ(LinCondHasLin(list, l2, 4), 1);
+  EXPECT_EQ(count, 5);
+  ASSERT_EQ(GetRpData(1, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list, RP_D1), 2);
+  EXPECT_EQ((std::vector<uint32_t>{list[0], list[1]}), (std::vector<uint32_t>{3, 2}));
+  EXPECT_EQ(GetRpData(1, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list, RP_L1), 0);
+  const int l1 = GetRpData(3, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list, RP_L1);
+  EXPECT_EQ(LinCondHasLin(list, l1, 9), 1);
 }
 
 TEST_F(RpTest, KindChangeInBlock) {

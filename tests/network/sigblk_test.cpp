@@ -315,10 +315,14 @@ TEST_F(SigBlk, BlockHooksMoveAndDeleteElementsOnly) {
   MoveSigBlock(0, 0, -4, 5, 5, 0, 100, 2, -1);
   EXPECT_TRUE(FindSigElemAt(101, 3, -1));
   EXPECT_FALSE(FindSigElemAt(1, 1, 0));
+  // A distant signal outside the box follows the main signal inside it: it loses the link with it.
+  const SigElemRec* distant = Elem(30, 3, kDistant, 0, FindSigElemAt(101, 3, -1)->nr);
+  ASSERT_NE(distant->link, 0u);
   DelSigBlock(100, 0, -4, 200, 10, 0);
-  EXPECT_EQ(GetSigElemCount(), 1);
+  EXPECT_EQ(GetSigElemCount(), 2);
   EXPECT_EQ(GetSigAnlCount(), 1);
   EXPECT_EQ(FindSigAnl(s1)->depCount, 1);
+  EXPECT_EQ(distant->link, 0u);
 }
 
 TEST_F(SigBlk, NameCyclesWrap) {
@@ -400,6 +404,8 @@ TEST_F(SigBlk, Reports) {
   SigElemData d{};
   d.name = L"M1", d.type = 1, d.tokenCount = 1, d.tokens = &s1;
   ASSERT_EQ(SetSigElemData(12, 34, -1, &d), 0);
+  // A distant signal naming S1 itself and through the main signal it follows: one more element, counted once.
+  Elem(20, 34, kDistant, s1, FindSigElemAt(12, 34, -1)->nr);
   int rc1 = -1, rc2 = -1;
   Bytes b1 = WriteWith([] { return ListSigAnls(0); }, &rc1);
   Bytes b2 = WriteWith([] { return ListSigElem(FindSigElemAt(12, 34, -1), 0); }, &rc2);
@@ -412,7 +418,7 @@ TEST_F(SigBlk, Reports) {
   DeleteFileW(path.c_str());
   const std::wstring rule = L"\r\n" + std::wstring(60, L'-') + L"\r\n";
   EXPECT_EQ(rc1, 0);
-  EXPECT_EQ(wide(b1), L"ANLS 1\r\n" + rule + L"I S1\r\nT   1 A   0 B   0\r\nM1/1\r\nC0 free\r\nnone\r\n" + rule);
+  EXPECT_EQ(wide(b1), L"ANLS 1\r\n" + rule + L"I S1\r\nT   2 A   0 B   0\r\nM1/1\r\nC0 free\r\nnone\r\n" + rule);
   EXPECT_EQ(rc2, 0);
   EXPECT_EQ(wide(b2), L"E M1\r\n@    12,   34,-1\r\nmain\r\nall\r\nevery\r\n" + rule);
 }

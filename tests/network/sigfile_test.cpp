@@ -215,6 +215,8 @@ TEST_F(SigFileTest, DamagedValuesAreRefused) {
       {"101 list entries", [] { FindSigElemAt(12, 20, 0)->listACount = 101; }, 3},
       {"installation number 0", [] { FirstSigAnl()->nr = 0; }, 3},
       {"two elements of one number", [] { FindSigElemAt(12, 20, 0)->nr = FindSigElemAt(11, 20, -1)->nr; }, 4},
+      {"a schedule without bytes", [] { FindSigAnl(uint32_t(FindSigName(L"Gate")))->sched->length = 0; }, 3},
+      {"an hour 24 in the schedule", [] { FindSigAnl(uint32_t(FindSigName(L"Gate")))->sched->bytes[1] = 24; }, 3},
   };
   for (const Case& c : cases) {
     SigClear();
