@@ -335,7 +335,12 @@ int ImportWei(int dx, int dy, int dz) {
     const bool created = nr != 0 && DoCreateWei(nullptr, &t, nullptr) == 0;
     if (created) madeX = x, madeY = y, madeZ = nz, madePart = part, madeNr = nr;
     if (!created) {
-      if (placeable) ClrNetz(t.x, t.y, t.z);  // its symbol goes with it; another switch's stays
+      // Its symbol goes with it, whatever kept it from being made: a switch symbol without a record would stop
+      // trains and be missing from every list. A cell where a switch was made keeps its symbol, and so does a
+      // cell outside the pasted box.
+      if (CellInPasteBox(x, y, nz) && WeiCodeKind(GetCellCode(int(x), int(y), int(nz))) != 0 &&
+          !FindWeiAt(int(x), int(y), int(nz), -1))
+        ClrNetz(int(x), int(y), int(nz));
       result |= 1;
     }
     // An unknown type has no type lines.
