@@ -124,10 +124,14 @@ void OpenEditor(int x, int y, int z, uint32_t code, bool reserved) {
     if (reserved) {
       ErrorBox(kReservedSwitchMsg, 2111);
     } else {
-      // The dialog may have deleted the switch (result 3, or 1 for the multi-part one): its symbol goes with
-      // it, as placing does, so that no switch symbol stands without its record.
-      const bool deleted = wk <= 2 ? e.wei(x, y, z, code, code, 0) == 3 : e.weiMulti(x, y, z, code, code) == 1;
-      if (deleted) {
+      // The cell ends as a whole switch or as no switch: when the dialog deleted the switch (result 3, or 1
+      // for the multi-part one), or was cancelled on a symbol that had no record (result 0, the dialog of a new
+      // switch), the symbol goes, as placing does, so that no switch symbol stands without its record.
+      if (wk <= 2)
+        e.wei(x, y, z, code, code, 0);
+      else
+        e.weiMulti(x, y, z, code, code);
+      if (!FindWeiAt(x, y, z, -1)) {
         ClearCellSym(x, y, z, 1);
         SetModified();
       }

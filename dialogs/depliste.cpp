@@ -44,19 +44,16 @@ int Weekday() {
   return u.weekday >= 1 && u.weekday <= 7 ? u.weekday : 1;
 }
 
-/** The installation column: the one installation the departure condition names, "several", or none. */
-void SigColumn(const uint32_t* cond, int n, wchar_t* out, int cap) {
-  uint32_t one = 0;
-  bool several = false;
-  for (int i = 0; i < n; i++) {
-    if (cond[i] == 0 || cond[i] > SIG_NR_MAX) continue;  // operators lie above the numbers
-    if (one && cond[i] != one) several = true;
-    one = cond[i];
-  }
+/**
+ * The installation column: the one installation the track names in its departure condition, leave list and
+ * arrive list together (as the signal-state command on a depot track reads them), "several", or none.
+ */
+void SigColumn(int dep, int track, wchar_t* out, int cap) {
+  const int one = GetDepGlSigAnl(dep, track);
   wchar_t name[SIG_NAME_MAX + 2] = L"";
-  if (several)
+  if (one == -2)
     wcsncpy(name, GetText(17740), SIG_NAME_MAX);
-  else if (!one || GetSigAnlName(one, name) == 0 || !FindSigAnl(one))
+  else if (one <= 0 || GetSigAnlName((uint32_t)one, name) == 0 || !FindSigAnl((uint32_t)one))
     wcscpy(name, L"-----");
   name[SIG_NAME_MAX] = 0;
   swprintf(out, (size_t)cap, L"%20ls", name);
@@ -84,17 +81,14 @@ void PutRow(wchar_t* row, int dep, int track, bool firstOfDepot, int weekday) {
   swprintf(part, 64, L" %2i", track);
   Over(row + 27, part, 3);
   row[30] = kHilite;
-  int x = 0, y = 0, z = 0, condLen = 0, value = 0;
-  std::vector<uint32_t> cond(DEP_COND_MAX);
-  GetDepGlDat(dep, track, &x, &y, &z, nullptr, &condLen, cond.data(), nullptr, nullptr, nullptr, nullptr, &value,
-              nullptr);
-  if (condLen < 0 || condLen > DEP_COND_MAX) condLen = 0;
+  int x = 0, y = 0, z = 0, value = 0;
+  GetDepGlDat(dep, track, &x, &y, &z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &value, nullptr);
   if (value)
     swprintf(part, 64, L"%3i ", value / 1000);
   else
     wcscpy(part, L"--- ");
   Over(row + 33, part, 4);
-  SigColumn(cond.data(), condLen, part, 64);
+  SigColumn(dep, track, part, 64);
   Over(row + 38, part, 20);
   uint32_t standing = 0, dep1 = 0, trips1 = 0, toDepot = 0;
   const uint32_t homed = CountDepotUse(dep, track, x, y, z, 1 << (weekday - 1), &standing, &dep1, &trips1, &toDepot);

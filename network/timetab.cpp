@@ -234,11 +234,12 @@ int CopyObjProps(int type, const wchar_t* name, const wchar_t* cond, const wchar
 
 int ReadObjProps(int kind, wchar_t* name, int nameSize, int propSize, wchar_t* prop, unsigned char* slots,
                  int condSize, wchar_t* cond) {
-  // Accept any typed text first, so that another type is told apart from a failed read. The timetable
-  // is not emptied beforehand: a paste that fails or brings no rows leaves the user's entries as they are.
-  int type = StartPaste(nullptr, 0);
-  if (type < 0) return -1;
-  if (type < PROPS_TP || type > PROPS_SIGANL) return -2;
+  // Only a property copy is taken: the clipboard module tells the user what it found instead (plain text,
+  // a block, a copy of another version). The timetable is not emptied beforehand: a paste that fails or
+  // brings no rows leaves the user's entries as they are.
+  static const int kAccepted[] = {PROPS_TP, PROPS_DWX, PROPS_SIGANL};
+  const int type = StartPaste(kAccepted, 3);
+  if (type < PROPS_TP || type > PROPS_SIGANL) return -1;
   bool takeName = type == kind && name && nameSize >= 1;
   bool takeProp = type == kind && prop && propSize >= 1;
   bool takeCond = cond && condSize >= 1;

@@ -54,8 +54,9 @@ int CopyObjProps(int type, const wchar_t* name, const wchar_t* cond, const wchar
  * the name and the property line only from kind's own type, and with slots the hour rows of a type other
  * than 3 are packed day by day (marker mode 1 for kind 2, else read and ignored): a day whose rows do not
  * parse keeps its entries after the parser's message. Sizes count characters with the terminator; a size
- * below 1 or no buffer skips that line. 0, -1 nothing accepted on the clipboard or a line missing, -2 another
- * data type. The paste stays open for the caller.
+ * below 1 or no buffer skips that line. 0, or -1: the clipboard holds no property copy (the clipboard
+ * module has shown why: 616 another kind of text or none, 609 a copy of another version) or a line is
+ * missing. The paste stays open for the caller.
  */
 int ReadObjProps(int kind, wchar_t* name, int nameSize, int propSize, wchar_t* prop, unsigned char* slots,
                  int condSize, wchar_t* cond);

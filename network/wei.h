@@ -259,7 +259,7 @@ void DelWeiBlock(int x1, int y1, int z1, int x2, int y2, int z2);
 enum WeiCountIdx {
   WEIC_T1, WEIC_T2_4, WEIC_T11, WEIC_T12, WEIC_T14, WEIC_T15, WEIC_T21_23,  // records by type
   WEIC_SINGLE2, WEIC_SINGLE3,                                              // part 0, two or three branches
-  WEIC_MULTI4, WEIC_MULTI3, WEIC_MULTI5,  // multi-part switches by symbol class, counted at their part 2
+  WEIC_MULTI4, WEIC_MULTI3, WEIC_MULTI5,  // multi-part switches by symbol class, once each (at part 2, else the lowest)
   WEIC_COUNT
 };
 /** Fills the twelve counters (in the order of WeiCountIdx; any may be null); the number of records. */

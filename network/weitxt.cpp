@@ -335,7 +335,12 @@ int ImportWei(int dx, int dy, int dz) {
     const bool created = nr != 0 && DoCreateWei(nullptr, &t, nullptr) == 0;
     if (created) madeX = x, madeY = y, madeZ = nz, madePart = part, madeNr = nr;
     if (!created) {
-      if (placeable) ClrNetz(t.x, t.y, t.z);  // its symbol goes with it; another switch's stays
+      // Its symbol goes with it, whatever kept it from being made: a switch symbol without a record would stop
+      // trains and be missing from every list. A cell where a switch was made keeps its symbol, and so does a
+      // cell outside the pasted box.
+      if (CellInPasteBox(x, y, nz) && WeiCodeKind(GetCellCode(int(x), int(y), int(nz))) != 0 &&
+          !FindWeiAt(int(x), int(y), int(nz), -1))
+        ClrNetz(int(x), int(y), int(nz));
       result |= 1;
     }
     // An unknown type has no type lines.
@@ -371,6 +376,20 @@ void DelWeiBlock(int x1, int y1, int z1, int x2, int y2, int z2) {
 
 //--- Counts and report
 
+namespace {
+/**
+ * Whether a multi-part switch is counted at its part r: once each, at its part 2, or at its lowest part when a
+ * layout kept it without its part 2 (the list shows its other parts, and the counts must agree with it).
+ */
+bool CountsMultiAt(const WeiRec* r) {
+  if (r->part == 2) return true;
+  if (FindWeiAt(r->x, r->y, r->z, 2)) return false;
+  for (int p = 1; p < r->part; p++)
+    if (FindWeiAt(r->x, r->y, r->z, p)) return false;
+  return true;
+}
+}  // namespace
+
 int CountWei(int* t1, int* t2to4, int* t11, int* t12, int* t14, int* t15, int* t21to23, int* single2, int* single3,
              int* multi4, int* multi3, int* multi5) {
   int c[WEIC_COUNT] = {}, total = 0;
@@ -388,7 +407,7 @@ int CountWei(int* t1, int* t2to4, int* t11, int* t12, int* t14, int* t15, int* t
     }
     if (r->part == 0) {
       c[r->Ri3 ? WEIC_SINGLE3 : WEIC_SINGLE2]++;
-    } else if (r->part == 2) {
+    } else if (CountsMultiAt(r)) {
       // The symbol really there: a train standing on the switch keeps it under its marker.
       switch (WeiCodeKind(GetCellCode(r->x, r->y, r->z))) {
         case 4: c[WEIC_MULTI4]++; break;

@@ -310,6 +310,13 @@ void RemoveRecord(ElemKind k, uint32_t code, int x, int y, int z) {
  * agrees). An element of the same type standing at the cell is kept. false: the placement stops.
  */
 bool JoinSigElem(int x, int y, int z, uint32_t code) {
+  int lo = 0, hi = 0;
+  const int type = SigElemType((CellCode)code, &lo, &hi);
+  // A second record at the cell would shadow or be shadowed by the first: keep one of the same type,
+  // replace one of another. A kept element joins nothing, so no installation is asked for or made for it.
+  const SigElemRec* e = FindSigElemAt(x, y, z);
+  if (e && e->type == type) return true;
+  const bool replaces = e != nullptr;
   uint32_t anl = 0;
   GetCurSigAnl(&anl);
   if (!anl) {
@@ -324,15 +331,9 @@ bool JoinSigElem(int x, int y, int z, uint32_t code) {
     }
     SetCurSigAnl(1, anl);
   }
-  int lo = 0, hi = 0;
-  const int type = SigElemType((CellCode)code, &lo, &hi);
-  // A second record at the cell would shadow or be shadowed by the first: keep one of the same type,
-  // replace one of another. The installation the new element joins stays, even when the old element was
-  // its last user: deleting it with that element left the new one naming a deleted installation.
-  if (const SigElemRec* e = FindSigElemAt(x, y, z)) {
-    if (e->type == type) return true;
-    DeleteSigElem(x, y, z, 1);
-  }
+  // The installation the new element joins stays, even when the old element was its last user: deleting it
+  // with that element left the new one naming a deleted installation.
+  if (replaces) DeleteSigElem(x, y, z, 1);
   int v = ElemVarSigElem(code);
   v = v < lo ? lo : v > hi ? hi : v;
   if (NewSigElem(x, y, z, v, (CellCode)code) != 0) {

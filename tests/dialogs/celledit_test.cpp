@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/dlg_cell.h"
+#include "dialogs/dlg_wei.h"
 #include "dlg_fix.h"
 #include "network/netz.h"
 #include "network/sig.h"
@@ -61,13 +62,18 @@ FAKE_EDITOR(EditSigElem)
 FAKE_EDITOR(EditRp)
 FAKE_EDITOR(EditDepGl)
 #undef FAKE_EDITOR
-int gWeiAnswer = 0;  // what the switch dialogs answer
-int FakeEditWei(int, int, int, uint32_t, uint32_t, int) {
+int gWeiAnswer = 0;  // what the switch dialogs answer; the answers that tell of a deleted switch delete it
+void DelWeiCell(int x, int y, int z) {
+  for (int p = 0; p <= 4; p++) DelWei(x, y, z, p);
+}
+int FakeEditWei(int x, int y, int z, uint32_t, uint32_t, int) {
   gCalls.push_back("EditWei");
+  if (gWeiAnswer == 3) DelWeiCell(x, y, z);
   return gWeiAnswer;
 }
-int FakeEditWeiMulti(int, int, int, uint32_t, uint32_t) {
+int FakeEditWeiMulti(int x, int y, int z, uint32_t, uint32_t) {
   gCalls.push_back("EditWeiMulti");
+  if (gWeiAnswer == 1) DelWeiCell(x, y, z);
   return gWeiAnswer;
 }
 const PlaceEditors kFakes = {FakeEditHst,   FakeEditLfst,   FakeEditTp,       FakeEditDwx,
@@ -289,27 +295,67 @@ TEST_F(CellEdit, ReleasedClickPastALogPointStillKeepsAReservedSwitchShut) {
   }
 }
 
+// The cell ends as a whole switch or as none: a switch its dialog deleted (3, or 1 for the multi-part one), and a
+// symbol without a record whose dialog of a new switch was left without one (0), leave an empty cell.
 TEST_F(CellEdit, ASwitchItsDialogDeletedLeavesAnEmptyCell) {
   const uint32_t simple = FirstCode(IsSimpleSwitch), multi = FirstCode(IsMultiSwitch);
   ASSERT_NE(simple, CC_EMPTY);
   ASSERT_NE(multi, CC_EMPTY);
   const struct {
     uint32_t code;
+    bool record;  // the switch's record stands at the cell
     int answer;
     bool cleared;
-  } kCases[] = {{simple, 3, true}, {simple, 1, false}, {simple, 0, false},
-                {multi, 1, true},  {multi, 2, false},  {multi, 0, false}};
+  } kCases[] = {{simple, true, 3, true}, {simple, true, 1, false}, {simple, false, 0, true},
+                {multi, true, 1, true},  {multi, true, 2, false},  {multi, false, 0, true}};
   for (const auto& c : kCases) {
+    const std::string what = std::to_string(c.code) + " " + std::to_string(c.answer);
     Reset();
     NetzClear();
-    ClearModified();
+    WeiClear();
     ASSERT_EQ(SetNetz(X, Y, 0, (CellCode)c.code), 1);
+    uint32_t d[4];
+    ASSERT_EQ(WeiCodeDirs((CellCode)c.code, &d[0], &d[1], &d[2], &d[3]), 0);
+    const std::vector<int> parts = !c.record ? std::vector<int>{} : c.code == multi ? std::vector<int>{1, 2, 3, 4}
+                                                                                     : std::vector<int>{0};
+    for (int p : parts) ASSERT_EQ(AddWei(X, Y, 0, 0, d[0], d[1], d[2], p ? 0 : d[3], 1, 1, p), 0) << what;
+    ClearModified();
     gWeiAnswer = c.answer;
     EditObjAtCursor(2);
-    EXPECT_EQ(GetNetz(X, Y, 0), c.cleared ? (CellCode)CC_EMPTY : (CellCode)c.code) << c.code << " " << c.answer;
-    EXPECT_EQ(IsModified(), c.cleared ? 1 : 0) << c.code << " " << c.answer;
+    EXPECT_EQ(GetNetz(X, Y, 0), c.cleared ? (CellCode)CC_EMPTY : (CellCode)c.code) << what;
+    EXPECT_EQ(IsModified(), c.cleared ? 1 : 0) << what;
   }
   gWeiAnswer = 0;
+}
+
+// A switch symbol whose record is missing (a layout file that dropped it) opens the real dialog of a new switch:
+// Cancel takes the symbol away, a type chosen makes the switch whole.
+TEST_F(CellEdit, ASwitchSymbolWithoutItsRecordEndsWholeOrEmpty) {
+  const uint32_t simple = FirstCode(IsSimpleSwitch);
+  ASSERT_NE(simple, CC_EMPTY);
+  PlaceEditors real = kFakes;
+  real.wei = EditWei;
+  SetPlaceEditors(&real);
+  for (int button : {1, 120}) {  // Cancel in the type chooser; its first type
+    Reset();
+    NetzClear();
+    WeiClear();
+    ASSERT_EQ(SetNetz(X, Y, 0, (CellCode)simple), 1);
+    gDescScript = [button](int, DlgDesc*) { return button; };
+    EditObjAtCursor(2);
+    EXPECT_EQ(Templates(), std::vector<int>{30}) << button;
+    const WeiRec* r = FindWeiAt(X, Y, 0, -1);
+    if (button == 1) {
+      EXPECT_EQ(GetNetz(X, Y, 0), (CellCode)CC_EMPTY);
+      EXPECT_EQ(r, nullptr);
+    } else {
+      EXPECT_EQ(GetNetz(X, Y, 0), (CellCode)simple);
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(r->typ, 1);
+      EXPECT_EQ(r->part, 0);
+    }
+  }
+  SetPlaceEditors(&kFakes);
 }
 
 TEST_F(CellEdit, SignalElementAsksAboutTheCurrentInstallation) {

@@ -78,6 +78,14 @@ class DepDlg : public WeiStoresTest {
     t->flags = flags;
     return t;
   }
+  /** Two signal installations, "Ausfahrt" and "Block2". */
+  static void Installations(uint32_t* a, uint32_t* b) {
+    SigAnlData s{};
+    s.name = L"Ausfahrt", s.max = s.threshold = 1;
+    ASSERT_EQ(SetSigAnl(0, &s, a), 0);
+    s.name = L"Block2";
+    ASSERT_EQ(SetSigAnl(0, &s, b), 0);
+  }
   uint32_t number_ = 0;
   /** Answers the openings in turn: fields typed, then the result; openings past the list are cancelled. */
   struct Step {
@@ -339,11 +347,7 @@ TEST_F(DepDlg, RefusedNewTrackLeavesNothingOnCancel) {
 
 TEST_F(DepDlg, ListRows) {
   uint32_t a = 0, b = 0;
-  SigAnlData s{};
-  s.name = L"Ausfahrt", s.max = s.threshold = 1;
-  ASSERT_EQ(SetSigAnl(0, &s, &a), 0);
-  s.name = L"Block2";
-  ASSERT_EQ(SetSigAnl(0, &s, &b), 0);
+  Installations(&a, &b);
   Depot(10, 1, L"Lind");
   Depot(11, 2, L"Lind");
   Depot(12, 1, L"Nord");
@@ -388,6 +392,41 @@ TEST_F(DepDlg, ListRows) {
   // Too small for one row: only the list's end.
   EXPECT_EQ(BuildDepotRows(buf.data(), DEP_ROW_CHARS + 1), 0);
   EXPECT_EQ(BuildDepotRows(nullptr, 100), -1);
+}
+
+// The installation column reads the departure condition, the leave list and the arrive list together, as the
+// signal-state command on a depot track does: one installation named anywhere shows its name, two "several".
+TEST_F(DepDlg, ListRowsNameTheInstallationOfAllThreeLists) {
+  uint32_t a = 0, b = 0;
+  Installations(&a, &b);
+  Depot(10, 1, L"Lind");
+  const int lind = DepNr(L"Lind");
+  const int32_t A = (int32_t)a, B = (int32_t)b;
+  const std::wstring several = GetText(17740);
+  const struct {
+    const char* what;
+    std::vector<uint32_t> cond;
+    std::vector<int32_t> leave, arrive;
+    std::wstring shown;
+  } kCases[] = {
+      {"nothing", {}, {}, {}, L"-----"},
+      {"the leave list", {}, {A}, {}, L"Ausfahrt"},
+      {"the arrive list, negated", {}, {}, {-B}, L"Block2"},
+      {"one in all three", {a}, {A}, {-A}, L"Ausfahrt"},
+      {"the condition and the arrive list", {a}, {}, {B}, several},
+      {"two in the leave list", {}, {A, -B}, {}, several},
+  };
+  std::vector<wchar_t> buf(2 * DEP_ROW_ROOM);
+  for (const auto& c : kCases) {
+    ASSERT_EQ(SetDepGlDat(lind, L"Lind", L"", 1, 1, 8, (int)c.cond.size(), c.cond.data(), (int)c.leave.size(),
+                          c.leave.data(), (int)c.arrive.size(), c.arrive.data(), 0, 0),
+              0)
+        << c.what;
+    ASSERT_EQ(BuildDepotRows(buf.data(), (int)buf.size()), 1) << c.what;
+    wchar_t want[32];
+    swprintf(want, 32, L"%20ls", c.shown.c_str());
+    EXPECT_EQ(std::wstring(buf.data() + 38, 20), want) << c.what;
+  }
 }
 
 TEST_F(DepDlg, RefusedReferencePicksFromTheList) {

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "dialogs/dlg_dwx.h"
+#include "dialogs/dlg_siganl.h"
 #include "dialogs/dlg_tp.h"
 #include "dialogs/tpliste.h"
 #include "dialogs/tpshift.h"
 #include "dlg_fix.h"
 #include "network/lincond.h"
+#include "network/netz.h"
+#include "network/sig.h"
 #include "support/testtexts.h"
 #include "network/timetab.h"
 #include "objects/dwx.h"
@@ -356,6 +359,74 @@ TEST_F(DwxDlg, RealListDialogPicksTheRowsCell) {
   EXPECT_EQ(x, 40000) << "name order: A first";
   EXPECT_EQ(y, 5);
   EXPECT_EQ(z, -2);
+}
+
+// The paste of the Tp, Dwx and signal installation dialogs with no property copy on the clipboard: the user is told
+// what it holds (616 another kind of text, 609 a copy of another version), nothing is taken, the dialog shows again.
+class PropsPaste : public OptDlgTest {
+ protected:
+  void SetUp() override {
+    OptDlgTest::SetUp();
+    ASSERT_EQ(NetzInit(), 0);
+    Clear();
+  }
+  void TearDown() override {
+    Clear();
+    ClearCopy(1);
+    OptDlgTest::TearDown();
+  }
+  static void Clear() {
+    DwxClear();
+    TpClear();
+    SigClear();
+  }
+};
+
+TEST_F(PropsPaste, NoPropertyCopyIsToldAndTakesNothing) {
+  uint32_t dwxCode = 0;
+  for (uint32_t c = 0; c < 0x3200 && !dwxCode; c++)
+    if (IsDwxSym(c, nullptr, nullptr)) dwxCode = c;
+  ASSERT_NE(dwxCode, 0u);
+  SigAnlData a{};
+  a.name = L"ANL";
+  a.max = a.threshold = 1;
+  uint32_t anl = 0;
+  ASSERT_EQ(SetSigAnl(0, &a, &anl), 0);
+  const struct {
+    const char* what;
+    int control;  // a field the paste would fill
+    std::function<void()> open;
+  } kDialogs[] = {
+      {"Tp point", 140, [] { EditTp(5, 10, 0, 152); }},
+      {"Dwx point", 140, [dwxCode] { EditDwx(6, 10, 0, dwxCode); }},
+      {"signal installation", 164, [anl] { EditSigAnl(anl); }},
+  };
+  const struct {
+    const char* what;
+    std::vector<std::wstring> lines;
+    int box;
+  } kClips[] = {
+      {"plain text", {L"NAME", L"1: A", L"   99"}, 616},
+      {"a copy of another version", {L"QKZORV_COPY v=3870-0000 dtyp=T", L"NAME", L"1: A", L"   99"}, 609},
+  };
+  for (const auto& clip : kClips)
+    for (const auto& dlg : kDialogs) {
+      const std::string what = std::string(dlg.what) + ", " + clip.what;
+      ASSERT_EQ(StartCopy(1), 0);
+      for (const auto& l : clip.lines) ASSERT_EQ(PutCopyLine(l.c_str()), 0);
+      ASSERT_EQ(EndCopy(), 0);
+      gOpened.clear();
+      gBoxes.clear();
+      std::wstring before, after;
+      gDescScript = [&](int n, DlgDesc* d) {
+        (n == 0 ? before : after) = EditBuf(d, dlg.control);
+        return n == 0 ? 105 : 1;
+      };
+      dlg.open();
+      EXPECT_EQ(gBoxes, std::vector<int>{clip.box}) << what;
+      EXPECT_EQ(gOpened.size(), 2u) << what;
+      EXPECT_EQ(after, before) << what;
+    }
 }
 
 }  // namespace

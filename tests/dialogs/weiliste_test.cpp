@@ -172,6 +172,26 @@ TEST_F(WeiListe, GroupsCountsAndTypeAhead) {
   EXPECT_EQ(GetWeiListeMode(), 0);
 }
 
+// A multi-part switch that a layout kept without its part 2 is listed in the kind groups and counted there once, as
+// a whole one is: the counts agree with the list.
+TEST_F(WeiListe, AMultiPartSwitchWithoutItsPartTwoIsCountedOnce) {
+  Put(4, 12, 1, 300, {1, 3, 4});  // crossing switch
+  Put(5, 16, 2, 7, {1});          // double switch
+  Put(6, 88, 1, 9, {1, 2});       // whole
+  std::vector<std::wstring> counts;
+  SetOptDlgRunner(WndRunner);
+  gWndScript = [&](HWND dlg) {
+    for (int id : {216, 217, 218, 219, 220, 221}) {
+      wchar_t t[16];
+      GetDlgItemTextW(dlg, id, t, 16);
+      counts.push_back(t);
+    }
+    Click(dlg, IDCANCEL);
+  };
+  WeiListeCmd();
+  EXPECT_EQ(counts, (std::vector<std::wstring>{L"0", L"0", L"1", L"1", L"1", L"3"}));
+}
+
 TEST_F(WeiListe, NothingToListOpensNothing) {
   WeiListeCmd();
   RpListeCmd();

@@ -336,30 +336,40 @@ TEST_F(ObjProps, TpCopyAndPasteRoundTrip) {
   EXPECT_TRUE(gBoxes.empty());
 }
 
+// Only a property copy is taken. For anything else the user is told what the clipboard holds, and nothing changes;
+// a copy cut short changes nothing either.
 TEST_F(ObjProps, APasteChangesNothingItCannotTake) {
   wchar_t name[32] = L"mine", prop[32] = L"mine", cond[64] = L"mine";
   const Bytes before = tp_;
-  auto unchanged = [&](const char* what) {
-    EXPECT_STREQ(name, L"mine") << what;
-    EXPECT_STREQ(prop, L"mine") << what;
-    EXPECT_STREQ(cond, L"mine") << what;
-    EXPECT_TRUE(tp_ == before) << what;
-  };
-  // Another data type: -2 before anything is read.
-  PutClip(8, {L"block", L"lines"});
-  EXPECT_EQ(PasteObjProps(PROPS_TP, name, 32, 32, prop, tp_.data(), 64, cond), -2);
-  unchanged("block text");
-  // Plain text is no property copy either.
-  PutClip(1, {L"Tp 1", L"1: A", L"extra"});
-  EXPECT_EQ(PasteObjProps(PROPS_TP, name, 32, 32, prop, tp_.data(), 64, cond), -2);
-  unchanged("plain text");
-  // A Tp text cut short in its rows: -1, nothing taken.
   std::vector<std::wstring> cut = {L"Tp 2", L"cond", L"prop"};
   for (int i = 0; i < 30; i++) cut.push_back(L"1");
-  PutClip(PROPS_TP, cut);
-  EXPECT_EQ(PasteObjProps(PROPS_TP, name, 32, 32, prop, tp_.data(), 64, cond), -1);
-  unchanged("cut text");
-  EXPECT_TRUE(gBoxes.empty());
+  const struct {
+    const char* what;
+    int type;  // 0: the clipboard emptied
+    std::vector<std::wstring> lines;
+    std::vector<int> boxes;
+  } kCases[] = {
+      {"nothing", 0, {}, {616}},
+      {"a block text", 8, {L"block", L"lines"}, {616}},
+      {"plain text", 1, {L"Tp 1", L"1: A", L"extra"}, {616}},
+      {"a copy of another version", 1, {L"QKZORV_COPY v=3870-0000 dtyp=T", L"Tp 1", L"1: A", L"extra"}, {609}},
+      {"a Tp text cut short in its rows", PROPS_TP, cut, {}},
+  };
+  for (const auto& c : kCases) {
+    if (c.type)
+      PutClip(c.type, c.lines);
+    else
+      ASSERT_EQ(ClearCopy(1), 0);
+    gBoxes.clear();
+    EXPECT_EQ(PasteObjProps(PROPS_TP, name, 32, 32, prop, tp_.data(), 64, cond), -1) << c.what;
+    std::vector<int> boxes;
+    for (const Box& b : gBoxes) boxes.push_back(b.no);
+    EXPECT_EQ(boxes, c.boxes) << c.what;
+    EXPECT_STREQ(name, L"mine") << c.what;
+    EXPECT_STREQ(prop, L"mine") << c.what;
+    EXPECT_STREQ(cond, L"mine") << c.what;
+    EXPECT_TRUE(tp_ == before) << c.what;
+  }
 }
 
 TEST_F(ObjProps, ADayThatDoesNotParseKeepsItsEntries) {

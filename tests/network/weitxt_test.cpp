@@ -158,29 +158,42 @@ TEST_F(WeiTxt, FormatErrorsAndWarnings) {
   }
 }
 
-// A switch the layout file would drop, renumber or misread is not made, and nothing else changes: the
-// symbol under another switch stays, and the saved layout loads as it was pasted.
+// A switch the layout file would drop, renumber or misread is not made. Its symbol goes with it, so that no cell
+// shows a switch without its record; the symbol of a switch that was made stays, and so does a cell outside the
+// pasted box.
 TEST_F(WeiTxt, RecordsTheFileWouldNotKeepAreNotMade) {
+  const int kBox[6] = {0, 0, -4, 2, 2, 0};  // the pasted block: (3, 3) lies outside it
   static const struct {
     const char* name;
     const wchar_t* lines;  // between "WEI_A" and "WEI_E"
-    CellCode cell;         // at (1, 1, 0)
+    CellCode cell;         // at (1, 1, 0) and (3, 3, 0)
     int want, count;
+    CellCode after;        // at (1, 1, 0); (3, 3, 0) keeps its symbol
   } kCases[] = {
-      {"on a cell without a switch", L"1,1,0,0,1,4,8,1,0,0,0,0,0,0,0,0", 0x0000, 1, 0},
-      {"two on one cell", L"1,1,0,0,1,4,8,1,0,0,0,0,0,0,0,0\r\n1,1,0,0,2,4,8,1,0,0,0,0,0,0,0,0", 72, 1, 1},
-      {"a part 2 without its part 1", L"1,1,0,2,2,1,2,4,8,0,0,0,0,0,0,0", 16, 1, 0},
-      {"a direction word above 16 bits", L"1,1,0,0,1,10004,8,1,0,0,0,0,0,0,0,0", 72, 1, 0},
-      {"a fourth direction above 16 bits", L"1,1,0,0,1,4,8,1,10000,0,0,0,0,0,0,0", 72, 1, 0},
+      {"on a cell without a switch", L"1,1,0,0,1,4,8,1,0,0,0,0,0,0,0,0", 0x0000, 1, 0, 0x0000},
+      {"two on one cell", L"1,1,0,0,1,4,8,1,0,0,0,0,0,0,0,0\r\n1,1,0,0,2,4,8,1,0,0,0,0,0,0,0,0", 72, 1, 1, 72},
+      {"a part 2 without its part 1", L"1,1,0,2,2,1,2,4,8,0,0,0,0,0,0,0", 16, 1, 0, CC_EMPTY},
+      {"parts 2..4 behind a part 1 of no known type",
+       L"1,1,0,1,9,1,2,4,8,0,0,0,0,0,0,0\r\n1,1,0,2,1,1,2,4,8,0,0,0,0,0,0,0\r\n"
+       L"1,1,0,3,1,1,2,4,8,0,0,0,0,0,0,0\r\n1,1,0,4,1,1,2,4,8,0,0,0,0,0,0,0",
+       12, 1, 0, CC_EMPTY},
+      {"no known type", L"1,1,0,0,9,4,8,1,0,0,0,0,0,0,0,0", 72, 1, 0, CC_EMPTY},
+      {"a direction word above 16 bits", L"1,1,0,0,1,10004,8,1,0,0,0,0,0,0,0,0", 72, 1, 0, CC_EMPTY},
+      {"a fourth direction above 16 bits", L"1,1,0,0,1,4,8,1,10000,0,0,0,0,0,0,0", 72, 1, 0, CC_EMPTY},
+      {"outside the pasted box", L"3,3,0,0,9,4,8,1,0,0,0,0,0,0,0,0", 72, 1, 0, 72},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     WeiClear();
     NetzClear();
     SetNetz(1, 1, 0, c.cell);
+    SetNetz(3, 3, 0, c.cell);
+    SetPasteBox(kBox);
     EXPECT_EQ(Paste(std::wstring(L"WEI_A\r\n") + c.lines + L"\r\nWEI_E", 0, 0, 0), c.want);
+    SetPasteBox(nullptr);
     EXPECT_EQ(GetWeiCount(), c.count);
-    EXPECT_EQ(GetNetz(1, 1, 0), c.cell);
+    EXPECT_EQ(GetNetz(1, 1, 0), c.after);
+    EXPECT_EQ(GetNetz(3, 3, 0), c.cell);
     for (const WeiRec* r = FirstWei(); r; r = r->next) EXPECT_LE(r->Ri0 | r->Ri1 | r->Ri2 | r->Ri3, 0xFFFFu);
   }
 }

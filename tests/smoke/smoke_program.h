@@ -109,6 +109,14 @@ inline bool GoToCell(const Program& p, int x, int y) {
   return Press(go, IDOK);
 }
 
+/** The box (x0, y0)-(x1, y1) of level 0 marked as the block: the cursor to each corner, taken as that corner. */
+inline void MarkBox(const Program& p, int x0, int y0, int x1, int y1) {
+  ASSERT_TRUE(GoToCell(p, x0, y0));
+  p.Command(p.main, 506);
+  ASSERT_TRUE(GoToCell(p, x1, y1));
+  p.Command(p.main, 507);
+}
+
 /**
  * Edit > Go to the cell (x, y, 0), then the properties of the cell at the cursor: the dialog that shows, known by its
  * control, or 0.

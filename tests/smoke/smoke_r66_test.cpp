@@ -25,14 +25,6 @@ const int kSidingY0 = kY0 + 2 * (32767 - kY0), kSidingY1 = kY0 + 2 * (32772 - kY
 
 typedef std::map<std::pair<int, int>, unsigned> Cells;
 
-/** The box (x0, y0)-(x1, y1) of level 0 marked as the block: the cursor to each corner, taken as that corner. */
-void MarkBox(const Program& p, int x0, int y0, int x1, int y1) {
-  ASSERT_TRUE(GoToCell(p, x0, y0));
-  p.Command(p.main, 506);
-  ASSERT_TRUE(GoToCell(p, x1, y1));
-  p.Command(p.main, 507);
-}
-
 /** The demo marked and Edit > Enlarge on the block, 2:1 both ways, answered Yes; no box may follow. */
 void EnlargeTheDemo(const Program& p) {
   MarkBox(p, kX0, kY0, kX1, kY1);

@@ -827,6 +827,40 @@ TEST_F(Placing, SignalElementsJoinTheCurrentInstallation) {
   EXPECT_EQ(GetSigElemCount(), 1);
 }
 
+// Joining on without a current installation: a signal of the element's own type placed over it keeps the element
+// and joins nothing, so nothing is asked and no installation is made; one of another type asks as a new element does.
+TEST_F(Placing, NoInstallationIsMadeForAnElementThatIsKept) {
+  uint32_t mainCode = 0, distCode = 0;
+  const int mainKey = KeyFor([](uint32_t c) { return c < 0x3200 && SigElemType((CellCode)c) == 1; }, &mainCode);
+  ASSERT_NE(mainKey, 0);
+  SetCurSigAnl(1, 0);
+  PlaceFromPalette(mainKey, 0);  // question 506, answered Yes: the element and its installation
+  ASSERT_EQ(gBoxes, std::vector<int>{506});
+  ASSERT_EQ(GetSigAnlCount(), 1);
+  const SigElemRec* e = FindSigElemAt(X, Y, 0);
+  ASSERT_NE(e, nullptr);
+  const std::wstring name = e->name;
+  SetCurSigAnl(1, 0);
+
+  gBoxes.clear();
+  PlaceFromPalette(mainKey, 0);
+  EXPECT_TRUE(gBoxes.empty());
+  EXPECT_EQ(GetSigAnlCount(), 1);
+  uint32_t cur = 1;
+  EXPECT_EQ(GetCurSigAnl(&cur), 1);
+  EXPECT_EQ(cur, 0u);
+  ASSERT_NE(FindSigElemAt(X, Y, 0), nullptr);
+  EXPECT_EQ(std::wstring(FindSigElemAt(X, Y, 0)->name), name);
+
+  const int distKey = KeyFor([](uint32_t c) { return c < 0x3200 && SigElemType((CellCode)c) == 2; }, &distCode);
+  ASSERT_NE(distKey, 0);
+  gAnswer = MSG_NO;
+  PlaceFromPalette(distKey, 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{506});
+  EXPECT_EQ(GetSigAnlCount(), 1);
+  EXPECT_EQ(std::wstring(FindSigElemAt(X, Y, 0)->name), name);
+}
+
 // A joining signal of another type over a main signal that was the current installation's last user: the
 // question of an overwritten element first; No keeps the main signal whole, Yes puts the new element in its
 // place, joined to the installation, which stays (no error 505, no element naming a deleted installation).
