@@ -114,11 +114,13 @@ bool InCtl(HWND hwnd, int control, LPARAM lp) {
   return GetCtlRect(hwnd, control, &r) == 0 && PtInRect(&r, p);
 }
 
-/** Every named slot := colour of its entry; twice, so that a slot whose partner changes too is not inverted. */
+/** Every named slot := colour of its entry, as one change. */
 template <class Colour>
 void StoreNamed(Colour colour) {
-  for (int pass = 0; pass < 2; pass++)
-    for (int i = 0; i < FARBEN_NAMED; i++) SetFarbe(kNamedList[i].slot, colour(i));
+  uint32_t values[FARB_COUNT] = {};
+  bool take[FARB_COUNT] = {};
+  for (int i = 0; i < FARBEN_NAMED; i++) values[kNamedList[i].slot] = colour(i), take[kNamedList[i].slot] = true;
+  SetFarben(values, take);
 }
 
 }  // namespace
@@ -127,7 +129,8 @@ const FarbName (&kFarbNamed)[FARBEN_NAMED] = kNamedList;
 
 COLORREF DefFarbeRgb(int slot) {
   if (slot < 0 || slot >= FARB_COUNT) return 0;
-  return GetPalColor(kFarbDefault[slot]) & 0xFFFFFF;
+  const uint32_t v = DefFarbe(slot);  // pixel order: blue low
+  return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
 
 void CmdColours() {
@@ -147,7 +150,7 @@ void CmdColours() {
   if (rc == 1) return;
   gRemembered = d.Selection(kList);
   if (rc == kAllDefaults)
-    StoreNamed([](int i) { return GetPalColorDib(kFarbDefault[kNamedList[i].slot]); });
+    StoreNamed([](int i) { return DefFarbe(kNamedList[i].slot); });
   else
     StoreNamed([](int i) { return RgbToQuad(gWork[i]); });
   RedrawWindows(3);

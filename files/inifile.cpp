@@ -485,11 +485,7 @@ int ReadColours(const Reader& r) {
     uint32_t value;
     if (r.Get(key, &v) && ParseColour(v, &value)) c.Put(slot, value);
   }
-  // Twice, as the defaults are set: a slot stored before its partner got its new value could
-  // otherwise meet the partner's old value and be stored inverted.
-  for (int pass = 0; pass < 2; pass++)
-    for (int slot = 0; slot < FARB_COUNT; slot++)
-      if (c.has[slot]) SetFarbe(slot, c.value[slot]);
+  SetFarben(c.value, c.has);
   return 0;
 }
 

@@ -60,6 +60,27 @@ int SetFarbe(int i, uint32_t value) {
   return 0;
 }
 
+void SetFarben(const uint32_t* values, const bool* take) {
+  // Stored one by one, a value could meet its partner's old value (all black at start) and be stored inverted,
+  // and a pair taking each other's colours (black text on white after white on black) would swap them back:
+  // the new values go in first, then each is checked against the others.
+  for (int i = 0; i < FARB_COUNT; i++)
+    if (take[i]) gFarbe[i] = values[i];
+  // From the last entry back: of two equal new values the later entry is the one inverted, as one by one.
+  for (int i = FARB_COUNT - 1; i >= 0; i--)
+    if (take[i]) SetFarbe(i, values[i]);
+}
+
+uint32_t DefFarbe(int i) {
+  if (i < 0 || i >= FARB_COUNT) i = 0;
+  // The edit fields' text and background (entries 10 and 11) are the system's window text on its window
+  // colour, as every field that takes input shows them: their palette defaults, white on the dialogs' grey,
+  // made a field that takes input look like a disabled one.
+  if (i == 10) return SwapRB(GetSysColor(COLOR_WINDOWTEXT)) & 0xFFFFFF;
+  if (i == 11) return SwapRB(GetSysColor(COLOR_WINDOW)) & 0xFFFFFF;
+  return GetPalColorDib(kFarbDefault[i]);
+}
+
 uint32_t GetPalColor(int index) {
   if (index >= 0 && index < PAL_TRIPLES) {
     uint32_t cls = 0;

@@ -16,6 +16,13 @@ COLORREF GetFarbeTN(int i);
  * (the first, for entries 18 and 32 then the second), so value XOR 0xFFFFFF was stored instead.
  */
 int SetFarbe(int i, uint32_t value);
+/**
+ * Stores values[i] into every entry i with take[i] (arrays of 228 entries) as one change: each value meets the
+ * partner rule of `SetFarbe` against its partners' new values, not the old ones they replace.
+ */
+void SetFarben(const uint32_t* values, const bool* take);
+/** The default of entry i in pixel order (entry 0's for i outside 0..227). */
+uint32_t DefFarbe(int i);
 
 /** The base palette's system colour value (red in the low byte) with class bits; 0 for unused indexes. */
 uint32_t GetPalColor(int index);

@@ -798,11 +798,17 @@ HBRUSH DlgCtlColor(HDC dc, UINT msg, HWND ctl) {
       brush = BR_STATIC;
       break;
   }
-  // A disabled list or edit field writes its text in the system's grey whatever colour it is given, which
-  // the list colour may equal and the spin fields' yellow swallows: it gets the system's window colour under it.
+  // A disabled list or edit field writes its text in the system's grey whatever colour it is given, which the
+  // list colour may equal and the spin fields' yellow swallows. A list gets the system's window colour under it;
+  // an edit field the system's look of a disabled field, its face colour, so that it does not look like the
+  // fields that take input (the window colour).
   if (ctl && !NuIsWindowEnabled(ctl) && (brush == BR_LIST || (msg == WM_CTLCOLORSTATIC && IsEditField(ctl)))) {
-    if (dc) NuSetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    return GetSysColorBrush(COLOR_WINDOW);
+    const int under = brush == BR_LIST ? COLOR_WINDOW : COLOR_BTNFACE;
+    if (dc) {
+      if (under == COLOR_BTNFACE) NuSetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+      NuSetBkColor(dc, GetSysColor(under));
+    }
+    return GetSysColorBrush(under);
   }
   if (brush < 0 || !g_brush[brush]) return nullptr;
   back = kBrushEntry[brush];

@@ -397,27 +397,56 @@ std::vector<std::string> PaintedFaults(HWND dlg, int templ) {
 uint32_t Rgb(COLORREF c) { return (uint32_t)(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); }
 
 /**
- * The disabled fields with a text as they draw themselves (into a bitmap, whatever covers the screen): the
- * text's pixels against the field's background (its most common colour) must stand out as much as the
- * system's own grey text on a window.
+ * The edit fields as they draw themselves (into a bitmap, whatever covers the screen), so that a user tells the
+ * fields that take input from the others: an enabled field is the system's window colour (its most common
+ * colour) and writes in the window text colour its dialog gives it (the pixels of a small glyph such as ","
+ * never reach that colour under font smoothing); a disabled one has the system's look of a disabled field, the
+ * face colour, and its text stands out from it as much as the system's own grey text on a window.
  */
-std::vector<std::string> ContrastFaults(HWND dlg, int templ) {
+std::vector<std::string> FieldColourFaults(HWND dlg, int templ) {
   std::vector<std::string> faults;
   for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (!IsClass(c, L"Edit") || !IsWindowVisible(c) || IsWindowEnabled(c) ||
-        TextOf(c).find_first_not_of(L' ') == std::wstring::npos)
-      continue;
+    if (!IsClass(c, L"Edit") || !IsWindowVisible(c)) continue;
     RECT r;
     GetClientRect(c, &r);
     if (r.right < 3 || r.bottom < 3) continue;
+    const bool enabled = IsWindowEnabled(c);
+    const bool text = TextOf(c).find_first_not_of(L' ') != std::wstring::npos;
+    // A selected text shows in the selection's colours: read the field without it.
+    DWORD from = 0, to = 0;
+    SendMessageW(c, EM_GETSEL, (WPARAM)&from, (LPARAM)&to);
+    SendMessageW(c, EM_SETSEL, (WPARAM)-1, 0);
     DibCanvas cv(r.right, r.bottom, 0);
     SendMessageW(c, WM_PRINTCLIENT, (WPARAM)cv.dc(), PRF_CLIENT | PRF_ERASEBKGND);
-    const double best = TextContrast(cv.Rect(1, 1, r.right - 2, r.bottom - 2));
-    if (best < ReadableContrast()) {
-      char why[64];
+    SendMessageW(c, EM_SETSEL, from, to);
+    const std::vector<uint32_t> px = cv.Rect(1, 1, r.right - 2, r.bottom - 2);
+    std::map<uint32_t, int> count;
+    for (uint32_t p : px) count[p & 0xFFFFFF]++;
+    uint32_t back = count.begin()->first;
+    for (const auto& [colour, n] : count)
+      if (n > count[back]) back = colour;
+    const std::string where = "dialog " + std::to_string(templ) + ", " + (enabled ? "enabled" : "disabled") +
+                              " field " + std::to_string(GetDlgCtrlID(c)) + " \"" + Narrow(TextOf(c)) + "\": ";
+    const uint32_t want = Rgb(GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    char why[96];
+    if (back != want) {
+      snprintf(why, sizeof why, "background %06X, not the system's %s colour %06X", (unsigned)back,
+               enabled ? "window" : "face", (unsigned)want);
+      faults.push_back(where + why);
+    }
+    if (enabled) {
+      HDC probe = CreateCompatibleDC(nullptr);
+      SendMessageW(dlg, WM_CTLCOLOREDIT, (WPARAM)probe, (LPARAM)c);
+      const uint32_t ink = Rgb(GetTextColor(probe)), wantInk = Rgb(GetSysColor(COLOR_WINDOWTEXT));
+      DeleteDC(probe);
+      if (ink != wantInk) {
+        snprintf(why, sizeof why, "text colour %06X, not the system's window text colour %06X", (unsigned)ink,
+                 (unsigned)wantInk);
+        faults.push_back(where + why);
+      }
+    } else if (const double best = TextContrast(px); text && best < ReadableContrast()) {
       snprintf(why, sizeof why, "text stands out from its background only %.2f:1", best);
-      faults.push_back("dialog " + std::to_string(templ) + ", disabled field " + std::to_string(GetDlgCtrlID(c)) +
-                       " \"" + Narrow(TextOf(c)) + "\": " + why);
+      faults.push_back(where + why);
     }
   }
   return faults;
@@ -687,7 +716,7 @@ void CheckShownDialog(HWND dlg) {
     WriteReviewPicture(dlg, PictureName(templ, state));  // repaints it whole
     for (const std::string& f : PaintedFaults(dlg, templ)) gFaults->push_back(f);
     for (const std::string& f : PictureFaults(dlg, templ)) gFaults->push_back(f);
-    for (const std::string& f : ContrastFaults(dlg, templ)) gFaults->push_back(f);
+    for (const std::string& f : FieldColourFaults(dlg, templ)) gFaults->push_back(f);
     std::vector<int>& presses = gPresses[templ];
     if (presses.empty()) break;
     const int button = presses.front();

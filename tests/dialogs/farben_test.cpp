@@ -109,7 +109,7 @@ TEST_F(Colours, OkStoresTheWorkingCopy) {
   SetFarbe(10, RgbToQuad(kOdd));
   SetFarbe(1, RgbToQuad(kOdd));  // no name: not touched by the dialog
   std::vector<uint32_t> expected = All();
-  expected[10] = GetPalColorDib(kFarbDefault[10]);
+  expected[10] = DefFarbe(10);
   gWndScript = [&](HWND dlg) {
     Select(dlg, EntryOf(10));
     Click(dlg, 121);

@@ -79,7 +79,11 @@ TEST(Palette, SlotDefaults) {
   // From a black table, as at start: slot 8's default black must not be inverted by its partner 9.
   for (int i = 0; i < FARB_COUNT; i++) SetFarbe(i, 0);
   SetDefColours();
-  for (int s = 0; s < FARB_COUNT; s++) EXPECT_EQ(GetFarbe(s), GetPalColorDib(kFarbDefault[s])) << s;
+  for (int s = 0; s < FARB_COUNT; s++)
+    if (s != 10 && s != 11) EXPECT_EQ(GetFarbe(s), GetPalColorDib(kFarbDefault[s])) << s;
+  // The edit fields: the system's window text on its window colour (black on white, each other's inverse).
+  EXPECT_EQ(GetFarbeTN(10), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(GetFarbeTN(11), GetSysColor(COLOR_WINDOW));
   EXPECT_EQ(GetFarbe(0), GetPalColorDib(7));   // A8 A8 A8
   EXPECT_EQ(GetFarbe(1), 0xFCFCFCu);
   EXPECT_EQ(GetFarbe(53), GetPalColorDib(40));

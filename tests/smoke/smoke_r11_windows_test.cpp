@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,32 @@ double SameOutside(HWND hwnd, const std::vector<COLORREF>& a, const std::vector<
   return n ? double(same) / double(n) : 0;
 }
 
+/**
+ * The layout's pixels in before (those other than its most common colour, the ground) in the band of the window's
+ * client area from its top down to the bottom edge of the screen rectangle cover, outside cover: their count into
+ * drawn, and the share of them that now shows something other than the ground too.
+ */
+double LayoutKeptInBand(HWND hwnd, const std::vector<COLORREF>& before, const std::vector<COLORREF>& now, int w,
+                        const RECT& cover, size_t* drawn) {
+  *drawn = 0;
+  if (before.empty() || before.size() != now.size()) return 0;
+  std::map<COLORREF, size_t> counts;
+  for (COLORREF c : before) counts[c]++;
+  COLORREF ground = before[0];
+  for (const auto& [c, n] : counts)
+    if (n > counts[ground]) ground = c;
+  POINT o = {0, 0};
+  ClientToScreen(hwnd, &o);
+  size_t kept = 0;
+  for (size_t i = 0; i < before.size(); i++) {
+    const int x = o.x + int(i % w), y = o.y + int(i / w);
+    if (y >= cover.bottom || (x >= cover.left && x < cover.right && y >= cover.top) || before[i] == ground) continue;
+    ++*drawn;
+    kept += now[i] != ground;
+  }
+  return *drawn ? double(kept) / double(*drawn) : 0;
+}
+
 struct EditLook {
   DWORD pid;
   HWND known, found;
@@ -65,7 +92,8 @@ HWND OtherEditWindow(DWORD pid, HWND known) {
 }  // namespace
 
 // Trains, New train and Trains, Train table: while the dialog asks, the edit window behind it keeps the layout
-// as it showed it before (not a window filled with the background colour).
+// as it showed it before (not a window filled with the background colour), beside and above the dialog where
+// it opened, and all of it once the user moves the dialog aside.
 TEST(WindowsBehindTrainDialogs, KeepTheLayoutDrawn) {
   for (int command : {368, 374}) {
     SCOPED_TRACE(command);
@@ -73,6 +101,10 @@ TEST(WindowsBehindTrainDialogs, KeepTheLayoutDrawn) {
     ASSERT_TRUE(p.Ok());
     int w = 0, h = 0;
     ClientPixels(p.edit, &w, &h);
+    // The demo's ring, small and in the window's middle, lies wholly under a dialog centred on the screen: the
+    // view is moved so that it lies at the window's top left, partly beside and above the dialog.
+    ASSERT_TRUE(GoToCell(p, 32768 + 14, 32768 + 20));
+    const std::vector<COLORREF> before = Settled(p.edit, 0, 0, w, h);
     HWND dlg = DialogOf(p.pi.dwProcessId, p.main, command);
     ASSERT_NE(dlg, nullptr) << "no dialog";
     if (command == 374) {  // the table itself, of every train: its chooser taken as it comes
@@ -82,9 +114,15 @@ TEST(WindowsBehindTrainDialogs, KeepTheLayoutDrawn) {
       ASSERT_NE(dlg, nullptr) << "no train table";
       WaitAnswering(dlg);
     }
-    // The user moves the dialog aside to see the layout it covered.
     RECT cover;
     GetWindowRect(dlg, &cover);
+    const std::vector<COLORREF> inPlace = Settled(p.edit, 0, 0, w, h);
+    WriteScreenPicture(command == 368 ? L"r11_band_new_train.bmp" : L"r11_band_train_table.bmp");
+    size_t drawn = 0;
+    const double kept = LayoutKeptInBand(p.edit, before, inPlace, w, cover, &drawn);
+    EXPECT_GT(drawn, 1000u) << "the layout does not reach beside or above the dialog";
+    EXPECT_GT(kept, 0.9) << "the layout beside and above the dialog is gone while it asks";
+    // The user moves the dialog aside to see the layout it covered.
     RECT er;
     GetWindowRect(p.edit, &er);
     SetWindowPos(dlg, nullptr, er.right - (cover.right - cover.left) / 3, cover.top, 0, 0,
