@@ -309,6 +309,32 @@ TEST_F(DwxDlg, RealDialogShowsBothLegendsAndStoresThePoint) {
   EXPECT_TRUE(gBoxes.empty());
 }
 
+// "L=*" sends the train back to its home line: OK takes it, the next opening shows it so, and OK takes it again.
+TEST_F(DwxDlg, HomeLineConditionIsTakenAndShownAgain) {
+  const uint32_t code = AnyDwxCode();
+  ASSERT_NE(code, 0u);
+  gDescScript = [](int, DlgDesc* d) {
+    wcscpy(EditBuf(d, 141), L"*(L=*)");
+    return 2;
+  };
+  ASSERT_EQ(EditDwx(5, 10, 0, code), 2);
+  const uint32_t* items = nullptr;
+  int count = 0;
+  ASSERT_EQ(GetDwx(5, 10, 0, &items, &count, nullptr, nullptr), 0);
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ(items[2], (uint32_t)LCF_NEXT_LIN);
+  EXPECT_EQ(items[3], 0u);
+  std::wstring shown;
+  gDescScript = [&](int, DlgDesc* d) {
+    shown = EditBuf(d, 141);
+    return 2;
+  };
+  EXPECT_EQ(EditDwx(5, 10, 0, code), 2);
+  EXPECT_EQ(shown, L"*(L=*)");
+  EXPECT_TRUE(gBoxes.empty());
+  EXPECT_EQ(gOpened.size(), 2u) << "each OK ended its dialog";
+}
+
 TEST_F(DwxDlg, CopyThenPasteBringsTheTypedFieldsBack) {
   const uint32_t code = AnyDwxCode();
   ASSERT_NE(code, 0u);
