@@ -71,6 +71,75 @@ int FillLegend(HWND dlg, int list, const int* t) {
   return 0;
 }
 
+// The legends' columns, in dialog units; their headings stand at the same places in the template.
+const int kStops[3] = {0, 88, 290};
+
+/** Width in pixels of n characters of text in the font of window w. */
+int TextWidth(HWND w, const wchar_t* text, int n) {
+  SIZE sz = {0, 0};
+  HDC dc = NuGetDC(w);
+  if (!dc) return 0;
+  HGDIOBJ old = NuSelectObject(dc, (HFONT)NuSendMessage(w, WM_GETFONT, 0, 0));
+  NuGetTextExtentPoint32(dc, text, n, &sz);
+  NuSelectObject(dc, old);
+  NuReleaseDC(w, dc);
+  return (int)sz.cx;
+}
+
+/** A legend whose rows reach past its right edge scrolls sideways to them: the meanings outrun the third column. */
+void ScrollWideRows(HWND dlg, int list) {
+  HWND l = NuGetDlgItem(dlg, list);
+  if (!l) return;
+  RECT stops = {kStops[1], 0, kStops[2], 0};
+  NuMapDialogRect(dlg, &stops);
+  const int at[3] = {0, (int)stops.left, (int)stops.right};
+  int widest = 0;
+  const int n = (int)NuSendMessage(l, LB_GETCOUNT, 0, 0);
+  for (int i = 0; i < n; i++) {
+    if (NuSendMessage(l, LB_GETTEXTLEN, i, 0) >= kRowCap) continue;
+    wchar_t row[kRowCap] = L"";
+    NuSendMessage(l, LB_GETTEXT, i, (LPARAM)row);
+    int col = 0;
+    for (const wchar_t* c = row; col < 3;) {
+      const wchar_t* tab = wcschr(c, L'\t');
+      const int len = tab ? (int)(tab - c) : (int)wcslen(c);
+      if (len > 0) {
+        const int right = at[col] + TextWidth(l, c, len);
+        if (right > widest) widest = right;
+      }
+      if (!tab) break;
+      c = tab + 1, col++;
+    }
+  }
+  NuSendMessage(l, LB_SETHORIZONTALEXTENT, (WPARAM)(widest + 4), 0);
+}
+
+/**
+ * The note under the legends is one sentence in three texts: each follows the one before with a blank between,
+ * on the next line when the line is full, so that no gap opens where a text is shorter than its box.
+ */
+void FlowNote(HWND dlg) {
+  HWND first = NuGetDlgItem(dlg, 270), last = NuGetDlgItem(dlg, 272);
+  if (!first || !last) return;
+  RECT a, b;
+  NuGetWindowRect(first, &a);
+  NuGetWindowRect(last, &b);
+  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&a), 2);
+  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&b), 2);
+  const int left = a.left, right = b.right, h = a.bottom - a.top, blank = TextWidth(first, L" ", 1);
+  int x = left, y = a.top;
+  for (int id = 270; id <= 272; id++) {
+    HWND t = NuGetDlgItem(dlg, id);
+    wchar_t text[kRowCap] = L"";
+    NuGetWindowText(t, text, kRowCap);
+    int w = TextWidth(t, text, (int)wcslen(text)) + 2;
+    if (w > right - left) w = right - left;
+    if (x > left && x + w > right) x = left, y += h;
+    NuMoveWindow(t, x, y, w, h, TRUE);
+    x += w + blank;
+  }
+}
+
 /** The working copy of one `EditDwx` call. */
 struct DwxWork {
   wchar_t name[DWX_NAME_MAX + 1] = L"";
@@ -132,10 +201,11 @@ int FillDwxLegends(HWND dlg) {
 INT_PTR CALLBACK DlgF_EditDwx(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg != WM_INITDIALOG) return DlgF_Einfach(hwnd, msg, wp, lp);
   const INT_PTR r = DlgInit(hwnd, reinterpret_cast<DlgDesc*>(lp));
-  static const int kStops[3] = {0, 88, 290};
   NuSendDlgItemMessage(hwnd, 590, LB_SETTABSTOPS, 3, (LPARAM)kStops);
   NuSendDlgItemMessage(hwnd, 591, LB_SETTABSTOPS, 3, (LPARAM)kStops);
   FillDwxLegends(hwnd);
+  for (int list : {590, 591}) ScrollWideRows(hwnd, list);
+  FlowNote(hwnd);
   return r;
 }
 

@@ -107,8 +107,10 @@ const wchar_t* WinVersionName(int code) {
 void GatherStatusFacts(StatusFacts* f) {
   *f = StatusFacts{};
   CopyCut(f->netName, gHooks.netName ? gHooks.netName() : L"", 260);
+  // A layout never saved goes by the "unnamed" word, which may well name some other file in the folder.
+  f->unnamed = gHooks.unnamed ? gHooks.unnamed() : !f->netName[0];
   int y, mo, d, h, mi, s;
-  if (f->netName[0] && FileGetDate(f->netName, DIR_LAYOUTS, &y, &mo, &d, &h, &mi, &s) == 0) {
+  if (!f->unnamed && f->netName[0] && FileGetDate(f->netName, DIR_LAYOUTS, &y, &mo, &d, &h, &mi, &s) == 0) {
     f->dateOk = 1;
     FormatDate(d, mo, y, f->date);
     FormatClock(h, mi, s, f->clock);
@@ -168,16 +170,18 @@ int FormatStatusText(const StatusFacts& f, wchar_t* buf, int cap) {
   CutLong(a, 600);
   swprintf(line, 1200, L"%ls %ls", GetText(18886), a);
   out.Add(line);
-  // A layout never saved, or a file whose time stamp cannot be read, says so in words.
+  // A layout never saved, or a file whose time stamp cannot be read, says so in words rather than "? ?".
   if (f.dateOk) swprintf(line, 1200, L"%ls %ls %ls", GetText(18887), f.date, f.clock);
-  else swprintf(line, 1200, L"%ls %ls", GetText(18887), GetText(f.netName[0] ? 18884 : 18883));
+  else swprintf(line, 1200, L"%ls %ls", GetText(18887), GetText(f.unnamed ? 18883 : 18884));
   out.Add(line);
   a[0] = 0;
   if (f.netVer) swprintf(a, 600, L"%ls %04X  ", GetText(18888), (unsigned)f.netVer);
   swprintf(line, 1200, L"%ls%ls", a, GetText(18889));
   out.Add(line);
-  CopyCut(line, f.info0, 1200);
-  CutLong(line, 1200);
+  // The short description under a label of its own: alone, its default "(none)" read as a stray word.
+  CopyCut(a, f.info0[0] ? f.info0 : GetText(11061), 600);
+  CutLong(a, 600);
+  swprintf(line, 1200, L"%ls %ls", GetText(18876), a);
   out.Add(line);
   swprintf(line, 1200, L"%ls %u %02u:%02u", GetText(18885), f.minutes / 1440, f.minutes % 1440 / 60, f.minutes % 60);
   out.Add(line);
@@ -212,9 +216,14 @@ int FormatStatusText(const StatusFacts& f, wchar_t* buf, int cap) {
   out.Fmt(18877, {});
   out.Add(nullptr);
   auto extent = [&](int lo, int hi) { return f.empty ? 0LL : (long long)hi - lo + 1; };
-  out.Fmt(18878, {f.minX, f.maxX, extent(f.minX, f.maxX)});
-  out.Fmt(18879, {f.minY, f.maxY, extent(f.minY, f.maxY)});
-  out.Fmt(18880, {f.minZ, f.maxZ, extent(f.minZ, f.maxZ)});
+  // An empty layout has no bounds: its -1 are no cells' coordinates, so the lines say so in words.
+  if (f.empty) {
+    for (int id : {18848, 18849, 18850}) out.Add(GetText(TextId(id)));
+  } else {
+    out.Fmt(18878, {f.minX, f.maxX, extent(f.minX, f.maxX)});
+    out.Fmt(18879, {f.minY, f.maxY, extent(f.minY, f.maxY)});
+    out.Fmt(18880, {f.minZ, f.maxZ, extent(f.minZ, f.maxZ)});
+  }
   out.Add(nullptr);
   out.Fmt(18881, {f.scale});
   out.Add(nullptr);

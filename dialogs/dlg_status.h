@@ -15,13 +15,15 @@ struct StatusFileHooks {
   const wchar_t* (*netName)();  // the current layout file name
   uint32_t (*netVer)();         // the file version last loaded or saved, 0 for a new layout
   int (*scale)();               // cells per kilometre
+  int (*unnamed)();             // 1 while the layout has never been saved (its name is then the "unnamed" word)
 };
-/** Replaces the hooks (null: no name, version 0, scale 0). */
+/** Replaces the hooks (null: no name, version 0, scale 0; without `unnamed` a layout without a name is unnamed). */
 void SetStatusFileHooks(const StatusFileHooks* hooks);
 
 /** Everything the report shows, gathered once; `FormatStatusText` turns it into lines. */
 struct StatusFacts {
   wchar_t netName[260];
+  int unnamed;             // never saved: no file to date
   int dateOk;              // the layout file's time stamp could be read
   wchar_t date[52], clock[48];
   uint32_t netVer;

@@ -606,7 +606,7 @@ int ParseLcNextLine(const wchar_t* text, uint32_t* out, LcParseCtx* c) {
   std::wstring name;
   int r = ReadName(text + p, &id, &name);
   if (r == 0) return c->quiet ? Drop(text, c) : Msg(c, LCP_NEXT_LIN, 846, text + p, 21014);
-  if (r > 0 && id == 0) r = -2;  // any line is no line to change to
+  // "*" (id 0) is kept: the engine reads a next line of 0 as the train's home line, so "L=*" sends it back.
   if (r < 0) {
     if (c->quiet) return Drop(text, c);
     NameMsg(c, r, text + p);

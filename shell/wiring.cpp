@@ -251,7 +251,7 @@ void WireRedrawBodies() {
 }
 
 void WireStatusFile() {
-  static const StatusFileHooks k = {GetCurNetFileName, GetLoadedNetVer, GetNetScale};
+  static const StatusFileHooks k = {GetCurNetFileName, GetLoadedNetVer, GetNetScale, NetFileUnnamedFlag};
   SetStatusFileHooks(&k);
 }
 
@@ -463,7 +463,7 @@ const HookWire kWiring[] = {
     {"SetTileBgHook", 'D', nullptr, "test seam: the background module's sampler is what draws"},
     // presentation: dialogs
     {"SetOptAppHooks", 'S', WireOptApp, "the options' file and program settings"},
-    {"SetStatusFileHooks", 'S', WireStatusFile, "the status report's layout name, version and scale"},
+    {"SetStatusFileHooks", 'S', WireStatusFile, "the status report's layout name, version, scale and unsaved state"},
     {"SetAllgInfoLenHook", 'S', [] { SetAllgInfoLenHook(SetAllgInfoLen); }, "the general information's length"},
     {"SetHgrDlgHooks", 'S', WireHgrDlg, "the background dialog's file dialog, scale and redraw"},
     {"SetTitleHooks", 'S', WireTitle, "the title screen's recent file and open"},

@@ -16,6 +16,7 @@
 
 #include "dialogs/dlg_about.h"
 #include "dialogs/dlg_allginfo.h"
+#include "dialogs/dlg_dwx.h"
 #include "dialogs/dlg_exportopt.h"
 #include "dialogs/dlg_farben.h"
 #include "dialogs/dlg_font.h"
@@ -859,6 +860,7 @@ const Command kLayoutCommands[] = {
     {"EditLogPunkt", [] { EditLogPunkt(kStopX, kStopY, 0); }},  // a new log point
     {"EditLfst", [] { EditLfst(kStopX, kStopY + 8, 0, 176); }},    // a new slow-speed spot, both forms
     {"EditPrell", [] { EditPrell(kStopX, kStopY + 8, 0, 168); }},  // a new buffer stop
+    {"EditDwx", [] { EditDwx(kStopX, kStopY + 8, 0, 204); }},      // a new Dwx point with its notation lists
     // The drawing import's line message with its longest text and an unknown line of a full 256 characters.
     {"ZnaLineError", [] { ZnaLineError(12, 13, GetText(23030)); }},
     {"ZnaLineError", [] {

@@ -2,6 +2,7 @@
 // the bounded buffer.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,12 @@ std::wstring Fmt(TextId id, long long a = 0, long long b = 0, long long c = 0, l
   return buf;
 }
 
+/** A new layout as the program makes it: named by the "unnamed" word, its short description the "(none)" word. */
 StatusFacts EmptyFacts() {
   StatusFacts f{};
+  wcscpy(f.netName, GetText(11060));
+  f.unnamed = 1;
+  wcscpy(f.info0, GetText(11061));
   f.empty = 1;
   f.minX = f.maxX = f.minY = f.maxY = f.minZ = f.maxZ = -1;
   f.scale = 40;
@@ -53,10 +58,11 @@ TEST(StatusText, NewEmptyLayout) {
   ASSERT_EQ(l.size(), 68u);
   EXPECT_EQ(l[1], std::wstring(GetText(18887)) + L" " + GetText(18883));  // no file: never saved
   EXPECT_EQ(l[2], GetText(18889));                          // the version line alone
-  EXPECT_EQ(l[3], L" ");                                     // no information text: a blank
-  EXPECT_EQ(l[36], Fmt(18878, -1, -1, 0));
-  EXPECT_EQ(l[37], Fmt(18879, -1, -1, 0));
-  EXPECT_EQ(l[38], Fmt(18880, -1, -1, 0));
+  EXPECT_EQ(l[3], std::wstring(GetText(18876)) + L" " + GetText(11061));  // the description, labelled
+  // No cells: the extent says so rather than giving the bounds' -1.
+  EXPECT_EQ(l[36], GetText(18848));
+  EXPECT_EQ(l[37], GetText(18849));
+  EXPECT_EQ(l[38], GetText(18850));
   EXPECT_EQ(l[42], Fmt(18882, 0, 0, 0, 0));
   EXPECT_NE(l[42].find(L"0.000"), std::wstring::npos) << l[42];
   EXPECT_EQ(l[16], Fmt(18871, 100, 5000));
@@ -92,6 +98,26 @@ TEST(StatusText, SavedLayoutShowsItsFilesTimeStamp) {
   EXPECT_EQ(Lines(buf, STATUS_TEXT_CAP)[1], std::wstring(GetText(18887)) + L" " + GetText(18884));
 }
 
+// A layout never saved goes by the "unnamed" word: its report says so, even beside a file of that name.
+TEST(StatusText, UnsavedLayoutIsNotYetSavedWhateverItsName) {
+  TempFolder tmp;
+  wchar_t layouts[FILE_PATH_MAX];
+  GetDirPath(DIR_LAYOUTS, layouts, FILE_PATH_MAX);
+  SetDirPath(DIR_LAYOUTS, tmp.dir().c_str());
+  tmp.Put(GetText(11060), {1, 2, 3});
+  static const StatusFileHooks kUnsaved = {[] { return GetText(11060); }, nullptr, nullptr, [] { return 1; }};
+  static StatusFacts f;
+  SetStatusFileHooks(&kUnsaved);
+  GatherStatusFacts(&f);
+  SetStatusFileHooks(nullptr);
+  SetDirPath(DIR_LAYOUTS, layouts);
+  static wchar_t buf[STATUS_TEXT_CAP];
+  FormatStatusText(f, buf, STATUS_TEXT_CAP);
+  const auto l = Lines(buf, STATUS_TEXT_CAP);
+  EXPECT_EQ(l[0], std::wstring(GetText(18886)) + L" " + GetText(11060));
+  EXPECT_EQ(l[1], std::wstring(GetText(18887)) + L" " + GetText(18883));
+}
+
 TEST(StatusText, VersionExtentAndSize) {
   static wchar_t buf[STATUS_TEXT_CAP];
   StatusFacts f = EmptyFacts();
@@ -122,11 +148,12 @@ TEST(StatusText, LongNameAndInfoTextCutTo59AndDots) {
   FormatStatusText(f, buf, STATUS_TEXT_CAP);
   auto l = Lines(buf, STATUS_TEXT_CAP);
   EXPECT_EQ(l[0], std::wstring(GetText(18886)) + L" " + name.substr(0, 59) + L"..");
-  EXPECT_EQ(l[3], info.substr(0, 59) + L"..");
+  const std::wstring label = std::wstring(GetText(18876)) + L" ";
+  EXPECT_EQ(l[3], label + info.substr(0, 59) + L"..");
   info.resize(59);
   wcscpy(f.info0, info.c_str());
   FormatStatusText(f, buf, STATUS_TEXT_CAP);
-  EXPECT_EQ(Lines(buf, STATUS_TEXT_CAP)[3], info);  // 59 characters stay whole
+  EXPECT_EQ(Lines(buf, STATUS_TEXT_CAP)[3], label + info);  // 59 characters stay whole
 }
 
 TEST(StatusText, TrainStatesCountedOnceInTheirOrder) {

@@ -1,6 +1,8 @@
 // The time shift of hour rows, the Dwx point dialog through the scripted seam, and the Tp point list text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -310,6 +312,115 @@ TEST_F(DwxDlg, RealDialogShowsBothLegendsAndStoresThePoint) {
   EXPECT_STREQ(name, L"LEGEND");
   EXPECT_GT(count, 0);
   EXPECT_TRUE(gBoxes.empty());
+}
+
+// "L=*" sends the train back to its home line: OK takes it, the next opening shows it so, and OK takes it again.
+TEST_F(DwxDlg, HomeLineConditionIsTakenAndShownAgain) {
+  const uint32_t code = AnyDwxCode();
+  ASSERT_NE(code, 0u);
+  gDescScript = [](int, DlgDesc* d) {
+    wcscpy(EditBuf(d, 141), L"*(L=*)");
+    return 2;
+  };
+  ASSERT_EQ(EditDwx(5, 10, 0, code), 2);
+  const uint32_t* items = nullptr;
+  int count = 0;
+  ASSERT_EQ(GetDwx(5, 10, 0, &items, &count, nullptr, nullptr), 0);
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ(items[2], (uint32_t)LCF_NEXT_LIN);
+  EXPECT_EQ(items[3], 0u);
+  std::wstring shown;
+  gDescScript = [&](int, DlgDesc* d) {
+    shown = EditBuf(d, 141);
+    return 2;
+  };
+  EXPECT_EQ(EditDwx(5, 10, 0, code), 2);
+  EXPECT_EQ(shown, L"*(L=*)");
+  EXPECT_TRUE(gBoxes.empty());
+  EXPECT_EQ(gOpened.size(), 2u) << "each OK ended its dialog";
+}
+
+/** The rectangle of a control in the dialog's client coordinates. */
+RECT InDialog(HWND dlg, int id) {
+  RECT r;
+  GetWindowRect(GetDlgItem(dlg, id), &r);
+  MapWindowPoints(nullptr, dlg, (POINT*)&r, 2);
+  return r;
+}
+
+/** Width in pixels of a text in the font of window w. */
+int WidthIn(HWND w, const std::wstring& text) {
+  HDC dc = GetDC(w);
+  HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(w, WM_GETFONT, 0, 0));
+  SIZE sz = {};
+  GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &sz);
+  SelectObject(dc, old);
+  ReleaseDC(w, dc);
+  return (int)sz.cx;
+}
+
+// The notation lists read as written: "#" (not equal) shows as "#", each heading stands over its column and
+// shows whole, a row wider than its list scrolls to its end, and the note under the lists reads as one line.
+TEST_F(DwxDlg, NotationListsReadAsWritten) {
+  const uint32_t code = AnyDwxCode();
+  ASSERT_NE(code, 0u);
+  SetOptDlgRunner(WndRunner);
+  std::vector<std::string> faults;
+  std::wstring operators;
+  gWndScript = [&](HWND dlg) {
+    RECT stops = {88, 0, 290, 0};
+    MapDialogRect(dlg, &stops);
+    const int at[3] = {0, (int)stops.left, (int)stops.right};
+    const int heads[2][3] = {{250, 251, 252}, {195, 196, 197}};
+    for (int k = 0; k < 2; k++) {
+      HWND lb = GetDlgItem(dlg, 590 + k);
+      POINT origin = {0, 0};
+      MapWindowPoints(lb, dlg, &origin, 1);
+      for (int c = 0; c < 3; c++) {
+        const int x = InDialog(dlg, heads[k][c]).left, want = origin.x + at[c];
+        if (std::abs(x - want) > 2)
+          faults.push_back("heading " + std::to_string(heads[k][c]) + " at " + std::to_string(x) + ", its column at " +
+                           std::to_string(want));
+      }
+      RECT client;
+      GetClientRect(lb, &client);
+      const int extent = std::max((int)SendMessageW(lb, LB_GETHORIZONTALEXTENT, 0, 0), (int)client.right);
+      wchar_t row[400];
+      for (int i = 0, n = (int)SendMessageW(lb, LB_GETCOUNT, 0, 0); i < n; i++) {
+        SendMessageW(lb, LB_GETTEXT, i, (LPARAM)row);
+        const std::wstring r = row;
+        if (r.find(GetText(21921)) != std::wstring::npos) operators = r;
+        const size_t tab = r.rfind(L'\t');
+        if (tab == std::wstring::npos) continue;
+        const int end = at[std::count(r.begin(), r.end(), L'\t')] + WidthIn(lb, r.substr(tab + 1));
+        if (end > extent) faults.push_back("list " + std::to_string(590 + k) + " row " + std::to_string(i) +
+                                           " ends at " + std::to_string(end) + ", past what it shows, " +
+                                           std::to_string(extent));
+      }
+    }
+    // The title over the first list on one line of its own.
+    HWND title = GetDlgItem(dlg, 194);
+    wchar_t text[200];
+    GetWindowTextW(title, text, 200);
+    const RECT t = InDialog(dlg, 194);
+    if (WidthIn(title, text) > t.right - t.left) faults.push_back("the title over the first list is cut");
+    if (t.bottom > InDialog(dlg, 250).top) faults.push_back("the title runs into the headings");
+    // The note: each text follows the one before on its line with no more than a blank or two between.
+    for (int id = 271; id <= 272; id++) {
+      HWND before = GetDlgItem(dlg, id - 1);
+      GetWindowTextW(before, text, 200);
+      const RECT a = InDialog(dlg, id - 1), b = InDialog(dlg, id);
+      if (a.top != b.top) continue;
+      const int gap = b.left - (a.left + WidthIn(before, text));
+      if (gap < 0 || gap > 2 * WidthIn(before, L" ") + 3)
+        faults.push_back("a gap of " + std::to_string(gap) + " pixels before note text " + std::to_string(id));
+    }
+    EndDialog(dlg, 2);
+  };
+  EditDwx(5, 10, 0, code);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  EXPECT_EQ(std::count(operators.begin(), operators.end(), L'#'), 2) << ::testing::PrintToString(operators);
+  EXPECT_EQ(operators.find(L'?'), std::wstring::npos) << ::testing::PrintToString(operators);
 }
 
 TEST_F(DwxDlg, CopyThenPasteBringsTheTypedFieldsBack) {

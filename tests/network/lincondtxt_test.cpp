@@ -14,6 +14,7 @@
 #include "network/lin.h"
 #include "network/lincond.h"
 #include "network/lincondtxt.h"
+#include "network/condtxt.h"
 #include "platform/numtime.h"
 #include "support/boxprobe.h"
 #include "support/test_util.h"
@@ -324,7 +325,6 @@ TEST_F(LinCondTxt, EachMessageFromAMinimalWrongText) {
       {1, L"L1(L=L2)", LCP_NEXT_LIN, 845, 5},
       {3, L"L1(L=)", LCP_NEXT_LIN, 846, 5},
       {3, L"L1(L=L1)", LCP_NEXT_LIN, 848, 5},
-      {3, L"L1(L=*)", LCP_NEXT_LIN, 664, 5},
       {3, L"L1(L=Nowhere)", LCP_NEXT_LIN, 660, 5},
       {1, L"L1(G=1-5)", LCP_LEN_RANGE, 803, 5},
       {4, L"L1(G=1-5)", LCP_LEN_RANGE, 803, 5},
@@ -448,6 +448,37 @@ TEST_F(LinCondTxt, QuietReading) {
   Parse(L"L2(D1=25:00), L1", 3, &rc, &m, 1);  // the time reader tells, the group drops its entry
   EXPECT_EQ(rc, 3);
   EXPECT_EQ(m.no, 342);
+}
+
+// "L=*" is the next line 0, which sends a train back to its home line: the dialogs read it in every list kind
+// that changes trains, the list shows it as "L=*" again, and a block paste keeps the entry.
+TEST_F(LinCondTxt, NextLineAnySendsTheTrainHome) {
+  const uint32_t l1 = Id(L"L1"), l2 = Id(L"L2"), l3 = Id(L"L3");
+  const struct {
+    int kind;
+    const wchar_t* text;
+    Words words;
+  } kCases[] = {
+      {3, L"L1(L=*)", {1, l1, LCF_NEXT_LIN, 0}},
+      {2, L"L1(T=8:00-9:00,L=*)", {1, l1, LCF_TIMES | LCF_NEXT_LIN, 1, WT(kAll, 8, 0), WT(kAll, 9, 0), 0, 0}},
+      {4, L"*(L=*)", {1, 0, LCF_NEXT_LIN, 0}},  // a next line: any line needs no selection part
+      {3, L"L1+L2(L=*,N=5), L3(L=L1)", {2, l1, l2, LCF_NEXT_LIN | LCF_NUMBER, 0, 5, 1, l3, LCF_NEXT_LIN, l1}},
+  };
+  for (const auto& c : kCases) {
+    int rc;
+    TextMsg m;
+    Words w = Parse(c.text, c.kind, &rc, &m);
+    ASSERT_GT(rc, 0) << c.text << " message " << m.no;
+    EXPECT_EQ(w, c.words) << c.text;
+    // As a dialog shows the stored list, and as the block text carries it to a paste.
+    std::vector<wchar_t> buf(400);
+    ASSERT_EQ(LinCondToText(buf.data(), 400, w.data(), 0, 0, int(w.size())), 0);
+    EXPECT_STREQ(buf.data(), c.text);
+    Words pasted(LINCOND_MAX, 0);
+    const int n = ParseLinCondQuiet(buf.data(), c.kind, pasted.data());
+    pasted.resize(n > 0 ? size_t(n) : 0);
+    EXPECT_EQ(pasted, c.words) << c.text;
+  }
 }
 
 // The syntax messages show the whole rest of the text, padded to six columns when shorter.

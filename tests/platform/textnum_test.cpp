@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -111,6 +112,47 @@ TEST(TextNumbers, EveryNumberTheCodeAsksForIsShipped) {
   }
   EXPECT_TRUE(missing.empty()) << "text numbers the code asks for but data/zorv.lng or data/zorv.lnv lacks:"
                                << missing;
+}
+
+// A '#' the loader does not know as an escape becomes '?' and takes the character after it: "O#3" read
+// "O?3" in the Dwx dialog's notation list. Every '#' of the shipped files must be one of the escapes.
+TEST(TextNumbers, EveryHashOfTheShippedFilesIsAnEscape) {
+  const std::wstring root = FixtureCopy::DataDir() + L"..\\..\\data\\";
+  std::string faults;
+  for (const wchar_t* name : {L"zorv.lng", L"zorv.lnv"}) {
+    FILE* f = _wfopen((root + name).c_str(), L"rb");
+    ASSERT_NE(f, nullptr) << "cannot read " << ::testing::PrintToString(root + name);
+    std::string all;
+    char buf[65536];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) all.append(buf, n);
+    fclose(f);
+    if (all.compare(0, 3, "\xEF\xBB\xBF") == 0) all.erase(0, 3);  // the byte-order mark
+    std::string number;  // the record's number line; empty while a number line is due
+    bool textLine = false;
+    for (size_t at = 0, end; at < all.size(); at = end + 1) {
+      end = all.find('\n', at);
+      if (end == std::string::npos) end = all.size();
+      std::string line = all.substr(at, end - at);
+      while (!line.empty() && (unsigned char)line.back() < 32) line.pop_back();
+      if (line.empty() || line[0] == ';') continue;
+      if (!textLine) {
+        if (line[0] == '.') break;  // the end line
+        number = line, textLine = true;
+        continue;
+      }
+      textLine = false;
+      for (size_t i = 0; i < line.size(); i++) {
+        if (line[i] != '#') continue;
+        const char e = i + 1 < line.size() ? line[i + 1] : 0;
+        if (!e || !strchr("#H012ntU", e)) {
+          faults += "\n  " + number + ": \"" + line + "\"";
+          break;
+        }
+        i += e == 'U' ? 5 : 1;
+      }
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << "texts with a '#' that is no escape (write \"##\" for '#'):" << faults;
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // row search, the options value and the titles of the computed groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dialogs/dlg_hst.h"
 #include "objects/hst.h"
@@ -297,6 +300,34 @@ TEST(PaletteTitle, ComputedGroups) {
   SetPaletteRow(0, 31, Style(9), 0);
   PaletteTitle(t, -1, -1, 1, 0);
   EXPECT_EQ(std::wstring(t), L"Buffer stops (styles 9 to 12)");
+  ResetPalette();
+}
+
+// The bar and the chooser name the row in hand: no two track rows, nor two rows of special symbols, share a title,
+// and none of them shares one with a landscape row (whose families span several rows under one title).
+TEST(PaletteTitle, TrackAndSpecialRowsEachHaveTheirOwn) {
+  ResetPalette();
+  std::map<std::wstring, std::vector<std::string>> rows;  // title: the rows that show it
+  for (int s : {1, 9}) {                                  // styles 9..12 give one row a title of its own
+    for (int g = 0; g < 3; g++) {
+      ASSERT_EQ(SetPaletteRow(g, -1, (int)Style(g == 1 ? 1 : s), 0), 0);
+      for (int r = 0; r < BuiltinPaletteRowCount(g); r++) {
+        if (g == 0 && !(BuiltinPaletteRow(g, r)->styleMask & Style(s))) continue;
+        wchar_t t[PAL_TITLE_CAP];
+        PaletteTitle(t, g, r, 1, 0);
+        const std::string where = std::to_string(g) + "." + std::to_string(r);
+        std::vector<std::string>& seen = rows[t];
+        if (std::find(seen.begin(), seen.end(), where) == seen.end()) seen.push_back(where);
+      }
+    }
+  }
+  for (const auto& e : rows) {
+    int named = 0;  // rows of groups 0 and 1 under the title
+    for (const std::string& w : e.second) named += w[0] != '2';
+    if (named > 0 && e.second.size() > 1)
+      ADD_FAILURE() << "rows " << ::testing::PrintToString(e.second) << " share the title "
+                    << ::testing::PrintToString(e.first);
+  }
   ResetPalette();
 }
 
