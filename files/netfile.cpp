@@ -9,8 +9,9 @@
  * A load keeps the layout in hand until the new one is complete: once the header is found good, the
  * layout in hand is written to a safety copy in the temporary folder, all but the raster, which is moved
  * aside in memory; when a chunk or a step after the chunks fails, the modules are cleared, the safety
- * copy is read back through the same rows and the raster is put back. Should the copy not read back, it is made
- * whole with the raster, to be opened later.
+ * copy is read back through the same rows and the raster is put back; the data files the load extracted go again,
+ * so that the layout given back carries the files it shows. Should the copy not read back, it is made whole with the
+ * raster, to be opened later.
  */
 #include "files/netfile.h"
 
@@ -853,6 +854,9 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
     rc = 12;
   }
   if (!rc) rc = AfterLoad(name, fv, trace, &warnings);
+  // The data files the failed load extracted go again: the folder holds those the layout back in hand shows.
+  if (rc) AddfExtractUndo();
+  else AddfExtractKeep();
   if (rc && unkept) {
     // Agreed to at the question: the partly read layout gives way to a new one.
     PutNewLayout();
