@@ -50,7 +50,7 @@ void RestoreRp(const WeiUndo& u, int x, int y, int z) {
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-/** A stored list too long for its field: its words stand in as long as the field shows the text as loaded. */
+/** A stored list and the text it was shown as: its words stand in for the field while the field shows that text. */
 struct KeptList {
   bool kept = false;
   std::vector<uint32_t> words;
@@ -58,8 +58,11 @@ struct KeptList {
 };
 
 /**
- * Notes the lists L1, L2, D1, D2 that were loaded into the texts (from a line-condition switch at the
- * cell, else from the Rp point) and did not fit their fields.
+ * Notes the lists L1, L2, D1, D2 that were loaded into the texts (from a line-condition switch at the cell, else from
+ * the Rp point). Each line list is kept: an OK with its text as shown stores what was loaded, for the typed language
+ * does not read back everything a list may hold (an old file's splitting point has an entry for any line that only
+ * hands the number over, which a typed list 2 must not have); a changed list is read and checked as typed. A depot
+ * list reads back to its words, so only one too long for its field is kept.
  */
 void NoteKeptLists(int x, int y, int z, wchar_t* const* texts, KeptList* kept) {
   static const int kRpWhich[4] = {RP_L1, RP_L2, RP_D1, RP_D2};
@@ -72,9 +75,7 @@ void NoteKeptLists(int x, int y, int z, wchar_t* const* texts, KeptList* kept) {
     const int len = r ? GetWeiLinList(x, y, z, 0, kWeiWhich[i], &list)
                       : GetRpData(x, y, z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list, kRpWhich[i]);
     if (len < 1 || !list) continue;
-    const int cut = i < 2 ? LinCondToText(scratch.data(), COND_TEXT_CAP, list, LinCondTextOpt(0), 0, len)
-                          : LinNrListToText(scratch.data(), COND_TEXT_CAP, list, 1, len);
-    if (!cut) continue;
+    if (i >= 2 && !LinNrListToText(scratch.data(), COND_TEXT_CAP, list, 1, len)) continue;
     kept[i].kept = true;
     kept[i].words.assign(list, list + len);
     kept[i].text = texts[i];
@@ -278,29 +279,19 @@ int EditRp(int x, int y, int z, uint32_t code) {
       continue;
     }
     if (rc != 2) continue;
-    // A list cut short when loaded and left as shown keeps its stored words; its text is not read.
-    wchar_t* texts[4] = {l1.data(), l2.data(), d1.data(), d2.data()};
-    bool useKept[4];
-    for (int i = 0; i < 4; i++) {
-      useKept[i] = kept[i].kept && kept[i].text == texts[i];
-      if (useKept[i]) texts[i] = nullptr;  // read as an empty list
-    }
-    int c[4] = {};
-    if (const int bad = ParseCondTexts(1, texts[0], texts[1], nullptr, &c[3], &c[2], nullptr, &c[1], &c[0],
-                                       buf.data(), nullptr, texts[3], texts[2], nullptr)) {
+    // A list left as loaded keeps its stored words; its text is not read.
+    wchar_t* texts[6] = {l1.data(), l2.data(), nullptr, d1.data(), d2.data(), nullptr};
+    CondKeptList keep[6];
+    static const int kField[4] = {0, 1, 3, 4};
+    for (int i = 0; i < 4; i++)
+      if (kept[i].kept && kept[i].text == texts[kField[i]])
+        keep[kField[i]] = CondKeptList{kept[i].words.data(), int(kept[i].words.size())};
+    int c[6] = {};
+    if (const int bad = ParseCondTextsKept(1, texts, keep, buf.data(), c)) {
       focus = bad == 1 ? 140 : bad == 2 ? 141 : bad == 4 ? 142 : 143;
       continue;
     }
-    std::vector<uint32_t> words;
-    for (int i = 0, at = 0; i < 4; i++) {
-      if (useKept[i]) {
-        words.insert(words.end(), kept[i].words.begin(), kept[i].words.end());
-        c[i] = (int)kept[i].words.size();
-        continue;
-      }
-      words.insert(words.end(), buf.begin() + at, buf.begin() + at + c[i]);
-      at += c[i];
-    }
+    const uint32_t* words = buf.data();
     if (variant != gDefVar && SetRpDefVar(variant) == 0) DrawPaletteBar(nullptr);
     if (!stored) WeiUndoSave(&undo, x, y, z, 0);
     if (SetRp(x, y, z, variant, dirs, type)) {
@@ -309,7 +300,7 @@ int EditRp(int x, int y, int z, uint32_t code) {
       return 2;
     }
     stored = true;
-    if (WriteData(x, y, z, words.data(), flags, w3, w5, w4, w6, w2, w1, c[3], c[2], c[1], c[0]) == 0) return 0;
+    if (WriteData(x, y, z, words, flags, w3, w5, w4, w6, w2, w1, c[4], c[3], c[1], c[0]) == 0) return 0;
     ErrorBox(758, 21028);
     focus = 140;
   }

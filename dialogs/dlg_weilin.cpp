@@ -13,6 +13,7 @@
 #include "dialogs/optdlg.h"
 #include "ui/dlgitems.h"
 #include "network/condtxt.h"
+#include "network/lincondchk.h"
 #include "network/lincondtxt.h"
 #include "network/rp.h"
 #include "network/wei.h"
@@ -30,12 +31,6 @@ const int kCopyBtn = 104, kPasteBtn = 105, kInfoBtn = 103;
 const int kClipWei = 5, kClipRp = 6;
 
 WeiLinListsFn gListsWriter = nullptr;
-
-/** A list whose stored words stand in for its text (null words: read the text). */
-struct KeptList {
-  const uint32_t* words = nullptr;
-  int len = 0;
-};
 
 /** The stored lists as texts; a bit (1 << (k - 1)) for each list k whose text did not fit. */
 int ListsToTexts(int x, int y, int z, wchar_t* const* lines, wchar_t* const* deps, int32_t* w3, int32_t* w5,
@@ -85,13 +80,12 @@ int FirstOf(int mask) {
   return 0;
 }
 
-/**
- * `ParseCondTexts` over texts[6] (line conditions 1..3, depot lists 1..3), kept lists (may be null) standing
- * in for their texts; counts[6] get the word counts on success.
- */
-int ParseLists(int mode, wchar_t* const* texts, const KeptList* kept, uint32_t* buf, int* counts) {
+}  // namespace
+
+int ParseCondTextsKept(int mode, wchar_t* const* texts, const CondKeptList* kept, uint32_t* buf, int* counts) {
   int n[6] = {};
   int at = 0;
+  bool lineRead = false;  // a line list before was read from its text
   for (int k = 0; k < 6; k++) {
     if (mode == 1 && (k == 2 || k == 5)) continue;
     const int depStart = n[0] + n[1] + n[2];
@@ -99,12 +93,16 @@ int ParseLists(int mode, wchar_t* const* texts, const KeptList* kept, uint32_t* 
     if (kept && kept[k].words) {
       rc = kept[k].len;
       std::copy(kept[k].words, kept[k].words + rc, buf + at);
+      // Taken as stored, but a line list typed anew before it must not select a train it selects: the check
+      // the reader makes between a list and those before it.
+      if (k < 3 && lineRead && at > 0 && CheckLinCondConflicts(buf, at, buf + at, rc)) return k + 1;
     } else if (!texts[k]) {
       rc = 0;
     } else if (k < 3) {
       // Each condition is checked against those before it, so that no train matches two branches.
       const int kind = mode == 1 && k == 1 ? 4 : 1;
       rc = ParseLinCond(texts[k], buf + at, kind, 0, at, buf);
+      lineRead = true;
     } else {
       rc = ParseDepGlListMsg(texts[k], COND_TEXT_CAP, buf + at, buf + depStart, at - depStart);
     }
@@ -115,8 +113,6 @@ int ParseLists(int mode, wchar_t* const* texts, const KeptList* kept, uint32_t* 
   for (int k = 0; k < 6; k++) counts[k] = n[k];
   return 0;
 }
-
-}  // namespace
 
 int CondListsToTexts(int x, int y, int z, wchar_t* d3, wchar_t* d2, wchar_t* d1, wchar_t* l3, wchar_t* l2,
                      wchar_t* l1, int32_t* w3, int32_t* w5, int32_t* w4, int32_t* w6, int32_t* w2, uint32_t* w1,
@@ -138,7 +134,7 @@ int ParseCondTexts(int mode, wchar_t* l1, wchar_t* l2, int* c6, int* c5, int* c4
   wchar_t* const texts[6] = {l1, l2, l3, d1, d2, d3};
   int n[6] = {};
   int* const counts[6] = {c1, c2, c3, c4, c5, c6};
-  const int rc = ParseLists(mode, texts, nullptr, buf, n);
+  const int rc = ParseCondTextsKept(mode, texts, nullptr, buf, n);
   if (rc) return rc;
   for (int k = 0; k < 6; k++)
     if (counts[k] && !(mode == 1 && (k == 2 || k == 5))) *counts[k] = n[k];
@@ -344,11 +340,12 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
       continue;
     }
     if (rc != 2) return written ? 0 : 1;
-    KeptList kept[6];
+    CondKeptList kept[6];
     for (int k = 0; k < 6; k++)
-      if (f.kept[k] && f.keptText[k] == t[k]) kept[k] = KeptList{f.keptWords[k].data(), int(f.keptWords[k].size())};
+      if (f.kept[k] && f.keptText[k] == t[k])
+        kept[k] = CondKeptList{f.keptWords[k].data(), int(f.keptWords[k].size())};
     int counts[6];
-    if (int bad = ParseLists(0, t, kept, buf.data(), counts)) {
+    if (int bad = ParseCondTextsKept(0, t, kept, buf.data(), counts)) {
       focus = 139 + bad;
       continue;
     }

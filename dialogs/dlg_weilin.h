@@ -31,6 +31,17 @@ int LoadCondTexts(int x, int y, int z, wchar_t* d3, wchar_t* d2, wchar_t* d1, wc
  */
 int ParseCondTexts(int mode, wchar_t* l1, wchar_t* l2, int* c6, int* c5, int* c4, int* c3, int* c2, int* c1,
                    uint32_t* buf, wchar_t* d3, wchar_t* d2, wchar_t* d1, wchar_t* l3);
+/** A stored list that stands in for its text: its words are taken as they are (null words: the text is read). */
+struct CondKeptList {
+  const uint32_t* words = nullptr;
+  int len = 0;
+};
+/**
+ * `ParseCondTexts` over texts[6] (line conditions 1..3, then depot-track lists 1..3), each kept list (kept may be
+ * null) standing in for its text; counts[6] get the word counts on success. A kept line list that follows a line
+ * list read from its text is checked against those before it, as the reader checks a typed one.
+ */
+int ParseCondTextsKept(int mode, wchar_t* const* texts, const CondKeptList* kept, uint32_t* buf, int* counts);
 /**
  * Copies a condition set (data type 5 for switch types 21..23, 6 for Rp types 31, 32; any other type
  * copies nothing): seven lines, a null text leaving its line out. 0 done, 1 failed (reported).

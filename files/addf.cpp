@@ -2,6 +2,8 @@
 #include "files/addf.h"
 
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include "files/datafiles.h"
 #include "files/inifile.h"
@@ -14,6 +16,7 @@
 #include "platform/chunkstream.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/nu.h"
 #include "platform/text.h"
 
 namespace {
@@ -42,12 +45,15 @@ const int STATES_PER_FILE = 6;
 /**
  * What one walk over the layout's data files collects. A save embeds each file: the first hard failure ends it,
  * skipped main files only warn. A copy writes each file into another folder as the extraction would, noting the
- * files it cannot write and going on.
+ * files it cannot write and going on; a comparison only counts the files that folder holds with other contents.
  */
 struct Walk {
   int folder;
   wchar_t* failed;
-  const wchar_t* copyTo = nullptr;  // the folder a copy writes into (a path); null: the walk embeds
+  const wchar_t* copyTo = nullptr;  // the folder a copy writes into or a comparison looks at (a path); null: embeds
+  bool replace = false;             // a copy replaces the files there
+  bool compare = false;             // compares instead of copying: differing counts them, failed gets the first
+  int differing = 0;
   int warn = 0;
   int stop = 0;      // 1, 2 the writer's error; 3 a read error while copying
   int pictures = 0;  // zoom-1 symbol pictures taken so far
@@ -72,11 +78,12 @@ void EntryNote(MsgNo number, TextId text, const wchar_t* name) {
 }
 
 /**
- * One file of a copy walk, put beside the layout in its new folder as the load's extraction puts it: by the
- * extraction mode, with its time stamp. True when the file is there to go with the layout (also when the mode
- * keeps the one that was there); a file that cannot be written there is noted as the extraction notes it.
+ * One file of a copy walk, put beside the layout in its new folder as the load's extraction puts it, with its time
+ * stamp; a file of that name there is replaced only with w->replace. True when the file is there to go with the layout
+ * (also when one there is kept); a file that cannot be written there is noted as the extraction notes it. A comparison
+ * counts a file there of other contents instead.
  */
-bool CopyEntry(const Walk* w, const wchar_t* name) {
+bool CopyEntry(Walk* w, const wchar_t* name) {
   wchar_t from[FILE_PATH_MAX], to[FILE_PATH_MAX];
   if (wcslen(name) >= (size_t)NAME_CHARS || BuildFilePath(w->folder, name, from, FILE_PATH_MAX)) return false;
   const long size = FileGetSize(name, w->folder);
@@ -86,13 +93,17 @@ bool CopyEntry(const Walk* w, const wchar_t* name) {
     return false;  // what a save skips stays behind
   const size_t dirLen = wcslen(w->copyTo), nameLen = wcslen(name);
   if (dirLen + nameLen >= (size_t)FILE_PATH_MAX) {
-    EntryNote(223, 11108, name);
+    if (!w->compare) EntryNote(223, 11108, name);  // no file of that name can be there
     return false;
   }
   wmemcpy(to, w->copyTo, dirLen);
   wmemcpy(to + dirLen, name, nameLen + 1);
   if (_wcsicmp(from, to) == 0) return true;
-  if (OptAddOnList(0) != 1 && FileExists(to, DIR_NONE)) return true;
+  if (w->compare) {
+    if (FileExists(to, DIR_NONE) && FileSame(from, to) != 1 && w->differing++ == 0) KeepName(w, name);
+    return true;
+  }
+  if (!w->replace && FileExists(to, DIR_NONE)) return true;
   const int rc = FileCopy(from, to);
   if (rc == 1) return false;  // gone since it was looked at
   if (rc) {
@@ -257,6 +268,24 @@ void WalkDataFiles(Walk* w) {
   if (hgr && hgr[0]) Embed(w, hgr, true);
 }
 
+/** A file the extraction wrote, and the one it replaced, moved aside beside it (empty: it made a new one). */
+struct Extracted {
+  std::wstring path, aside;
+};
+// The files the load in progress extracted: a load that fails puts the folder back as it was (`AddfExtractUndo`), so
+// that the layout given back carries, at its next save, the files it shows and not those of the file that failed.
+std::vector<Extracted> gExtracted;
+
+/** Moves the file at path to a new name beside it, given in aside; false when it cannot. */
+bool MoveAside(const wchar_t* path, wchar_t* aside) {
+  const int fd = FileCreateTemp(path, aside);
+  if (fd < 0) return false;
+  NuClose(fd);
+  if (FileReplace(path, aside) == 0) return true;
+  NuRemove(aside);
+  return false;
+}
+
 /** Reads n bytes and drops them; 0 or 2. */
 int SkipBytes(uint32_t n) {
   uint8_t buf[COPY_BUF];
@@ -322,13 +351,26 @@ int SaveAddf(int folder, wchar_t* failedName) {
   return w.warn ? 4 : 0;
 }
 
-void CopyAddfFiles(int folder, const wchar_t* toFolder) {
+void CopyAddfFiles(int folder, const wchar_t* toFolder, int replace) {
   if (!NetEmbedFiles(0) || !toFolder || !toFolder[0]) return;
   Walk w;
   w.folder = folder;
   w.failed = nullptr;
   w.copyTo = toFolder;
+  w.replace = replace != 0;
   WalkDataFiles(&w);
+}
+
+int FindAddfConflicts(int folder, const wchar_t* toFolder, wchar_t* first) {
+  if (first) first[0] = 0;
+  if (!NetEmbedFiles(0) || !toFolder || !toFolder[0]) return 0;
+  Walk w;
+  w.folder = folder;
+  w.failed = first;
+  w.copyTo = toFolder;
+  w.compare = true;
+  WalkDataFiles(&w);
+  return w.differing;
 }
 
 int LoadAddfEntry(const wchar_t* name, uint32_t size) {
@@ -364,14 +406,29 @@ int LoadAddfEntry(const wchar_t* name, uint32_t size) {
     }
   }
   if (!writing) return result;
+  Extracted done{path, L""};
+  if (FileExists(name, DIR_LAYOUTS)) {
+    // Not replaced when it cannot be kept: a load that fails must give it back.
+    wchar_t aside[FILE_PATH_MAX];
+    if (!MoveAside(path, aside)) {
+      FileAbortWrite();
+      return 4;
+    }
+    done.aside = aside;
+  }
   const int closeRc = FileCloseWrite();
-  if (closeRc) return closeRc == 2 ? 6 : 5;
+  if (closeRc) {
+    if (!done.aside.empty()) FileReplace(done.aside.c_str(), path);
+    return closeRc == 2 ? 6 : 5;
+  }
+  gExtracted.push_back(done);
   const int year = stamp[0] | stamp[1] << 8;
   if (FileSetDate(name, DIR_LAYOUTS, year, stamp[6], stamp[5], stamp[4], stamp[3], stamp[2])) return 7;
   return 0;
 }
 
 int LoadAddf() {
+  AddfExtractKeep();  // what an earlier read left unsettled
   if (!NetEmbedFiles(0)) return 0;
   uint32_t tag;
   int rc = FileReadU32(&tag);
@@ -400,4 +457,18 @@ int LoadAddf() {
       default: EntryNote(227, 11109, name); break;
     }
   }
+}
+
+void AddfExtractKeep() {
+  for (const Extracted& e : gExtracted)
+    if (!e.aside.empty()) FileDelete(e.aside.c_str(), DIR_NONE);
+  gExtracted.clear();
+}
+
+void AddfExtractUndo() {
+  for (auto e = gExtracted.rbegin(); e != gExtracted.rend(); ++e) {
+    if (e->aside.empty()) FileDelete(e->path.c_str(), DIR_NONE);
+    else FileReplace(e->aside.c_str(), e->path.c_str());
+  }
+  gExtracted.clear();
 }

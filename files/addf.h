@@ -27,11 +27,17 @@ int SaveAddf(int folder, wchar_t* failedName);
 int SaveAddfEntry(int folder, const wchar_t* name);
 /**
  * Puts the data files that `SaveAddf` embeds from folder (a DirId) into the folder toFolder (a path ending in a
- * separator), as the load's extraction writes them: by the extraction mode, with their time stamps; a file that
- * cannot be written is noted (223, 227) and the others still written. Nothing while the embed flag is clear. Save as
- * calls it when it moves a layout that carries its data files to another folder, so that they stay beside it.
+ * separator), as the load's extraction writes them, with their time stamps: a file of the same name there is replaced
+ * only with replace (else kept, as extraction mode 2 keeps it); a file that cannot be written is noted (223, 227) and
+ * the others still written. Nothing while the embed flag is clear. Save as calls it when it moves a layout that
+ * carries its data files to another folder, so that they stay beside it.
  */
-void CopyAddfFiles(int folder, const wchar_t* toFolder);
+void CopyAddfFiles(int folder, const wchar_t* toFolder, int replace);
+/**
+ * The data files of `CopyAddfFiles` that toFolder holds under the same names with other contents: their count, and
+ * the first one's name in first (260 characters or null). 0 while the embed flag is clear.
+ */
+int FindAddfConflicts(int folder, const wchar_t* toFolder, wchar_t* first);
 /**
  * Reads the chunk after the trailer when the embed flag is set and writes its files into the layouts
  * folder by the extraction mode; an entry that cannot be written is noted (223, 226, 227) and the rest
@@ -46,3 +52,13 @@ int LoadAddf();
  * stays as it was.
  */
 int LoadAddfEntry(const wchar_t* name, uint32_t size);
+/**
+ * The files the last `LoadAddf` wrote stay: the load succeeded, and the files they replaced, kept aside beside them,
+ * are deleted.
+ */
+void AddfExtractKeep();
+/**
+ * The load failed: every file the last `LoadAddf` wrote goes again, the one it replaced back in its place, so that the
+ * layouts folder holds the files the layout given back was shown with.
+ */
+void AddfExtractUndo();

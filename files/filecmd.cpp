@@ -87,6 +87,16 @@ bool AskReplace(MsgNo msg, const wchar_t* name) {
   return AskBox(msg, text, 0) == MSG_YES;
 }
 
+/**
+ * Question 254 before Save as puts the layout's data files into a folder that holds other files under their names
+ * (first: the first of them); 1 yes, replace them.
+ */
+bool AskReplaceDataFiles(const wchar_t* first) {
+  wchar_t text[FILE_PATH_MAX + 800];
+  swprintf(text, sizeof text / sizeof text[0], L"%ls: \"%ls\"\n\r%ls", GetText(11153), first, GetText(11154));
+  return AskBox(254, text, 0) == MSG_YES;
+}
+
 /** The error box of an export's result 1..5 from the export's own messages (write, disk full, create, close, complete). */
 void ShowExportResult(int rc, const MsgNo (&msgs)[5]) {
   static const uint32_t kTexts[5] = {11109, 11110, 11108, 11105, 11106};
@@ -104,8 +114,11 @@ struct ResultRow {
 
 const ResultRow kResults[] = {
     {1, 105, 11103, 1}, {2, 106, 11102, 1}, {3, 103, 11104, 1}, {4, 107, 11111, 1},  {5, 108, 11112, 1},
-    {6, 104, 11132, 2}, {11, 148, 11102, 1}, {12, 149, 11105, 1}, {14, 199, 11116, 1}, {15, 109, 11131, 1},
+    {6, 104, 11132, 2}, {11, 148, 11102, 1}, {12, 149, 11105, 1}, {15, 109, 11131, 1},
     {17, 185, 11102, 1}, {18, 186, 11102, 1},
+    // The old layout's tunnels could not be converted (out of memory): a text of its own, not the data files' one,
+    // whose failure (16) shows the loaders' own message instead.
+    {14, 199, 11130, 1},
     // The password bytes between the chunks.
     {181, 177, 11100, 1}, {182, 117, 11101, 1}, {183, 118, 11113, 1},
 };
@@ -429,6 +442,22 @@ int CmdSaveAs() {
     before.Restore();  // not saved there: a later Save must not write into the folder only looked at
     return 1;
   }
+  const Folder picked;
+  const bool moved = _wcsicmp(before.path, picked.path) != 0;
+  // A layout that carries its data files puts them beside it in its new folder (below). Files of other contents under
+  // their names there stay with extraction mode 2, as opening it there would keep them: the layout would go on showing
+  // its own files and carry those from its next save on. So they are replaced only when the user agrees; else the
+  // layout is not saved there.
+  bool replaceThere = OptAddOnList(0) == 1;
+  if (moved && !replaceThere && NetEmbedFiles(0)) {
+    wchar_t first[FILE_PATH_MAX];
+    before.Restore();
+    if (FindAddfConflicts(DIR_LAYOUTS, picked.path, first) > 0) {
+      if (!AskReplaceDataFiles(first)) return 1;
+      replaceThere = true;
+    }
+    picked.Restore();
+  }
   SetCurNetFileName(chosen);
   RefreshWndTitles(-1);
   wchar_t path[FILE_PATH_MAX];
@@ -438,12 +467,11 @@ int CmdSaveAs() {
   if (built) {
     // Written to its full path in the chosen folder, while the layouts folder names the old one for the
     // data files the save embeds.
-    const Folder picked;
     before.Restore();
     rc = SaveNetFileTo(DIR_LAYOUTS, path, DIR_NONE);
     // A layout that carries its data files keeps them beside it in its new folder, as opening it there would
     // put them: later saves, the autosave and the graphic editor work in that folder.
-    if (rc == 0 && _wcsicmp(before.path, picked.path) != 0) CopyAddfFiles(DIR_LAYOUTS, picked.path);
+    if (rc == 0 && moved) CopyAddfFiles(DIR_LAYOUTS, picked.path, replaceThere);
     picked.Restore();
   } else {
     rc = SaveNetFile(DIR_LAYOUTS);

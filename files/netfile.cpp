@@ -9,7 +9,9 @@
  * A load keeps the layout in hand until the new one is complete: once the header is found good, the
  * layout in hand is written to a safety copy in the temporary folder, all but the raster, which is moved
  * aside in memory; when a chunk or a step after the chunks fails, the modules are cleared, the safety
- * copy is read back through the same rows and the raster is put back.
+ * copy is read back through the same rows and the raster is put back; the data files the load extracted go again,
+ * so that the layout given back carries the files it shows. Should the copy not read back, it is made whole with the
+ * raster, to be opened later.
  */
 #include "files/netfile.h"
 
@@ -68,8 +70,8 @@ const int PW_BASE = 180;   // step base of every row of password bytes
 const int CONVERT_FAILED = 14;
 const int TEXT_PREAMBLE1 = 11040, TEXT_PREAMBLE2 = 801;
 const int LOAD_NOT_SAFE = 7;  // the layout in hand could not be kept: nothing loaded, nothing changed
-const MsgNo MSG_NO_SAFETY_COPY = 161, MSG_RESTORE_FAILED = 162;
-const TextId TEXT_NO_SAFETY_COPY = 11121, TEXT_RESTORE_FAILED = 11122;
+const MsgNo MSG_NO_SAFETY_COPY = 161, MSG_RESTORE_FAILED = 162, MSG_RESTORE_NO_COPY = 166;
+const TextId TEXT_NO_SAFETY_COPY = 11121, TEXT_RESTORE_FAILED = 11122, TEXT_RESTORE_NO_COPY = 11152;
 const int SAVE_REFUSED = 9;  // a record in memory would be refused by the loader: the old file stays
 const MsgNo MSG_SAVE_REFUSED = 250;
 const TextId TEXT_SAVE_REFUSED = 11124;
@@ -203,12 +205,20 @@ struct WriteOpts {
   wchar_t* failed = nullptr; // the name of a data file that failed to be embedded or was skipped
   bool skipped = false;      // a data file to embed was skipped: the save answers 8
   int badMod = -1, badRec = -1;  // SAVE_REFUSED: the module and the record that failed the check
+  int64_t rasterAt = -1;  // without the raster: the offset in the file where it belongs (see `CompleteSafetyCopy`)
 };
 
 /** The coded body: every built row in order; the first non-zero result. */
 int WriteBody(WriteOpts* o) {
   for (const NetStep& s : kSteps) {
-    if (!RowBuilt(s) || (!o->withRaster && s.kind == ST_MOD && s.mod == MOD_NETZ)) continue;
+    if (!o->withRaster && s.kind == ST_MOD && s.mod == MOD_NETZ) {
+      // The raster's place: the coder puts out its run here, so that the raster can be put in at this offset.
+      const int rc = FileCodedWrite();
+      if (rc) return rc;
+      o->rasterAt = FileWriteOffset();
+      continue;
+    }
+    if (!RowBuilt(s)) continue;
     int rc = 0;
     switch (s.kind) {
       case ST_CHUNK: rc = s.save(); break;
@@ -400,6 +410,7 @@ struct SafetyCopy {
   wchar_t path[FILE_PATH_MAX];
   bool ok = false;
   bool rasterAside = false;  // else the file holds the raster too
+  int64_t rasterAt = -1;     // without the raster: where it belongs in the file
   wchar_t refused[64] = L"";  // a record that failed the save's check, named for the message
 };
 
@@ -443,6 +454,7 @@ int WriteSafetyFile(SafetyCopy* s, const wchar_t* beside, bool withRaster) {
   o.withRaster = withRaster;
   const int rc = WriteOpenNetFile(&o);  // a failed write removes the file
   if (rc == SAVE_REFUSED) RefusedRecordName(o, s->refused, 64);
+  s->rasterAt = o.rasterAt;
   return rc;
 }
 
@@ -507,6 +519,68 @@ int RestoreSafetyCopy(const SafetyCopy& s) {
   return rc;
 }
 
+/** Copies n bytes from the reader to the writer; 0, or 2 when the reader ends first, or the writer's error. */
+int CopyStreamBytes(int64_t n) {
+  uint8_t buf[FILE_BUF_SIZE];
+  while (n > 0) {
+    const int part = n < (int64_t)sizeof buf ? (int)n : (int)sizeof buf;
+    if (FileReadBytes(buf, part) != part) return 2;
+    if (const int rc = FileWriteBytes(buf, part)) return rc;
+    n -= part;
+  }
+  return 0;
+}
+
+/** Copies the rest of what the reader gives to the writer; 0, 2 a read error (not the file's end), or the writer's. */
+int CopyStreamRest() {
+  uint8_t buf[FILE_BUF_SIZE];
+  for (;;) {
+    const int got = FileReadBytes(buf, (int)sizeof buf);
+    if (got > 0)
+      if (const int rc = FileWriteBytes(buf, got)) return rc;
+    if (got < (int)sizeof buf) return FileCloseRead() ? 2 : 0;  // a read error has closed the reader
+  }
+}
+
+/**
+ * Makes the safety copy a whole layout file, once a failed restore has put the raster kept aside back in place: its
+ * file lacks the raster, which a load of it refuses, so a copy is written with the raster where it belongs (the bytes
+ * before it as they are, the rows after it decoded and coded again). The copy a message names must open. 0, and the
+ * path names the whole copy (the one without the raster is deleted); else the failure, and the copy is as it was.
+ */
+int CompleteSafetyCopy(SafetyCopy* s) {
+  if (!s->ok || (s->rasterAside && s->rasterAt < 0)) return 3;
+  if (!s->rasterAside) return 0;
+  wchar_t dir[FILE_PATH_MAX], path[FILE_PATH_MAX];
+  if (!NuGetTempPath(dir, FILE_PATH_MAX - 2)) return 3;
+  wcscat(dir, L"z");
+  FileSetProgressHooks(nullptr, nullptr);  // neither the writer nor the reader shows in or closes a box
+  int rc = FileOpenRead(s->path, 0, DIR_NONE) ? 1 : 0;
+  if (!rc && FileOpenWriteNew(dir, FW_UTF16LE, path)) {
+    FileCloseRead();
+    rc = 3;
+  }
+  if (!rc) {
+    rc = CopyStreamBytes(s->rasterAt);
+    if (!rc) rc = FileCodedWrite();
+    if (!rc) rc = ModSave(MOD_NETZ);
+    if (!rc) {
+      FileCodedRead();
+      rc = CopyStreamRest();  // closes the reader
+    } else {
+      FileCloseRead();
+    }
+    if (rc) FileAbortWrite();
+    else if (FileCloseWrite()) rc = 3;
+  }
+  InfoBoxHookFileProgress();
+  if (rc) return rc;
+  FileDelete(s->path, DIR_NONE);
+  wcscpy(s->path, path);
+  s->rasterAside = false;
+  return 0;
+}
+
 /** Frees what a safety copy holds once the load no longer needs it. */
 void DropSafetyCopy(const SafetyCopy& s) {
   if (s.rasterAside) NetzDropAside();
@@ -557,16 +631,23 @@ int KeepLayout(Kept* k) {
 /**
  * Puts the kept layout back in place of what was read; 0, or the restore's failure: the layout in hand is
  * then a new, unnamed one (so that no save can overwrite a good file with it), and a message names the
- * safety copy, which stays in the temporary folder.
+ * safety copy, made whole, which stays in the temporary folder; when it cannot be made whole, the message
+ * says that no copy was kept, and the copy is deleted.
  */
-int GiveLayoutBack(const Kept& k) {
+int GiveLayoutBack(Kept& k) {
   const int back = RestoreSafetyCopy(k.copy);
   GrafikPutBack();
   if (back) {
+    const bool whole = CompleteSafetyCopy(&k.copy) == 0;
     PutNewLayout();
-    wchar_t text[FILE_PATH_MAX + 300];
-    NameMessage(text, sizeof text / sizeof text[0], TEXT_RESTORE_FAILED, k.copy.path);
-    ErrorBoxText(MSG_RESTORE_FAILED, text);
+    if (whole) {
+      wchar_t text[FILE_PATH_MAX + 300];
+      NameMessage(text, sizeof text / sizeof text[0], TEXT_RESTORE_FAILED, k.copy.path);
+      ErrorBoxText(MSG_RESTORE_FAILED, text);
+    } else {
+      FileDelete(k.copy.path, DIR_NONE);
+      ErrorBox(MSG_RESTORE_NO_COPY, TEXT_RESTORE_NO_COPY);
+    }
     EventListDropAside();  // its entries would point into a layout that is gone
     return back;
   }
@@ -773,6 +854,9 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
     rc = 12;
   }
   if (!rc) rc = AfterLoad(name, fv, trace, &warnings);
+  // The data files the failed load extracted go again: the folder holds those the layout back in hand shows.
+  if (rc) AddfExtractUndo();
+  else AddfExtractKeep();
   if (rc && unkept) {
     // Agreed to at the question: the partly read layout gives way to a new one.
     PutNewLayout();

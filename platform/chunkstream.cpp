@@ -938,6 +938,8 @@ int64_t FileReadRemaining() {
   return (int64_t)length - at + R.left;
 }
 
+int64_t FileWriteOffset() { return W.fd < 0 ? -1 : (int64_t)W.total + W.fill; }
+
 int FileSkip(int32_t n) {
   if (R.fd < 0) return 3;
   if (!R.raw) {

@@ -124,6 +124,12 @@ int FileWriteNL();
 int FileWriteRule();
 /** The bytes of the file the raw reader has not handed out yet; -1 when no reader is open, or it decodes. */
 int64_t FileReadRemaining();
+/**
+ * The bytes the writer has put into its file so far, those still in its buffer included; -1 when no writer is open.
+ * A run the coded mode still holds is not counted: `FileCodedWrite` puts it out, and the coded bytes from that
+ * offset on decode from an empty run state.
+ */
+int64_t FileWriteOffset();
 /** Moves the reader n bytes (negative: back) from its logical position in the file; 0, 2 seek error (reader closed), 3 not open. */
 int FileSkip(int32_t n);
 

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cstring>
 #include <cwchar>
 
 #include "platform/chunkstream.h"
@@ -273,6 +274,24 @@ int FileCopy(const wchar_t* source, const wchar_t* target) {
   if (NuClose(out) != 0 && r == 0) r = 4;
   if (r == 0 && FileReplace(temp, dst) != 0) r = 2;
   if (r) NuRemove(temp);
+  return r;
+}
+
+int FileSame(const wchar_t* a, const wchar_t* b) {
+  wchar_t pa[FILE_PATH_MAX], pb[FILE_PATH_MAX];
+  if (BuildFilePath(DIR_NONE, a, pa, FILE_PATH_MAX) || BuildFilePath(DIR_NONE, b, pb, FILE_PATH_MAX)) return -1;
+  const int fa = NuOpen(pa, _O_RDONLY | _O_BINARY, 0);
+  const int fb = fa < 0 ? -1 : NuOpen(pb, _O_RDONLY | _O_BINARY, 0);
+  int r = fb < 0 ? -1 : NuFileLength(fa) == NuFileLength(fb) ? 1 : 0;
+  char bufA[FILE_BUF_SIZE], bufB[FILE_BUF_SIZE];
+  while (r == 1) {
+    const int na = NuRead(fa, bufA, sizeof bufA), nb = NuRead(fb, bufB, sizeof bufB);
+    if (na < 0 || nb < 0) r = -1;
+    else if (na != nb || memcmp(bufA, bufB, (size_t)na) != 0) r = 0;
+    else if (na == 0) break;
+  }
+  if (fa >= 0) NuClose(fa);
+  if (fb >= 0) NuClose(fb);
   return r;
 }
 

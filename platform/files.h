@@ -64,6 +64,8 @@ int FileRename(const wchar_t* oldName, const wchar_t* newName, int dirId);
  * 4 the target cannot be closed.
  */
 int FileCopy(const wchar_t* source, const wchar_t* target);
+/** Whether two files (paths) hold the same bytes: 1 the same, 0 not, -1 either cannot be read. */
+int FileSame(const wchar_t* a, const wchar_t* b);
 /** The file's last-write time in local time (seconds in steps of 2); 0 ok, -1 cannot open or read it, 1 path too long. */
 int FileGetDate(const wchar_t* name, int dirId, int* year, int* month, int* day, int* hour, int* minute, int* second);
 /** Sets the last-write time (local time, seconds halved); 0 ok, -1 failure. */

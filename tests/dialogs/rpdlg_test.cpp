@@ -8,6 +8,7 @@
 #include "dialogs/dlg_rp.h"
 #include "dialogs/dlg_weilin.h"
 #include "network/lin.h"
+#include "network/lincond.h"
 #include "wei_fix.h"
 
 namespace {
@@ -308,6 +309,48 @@ TEST_F(RpEdit, ListTooLongForItsFieldKeepsItsWords) {
   const int n = GetRpData(X, Y, Z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list, RP_L1);
   ASSERT_GT(n, 0);
   EXPECT_EQ(std::vector<uint32_t>(list, list + n), many);
+}
+
+std::vector<uint32_t> StoredList(int which) {
+  const uint32_t* list = nullptr;
+  const int n = GetRpData(X, Y, Z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list, which);
+  return n > 0 ? std::vector<uint32_t>(list, list + n) : std::vector<uint32_t>();
+}
+
+// A splitting point of an old file: the load gave its empty list 2 the entry for any line that only hands the number
+// over, which a typed list 2 must not hold. OK with the lists as shown stores them as loaded; a list 1 typed anew is
+// read, and checked against the stored list 2 as the reader checks a typed list against those before it.
+TEST_F(RpEdit, ListsLeftAsLoadedKeepTheirWords) {
+  for (const wchar_t* name : {L"5", L"7"}) ASSERT_EQ(AddLin(name, 0, 0), 0);
+  const uint32_t five = uint32_t(FindLinByName(L"5")), seven = uint32_t(FindLinByName(L"7"));
+  const std::vector<uint32_t> handsOver = {1, 0, LCF_NUMBER, 0x200003E7};
+  const struct {
+    const wchar_t* list1;  // typed into field 140 before OK (null: left as shown)
+    int result;
+    std::vector<int> boxes;
+    std::vector<uint32_t> l1;  // stored afterwards
+  } cases[] = {
+      {nullptr, 0, {}, {1, five, 0}},
+      {L"7", 0, {}, {1, seven, 0}},
+      {L"*(T=06:00-07:00)", 1, {869}, {1, five, 0}},  // a train of those times: excluded and selected
+  };
+  for (const auto& c : cases) {
+    RpClear();
+    gBoxes.clear(), gOpened.clear();
+    std::vector<uint32_t> words = {1, five, 0};
+    words.insert(words.end(), handsOver.begin(), handsOver.end());
+    ASSERT_EQ(SetRp(X, Y, Z, 0, 1, 32), 0);
+    ASSERT_EQ(SetRpData(X, Y, Z, words.data(), 0, 30, 15, 15, 0, 2, 0x40, 0, 0, 4, 3), 0);
+    gDescScript = [&](int n, DlgDesc* d) {
+      if (n > 0) return 1;
+      if (c.list1) wcscpy(EditBuf(d, 140), c.list1);
+      return 2;
+    };
+    EXPECT_EQ(EditRp(X, Y, Z, kRp), c.result) << (c.list1 ? c.list1 : L"as shown");
+    EXPECT_EQ(gBoxes, c.boxes);
+    EXPECT_EQ(StoredList(RP_L1), c.l1);
+    EXPECT_EQ(StoredList(RP_L2), handsOver);
+  }
 }
 
 }  // namespace

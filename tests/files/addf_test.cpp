@@ -173,8 +173,9 @@ TEST_F(Addf, AUz1BankWithoutItsBundleIsCarriedByItsPictures) {
   if (ownTable) FreeSymTab();
 }
 
-// Save as into another folder puts the files the layout embeds beside it there, as opening it there would: by the
-// extraction mode, with their time stamps; files it does not embed stay behind.
+// Save as into another folder puts the files the layout embeds beside it there, as opening it there would, with their
+// time stamps; a file of that name there is replaced only when asked, and the files there of other contents are told
+// apart from those that hold the same bytes. Files it does not embed stay behind.
 TEST_F(Addf, CopiedFilesGoAsTheExtractionWritesThem) {
   PutFile(L"bank.uzg", {1, 2, 3});
   PutFile(L"bank.uz2", {4});
@@ -184,24 +185,28 @@ TEST_F(Addf, CopiedFilesGoAsTheExtractionWritesThem) {
   SetHgrName(L"bg.bmp");
   LayoutsFolder to(DIR_IMPORT);  // any folder but the layouts folder
   const std::wstring dir = to.Path(L"");
-  CopyAddfFiles(DIR_LAYOUTS, dir.c_str());
+  CopyAddfFiles(DIR_LAYOUTS, dir.c_str(), 1);
   EXPECT_TRUE(to.Names().empty()) << "copied without the embed flag";
   NetEmbedFiles(1);
   to.Put(L"bg.bmp", {9});  // a file of that name already there
-  CopyAddfFiles(DIR_LAYOUTS, dir.c_str());
+  to.Put(L"bank.uz2", {4});  // and one of the same bytes
+  wchar_t first[FILE_PATH_MAX];
+  EXPECT_EQ(FindAddfConflicts(DIR_LAYOUTS, dir.c_str(), first), 1);
+  EXPECT_STREQ(first, L"bg.bmp");
+  CopyAddfFiles(DIR_LAYOUTS, dir.c_str(), 0);
   EXPECT_EQ(to.Names(), std::vector<std::wstring>({L"bank.uz2", L"bank.uzg", L"bg.bmp"}));
   EXPECT_EQ(to.Get(L"bank.uzg"), (Bytes{1, 2, 3}));
-  EXPECT_EQ(to.Get(L"bg.bmp"), (Bytes{9}));  // mode 2: only the missing ones
+  EXPECT_EQ(to.Get(L"bg.bmp"), (Bytes{9}));  // kept: only the missing ones
   int y, mo, d, h, mi, sec;
-  ASSERT_EQ(FileGetDate(to.Path(L"bank.uz2").c_str(), DIR_NONE, &y, &mo, &d, &h, &mi, &sec), 0);
+  ASSERT_EQ(FileGetDate(to.Path(L"bank.uzg").c_str(), DIR_NONE, &y, &mo, &d, &h, &mi, &sec), 0);
   EXPECT_EQ(std::vector<int>({y, mo, d, h, mi, sec}), std::vector<int>({2020, 5, 17, 13, 45, 30}));
-  OptAddOnList(1);
-  CopyAddfFiles(DIR_LAYOUTS, dir.c_str());
-  EXPECT_EQ(to.Get(L"bg.bmp"), (Bytes{5, 5}));  // mode 1: every one
+  CopyAddfFiles(DIR_LAYOUTS, dir.c_str(), 1);
+  EXPECT_EQ(to.Get(L"bg.bmp"), (Bytes{5, 5}));  // replaced: every one
+  EXPECT_EQ(FindAddfConflicts(DIR_LAYOUTS, dir.c_str(), first), 0);
   // A file that cannot be written there is noted as the extraction notes it, and the others still go.
   SetFileAttributesW(to.Path(L"bank.uzg").c_str(), FILE_ATTRIBUTE_READONLY);
   DeleteFileW(to.Path(L"bg.bmp").c_str());
-  CopyAddfFiles(DIR_LAYOUTS, dir.c_str());
+  CopyAddfFiles(DIR_LAYOUTS, dir.c_str(), 1);
   EXPECT_EQ(gNotes, std::vector<int>({223}));
   EXPECT_EQ(to.Get(L"bg.bmp"), (Bytes{5, 5}));
   SetHgrName(L"");

@@ -13,6 +13,7 @@
 #include "files/netfile_fix.h"
 #include "files/netpw.h"
 #include "graphics/fzg.h"
+#include "graphics/userbank.h"
 #include "support/test_util.h"
 #include "support/testtexts.h"
 #include "shell/command.h"
@@ -386,7 +387,7 @@ TEST_F(FileCmd, EveryLoadResultHasItsMessage) {
   const Case cases[] = {
       {0, 0, 0, 0},         {1, 1, 105, 11103},   {2, 1, 106, 11102},   {3, 1, 103, 11104},   {4, 1, 107, 11111},
       {5, 1, 108, 11112},   {6, 2, 104, 11132},   {11, 1, 148, 11102},  {12, 1, 149, 11105},  {13, 0, 0, 0},
-      {14, 1, 199, 11116},  {15, 1, 109, 11131},  {16, 0, 0, 0},        {17, 1, 185, 11102},  {18, 1, 186, 11102},
+      {14, 1, 199, 11130},  {15, 1, 109, 11131},  {16, 0, 0, 0},        {17, 1, 185, 11102},  {18, 1, 186, 11102},
       {21, 1, 110, 11100},  {22, 1, 111, 11101},  {23, 1, 112, 11113},  {24, 0, 0, 0},        {33, 1, 115, 11113},
       {34, 1, 116, 8005},   {43, 1, 121, 11113},  {44, 1, 122, 11114},  {53, 1, 126, 11113},  {54, 1, 165, 8005},
       {63, 1, 129, 11113},  {64, 1, 150, 8005},   {73, 1, 132, 11113},  {74, 1, 155, 11115},  {83, 1, 135, 11113},
@@ -554,14 +555,16 @@ TEST_F(FileCmd, SaveAsIntoAnotherFolderEmbedsTheLayoutsOwnDataFiles) {
   SetDirPath(DIR_LAYOUTS, folder_.Path(L"").c_str());
   const std::wstring copy = other.Path(L"copy.nt3");
   gChoice = copy.c_str();
+  gAnswers[254] = MSG_YES;  // replace it with the layout's own
   EXPECT_EQ(CmdSaveAs(), 0);
-  EXPECT_EQ(gBoxes, std::vector<int>());  // no note 247 of a skipped data file
+  EXPECT_EQ(gBoxes, std::vector<int>({254}));  // no note 247 of a skipped data file
   EXPECT_STREQ(GetCurNetFileName(), L"copy.nt3");
   wchar_t dir[FILE_PATH_MAX];
   GetDirPath(DIR_LAYOUTS, dir, FILE_PATH_MAX);
   EXPECT_EQ(std::wstring(dir), other.Path(L""));
   EXPECT_EQ(folder_.Names(), std::vector<std::wstring>({L"bank.uzg", L"mine.nt3"}));
   // Opened where it went, the copy puts its own bank there.
+  EXPECT_EQ(other.Get(L"bank.uzg"), Bytes({1, 2, 3}));
   DeleteFileW(other.Path(L"bank.uzg").c_str());
   NewLayout();
   ASSERT_EQ(DoLoadNetFile(L"copy.nt3", 0, nullptr, nullptr), 0);
@@ -613,6 +616,81 @@ TEST_F(FileCmd, SaveAsPutsTheEmbeddedDataFilesBesideTheLayoutInItsNewFolder) {
   EXPECT_EQ(c.Get(L"bg.bmp"), folder_.Get(L"bg.bmp"));
   EXPECT_EQ(gBoxes, std::vector<int>());  // the background loaded: no note 625
   NetEmbedFiles(2);
+  SetDataFileLoader(keptLoader);
+}
+
+int FailingDataFileLoad(int, int, const wchar_t*) { return UB_OUT_OF_MEMORY; }
+
+// What a layout carries is what it shows: after each path that puts data files beside a layout that carries them,
+// the layout in hand, saved, carries the file it was shown with (its own bank.uzg, or none where it had none), and
+// the file of that name of another layout is replaced only with the user's Yes. The paths: Save as into a folder that
+// holds a file of that name, and an open of another layout from the layout's folder that fails after its extraction
+// wrote its own file of that name there.
+TEST_F(FileCmd, ALayoutCarriesTheDataFilesItShows) {
+  const DataFileLoaderFn keptLoader = SetDataFileLoader(NoDataFileLoad);
+  const int keptMode = OptAddOnList(0);
+  const Bytes mine = {1, 2, 3}, theirs = {9};
+  enum { kSaveAs, kFailedOpen };
+  const struct {
+    const char* what;
+    int path, mode;  // mode: the extraction mode
+    Bytes own;       // the layout's file beside it (empty: missing, so shown with none)
+    Bytes there;     // the file of that name in the folder chosen, or carried by the layout file that fails to load
+    int answer;      // to question 254
+    std::vector<int> boxes;
+    Bytes left;  // the file of that name in the folder chosen, or in the layout's folder, afterwards
+  } cases[] = {
+      {"save as, mode 1", kSaveAs, 1, mine, theirs, 0, {}, mine},
+      {"save as, mode 2, replaced", kSaveAs, 2, mine, theirs, MSG_YES, {254}, mine},
+      {"save as, mode 2, kept", kSaveAs, 2, mine, theirs, MSG_NO, {254}, theirs},
+      {"save as, mode 2, the same bytes there", kSaveAs, 2, mine, mine, 0, {}, mine},
+      {"failed open, mode 1", kFailedOpen, 1, mine, theirs, 0, {281}, mine},
+      {"failed open, mode 2, missing", kFailedOpen, 2, {}, theirs, 0, {281}, {}},
+  };
+  for (const auto& c : cases) {
+    for (const std::wstring& n : folder_.Names()) DeleteFileW(folder_.Path(n).c_str());
+    NewLayout();
+    OptAddOnList(c.mode);
+    SetUserSymFile(1, L"bank.uzg");
+    NetEmbedFiles(1);
+    if (c.path == kFailedOpen) {
+      folder_.Put(L"bank.uzg", c.there);
+      Named(L"next.nt3", 0x22);
+      DeleteFileW(folder_.Path(L"bank.uzg").c_str());
+    }
+    if (!c.own.empty()) folder_.Put(L"bank.uzg", c.own);
+    Put(5, 5, 0x11);
+    SetCurNetFileName(L"mine.nt3");
+    ClearModified();
+    gBoxes.clear();
+    gAnswers.clear();
+    LayoutsFolder other;
+    SetDirPath(DIR_LAYOUTS, folder_.Path(L"").c_str());
+    std::wstring saved = folder_.Path(L"mine.nt3"), leftAt = folder_.Path(L"bank.uzg");
+    if (c.path == kSaveAs) {
+      other.Put(L"bank.uzg", c.there);
+      const std::wstring chosen = other.Path(L"copy.nt3");
+      gChoice = chosen.c_str();
+      gAnswers[254] = c.answer;
+      const bool kept = c.answer == MSG_NO;
+      EXPECT_EQ(CmdSaveAs(), kept ? 1 : 0) << c.what;
+      gChoice = nullptr;
+      if (!kept) saved = chosen;
+      leftAt = other.Path(L"bank.uzg");
+    } else {
+      SetDataFileLoader(FailingDataFileLoad);
+      CmdOpen(L"next.nt3");
+      SetDataFileLoader(NoDataFileLoad);
+      EXPECT_STREQ(GetCurNetFileName(), L"mine.nt3") << c.what;  // given back
+    }
+    EXPECT_EQ(gBoxes, c.boxes) << c.what;
+    EXPECT_EQ(ReadFileBytes(leftAt), c.left) << c.what;
+    SetModified();
+    EXPECT_EQ(CmdSave(), 0) << c.what;
+    EXPECT_EQ(EmbeddedFile(saved, L"bank.uzg"), c.own) << c.what;
+  }
+  NetEmbedFiles(2);
+  OptAddOnList(keptMode);
   SetDataFileLoader(keptLoader);
 }
 

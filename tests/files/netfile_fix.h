@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -205,6 +206,21 @@ inline void PutU32(Bytes& b, size_t at, uint32_t v) {
 }
 inline uint32_t GetU32(const Bytes& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24;
+}
+
+/** The bytes of the data file name that the layout file at path carries; empty when it carries none of that name. */
+inline Bytes EmbeddedFile(const std::wstring& path, const std::wstring& name) {
+  const Bytes body = DecodeNetFile(path).body;
+  const Bytes tag = {'A', 'D', 'D', 'F'};
+  Bytes key;
+  for (wchar_t c : name) key.push_back((unsigned char)c), key.push_back((unsigned char)(c >> 8));
+  key.push_back(0), key.push_back(0);
+  const auto chunk = std::find_end(body.begin(), body.end(), tag.begin(), tag.end());
+  const auto at = std::search(chunk, body.end(), key.begin(), key.end());
+  if (chunk == body.end() || at == body.end()) return Bytes();
+  const size_t pos = size_t(at - body.begin()), data = pos + key.size() + 8;
+  const uint32_t size = GetU32(body, pos - 8);
+  return data + size <= body.size() ? Bytes(body.begin() + long(data), body.begin() + long(data + size)) : Bytes();
 }
 
 /** The bytes one writer puts out, in raw form (for the expected layout of a body). */

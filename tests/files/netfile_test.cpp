@@ -445,6 +445,63 @@ TEST_F(NetFile, ALoadThatCannotGiveTheLayoutBackLeavesANewLayout) {
   for (uint32_t set : {40321u, 20001u, 6256u}) EXPECT_EQ(IsFzgSatzLoaded(set << 4), 1) << set;
 }
 
+int gLoadsToFail = 0;
+int (*gRealLoad)(uint16_t, int) = nullptr;
+/** The module's own load, which runs out of memory while gLoadsToFail counts down. */
+int LoadOutOfMemory(uint16_t fv, int trace) {
+  if (gLoadsToFail > 0) return gLoadsToFail--, 4;
+  return gRealLoad(fv, trace);
+}
+int SaveFails() { return 1; }
+
+// A load whose layout in hand cannot be given back either (a module runs out of memory in the file and again in the
+// safety copy) names the copy, made whole: it opens as a layout, its cells with it. A copy that cannot be made whole
+// (its raster cannot be written) is named nowhere.
+TEST_F(NetFile, TheCopyALoadThatCannotGiveTheLayoutBackNamesOpens) {
+  const struct {
+    int mod, base;
+    bool rasterUnwritable;
+  } cases[] = {{MOD_ZUG, 40, false}, {MOD_LIN, 120, false}, {MOD_SOUNDP, 210, false}, {MOD_LIN, 120, true}};
+  for (const auto& c : cases) {
+    const char* what = ModGetInfo(c.mod)->name;
+    NewLayout();
+    ASSERT_EQ(SaveAs(L"next.nt3"), 0);
+    MakePrevious();
+    std::vector<BoxSeen> seen;
+    {
+      ModProcs rows[MOD_COUNT];
+      for (int i = 0; i < MOD_COUNT; i++) rows[i] = *ModGetProcs(i);
+      gRealLoad = rows[c.mod].load;
+      rows[c.mod].load = LoadOutOfMemory;
+      if (c.rasterUnwritable) rows[MOD_NETZ].save = SaveFails;
+      ModSetProcs(rows);
+      gLoadsToFail = 2;
+      const ShippedLibrary lib;  // the new layout's vehicle sets
+      BoxWatcher boxes(IDOK);
+      EXPECT_EQ(DoLoadNetFile(L"next.nt3", 0, nullptr, nullptr), c.base + 4) << what;
+      seen = boxes.Seen();
+      ModSetProcs(nullptr);
+    }
+    EXPECT_EQ(NetFileUnnamedFlag(), 1) << what;  // a new layout in place of the one that could not come back
+    ASSERT_EQ(seen.size(), 1u) << what;
+    if (c.rasterUnwritable) {
+      EXPECT_NE(seen[0].title.find(L"166"), std::wstring::npos);
+      EXPECT_EQ(seen[0].text, GetText(11152));
+      continue;
+    }
+    ASSERT_NE(seen[0].title.find(L"162"), std::wstring::npos) << what;
+    const size_t q = seen[0].text.find(L'"');
+    ASSERT_NE(q, std::wstring::npos);
+    const std::wstring copy = seen[0].text.substr(q + 1, seen[0].text.size() - q - 2);
+    folder_.Put(L"copy.nt3", ReadFileBytes(copy));
+    DeleteFileW(copy.c_str());
+    EXPECT_EQ(DoLoadNetFile(L"copy.nt3", 0, nullptr, nullptr), 0) << what;
+    EXPECT_EQ(GetNetz(7, 8, -1), 0x0042) << what;
+    EXPECT_GE(FindLinByName(L"P"), 1) << what;
+    EXPECT_EQ(GetNetScale(), 33) << what;
+  }
+}
+
 TEST_F(NetFile, FailedLoadPutsThePreviousSetsAndBackgroundBack) {
   wchar_t savedProg[FILE_PATH_MAX];
   GetDirPath(DIR_PROGRAM, savedProg, FILE_PATH_MAX);
