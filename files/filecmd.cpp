@@ -353,7 +353,8 @@ void CmdOpen(const wchar_t* name) {
     before.Restore();  // the layout in hand lives in the old folder: its next save must go there
     return;
   }
-  // The save question saves into the folder of the layout in hand, not the one just chosen.
+  // The save question comes once the file is chosen, so that cancelling the choice asks nothing. It saves into the
+  // folder of the layout in hand, not the one just chosen.
   const Folder picked;
   before.Restore();
   if (!AskSaveChanges()) return;
