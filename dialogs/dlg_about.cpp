@@ -13,7 +13,8 @@
 
 namespace {
 const int kPicture = 281;
-const UINT kDlgKey = WM_USER + 2;  // a key the keyboard filter hands to the active dialog
+const UINT kDlgKey = WM_USER + 2;   // a key the keyboard filter hands to the active dialog
+const UINT kSpinKey = WM_USER + 3;  // Up, Down, PgUp and PgDn, which it hands over as spin steps
 const UINT_PTR kTimer = 25;
 const int kStepMs = 75;
 
@@ -193,8 +194,11 @@ void PaintAboutBild(HWND hwnd, HDC dc) {
 }
 
 INT_PTR CALLBACK DlgF_About(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (gTicker.running &&
-      (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN || msg == kDlgKey || msg == WM_DESTROY))
+  // Every key the filter hands over stops it: the four it sends as spin steps, and F1 and Ctrl+F1, which come as
+  // the commands 100 and 99 (the box has no button of those numbers that a click could press while it runs).
+  const bool f1 = msg == WM_COMMAND && (LOWORD(wp) == 99 || LOWORD(wp) == 100);
+  if (gTicker.running && (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN || msg == kDlgKey ||
+                          msg == kSpinKey || f1 || msg == WM_DESTROY))
     StopTicker(hwnd);
   switch (msg) {
     case WM_TIMER:

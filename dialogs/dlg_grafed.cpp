@@ -727,10 +727,24 @@ INT_PTR CALLBACK DlgF_EditZoom2Fzg(HWND window, UINT msg, WPARAM wp, LPARAM lp) 
       Scroll(window, (HWND)lp, LOWORD(wp), (short)HIWORD(wp));
       return 0;
     case WM_MOUSEMOVE:
+      EditMouse(window, msg, wp, lp);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
       EditMouse(window, msg, wp, lp);
+      // A stroke holds the mouse until its button goes up: a pointer that leaves the view over a scroll bar or
+      // out of the dialog is still seen, and the stroke ends there instead of joining where the pointer returns.
+      if (gStroke.view && GetCapture() != window) NuSetCapture(window);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      gStroke.view = 0;
+      if (!(wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == window) NuReleaseCapture();
+      return 0;
+    case WM_CAPTURECHANGED:
+      gStroke.view = 0;  // a box or another program took the mouse: the next move starts afresh
       return 0;
     case kDlgKey: {
       const INT_PTR r = Key(window, wp);

@@ -72,7 +72,11 @@ HWND ListCtl(HWND dlg) { return NuGetDlgItem(dlg, kList); }
 
 int ListSel(HWND dlg) { return (int)NuSendMessage(ListCtl(dlg), LB_GETCURSEL, 0, 0); }
 
-/** The buttons as the row allows: edit and insert only on marks, moves within the marks, none to where the cursor is. */
+/**
+ * The buttons as the row allows: edit and insert only on marks, moves within the marks, none to where the cursor is.
+ * A new layout's marks stand where its cursor starts (32768, 32768, 0), so an unused mark greys Go to and Set to
+ * cursor, before and after its Edit alike, until the cursor has moved.
+ */
 void UpdateButtons(HWND dlg, int row) {
   const bool mark = row >= 0 && row < POSLIST_MARKS;
   int x = -1, y = -1, z = -1;

@@ -293,6 +293,13 @@ void StartFromDialog(uint32_t line, uint32_t number) {
   if (StartZug(line, number, 0) == 5) ErrorBox(469, 19085);
 }
 
+/** How a count field reads: a number, nothing typed, or a text that is no number. */
+enum { kRead, kEmpty, kNoNumber };
+int ReadCount(const wchar_t* text, unsigned* value) {
+  if (ReadFieldUnsigned(text, value)) return kRead;
+  return StrRestBlank(text) ? kEmpty : kNoNumber;
+}
+
 /** A note of only blanks and control characters counts as none. */
 bool NoteIsBlank(const wchar_t* t) {
   for (; *t; t++)
@@ -355,6 +362,8 @@ int ZugDlgToRec(ZugRec* r, int isNew) {
   }
   r->number = (uint32_t)number;
 
+  // Only the reference is checked: a depot track laid for another track system is taken, since the track may be
+  // re-laid before the train leaves; starting the train there is refused (469), as a timetabled departure is.
   uint32_t track = 0;
   const int home = WaehleDepGl(gF.homeDepot, isNew ? (DRF_NAME_REQUIRED | DRF_OFFER_PICK) : DRF_OFFER_PICK, 414, 404,
                                &track, nullptr);
@@ -419,22 +428,23 @@ int ZugDlgToRec(ZugRec* r, int isNew) {
   r->accel = accel > 0 ? (uint32_t)accel : 0;
   r->brake = brake > 0 ? (uint32_t)brake : 0;
 
+  // Kinds 2 and 3 take a dwell out of range, or an empty field, as 1, and a new train a split position out of
+  // range as 0; a text that is no number is refused for every train, as the other number fields refuse it:
+  // taken as 1 or 0 it would be lost without a word.
   const bool lenient = r->kind == 2 || r->kind == 3;
   unsigned dmin = 0, dmax = 0;
-  if (!ReadFieldUnsigned(gF.dwellMin, &dmin) || dmin < 1 || dmin > 960) {
-    if (!lenient) {
-      ErrorBox(437, 19060);
-      return 43;
-    }
-    dmin = 1;
+  const int minRead = ReadCount(gF.dwellMin, &dmin);
+  if (minRead == kNoNumber || ((minRead != kRead || dmin < 1 || dmin > 960) && !lenient)) {
+    ErrorBox(437, 19060);
+    return 43;
   }
-  if (!ReadFieldUnsigned(gF.dwellMax, &dmax) || dmax < 1 || dmax > 960) {
-    if (!lenient) {
-      ErrorBox(439, 19060);
-      return 44;
-    }
-    dmax = 1;
+  if (minRead != kRead || dmin < 1 || dmin > 960) dmin = 1;
+  const int maxRead = ReadCount(gF.dwellMax, &dmax);
+  if (maxRead == kNoNumber || ((maxRead != kRead || dmax < 1 || dmax > 960) && !lenient)) {
+    ErrorBox(439, 19060);
+    return 44;
   }
+  if (maxRead != kRead || dmax < 1 || dmax > 960) dmax = 1;
   if (dmax < dmin) {
     if (!lenient) {
       ErrorBox(440, 19061);
@@ -446,13 +456,12 @@ int ZugDlgToRec(ZugRec* r, int isNew) {
   r->dwellMax = (uint16_t)dmax;
 
   unsigned split = 0;
-  if (!ReadFieldUnsigned(gF.split, &split) || split >= r->vehicleCount) {
-    if (!isNew) {
-      ErrorBox(449, 19056);
-      return 45;
-    }
-    split = 0;
+  const int splitRead = ReadCount(gF.split, &split);
+  if (splitRead == kNoNumber || ((splitRead != kRead || split >= r->vehicleCount) && !isNew)) {
+    ErrorBox(449, 19056);
+    return 45;
   }
+  if (splitRead != kRead || split >= r->vehicleCount) split = 0;
   r->splitPos = (int32_t)split;
 
   const int wait = StrToTime(gF.maxWait, nullptr);

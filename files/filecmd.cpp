@@ -65,6 +65,17 @@ wchar_t gAutoWritten[FILE_PATH_MAX] = L"";
 // The autosave's questions (the password first) were refused: it asks them no more for this layout, and saves
 // nothing, until the user saves it or another layout comes.
 int gAutoRefused = 0;
+// The data file a save of this layout last noted as skipped (empty: none), and whether the save under way is an
+// autosave: an autosave does not note the same file again, since its box, at every interval, would halt the
+// running simulation each time over what the user has been told.
+wchar_t gSkipNoted[FILE_PATH_MAX] = L"";
+bool gAutosaving = false;
+
+/** The user saved the layout: the file is the user's again, the questions answered. */
+void UserSaved() {
+  gAutoWritten[0] = 0;
+  gAutoRefused = 0;
+}
 
 // The filter each file dialog showed last.
 int gOpenFilter = 1, gSaveFilter = 1, gLangFilter = 1, gHelpFilter = 1, gListFilter = 1, gPixFilter = 1;
@@ -355,7 +366,8 @@ void CmdOpen(const wchar_t* name) {
     before.Restore();  // the layout in hand lives in the old folder: its next save must go there
     return;
   }
-  // The save question saves into the folder of the layout in hand, not the one just chosen.
+  // The save question comes once the file is chosen, so that cancelling the choice asks nothing. It saves into the
+  // folder of the layout in hand, not the one just chosen.
   const Folder picked;
   before.Restore();
   if (!AskSaveChanges()) return;
@@ -423,7 +435,7 @@ int SaveUnderName(bool autosave) {
 int CmdSave() {
   if (IsNetUnnamed()) return CmdSaveAs();
   const int rc = SaveUnderName(false) ? 1 : 0;
-  if (!rc) ForgetAutoSaves();  // the file is the user's again, the questions answered
+  if (!rc) UserSaved();
   return rc;
 }
 
@@ -477,7 +489,7 @@ int CmdSaveAs() {
     rc = SaveNetFile(DIR_LAYOUTS);
   }
   if (rc == 0) {
-    ForgetAutoSaves();  // the file is the user's again, the questions answered
+    UserSaved();
     return 0;
   }
   SetNetFileUnnamed();
@@ -586,6 +598,10 @@ int AutoSaveStep() {
   SetAutoSaveCountdown(interval);
   if ((opts & 1) && !IsModified()) return 1;
   if (IsNetUnnamed() || gAutoRefused) return 1;
+  struct Autosaving {
+    Autosaving() { gAutosaving = true; }
+    ~Autosaving() { gAutosaving = false; }
+  } autosaving;
   switch (SaveUnderName(true)) {
     case 0:
       wcsncpy(gAutoWritten, GetCurNetFileName(), FILE_PATH_MAX - 1);
@@ -597,8 +613,15 @@ int AutoSaveStep() {
 }
 
 void ForgetAutoSaves() {
-  gAutoWritten[0] = 0;
-  gAutoRefused = 0;
+  UserSaved();
+  gSkipNoted[0] = 0;
+}
+
+bool NoteSkippedFile(const wchar_t* name) {
+  const bool told = gAutosaving && StrCmpEx(gSkipNoted, name, SCMP_NOCASE) == 0;
+  wcsncpy(gSkipNoted, name, FILE_PATH_MAX - 1);
+  gSkipNoted[FILE_PATH_MAX - 1] = 0;
+  return !told;
 }
 
 int LoadResultMessage(int result, MsgNo* msg, uint32_t* text) {

@@ -62,6 +62,11 @@ void AutoSaveSecond(int simulated);
 int AutoSaveStep();
 /** Another layout is in hand (new, loaded): the autosave asks its questions again and keeps its backups afresh. */
 void ForgetAutoSaves();
+/**
+ * A save skipped the data file name (note 247): whether to note it. A save by the user always does; an autosave
+ * not when a save of this layout has noted that file already.
+ */
+bool NoteSkippedFile(const wchar_t* name);
 
 //--- The messages of a layout load
 

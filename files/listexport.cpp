@@ -206,6 +206,8 @@ int ListGeneral() {
   if (!rc) rc = FileWriteNL();
   if (!rc) rc = FileWriteRule();
 
+  // The clock line is in the user's time settings (a 12-hour locale gives "12:15:46AM"), as the log file's header
+  // gives the simulated time, not in the program's own 24-hour clock display.
   wchar_t clock[CLOCK_TEXT_MAX];
   FormatClock(u.hour, u.minute, u.second, clock);
   const wchar_t* day = u.weekday >= 1 && u.weekday <= 7 ? GetText(TextId(17020 + u.weekday)) : L"";

@@ -949,6 +949,7 @@ int SaveNetFileTo(int folder, const wchar_t* name, int dirId) {
       ErrorBoxText(246, text);
       break;
     case 8:
+      if (!NoteSkippedFile(failed)) break;
       NameMessage(text, sizeof text / sizeof text[0], 11151, failed);
       NoteBoxText(247, text);
       break;

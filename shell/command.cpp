@@ -253,7 +253,10 @@ const Row kRows[] = {
     {393, 393, [](int) { EditMausOpt(); }},
     {397, 397, [](int) { EditSoundOpt(); }},
     {398, 398, [](int) { CmdHotKeys(); }},
-    {400, 400, [](int) { CreateEditWnd(0); }},
+    {400, 400, [](int) {
+       // The menu greys the command once all six windows are open; its key still comes here, and is told.
+       if (CreateEditWnd(0) == 2) NoteBox(97, 1560);
+     }},
     {401, 401, [](int) {
        if (EditWin* e = GetEditWin(GetActiveEditWnd())) NuSendMessage(e->hwnd, WM_CLOSE, 0, 0);
      }},

@@ -750,6 +750,7 @@ void ShutDown() {
 
 void ClosingMessageText(long long seconds, wchar_t* buf, int cap) {
   buf[0] = 0;
+  // A session shorter than that (about 25 minutes) closes without its run time, in the viewer as in the editor.
   if (seconds >= 1504) {
     unsigned v[3] = {(unsigned)(seconds / 3600), (unsigned)(seconds / 60 % 60), (unsigned)(seconds % 60)};
     FormatUnsigned(buf, cap, GetText(1360), v, 3);

@@ -120,6 +120,8 @@ void AppendDetail(int kind, int x, int y, int z, int32_t ref, wchar_t* text, siz
       Append(text, len, ok && *SkipBlanks(name) ? SkipBlanks(name) : L"???");
       return;
     }
+    // The engine's kinds (a blocked or open cell among them) add nothing: the row's layout is fixed, and their
+    // cell is the entry's place, where Go to in the list puts the cursor and which the log file's line names.
     default: return;
   }
 }

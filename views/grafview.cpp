@@ -552,15 +552,17 @@ void InitFzgEditBars(HWND window, int redraw) {
     const bool fits = g.reversed ? 2 * L < h : L < h;
     SetBar(window, bar, 0, g.reversed ? L : L / 2, h / 2, 0, !fits, redraw);
   }
-  SetBar(window, 296, 8, 56, 1, g.height, -1, redraw);
-  SetBar(window, 297, 16, 64, 1, g.width, -1, redraw);
-  SetBar(window, 298, 8, 56, 1, g.depth, -1, redraw);
+  // The dialog engine disables the scroll bars it knows no field of; these are the editor's own.
+  SetBar(window, 296, 8, 56, 1, g.height, 1, redraw);
+  SetBar(window, 297, 16, 64, 1, g.width, 1, redraw);
+  SetBar(window, 298, 8, 56, 1, g.depth, 1, redraw);
 }
 
 void InitSymEditBars(HWND window, int plane, int redraw) {
   const GrafEditState& g = GrafEdit;
   if (plane < 0 || plane >= EDIT_PLANES) plane = 0;
-  SetBar(window, 292, 0, kSymH, (CtlHeight(window, EV_SIDE2) - 4) / 2, g.symScrollY, -1, redraw);
+  // The dialog engine disables the scroll bars it knows no field of; these are the editor's own.
+  SetBar(window, 292, 0, kSymH, (CtlHeight(window, EV_SIDE2) - 4) / 2, g.symScrollY, 1, redraw);
   const int32_t* r = g.plane[plane];
   const struct {
     int bar, lo, hi, pos;
@@ -570,5 +572,5 @@ void InitSymEditBars(HWND window, int plane, int redraw) {
       {301, -64, 832, g.particleLen}, {302, -128, 255, g.clockCx},   {303, -64, 832, g.clockCy},
       {304, -128, 255, g.clockW},
   };
-  for (const auto& b : kBars) SetBar(window, b.bar, b.lo, b.hi, 1, b.pos, -1, redraw);
+  for (const auto& b : kBars) SetBar(window, b.bar, b.lo, b.hi, 1, b.pos, 1, redraw);
 }

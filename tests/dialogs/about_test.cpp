@@ -87,6 +87,17 @@ uint64_t Sample(HWND dlg, const RECT& r) {
   return sum;
 }
 
+/** Ctrl+F11 as the keyboard filter hands it to the box. */
+void CtrlF11(HWND dlg) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(dlg, WM_USER + 2, VK_F11, 0);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+}
+
 TEST_F(AboutBox, PictureDrawnTickerRunsAndAClickStopsIt) {
   SetOptDlgRunner(WndRunner);
   int loaded = LoadTitelBild(-1);
@@ -114,13 +125,7 @@ TEST_F(AboutBox, PictureDrawnTickerRunsAndAClickStopsIt) {
     wchar_t t[100];
     GetDlgItemTextW(dlg, 190, t, 100);
     name = t;
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0x80;
-    SetKeyboardState(keys);
-    SendMessageW(dlg, WM_USER + 2, VK_F11, 0);
-    keys[VK_CONTROL] = 0;
-    SetKeyboardState(keys);
+    CtrlF11(dlg);
     ran = AboutTickerRunning() == 1 && GetCapture() == dlg;
     PumpMessages(700);  // about nine steps of 75 ms: the box has moved up
     scrolled = Sample(dlg, r) != before;
@@ -140,6 +145,31 @@ TEST_F(AboutBox, PictureDrawnTickerRunsAndAClickStopsIt) {
   EXPECT_TRUE(stopped);
   EXPECT_TRUE(repainted);
   EXPECT_EQ(AboutTickerRunning(), 0);
+}
+
+// The keyboard filter hands a dialog its keys as WM_USER+2, but Up, Down, PgUp and PgDn as WM_USER+3 (spin
+// steps), and F1 and Ctrl+F1 as the commands 100 and 99: every one of them stops the ticker and gives the mouse back.
+TEST_F(AboutBox, EveryForwardedKeyStopsTheTicker) {
+  SetOptDlgRunner(WndRunner);
+  DlgHelpFn old = DlgSetHelpHandler([](int) { return 1; });
+  const struct {
+    UINT msg;
+    WPARAM key;
+  } kKeys[] = {{WM_USER + 2, VK_F5},   {WM_USER + 3, VK_UP}, {WM_USER + 3, VK_DOWN}, {WM_USER + 3, VK_PRIOR},
+               {WM_USER + 3, VK_NEXT}, {WM_COMMAND, 100},    {WM_COMMAND, 99}};
+  std::vector<std::string> running;
+  gWndScript = [&](HWND dlg) {
+    for (const auto& k : kKeys) {
+      CtrlF11(dlg);
+      if (AboutTickerRunning() != 1) running.push_back("not started before key " + std::to_string(k.key));
+      SendMessageW(dlg, k.msg, k.key, 0);
+      if (AboutTickerRunning() || GetCapture() == dlg) running.push_back("runs on after key " + std::to_string(k.key));
+    }
+    SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+  };
+  CmdAbout();
+  DlgSetHelpHandler(old);
+  EXPECT_EQ(running, std::vector<std::string>{});
 }
 
 TEST_F(AboutBox, HelpButtonsOpenTheirTopics) {

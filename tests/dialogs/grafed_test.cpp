@@ -105,6 +105,13 @@ class GrafEd : public OptDlgTest {
     tmp_.Put(L"zorv.fzg", FzgFileBytes({SetRecord(s)}));
     ASSERT_EQ(ReadFzgSatz(kSet, 0), 0);
   }
+  /** A library vehicle of length len for the real vehicle dialog at zoom 2, the left colour 0x123456. */
+  void PaintingVehicle(uint32_t len) {
+    LoadVehicle(len, 0);
+    SetOptDlgRunner(WndRunner);
+    GrafEdit.fzgZoom = 2;
+    GrafEdit.leftClass = 0, GrafEdit.leftRgb = 0x123456;
+  }
   static void VehicleEditor(int zoom, int length) {
     ASSERT_EQ(AllocEditBuffer(1), 0);
     GrafEdit.fzgZoom = zoom, GrafEdit.halfPixel = 8 / zoom;
@@ -537,10 +544,7 @@ void WriteScreenshot(HWND dlg, const wchar_t* name) {
 }
 
 TEST_F(GrafEd, RealVehicleDialogPaintsUndoesTogglesZoomAndKeepsPasteInTheField) {
-  LoadVehicle(40, 0);
-  SetOptDlgRunner(WndRunner);
-  GrafEdit.fzgZoom = 2;
-  GrafEdit.leftClass = 0, GrafEdit.leftRgb = 0x123456;
+  PaintingVehicle(40);
   bool ran = false;
   gWndScript = [&](HWND dlg) {
     ran = true;
@@ -701,13 +705,31 @@ TEST_F(GrafEd, RealSymbolDialogSavesAndReloads) {
   EXPECT_EQ(gBoxes, std::vector<int>{593});  // undo leaves the flag: the question comes
 }
 
+// The dialog engine disables every scroll bar it knows no field of; the editor's own bars (the symbol view's, the
+// size, plane, particle and clock spin bars) must take the mouse in the real dialogs.
+TEST_F(GrafEd, TheEditorsOwnBarsTakeTheMouse) {
+  LoadVehicle(40, 0);
+  SetOptDlgRunner(WndRunner);
+  std::vector<int> off;
+  const auto check = [&](std::vector<int> ids) {
+    gWndScript = [&off, ids](HWND dlg) {
+      for (int id : ids)
+        if (!IsWindowEnabled(GetDlgItem(dlg, id))) off.push_back(id);
+      PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), 0);
+    };
+  };
+  check({296, 297, 298});
+  EditFzgGrafik(kVeh, 2);
+  check({292, 295, 296, 297, 298, 299, 300, 301, 302, 303, 304});
+  EditSymGrafik((int)kUserSym, 0, 1, 2, 0);
+  EXPECT_EQ(off, std::vector<int>{});
+  EXPECT_EQ(gOpened.size(), 2u);
+}
+
 // A drag reports the pointer only now and then: the blocks between two reports are painted too, so that
 // a fast stroke leaves a line, not dots; each stroke starts anew at its press.
 TEST_F(GrafEd, FastDragPaintsALine) {
-  LoadVehicle(40, 0);
-  SetOptDlgRunner(WndRunner);
-  GrafEdit.fzgZoom = 2;
-  GrafEdit.leftClass = 0, GrafEdit.leftRgb = 0x123456;
+  PaintingVehicle(40);
   bool ran = false;
   gWndScript = [&](HWND dlg) {
     ran = true;
@@ -728,6 +750,58 @@ TEST_F(GrafEd, FastDragPaintsALine) {
     EXPECT_EQ(GetEditPixel(283, 60, 36, 0), 0x123456u);
     for (int y = 36; y <= 46; y += 2) EXPECT_NE(GetEditPixel(283, 40, y, 0), 0x123456u) << "row " << y;
     WriteScreenshot(dlg, L"grafed_drag.bmp");
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), 0);
+  };
+  EditFzgGrafik(kVeh, 2);
+  EXPECT_TRUE(ran);
+}
+
+// A stroke whose pointer leaves the view over its scroll bar (enabled for a long vehicle, a unit below the view) and
+// comes back elsewhere with the button held does not join the two places with a line where the pointer never went.
+// Each mouse message goes where the system sends it: to the window that holds the mouse, else to the control under
+// the pointer (the view frames let the pointer through to the dialog).
+TEST_F(GrafEd, AStrokeEndsWhereThePointerLeavesTheView) {
+  PaintingVehicle(200);
+  bool ran = false;
+  gWndScript = [&](HWND dlg) {
+    ran = true;
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(dlg, 293))) << "the vehicle fits: no scroll bar to leave over";
+    const auto deliver = [&](UINT msg, WPARAM keys, POINT at) {
+      HWND to = GetCapture();
+      if (!to)
+        for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+          wchar_t cls[16] = L"";
+          GetClassNameW(c, cls, 16);
+          RECT r;
+          GetWindowRect(c, &r);
+          MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+          const bool shown = (GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE) != 0;  // the dialog itself may be hidden
+          if (PtInRect(&r, at) && shown && IsWindowEnabled(c) && _wcsicmp(cls, L"Static") != 0) {
+            to = c;
+            break;
+          }
+        }
+      if (!to) to = dlg;
+      MapWindowPoints(dlg, to, &at, 1);
+      SendMessageW(to, msg, keys, MAKELPARAM(at.x, at.y));
+    };
+    const auto pixel = [&](int gx, int gy) {
+      int sx = 0, sy = 0;
+      EXPECT_TRUE(EditPixelToScreen(dlg, 283, gx, &sy, &sx, gy));
+      return POINT{sx + 1, sy + 1};
+    };
+    RECT bar;
+    GetWindowRect(GetDlgItem(dlg, 293), &bar);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&bar), 2);
+    deliver(WM_LBUTTONDOWN, MK_LBUTTON, pixel(4, 44));
+    for (LONG x : {bar.left + 20, (bar.left + bar.right) / 2, bar.right - 20})
+      deliver(WM_MOUSEMOVE, MK_LBUTTON, POINT{x, (bar.top + bar.bottom) / 2});
+    deliver(WM_MOUSEMOVE, MK_LBUTTON, pixel(60, 44));
+    deliver(WM_LBUTTONUP, 0, pixel(60, 44));
+    EXPECT_EQ(GetEditPixel(283, 4, 44, 0), 0x123456u);
+    EXPECT_EQ(GetEditPixel(283, 60, 44, 0), 0x123456u);
+    for (int x = 8; x <= 56; x += 2) EXPECT_NE(GetEditPixel(283, x, 44, 0), 0x123456u) << "column " << x;
+    EXPECT_EQ(GetCapture(), nullptr) << "the mouse is kept after the button went up";
     PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), 0);
   };
   EditFzgGrafik(kVeh, 2);

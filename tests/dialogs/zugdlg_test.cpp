@@ -269,6 +269,11 @@ TEST_F(ZugFields, ChecksInOrderWithCodesAndFocus) {
       {"longest dwell", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.dwellMax, L"961"); }, 44, 439, 171},
       {"dwell order", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.dwellMax, L"10"); }, 43, 440, 170},
       {"split, edited", 0, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.split, L"7"); }, 45, 449, 172},
+      // Kinds 2 and 3 and a new train take a value out of range, never a text that is no number.
+      {"dwell text, kind 2", 1, [](ZugDlgFields& f, ZugRec&) { f.kindSel = 1, wcscpy(f.dwellMin, L"20s"); }, 43, 437, 170},
+      {"longest dwell text, kind 3", 0, [](ZugDlgFields& f, ZugRec&) { f.kindSel = 2, wcscpy(f.dwellMax, L"4O"); }, 44, 439,
+       171},
+      {"split text, new", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.split, L"2x"); }, 45, 449, 172},
       {"wait 25 h", 1, [](ZugDlgFields& f, ZugRec&) { wcscpy(f.maxWait, L"25:00:00"); }, 48, 436, 169},
   };
   const ZugDlgFields base = *GetZugDlgFields();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "files/addf.h"
+#include "files/datafiles.h"
 #include "files/filecmd.h"
 #include "files/filedlg.h"
 #include "files/inifile.h"
@@ -336,6 +338,41 @@ TEST_F(FileCmd, AutosaveAsksForThePasswordOnce) {
   EXPECT_EQ(AutoSaveStep(), 2);
   EXPECT_EQ(AutoSaveStep(), 1);
   EXPECT_EQ(gPwAsked, 3);
+}
+
+// A layout that embeds its data files names a user bank that is not on disk: every save skips the bank and says
+// so (note 247). The user's Save always tells; the autosave tells once for the layout, not at every interval, whose
+// box would halt the running simulation each time.
+TEST_F(FileCmd, AutosaveTellsOfASkippedDataFileOnce) {
+  SetBackupCount(0);
+  Named(L"e.nt3", 0x11);
+  NetEmbedFiles(1);
+  ASSERT_EQ(SetUserSymFile(1, L"gone.uz1"), 0);
+  ASSERT_EQ(SetAutoSave(0, 30), 0);
+  auto autosaves = [&](int rounds) {
+    int notes = 0;
+    for (int round = 0; round < rounds; round++) {
+      Put(5, 5, 0x30 + round);
+      SetModified();
+      gBoxes.clear();
+      EXPECT_EQ(AutoSaveStep(), 0) << "round " << round;
+      EXPECT_EQ(IsModified(), 0) << "round " << round;
+      for (int b : gBoxes) notes += b == 247;
+    }
+    return notes;
+  };
+  EXPECT_EQ(autosaves(3), 1);
+  SetModified();
+  gBoxes.clear();
+  EXPECT_EQ(CmdSave(), 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{247});
+  EXPECT_EQ(autosaves(2), 0);  // the user was told at the Save
+  // Another layout in hand (the same file opened again) is told once more.
+  ASSERT_EQ(DoLoadNetFile(L"e.nt3", 0, nullptr, nullptr), 0);
+  ASSERT_EQ(NetEmbedFiles(0), 1);
+  EXPECT_EQ(autosaves(2), 1);
+  SetUserSymFile(1, L"");
+  NetEmbedFiles(2);
 }
 
 // Autosaves keep the user's numbered backups: the first one after a load or a Save turns them over once, so the

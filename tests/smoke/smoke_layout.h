@@ -18,10 +18,11 @@
 
 /**
  * Builds a new layout with build() in this process and saves it as name in dir (the layouts folder for the
- * while): the first window looking at the top left corner of level 0, its cursor there.
+ * while): the first window looking at the top left corner of level 0, its cursor there. The save answers saved
+ * (8 for a layout that names a data file it cannot embed).
  */
 template <class Build>
-void SaveLayout(const std::wstring& dir, const wchar_t* name, Build build) {
+void SaveLayout(const std::wstring& dir, const wchar_t* name, Build build, int saved = 0) {
   wchar_t savedDir[FILE_PATH_MAX];
   GetDirPath(DIR_LAYOUTS, savedDir, FILE_PATH_MAX);
   SetDirPath(DIR_LAYOUTS, dir.c_str());
@@ -35,7 +36,7 @@ void SaveLayout(const std::wstring& dir, const wchar_t* name, Build build) {
   EditView* v = GetEditView(0);
   v->originX = v->originY = 0, v->cursorX = v->cursorY = 0, v->level = 0;
   SetCurNetFileName(name);
-  EXPECT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), 0);
+  EXPECT_EQ(DoSaveNetFile(DIR_LAYOUTS, nullptr, nullptr), saved);
   ModClearAll();
   SetDirPath(DIR_LAYOUTS, savedDir);
 }

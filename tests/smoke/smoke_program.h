@@ -38,6 +38,65 @@ struct Program : Session {
   bool keepFolder = false;  // for a program started again in the folder, with the options this one wrote
 };
 
+/**
+ * The program started by hand in a folder the test has filled (its options file, a layout), for a test that answers
+ * the first boxes itself; it ends as a user who keeps nothing closes it, and the folder goes with it.
+ */
+struct HandStarted {
+  PROCESS_INFORMATION pi = {};
+  std::wstring dir;
+  HandStarted(const std::wstring& folder, const std::wstring& args) : dir(folder) {
+    pi = Start(L"zorvsim.exe", (args + L" /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
+  }
+  ~HandStarted() {
+    if (!pi.hProcess) return;
+    if (HWND main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0)) CloseWithoutSaving(pi.dwProcessId, main);
+    AnswerBoxesAndWait(pi);
+    EmptyFolder(dir);
+  }
+};
+
+/** The first box of process pid that is(box) picks, once it takes input; every other box before it gets OK. */
+template <class Is>
+HWND BoxAnsweringOthers(DWORD pid, Is is) {
+  HWND found = nullptr;
+  WaitFor([&] {
+    HWND b = FindWindowOf(pid, L"#32770", 0, true);
+    if (!b || !WaitAnswering(b)) return false;
+    if (is(b)) return (found = b) != nullptr;
+    Press(b, IDOK);
+    return false;
+  });
+  return found;
+}
+
+/**
+ * Waits until the file at path has been written times times (its last-write time changed) or a box of process pid
+ * shows: the caption of that box, empty when none came; *writes counts the writes seen.
+ */
+inline std::wstring BoxWhileWritten(DWORD pid, const std::wstring& path, int times, int* writes) {
+  FILETIME stamp = {};
+  const auto written = [&] {
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &a)) return false;
+    const bool changed = CompareFileTime(&a.ftLastWriteTime, &stamp) != 0;
+    stamp = a.ftLastWriteTime;
+    return changed;
+  };
+  written();
+  std::wstring box;
+  *writes = 0;
+  WaitFor([&] {
+    if (HWND b = FindWindowOf(pid, L"#32770", 0, true)) {
+      box = Caption(b);
+      return true;
+    }
+    if (written()) ++*writes;
+    return *writes >= times;
+  });
+  return box;
+}
+
 /** The folder of a test's program, made afresh with an options file of its own. */
 inline std::wstring Folder(const wchar_t* name) {
   const std::wstring dir = ProgramDir() + name;

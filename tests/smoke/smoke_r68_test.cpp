@@ -1,5 +1,5 @@
 // What users saw in the started program: new edit windows opened one after another (Ctrl+F3, Window > New window)
-// each stand at a place of their own instead of all over each other.
+// each stand at a place of their own instead of all over each other, and a seventh is refused with a note.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -58,6 +58,13 @@ TEST(NewWindows, FiveNewWindowsStandEachAtItsOwnPlace) {
           << "two windows at " << at[i].left << "," << at[i].top;
   WriteReviewPicture(GetDesktopWindow(), L"r68_six_windows.bmp");
   WriteReviewPicture(p.main, L"r68_strip.bmp");
+  // A seventh (Ctrl+F3 once more, whose menu item is greyed now): the program says why none opens.
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(400, 0), 0);
+  HWND note = BoxNumbered(p.pi.dwProcessId, L"97");
+  ASSERT_NE(note, nullptr) << "a seventh window is refused without a word";
+  WriteReviewPicture(GetDesktopWindow(), L"r68_seventh_window.bmp");
+  EXPECT_TRUE(Press(note, IDOK));
+  EXPECT_EQ(EditWindowsOf(p.pi.dwProcessId).size(), 6u);
 }
 
 }  // namespace

@@ -147,54 +147,17 @@ TEST(AutosaveWithPassword, AsksOnceAndKeepsTheOlderBackups) {
   }
 
   // Started by hand: the start's notes take OK, but the password question must wait for its answer.
-  PROCESS_INFORMATION pi = Start(L"zorvsim.exe", (L"pw.nt3 /Q /STOP /I=\"" + dir + L"zorv.ini\"").c_str(), dir);
-  ASSERT_NE(pi.hProcess, nullptr);
-  struct Closing {
-    PROCESS_INFORMATION& pi;
-    const std::wstring& dir;
-    ~Closing() {
-      if (HWND main = FindWindowOf(pi.dwProcessId, ZORV_CLASS_STATUS, 0)) CloseWithoutSaving(pi.dwProcessId, main);
-      AnswerBoxesAndWait(pi);
-      EmptyFolder(dir);
-    }
-  } closing{pi, dir};
-  HWND pw = nullptr;
-  WaitFor([&] {
-    HWND b = FindWindowOf(pi.dwProcessId, L"#32770", 0, true);
-    if (!b || !WaitAnswering(b)) return false;
-    if (GetDlgItem(b, 140)) return (pw = b) != nullptr;
-    Press(b, IDOK);
-    return false;
-  });
+  HandStarted p(dir, L"pw.nt3 /Q /STOP");
+  ASSERT_NE(p.pi.hProcess, nullptr);
+  HWND pw = BoxAnsweringOthers(p.pi.dwProcessId, [](HWND b) { return GetDlgItem(b, 140) != nullptr; });
   ASSERT_NE(pw, nullptr) << "the autosave did not ask for the password";
-  struct Process {
-    PROCESS_INFORMATION& pi;
-  } p{pi};
   WriteReviewPicture(pw, L"autosave_password.bmp");
   SetWindowTextW(GetDlgItem(pw, 140), kPassword);
   ASSERT_TRUE(Press(pw, IDOK));
 
   // Three more autosaves write the layout again; none may ask anything.
-  std::vector<unsigned char> last = ReadFileBytes(dir + L"pw.nt3");
-  FILETIME stamp = {};
-  const auto written = [&] {
-    WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExW((dir + L"pw.nt3").c_str(), GetFileExInfoStandard, &a)) return false;
-    const bool changed = CompareFileTime(&a.ftLastWriteTime, &stamp) != 0;
-    stamp = a.ftLastWriteTime;
-    return changed;
-  };
-  written();
-  std::wstring box;
   int saves = 0;
-  WaitFor([&] {
-    if (HWND b = FindWindowOf(p.pi.dwProcessId, L"#32770", 0, true)) {
-      box = Caption(b);
-      return true;
-    }
-    if (written()) saves++;
-    return saves >= 3;
-  });
+  const std::wstring box = BoxWhileWritten(p.pi.dwProcessId, dir + L"pw.nt3", 3, &saves);
   EXPECT_EQ(std::string(box.begin(), box.end()), "") << "a box came up at a later autosave";
   EXPECT_GE(saves, 3) << "the autosave does not write the layout again";
 
