@@ -152,7 +152,7 @@ TEST(R79GraphicEditor, AStrokeEndsWhereThePointerLeavesTheViewOverItsScrollBar) 
 }
 
 // Ctrl+F11 turns the About box into a ticker, which holds the mouse; Down, one of the keys the program hands a dialog
-// as a spin step, stops it as every other key does, and the box shows its picture again.
+// as a spin step, stops it as every other key does, and the box shows a title picture again.
 TEST(R79About, AnArrowKeyStopsTheTicker) {
   Folder(L"r79_about\\");
   Program p(L"r79_about\\", L"/Q /STOP");
@@ -172,7 +172,19 @@ TEST(R79About, AnArrowKeyStopsTheTicker) {
   WriteReviewPicture(GetDesktopWindow(), L"r79_about_ticker.bmp");
   Key(VK_DOWN);
   EXPECT_TRUE(WaitFor([&] { return CaptureOf(about) != about; })) << "Down does not stop the ticker";
-  EXPECT_TRUE(WaitFor([&] { return picture() == shown; })) << "the picture does not come back";
+  // The box shows a title picture again, one drawn at random as at every showing (not always the first one): it
+  // stands still, which the ticker never does.
+  std::vector<uint32_t> last = picture();
+  DWORD since = GetTickCount();
+  EXPECT_TRUE(WaitFor([&] {
+    std::vector<uint32_t> now = picture();
+    if (now != last) {
+      last.swap(now);
+      since = GetTickCount();
+      return false;
+    }
+    return GetTickCount() - since >= 1000;
+  })) << "the picture does not come back: the ticker goes on";
   WriteReviewPicture(GetDesktopWindow(), L"r79_about_stopped.bmp");
   EXPECT_TRUE(Press(about, IDOK));
 }
