@@ -74,18 +74,6 @@ int FillLegend(HWND dlg, int list, const int* t) {
 // The legends' columns, in dialog units; their headings stand at the same places in the template.
 const int kStops[3] = {0, 88, 290};
 
-/** Width in pixels of n characters of text in the font of window w. */
-int TextWidth(HWND w, const wchar_t* text, int n) {
-  SIZE sz = {0, 0};
-  HDC dc = NuGetDC(w);
-  if (!dc) return 0;
-  HGDIOBJ old = NuSelectObject(dc, (HFONT)NuSendMessage(w, WM_GETFONT, 0, 0));
-  NuGetTextExtentPoint32(dc, text, n, &sz);
-  NuSelectObject(dc, old);
-  NuReleaseDC(w, dc);
-  return (int)sz.cx;
-}
-
 /** A legend whose rows reach past its right edge scrolls sideways to them: the meanings outrun the third column. */
 void ScrollWideRows(HWND dlg, int list) {
   HWND l = NuGetDlgItem(dlg, list);
@@ -104,7 +92,7 @@ void ScrollWideRows(HWND dlg, int list) {
       const wchar_t* tab = wcschr(c, L'\t');
       const int len = tab ? (int)(tab - c) : (int)wcslen(c);
       if (len > 0) {
-        const int right = at[col] + TextWidth(l, c, len);
+        const int right = at[col] + CtlTextWidth(l, c, len);
         if (right > widest) widest = right;
       }
       if (!tab) break;
@@ -126,13 +114,13 @@ void FlowNote(HWND dlg) {
   NuGetWindowRect(last, &b);
   MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&a), 2);
   MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&b), 2);
-  const int left = a.left, right = b.right, h = a.bottom - a.top, blank = TextWidth(first, L" ", 1);
+  const int left = a.left, right = b.right, h = a.bottom - a.top, blank = CtlTextWidth(first, L" ", 1);
   int x = left, y = a.top;
   for (int id = 270; id <= 272; id++) {
     HWND t = NuGetDlgItem(dlg, id);
     wchar_t text[kRowCap] = L"";
     NuGetWindowText(t, text, kRowCap);
-    int w = TextWidth(t, text, (int)wcslen(text)) + 2;
+    int w = CtlTextWidth(t, text, (int)wcslen(text)) + 2;
     if (w > right - left) w = right - left;
     if (x > left && x + w > right) x = left, y += h;
     NuMoveWindow(t, x, y, w, h, TRUE);

@@ -432,7 +432,6 @@ ModProcs LogRow() {
   return p;
 }
 
-// The Rp module answers a found row with 2; the protocol's found is 1.
 // The Rp module answers a found row with 2, every other module with 1, which is what the line-rows walk
 // counts: taken as it stands, no Rp point would ever be found.
 int FindNextRpRow(int lin, int x1, int y1, int z1, int x2, int y2, int z2, wchar_t* name, int* x, int* y, int* z) {

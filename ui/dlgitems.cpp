@@ -622,6 +622,17 @@ int CodedColumnX(int c, int cols, int fieldW) {
   return (int)((int64_t)8 * c * wide / full);
 }
 
+int CtlTextWidth(HWND w, const wchar_t* text, int n) {
+  SIZE sz = {0, 0};
+  HDC dc = NuGetDC(w);
+  if (!dc) return 0;
+  HGDIOBJ old = NuSelectObject(dc, (HFONT)NuSendMessage(w, WM_GETFONT, 0, 0));
+  NuGetTextExtentPoint32(dc, text, n, &sz);
+  NuSelectObject(dc, old);
+  NuReleaseDC(w, dc);
+  return (int)sz.cx;
+}
+
 void PlaceHeading(HWND dlg, int control, int left, int right) {
   HWND h = NuGetDlgItem(dlg, control);
   if (!h) return;
@@ -631,20 +642,14 @@ void PlaceHeading(HWND dlg, int control, int left, int right) {
   // The text's widest line in the heading's own font.
   wchar_t text[256] = L"";
   NuGetWindowText(h, text, 256);
-  HDC dc = NuGetDC(h);
   int tw = 0;
-  if (dc) {
-    HGDIOBJ old = NuSelectObject(dc, (HFONT)NuSendMessage(h, WM_GETFONT, 0, 0));
-    for (const wchar_t* line = text; *line;) {
-      const wchar_t* end = wcschr(line, L'\n');
-      int n = end ? (int)(end - line) : (int)wcslen(line);
-      if (n && line[n - 1] == L'\r') n--;
-      SIZE sz = {0, 0};
-      if (n && NuGetTextExtentPoint32(dc, line, n, &sz) && (int)sz.cx + 2 > tw) tw = sz.cx + 2;
-      line = end ? end + 1 : line + wcslen(line);
-    }
-    NuSelectObject(dc, old);
-    NuReleaseDC(h, dc);
+  for (const wchar_t* line = text; *line;) {
+    const wchar_t* end = wcschr(line, L'\n');
+    int n = end ? (int)(end - line) : (int)wcslen(line);
+    if (n && line[n - 1] == L'\r') n--;
+    const int w = n ? CtlTextWidth(h, line, n) : 0;
+    if (w && w + 2 > tw) tw = w + 2;
+    line = end ? end + 1 : line + wcslen(line);
   }
   const LONG type = NuGetWindowLong(h, GWL_STYLE) & SS_TYPEMASK;
   int l = left, w = right - left;

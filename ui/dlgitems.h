@@ -112,6 +112,8 @@ void DrawCodedRow(const DRAWITEMSTRUCT* d, const wchar_t* text, int x, int cols,
 int CodedRowWidth(const DRAWITEMSTRUCT* d, int x);
 /** The x of column c (8 pixels each) in a coded text of cols columns stretched to fieldW pixels, as drawn. */
 int CodedColumnX(int c, int cols, int fieldW);
+/** The width in pixels of the first n characters of text in the font of window w (0 when it cannot be had). */
+int CtlTextWidth(HWND w, const wchar_t* text, int n);
 /**
  * Moves a heading static over the span left..right (pixels of the dialog's client area), keeping its row:
  * a right-aligned heading ends where the span ends, a centred one is centred over it, any other starts

@@ -419,7 +419,9 @@ TEST_F(CellEdit, UnderATrainOnItsReservedWayTheElementsDialogOpens) {
     EditObjAtCursor(2);
     EXPECT_EQ(gCalls, c.calls) << c.covered;
     EXPECT_EQ(Templates(), c.dialogs) << c.covered;
-    if (!c.calls.empty()) EXPECT_EQ(gEditedCode, c.covered);
+    if (!c.calls.empty()) {
+      EXPECT_EQ(gEditedCode, c.covered);
+    }
     FreeAllZug();
   }
   NetzClear();

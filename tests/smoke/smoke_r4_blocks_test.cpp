@@ -39,13 +39,8 @@ TEST(BlocksR4, AStretchWithATrainLeavingItsDepotOpensAgain) {
   ASSERT_FALSE(HasFatalFailure());
   WriteScreenPicture(L"r4_stretched_demo.bmp");
 
-  FileThroughTheMenu(pid, p.main, 259, L"stretched.nt3");
+  SaveAsNewAndOpen(p, L"stretched.nt3");
   ASSERT_FALSE(HasFatalFailure());
-  NewShowsAnEmptyWindowWhileItsScaleDialogAsks(p);
-  p.Command(p.main, 384);  // a new layout runs: stopped, so that the opened one is saved again as it was read
-  FileThroughTheMenu(pid, p.main, 257, L"stretched.nt3");
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(CaptionNames(p.main, L"stretched.nt3", kWaitMs)) << "the enlarged layout was not opened";
   FileThroughTheMenu(pid, p.main, 259, L"reopened.nt3");
   const std::vector<unsigned char> was = AfterGeneralChunk(p.dir + L"stretched.nt3");
   ASSERT_FALSE(was.empty());

@@ -84,13 +84,8 @@ TEST(BlocksR66, AStretchWithATrainHalfOutOfItsDepotKeepsTheLayoutJoined) {
   EnlargeTheDemo(p);
   ASSERT_FALSE(HasFatalFailure());
   WriteScreenPicture(L"r66_enlarged_with_the_train.bmp");
-  FileThroughTheMenu(pid, p.main, 259, L"stretched.nt3");
+  SaveAsNewAndOpen(p, L"stretched.nt3");
   ASSERT_FALSE(HasFatalFailure());
-  NewShowsAnEmptyWindowWhileItsScaleDialogAsks(p);
-  p.Command(p.main, 384);  // a new layout runs: stopped, so that the train stands where it was saved
-  FileThroughTheMenu(pid, p.main, 257, L"stretched.nt3");
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(CaptionNames(p.main, L"stretched.nt3", kWaitMs)) << "the enlarged layout was not opened";
   trains.clear();
   const Cells got = CopyTheEnlargedDemo(p, &trains);
   ASSERT_TRUE(GoToCell(p, kX0, kSidingY1));

@@ -43,7 +43,6 @@ TEST(StretchRun, TheDemoEnlargedWhileItsTrainDwellsHeadingWestAndStandsOnADiagon
   Folder(L"stretchrun\\");
   Program p(L"stretchrun\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());
-  const DWORD pid = p.pi.dwProcessId;
   ASSERT_TRUE(WaitFor([&] { return DrawnShare(p.edit) > 0.005; })) << "the demo is not shown";
 
   // The train followed out of its depot and round the loop: its third dwell is at the top row's stop, heading west.
@@ -101,13 +100,8 @@ TEST(StretchRun, TheDemoEnlargedWhileItsTrainDwellsHeadingWestAndStandsOnADiagon
   const double saved = SettledCellsRun(p.edit);
 
   // Save As, New, Open: the train stands where it was saved and goes on.
-  FileThroughTheMenu(pid, p.main, 259, L"enlarged.nt3");
+  SaveAsNewAndOpen(p, L"enlarged.nt3");
   ASSERT_FALSE(HasFatalFailure());
-  NewShowsAnEmptyWindowWhileItsScaleDialogAsks(p);
-  p.Command(p.main, 384);  // a new layout runs: stopped, so that the train stands where it was saved
-  FileThroughTheMenu(pid, p.main, 257, L"enlarged.nt3");
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(CaptionNames(p.main, L"enlarged.nt3", kWaitMs)) << "the enlarged layout was not opened";
   ASSERT_TRUE(FollowTrain(p, L"1")) << "the opened layout has no train 1 to follow";
   const double opened = SettledCellsRun(p.edit);
   ASSERT_TRUE(RunsOn(p, opened, 8, &dwelt, 4 * kWaitMs)) << "the opened train does not go on (" << saved << ")";

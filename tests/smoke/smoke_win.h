@@ -640,6 +640,20 @@ inline void NewShowsAnEmptyWindowWhileItsScaleDialogAsks(const Session& p, const
 }
 
 /**
+ * Save As name, New (the new layout stopped, so that the opened one stands as it was saved), then Open name: the
+ * layout in hand has made the whole round through its file.
+ */
+inline void SaveAsNewAndOpen(const Session& p, const wchar_t* name) {
+  FileThroughTheMenu(p.pi.dwProcessId, p.main, 259, name);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  NewShowsAnEmptyWindowWhileItsScaleDialogAsks(p);
+  p.Command(p.main, 384);
+  FileThroughTheMenu(p.pi.dwProcessId, p.main, 257, name);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  ASSERT_TRUE(CaptionNames(p.main, name, kWaitMs)) << "the saved layout was not opened";
+}
+
+/**
  * File > Open of name through the file dialog, in a load that stops at a note: that note (its caption ends in
  * number), once it takes input; 0 (after a failure) when the dialog or the note does not come.
  */
