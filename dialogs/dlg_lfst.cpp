@@ -258,6 +258,7 @@ int EditLfst(int x, int y, int z, uint32_t code) {
     }
     const int newKind = BarValue(fd);
     if (newKind != GetLfstDlgVar() && SetLfstDlgVar(newKind) == 0) DrawPaletteBar(nullptr);
+    // Only a spot that stands may skip the store: a new one needs its record even with the starting values.
     const bool same = w->exists && memcmp(w->tab, w->oldTab, sizeof w->tab) == 0 &&
                       (w->flags & ~LFSTF_SINGLE) == (w->oldFlags & ~LFSTF_SINGLE) && dirs == w->oldDirs &&
                       newKind == w->oldKind && wordCount == w->oldWordCount &&

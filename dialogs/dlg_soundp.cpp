@@ -115,6 +115,7 @@ int EditSoundP(int x, int y, int z, uint32_t code) {
     const uint8_t* bar = DlgFindItem(d->get(), 340);
     const int newKind = bar ? DlgItemAs<DlgPreviewValItem>(bar).value : kind;
     if (newKind != GetSoundPDlgVar() && SetSoundPDlgVar(newKind) == 0) DrawPaletteBar(nullptr);
+    // Only a sound point that stands may skip the store: a new one needs its record even with the starting values.
     if (w->exists && flags == gFlags && dirs == w->oldDirs && newKind == w->oldKind &&
         wordCount == w->oldWordCount && memcmp(w->words, w->oldWords, sizeof(uint32_t) * (size_t)wordCount) == 0)
       return 1;
