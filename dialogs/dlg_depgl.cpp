@@ -4,6 +4,7 @@
  */
 #include "dialogs/dlg_depgl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
@@ -97,6 +98,21 @@ int ReadValue(const wchar_t* text) {
   return *p ? -1 : v * 1000;
 }
 
+/** Whether the track already holds these fields (its name and short name are compared by the caller). */
+bool SameTrack(int dep, int track, const DepForm& f, int value, const std::vector<uint32_t>& cond, int condLen,
+               const std::vector<int32_t>& leave, int leaveLen, const std::vector<int32_t>& arrive, int arriveLen) {
+  std::vector<uint32_t> c(DEP_COND_MAX + 1);
+  std::vector<int32_t> l(DEP_LIST_MAX + 1), a(DEP_LIST_MAX + 1);
+  int dir = 0, cl = 0, ll = 0, al = 0, v = 0;
+  uint32_t flags = 0;
+  if (GetDepGlDat(dep, track, nullptr, nullptr, nullptr, &dir, &cl, c.data(), &ll, l.data(), &al, a.data(), &v,
+                  &flags) != 0)
+    return false;
+  return (uint32_t)dir == f.dir && flags == f.flags && v == value && cl == condLen && ll == leaveLen &&
+         al == arriveLen && std::equal(c.begin(), c.begin() + cl, cond.begin()) &&
+         std::equal(l.begin(), l.begin() + ll, leave.begin()) && std::equal(a.begin(), a.begin() + al, arrive.begin());
+}
+
 }  // namespace
 
 int EditDepGl(int x, int y, int z, uint32_t code) {
@@ -134,6 +150,7 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
     all = Use(dep, 0, x, y, z, weekday);
   }
   if (!dep) wcscpy(f.value, L"");
+  const DepForm shown = f;  // the name and short name as they opened: left so, the track keeps its own
 
   wchar_t todayHead[64], counts[8][24];
   swprintf(todayHead, 64, L"%ls (%ls):", GetText(18273), GetText((uint32_t)(17020 + weekday)));
@@ -299,6 +316,10 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
       continue;
     }
 
+    // Storing what the track holds would only mark the layout changed.
+    if (wcscmp(f.name, shown.name) == 0 && wcscmp(f.shortName, shown.shortName) == 0 &&
+        SameTrack(dep, track, f, value, cond, condLen, leave, leaveLen, arrive, arriveLen))
+      return 1;
     const int found = WaehleDepGl(ref, DRF_OFFER_PICK | DRF_UNKNOWN_OK, 327, 0, &trackWord, nullptr);
     wcscpy(f.name, ref);
     if (found < 0) continue;

@@ -2,6 +2,7 @@
 #include "dialogs/dlg_dwx.h"
 
 #include <cstddef>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <new>
@@ -143,7 +144,19 @@ struct DwxWork {
   uint32_t previews[3] = {};
 };
 
-/** The OK steps: 2 stored, 0 show the dialog again. */
+/** Whether the point at the cell already holds what w would store. */
+bool SameAsStored(const DwxWork* w, int x, int y, int z) {
+  const uint32_t* items = nullptr;
+  int count = 0;
+  uint32_t dirs = 0;
+  wchar_t name[DWX_NAME_MAX + 1] = L"", typed[DWX_NAME_MAX + 1] = L"";
+  if (IsDwxFree(x, y, z) || GetDwx(x, y, z, &items, &count, &dirs, name) != 0) return false;
+  if (ParseToken(w->name, typed, nullptr, nullptr, DWX_NAME_MAX) != 0) return false;
+  return wcscmp(name, typed) == 0 && dirs == w->dirs && GetDwxVal(x, y, z) == w->value &&
+         count == w->wordCount && (count == 0 || memcmp(items, w->words.data(), sizeof(uint32_t) * (size_t)count) == 0);
+}
+
+/** The OK steps: 2 stored (or nothing to store), 0 show the dialog again. */
 int ConfirmDwx(DwxWork* w, OptDesc* d, int x, int y, int z, uint32_t code) {
   int radio = 400;
   for (int r = 400; r <= 402; r++)
@@ -162,6 +175,8 @@ int ConfirmDwx(DwxWork* w, OptDesc* d, int x, int y, int z, uint32_t code) {
     gDefVar = w->value;
     DrawPaletteBar(nullptr);
   }
+  // Storing what the point holds would only mark the layout changed.
+  if (SameAsStored(w, x, y, z)) return 2;
   if (SetDwxMsg(x, y, z, w->value, w->dirs, w->name)) {
     w->focus = 140;
     return 0;

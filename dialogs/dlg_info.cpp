@@ -140,7 +140,8 @@ int EditInfoAtPos(int x, int y, int z, int focus) {
   for (;;) {
     int r = RunLongTextDialog(buf.data(), 18760, 41032, first, cut ? 18768 : 18761);
     first = -1;
-    if (r != 2 || (cut && shown == buf.data())) {
+    // A text confirmed as it opened is not stored again: the store would mark the layout changed.
+    if (r != 2 || shown == buf.data()) {
       RedrawAt(x, y, z, 1);
       return 0;
     }

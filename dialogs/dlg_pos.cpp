@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "dialogs/dlg_bau.h"
@@ -426,6 +427,7 @@ int EditPosMark(int mark) {
   wchar_t name[POSMARK_NAME_MAX + 1];
   uint32_t alarm = 0;
   if (GetPosMark(mark, &x, &y, &z, name, &alarm)) return 1;
+  const std::wstring stored = name;
   if (!name[0]) LayoutTextAt(x, y, z, name);
   wchar_t hour[4] = L"", minute[4] = L"";
   if (alarm) {
@@ -457,6 +459,8 @@ int EditPosMark(int mark) {
       }
       t = kEveryDay | (t & 0x00FFFF00u);
     }
+    // A mark given back its own name and alarm is not stored again: that would only mark the layout changed.
+    if (stored == name && t == alarm) return rc;
     SetPosMark(mark, x, y, z, name, t);
     SetModified();
     return rc;

@@ -1,6 +1,7 @@
 /** @file dlg_rp.cpp The Rp point dialog (39) and its parameters (40). */
 #include "dialogs/dlg_rp.h"
 
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -80,6 +81,21 @@ void NoteKeptLists(int x, int y, int z, wchar_t* const* texts, KeptList* kept) {
     kept[i].words.assign(list, list + len);
     kept[i].text = texts[i];
   }
+}
+
+/** Whether the point as noted in u already holds what the dialog would write (lists L1, L2, D1, D2 one after another). */
+bool SameAsStored(const WeiUndo& u, int variant, uint32_t dirs, int type, uint32_t flags, const uint32_t* words,
+                  const int lens[4], int32_t t1, int32_t t3, int32_t t2, int32_t wait, int32_t count, uint32_t action) {
+  if (!u.rpType || u.rpType != type || u.rpKind != variant || u.rpDirs != dirs || u.rpFlags != flags ||
+      u.rpTime1 != t1 || u.rpTime3 != t3 || u.rpTime2 != t2 || u.rpWait != wait || u.rpCount != count ||
+      u.rpAction != action)
+    return false;
+  size_t n = 0;
+  for (int i = 0; i < 4; i++) {
+    if (u.rpLens[i] != lens[i]) return false;
+    n += (size_t)lens[i];
+  }
+  return n == u.rpWords.size() && (n == 0 || memcmp(words, u.rpWords.data(), sizeof(uint32_t) * n) == 0);
 }
 
 }  // namespace
@@ -293,7 +309,12 @@ int EditRp(int x, int y, int z, uint32_t code) {
     }
     const uint32_t* words = buf.data();
     if (variant != gDefVar && SetRpDefVar(variant) == 0) DrawPaletteBar(nullptr);
-    if (!stored) WeiUndoSave(&undo, x, y, z, 0);
+    if (!stored) {
+      WeiUndoSave(&undo, x, y, z, 0);
+      // Writing back what the point holds would only mark the layout changed.
+      const int lens[4] = {c[0], c[1], c[3], c[4]};
+      if (SameAsStored(undo, variant, dirs, type, flags, words, lens, w3, w5, w4, w6, w2, w1)) return 0;
+    }
     if (SetRp(x, y, z, variant, dirs, type)) {
       RestoreRp(undo, x, y, z);
       ErrorBox(820, 8005);

@@ -5,6 +5,7 @@
 #include "dialogs/dlg_siganl.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <new>
@@ -642,7 +643,22 @@ bool LoadAnl(AnlWork* w, uint32_t n) {
   return true;
 }
 
-/** The OK steps; true when stored. */
+/** Whether d holds what installation nr already has, so that storing it would change nothing. */
+bool SameAsStored(uint32_t nr, const SigAnlData& d) {
+  SigAnlData o{};
+  if (!GetSigAnl((int32_t)nr, &o)) return false;
+  const bool sched = o.schedLen > 0 && o.sched, newSched = d.schedLen > 0 && d.sched;
+  if (wcscmp(o.name ? o.name : L"", d.name ? d.name : L"") != 0 || (o.flags & ~1u) != (d.flags & ~1u) ||
+      o.count != d.count || o.max != d.max || o.threshold != d.threshold || sched != newSched)
+    return false;
+  if (sched && (o.schedFlags != d.schedFlags || o.hold != d.hold || o.schedLen != d.schedLen ||
+                memcmp(o.sched, d.sched, (size_t)o.schedLen) != 0))
+    return false;
+  const int oLen = o.desc ? o.descLen : 0, dLen = d.desc ? d.descLen : 0;
+  return oLen == dLen && (oLen == 0 || memcmp(o.desc, d.desc, sizeof(wchar_t) * (size_t)oLen) == 0);
+}
+
+/** The OK steps; true when stored (or nothing to store). */
 bool ConfirmAnl(AnlWork* w) {
   wchar_t clean[kNameCap + 1];
   const int32_t found = ResolveSigAnlName(gName, clean, nullptr, 0);
@@ -707,7 +723,8 @@ bool ConfirmAnl(AnlWork* w) {
     d.descLen = (int32_t)kept.size();
     d.desc = kept.empty() ? nullptr : kept.data();
   }
-  const int rc = Store(w->nr, &d, nullptr);
+  // The store marks the layout changed whatever it writes: an OK that changed nothing leaves it unmarked.
+  const int rc = !fresh && SameAsStored(w->nr, d) ? 0 : Store(w->nr, &d, nullptr);
   if (rc == 0) {
     gMemMax = max, gMemThr = thr;
     CopyN(gName, clean, kNameCap);

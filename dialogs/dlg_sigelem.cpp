@@ -544,7 +544,32 @@ int CheckSigElem(SigElemWork* w, DlgDesc* d, SigElemResult* r) {
   return 0;
 }
 
-/** Creates (a new element) and stores; 0, else the store failed and nothing is left of a new element. */
+template <class T>
+bool SameWords(const T* a, int na, const T* b, int nb) {
+  return na == nb && (na <= 0 || memcmp(a, b, sizeof(T) * (size_t)na) == 0);
+}
+
+/** Whether d and the variant are what the element at the cell already holds, so that storing would change nothing. */
+bool SameAsStored(const SigElemWork* w, const SigElemData& d, int variant) {
+  const SigElemRec* e = FindSigElemAt(w->x, w->y, w->z);
+  SigElemData o{};
+  if (!e || !GetSigElemData(w->x, w->y, w->z, &o)) return false;
+  const bool lc = d.flags & (SEF_LIN_SELECT | SEF_LIN_EXCLUDE), dep = d.flags & (SEF_DEP_SELECT | SEF_DEP_EXCLUDE);
+  return e->state == variant && wcscmp(o.name, d.name) == 0 && o.flags == d.flags && o.type == d.type &&
+         o.delayA == d.delayA && o.delayB == d.delayB && o.value == d.value &&
+         o.extraValue == ((d.flags & SEF_EXTRA) ? d.extraValue : 0) && o.link == d.link &&
+         o.pasteKey == d.pasteKey && o.pasteLinkKey == d.pasteLinkKey &&
+         SameWords(o.linCond, o.linCondLen, d.linCond, lc ? d.linCondLen : 0) &&
+         SameWords(o.pairs, o.pairCount, d.pairs, dep ? d.pairCount : 0) &&
+         SameWords(o.tokens, o.tokenCount, d.tokens, d.tokenCount) &&
+         SameWords(o.listA, o.listACount, d.listA, d.listACount) &&
+         SameWords(o.listB, o.listBCount, d.listB, d.listBCount);
+}
+
+/**
+ * Creates (a new element) and stores; 0, else the store failed and nothing is left of a new element. An element
+ * given back what it holds is left alone (-1): the store would mark the layout changed and restart its delays.
+ */
 int StoreSigElem(SigElemWork* w, const SigElemResult& r) {
   bool made = false;
   if (!FindSigElemAt(w->x, w->y, w->z)) {
@@ -563,6 +588,7 @@ int StoreSigElem(SigElemWork* w, const SigElemResult& r) {
   d.link = r.link;
   d.listACount = r.list1Count, d.listA = r.list1Count ? w->list1 : nullptr;
   d.listBCount = r.list2Count, d.listB = r.list2Count ? w->list2 : nullptr;
+  if (!made && SameAsStored(w, d, r.variant)) return -1;
   const int rc = gStoreFn ? gStoreFn(w->x, w->y, w->z, &d) : SetSigElemData(w->x, w->y, w->z, &d);
   if (rc != 0) {
     // A record the dialog made stays only with its data: no signal record without its symbol.
@@ -747,12 +773,13 @@ int EditSigElem(int x, int y, int z, uint32_t code) {
     SigElemResult r;
     focus = CheckSigElem(w.get(), d->get(), &r);
     if (focus) continue;
-    if (StoreSigElem(w.get(), r) != 0) {
+    const int stored = StoreSigElem(w.get(), r);
+    if (stored > 0) {
       ErrorBox(941, 8005);
       focus = 141;
       continue;
     }
-    SetSigElemAspect(x, y, z, r.variant);
+    if (stored == 0) SetSigElemAspect(x, y, z, r.variant);
     if (r.variant != GetSigElemDefVar(code)) SetDefVarOfType(type, r.variant);
     DrawPaletteBar(nullptr);
     gFlagMemo = openFlags;

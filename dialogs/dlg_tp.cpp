@@ -2,6 +2,7 @@
 #include "dialogs/dlg_tp.h"
 
 #include <cstddef>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <new>
@@ -369,7 +370,41 @@ bool LoadWork(TpWork* w, int x, int y, int z) {
   return true;
 }
 
-/** The OK steps: 2 stored, 0 show the dialog again. */
+/** Whether the position at the cell already holds what w would store (with its condition and timetable when asked). */
+bool SameAsStored(const TpWork* w, int x, int y, int z, bool withCondAndSched) {
+  int len = 0;
+  if (GetTp(x, y, z, nullptr, nullptr, &len, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+            nullptr, nullptr) < 0)
+    return false;
+  std::vector<unsigned char> slots;
+  std::vector<uint32_t> words;
+  try {
+    slots.assign((size_t)7 * SAZEIT_SLOT, 0);
+    words.assign((size_t)(len > 0 ? len : 1), 0);
+  } catch (...) {
+    return false;
+  }
+  uint32_t sigElem = 0, dirs = 0, flags = 0;
+  int32_t wait = 0;
+  WeekTime reset[6] = {};
+  int capacity = 0, aCount = 0;
+  wchar_t name[TP_NAME_MAX + 1] = L"";
+  GetTp(x, y, z, slots.data(), words.data(), &len, nullptr, nullptr, &sigElem, &wait, reset, &capacity, &aCount, &dirs,
+        &flags, name);
+  if (sigElem != w->sigElem || wait != w->wait || memcmp(reset, w->reset, sizeof reset) != 0 ||
+      capacity != w->capacity || aCount != w->aCount || dirs != w->dirs || flags != w->flags ||
+      GetTpPosVal(x, y, z) != w->value || wcscmp(name, w->name) != 0)
+    return false;
+  if (!withCondAndSched) return true;
+  if (len != w->wordCount || (len > 0 && memcmp(words.data(), w->words.data(), sizeof(uint32_t) * (size_t)len) != 0))
+    return false;
+  // Days that differ only in the days grouped with them store the same timetable.
+  for (int d = 0; d < 7; d++)
+    if (SaZeitCmpDay(&slots[(size_t)d * SAZEIT_SLOT], &w->slots[(size_t)d * SAZEIT_SLOT]) > 1) return false;
+  return true;
+}
+
+/** The OK steps: 2 stored (or nothing to store), 0 show the dialog again. */
 int ConfirmTp(TpWork* w, DlgDesc* d, int x, int y, int z, uint32_t code, int newMask) {
   w->dirs = DirBitsOfRadio(code, CheckedRadio(d, 400, 402));
   const DlgPreviewSelItem bar = DlgItemAs<DlgPreviewSelItem>(DlgFindItem(d, 340));
@@ -406,6 +441,8 @@ int ConfirmTp(TpWork* w, DlgDesc* d, int x, int y, int z, uint32_t code, int new
       return 0;
     }
   }
+  // Storing what the position holds would only mark the layout changed.
+  if (!whole && SameAsStored(w, x, y, z, apply == APPLY_YES)) return 2;
   auto store = whole ? RenameTpMsg : SetTpPosMsg;
   if (store(x, y, z, w->sigElem, w->wait, w->reset, w->capacity, w->aCount, w->value, w->dirs, w->flags, w->name)) {
     w->focus = 140;

@@ -1,6 +1,7 @@
 /** @file dlg_weilin.cpp The line-condition switch dialog and the condition texts of switches and Rp points. */
 #include "dialogs/dlg_weilin.h"
 
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <utility>
@@ -255,6 +256,21 @@ void LoadForm(LinForm& f, int x, int y, int z, int part, const uint32_t* dirs) {
     }
 }
 
+/** Whether the switch part as noted in u is of this type, number, variant and directions and holds these lists. */
+bool SameAsStored(const WeiUndo& u, int variant, const uint32_t* dirs, int number, int type, const uint32_t* words,
+                  const int* lens) {
+  const WeiRec& r = u.rec;
+  if (!u.had || r.typ != type || r.Nr != number || r.pos != uint32_t(variant) || r.Ri0 != dirs[0] ||
+      r.Ri1 != dirs[1] || r.Ri2 != dirs[2] || r.Ri3 != dirs[3])
+    return false;
+  size_t n = 0;
+  for (int k = 0; k < 6; k++) {
+    if (u.lens[k] != lens[k]) return false;
+    n += (size_t)lens[k];
+  }
+  return n == u.words.size() && (n == 0 || memcmp(words, u.words.data(), sizeof(uint32_t) * n) == 0);
+}
+
 int WriteLists(int x, int y, int z, int part, const uint32_t* const* lists, const int* lens) {
   return gListsWriter ? gListsWriter(x, y, z, part, lists, lens) : SetWeiLinLists(x, y, z, part, lists, lens);
 }
@@ -356,6 +372,8 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
     }
     WeiUndo undo;
     WeiUndoSave(&undo, x, y, z, part);
+    // Written back as it stands, the switch would only be made anew and mark the layout changed.
+    if (SameAsStored(undo, variant, dirs, number, type, buf.data(), counts)) return 0;
     if (AddWei(x, y, z, uint32_t(variant), dirs[0], dirs[1], dirs[2], dirs[3], number, type, part)) {
       ErrorBox(822, 8005);
       return 2;

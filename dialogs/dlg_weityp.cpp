@@ -8,6 +8,7 @@
 #include "dialogs/dlg_wei.h"
 #include "dialogs/optdlg.h"
 #include "ui/dlgitems.h"
+#include "network/edflags.h"
 #include "network/rp.h"
 #include "network/sigtxt.h"
 #include "objects/info.h"
@@ -81,12 +82,33 @@ void Put(wchar_t (&buf)[N], const wchar_t* fmt, unsigned v) {
   swprintf(buf, N, fmt, v);
 }
 
-/** Notes what the cell holds, then creates the switch of the type: 0, or 2 after error box box. */
-int CreateTyped(WeiUndo* undo, int x, int y, int z, const uint32_t* dirs, int32_t nr, int typ, int part, int box) {
+/**
+ * Notes what the cell holds, then creates the switch of the type: 0, or 2 after error box box. A switch of this
+ * type, number and directions stands already: it keeps its record (kept set), and only its type data are written,
+ * for made anew it would mark the layout changed when the dialog changed nothing.
+ */
+int CreateTyped(WeiUndo* undo, int x, int y, int z, const uint32_t* dirs, int32_t nr, int typ, int part, int box,
+                bool* kept = nullptr) {
   WeiUndoSave(undo, x, y, z, part);
+  const WeiRec& r = undo->rec;
+  const bool same = undo->had && r.typ == typ && r.Nr == nr && r.Ri0 == dirs[0] && r.Ri1 == dirs[1] &&
+                    r.Ri2 == dirs[2] && r.Ri3 == dirs[3];
+  if (kept) *kept = same;
+  if (same) return 0;
   if (AddWei(x, y, z, GetWeiDefVar(), dirs[0], dirs[1], dirs[2], dirs[3], nr, typ, part) == 0) return 0;
   ErrorBox(box, 8005);
   return 2;
+}
+
+/** Whether the type-15 switch part holds these conditions and this option word. */
+bool SameConditions(int x, int y, int z, int part, const int* lens, const uint32_t* const* toks, uint32_t option) {
+  int ol[3];
+  uint32_t ot[3][WEI_COND_MAX], oo = 0;
+  if (GetWeiTyp15Dat(x, y, z, part, ol, ot, &oo) != 0 || oo != (option & 0xFF)) return false;
+  for (int i = 0; i < 3; i++)
+    if (ol[i] != lens[i] || (lens[i] > 0 && memcmp(ot[i], toks[i], sizeof(uint32_t) * (size_t)lens[i]) != 0))
+      return false;
+  return true;
 }
 
 /** The data of a type dialog after AddWei: when it is refused, the cell is put back and the failure shown. */
@@ -318,8 +340,19 @@ int EditWeiTyp11(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
     if (rc != 2) return 1;
     if ((focus = CheckTyp11(f, three, c, &p, t, v)) != 0) continue;
     WeiUndo undo;
-    if (CreateTyped(&undo, x, y, z, dirs, nr, 11, part, 838)) return 2;
-    if (SetWeiTyp11Dat(x, y, z, part, c[0], c[1], c[2], p, t[0], t[1], t[2], v[0], v[1], v[2]) == 0) return 0;
+    bool kept = false;
+    int oc[3], op, ov[3];
+    uint32_t ot[3];
+    if (CreateTyped(&undo, x, y, z, dirs, nr, 11, part, 838, &kept)) return 2;
+    const bool same = kept && GetWeiTyp11Dat(x, y, z, part, &oc[0], &oc[1], &oc[2], &op, &ot[0], &ot[1], &ot[2], &ov[0],
+                                             &ov[1], &ov[2]) == 0 &&
+                      memcmp(oc, c, sizeof oc) == 0 && op == p && memcmp(ot, t, sizeof ot) == 0 &&
+                      memcmp(ov, v, sizeof ov) == 0;
+    if (same) return 0;
+    if (SetWeiTyp11Dat(x, y, z, part, c[0], c[1], c[2], p, t[0], t[1], t[2], v[0], v[1], v[2]) == 0) {
+      if (kept) SetModified();  // this store marks nothing of itself
+      return 0;
+    }
     focus = Refused(undo, x, y, z, part, 838);
   }
 }
@@ -551,11 +584,14 @@ int EditWeiTyp15(int x, int y, int z, const uint32_t* dirs, int32_t nr, int part
     }
     if (focus) continue;
     WeiUndo undo;
-    if (CreateTyped(&undo, x, y, z, dirs, nr, 15, part, 866)) return 2;
+    bool kept = false;
+    if (CreateTyped(&undo, x, y, z, dirs, nr, 15, part, 866, &kept)) return 2;
     static const uint32_t kFirst[4] = {0, 1, 2, 4};
     uint32_t word = kFirst[first];
     if (three && first && second && second != first) word += kFirst[second] << 4;
     const uint32_t* lists[3] = {toks[0], toks[1], toks[2]};
+    // The store takes a condition left empty (a switch of two branches has one) for a change: compared here.
+    if (kept && SameConditions(x, y, z, part, lens, lists, word)) return 0;
     if (SetWeiTyp15Dat(x, y, z, part, lens, lists, word) == 0) return 0;
     focus = Refused(undo, x, y, z, part, 866);
   }

@@ -148,7 +148,8 @@ TEST_F(RpEdit, DataStoreFailureThenCancelChangesNothing) {
     }
     gBoxes.clear(), gOpened.clear();
     SetRpDataWriter(FailingData);
-    gDescScript = [](int n, DlgDesc*) { return n == 0 ? 2 : 1; };
+    // A flag changed, so that the point is written (as it stands it would be left alone).
+    gDescScript = [](int n, DlgDesc* d) { return n == 0 ? (Tick(d, 471, !Checked(d, 471)), 2) : 1; };
     EXPECT_EQ(EditRp(X, Y, Z, kRp), 1);
     EXPECT_EQ(gBoxes, std::vector<int>{758});
     ASSERT_EQ(gOpened.size(), 2u);
