@@ -1,7 +1,6 @@
 /** @file dlg_rp.cpp The Rp point dialog (39) and its parameters (40). */
 #include "dialogs/dlg_rp.h"
 
-#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -90,12 +89,7 @@ bool SameAsStored(const WeiUndo& u, int variant, uint32_t dirs, int type, uint32
       u.rpTime1 != t1 || u.rpTime3 != t3 || u.rpTime2 != t2 || u.rpWait != wait || u.rpCount != count ||
       u.rpAction != action)
     return false;
-  size_t n = 0;
-  for (int i = 0; i < 4; i++) {
-    if (u.rpLens[i] != lens[i]) return false;
-    n += (size_t)lens[i];
-  }
-  return n == u.rpWords.size() && (n == 0 || memcmp(words, u.rpWords.data(), sizeof(uint32_t) * n) == 0);
+  return WeiUndoSameLists(u.rpLens, u.rpWords, 4, lens, words);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 /** @file dlg_weilin.cpp The line-condition switch dialog and the condition texts of switches and Rp points. */
 #include "dialogs/dlg_weilin.h"
 
-#include <cstring>
 #include <cwchar>
 #include <string>
 #include <utility>
@@ -263,12 +262,7 @@ bool SameAsStored(const WeiUndo& u, int variant, const uint32_t* dirs, int numbe
   if (!u.had || r.typ != type || r.Nr != number || r.pos != uint32_t(variant) || r.Ri0 != dirs[0] ||
       r.Ri1 != dirs[1] || r.Ri2 != dirs[2] || r.Ri3 != dirs[3])
     return false;
-  size_t n = 0;
-  for (int k = 0; k < 6; k++) {
-    if (u.lens[k] != lens[k]) return false;
-    n += (size_t)lens[k];
-  }
-  return n == u.words.size() && (n == 0 || memcmp(words, u.words.data(), sizeof(uint32_t) * n) == 0);
+  return WeiUndoSameLists(u.lens, u.words, 6, lens, words);
 }
 
 int WriteLists(int x, int y, int z, int part, const uint32_t* const* lists, const int* lens) {

@@ -190,6 +190,16 @@ void WeiUndoSave(WeiUndo* u, int x, int y, int z, int part) {
   }
 }
 
+bool WeiUndoSameLists(const int* notedLens, const std::vector<uint32_t>& noted, int count, const int* lens,
+                      const uint32_t* words) {
+  size_t n = 0;
+  for (int i = 0; i < count; i++) {
+    if (notedLens[i] != lens[i]) return false;
+    n += (size_t)lens[i];
+  }
+  return n == noted.size() && (n == 0 || memcmp(words, noted.data(), sizeof(uint32_t) * n) == 0);
+}
+
 int WeiUndoRestore(const WeiUndo* u, int x, int y, int z, int part) {
   int rc = 0;
   if (u->had) {

@@ -50,3 +50,6 @@ struct WeiUndo {
 void WeiUndoSave(WeiUndo* u, int x, int y, int z, int part);
 /** Puts the cell back as noted: 0 done, 1 some of it could not be restored. */
 int WeiUndoRestore(const WeiUndo* u, int x, int y, int z, int part);
+/** Whether count lists of these lengths, one after another in words, are the noted lists (lens, words) of a note. */
+bool WeiUndoSameLists(const int* notedLens, const std::vector<uint32_t>& noted, int count, const int* lens,
+                      const uint32_t* words);
