@@ -365,6 +365,9 @@ void StretchZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, i
       }
       continue;
     }
+    // Every train standing on a cell of the box is laid anew, not only one whose head lies in it: the cells under
+    // it were enlarged as they are without it, so entries left where they were would stand on what the stretch
+    // put there and keep the marks of elements it carried away. A head outside the box stays where it is.
     bool touched = false;
     for (uint32_t i = 0; i <= t->cellCount && !touched; i++)
       touched = c[i].saved != CC_EMPTY && m.Has((int)c[i].x, (int)c[i].y, c[i].z);
