@@ -50,35 +50,6 @@ void BuildLayout(const std::wstring& dir) {
   EncodeNetFile(path, nb);
 }
 
-/** The code of the cell (x, y, 0) as a block copy (Edit > Copy) gives it; 0xFFFFFFFF when the copy brings none. */
-unsigned CellCopied(const Program& p, int x, int y) {
-  MarkBox(p, x, y, x, y);
-  p.Command(p.main, 322);
-  const auto cells = BlockCells();
-  const auto it = cells.find({x, y});
-  return it == cells.end() ? 0xFFFFFFFFu : it->second;
-}
-
-/** The real mouse at a point of the window's client area, moved there as an input of its own. */
-void MouseTo(HWND wnd, int x, int y) {
-  POINT at = {x, y};
-  ClientToScreen(wnd, &at);
-  INPUT in = {};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  in.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &in, sizeof in);
-}
-
-void Click() {
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, in, sizeof in[0]);
-}
-
 TEST(R86, CancelOnASwitchWithoutItsRecordUnderATrainLeavesTheTrainOnIt) {
   const std::wstring dir = ProgramDir() + L"r86\\";
   FreshFolderWithOptions(dir);
@@ -95,8 +66,7 @@ TEST(R86, CancelOnASwitchWithoutItsRecordUnderATrainLeavesTheTrainOnIt) {
   ASSERT_TRUE(Foreground(GetAncestor(p.edit, GA_ROOT)));
   MouseTo(p.edit, kSwitchX * 32 + 16, kRow * 16 + 8);
   Key(VK_CONTROL, true, false);
-  Click();
-  Click();
+  for (bool down : {true, false, true, false}) LeftButton(down);
   Key(VK_CONTROL, false, true);
   HWND chooser = DialogWith(pid, 128);
   ASSERT_NE(chooser, nullptr) << "no switch type chooser";
