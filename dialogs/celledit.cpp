@@ -131,7 +131,12 @@ void OpenEditor(int x, int y, int z, uint32_t code, bool reserved) {
         e.wei(x, y, z, code, code, 0);
       else
         e.weiMulti(x, y, z, code, code);
-      if (!FindWeiAt(x, y, z, -1)) {
+      // Under a train the raster holds the train's marker and the symbol is the code the train covers. That code
+      // cannot be made empty (an entry covering 0xC000 holds no cell, and its marker would stay behind for good),
+      // so the symbol stays with the train, which stays drawn on its way and gives it back with the cell.
+      const CellCode raw = GetNetz(x, y, z);
+      const bool underTrain = raw >= CC_ZUG_FIRST && raw <= CC_ZUG_LAST;
+      if (!underTrain && !FindWeiAt(x, y, z, -1)) {
         ClearCellSym(x, y, z, 1);
         SetModified();
       }

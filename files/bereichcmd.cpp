@@ -241,7 +241,9 @@ void StretchBereichCmd(int block) {
   switch (StretchBlock(r.x1, r.y1, r.z1, r.x2, r.y2, r.z2, gRatio[0], gRatio[1], gRatio[2], gRatio[3])) {
     case STRETCH_NO_MEMORY: ErrorBox(919, TXT_NOTHING_CHANGED); break;
     case STRETCH_STRINGS: NoteBox(920, 20020); break;
-    // A train carried off the raster: refused, nothing changed; said rather than passed over.
+    // Not met from here: the bound on the ratios above (the far edge plus the new width) is stricter than the
+    // enlargement's own (the low corner plus it). Should it come, nothing changed, and that is said rather than
+    // passed over.
     case STRETCH_OUTSIDE: ErrorBox(572, 20055); break;
     default: break;
   }

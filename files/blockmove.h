@@ -26,15 +26,16 @@ enum {
   STRETCH_OK = 0,
   STRETCH_NO_MEMORY = 1,  // a tile for the stretched cells could not be made; nothing changed
   STRETCH_STRINGS = 2,    // done, but the layout texts reported a problem
-  STRETCH_OUTSIDE = 3,    // the enlarged box (or a train moved with it) would leave the raster; nothing changed
+  STRETCH_OUTSIDE = 3,    // the box or the enlarged box would leave the raster; nothing changed
   STRETCH_RATIO = 4,      // a denominator of 0, a ratio below 1, or nothing to enlarge; nothing changed
 };
 
 /**
  * Enlarges the box (each pair in any order) about its low corner: x to x1 + (x - x1) * xNum / xDen, y the
- * same with the y ratio, levels unchanged; trains move whole. Each module's records follow, the home
- * position, the active cursor and the block mark are mapped, and the gaps the enlarging opens are filled:
- * straight pieces along their axis, area pieces both ways, empty cells only. The target is not tested.
+ * same with the y ratio, levels unchanged; trains are laid anew from their heads (`StretchZugBlock`). Each
+ * module's records follow, the home position, the active cursor and the block mark are mapped, and the gaps
+ * the enlarging opens are filled: straight pieces along their axis, area pieces both ways, empty cells only.
+ * The target is not tested.
  * A `STRETCH_` result.
  */
 int StretchBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, int xDen, int yNum, int yDen);

@@ -321,7 +321,17 @@ void RelayZug(ZugRec* t, const StretchMap& m) {
     const uint8_t mark = old[k].mark;
     if (!mark) continue;
     const OldPlace& p = places[k];
-    const bool kept = p.at < n || (p.at == n && c[n].saved != CC_EMPTY);
+    // A mark stays only on an entry that covers its cell. Where the enlarging brought the walk back over a cell it
+    // holds, the later pass covers nothing: a mark there would pass from the tail to the next cell and fire where
+    // no element of its installation lies, leaving the installation held. It goes with the pass that covers the
+    // cell, when that one has no mark of its own; else it fires now, as for a cell the train has left.
+    uint32_t at = p.at;
+    if (at <= n && c[at].saved == CC_EMPTY) {
+      uint32_t i = 0;
+      while (i < at && !(c[i].saved != CC_EMPTY && (int)c[i].x == p.x && (int)c[i].y == p.y && c[i].z == p.z)) i++;
+      at = i < at && !c[i].mark ? i : n + 1;
+    }
+    const bool kept = at <= n;
     // The code the element's cell held under the train: the cell moved as it is.
     const CellCode code = old[k].saved != CC_EMPTY ? (CellCode)old[k].saved : GetNetz(p.x, p.y, p.z);
     if (mark == 4) {
@@ -333,7 +343,7 @@ void RelayZug(ZugRec* t, const StretchMap& m) {
       if (mark == 2) FireZugMarkAt(t, p.x, p.y, p.z, code, dirAt(k), 0, STM_RESTRICTED);
       else FireZugMarkAt(t, p.x, p.y, p.z, code, dirAt(k), k < n && t->cellVehicles ? t->cellVehicles[k] : 0, 0);
     }
-    if (kept) c[p.at].mark = mark;
+    if (kept) c[at].mark = mark;
   }
 }
 
@@ -355,6 +365,9 @@ void StretchZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int xNum, i
       }
       continue;
     }
+    // Every train standing on a cell of the box is laid anew, not only one whose head lies in it: the cells under
+    // it were enlarged as they are without it, so entries left where they were would stand on what the stretch
+    // put there and keep the marks of elements it carried away. A head outside the box stays where it is.
     bool touched = false;
     for (uint32_t i = 0; i <= t->cellCount && !touched; i++)
       touched = c[i].saved != CC_EMPTY && m.Has((int)c[i].x, (int)c[i].y, c[i].z);

@@ -344,9 +344,11 @@ int SplitParts(ZugRec* t, uint32_t action, uint32_t newLine, int fromCommand, in
   rcells[rc].saved = CC_EMPTY;
   rcells[rc].cellPtr = nullptr;
   if (fc >= 2) {
+    // The level change belongs to the step: a rear head on a ramp going down looks for its next cell one level
+    // lower, or it finds no way on and stands for good.
     rear->dirX = (int)oc[fc - 2].x - (int)oc[fc - 1].x;
     rear->dirY = (int)oc[fc - 2].y - (int)oc[fc - 1].y;
-    rear->dirZ = 0;
+    rear->dirZ = oc[fc - 2].z - oc[fc - 1].z;
   }
   // Old cells behind the rear part (the last one, when the parts need one cell fewer) go back to the layout.
   for (uint32_t i = (uint32_t)(fc - 1 + rc); i <= n; i++) {

@@ -358,6 +358,51 @@ TEST_F(CellEdit, ASwitchSymbolWithoutItsRecordEndsWholeOrEmpty) {
   SetPlaceEditors(&kFakes);
 }
 
+// Under a train the same answers leave the train's marker in the raster and the switch symbol as the code the train
+// covers: the train stays drawn and holds its cell with the switch under it, and leaving gives the symbol back.
+TEST_F(CellEdit, ASwitchLeftWithoutItsRecordUnderATrainStaysUnderTheTrain) {
+  const uint32_t simple = FirstCode(IsSimpleSwitch), multi = FirstCode(IsMultiSwitch);
+  const struct {
+    uint32_t code;
+    bool record;
+    int answer;
+  } kCases[] = {{simple, true, 3}, {simple, false, 0}, {multi, true, 1}};
+  for (const auto& c : kCases) {
+    const std::string what = std::to_string(c.code) + " " + std::to_string(c.answer);
+    Reset();
+    NetzClear();
+    WeiClear();
+    ASSERT_EQ(SetNetz(X, Y, 0, (CellCode)(c.code | CC_FLAG)), 1);
+    uint32_t d[4];
+    ASSERT_EQ(WeiCodeDirs((CellCode)c.code, &d[0], &d[1], &d[2], &d[3]), 0);
+    const std::vector<int> parts = !c.record ? std::vector<int>{} : c.code == multi ? std::vector<int>{1, 2, 3, 4}
+                                                                                     : std::vector<int>{0};
+    for (int p : parts) ASSERT_EQ(AddWei(X, Y, 0, 0, d[0], d[1], d[2], p ? 0 : d[3], 1, 1, p), 0) << what;
+    ZugRec* t = AllocZug(1, 1, X, Y, 0);
+    ASSERT_NE(t, nullptr);
+    t->number = 1;
+    t->flags = 0;
+    ZugCells(t)[0].saved = 1;
+    ZugCells(t)[1].x = X - 1;
+    ASSERT_EQ(InsertZug(t), 0);
+    SetZugCount(1);
+    StampZugMarks(1);
+    const CellCode marker = GetNetz(X, Y, 0);
+    ASSERT_GE(marker, (CellCode)CC_ZUG_FIRST) << what;
+    gWeiAnswer = c.answer;
+    EditObjAtCursor(2);
+    EXPECT_EQ(gCalls.size(), 1u) << what;
+    EXPECT_EQ(GetNetz(X, Y, 0), marker) << what;
+    EXPECT_EQ(FindZugAtCell(X, Y, 0, nullptr, marker), t) << what;
+    EXPECT_EQ(GetZugCellCode(X, Y, 0, marker), (CellCode)(c.code | CC_FLAG)) << what;
+    UnstampZugMarks();  // the train leaves: the cell is the switch symbol again
+    EXPECT_EQ(GetNetz(X, Y, 0), (CellCode)(c.code | CC_FLAG)) << what;
+    FreeAllZug();
+  }
+  gWeiAnswer = 0;
+  NetzClear();
+}
+
 TEST_F(CellEdit, SignalElementAsksAboutTheCurrentInstallation) {
   const uint32_t sig = FirstCode(IsSignal);
   ASSERT_NE(sig, CC_EMPTY);

@@ -296,6 +296,30 @@ TEST_F(ZugStat, StretchMovesTheCellsStillInTheDepotWithTheTrain) {
   }
 }
 
+// A train running east out of the box, enlarged 2:1 in x: its cells in the box go east past its head, so the walk
+// back from the head turns and passes over cells it already covers; those passes cover nothing. The tail-release
+// mark of the element carried onto such a cell goes with the pass that covers it, not with the empty one, from
+// which the cell step would hand it on to the next cell and fire it there.
+TEST_F(ZugStat, StretchKeepsAMarkOnlyWhereTheTrainCoversItsCell) {
+  ZugRec* t = Train(8, 17, 4);  // 17 .. 10, the box 10 .. 16
+  ZugCell* c = ZugCells(t);
+  c[2].mark = 2;  // the element at 15 goes to 20
+  StretchZugBlock(10, 0, 0, 16, 9, 0, 2, 1, 1, 1);
+  ASSERT_EQ(c[0].x, 17u);
+  ASSERT_EQ(c[5].x, 22u);  // the first mapped cell behind the head
+  ASSERT_EQ(c[7].x, 20u);  // back over 21 and 20
+  EXPECT_EQ(c[7].saved, uint32_t(CC_EMPTY));
+  int marks = 0;
+  for (uint32_t i = 0; i <= t->cellCount; i++) {
+    if (!c[i].mark) continue;
+    marks++;
+    EXPECT_NE(c[i].saved, uint32_t(CC_EMPTY)) << "entry " << i;
+    EXPECT_EQ(c[i].x, 20u) << "entry " << i;
+  }
+  EXPECT_EQ(marks, 1);
+  EXPECT_EQ(c[3].mark, 2);
+}
+
 TEST_F(ZugStat, NextTimedTimeAcrossTheWeekEnd) {
   ZugRec* t = Train(1, 5, 5);
   t->tripTime[0] = MakeWeekTime(0x40, 22, 0, 0);  // day 7 22:00

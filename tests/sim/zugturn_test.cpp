@@ -199,6 +199,40 @@ TEST_F(ZugSplitTest, RefusedSplitsChangeNothing) {
   }
 }
 
+// A split whose rear head lies on a ramp going down: the rear part takes the step down with its direction, and once
+// the front part has moved off it follows it to the level below instead of finding no way on.
+TEST_F(ZugSplitTest, RearPartOnARampGoingDownFollowsItDown) {
+  RampDownNorth();
+  ZugRec* t = Place(1, 5, 5, 6, 0, 0, -1, 0, 0, 5);
+  for (int i = 0; i < 3; i++) StepCell(t);  // head at (5, 3, -1); the third cell back is the ramp
+  ASSERT_EQ(HeadY(t), 3);
+  ASSERT_EQ(HeadZ(t), -1);
+  ASSERT_EQ(ZugCells(t)[2].y, 5u);
+  ASSERT_EQ(ZugCells(t)[2].z, 0);
+  ASSERT_EQ(SplitZug(t, 0x40, 0, 0, 0, 0, 0, 0, 3, 0), 0);
+  ZugRec* front = Find(1);
+  ZugRec* rear = Find(99999);
+  ASSERT_NE(front, nullptr);
+  ASSERT_NE(rear, nullptr);
+  ASSERT_EQ(HeadY(rear), 5);
+  ASSERT_EQ(HeadZ(rear), 0);
+  EXPECT_EQ(rear->dirY, -1);
+  EXPECT_EQ(rear->dirZ, -1);
+  StepCell(front);  // the front part moves on and its tail leaves (5, 4, -1)
+  while (front->subPos > 0) {
+    front->subPos -= 4;
+    ZugSubStep(front);
+  }
+  ASSERT_EQ(HeadY(front), 1);
+  ASSERT_EQ(GetNetz(5, 4, -1), Rail(K_NS));
+  Events().clear();
+  StepCell(rear);
+  EXPECT_EQ(HeadY(rear), 4);
+  EXPECT_EQ(HeadZ(rear), -1);
+  EXPECT_EQ(GetNetz(5, 4, -1), rear->marker);
+  EXPECT_TRUE(Events().empty()) << "event " << Events()[0].kind;
+}
+
 TEST_F(ZugSplitTest, NoteKeptByTheOldNumberAndCopied) {
   Lay(0, 5, 0, 1, 0, 16, Rail(K_WE));
   int32_t bytes0 = 0, blocks0 = 0;

@@ -176,6 +176,15 @@ inline void MarkBox(const Program& p, int x0, int y0, int x1, int y1) {
   p.Command(p.main, 507);
 }
 
+/** The code of the cell (x, y, 0) as a block copy (Edit > Copy) gives it; 0xFFFFFFFF when the copy brings none. */
+inline unsigned CellCopied(const Program& p, int x, int y) {
+  MarkBox(p, x, y, x, y);
+  p.Command(p.main, 322);
+  const auto cells = BlockCells();
+  const auto it = cells.find({x, y});
+  return it == cells.end() ? 0xFFFFFFFFu : it->second;
+}
+
 /**
  * Edit > Go to the cell (x, y, 0), then the properties of the cell at the cursor: the dialog that shows, known by its
  * control, or 0.

@@ -104,15 +104,6 @@ void BuildLayout(const std::wstring& dir, uint32_t signal) {
   EncodeNetFile(path, nb);
 }
 
-/** The code of the cell (x, y, 0) as a block copy (Edit > Copy) gives it; 0xFFFFFFFF when the copy brings none. */
-unsigned CellCopied(const Program& p, int x, int y) {
-  MarkBox(p, x, y, x, y);
-  p.Command(p.main, 322);
-  const auto cells = BlockCells();
-  const auto it = cells.find({x, y});
-  return it == cells.end() ? 0xFFFFFFFFu : it->second;
-}
-
 /** A question box 506 of the program, shown or still on its way (a box shows once its queue is idle); 0 none. */
 struct Question {
   DWORD pid;

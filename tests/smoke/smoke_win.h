@@ -397,6 +397,26 @@ inline void Key(WORD vk, bool down = true, bool up = true) {
   if (up) keybd_event((BYTE)vk, 0, KEYEVENTF_KEYUP, 0);
 }
 
+/** The real mouse moved to a point of a window's client area (absolute, so that the move itself is an input). */
+inline void MouseTo(HWND wnd, int x, int y) {
+  POINT at = {x, y};
+  ClientToScreen(wnd, &at);
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  in.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in, sizeof in);
+}
+
+/** The real left button pressed or let go where the mouse is. */
+inline void LeftButton(bool down) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &in, sizeof in);
+}
+
 /** Brings a window of the program to the front, as the user's click would; false when it does not come. */
 inline bool Foreground(HWND hwnd) {
   return WaitFor([&] {
