@@ -395,8 +395,6 @@ TEST_F(Finding, SavedPositionsListAndItsMenu) {
   SetPosListHooks(nullptr);
 }
 
-}  // namespace
-
 // The real dialog 26 shows again after each button on the row the button acted on (a moved mark's new row), and a new
 // opening on the row left last with its top row; Edit... opens that row's mark, which takes the name typed.
 TEST_F(Finding, SavedPositionsShowAgainOnTheRowActedOn) {
@@ -406,11 +404,9 @@ TEST_F(Finding, SavedPositionsShowAgainOnTheRowActedOn) {
     int button;  // then pressed (OK of the mark dialog, Close of the list)
     int shown;   // the row selected as the list showed, -1 not checked
   };
-  static const Step kSteps[] = {
-      {1, 121, -1},  {-1, 122, 1}, {-1, IDOK, -1}, {-1, 126, 1}, {-1, 125, 2},
-      {-1, 127, 1},  {150, 121, 1}, {-1, 8, 150},
-      {-1, 8, 150},  // the next opening
-  };
+  // The last step is the next opening's.
+  static const Step kSteps[] = {{1, 121, -1}, {-1, 122, 1},  {-1, IDOK, -1}, {-1, 126, 1}, {-1, 125, 2},
+                                {-1, 127, 1}, {150, 121, 1}, {-1, 8, 150},   {-1, 8, 150}};
   size_t step = 0;
   std::vector<std::wstring> marks;  // the captions of the mark dialog
   int topPicked = -1;
@@ -452,3 +448,5 @@ TEST_F(Finding, SavedPositionsShowAgainOnTheRowActedOn) {
   EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{110, 110, 0}));
   EXPECT_STREQ(name, L"Bahnhof");
 }
+
+}  // namespace
