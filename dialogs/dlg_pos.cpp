@@ -353,8 +353,10 @@ int VerwaltePosCmd() {
 INT_PTR CALLBACK DlgF_VerwaltePos(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG: {
-      const INT_PTR r = DlgF_Einfach(hwnd, msg, wp, lp);
+      // The rows and the remembered selection go in before the engine's set-up: it focuses the list, whose
+      // notification is remembered as the row, and on a list still empty that would be row 0.
       FillList(hwnd);
+      const INT_PTR r = DlgF_Einfach(hwnd, msg, wp, lp);
       UpdateButtons(hwnd, gSelRow);
       return r;
     }

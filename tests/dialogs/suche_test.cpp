@@ -395,4 +395,58 @@ TEST_F(Finding, SavedPositionsListAndItsMenu) {
   SetPosListHooks(nullptr);
 }
 
+// The real dialog 26 shows again after each button on the row the button acted on (a moved mark's new row), and a new
+// opening on the row left last with its top row; Edit... opens that row's mark, which takes the name typed.
+TEST_F(Finding, SavedPositionsShowAgainOnTheRowActedOn) {
+  SetOptDlgRunner(WndRunner);
+  struct Step {
+    int select;  // the row the user picks first, -1 none
+    int button;  // then pressed (OK of the mark dialog, Close of the list)
+    int shown;   // the row selected as the list showed, -1 not checked
+  };
+  // The last step is the next opening's.
+  static const Step kSteps[] = {{1, 121, -1}, {-1, 122, 1},  {-1, IDOK, -1}, {-1, 126, 1}, {-1, 125, 2},
+                                {-1, 127, 1}, {150, 121, 1}, {-1, 8, 150},   {-1, 8, 150}};
+  size_t step = 0;
+  std::vector<std::wstring> marks;  // the captions of the mark dialog
+  int topPicked = -1;
+  std::vector<int> tops;  // the top row as the list showed row 150
+  gWndScript = [&](HWND dlg) {
+    ASSERT_LT(step, std::size(kSteps));
+    const Step s = kSteps[step++];
+    HWND list = GetDlgItem(dlg, 590);
+    if (!list) {
+      wchar_t caption[80] = L"";
+      GetWindowTextW(dlg, caption, 80);
+      marks.push_back(caption);
+      SetDlgItemTextW(dlg, 142, L"Bahnhof");
+    } else {
+      const int sel = (int)SendMessageW(list, LB_GETCURSEL, 0, 0);
+      if (s.shown >= 0) EXPECT_EQ(sel, s.shown) << "step " << step - 1;
+      if (s.shown == 150) tops.push_back((int)SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+      if (s.select >= 0) {
+        SendMessageW(list, LB_SETCURSEL, s.select, 0);
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(590, LBN_SELCHANGE), (LPARAM)list);
+        topPicked = (int)SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+      }
+    }
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(s.button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, s.button));
+  };
+  EXPECT_EQ(VerwaltePosCmd(), 1);  // Close
+  EXPECT_EQ(VerwaltePosCmd(), 1);  // Close
+  EXPECT_EQ(step, std::size(kSteps));
+  EXPECT_EQ(tops, (std::vector<int>{topPicked, topPicked}));
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].back(), L'1') << "Edit... opened another mark";
+  wchar_t name[POSMARK_NAME_MAX + 1];
+  int x = 0, y = 0, z = 0;
+  GetPosMark(0, &x, nullptr, nullptr, name, nullptr);
+  EXPECT_EQ(x, 1000);
+  EXPECT_STREQ(name, L"") << "mark 0 took the name typed for another";
+  // The edited mark, at the cursor since Set to cursor, one place on after the insert at its row.
+  GetPosMark(2, &x, &y, &z, name, nullptr);
+  EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{110, 110, 0}));
+  EXPECT_STREQ(name, L"Bahnhof");
+}
+
 }  // namespace
