@@ -31,6 +31,7 @@ namespace {
 const int kNameCap = 20;   // 19 characters: 16 of the name, ':' and the track
 const int kShortCap = 5;   // 4 characters
 const int kValueCap = 4;   // 3 digits
+const int kValueText = 16;  // room for any stored value, shown whole
 const int kCondCap = 4200;
 // The longest installation list, 100 names of 20 characters with their "+" and ",", is never cut.
 const int kListCap = 2201;
@@ -54,7 +55,7 @@ Counts Use(int dep, int track, int x, int y, int z, int weekday) {
 
 /** What the dialog edits, kept between its showings. */
 struct DepForm {
-  wchar_t name[kNameCap], shortName[kShortCap], value[kValueCap + 4];
+  wchar_t name[kNameCap], shortName[kShortCap], value[kValueText];
   uint32_t dir, flags;
 };
 
@@ -145,7 +146,7 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
     SigCondToText(gCond, kCondCap, cond.data(), condLen);
     SigAnlListToText(gLeave, kListCap, leave.data(), leaveLen);
     SigAnlListToText(gArrive, kListCap, arrive.data(), arriveLen);
-    if (value) swprintf(f.value, kValueCap + 4, L"%u", (unsigned)(value / 1000));
+    if (value) swprintf(f.value, kValueText, L"%u", (unsigned)(value / 1000));
     gl = Use(dep, track, x, y, z, weekday);
     all = Use(dep, 0, x, y, z, weekday);
   }
@@ -193,7 +194,9 @@ int EditDepGl(int x, int y, int z, uint32_t code) {
     d.Cell(104, 106, a << 8 | a | b, 12);
     d.Cell(104, 122, b << 8 | a | b, 12);
     d.Static(208, 18267);
-    d.Edit(142, f.value, kValueCap, kSpin, 0, kValueMax);
+    // A stored exit beyond 600 units (an older or damaged file, a block text) is shown whole and refused on OK,
+    // instead of coming back cut (1000 as 100) and passing the check.
+    d.Edit(142, f.value, FieldCapFor(f.value, kValueCap), kSpin, 0, kValueMax);
     d.Static(209, 18290);
     d.Static(210, 18291);
     d.Edit(143, gCond, kCondCap, kSpin, SPIN_SIG_ANL, SPIN_SIG_ANL);

@@ -23,6 +23,9 @@ namespace {
 
 const int kHelpFull = 41022, kHelpSimple = 41047;
 const int kCondCap = 4001, kSpeedCap = 4, kSpeedMax = 600;
+// Room for any stored speed: one beyond 600 (an older or damaged file, a block text) is shown whole and refused
+// on OK, instead of coming back cut (1000 as 100) and passing the check.
+const int kSpeedText = 16;
 const int kFields = 3 * LFST_CATS;
 const uint32_t kCondFlags = LFSTF_SELECT | LFSTF_EXEMPT;
 // Bits that a spot in the simple form may carry: any other asks for the full form.
@@ -33,7 +36,7 @@ int32_t gTab[3][LFST_CATS] = {};
 
 /** The working copy of one `EditLfst` call. */
 struct LfstWork {
-  wchar_t speed[kFields][kSpeedCap] = {};
+  wchar_t speed[kFields][kSpeedText] = {};
   wchar_t cond[kCondCap] = L"", condShown[kCondCap] = L"";
   bool condCut = false;
   uint32_t oldWords[LINCOND_MAX] = {}, words[LINCOND_MAX] = {};
@@ -152,7 +155,14 @@ int ReadSpeeds(LfstWork* w, bool simple) {
 
 void ShowSpeeds(LfstWork* w) {
   for (int c = 0; c < LFST_CATS; c++)
-    for (int k = 0; k < 3; k++) swprintf(w->speed[3 * c + k], kSpeedCap, L"%3d", (int)(gTab[k][c] / 1000));
+    for (int k = 0; k < 3; k++) swprintf(w->speed[3 * c + k], kSpeedText, L"%3d", (int)(gTab[k][c] / 1000));
+}
+
+/** Fits the speed fields of a form to their texts before it is shown (a copied or reset text changes them). */
+void FitSpeedFields(DlgDesc* d, const LfstWork* w, int fields) {
+  for (int i = 0; i < fields; i++)
+    if (uint8_t* item = DlgFindItem(d, 140 + i))
+      DlgPutField(item, offsetof(DlgEditItem, capacity), (int32_t)FieldCapFor(w->speed[i], kSpeedCap));
 }
 
 }  // namespace
@@ -163,20 +173,23 @@ int EditLfst(int x, int y, int z, uint32_t code) {
   std::unique_ptr<LfstWork> w(new (std::nothrow) LfstWork);
   std::unique_ptr<OptDesc> full(new (std::nothrow) OptDesc), simple(new (std::nothrow) OptDesc);
   if (!w || !full || !simple) return 0;
-  int32_t first = 0;
-  const int flags = GetLfst(x, y, z, &w->oldWordCount, w->oldWords, &first, &w->oldDirs);
+  const int flags = GetLfst(x, y, z, &w->oldWordCount, w->oldWords, nullptr, &w->oldDirs);
   w->exists = flags >= 0;
   int kind = GetLfstDlgVar();
   if (w->exists) {
     w->oldFlags = (uint32_t)flags;
     if (w->oldWordCount < 0 || w->oldWordCount > LINCOND_MAX || !(w->oldFlags & kCondFlags)) w->oldWordCount = 0;
+    int32_t stored[3][LFST_CATS] = {};
+    GetLfstTab(x, y, z, stored);
     for (int k = 0; k < 3; k++) {
       for (int c = 0; c < LFST_CATS; c++) {
         LfstZug t{};
         t.kind = (uint32_t)k + 1;
         t.category = (uint32_t)c + 1;
         const int32_t v = CheckLfstForZug(x, y, z, w->oldDirs, &t);
-        gTab[k][c] = v >= 0 ? v : first;  // a spot serving no direction is read from its stored value
+        // A spot serving no direction (a block paste can make one) answers no train: its own table is read,
+        // so that editing it keeps the table rather than its first speed for all 30.
+        gTab[k][c] = v >= 0 ? v : stored[k][c];
       }
     }
     kind = GetLfstKind(x, y, z, 1);
@@ -207,11 +220,13 @@ int EditLfst(int x, int y, int z, uint32_t code) {
     int r;
     if (useSimple) {
       CopyStates(fd, simple->get());
+      FitSpeedFields(simple->get(), w.get(), 1);
       SetInfoButton(simple->get(), x, y, z);
       simple->SetFocus(focus);
       r = RunOptDialog(nullptr, 23, DlgF_Einfach, simple->get());
       CopyStates(simple->get(), fd);
     } else {
+      FitSpeedFields(fd, w.get(), kFields);
       SetInfoButton(fd, x, y, z);
       full->SetFocus(focus);
       r = RunOptDialog(nullptr, 22, DlgF_Einfach, fd);

@@ -54,16 +54,18 @@ void EditNetzParam() {
   GetRasterGrid(&g);
   const int scale = gHooks.getScale();
   const int values[7] = {scale, g.originX, g.originY, g.majorX, g.majorY, g.minorX, g.minorY};
-  wchar_t text[7][8];
-  for (int i = 0; i < 7; i++) swprintf(text[i], 8, kFields[i].format, values[i]);
+  // Room for any stored value: a spacing the loader kept beyond 512 (up to 65535) or a scale beyond 90 is shown
+  // whole and meets its field's check, instead of coming back cut (1000 as 100) and passing it.
+  wchar_t text[7][16];
+  for (int i = 0; i < 7; i++) swprintf(text[i], 16, kFields[i].format, values[i]);
 
   OptDesc d;
   d.Caption(18440, 41009, -1);
   d.Static(190, 18441);
   d.Static(191, 18442);
   auto edit = [&](int i) {
-    d.Edit(kFields[i].control, text[i], kFields[i].chars + 1, DLG_EDIT_SPIN | DLG_EDIT_TRIM, kFields[i].lo,
-           kFields[i].hi);
+    d.Edit(kFields[i].control, text[i], FieldCapFor(text[i], kFields[i].chars + 1), DLG_EDIT_SPIN | DLG_EDIT_TRIM,
+           kFields[i].lo, kFields[i].hi);
   };
   edit(0);
   d.Static(192, 18443);

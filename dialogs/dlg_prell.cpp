@@ -14,8 +14,11 @@
 namespace {
 const int kHelpPrell = 41018;
 const int kWaitCap = 4, kWaitMax = 960;
+// Room for any stored wait: one beyond 960 (an older or damaged file, a block text) is shown whole and refused
+// on OK, instead of coming back cut (1200 as 120) and passing the check.
+const int kWaitText = 16;
 /** The wait text keeps what was last shown or typed: a new buffer stop starts with it. */
-wchar_t gWait[kWaitCap] = L"";
+wchar_t gWait[kWaitText] = L"";
 }  // namespace
 
 int EditPrell(int x, int y, int z, uint32_t code) {
@@ -26,7 +29,7 @@ int EditPrell(int x, int y, int z, uint32_t code) {
   int kind = GetPrellDlgVar();
   if (exists) {
     kind = GetPrellKind(x, y, z);
-    swprintf(gWait, kWaitCap, L"%3d", oldWait);
+    swprintf(gWait, kWaitText, L"%3d", oldWait);
   }
   // Compared with the stored kind, so that a kind outside the symbol's range is stored mended on OK.
   const int oldKind = kind;
@@ -34,7 +37,7 @@ int EditPrell(int x, int y, int z, uint32_t code) {
   OptDesc d;
   d.Caption(18380, kHelpPrell, -1);
   d.Static(190, 18381);
-  d.Edit(140, gWait, kWaitCap, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, kWaitMax);
+  d.Edit(140, gWait, FieldCapFor(gWait, kWaitCap), DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, kWaitMax);
   d.Static(191, 18382);
   d.Static(192, 18383);
   d.ValueBar(134, 17, 48, code, kind, lo, hi);

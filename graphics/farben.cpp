@@ -63,12 +63,23 @@ int SetFarbe(int i, uint32_t value) {
 void SetFarben(const uint32_t* values, const bool* take) {
   // Stored one by one, a value could meet its partner's old value (all black at start) and be stored inverted,
   // and a pair taking each other's colours (black text on white after white on black) would swap them back:
-  // the new values go in first, then each is checked against the others.
-  for (int i = 0; i < FARB_COUNT; i++)
-    if (take[i]) gFarbe[i] = values[i];
+  // the new values go in first, then each is checked against the others. An entry not taken keeps its value
+  // as the one it wants, so that it too is checked against a partner's new value.
+  uint32_t want[FARB_COUNT];
+  for (int i = 0; i < FARB_COUNT; i++) gFarbe[i] = want[i] = take[i] ? values[i] : gFarbe[i];
   // From the last entry back: of two equal new values the later entry is the one inverted, as one by one.
-  for (int i = FARB_COUNT - 1; i >= 0; i--)
-    if (take[i]) SetFarbe(i, values[i]);
+  // One pass is not enough: an entry inverted against one partner can come to equal another (entries 16, 18
+  // and 47 given one colour: 47 inverted against 18, then 18 against 16, left 47 equal to 18), so the passes
+  // run until one changes nothing. The partner groups are small trees: a few passes settle them.
+  for (int pass = 0; pass < FARB_COUNT; pass++) {
+    bool changed = false;
+    for (int i = FARB_COUNT - 1; i >= 0; i--) {
+      const uint32_t before = gFarbe[i];
+      SetFarbe(i, want[i]);
+      changed = changed || gFarbe[i] != before;
+    }
+    if (!changed) break;
+  }
 }
 
 uint32_t DefFarbe(int i) {

@@ -18,7 +18,8 @@ COLORREF GetFarbeTN(int i);
 int SetFarbe(int i, uint32_t value);
 /**
  * Stores values[i] into every entry i with take[i] (arrays of 228 entries) as one change: each value meets the
- * partner rule of `SetFarbe` against its partners' new values, not the old ones they replace.
+ * partner rule of `SetFarbe` against its partners' new values, not the old ones they replace, until no entry
+ * equals a partner.
  */
 void SetFarben(const uint32_t* values, const bool* take);
 /** The default of entry i in pixel order (entry 0's for i outside 0..227). */

@@ -97,6 +97,14 @@ int GetLfst(int x, int y, int z, int* condLen, uint32_t* cond, int32_t* first, u
   return (int)r->flags;
 }
 
+int GetLfstTab(int x, int y, int z, int32_t tab[3][LFST_CATS]) {
+  const LfstRec* r = gStore.Find(x, y, z);
+  if (!r) return 1;
+  for (int k = 0; k < 3; k++)
+    for (int c = 0; c < LFST_CATS; c++) tab[k][c] = (r->flags & LFSTF_SINGLE) ? r->tab[0][0] : r->tab[k][c];
+  return 0;
+}
+
 int GetLfstKind(int x, int y, int z, int trueForm) {
   const LfstRec* r = gStore.Find(x, y, z);
   if (!r) return 0;

@@ -54,6 +54,11 @@ int IsLfstSym(uint32_t code, int* lo, int* hi);
  * table A's first value, the direction mask.
  */
 int GetLfst(int x, int y, int z, int* condLen, uint32_t* cond, int32_t* first, uint32_t* dirs);
+/**
+ * The 30 speeds (thousandths) by train kind 1..3 and category 1..10 as a train reads them, whatever directions
+ * the spot serves: with flag 0x20 its one value everywhere; 0, 1 no spot.
+ */
+int GetLfstTab(int x, int y, int z, int32_t tab[3][LFST_CATS]);
 /** The form, or 100 + (form & 1) for flag 0x04 unless trueForm or the display option; 0 when none. */
 int GetLfstKind(int x, int y, int z, int trueForm);
 /** 0; 1 no spot. */

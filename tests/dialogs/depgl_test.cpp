@@ -128,6 +128,21 @@ TEST_F(DepDlg, ValueField) {
   }
 }
 
+// A stored exit beyond 600 units (an older or damaged file, a block text) is shown whole in the real dialog,
+// so that OK meets the check instead of storing it cut: 1000 came back as 100 and passed.
+TEST_F(DepDlg, StoredExitLongerThanItsFieldIsShownWhole) {
+  Depot(10, 1, L"Lind");
+  const int lind = DepNr(L"Lind");
+  ASSERT_EQ(SetDepGlDat(lind, L"Lind", L"", 1, 1, 8, 0, nullptr, 0, nullptr, 0, nullptr, 1000000, 0), 0);
+  SetOptDlgRunner(WndRunner);
+  std::vector<std::wstring> shown;
+  gWndScript = OkAsOpenedThenCancel(142, &shown);
+  EXPECT_EQ(EditDepGl(10, 5, 0, kDepCode), 0);
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"1000", L"1000"}));
+  EXPECT_EQ(gBoxes, std::vector<int>{311});
+  EXPECT_EQ(ExitValue(lind, 1), 1000000);
+}
+
 TEST_F(DepDlg, RenumberOntoAUsedTrack) {
   Depot(10, 1, L"Lind");
   Depot(11, 2, L"Lind");

@@ -740,6 +740,81 @@ TEST_F(ElemDlg, StopWaitLongerThanItsFieldIsShownWhole) {
   EXPECT_FALSE(IsModified());
 }
 
+// A stored wait or speed beyond its field (an older or damaged file, a block text) is shown whole in the real
+// dialog, so that OK meets the check instead of storing it cut: 1000 came back as 100 and passed. The spot's
+// table is shown in the full form; a copy of its first field into the others comes back whole as well.
+TEST_F(ElemDlg, BufferStopAndSpotValuesLongerThanTheirFieldsAreShownWhole) {
+  int32_t same[LFST_CATS], rows[LFST_CATS];
+  for (int i = 0; i < LFST_CATS; i++) same[i] = 1000000, rows[i] = 20000;
+  rows[0] = 1000000;
+  SetOptDlgRunner(WndRunner);
+  const struct {
+    int (*edit)(int, int, int, uint32_t);
+    uint32_t code;
+    const int32_t* tab;  // a spot's tables, all three; null for the buffer stop
+    int end, field, box;  // the button pressed first (OK, or 121 to copy field 140), the field read, the box
+  } kCases[] = {
+      {EditPrell, kPrellCode, nullptr, 1, 140, 385},
+      {EditLfst, kLfstCode, same, 1, 140, 377},
+      {EditLfst, kLfstCode, rows, 121, 169, 377},
+  };
+  for (const auto& c : kCases) {
+    PrellClear(), LfstClear();
+    if (c.tab) ASSERT_EQ(SetLfst(3, 4, 0, 0, nullptr, 0, 1, 0, c.tab, c.tab, c.tab), 0);
+    else ASSERT_EQ(SetPrell(3, 4, 0, 0, 1000), 0);
+    ClearModified();
+    gBoxes.clear();
+    std::vector<std::wstring> shown;
+    gWndScript = [&](HWND dlg) {
+      wchar_t t[64] = L"";
+      GetDlgItemTextW(dlg, c.field, t, 64);
+      shown.push_back(t);
+      const int button = shown.size() == 1 ? c.end : shown.size() == 2 && c.end != 1 ? 1 : 2;
+      SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, button));
+    };
+    EXPECT_EQ(c.edit(3, 4, 0, c.code), 0) << c.field;
+    const std::wstring kept = c.end == 1 ? L"1000" : L"20";  // shown trimmed
+    std::vector<std::wstring> want = {kept, L"1000", L"1000"};
+    if (c.end == 1) want.pop_back();
+    EXPECT_EQ(shown, want) << c.field;
+    EXPECT_EQ(gBoxes, std::vector<int>{c.box}) << c.field;
+    if (c.tab) EXPECT_EQ(SpotSpeed(1, 1), 1000000);
+    else EXPECT_EQ(GetPrellWait(3, 4, 0), 1000);
+    EXPECT_FALSE(IsModified()) << c.field;
+  }
+}
+
+// A spot that serves no direction answers no train; only a block paste makes one. Edited, it keeps its table
+// instead of taking the first speed for all 30.
+TEST_F(ElemDlg, SpotServingNoDirectionKeepsItsTable) {
+  int32_t a[LFST_CATS], b[LFST_CATS], c[LFST_CATS];
+  for (int i = 0; i < LFST_CATS; i++) a[i] = 10000 * (i + 1), b[i] = 5000, c[i] = 7000;
+  ASSERT_EQ(SetLfst(3, 4, 0, 0, nullptr, 0, 0, 0, c, b, a), 0);
+  std::vector<int> templ;
+  std::wstring last, second;
+  gDescScript = [&](int n, DlgDesc* d) {
+    templ.push_back(gOpened[n].templ);
+    if (templ.back() != 22) return 1;  // the simple form would show one speed for all 30
+    last = EditBuf(d, 167), second = EditBuf(d, 141);
+    Choose(d, 400, 402, 400);
+    return 2;
+  };
+  EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 1);
+  EXPECT_EQ(templ, std::vector<int>{22});
+  EXPECT_EQ(last, L"100");
+  EXPECT_EQ(second, L"  5");
+  uint32_t dirs = 0;
+  ASSERT_GE(GetLfst(3, 4, 0, nullptr, nullptr, nullptr, &dirs), 0);
+  ASSERT_NE(dirs, 0u);
+  int32_t tab[3][LFST_CATS] = {};
+  ASSERT_EQ(GetLfstTab(3, 4, 0, tab), 0);
+  for (int i = 0; i < LFST_CATS; i++) {
+    EXPECT_EQ(tab[0][i], a[i]) << i;
+    EXPECT_EQ(tab[1][i], b[i]) << i;
+    EXPECT_EQ(tab[2][i], c[i]) << i;
+  }
+}
+
 TEST_F(ElemDlg, RealTemplatesOpenWithTheirControls) {
   SetOptDlgRunner(WndRunner);
   struct Case {

@@ -91,6 +91,35 @@ TEST_F(NetzParam, RefusalsNameTheirField) {
   EXPECT_FALSE(IsModified());
 }
 
+// A value kept beyond its field (the loader keeps spacings up to 65535; a scale above 90 from the speed
+// constant) is shown whole in the real dialog, so that OK meets the field's check instead of taking it cut:
+// a spacing of 1000 came back as 100, a scale of 100 as 10, and both passed.
+TEST_F(NetzParam, StoredValueLongerThanItsFieldIsShownWhole) {
+  SetOptDlgRunner(WndRunner);
+  const struct {
+    int scale, majorX, field, box;
+    std::wstring shown;
+  } kCases[] = {
+      {64, 1000, 143, 337, L"1000"},
+      {100, 64, 140, 339, L"100"},
+  };
+  for (const auto& c : kCases) {
+    gScale = c.scale;
+    RasterGrid g = {0, 0, c.majorX, 64, 16, 16, 0};
+    ASSERT_EQ(SetRasterGrid(&g), 0);
+    gBoxes.clear();
+    std::vector<std::wstring> shown;
+    gWndScript = OkAsOpenedThenCancel(c.field, &shown);
+    EditNetzParam();
+    EXPECT_EQ(shown, (std::vector<std::wstring>{c.shown, c.shown}));
+    EXPECT_EQ(gBoxes, std::vector<int>{c.box});
+    GetRasterGrid(&g);
+    EXPECT_EQ(g.majorX, c.majorX);
+  }
+  EXPECT_TRUE(gScaleSets.empty());
+  EXPECT_FALSE(IsModified());
+}
+
 TEST_F(NetzParam, ScaleChangeMarksAndRetimesGridChangeDoesNot) {
   AnswerOnce({L"64", L"10", L"20", L"32", L"48", L"8", L"12"}, false);
   EditNetzParam();

@@ -1,6 +1,8 @@
 // The colour table with its partner rule, the base palette, the slot defaults and the day/night phase.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "files/colours.h"
 #include "graphics/farbdata.h"
 #include "graphics/farben.h"
@@ -43,6 +45,49 @@ TEST_F(Farben, PartnerRule) {
   SetFarbe(5, 0x7F112233);
   EXPECT_EQ(GetFarbeTN(5), 0x332211u);  // red low, top byte gone
   EXPECT_EQ(GetFarbe(300), GetFarbe(0));
+}
+
+/** Gives the entries of a group their values at once through `SetFarben`, the others kept. */
+void SetGroup(const std::vector<int>& entries, const std::vector<uint32_t>& values, const std::vector<bool>& take) {
+  uint32_t v[FARB_COUNT] = {};
+  bool t[FARB_COUNT] = {};
+  for (size_t i = 0; i < entries.size(); i++) v[entries[i]] = values[i], t[entries[i]] = take[i];
+  SetFarben(v, t);
+}
+
+// One change must leave no entry equal to a partner. Entries 16, 18 and 47 given one colour: 47 ended equal
+// to 18 (the train table's text on the list background). Then every way of giving a partner group the colours
+// a, its inverse and b, each entry taken or kept from a change before.
+TEST_F(Farben, OneChangeLeavesNoPartnerPairEqual) {
+  const uint32_t a = 0x123456, kValues[3] = {a, a ^ 0xFFFFFF, 0x0A0B0C};
+  SetGroup({16, 18, 47}, {a, a, a}, {true, true, true});
+  EXPECT_EQ(GetFarbe(16), a);
+  EXPECT_EQ(GetFarbe(18), a ^ 0xFFFFFF);  // of two equal new values the later one is inverted
+  EXPECT_EQ(GetFarbe(47), a);
+
+  static const std::vector<int> kGroups[] = {{16, 17, 18, 47}, {32, 33, 34, 40, 41}, {0, 46}};
+  for (const auto& g : kGroups) {
+    const size_t n = g.size();
+    int combos = 1;
+    for (size_t i = 0; i < n; i++) combos *= 6;
+    for (int combo = 0; combo < combos; combo++) {
+      // Per entry 0..2: takes that value now; 3..5: holds it from before and is not taken now.
+      std::vector<uint32_t> before(n), now(n);
+      std::vector<bool> take(n);
+      for (size_t i = 0, c = (size_t)combo; i < n; i++, c /= 6) {
+        before[i] = kValues[(c % 6) % 3], now[i] = kValues[c % 3], take[i] = c % 6 < 3;
+      }
+      SetGroup(g, before, std::vector<bool>(n, true));
+      SetGroup(g, now, take);
+      for (size_t i = 0; i < n; i++) {
+        const uint32_t got = GetFarbe(g[i]);
+        if (take[i]) EXPECT_TRUE(got == now[i] || got == (now[i] ^ 0xFFFFFF)) << g[i] << " combo " << combo;
+        for (int16_t p : kFarbPartner[g[i]])
+          if (p >= 0) EXPECT_NE(got, GetFarbe(p)) << g[i] << " and " << p << " combo " << combo;
+      }
+      if (HasFailure()) return;
+    }
+  }
 }
 
 TEST(Palette, SpotChecks) {
