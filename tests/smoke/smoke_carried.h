@@ -99,3 +99,26 @@ inline std::vector<Locked> LockSafetyCopies(const FILETIME& since) {
   FindClose(h);
   return locks;
 }
+
+/** The folder name made afresh with the bank, mine.nt3 that carries it, and next.nt3, whose open fails (624, then 109). */
+inline void FolderWithAFailingOpen(const wchar_t* name) {
+  const std::wstring dir = Folder(name);
+  WriteFileBytes(dir + L"bank.uzg", TileBank(0xFF));
+  CarryingLayout(dir, L"next.nt3", true);
+  CarryingLayout(dir, L"mine.nt3", false);
+}
+
+/**
+ * Opens next.nt3 until its note 624, then locks the safety copies the open took of the layout in hand, so that no one
+ * else can read them: the note (0 after a failure), the locks in locks.
+ */
+inline HWND OpenNextLockingTheCopy(const Program& p, std::vector<Locked>* locks) {
+  FILETIME since;
+  GetSystemTimeAsFileTime(&since);
+  ULARGE_INTEGER t{{since.dwLowDateTime, since.dwHighDateTime}};
+  t.QuadPart -= 20000000;  // two seconds back: file times may be coarser
+  since = {t.LowPart, t.HighPart};
+  HWND note = OpenUntilNote(p, L"next.nt3", L"624");
+  if (note) *locks = LockSafetyCopies(since);
+  return note;
+}

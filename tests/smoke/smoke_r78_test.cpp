@@ -97,22 +97,14 @@ TEST(CarriedDataFiles, SaveAsIntoAFolderWithAnotherBankAsks) {
 // cannot be given back, nor its copy made whole to be opened later, so the message names no copy, and a new layout
 // takes the place of the one in hand.
 TEST(CarriedDataFiles, AFailedOpenThatCannotKeepTheLayoutSaysSo) {
-  const std::wstring dir = Folder(L"r78_nocopy\\");
-  WriteFileBytes(dir + L"bank.uzg", TileBank(0xFF));
-  CarryingLayout(dir, L"next.nt3", true);
-  CarryingLayout(dir, L"mine.nt3", false);
+  FolderWithAFailingOpen(L"r78_nocopy\\");
   ASSERT_FALSE(HasFatalFailure());
   Program p(L"r78_nocopy\\", L"mine.nt3 /Q /STOP");
   ASSERT_TRUE(p.Ok());
   ASSERT_TRUE(CaptionNames(p.main, L"mine.nt3", kWaitMs)) << "the layout is not loaded";
-  FILETIME since;
-  GetSystemTimeAsFileTime(&since);
-  ULARGE_INTEGER t{{since.dwLowDateTime, since.dwHighDateTime}};
-  t.QuadPart -= 20000000;  // two seconds back: file times may be coarser
-  since = {t.LowPart, t.HighPart};
-  HWND note = OpenUntilNote(p, L"next.nt3", L"624");
+  std::vector<Locked> locks;
+  HWND note = OpenNextLockingTheCopy(p, &locks);
   ASSERT_NE(note, nullptr);
-  const std::vector<Locked> locks = LockSafetyCopies(since);
   EXPECT_FALSE(locks.empty()) << "no safety copy in the temporary folder";
   ASSERT_TRUE(Press(note, IDOK));
   EXPECT_TRUE(Answer(p, L"166", IDOK, L"r78_no_copy.bmp")) << "no message that no copy was kept";

@@ -152,24 +152,16 @@ class StopOnce {
 // go just after). The message names the copy, made whole; the user opens it where it lies, and it is the layout that
 // was in hand.
 TEST(SafetyCopy, TheCopyOfALayoutThatCarriesItsFilesOpens) {
-  const std::wstring dir = Folder(L"r85_copy\\");
-  WriteFileBytes(dir + L"bank.uzg", TileBank(0xFF));
-  CarryingLayout(dir, L"next.nt3", true);
-  CarryingLayout(dir, L"mine.nt3", false);
+  FolderWithAFailingOpen(L"r85_copy\\");
   ASSERT_FALSE(HasFatalFailure());
   Program p(L"r85_copy\\", L"mine.nt3 /Q /STOP");
   ASSERT_TRUE(p.Ok());
   ASSERT_TRUE(CaptionNames(p.main, L"mine.nt3", kWaitMs)) << "the layout is not loaded";
   Picture(p);  // its symbols drawn from the bank
-  FILETIME since;
-  GetSystemTimeAsFileTime(&since);
-  ULARGE_INTEGER t{{since.dwLowDateTime, since.dwHighDateTime}};
-  t.QuadPart -= 20000000;  // two seconds back: file times may be coarser
-  since = {t.LowPart, t.HighPart};
 
-  HWND note = OpenUntilNote(p, L"next.nt3", L"624");
+  std::vector<Locked> locks;
+  HWND note = OpenNextLockingTheCopy(p, &locks);
   ASSERT_NE(note, nullptr);
-  std::vector<Locked> locks = LockSafetyCopies(since);
   ASSERT_FALSE(locks.empty()) << "no safety copy in the temporary folder";
   std::wstring named;
   {
