@@ -12,7 +12,8 @@
  * while the machine could run it; a program only slowed down by a busy machine is waited for and counted),
  * a text of a window or box that is a missing-text code, the program's memory growing without bound, a
  * saved layout the program refuses to load again or that, saved again at once, differs from itself in a
- * record of the layout, and a program that does not end cleanly (exit code 0,
+ * record of the layout (but for the sets its load loads for the trains' vehicles: bench/resave_check.h), and a
+ * program that does not end cleanly (exit code 0,
  * options file written) when closed. On a fault it writes the seed,
  * the last 200 actions and the crash report to fault_<seed>.txt in the work folder and exits with 1.
  *
@@ -38,6 +39,7 @@
 #include <vector>
 
 #include "bench/crlf_lines.h"
+#include "bench/resave_check.h"
 #include "files/genl.h"
 #include "files/netfile.h"
 #include "network/dep.h"
@@ -1391,21 +1393,6 @@ int ChildRunning() {
   return v ? 1 : 0;
 }
 
-/** The records of a layout file: its decoded body from the chunk after the general one (which holds the session). */
-std::vector<uint8_t> LayoutRecords(const std::wstring& path) {
-  std::vector<uint8_t> body;
-  if (FileOpenRead(path.c_str(), FR_SKIP_TO_EOF_MARK, DIR_NONE)) return body;
-  uint16_t version = 0;
-  if (ReadNetHeader(&version) == 0) {
-    FileCodedRead();
-    uint8_t b;
-    while (FileReadByte(&b) == 0) body.push_back(b);
-  }
-  FileCloseRead();
-  static const char kRaster[] = "NETZ";
-  return std::vector<uint8_t>(std::search(body.begin(), body.end(), kRaster, kRaster + 4), body.end());
-}
-
 /**
  * Saves the layout just opened from name again at once, as resaved.nt3, and compares the records of the two
  * files: what a save writes must come back from a load whole, whatever the program did before it saved.
@@ -1425,9 +1412,13 @@ void ResaveEqual(const std::wstring& name, Rng& r) {
     return;
   }
   gResaved++;
-  if (now == was) return;
-  const size_t at = std::mismatch(was.begin(), was.begin() + (long)std::min(was.size(), now.size()), now.begin()).first -
-                    was.begin();
+  size_t at = 0;
+  const ResaveResult same = CompareResaved(was, now, &at);
+  if (same == RESAVE_EQUAL) return;
+  if (same == RESAVE_SETS_LOADED) {
+    Note("the vehicle-set list grew by the sets of the trains' vehicles, which the load loaded");
+    return;
+  }
   Fault("saved layout changed", Narrow(name) + " opened and saved again at once differs from it: " +
                                     std::to_string(was.size()) + " and " + std::to_string(now.size()) +
                                     " bytes of records, the first difference at byte " + std::to_string(at));

@@ -297,6 +297,12 @@ int SkipBytes(uint32_t n) {
   return 0;
 }
 
+/** The entry of size 0 that ends the chunk. */
+int WriteAddfEnd() {
+  const int rc = FileWriteU32(0);
+  return rc ? rc : FileWriteU32(0);
+}
+
 }  // namespace
 
 int NetEmbedFiles(int mode) {
@@ -347,8 +353,14 @@ int SaveAddf(int folder, wchar_t* failedName) {
   w.failed = failedName;
   WalkDataFiles(&w);
   if (w.stop) return w.stop;
-  if ((rc = FileWriteU32(0)) || (rc = FileWriteU32(0))) return rc;
+  if ((rc = WriteAddfEnd())) return rc;
   return w.warn ? 4 : 0;
+}
+
+int SaveAddfEmpty() {
+  if (!NetEmbedFiles(0)) return 0;
+  const int rc = FileWriteU32(ADDF_TAG);
+  return rc ? rc : WriteAddfEnd();
 }
 
 void CopyAddfFiles(int folder, const wchar_t* toFolder, int replace) {

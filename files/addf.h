@@ -20,6 +20,11 @@ const uint32_t ADDF_ENTRY_MAX = 0x8000000;
  */
 int SaveAddf(int folder, wchar_t* failedName);
 /**
+ * The chunk with no entries while the embed flag is set (nothing while it is clear), for a file that carries no data
+ * files yet keeps the flag: a load of it finds the chunk the flag announces. 0 or the writer's error.
+ */
+int SaveAddfEmpty();
+/**
  * One entry: the file name in folder with its time stamp and bytes. 0 written; 3 no name, or a name that
  * is too long or leaves the folder; 4 missing, empty, too large, no time stamp or cannot be opened (nothing
  * written); 5 read error while copying; else the writer's error.

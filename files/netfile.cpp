@@ -232,7 +232,12 @@ int WriteBody(WriteOpts* o) {
         break;
       }
       case ST_ADDF:
-        if (o->embedFolder < 0) break;
+        if (o->embedFolder < 0) {
+          // The copy keeps the layout's embed flag, so it ends with the chunk the flag announces, empty: a message
+          // may name the copy for the user to open, and a load of it reads that chunk.
+          rc = SaveAddfEmpty();
+          break;
+        }
         rc = SaveAddf(o->embedFolder, o->failed);
         if (rc == 3) rc = 7;  // a data file failed to be read
         if (rc == 4) {
@@ -298,7 +303,7 @@ struct LoadCtx {
   int* adjustedTrains;
   int* cursorX;  // the active window's cursor x after "GENL", put back at the end (may be null)
   bool withRaster = true;  // false: a safety copy without the raster, which was kept aside in memory
-  bool withAddf = true;    // false: a safety copy, which carries no embedded files
+  bool withAddf = true;    // false: a safety copy, whose embedded-files chunk holds no file
 };
 
 /** The active edit window, or window 0 when none is active: the window whose view "GENL" carries. */

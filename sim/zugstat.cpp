@@ -159,10 +159,14 @@ void RenumberZugDepotTrack(int depot, int oldTrack, int newTrack) {
 void MoveZugDepotPos(int oldX, int oldY, int oldZ, int newX, int newY, int newZ) {
   for (ZugRec* t = GetZugList(); t; t = t->next) {
     if (!InDepot(t) || !HeadAt(t, oldX, oldY, oldZ)) continue;
-    ZugCell& h = ZugCells(t)[0];
-    h.x = (uint32_t)newX;
-    h.y = (uint32_t)newY;
-    h.z = newZ;
+    // Every entry, not the head's alone: a train in its depot has all of them on the track's cell, and a save
+    // writes them all (a load puts them back on the head, so entries left behind made the next save differ).
+    ZugCell* c = ZugCells(t);
+    for (uint32_t i = 0; i <= t->cellCount; i++) {
+      c[i].x = (uint32_t)newX;
+      c[i].y = (uint32_t)newY;
+      c[i].z = newZ;
+    }
   }
   NetzTilesChanged = 1;  // the command loop refreshes every train's cell pointers
   ZugCellsChanged();
@@ -221,8 +225,9 @@ void MoveZugBlock(int x1, int y1, int z1, int x2, int y2, int z2, int dx, int dy
   for (ZugRec* t = GetZugList(); t; t = t->next) {
     if (!HeadInBox(t, x1, y1, z1, x2, y2, z2)) continue;
     ZugCell* c = ZugCells(t);
-    uint32_t n = InDepot(t) ? 1 : t->cellCount + 1;
-    for (uint32_t i = 0; i < n; i++) {
+    // A train in its depot too moves with every entry, as all of them lie on the depot track's cell: with the head
+    // alone, the save wrote the others where the track was, and the next load put them back on the head.
+    for (uint32_t i = 0; i <= t->cellCount; i++) {
       c[i].x += (uint32_t)dx;
       c[i].y += (uint32_t)dy;
       c[i].z += dz;

@@ -455,18 +455,21 @@ int LoadOutOfMemory(uint16_t fv, int trace) {
 int SaveFails() { return 1; }
 
 // A load whose layout in hand cannot be given back either (a module runs out of memory in the file and again in the
-// safety copy) names the copy, made whole: it opens as a layout, its cells with it. A copy that cannot be made whole
-// (its raster cannot be written) is named nowhere.
+// safety copy) names the copy, made whole: it opens as a layout, its cells with it, also when the layout carries its
+// data files (the copy keeps the flag and carries none). A copy that cannot be made whole (its raster cannot be
+// written) is named nowhere.
 TEST_F(NetFile, TheCopyALoadThatCannotGiveTheLayoutBackNamesOpens) {
   const struct {
     int mod, base;
-    bool rasterUnwritable;
-  } cases[] = {{MOD_ZUG, 40, false}, {MOD_LIN, 120, false}, {MOD_SOUNDP, 210, false}, {MOD_LIN, 120, true}};
+    bool rasterUnwritable, embed;
+  } cases[] = {{MOD_ZUG, 40, false, false}, {MOD_LIN, 120, false, false}, {MOD_SOUNDP, 210, false, false},
+               {MOD_LIN, 120, true, false},  {MOD_LIN, 120, false, true},  {MOD_ZUG, 40, false, true}};
   for (const auto& c : cases) {
-    const char* what = ModGetInfo(c.mod)->name;
+    const std::string what = std::string(ModGetInfo(c.mod)->name) + (c.embed ? ", embedding" : "");
     NewLayout();
     ASSERT_EQ(SaveAs(L"next.nt3"), 0);
     MakePrevious();
+    if (c.embed) NetEmbedFiles(1);
     std::vector<BoxSeen> seen;
     {
       ModProcs rows[MOD_COUNT];
@@ -499,6 +502,7 @@ TEST_F(NetFile, TheCopyALoadThatCannotGiveTheLayoutBackNamesOpens) {
     EXPECT_EQ(GetNetz(7, 8, -1), 0x0042) << what;
     EXPECT_GE(FindLinByName(L"P"), 1) << what;
     EXPECT_EQ(GetNetScale(), 33) << what;
+    EXPECT_EQ(NetEmbedFiles(0), c.embed ? 1 : 0) << what;
   }
 }
 

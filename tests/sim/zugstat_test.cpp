@@ -44,6 +44,14 @@ class ZugStat : public walkfix::WalkTest {
     return t;
   }
 
+  // A train of n cells standing in its depot at (x, y): every entry on that cell, covering nothing, as entering left it.
+  ZugRec* DepotTrain(int n, int x, int y) {
+    ZugRec* t = Train(n, x, y, ZF_IN_DEPOT);
+    ZugCell* c = ZugCells(t);
+    for (int i = 0; i <= n; i++) c[i] = ZugCell{uint32_t(x), uint32_t(y), 0, nullptr, CC_EMPTY, 0};
+    return t;
+  }
+
   void SetClock(int weekday, int hour, int minute) {
     UhrState u;
     GetUhrState(&u);
@@ -178,12 +186,14 @@ TEST_F(ZugStat, RenumberDepotTrackKeepsBit15AndOtherDepots) {
 }
 
 TEST_F(ZugStat, MovedDepotTrackCarriesItsTrains) {
-  ZugRec* d = Train(2, 5, 6, ZF_IN_DEPOT);
+  ZugRec* d = DepotTrain(2, 5, 6);
   ZugRec* r = Train(2, 5, 6);  // running over the same cell: stays
   MoveZugDepotPos(5, 6, 0, 9, 9, 1);
-  EXPECT_EQ(ZugCells(d)[0].x, 9u);
-  EXPECT_EQ(ZugCells(d)[0].y, 9u);
-  EXPECT_EQ(ZugCells(d)[0].z, 1);
+  for (int i = 0; i <= 2; i++) {  // every entry, the head's and the others, on the track's new cell
+    EXPECT_EQ(ZugCells(d)[i].x, 9u) << "entry " << i;
+    EXPECT_EQ(ZugCells(d)[i].y, 9u) << "entry " << i;
+    EXPECT_EQ(ZugCells(d)[i].z, 1) << "entry " << i;
+  }
   EXPECT_EQ(ZugCells(r)[0].x, 5u);
   EXPECT_EQ(NetzTilesChanged, 1);
   // The next write refreshes the pointers first.
@@ -234,16 +244,18 @@ TEST_F(ZugStat, TestZugBlockEndsAtTheFirstCrossing) {
 
 TEST_F(ZugStat, MoveZugBlockMovesTrainsByTheirHead) {
   ZugRec* r = Train(2, 10, 4);
-  ZugRec* d = Train(2, 12, 4, ZF_IN_DEPOT);
+  ZugRec* d = DepotTrain(2, 12, 4);
   ZugRec* o = Train(2, 30, 4);  // head outside: stays
   MoveZugBlock(0, 0, 0, 20, 9, 0, 5, 1, 2);
   for (int i = 0; i <= 2; i++) {
     EXPECT_EQ(ZugCells(r)[i].x, uint32_t(15 - i));
     EXPECT_EQ(ZugCells(r)[i].y, 5u);
     EXPECT_EQ(ZugCells(r)[i].z, 2);
+    // In its depot every entry stays on the head's cell.
+    EXPECT_EQ(ZugCells(d)[i].x, 17u) << "entry " << i;
+    EXPECT_EQ(ZugCells(d)[i].y, 5u) << "entry " << i;
+    EXPECT_EQ(ZugCells(d)[i].z, 2) << "entry " << i;
   }
-  EXPECT_EQ(ZugCells(d)[0].x, 17u);
-  EXPECT_EQ(ZugCells(d)[1].x, 11u);  // in depot only the head moves
   EXPECT_EQ(ZugCells(o)[0].x, 30u);
   EXPECT_EQ(NetzTilesChanged, 1);
 }

@@ -10,69 +10,13 @@
 
 #include "files/addf.h"
 #include "files/datafiles.h"
+#include "smoke/smoke_carried.h"
 #include "smoke/smoke_layout.h"
 #include "smoke/smoke_program.h"
 #include "smoke/smoke_win.h"
 #include "support/test_util.h"
 
 namespace {
-
-const COLORREF kPlaceholder = 0x00E6E6;  // the glyph and the dot of a user symbol that has no picture
-const CellCode kUserSym = 0xD900;        // symbol 0 of the first user bank
-
-/** A user bank of the older single-tile form: every symbol one block over the whole cell, of the fill's bit planes. */
-std::vector<unsigned char> TileBank(unsigned char fill) {
-  const std::string head = "bank\r\n\x1A";
-  std::vector<unsigned char> b(head.begin(), head.end());
-  for (unsigned char c : {144, 0, 0, 0}) b.push_back(c);  // the magic of single tiles, a zero word
-  b.insert(b.end(), 36 * 4 * 16 * 4, fill);  // 36 even symbols of four quarters, 16 rows of four bit planes
-  return b;
-}
-
-/**
- * Saves name in dir: three cells of the first user bank's first symbol, the bank bank.uzg named and carried. A failing
- * one also has a train whose vehicles have no length and no set: its open stops at note 624 (the set is missing) once
- * the carried files are out, and then fails (109).
- */
-void CarryingLayout(const std::wstring& dir, const wchar_t* name, bool failing) {
-  SaveLayout(dir, name, [failing] {
-    SetUserSymFile(1, L"bank.uzg");
-    NetEmbedFiles(1);
-    for (int x = 1; x <= 3; x++) SetNetz(x, 1, 0, kUserSym);
-    if (!failing) return;
-    PlaceholderTrain(false);
-    for (ZugRec* t = GetZugList(); t; t = t->next)
-      for (uint32_t i = 0; i < t->vehicleCount; i++) t->vehicles[i].length = 0;
-  });
-  NetEmbedFiles(2);
-}
-
-/** The edit window's picture once it holds still, with every user symbol drawn from its bank. */
-std::vector<COLORREF> Picture(const Program& p) {
-  int w = 0, h = 0;
-  ClientPixels(p.edit, &w, &h);
-  const std::vector<COLORREF> px = Settled(p.edit, 0, 0, w, h);
-  EXPECT_EQ(std::count(px.begin(), px.end(), kPlaceholder), 0) << "a user symbol shows no picture";
-  return px;
-}
-
-/** Whether the edit window comes to show the picture. */
-bool Shows(const Program& p, const std::vector<COLORREF>& picture) {
-  int w = 0, h = 0;
-  ClientPixels(p.edit, &w, &h);
-  return WaitFor([&] {
-    const std::vector<uint32_t> px = ScreenRect(p.edit, 0, 0, w, h);
-    return std::vector<COLORREF>(px.begin(), px.end()) == picture;
-  });
-}
-
-/** Answers the box numbered number with button, once it shows; false when it does not. */
-bool Answer(const Program& p, const wchar_t* number, int button, const wchar_t* picture = nullptr) {
-  HWND box = BoxNumbered(p.pi.dwProcessId, number);
-  if (!box) return false;
-  if (picture) WriteScreenPicture(picture);
-  return Press(box, button);
-}
 
 // Extraction mode 1: an open of another layout of the folder writes its own bank over the one the layout in hand
 // shows, then fails. The layout given back shows its bank, the folder holds it again, and a save carries it.
@@ -149,50 +93,18 @@ TEST(CarriedDataFiles, SaveAsIntoAFolderWithAnotherBankAsks) {
   EmptyFolder(there);
 }
 
-/** A safety copy in the temporary folder, opened so that no one else can read it while the lock lives. */
-struct Locked {
-  std::wstring path;
-  HANDLE file;
-};
-
-/** Locks the safety copies of the temporary folder written since the time given. */
-std::vector<Locked> LockSafetyCopies(const FILETIME& since) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  std::vector<Locked> locks;
-  WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW((std::wstring(temp) + L"~zw*.tmp").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return locks;
-  do {
-    if (CompareFileTime(&fd.ftLastWriteTime, &since) < 0) continue;
-    const std::wstring path = std::wstring(temp) + fd.cFileName;
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f != INVALID_HANDLE_VALUE) locks.push_back({path, f});
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
-  return locks;
-}
-
 // An open fails while the safety copy of the layout in hand cannot be read (another program holds it): the layout
 // cannot be given back, nor its copy made whole to be opened later, so the message names no copy, and a new layout
 // takes the place of the one in hand.
 TEST(CarriedDataFiles, AFailedOpenThatCannotKeepTheLayoutSaysSo) {
-  const std::wstring dir = Folder(L"r78_nocopy\\");
-  WriteFileBytes(dir + L"bank.uzg", TileBank(0xFF));
-  CarryingLayout(dir, L"next.nt3", true);
-  CarryingLayout(dir, L"mine.nt3", false);
+  FolderWithAFailingOpen(L"r78_nocopy\\");
   ASSERT_FALSE(HasFatalFailure());
   Program p(L"r78_nocopy\\", L"mine.nt3 /Q /STOP");
   ASSERT_TRUE(p.Ok());
   ASSERT_TRUE(CaptionNames(p.main, L"mine.nt3", kWaitMs)) << "the layout is not loaded";
-  FILETIME since;
-  GetSystemTimeAsFileTime(&since);
-  ULARGE_INTEGER t{{since.dwLowDateTime, since.dwHighDateTime}};
-  t.QuadPart -= 20000000;  // two seconds back: file times may be coarser
-  since = {t.LowPart, t.HighPart};
-  HWND note = OpenUntilNote(p, L"next.nt3", L"624");
+  std::vector<Locked> locks;
+  HWND note = OpenNextLockingTheCopy(p, &locks);
   ASSERT_NE(note, nullptr);
-  const std::vector<Locked> locks = LockSafetyCopies(since);
   EXPECT_FALSE(locks.empty()) << "no safety copy in the temporary folder";
   ASSERT_TRUE(Press(note, IDOK));
   EXPECT_TRUE(Answer(p, L"166", IDOK, L"r78_no_copy.bmp")) << "no message that no copy was kept";
