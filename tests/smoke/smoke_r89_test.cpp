@@ -13,6 +13,12 @@ namespace {
 int ListRow(HWND dlg) { return (int)SendDlgItemMessageW(dlg, 590, LB_GETCURSEL, 0, 0); }
 bool Ticked(HWND dlg, int id) { return SendDlgItemMessageW(dlg, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
+/** The dialog a menu command opens, known by one of its controls; 0 when none comes. */
+HWND Opened(const Program& p, int command, int control) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  return DialogWith(p.pi.dwProcessId, control);
+}
+
 }  // namespace
 
 // The colours dialog: the user walks down the list with the arrow key, looks at an entry and cancels; the dialog
@@ -21,9 +27,7 @@ TEST(R89Colours, TheListStandsOnTheEntryLookedAtAfterCancel) {
   Folder(L"r89_colours\\");
   Program p(L"r89_colours\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());
-  const DWORD pid = p.pi.dwProcessId;
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(432, 0), 0);
-  HWND dlg = DialogWith(pid, 281);
+  HWND dlg = Opened(p, 432, 281);
   ASSERT_NE(dlg, nullptr) << "no colours dialog";
   const int first = ListRow(dlg);
   ASSERT_TRUE(Foreground(dlg));  // the dialog opens with the focus in its list
@@ -33,8 +37,7 @@ TEST(R89Colours, TheListStandsOnTheEntryLookedAtAfterCancel) {
   WriteScreenPicture(L"r89_colours_walked.bmp");
   Key(VK_ESCAPE);
   ASSERT_TRUE(WaitGone(dlg)) << "Escape does not cancel the dialog";
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(432, 0), 0);
-  dlg = DialogWith(pid, 281);
+  dlg = Opened(p, 432, 281);
   ASSERT_NE(dlg, nullptr) << "the colours dialog does not open again";
   HeldStill(dlg);
   WriteScreenPicture(L"r89_colours_again.bmp");
@@ -49,8 +52,7 @@ TEST(R89NewTrain, ChoicesKeptOverTheCompositionAreRememberedOnlyByOk) {
   Program p(L"r89_newtrain\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());
   const DWORD pid = p.pi.dwProcessId;
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(368, 0), 0);
-  HWND neu = DialogWith(pid, 404);
+  HWND neu = Opened(p, 368, 404);
   ASSERT_NE(neu, nullptr) << "no new-train dialog";
   const bool kindBefore = Ticked(neu, 402), splitBefore = Ticked(neu, 473);
   ASSERT_FALSE(kindBefore);
@@ -68,8 +70,7 @@ TEST(R89NewTrain, ChoicesKeptOverTheCompositionAreRememberedOnlyByOk) {
   EXPECT_TRUE(Ticked(neu, 402)) << "the choice is lost over the composition";
   EXPECT_NE(Ticked(neu, 473), splitBefore);
   ASSERT_TRUE(Press(neu, IDCANCEL));
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(368, 0), 0);
-  neu = DialogWith(pid, 404);
+  neu = Opened(p, 368, 404);
   ASSERT_NE(neu, nullptr) << "the new-train dialog does not open again";
   HeldStill(neu, 300);  // shorter than the caret's blink
   WriteScreenPicture(L"r89_newtrain_again.bmp");
