@@ -148,7 +148,6 @@ void CmdColours() {
   d.OkHelpCancel();
   int rc = RunOptDialog(nullptr, FARBEN_DLG, DlgF_SetFarben, d.get());
   if (rc == 1) return;
-  gRemembered = d.Selection(kList);
   if (rc == kAllDefaults)
     StoreNamed([](int i) { return DefFarbe(kNamedList[i].slot); });
   else
@@ -174,6 +173,13 @@ INT_PTR CALLBACK DlgF_SetFarben(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       NuSendDlgItemMessage(hwnd, kList, LB_SETCURSEL, (WPARAM)sel, 0);
       ShowEntry(hwnd);
       return focusSet;
+    }
+    case WM_DESTROY: {
+      // The entry is remembered however the dialog ends, Cancel too: the engine gives a cancelled dialog's
+      // values back to no one, but where the user stood in the list is no edited value.
+      const int sel = Selected(hwnd);
+      gRemembered = sel < 0 ? 0 : sel;
+      break;
     }
     case WM_DRAWITEM:
       if (wp == kSwatchNow || wp == kSwatchDef) {

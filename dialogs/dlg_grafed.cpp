@@ -928,8 +928,13 @@ void DrawSymAttrList(HWND window, HDC dc, DlgDesc* list) {
   }
   if (count < 8) {
     Enable(window, 130 + count, zoom1);
+    // At any zoom a focus left on a disabled control (or none) goes to the first free entry's button, made
+    // usable: a dialog whose focus sits on a disabled control takes no keys.
     HWND f = NuGetFocus();
-    if (zoom1 && (!f || !IsWindowEnabled(f))) NuSetFocus(NuGetDlgItem(window, 130 + count));
+    if (!f || !IsWindowEnabled(f)) {
+      Enable(window, 130 + count, true);
+      NuSetFocus(NuGetDlgItem(window, 130 + count));
+    }
   }
   if (!dc) return;
   for (int i = 0; i < 8; ++i) {

@@ -278,6 +278,19 @@ void RememberChoices(OptDesc& d) {
   gF.check473 = d.Checked(473);
 }
 
+/** The five choices and two checks as the next opening shows them. */
+struct Choices {
+  int homeKind, kind, homeCat, cat, track;
+  bool check472, check473;
+};
+Choices ShownChoices() {
+  return {gF.homeKindSel, gF.kindSel, gF.homeCatSel, gF.catSel, gF.trackSel, gF.check472, gF.check473};
+}
+void ShowChoices(const Choices& c) {
+  gF.homeKindSel = c.homeKind, gF.kindSel = c.kind, gF.homeCatSel = c.homeCat, gF.catSel = c.cat;
+  gF.trackSel = c.track, gF.check472 = c.check472, gF.check473 = c.check473;
+}
+
 void MakeStartStatic() {
   const wchar_t* t = GetText(19029);
   swprintf(gStartStatic, 64, L"%.50ls[%lc]", t, StartChar());
@@ -541,6 +554,9 @@ void CmdNewZug() {
   if (line > 0) swprintf(gF.number, ZUG_NR_BUF, L"%d", (int)NextFreeZugNr((uint32_t)line));
   Composition* comp = GetDlgComposition();
   int focus = -1;
+  // Only OK and button 120 remember the choices for the next opening; the dialog reopened after the
+  // composition shows them as the user left them, and a Cancel then gives the remembered ones back.
+  Choices remembered = ShownChoices();
   for (;;) {
     OptDesc d;
     d.Caption(19380, kHelpNew, focus);
@@ -549,7 +565,10 @@ void CmdNewZug() {
     d.TextOn(121, 19125);
     d.OkHelpCancel();
     const int r = RunOptDialog(nullptr, 105, DlgF_EditZug, d.get());
-    if (r == 1) return;
+    if (r == 1) {
+      ShowChoices(remembered);
+      return;
+    }
     focus = -1;
     if (r == 121) {
       RememberChoices(d);
@@ -558,6 +577,7 @@ void CmdNewZug() {
     }
     if (r != 2 && r != 120) continue;
     RememberChoices(d);
+    remembered = ShownChoices();
     ZugRec rec = {};
     rec.cellCount = (uint32_t)FzgLenCells(comp->pairs, comp->count);
     rec.vehicleCount = (uint32_t)comp->count;

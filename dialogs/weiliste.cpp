@@ -297,8 +297,8 @@ INT_PTR CALLBACK DlgF_WeiListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
       }
-      if (id == kList) {
-        if (HIWORD(wp) == LBN_DBLCLK) NuEndDialog(hwnd, kList);
+      if (id == kList && HIWORD(wp) == LBN_DBLCLK) {
+        NuEndDialog(hwnd, kList);
         return 1;
       }
       break;

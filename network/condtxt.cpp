@@ -91,10 +91,12 @@ int LinNrListToText(wchar_t* buf, int size, const uint32_t* pairs, int join, int
     std::wstring ref = name;
     ref.erase(0, ref.find_first_not_of(L' ') == std::wstring::npos ? ref.size() : ref.find_first_not_of(L' '));
     if (ref.size() > size_t(kRefMax)) ref.resize(size_t(kRefMax));
+    // A run takes every following pair whose track goes on by one, also one that names a track the depot
+    // no longer has: the text stays as short as the list, and read back the range is refused naming that
+    // track, so nothing is lost.
     if (join && track != 0) {
       uint32_t last = track;
-      while (i + 1 < n && pairs[2 * (i + 1)] == dep && pairs[2 * (i + 1) + 1] == last + 1 && DepGlExists(dep, last + 1))
-        last = pairs[2 * ++i + 1];
+      while (i + 1 < n && pairs[2 * (i + 1)] == dep && pairs[2 * (i + 1) + 1] == last + 1) last = pairs[2 * ++i + 1];
       if (last != track) ref += L"-" + std::to_wstring(last);
     }
     pieces.push_back(pieces.empty() ? ref : L", " + ref);

@@ -279,14 +279,6 @@ int StartOptions() {
   FileModInit();
   return 0;
 }
-/** The language files the options name; a name that fails to load returns to the default. */
-/** The language file of a table that the options name; one that does not load gives its name back to def. */
-void LoadOptionLang(int main, const wchar_t* def) {
-  wchar_t name[FILE_PATH_MAX] = L"";
-  wcsncat(name, GetTextFileName(main), FILE_PATH_MAX - 1);
-  if (_wcsicmp(name, def) != 0 && LoadTextFile(name, main)) SetTextFileName(main, def);
-}
-
 // The character equivalences load between the two, once the main language their messages speak is in.
 int StartOptionLng() {
   LoadOptionLang(1, L"zorv.lng");
@@ -455,6 +447,14 @@ void SetFolders(const wchar_t* cmdProgram, const wchar_t* ini) {
 }
 
 }  // namespace
+
+void LoadOptionLang(int main, const wchar_t* def) {
+  wchar_t name[FILE_PATH_MAX] = L"";
+  wcsncat(name, GetTextFileName(main), FILE_PATH_MAX - 1);
+  // Loaded again also when it is the default loaded before the options: they may have set the code page that
+  // a file without a byte-order mark is read in.
+  if (LoadTextFile(name, main)) SetTextFileName(main, def);
+}
 
 //--- Program entry
 

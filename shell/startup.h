@@ -34,6 +34,11 @@ int StartUp(HINSTANCE inst, int show);
 int ParseCommandLine(wchar_t* program, wchar_t* layout, wchar_t* ini, int* view, int* titlePic);
 /** Starts every module in the fixed order; 0, or the start error of the first that failed. */
 int InitModules();
+/**
+ * Loads the language file that the options name for a table (main 1, second 0); one that does not load gives
+ * the table's name back to def.
+ */
+void LoadOptionLang(int main, const wchar_t* def);
 /** Frees every module in the fixed order. */
 void FreeModules();
 /** Shows the start error box for code, runs `FreeModules`; returns 1. */

@@ -308,11 +308,11 @@ int ZugCellAction(ZugRec* t, int x, int y, int z, int b, int* dir, uint8_t* mark
     case SB_DKW: return FacingSwitch(t, x, y, z, b, dir);
     case SB_SIGNAL: {
       ZugSigIn(t, &in);
-          int r = SigElemAppliesAt(x, y, z, &in, &flags);
+      int r = SigElemAppliesAt(x, y, z, &in, &flags);
       if (r != 1) {
         t->signalLimit = t->signalLimit2 = 0;
         CalcZugTarget(t);
-        if (r != 11) *mark = MarkOf(flags);
+        *mark = MarkOf(flags);
       }
       t->flags &= ~ZF_RESERVED;
       return -1;
@@ -560,7 +560,7 @@ int EnterDepot(ZugRec* t, int x, int y, int z) {
   in.depGl = (uint32_t)track << 16 | (uint32_t)dep;
   TriggerSigAnl((int)h0.x, (int)h0.y, h0.z, &in, (int32_t)t->homeLine, (int32_t)t->vehicleCount, 0);  // the arrive list
   LeaveMotion(t);
-  ZugRedraw(x, y, z, 11);
+  ZugRedraw(x, y, z, 2);  // the depot track's cell in track-plan windows, where its reservation shows
   ReleaseZugMarker(t);
   t->flags |= ZF_IN_DEPOT;
   PushDepotList(t);

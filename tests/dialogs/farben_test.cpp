@@ -190,22 +190,25 @@ TEST_F(Colours, SwatchesShowTheColoursByTheirPixels) {
   EXPECT_EQ(defValues, expect);
 }
 
-TEST_F(Colours, SelectionRememberedAfterOk) {
-  int first = -1, second = -1;
-  gWndScript = [&](HWND dlg) {
-    first = (int)SendDlgItemMessageW(dlg, 590, LB_GETCURSEL, 0, 0);
-    Select(dlg, 42);
-    Click(dlg, IDOK);
-  };
-  CmdColours();
-  gWndScript = [&](HWND dlg) {
-    second = (int)SendDlgItemMessageW(dlg, 590, LB_GETCURSEL, 0, 0);
-    Select(dlg, 0);
-    Click(dlg, IDOK);
-  };
-  CmdColours();
-  EXPECT_GE(first, 0);
-  EXPECT_EQ(second, 42);
+// The list entry is remembered for the next opening however the dialog ends.
+TEST_F(Colours, SelectionRememberedAfterOkAndCancel) {
+  for (int ending : {IDOK, IDCANCEL}) {
+    int first = -1, second = -1;
+    gWndScript = [&](HWND dlg) {
+      first = (int)SendDlgItemMessageW(dlg, 590, LB_GETCURSEL, 0, 0);
+      Select(dlg, 42);
+      Click(dlg, ending);
+    };
+    CmdColours();
+    gWndScript = [&](HWND dlg) {
+      second = (int)SendDlgItemMessageW(dlg, 590, LB_GETCURSEL, 0, 0);
+      Select(dlg, 0);
+      Click(dlg, IDOK);
+    };
+    CmdColours();
+    EXPECT_GE(first, 0) << ending;
+    EXPECT_EQ(second, 42) << ending;
+  }
 }
 
 // --- The colour chooser

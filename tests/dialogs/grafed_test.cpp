@@ -423,6 +423,35 @@ TEST_F(GrafEd, AttributeEntryChecksAndRemovals) {
   EXPECT_EQ(GrafEdit.symFlags & 0x10, 0u);
 }
 
+// A focus left on no enabled control goes to the first free attribute entry's button at every zoom, which takes
+// it usable; a focus on an enabled control stays, and the button is usable at zoom 1 only.
+TEST_F(GrafEd, FirstFreeAttributeButtonTakesALostFocus) {
+  HWND w = CreateWindowW(L"STATIC", L"symbol", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr, nullptr, nullptr);
+  auto child = [w](const wchar_t* cls, int id, int y) {
+    return CreateWindowW(cls, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, y, 60, 10, w, (HMENU)(INT_PTR)id, nullptr,
+                         nullptr);
+  };
+  for (int i = 0; i < 24; ++i) child(L"STATIC", 240 + i, 12 * i);
+  for (int i = 0; i < 8; ++i) child(L"BUTTON", 130 + i, 12 * i);
+  HWND other = child(L"BUTTON", 300, 300);
+  GrafEdit.grSymbol = 1, GrafEdit.kind = 0;
+  GrafEdit.symFlags = 0x10, GrafEdit.attrCount = 2;
+  for (int i = 0; i < 8; ++i) GrafEdit.attrDirs[i] = i == 0 ? 1 : i == 1 ? 4 : 0;
+  const struct {
+    int zoom;
+    bool focusOther, focused, usable;
+  } kCases[] = {{1, false, true, true}, {2, false, true, true}, {1, true, false, true}, {2, true, false, false}};
+  for (const auto& c : kCases) {
+    GrafEdit.symZoom = c.zoom;
+    SetFocus(c.focusOther ? other : nullptr);
+    DrawSymAttrList(w, nullptr, nullptr);
+    EXPECT_EQ(GetFocus() == GetDlgItem(w, 132), c.focused) << c.zoom << " " << c.focusOther;
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(w, 132)) != FALSE, c.usable) << c.zoom << " " << c.focusOther;
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(w, 130)) != FALSE, c.zoom == 1) << c.zoom << " " << c.focusOther;
+  }
+  DestroyWindow(w);
+}
+
 TEST_F(GrafEd, CategoryAGivesBItsPartnerWhenBIsNone) {
   PlainWin win;
   SymbolEditor(1);

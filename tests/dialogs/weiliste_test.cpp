@@ -231,6 +231,26 @@ TEST_F(WeiListe, GotoSwitchNumberChecks) {
   EXPECT_EQ(std::wstring(WeiNrText()), L" 12 ");
 }
 
+// List 590 of the switch list: a double click ends the dialog as OK does, going to the switch of the row; its
+// other notifications are left to the engine, as every other command is.
+TEST_F(WeiListe, ListNotificationsAndTheDoubleClick) {
+  Put(2, 48, 22, 31);
+  Put(6, 48, 1, 36);
+  std::vector<INT_PTR> answers;
+  SetOptDlgRunner(WndRunner);
+  gWndScript = [&](HWND dlg) {
+    HWND list = GetDlgItem(dlg, 590);
+    SendMessageW(list, LB_SETCURSEL, 1, 0);
+    for (int code : {LBN_SELCHANGE, LBN_SETFOCUS, LBN_KILLFOCUS, LBN_SELCANCEL})
+      answers.push_back(DlgF_WeiListe(dlg, WM_COMMAND, MAKEWPARAM(590, code), (LPARAM)list));
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(590, LBN_DBLCLK), (LPARAM)list);
+  };
+  WeiListeCmd();
+  EXPECT_EQ(answers, std::vector<INT_PTR>(4, 0));  // the engine's answer to a list's notification
+  EXPECT_EQ(GetEditView(ActiveSlot::kSlot)->cursorX, 6);
+  EXPECT_EQ(GetEditView(ActiveSlot::kSlot)->cursorY, 3);
+}
+
 TEST_F(WeiListe, RpListGoesToThePointPicked) {
   const uint32_t kRp = 192;
   for (int x : {3, 8, 12}) {

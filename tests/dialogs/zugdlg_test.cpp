@@ -675,6 +675,33 @@ TEST_F(ZugFields, NewTrainFromTheCompositionDialog) {
   EXPECT_EQ(r.homeTrack, 3);
 }
 
+// Only OK and button 120 remember the new-train dialog's choices: after the composition the dialog shows them as
+// the user left them, and a Cancel then gives the remembered ones back. OK remembers them even when its check
+// fails and the dialog it reopens is cancelled.
+TEST_F(ZugFields, NewTrainChoicesRememberedByOkOnly) {
+  GetDlgComposition()->count = 0;  // OK is refused: no vehicles
+  std::vector<std::pair<int, bool>> shown;  // home kind radio and check 473 at each opening of the dialog
+  gDescScript = [&](int, DlgDesc* d) -> int {
+    if (gOpened.back().templ != 105) return 1;  // the composition dialog, cancelled
+    shown.emplace_back(CheckedRadio(d, 400, 402), Checked(d, 473));
+    switch (shown.size()) {
+      case 1:
+        Choose(d, 400, 402, 402), Tick(d, 473, true);
+        return 121;
+      case 3:
+        Choose(d, 400, 402, 401);
+        return 2;
+      default: return 1;
+    }
+  };
+  CmdNewZug();  // chosen, composition, shown again, cancelled
+  CmdNewZug();  // chosen, OK refused, cancelled
+  CmdNewZug();
+  const std::vector<std::pair<int, bool>> want = {{400, false}, {402, true}, {400, false}, {401, false}, {401, false}};
+  EXPECT_EQ(shown, want);
+  EXPECT_EQ(gBoxes, std::vector<int>{401});
+}
+
 // Turn on a train still on its depot track (started, waiting to set off) cannot turn it: a message says so, where
 // nothing at all happened before. A train in the layout turns without one.
 TEST_F(ZugFields, TurningATrainOnItsDepotTrackIsExplained) {

@@ -83,18 +83,31 @@ TEST_F(CondTxt, PairListsJoinedAndCut) {
 }
 
 // A pair naming no depot track (the track or depot gone, a track word no reference gives) is written "?", so
-// that reading the text back keeps the pairs behind it; a run never takes in a missing track.
+// that reading the text back keeps the pairs behind it. A run goes on over a track the depot lacks (Lind has
+// tracks 1, 2, 3 and 5): read back, such a range is refused with the message naming the track.
 TEST_F(CondTxt, PairsNamingNoDepotTrack) {
   const uint32_t L = lind_, N = nord_;
   const std::vector<uint32_t> pairs = {L, 2, L, 3, L, 4, 999, 0, L, 0x8002, N, 1};
   wchar_t buf[80];
   EXPECT_EQ(LinNrListToText(buf, 80, pairs.data(), 1, int(pairs.size())), 0);
-  EXPECT_STREQ(buf, L"Lind:2-3, ?, ?, ?, Nord:1");
+  EXPECT_STREQ(buf, L"Lind:2-4, ?, ?, Nord:1");
   EXPECT_EQ(LinNrListToText(buf, 80, pairs.data(), 0, int(pairs.size())), 0);
   EXPECT_STREQ(buf, L"Lind:2, Lind:3, ?, ?, ?, Nord:1");
   uint32_t w[DEP_PAIR_LIST_MAX];
   const int n = ParseDepGlListQuiet(buf, w);
   EXPECT_EQ(std::vector<uint32_t>(w, w + (n > 0 ? n : 0)), (std::vector<uint32_t>{L, 2, L, 3, N, 1}));
+  // The gap inside a run, and a run that starts at the missing track.
+  const struct {
+    std::vector<uint32_t> pairs;
+    const wchar_t* text;
+  } kRuns[] = {{{L, 3, L, 4, L, 5}, L"Lind:3-5"}, {{L, 4, L, 5}, L"?, Lind:5"}};
+  for (const auto& r : kRuns) {
+    EXPECT_EQ(LinNrListToText(buf, 80, r.pairs.data(), 1, int(r.pairs.size())), 0);
+    EXPECT_STREQ(buf, r.text);
+  }
+  wchar_t run[] = L"Lind:3-5";
+  uint32_t track = 0, range = 0;
+  EXPECT_EQ(WaehleDepGl(run, 64 | 32, 825, 0, &track, &range), -1);  // not taken as tracks 3 and 5
 }
 
 TEST_F(CondTxt, LayoutOption) {

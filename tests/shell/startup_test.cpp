@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "platform/charconv.h"
+#include "platform/file_fixture.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "shell/startup.h"
 #include "support/test_util.h"
@@ -92,6 +95,33 @@ TEST(StartUp, StartErrorTexts) {
       EXPECT_EQ(std::wstring(text), w) << c.code;
     }
   }
+}
+
+// The main language file the options name is loaded after them also when it is the default loaded before: a
+// file without a byte-order mark then reads in the code page the options set. One that does not load gives the
+// table's name back to the default.
+TEST(StartUp, OptionLanguageFileReadsInTheOptionsCodePage) {
+  TempFolder tmp;
+  wchar_t savedProgram[FILE_PATH_MAX];
+  GetDirPath(DIR_PROGRAM, savedProgram, FILE_PATH_MAX);
+  SetDirPath(DIR_PROGRAM, tmp.dir().c_str());
+  tmp.Put(L"zorv.lng", {'1', '\r', '\n', 0xE9, '\r', '\n', '.', '\r', '\n'});
+  const int savedPage = CP_AnsiUni;
+  CP_AnsiUni = -1;
+  TextExit();  // fresh tables: a load over the shipped ones would note the texts it lacks
+  EXPECT_EQ(TextInit(), 0);
+  EXPECT_EQ(LoadTextFile(L"zorv.lng", 1), 0);  // as the start loads it, before the options
+  EXPECT_STRNE(GetText(1), L"\u0439");
+  CP_AnsiUni = 1251;  // Cyrillic, as the options may set it
+  LoadOptionLang(1, L"zorv.lng");
+  EXPECT_STREQ(GetText(1), L"\u0439");
+  SetTextFileName(1, L"gone.lng");
+  LoadOptionLang(1, L"zorv.lng");
+  EXPECT_STREQ(GetTextFileName(1), L"zorv.lng");
+  EXPECT_STREQ(GetText(1), L"\u0439");
+  CP_AnsiUni = savedPage;
+  SetDirPath(DIR_PROGRAM, savedProgram);
+  LoadShippedTexts();
 }
 
 TEST(StartUp, ClosingMessageNamesTheRunTimeFrom1504Seconds) {

@@ -73,6 +73,31 @@ TEST_F(ActTest, TrailingLegWithoutSpeedKeepsThePlaceLimit) {
   EXPECT_EQ(d, STEP_KEEP);
 }
 
+// A signal element of one kind that the train meets lifts both signal limits and marks the entry from the
+// element's flags; a cell without its element record marks it as an element without flags would.
+class ActSigTest : public SigWalkTest {};
+
+TEST_F(ActSigTest, SignalOfOneKindMarksTheEntry) {
+  const struct {
+    bool element;
+    uint32_t flags;
+    uint8_t mark;
+  } kCases[] = {{false, 0, 1}, {true, 0, 1}, {true, SEF_RESTRICTED, 2}, {true, SEF_COUNTED, 4}};
+  for (const auto& c : kCases) {
+    FreeAllZug();
+    SigClear();
+    Lay(0, 5, 0, 1, 0, 10, Rail(K_WE));
+    if (c.element) Signal(6, 5, 0, MainGo(3), c.flags);
+    ZugRec* t = Place(1, 2, 5, 5, 0, 1, 0);
+    t->signalLimit = t->signalLimit2 = 20000;
+    int d = STEP_KEEP;
+    uint8_t mark = 0;
+    EXPECT_EQ(ZugCellAction(t, 6, 5, 0, SB_SIGNAL, &d, &mark), -1);
+    EXPECT_EQ(mark, c.mark) << c.element << " " << c.flags;
+    EXPECT_EQ(t->signalLimit + t->signalLimit2, 0u) << c.element << " " << c.flags;
+  }
+}
+
 TEST_F(ActTest, BufferStopTurnsAndWaitsItsTime) {
   const struct { int wait; bool timed; } kCases[] = {{0, false}, {30, true}};
   for (const auto& c : kCases) {
@@ -158,8 +183,10 @@ TEST_F(ActTest, DepotEntryGivesCellsBackWithoutTheirAnimationAndRedrawsOnlyWhile
         std::count(redraws.begin(), redraws.end(), std::vector<int>{5, 5, 0, 11}) == 1 &&
         std::count(redraws.begin(), redraws.end(), std::vector<int>{4, 4, 0, 1}) == 1;
     EXPECT_EQ(cellRedrawn, drawing == 1) << drawing;
+    // The depot track's cell in the track plan only: the train never stood on it.
+    EXPECT_EQ(std::count(redraws.begin(), redraws.end(), std::vector<int>{6, 5, 0, 2}), 1) << drawing;
     if (!drawing) {
-      for (const auto& r : redraws) EXPECT_EQ(r, (std::vector<int>{6, 5, 0, 11}));  // the depot track alone
+      EXPECT_EQ(redraws.size(), 1u);  // the depot track alone
     }
   }
   SetSimDisplay(1);
