@@ -366,8 +366,12 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
     }
     WeiUndo undo;
     WeiUndoSave(&undo, x, y, z, part);
-    // Written back as it stands, the switch would only be made anew and mark the layout changed.
-    if (SameAsStored(undo, variant, dirs, number, type, buf.data(), counts)) return 0;
+    // Written back as it stands, the switch would only be made anew and mark the layout changed; the variant
+    // chosen here still becomes the default of new switches, as after a write.
+    if (SameAsStored(undo, variant, dirs, number, type, buf.data(), counts)) {
+      if (variant != GetWeiDefVar() && SetWeiDefVar(variant) == 0) DrawPaletteBar(nullptr);
+      return 0;
+    }
     if (AddWei(x, y, z, uint32_t(variant), dirs[0], dirs[1], dirs[2], dirs[3], number, type, part)) {
       ErrorBox(822, 8005);
       return 2;

@@ -2,10 +2,12 @@
 // copy and paste of a condition set, a store failure that leaves the switch as it was, and one real run.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cwchar>
 #include <string>
 #include <vector>
 
+#include "dialogs/dlg_wei.h"
 #include "dialogs/dlg_weilin.h"
 #include "wei_fix.h"
 #include "network/lin.h"
@@ -14,6 +16,7 @@
 #include "network/sig.h"
 #include "network/wei.h"
 #include "network/dep.h"
+#include "network/edflags.h"
 #include "platform/clipbrd.h"
 
 namespace {
@@ -192,6 +195,26 @@ TEST_F(WeiLinDlg, StoreFailureKeepsTheOldSwitch) {
   EXPECT_EQ(r->typ, 22);
   EXPECT_EQ(List(1), before[0]);
   EXPECT_EQ(List(4), before[1]);
+}
+
+TEST_F(WeiLinDlg, VariantChosenBecomesTheDefaultAlsoWhenNothingIsWritten) {
+  // The chooser took variant 1 as the default; here the user steps back to the switch's own variant 0 and
+  // confirms: nothing is written, but new switches take the variant chosen last.
+  const uint32_t dirs[4] = {W, E, N, S};
+  Stored(dirs);
+  const int before = GetWeiDefVar();
+  ASSERT_EQ(SetWeiDefVar(1), 0);
+  ClearModified();
+  gDescScript = [](int n, DlgDesc* d) {
+    if (n > 0) return 1;
+    DlgPutField(DlgFindItem(d, 340), offsetof(DlgPreviewValItem, value), uint8_t(0));
+    return 2;
+  };
+  EXPECT_EQ(EditWeiLinCond(4, 5, 0, 1, dirs, 7, 72, 0), 0);
+  EXPECT_EQ(gOpened.size(), 1u);
+  EXPECT_FALSE(IsModified());
+  EXPECT_EQ(GetWeiDefVar(), 0);
+  SetWeiDefVar(before);
 }
 
 TEST_F(WeiLinDlg, ListTooLongForItsFieldKeepsItsWords) {
