@@ -193,8 +193,12 @@ std::string Check(const std::wstring& text, int seed, bool setModified) {
   MemStatus(nullptr, nullptr, nullptr, &before.bytes, &before.blocks, nullptr);
   WriteText(gDir + kIn, text);
   // The paste buffer from the corner line on, as the clipboard module leaves it after the header.
+  // Nothing behind the header leaves no paste buffer at all (an empty buffer would be one empty line).
   const size_t body = text.find(L"\r\n");
-  if (SetPasteText(body == std::wstring::npos ? L"" : text.c_str() + body + 2)) return "clipboard";
+  if (body == std::wstring::npos || body + 2 == text.size())
+    EndPaste();
+  else if (SetPasteText(text.c_str() + body + 2))
+    return "clipboard";
   gPasteStart = bench::Now();
   InterlockedExchange(&gInPaste, 1);
   const uint32_t rc = PasteBufferedBlock(kBox[0] + kDx, kBox[1] + kDy, 0);

@@ -28,6 +28,7 @@
 #include "objects/tp.h"
 #include "platform/msgbox.h"
 #include "platform/nu.h"
+#include "platform/str.h"
 #include "platform/text.h"
 #include "ui/dlgitems.h"
 #include "network/dispflags.h"
@@ -173,6 +174,24 @@ void RunLinNeu() {
   }
 }
 
+/**
+ * The new name as the rename is given it. The rename counts the characters of the text it gets (12 at
+ * most), the new line only those of its token; so that a name the new-line dialog takes is not "too
+ * long" here, the text loses its trailing blanks (the field trims only its leading ones) and a quoted
+ * name that reads the same without them its quotes. A text that does not read as a name is left as it
+ * is, for the rename to refuse.
+ */
+void RenameText(const wchar_t* typed, wchar_t* out) {
+  wcscpy(out, typed);
+  int n = (int)wcslen(out);
+  while (n > 0 && IsBlankCh(out[n - 1])) out[--n] = 0;
+  if (n < 3 || out[0] != L'"' || out[n - 1] != L'"') return;
+  wchar_t bare[kLinNameCap], tok[LIN_NAME_MAX + 1];
+  wcsncpy(bare, out + 1, (size_t)(n - 2));
+  bare[n - 2] = 0;
+  if (ParseToken(bare, tok, nullptr, nullptr, LIN_NAME_MAX) == 0 && wcscmp(tok, bare) == 0) wcscpy(out, bare);
+}
+
 void RunLinRename() {
   wchar_t old[kLinNameCap] = L"";
   GetLinName(gState.lin, old, 0);
@@ -190,7 +209,9 @@ void RunLinRename() {
     if (RunOptDialog(nullptr, 15, DlgF_LinRename, d.get()) != 2) return;
     const int behind = ResolveLinField(place);
     if (behind < 0) continue;
-    const int rc = RenameLin(gState.lin, name, behind);
+    wchar_t given[kLinNameCap];
+    RenameText(name, given);
+    const int rc = RenameLin(gState.lin, given, behind);
     if (rc == 0) {
       if (GetZugTxte(nullptr) & 1) RedrawWindows(12);
       return;

@@ -127,9 +127,9 @@ const ResultRow kResults[] = {
     {1, 105, 11103, 1}, {2, 106, 11102, 1}, {3, 103, 11104, 1}, {4, 107, 11111, 1},  {5, 108, 11112, 1},
     {6, 104, 11132, 2}, {11, 148, 11102, 1}, {12, 149, 11105, 1}, {15, 109, 11131, 1},
     {17, 185, 11102, 1}, {18, 186, 11102, 1},
-    // The old layout's tunnels could not be converted (out of memory): a text of its own, not the data files' one,
-    // whose failure (16) shows the loaders' own message instead.
-    {14, 199, 11130, 1},
+    // The old layout's tunnels could not be converted (out of memory). The data files' failure (16) shows the
+    // loaders' own message instead.
+    {14, 199, 11116, 1},
     // The password bytes between the chunks.
     {181, 177, 11100, 1}, {182, 117, 11101, 1}, {183, 118, 11113, 1},
 };

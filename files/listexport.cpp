@@ -146,7 +146,9 @@ int ExportFileOpen(const wchar_t* name, int flags, int dirId) {
   // must close none.
   gBox = InfoBoxOpen(GetText(11000), GetText(11001), 13, 0);
   if (gBox < 0) FileSetProgressHooks(nullptr, nullptr);
-  if (FileOpenWrite(name, flags, dirId) == 0) return 0;
+  // An export that fails part way leaves the file holding what was written, the writer's own write
+  // errors included: the user sees how far it got.
+  if (FileOpenWrite(name, flags | FW_KEEP, dirId) == 0) return 0;
   if (gBox >= 0) InfoBoxClose();
   else InfoBoxHookFileProgress();
   gBox = -1;
@@ -154,12 +156,10 @@ int ExportFileOpen(const wchar_t* name, int flags, int dirId) {
 }
 
 int ExportFileClose(int rc) {
-  if (rc) {
-    FileAbortWrite();  // nothing when a failed write has dropped the file already
-  } else {
-    const int closeRc = FileCloseWrite();
-    if (closeRc) rc = closeRc + 3;
-  }
+  // After a failure the file is closed with what was written (a failed write has closed it already: 3,
+  // and the first error stays the result).
+  const int closeRc = FileCloseWrite();
+  if (!rc && closeRc) rc = closeRc + 3;
   if (gBox < 0) InfoBoxHookFileProgress();
   gBox = -1;
   return rc;

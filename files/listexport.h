@@ -49,7 +49,7 @@ ListExportFn SetListExportFn(int bit, ListExportFn fn);
  */
 int ExportFileOpen(const wchar_t* name, int flags, int dirId);
 /**
- * Ends the export opened by `ExportFileOpen` with rc so far: 0 closes the file (its error + 3), any
- * other rc drops it. The box is closed either way; the result is the export's.
+ * Ends the export opened by `ExportFileOpen` with rc so far: the file is closed holding what was written;
+ * with rc 0 a close error gives its error + 3. The box is closed either way; the result is the export's.
  */
 int ExportFileClose(int rc);

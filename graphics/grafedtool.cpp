@@ -3,6 +3,7 @@
  * picking, the selection, colour replacement, mirroring and fitting the planes, the undo list, and
  * copying and pasting pixel blocks through the clipboard as text or from a bitmap.
  */
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,25 +92,30 @@ struct PasteRows {
   int first, count, step;
 };
 
-/** Rows of a block yd high placed at the anchor (vehicle: top row, downward; symbol: top row, y counts up). */
+/**
+ * Rows of a block yd high placed at the anchor (vehicle: top row, downward; symbol: top row, y counts up).
+ * A symbol block stands on the view's bottom row at the lowest: one taller than the view starts above
+ * it, and its rows there are read and dropped, so that the view holds the block's bottom rows.
+ */
 PasteRows RowsOf(int view, int anchor, int yd) {
   int x0, x1, y0, y1;
   GetEditViewExtent(GrafEdit.kind, view, &x0, &x1, &y0, &y1);
   if (GrafEdit.kind) {
-    const int last = anchor + yd - 1 < y1 ? anchor + yd - 1 : y1;
+    const int last = yd - 1 < y1 - anchor ? anchor + yd - 1 : y1;
     return PasteRows{anchor, last - anchor + 1, 1};
   }
-  const int bottom = anchor - yd + 1 > y0 ? anchor - yd + 1 : y0;
-  const int top = bottom + yd - 1 < y1 ? bottom + yd - 1 : y1;
-  return PasteRows{top, top - bottom + 1, -1};
+  const int bottom = yd - 1 < anchor - y0 ? anchor - yd + 1 : y0;
+  return PasteRows{bottom + yd - 1, yd, -1};
 }
 
+/** The rows of r inside the view, as its undo record covers them. */
 void PushRows(HWND window, int view, int x1, int xd, const PasteRows& r) {
   int ex0, ex1, ey0, ey1;
   GetEditViewExtent(GrafEdit.kind, view, &ex0, &ex1, &ey0, &ey1);
   const int right = x1 + xd - 1 < ex1 ? x1 + xd - 1 : ex1;  // the pasted columns; the one after them stays as is
   const int last = r.first + (r.count - 1) * r.step;
-  PushEditUndo(window, view, x1, r.first < last ? last : r.first, right, r.first < last ? r.first : last);
+  const int top = std::min(std::max(r.first, last), ey1), bottom = std::max(std::min(r.first, last), ey0);
+  PushEditUndo(window, view, x1, top, right, bottom);
 }
 
 bool AnchorOutside(int view, int x1, int anchor) {
@@ -447,6 +453,7 @@ int PasteEditDibData(HWND window, int view, int x1, int anchorY, const uint8_t* 
   bool changed = false;
   for (int r = 0; r < pr.count; ++r) {
     const int y = pr.first + r * pr.step;
+    if (y > ey1) continue;  // a row above the view
     const uint64_t imageRow = h.biHeight < 0 ? (uint64_t)r : rowsN - 1 - (uint64_t)r;
     for (int c = 0; c < xd && x1 + c <= ex1; ++c) {
       uint32_t v;

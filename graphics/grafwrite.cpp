@@ -35,7 +35,10 @@ int Abort(int rc) {
   return rc;
 }
 
-/** The free text header ended by 0x1A: the kind's line, the zoom and the program line. */
+/**
+ * The free text header ended by 0x1A: the kind's line, the zoom and the program line. The viewer names
+ * itself there (text 810), as in its options file and log files, where the main program writes text 800.
+ */
 int WriteTextHeader(const wchar_t* fmt, uint32_t kindText, int zoom) {
   wchar_t text[512];
   _snwprintf(text, 511, fmt, GetText(13355), zoom, GetText(kindText), GetText(13357), GetText(IsViewer ? 810 : 800));

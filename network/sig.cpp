@@ -813,6 +813,9 @@ int SetSigAnl(uint32_t nr, const SigAnlData* d, uint32_t* outNr) {
   if (d->count > d->max || d->count < 0) return 13;
   if (d->threshold > d->max) return 14;
   bool withSched = d->schedLen > 0 && d->sched;
+  // A schedule whose bytes do not read as one (a pasted text can carry such) is refused: the schedule
+  // tick would walk it past its end, and every later save would refuse the layout. The paste, the one
+  // caller that can hand one over, counts 15 as any failure to store.
   if (withSched && SaZeitCheck(d->sched, d->schedLen) < 0) return 15;
   if (!a) {
     uint32_t made = NewSigAnl(nr, 0);

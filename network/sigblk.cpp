@@ -522,6 +522,8 @@ int SetSigElemStatesInBox(int x1, int y1, int z1, int x2, int y2, int z2, int ty
     if (type == 1 || type == 2 || type == 3 || type == 10) step = 3;
     else if (type == 4) step = 2;
     else return -1;
+    // A negative state rounds down to a group below 0, which no element is in and none can take: nothing
+    // changes. Said here because the division below rounds towards 0 and would make -1 group 0.
     if (oldState < 0 || newState < 0) return 0;
     from = oldState / step * step;
     to = from + step - 1;

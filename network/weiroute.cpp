@@ -176,6 +176,9 @@ uint32_t WeiPreviewRoute(WeiRec* r, const WeiTrain* t, int mode) {
     case 12: return (uint32_t)Weighted(r, false);
     case 14: return Selection(r, t);
     case 15: return (uint32_t)Signal(r) | WEI_MAY_CHANGE;
+    // The cases name every type the store takes, so what is left are the line-condition types. A record of
+    // any other type carries no condition lists to read (and no branch typ - 20): it gives 0, no branch,
+    // as its choice in WeiChooseRoute does.
     default: return WeiIsLinTyp(r->typ) ? (uint32_t)LineCond(r, t, mode) : 0;
   }
 }

@@ -542,6 +542,9 @@ int CheckTpSched(const unsigned char* sched, int len) {
 int SetTpLinSched(int nr, int condLen, int schedLen, const unsigned char* sched, const uint32_t* cond) {
   TpRec* t = FindTpByNr(nr);
   if (!t) return 1;
+  // A condition or schedule the layout file would refuse is not stored: the layout could no longer be
+  // saved and loaded whole. It answers 1, the failure every caller knows (each takes any answer but 0 as
+  // "not stored", and the Tp is unchanged as after a failed copy).
   if (condLen < 0 || condLen > LINCOND_MAX || (condLen > 0 && (!cond || LinCondCheck(cond, condLen, NV_CURRENT))) ||
       CheckTpSched(sched, schedLen))
     return 1;

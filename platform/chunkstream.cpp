@@ -75,6 +75,7 @@ struct Writer {
   wchar_t path[FILE_PATH_MAX];
   wchar_t temp[FILE_PATH_MAX];
   bool replace = true;  // false: the new file is the file written, it replaces none
+  bool keep = false;    // FW_KEEP: a failed write keeps what was written
 };
 
 Reader R;
@@ -253,12 +254,27 @@ void AbortWriter() {
   CloseProgress();
 }
 
-/** Writes the buffer; 0, 1 write error, 2 short write (writer dropped on failure). */
+/**
+ * Ends the writer after a failed write. A layout file is dropped, so that the named file stays as it
+ * was; a file opened with FW_KEEP (an export) takes the named one's place holding what reached it.
+ */
+void FailWriter() {
+  if (!W.keep || !W.replace) {
+    AbortWriter();
+    return;
+  }
+  NuClose(W.fd);
+  W.fd = -1;
+  if (FileReplace(W.temp, W.path) != 0) NuRemove(W.temp);
+  CloseProgress();
+}
+
+/** Writes the buffer; 0, 1 write error, 2 short write (the writer ends on failure, see `FailWriter`). */
 int FlushBuf() {
   if (W.fill == 0) return 0;
   int n = NuWrite(W.fd, W.buf, (unsigned)W.fill);
   if (n != W.fill) {
-    AbortWriter();
+    FailWriter();
     return n < 0 ? 1 : 2;
   }
   W.total += W.fill;
@@ -515,6 +531,7 @@ namespace {
 void StartWriter(int fd, int flags, bool replace) {
   W.fd = fd;
   W.replace = replace;
+  W.keep = (flags & FW_KEEP) != 0;
   W.fill = 0;
   W.total = 0;
   W.raw = true;

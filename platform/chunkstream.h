@@ -16,6 +16,7 @@ enum FileWriteFlags {
   FW_ANSI = 16,
   FW_BOM = 32,
   FW_UTF8 = 64,
+  FW_KEEP = 128,  // a failed write ends the writer with what reached the file in the named one's place
 };
 
 /** Size of each of the two buffers. */

@@ -130,12 +130,12 @@ int HandOver() {
   return 0;
 }
 
-// Makes text (counted memory, terminated) the paste buffer; an empty text leaves none.
+// Makes text (counted memory, terminated) the paste buffer. A text that is only its 0 is one empty
+// line: the reader gets it once, then 3.
 void TakePaste(wchar_t* text) {
   EndPaste();
   gPaste = text;
   gPastePos = 0;
-  if (!text[0]) EndPaste();
 }
 
 // A wide copy of the clipboard's text block of size bytes, terminated; null when out of memory.
@@ -178,21 +178,32 @@ bool ScanNumber(const wchar_t*& p, long* out) {
   return true;
 }
 
+// Matches the literal word at p as a scan format matches it: a blank in the word takes any run of
+// blanks in the text, none included; every other character itself. Moves p behind the match.
+bool ScanWord(const wchar_t*& p, const wchar_t* word) {
+  const wchar_t* q = p;
+  for (; *word; word++) {
+    if (iswspace(*word)) {
+      while (iswspace(*q)) q++;
+    } else if (*q++ != *word) {
+      return false;
+    }
+  }
+  p = q;
+  return true;
+}
+
 /**
  * The fields of a header line at the start of text: version, sub-version and letter, read as the
  * scan format "QKZORV_COPY v=%d-%d dtyp=%C" reads them (a blank matches any run of blanks).
  * Returns the number of fields read.
  */
 int ScanHeader(const wchar_t* p, long* version, long* sub, wchar_t* letter) {
-  size_t n = wcslen(kHeadWord);
-  if (wcsncmp(p, kHeadWord, n) != 0) return 0;
-  p += n;
+  if (!ScanWord(p, kHeadWord)) return 0;
   if (!ScanNumber(p, version)) return 0;
   if (*p++ != L'-' || !ScanNumber(p, sub)) return 1;
-  while (iswspace(*p)) p++;
-  n = wcslen(kTypeWord);
-  if (wcsncmp(p, kTypeWord, n) != 0 || !p[n]) return 2;
-  *letter = p[n];
+  if (!ScanWord(p, L" ") || !ScanWord(p, kTypeWord) || !*p) return 2;
+  *letter = *p;
   return 3;
 }
 

@@ -42,7 +42,8 @@ void DrawCharCell(HDC dc, int x, int y, int ch, COLORREF fg, COLORREF bg);
 /**
  * Draws a coded text (characters and inline codes 1..6) into a field of n 8-pixel columns at (x, y),
  * spread over fieldW pixels when that is wider than 8 n; unused columns get blanks in bg. An inline
- * code right before the text's end (its first further word 0) ends the text there.
+ * code is read whole: its further words are data and may be 0, so only a 0 where an entry begins ends
+ * the text.
  */
 void DrawCodedText(HDC dc, int x, int y, const wchar_t* text, COLORREF colour, COLORREF hiColour, COLORREF bg, int n,
                    int fieldW, int rowH);

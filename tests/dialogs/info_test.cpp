@@ -27,17 +27,22 @@ TEST(ReadPasteText, LinesEachFollowedByALineBreak) {
     int result;
   } kCases[] = {
       {L"line", 100, L"line\r\n", 5},
-      {L"", 100, L"", 1},
+      {L"", 100, L"\r\n", 1},             // a text that is only its 0 is one empty line
+      {nullptr, 100, L"", 1},              // no paste buffer
       {L"a\r\nbc", 100, L"a\r\nbc\r\n", 4},
       {L"abcdef", 4, L"abc", 4},             // a line cut at the end ends the text
       {L"ab\r\ncdef", 7, L"ab\r\ncd", 5},    // the second line cut to the room left
       {L"abc", 5, L"abc", 4},                // no room for the line break
   };
   for (const Case& c : kCases) {
-    SetPasteText(c.paste);
+    if (c.paste)
+      SetPasteText(c.paste);
+    else
+      EndPaste();
     std::vector<wchar_t> buf(c.size, L'#');
-    EXPECT_EQ(ReadPasteText(buf.data(), c.size), c.result) << c.paste;
-    EXPECT_STREQ(buf.data(), c.text) << c.paste;
+    const std::wstring what = c.paste ? c.paste : L"(none)";
+    EXPECT_EQ(ReadPasteText(buf.data(), c.size), c.result) << what;
+    EXPECT_STREQ(buf.data(), c.text) << what;
     EndPaste();
   }
   wchar_t one[1];

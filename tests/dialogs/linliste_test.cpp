@@ -365,4 +365,39 @@ TEST_F(LinDlg, NameFieldsTakeAQuotedFullLengthName) {
   EXPECT_EQ(order, (std::vector<uint32_t>{full, z, (uint32_t)FindLinByName(L"N7")}));
 }
 
+// The rename takes a name as the new-line dialog does: a trailing blank or the quotes of a 12-character name do
+// not make it too long; 13 characters are.
+TEST_F(LinDlg, RenameTakesANameAsTheNewLineDialogDoes) {
+  static const struct {
+    const wchar_t* typed;
+    const wchar_t* name;  // afterwards; the old name: refused with one message
+  } kCases[] = {
+      {L"ABCDEFGHIJKL ", L"ABCDEFGHIJKL"},
+      {L"\"ABCDEFGHIJKL\"", L"ABCDEFGHIJKL"},
+      {L"ABCDEFGHIJKLM", L"Old"},
+  };
+  for (const auto& c : kCases) {
+    LinClear();
+    const uint32_t id = Line(L"Old");
+    *GetLinListState() = LinListState{0, 0, id, 0, 0, -1, 0, 0};
+    gOpened.clear();
+    static const wchar_t* typed;
+    typed = c.typed;
+    gDescScript = [](int n, DlgDesc* d) {
+      if (n == 0) return 120;
+      if (n == 1) {
+        wcscpy(EditBuf(d, 141), typed);
+        return 2;
+      }
+      return 1;
+    };
+    LinListeCmd();
+    wchar_t name[16] = L"";
+    GetLinName(id, name, 0);
+    EXPECT_STREQ(name, c.name) << c.typed;
+    // The rename dialog shows once, and again after a refused name.
+    EXPECT_EQ(gOpened.size(), wcscmp(c.name, L"Old") == 0 ? 4u : 3u) << c.typed;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 // file, the lists' order and arguments, and what an error leaves.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <string>
 #include <vector>
 
@@ -156,7 +159,44 @@ int WriteThenFail(wchar_t, int) {
   return 2;  // as a short write of the writer
 }
 
-TEST_F(ListExport, AnErrorEndsTheExportAndKeepsTheFormerFile) {
+/** The C runtime's descriptor of the one file in dir other than keep (the writer's file), -1 none. */
+int WriterFd(const std::wstring& dir, const std::wstring& keep) {
+  for (const std::wstring& n : FolderNames(dir)) {
+    if (n == keep) continue;
+    HANDLE f = CreateFileW((dir + n).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION want{}, got{};
+    const bool known = f != INVALID_HANDLE_VALUE && GetFileInformationByHandle(f, &want);
+    if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+    for (int fd = 3; known && fd < 256; fd++) {
+      HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+      if (h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &got) && got.nFileIndexLow == want.nFileIndexLow &&
+          got.nFileIndexHigh == want.nFileIndexHigh && got.dwVolumeSerialNumber == want.dwVolumeSerialNumber)
+        return fd;
+    }
+  }
+  return -1;
+}
+
+std::wstring gDir;
+bool gBroke = false;
+
+/** Fills one writer buffer, then makes the file refuse writing (as a disk that fails) and writes on. */
+int WriteThenBreakTheFile(wchar_t, int) {
+  const std::string block(FILE_BUF_SIZE + 10, 'a');
+  FileWriteBytes(block.data(), (int)block.size());  // the first buffer reaches the file
+  const int fd = WriterFd(gDir, L"l.dat");
+  const int ro = _wopen((gDir + L"l.dat").c_str(), _O_RDONLY | _O_BINARY);
+  gBroke = fd >= 0 && ro >= 0 && _dup2(ro, fd) == 0;
+  if (ro >= 0) _close(ro);
+  for (int i = 0; i < FILE_BUF_SIZE; i++)
+    if (int rc = FileWriteByte('b')) return rc;
+  return 0;
+}
+
+// A failed export leaves the file holding what was written up to the failure, whether a list or the
+// writer failed; the lists behind it are not written.
+TEST_F(ListExport, AnErrorEndsTheExportWithWhatWasWritten) {
   const Bytes former = {'o', 'l', 'd'};
   folder_.Put(L"l.dat", former);
   SetListExportFn(LX_DEP, WriteThenFail);
@@ -164,15 +204,27 @@ TEST_F(ListExport, AnErrorEndsTheExportAndKeepsTheFormerFile) {
   SetListExportFn(LX_TP, Recorder<LX_TP>);
   Bytes got;
   EXPECT_EQ(Export(LX_DEP | LX_TP | LX_ANSI, &got), 2);
-  EXPECT_EQ(got, former);
+  EXPECT_EQ(got, Bytes({'p', 'a', 'r', 't', 'i', 'a', 'l'}));
   EXPECT_TRUE(gCalls.empty());  // the lists after the failing one are not written
+  EXPECT_EQ(folder_.Names().size(), 1u);
+  EXPECT_EQ(InfoBoxLevel(), -1);
+
+  folder_.Put(L"l.dat", former);
+  gDir = folder_.Path(L"");
+  SetListExportFn(LX_DEP, WriteThenBreakTheFile);
+  EXPECT_EQ(Export(LX_DEP | LX_TP | LX_ANSI, &got), 1);
+  ASSERT_TRUE(gBroke);
+  EXPECT_EQ(got, Bytes(FILE_BUF_SIZE, 'a'));
+  EXPECT_TRUE(gCalls.empty());
   EXPECT_EQ(folder_.Names().size(), 1u);
   EXPECT_EQ(InfoBoxLevel(), -1);
   SetListExportFn(LX_DEP, nullptr);
   SetListExportFn(LX_TP, nullptr);
-  // The writer is free again, and a file that cannot be created gives 3.
+
+  // The writer is free again, and a file that cannot be created gives 3 and stays as it was.
   SetFileAttributesW(folder_.Path(L"l.dat").c_str(), FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(Export(LX_GENERAL | LX_ANSI, &got), 3);
+  EXPECT_EQ(got, Bytes(FILE_BUF_SIZE, 'a'));
   EXPECT_EQ(InfoBoxLevel(), -1);
   SetFileAttributesW(folder_.Path(L"l.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(Export(LX_GENERAL | LX_ANSI, &got), 0);

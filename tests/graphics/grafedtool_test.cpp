@@ -228,4 +228,37 @@ TEST_F(EditTool, BitmapPastesAsTable) {
   }
 }
 
+// A symbol block taller than the view (832 rows, y -64 .. 767) stands on the view's bottom row: the view
+// holds its bottom rows, its top rows are dropped; one undo record covers the view's rows.
+TEST_F(EditTool, ASymbolBlockTallerThanTheViewKeepsItsBottomRows) {
+  const int kRows = EDIT_SYM_H + 2;
+  std::wstring text = L"xd=1 yd=" + std::to_wstring(kRows) + L"\r\n";
+  std::vector<uint8_t> rows;
+  wchar_t v[16];
+  for (int i = 0; i < kRows; ++i) {  // row i (from the top) holds the value i
+    swprintf(v, 16, L"%08x,", i);
+    text += v;
+    if (i % 50 == 49) text += L"\r\n";
+    rows.insert(rows.end(), {(uint8_t)i, (uint8_t)(i >> 8), 0, 0});
+  }
+  const std::vector<uint8_t> dib = Dib(1, -kRows, 24, {}, rows);
+  for (int how = 0; how < 2; ++how) {
+    ASSERT_EQ(AllocEditBuffer(0), 0);
+    FreeEditUndo(nullptr);
+    if (how == 0) {
+      ASSERT_EQ(SetPasteText(text.c_str()), 0);
+      EXPECT_EQ(PasteEditTextLines(kWin, EV_SIDE2, 0, EDIT_NOPAINT, 767), 0);
+    } else {
+      EXPECT_EQ(PasteEditDibData(kWin, EV_SIDE2, 0, 767, dib.data(), dib.size()), 0);
+    }
+    EXPECT_EQ(At(EV_SIDE2, 0, 767), 2u) << how;
+    EXPECT_EQ(At(EV_SIDE2, 0, -64), (uint32_t)kRows - 1) << how;
+    EXPECT_EQ(At(EV_SIDE2, 1, 0), EDIT_EMPTY) << how;
+    EXPECT_EQ(CountEditUndo(nullptr), 1) << how;
+    EditUndo(kWin);
+    EXPECT_EQ(At(EV_SIDE2, 0, 767), EDIT_EMPTY) << how;
+    EXPECT_EQ(At(EV_SIDE2, 0, -64), EDIT_EMPTY) << how;
+  }
+}
+
 }  // namespace

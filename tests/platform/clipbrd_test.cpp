@@ -49,6 +49,12 @@ TEST(PasteBuffer, Lines) {
   ASSERT_EQ(SetPasteText(L"a\r\nb"), 0);
   EXPECT_EQ(EndPaste(), 0);
   EXPECT_EQ(GetPasteLine(16, buf), 3);
+  // A text that is only its 0 is one empty line, then nothing.
+  ASSERT_EQ(SetPasteText(L""), 0);
+  wcscpy(buf, L"old");
+  EXPECT_EQ(GetPasteLine(16, buf), 0);
+  EXPECT_STREQ(buf, L"");
+  EXPECT_EQ(GetPasteLine(16, buf), 3);
 }
 
 //--- The Windows clipboard, reached through a main window of the test's own.
@@ -260,7 +266,11 @@ TEST_F(Clipboard, PasteRecognisesTheHeader) {
       {L"QKZORV_COPY v=3871-0000 dtyp=", kPlain, 1, 1, 0, {L"QKZORV_COPY v=3871-0000 dtyp="}},
       {L"QKZORV_COPY v=3871-0000 dtyp=T", nullptr, 0, 2, 0, {}},
       {L"plain\r\ntext", kBoth, 2, 1, 0, {L"plain", L"text"}},
-      {L"", nullptr, 0, 1, 0, {}},
+      {L"", nullptr, 0, 1, 0, {L""}},  // an empty text is one empty line
+      // A blank of the header takes any run of blanks, none included, as the scan reads it.
+      {L"QKZORV_COPY   v=3871-0000\tdtyp=N\r\nab", kBlock, 1, 8, 0, {L"ab"}},
+      {L"QKZORV_COPYv=3871-0000dtyp=N\r\nab", kBlock, 1, 8, 0, {L"ab"}},
+      {L"QKZORV_COPY v=3871-0000 dtyp= N\r\nab", kPlain, 1, 1, 0, {L"QKZORV_COPY v=3871-0000 dtyp= N", L"ab"}},
   };
   for (const auto& c : kCases) {
     PutClipText(c.clip);
