@@ -199,6 +199,13 @@ inline std::vector<uint32_t> ScreenRect(HWND hwnd, int left, int top, int w, int
   return ok ? canvas.Rect(0, 0, w, h) : std::vector<uint32_t>{};
 }
 
+/** How many of the pixels read from the screen have the colour c (0xRRGGBB). */
+inline size_t CountOf(const std::vector<uint32_t>& px, uint32_t c) {
+  size_t n = 0;
+  for (uint32_t v : px) n += (v & 0xFFFFFF) == c;
+  return n;
+}
+
 /** The client pixels of a shown window, read from the screen; empty when they cannot be read. */
 inline std::vector<COLORREF> ClientPixels(HWND hwnd, int* w, int* h) {
   RECT r;
