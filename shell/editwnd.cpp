@@ -32,6 +32,11 @@
 #include "views/viewnav.h"
 #include "views/viewrec.h"
 
+RECT WorkspaceToScreen(const RECT& r, const RECT& monitor, const RECT& work) {
+  const LONG dx = work.left - monitor.left, dy = work.top - monitor.top;
+  return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
 namespace {
 int gActive = -1;      // the edit window with the focus
 int gLast = -1;        // the one active before it
@@ -234,7 +239,14 @@ void EndEdgeScroll(HWND hwnd) {
 void StoreNormalRect(EditWin& e) {
   WINDOWPLACEMENT wp = {};
   wp.length = sizeof wp;
-  if (NuGetWindowPlacement(e.hwnd, &wp)) e.normRect = wp.rcNormalPosition;
+  if (!NuGetWindowPlacement(e.hwnd, &wp)) return;
+  // The placement counts from the work area of the window's monitor; the window is created from the kept
+  // rectangle in screen pixels, so with a taskbar at the top or left it would open shifted at every start.
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  HMONITOR m = MonitorFromRect(&wp.rcNormalPosition, MONITOR_DEFAULTTOPRIMARY);
+  e.normRect = m && GetMonitorInfoA(m, &mi) ? WorkspaceToScreen(wp.rcNormalPosition, mi.rcMonitor, mi.rcWork)
+                                            : wp.rcNormalPosition;
 }
 
 void OnScroll(int w, UINT msg, int code, int pos) {

@@ -180,6 +180,28 @@ TEST_F(EditWindows, SavedPlaceMustLieWellInsideTheWorkArea) {
   }
 }
 
+// The kept place is in screen pixels: a placement counted from a work area that a taskbar at the top or left moves
+// off the monitor's corner is moved back by the bar; a bar at the bottom or right, or none, changes nothing. The test
+// display has no bar, so the conversion is given the monitors.
+TEST(EditWindowPlace, PlacementIsKeptInScreenPixels) {
+  const RECT first = {0, 0, 1600, 1200}, second = {-1280, -200, 0, 824};  // a second monitor left of the first
+  struct Case {
+    const char* bar;
+    RECT monitor, work, placed, screen;
+  } cases[] = {
+      {"top", first, {0, 40, 1600, 1200}, {100, 60, 700, 460}, {100, 100, 700, 500}},
+      {"left", first, {60, 0, 1600, 1200}, {100, 60, 700, 460}, {160, 60, 760, 460}},
+      {"bottom", first, {0, 0, 1600, 1160}, {100, 60, 700, 460}, {100, 60, 700, 460}},
+      {"right", first, {0, 0, 1540, 1200}, {100, 60, 700, 460}, {100, 60, 700, 460}},
+      {"top of the second monitor", second, {-1280, -170, 0, 824}, {-1200, -150, -600, 250}, {-1200, -120, -600, 280}},
+  };
+  for (const Case& c : cases) {
+    const RECT r = WorkspaceToScreen(c.placed, c.monitor, c.work);
+    EXPECT_TRUE(EqualRect(&r, &c.screen)) << "bar at the " << c.bar << ": " << r.left << "," << r.top << ","
+                                          << r.right << "," << r.bottom;
+  }
+}
+
 TEST_F(EditWindows, BuffersFollowTheClientSize) {
   ASSERT_EQ(CreateEditWnd(2), 0);
   EditWin* e = GetEditWin(0);
