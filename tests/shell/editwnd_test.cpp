@@ -225,8 +225,11 @@ TEST_F(EditWindows, BuffersFollowTheClientSize) {
   EXPECT_EQ(e->view->cellsX, (e->clientW / 2 + 31) / 32);
   EXPECT_EQ(e->view->cellsY, (e->clientH / 2 + 15) / 16);
   MINMAXINFO mi = {};
+  mi.ptMaxSize = {1234, 567};  // the system's maximised size, which the window keeps
   SendMessageW(e->hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mi);
-  EXPECT_EQ(mi.ptMaxSize.x, 8191);
+  EXPECT_EQ(mi.ptMaxSize.x, 1234);
+  EXPECT_EQ(mi.ptMaxSize.y, 567);
+  EXPECT_EQ(mi.ptMaxTrackSize.x, 8191 + 2 * GetSystemMetrics(SM_CXDLGFRAME));
   EXPECT_EQ(mi.ptMinTrackSize.x, 128 + 2 * GetSystemMetrics(SM_CXDLGFRAME));
 
   EXPECT_EQ(ResizeEditBuffers(0, 0, 100, 0), 1);
@@ -414,6 +417,12 @@ TEST_F(EditWindowInput, ClickPutsTheCursorOnTheCellUnderThePointer) {
   EXPECT_EQ(e->view->cursorX, 1040);
   SendMessageW(e->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
   EXPECT_EQ(e->view->cursorX, 1000);
+  // A release with no press in the window before it (the rest of a double click on the title that maximised the
+  // window under the pointer) leaves the cursor where it is.
+  SendMessageW(e->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+  SendMessageW(e->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(70, 40));
+  EXPECT_EQ(e->view->cursorX, 1000);
+  EXPECT_EQ(e->view->cursorY, 2000);
 }
 
 TEST_F(EditWindowInput, ToggleSymbolsShownActsOnTheActiveWindow) {

@@ -30,25 +30,6 @@ RECT ControlRect(HWND dlg, int id) {
   return r;
 }
 
-/** The real mouse moved to a point of a window's client area (absolute, so that the move itself is an input). */
-void MouseTo(HWND wnd, int x, int y) {
-  POINT at = {x, y};
-  ClientToScreen(wnd, &at);
-  INPUT in = {};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  in.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &in, sizeof in);
-}
-
-void LeftButton(bool down) {
-  INPUT in = {};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-  SendInput(1, &in, sizeof in);
-}
-
 }  // namespace
 
 // The edit-train dialog of the demo's train made a goods train (its dwell may be out of range, then 1): a dwell of
