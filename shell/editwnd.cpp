@@ -32,11 +32,17 @@
 #include "views/viewnav.h"
 #include "views/viewrec.h"
 
+RECT WorkspaceToScreen(const RECT& r, const RECT& monitor, const RECT& work) {
+  const LONG dx = work.left - monitor.left, dy = work.top - monitor.top;
+  return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
 namespace {
 int gActive = -1;      // the edit window with the focus
 int gLast = -1;        // the one active before it
 int gDragArea = 0;     // 2..5 while a block edge is dragged
 POINT gPress = {-1, -1};
+bool gLeftPressed = false;  // the left button went down in an edit window's client area and is not yet up
 HINSTANCE gInst = nullptr;
 
 /** The active edit window changes here only: the views keep the same index. */
@@ -234,7 +240,14 @@ void EndEdgeScroll(HWND hwnd) {
 void StoreNormalRect(EditWin& e) {
   WINDOWPLACEMENT wp = {};
   wp.length = sizeof wp;
-  if (NuGetWindowPlacement(e.hwnd, &wp)) e.normRect = wp.rcNormalPosition;
+  if (!NuGetWindowPlacement(e.hwnd, &wp)) return;
+  // The placement counts from the work area of the window's monitor; the window is created from the kept
+  // rectangle in screen pixels, so with a taskbar at the top or left it would open shifted at every start.
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  HMONITOR m = MonitorFromRect(&wp.rcNormalPosition, MONITOR_DEFAULTTOPRIMARY);
+  e.normRect = m && GetMonitorInfoA(m, &mi) ? WorkspaceToScreen(wp.rcNormalPosition, mi.rcMonitor, mi.rcWork)
+                                            : wp.rcNormalPosition;
 }
 
 void OnScroll(int w, UINT msg, int code, int pos) {
@@ -346,7 +359,9 @@ void OnMinMaxInfo(MINMAXINFO* mi) {
   int bars = NuGetSystemMetrics(SM_CYMENU) + NuGetSystemMetrics(SM_CYCAPTION);
   mi->ptMinTrackSize = {128 + fx, 64 + fy + bars};
   mi->ptMaxTrackSize = {8191 + fx, 8191 + fy + bars};
-  mi->ptMaxSize = {8191, 8191 + bars};
+  // The maximised size and place stay the system's (the work area of the window's monitor): a maximised window
+  // of 8191 x 8191 pixels would lie off the screen with its scroll bars, cover the main window and make a
+  // pixel buffer many times the screen's. Only a window the user drags larger goes up to 8191.
 }
 
 /** Right button in the client area: near a border, the view scrolls until the button goes up. */
@@ -825,6 +840,8 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK: {
       ClearDragIgnore();
+      const bool pressed = gLeftPressed;
+      gLeftPressed = msg != WM_LBUTTONUP;
       if (msg == WM_LBUTTONDOWN) {
         int area = SetWndCursor(hwnd, 0);
         gDragArea = (area >= 2 && area <= 5) ? area : 0;
@@ -832,6 +849,10 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         gDragArea = 0;
       }
       if (TakeSwallowedClick()) return 0;
+      // A release whose press was not in an edit window's client area is no click: after a double click on the
+      // title maximises the window, the release lands in the larger client area and would move the cursor there
+      // and edit at it.
+      if (msg == WM_LBUTTONUP && !pressed) return 0;
       if (EditMouse(msg, x, y, gDragArea, wp)) break;
       return 0;
     }

@@ -28,6 +28,11 @@ int ResizeEditBuffers(int w, int width, int height, int redraw);
 int OnEditResize(int w, int width, int height);
 /** 0..5 that slot, -1 the main window, -2 next, -3 previous, -4 an edit window when none is active. */
 void ActivateEditWnd(int target);
+/**
+ * A rectangle of a window's placement (workspace coordinates: from the work area of the monitor, which a taskbar
+ * at the top or left moves off the screen's corner) in screen pixels, given that monitor's rectangle and work area.
+ */
+RECT WorkspaceToScreen(const RECT& r, const RECT& monitor, const RECT& work);
 /** Places the main window and tiles the edit windows below it. */
 void ArrangeWindows(int keepY, int repaint);
 /** Flips the symbols-shown flag of the active window and redraws it. */

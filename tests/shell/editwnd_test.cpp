@@ -180,6 +180,28 @@ TEST_F(EditWindows, SavedPlaceMustLieWellInsideTheWorkArea) {
   }
 }
 
+// The kept place is in screen pixels: a placement counted from a work area that a taskbar at the top or left moves
+// off the monitor's corner is moved back by the bar; a bar at the bottom or right, or none, changes nothing. The test
+// display has no bar, so the conversion is given the monitors.
+TEST(EditWindowPlace, PlacementIsKeptInScreenPixels) {
+  const RECT first = {0, 0, 1600, 1200}, second = {-1280, -200, 0, 824};  // a second monitor left of the first
+  struct Case {
+    const char* bar;
+    RECT monitor, work, placed, screen;
+  } cases[] = {
+      {"top", first, {0, 40, 1600, 1200}, {100, 60, 700, 460}, {100, 100, 700, 500}},
+      {"left", first, {60, 0, 1600, 1200}, {100, 60, 700, 460}, {160, 60, 760, 460}},
+      {"bottom", first, {0, 0, 1600, 1160}, {100, 60, 700, 460}, {100, 60, 700, 460}},
+      {"right", first, {0, 0, 1540, 1200}, {100, 60, 700, 460}, {100, 60, 700, 460}},
+      {"top of the second monitor", second, {-1280, -170, 0, 824}, {-1200, -150, -600, 250}, {-1200, -120, -600, 280}},
+  };
+  for (const Case& c : cases) {
+    const RECT r = WorkspaceToScreen(c.placed, c.monitor, c.work);
+    EXPECT_TRUE(EqualRect(&r, &c.screen)) << "bar at the " << c.bar << ": " << r.left << "," << r.top << ","
+                                          << r.right << "," << r.bottom;
+  }
+}
+
 TEST_F(EditWindows, BuffersFollowTheClientSize) {
   ASSERT_EQ(CreateEditWnd(2), 0);
   EditWin* e = GetEditWin(0);
@@ -203,8 +225,11 @@ TEST_F(EditWindows, BuffersFollowTheClientSize) {
   EXPECT_EQ(e->view->cellsX, (e->clientW / 2 + 31) / 32);
   EXPECT_EQ(e->view->cellsY, (e->clientH / 2 + 15) / 16);
   MINMAXINFO mi = {};
+  mi.ptMaxSize = {1234, 567};  // the system's maximised size, which the window keeps
   SendMessageW(e->hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mi);
-  EXPECT_EQ(mi.ptMaxSize.x, 8191);
+  EXPECT_EQ(mi.ptMaxSize.x, 1234);
+  EXPECT_EQ(mi.ptMaxSize.y, 567);
+  EXPECT_EQ(mi.ptMaxTrackSize.x, 8191 + 2 * GetSystemMetrics(SM_CXDLGFRAME));
   EXPECT_EQ(mi.ptMinTrackSize.x, 128 + 2 * GetSystemMetrics(SM_CXDLGFRAME));
 
   EXPECT_EQ(ResizeEditBuffers(0, 0, 100, 0), 1);
@@ -392,6 +417,12 @@ TEST_F(EditWindowInput, ClickPutsTheCursorOnTheCellUnderThePointer) {
   EXPECT_EQ(e->view->cursorX, 1040);
   SendMessageW(e->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
   EXPECT_EQ(e->view->cursorX, 1000);
+  // A release with no press in the window before it (the rest of a double click on the title that maximised the
+  // window under the pointer) leaves the cursor where it is.
+  SendMessageW(e->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+  SendMessageW(e->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(70, 40));
+  EXPECT_EQ(e->view->cursorX, 1000);
+  EXPECT_EQ(e->view->cursorY, 2000);
 }
 
 TEST_F(EditWindowInput, ToggleSymbolsShownActsOnTheActiveWindow) {

@@ -30,12 +30,6 @@ RECT ControlRect(HWND dlg, int id) {
   return r;
 }
 
-size_t CountOf(const std::vector<uint32_t>& px, uint32_t c) {
-  size_t n = 0;
-  for (uint32_t v : px) n += (v & 0xFFFFFF) == c;
-  return n;
-}
-
 }  // namespace
 
 // The edit-train dialog of the demo's train made a goods train (its dwell may be out of range, then 1): a dwell of

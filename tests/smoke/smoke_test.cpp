@@ -302,14 +302,28 @@ INSTANTIATE_TEST_SUITE_P(StartRun, StartSwitches, ::testing::ValuesIn(kStartCase
 
 namespace {
 
+// Each program carries a large (2) and a small (11) icon, and the viewer's large picture is not the editor's.
 TEST(Viewer, CarriesItsOwnIcon) {
+  std::vector<unsigned char> large[2];
+  int i = 0;
   for (const wchar_t* exe : {L"zorvview.exe", L"zorvsim.exe"}) {
     HMODULE m = LoadLibraryExW((ProgramDir() + exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(m, nullptr);
-    const bool has = FindResourceW(m, MAKEINTRESOURCEW(2), RT_GROUP_ICON) != nullptr;
-    EXPECT_EQ(has, exe[4] == L'v') << "only the viewer has a program icon of its own";
+    for (int id : {2, 11}) {
+      HRSRC group = FindResourceW(m, MAKEINTRESOURCEW(id), RT_GROUP_ICON);
+      ASSERT_NE(group, nullptr) << Narrow(exe) << " has no icon " << id;
+      if (id != 2) continue;
+      const int pic = LookupIconIdFromDirectoryEx(static_cast<BYTE*>(LockResource(LoadResource(m, group))), TRUE, 32,
+                                                  32, 0);
+      HRSRC icon = FindResourceW(m, MAKEINTRESOURCEW(pic), RT_ICON);
+      ASSERT_NE(icon, nullptr) << Narrow(exe);
+      const unsigned char* b = static_cast<const unsigned char*>(LockResource(LoadResource(m, icon)));
+      large[i].assign(b, b + SizeofResource(m, icon));
+    }
     FreeLibrary(m);
+    i++;
   }
+  EXPECT_NE(large[0], large[1]) << "the viewer shows the editor's icon";
 }
 
 }  // namespace

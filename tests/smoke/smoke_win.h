@@ -199,6 +199,36 @@ inline std::vector<uint32_t> ScreenRect(HWND hwnd, int left, int top, int w, int
   return ok ? canvas.Rect(0, 0, w, h) : std::vector<uint32_t>{};
 }
 
+/**
+ * The real mouse moved to a point of a window's client area (absolute, so that the move itself is an input); the
+ * desktop window's client area is the screen.
+ */
+inline void MouseTo(HWND wnd, int x, int y) {
+  POINT at = {x, y};
+  ClientToScreen(wnd, &at);
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  in.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in, sizeof in);
+}
+
+/** The real left mouse button pressed or released where the mouse is. */
+inline void LeftButton(bool down) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &in, sizeof in);
+}
+
+/** How many of the pixels read from the screen have the colour c (0xRRGGBB). */
+inline size_t CountOf(const std::vector<uint32_t>& px, uint32_t c) {
+  size_t n = 0;
+  for (uint32_t v : px) n += (v & 0xFFFFFF) == c;
+  return n;
+}
+
 /** The client pixels of a shown window, read from the screen; empty when they cannot be read. */
 inline std::vector<COLORREF> ClientPixels(HWND hwnd, int* w, int* h) {
   RECT r;
@@ -395,26 +425,6 @@ inline void CloseWithoutSaving(DWORD pid, HWND main) {
 inline void Key(WORD vk, bool down = true, bool up = true) {
   if (down) keybd_event((BYTE)vk, 0, 0, 0);
   if (up) keybd_event((BYTE)vk, 0, KEYEVENTF_KEYUP, 0);
-}
-
-/** The real mouse moved to a point of a window's client area (absolute, so that the move itself is an input). */
-inline void MouseTo(HWND wnd, int x, int y) {
-  POINT at = {x, y};
-  ClientToScreen(wnd, &at);
-  INPUT in = {};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  in.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &in, sizeof in);
-}
-
-/** The real left button pressed or let go where the mouse is. */
-inline void LeftButton(bool down) {
-  INPUT in = {};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-  SendInput(1, &in, sizeof in);
 }
 
 /** Brings a window of the program to the front, as the user's click would; false when it does not come. */

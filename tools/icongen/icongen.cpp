@@ -1,5 +1,7 @@
-// The viewer's icon on a 32 x 32 grid: a blue tile, two rails on their sleepers across the lower half
-// and a wide-open eye above them; written as a 4-bit icon file with its transparency mask.
+// The program icons, each a 4-bit icon file with its transparency mask. The viewer's, on a 32 x 32 grid: a
+// blue tile, two rails on their sleepers across the lower half and a wide-open eye above them. The editor's,
+// large (32 x 32) and small (16 x 16, drawn for its size rather than shrunk): a green tile and a red train
+// coming head-on along its track.
 #include "icongen.h"
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 namespace {
 
 const int kSize = 32;
-// Indices of the standard sixteen-colour palette.
+// Indices of the standard sixteen-colour palette, whose values are colour values 0x00BBGGRR.
 enum Colour : uint8_t {
   BLACK = 0, DARK_RED = 1, DARK_GREEN = 2, OLIVE = 3, NAVY = 4, PURPLE = 5, TEAL = 6, SILVER = 7,
   GREY = 8, RED = 9, GREEN = 10, YELLOW = 11, BLUE = 12, MAGENTA = 13, CYAN = 14, WHITE = 15,
@@ -18,6 +20,7 @@ const uint32_t kPalette[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000,
                                0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
 
 struct Picture {
+  int size = kSize;               // width and height in pixels, at most kSize
   uint8_t px[kSize][kSize] = {};  // [y][x] colour
   bool clear[kSize][kSize] = {};  // transparent pixels
 };
@@ -33,15 +36,21 @@ int Dist2(int x, int y, int cx2, int cy2) {
   return dx * dx + dy * dy;
 }
 
+/** A tile of the picture's size in colour c whose corners are cut round with radius r. */
+void Tile(Picture* p, int r, uint8_t c) {
+  const int n = p->size;
+  for (int y = 0; y < n; y++)
+    for (int x = 0; x < n; x++) {
+      const int ex = x < r ? r - x : x > n - 1 - r ? x - (n - 1 - r) : 0;
+      const int ey = y < r ? r - y : y > n - 1 - r ? y - (n - 1 - r) : 0;
+      if (ex * ex + ey * ey > r * r) p->clear[y][x] = true;
+      else p->px[y][x] = c;
+    }
+}
+
 Picture Viewer() {
   Picture p;
-  // The tile with cut corners.
-  for (int y = 0; y < kSize; y++)
-    for (int x = 0; x < kSize; x++) {
-      const int ex = x < 3 ? 3 - x : x > 28 ? x - 28 : 0, ey = y < 3 ? 3 - y : y > 28 ? y - 28 : 0;
-      if (ex * ex + ey * ey > 9) p.clear[y][x] = true;
-      else p.px[y][x] = NAVY;
-    }
+  Tile(&p, 3, NAVY);
   // Sleepers, then the two rails over them.
   for (int x = 3; x < 29; x += 4) Fill(&p, x, 20, x + 1, 28, OLIVE);
   Fill(&p, 2, 22, 29, 23, SILVER);
@@ -60,16 +69,60 @@ Picture Viewer() {
   return p;
 }
 
-/** An icon file of one 32 x 32 picture in sixteen colours: directory, header, palette, colours, mask. */
+Picture Editor() {
+  Picture p;
+  Tile(&p, 3, DARK_GREEN);
+  // The track: sleepers across, the two rails running towards the viewer, wider apart as they come.
+  for (int y = 26; y < 31; y += 3) Fill(&p, 3, y, 28, y + 1, OLIVE);
+  Fill(&p, 8, 25, 9, 27, SILVER);
+  Fill(&p, 7, 28, 8, 30, SILVER);
+  Fill(&p, 22, 25, 23, 27, SILVER);
+  Fill(&p, 23, 28, 24, 30, SILVER);
+  // The train's front: the body with a rounded roof, the dark destination board, the windscreen with its
+  // centre post, the two headlights and the buffer beam.
+  Fill(&p, 7, 5, 24, 23, RED);
+  Fill(&p, 9, 3, 22, 4, RED);
+  p.px[5][7] = p.px[5][24] = DARK_GREEN;
+  Fill(&p, 11, 6, 20, 7, BLACK);
+  Fill(&p, 13, 6, 18, 6, YELLOW);
+  Fill(&p, 9, 9, 22, 14, BLACK);
+  Fill(&p, 10, 10, 14, 13, CYAN);
+  Fill(&p, 17, 10, 21, 13, CYAN);
+  Fill(&p, 9, 18, 11, 20, YELLOW);
+  Fill(&p, 20, 18, 22, 20, YELLOW);
+  Fill(&p, 7, 22, 24, 24, BLACK);
+  Fill(&p, 12, 23, 19, 23, GREY);
+  return p;
+}
+
+Picture EditorSmall() {
+  Picture p;
+  p.size = 16;
+  Tile(&p, 2, DARK_GREEN);
+  Fill(&p, 2, 14, 13, 14, OLIVE);
+  Fill(&p, 4, 13, 4, 15, SILVER);
+  Fill(&p, 11, 13, 11, 15, SILVER);
+  Fill(&p, 3, 2, 12, 11, RED);
+  Fill(&p, 4, 1, 11, 1, RED);
+  Fill(&p, 4, 4, 11, 6, BLACK);
+  Fill(&p, 5, 4, 10, 5, CYAN);
+  p.px[9][4] = p.px[9][11] = YELLOW;
+  Fill(&p, 3, 11, 12, 12, BLACK);
+  return p;
+}
+
+/** An icon file of one square picture in sixteen colours: directory, header, palette, colours, mask. */
 std::vector<unsigned char> IcoBytes(const Picture& p) {
-  const uint32_t colourBytes = kSize * kSize / 2, maskBytes = kSize / 8 * kSize;
+  const int n = p.size;
+  const uint32_t maskRow = (n + 31) / 32 * 4;  // rows of the mask are whole 32-bit words
+  const uint32_t colourBytes = n * n / 2, maskBytes = maskRow * n;
   const uint32_t imageBytes = 40 + 16 * 4 + colourBytes + maskBytes;
   std::vector<unsigned char> b;
   Put16(&b, 0);  // reserved
   Put16(&b, 1);  // an icon
   Put16(&b, 1);  // one image
-  b.push_back(kSize);
-  b.push_back(kSize);
+  b.push_back((unsigned char)n);
+  b.push_back((unsigned char)n);
   b.push_back(16);  // colour count
   b.push_back(0);   // reserved
   Put16(&b, 1);     // planes
@@ -77,8 +130,8 @@ std::vector<unsigned char> IcoBytes(const Picture& p) {
   Put32(&b, imageBytes);
   Put32(&b, 22);  // the image follows the directory
   Put32(&b, 40);
-  Put32(&b, kSize);
-  Put32(&b, 2 * kSize);  // colours and mask
+  Put32(&b, n);
+  Put32(&b, 2 * n);  // colours and mask
   Put16(&b, 1);
   Put16(&b, 4);
   Put32(&b, 0);  // no compression
@@ -87,15 +140,16 @@ std::vector<unsigned char> IcoBytes(const Picture& p) {
   Put32(&b, 0);
   Put32(&b, 16);
   Put32(&b, 0);
-  for (uint32_t c : kPalette) Put32(&b, c);
-  for (int y = kSize - 1; y >= 0; y--)
-    for (int x = 0; x < kSize; x += 2)
+  // The palette holds colour values (red in the low byte); an icon's colour table is blue, green, red.
+  for (uint32_t c : kPalette) Put32(&b, (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+  for (int y = n - 1; y >= 0; y--)
+    for (int x = 0; x < n; x += 2)
       b.push_back((unsigned char)((p.clear[y][x] ? 0 : p.px[y][x]) << 4 | (p.clear[y][x + 1] ? 0 : p.px[y][x + 1])));
-  for (int y = kSize - 1; y >= 0; y--)
-    for (int x0 = 0; x0 < kSize; x0 += 8) {
+  for (int y = n - 1; y >= 0; y--)
+    for (uint32_t x0 = 0; x0 < maskRow * 8; x0 += 8) {
       unsigned char byte = 0;
       for (int i = 0; i < 8; i++)
-        if (p.clear[y][x0 + i]) byte |= (unsigned char)(0x80 >> i);
+        if ((int)x0 + i >= n || p.clear[y][x0 + i]) byte |= (unsigned char)(0x80 >> i);
       b.push_back(byte);
     }
   return b;
@@ -103,4 +157,7 @@ std::vector<unsigned char> IcoBytes(const Picture& p) {
 
 }  // namespace
 
-std::vector<IconFile> GenerateIcons() { return {{"zorvview.ico", IcoBytes(Viewer())}}; }
+std::vector<IconFile> GenerateIcons() {
+  return {{"zorvsim.ico", IcoBytes(Editor())}, {"zorvsim16.ico", IcoBytes(EditorSmall())},
+          {"zorvview.ico", IcoBytes(Viewer())}};
+}

@@ -1,6 +1,6 @@
-// The viewer's program icon, drawn by code: an eye watching over a stretch of track, one 32 x 32
-// picture in the sixteen standard colours. Integer arithmetic only, so that every build writes the
-// same bytes.
+// The program icons, drawn by code in the sixteen standard colours: the editor's large (32 x 32) and
+// small (16 x 16) train on its track, the viewer's eye watching over a stretch of track (32 x 32).
+// Integer arithmetic only, so that every build writes the same bytes.
 #pragma once
 #include <string>
 #include <vector>

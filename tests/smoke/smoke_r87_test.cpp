@@ -1,0 +1,135 @@
+// What users met in the started program: the editor's windows without an icon of their own, and an edit window
+// maximised far past the screen that moved the cursor.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "smoke/smoke_program.h"
+#include "smoke/smoke_win.h"
+#include "support/test_util.h"
+
+namespace {
+
+/** Left-button clicks at a screen point, two of them as a double click. */
+void ClickAt(POINT at, int clicks) {
+  MouseTo(GetDesktopWindow(), at.x, at.y);
+  Sleep(50);
+  for (int i = 0; i < clicks; i++) LeftButton(true), LeftButton(false);
+}
+
+/** A screen point of a window's caption row where its hit test answers hit, scanning from the right; (-1, -1) none. */
+POINT CaptionPoint(HWND wnd, LRESULT hit) {
+  RECT r;
+  GetWindowRect(wnd, &r);
+  const int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  for (int x = r.right - 1; x > r.left; x--)
+    if (SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == hit) return {hit == HTCAPTION ? x - 40 : x - 4, y};
+  return {-1, -1};
+}
+
+/** The place a plain window of the edit window's styles takes maximised on this display. */
+RECT PlainMaximised() {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"ZorvSmokePlainWindow";
+  RegisterClassW(&wc);
+  HWND plain = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 50, 80, 400,
+                               300, nullptr, nullptr, wc.hInstance, nullptr);
+  RECT r = {};
+  ShowWindow(plain, SW_MAXIMIZE);
+  GetWindowRect(plain, &r);
+  DestroyWindow(plain);
+  return r;
+}
+
+/** The cursor cell "x,y" as Edit > Go to shows it in its fields (the dialog then cancelled); empty when none comes. */
+std::wstring CursorCell(const Program& p) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
+  HWND go = DialogWith(p.pi.dwProcessId, 142);
+  if (!go) return L"";
+  wchar_t x[16] = {}, y[16] = {};
+  GetDlgItemTextW(go, 140, x, 16);
+  GetDlgItemTextW(go, 141, y, 16);
+  Press(go, IDCANCEL);
+  return std::wstring(x) + L"," + y;
+}
+
+/** The pixels of a window's caption icon as the screen shows it (the caption's left end). */
+std::vector<uint32_t> CaptionIcon(HWND wnd) {
+  RECT r;
+  GetWindowRect(wnd, &r);
+  const int f = GetSystemMetrics(SM_CXFRAME), c = GetSystemMetrics(SM_CYCAPTION);
+  return ScreenRect(GetDesktopWindow(), r.left + f, r.top + f, c, c);
+}
+
+}  // namespace
+
+// The main window and the edit window show the editor's own icon, a red train on a green tile, at the caption's left
+// end.
+TEST(R87Icon, MainAndEditWindowsShowTheEditorsIcon) {
+  Folder(L"r87_icon\\");
+  Program p(L"r87_icon\\", L"/Q /STOP");
+  ASSERT_TRUE(p.Ok());
+  // Another process cannot read a class's icon handles here, so the icon is read where the user sees it.
+  for (HWND wnd : {p.main, p.edit}) {
+    ASSERT_TRUE(Foreground(wnd));
+    std::vector<uint32_t> icon;
+    WaitFor([&] {
+      icon = CaptionIcon(wnd);
+      return CountOf(icon, 0xFF0000) >= 20 && CountOf(icon, 0x008000) >= 10;
+    });
+    EXPECT_GE(CountOf(icon, 0xFF0000), 20u) << "no red train in the caption";
+    EXPECT_GE(CountOf(icon, 0x008000), 10u) << "no green tile in the caption";
+  }
+  WriteReviewPicture(GetDesktopWindow(), L"r87_icons.bmp");
+}
+
+// The user maximises the edit window by a double click on its title, restores it the same way, then maximises it by
+// its maximise box: each time it takes the work area as any window does (not 8191 pixels each way, past the screen
+// and over the main window), and the cursor stays on its cell.
+TEST(R87Maximise, TheEditWindowTakesTheWorkAreaAndTheCursorStays) {
+  Folder(L"r87_max\\");
+  Program p(L"r87_max\\", L"/Q /STOP");
+  ASSERT_TRUE(p.Ok());
+  const RECT expect = PlainMaximised();
+  RECT normal;
+  GetWindowRect(p.edit, &normal);
+  const std::wstring cursor = CursorCell(p);
+  ASSERT_NE(cursor, L"") << "no Go to dialog";
+  ASSERT_TRUE(Foreground(p.edit));
+  RECT r;
+  const auto at = [&](const RECT& want, bool zoomed) {
+    return WaitFor([&] { return GetWindowRect(p.edit, &r) && EqualRect(&r, &want) && !IsZoomed(p.edit) == !zoomed; });
+  };
+  const auto maximised = [&](const char* how) {
+    EXPECT_TRUE(at(expect, true)) << how << ": maximised at " << r.left << "," << r.top << "," << r.right << ","
+                                  << r.bottom << " where a window takes " << expect.left << "," << expect.top << ","
+                                  << expect.right << "," << expect.bottom;
+  };
+  const auto restored = [&](const char* how) {
+    EXPECT_TRUE(at(normal, false)) << how << ": restored at " << r.left << "," << r.top << "," << r.right << ","
+                                   << r.bottom;
+    EXPECT_EQ(CursorCell(p), cursor) << how << ": the cursor has moved";
+    ASSERT_TRUE(Foreground(p.edit));
+  };
+  const POINT title = CaptionPoint(p.edit, HTCAPTION);
+  ASSERT_GE(title.x, 0);
+  ClickAt(title, 2);
+  maximised("a double click on the title");
+  HeldStill(p.edit);
+  WriteReviewPicture(GetDesktopWindow(), L"r87_maximised.bmp");
+  ClickAt(CaptionPoint(p.edit, HTCAPTION), 2);
+  restored("a double click on the title");
+  WriteReviewPicture(GetDesktopWindow(), L"r87_restored.bmp");
+
+  const POINT box = CaptionPoint(p.edit, HTMAXBUTTON);
+  ASSERT_GE(box.x, 0) << "no maximise box";
+  ClickAt(box, 1);
+  maximised("the maximise box");
+  ClickAt(CaptionPoint(p.edit, HTCAPTION), 2);
+  restored("the maximise box");
+}
