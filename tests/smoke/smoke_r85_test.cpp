@@ -152,6 +152,10 @@ class StopOnce {
 // go just after). The message names the copy, made whole; the user opens it where it lies, and it is the layout that
 // was in hand.
 TEST(SafetyCopy, TheCopyOfALayoutThatCarriesItsFilesOpens) {
+  // On the CPU emulator (32-bit programs on a 64-bit kernel that runs none) the program never stops at the breakpoint
+  // the test writes into it, so the moment this test needs cannot be made there.
+  if (sizeof(void*) == 4 && _wgetenv(L"ZORV_CPU_EMULATED"))
+    GTEST_SKIP() << "the program cannot be stopped on the CPU emulator";
   FolderWithAFailingOpen(L"r85_copy\\");
   ASSERT_FALSE(HasFatalFailure());
   Program p(L"r85_copy\\", L"mine.nt3 /Q /STOP");
