@@ -702,6 +702,32 @@ TEST_F(ZugFields, NewTrainChoicesRememberedByOkOnly) {
   EXPECT_EQ(gBoxes, std::vector<int>{401});
 }
 
+// Cancel in the edit dialog leaves the choices that New train offers as they were; OK stores the edited train's.
+TEST_F(ZugFields, EditCancelKeepsTheChoicesNewTrainOffers) {
+  const int index = MakeTrain(7);
+  ASSERT_GE(index, 0);
+  ZugRec* t = ZugAtIndex(index);
+  t->homeKind = 3, t->kind = 2, t->homeCategory = 4, t->category = 7, t->trackSystems = 4, t->attrs = 8 | 4;
+  ZugDlgFields& f = *GetZugDlgFields();
+  f.homeKindSel = 1, f.kindSel = 0, f.homeCatSel = 9, f.catSel = 1, f.trackSel = 1;
+  f.check472 = true, f.check473 = false;
+  std::vector<std::vector<int>> shown;  // the radios and checks New train offers
+  int button = 1;
+  gDescScript = [&](int, DlgDesc* d) -> int {
+    if (gOpened.back().templ != 105) return button;
+    shown.push_back({CheckedRadio(d, 400, 402), CheckedRadio(d, 403, 405), CheckedRadio(d, 406, 415),
+                     CheckedRadio(d, 416, 425), CheckedRadio(d, 426, 428), Checked(d, 472), Checked(d, 473)});
+    return 1;
+  };
+  EXPECT_EQ(EditZug(index), 0);
+  CmdNewZug();
+  button = 2;
+  EXPECT_EQ(EditZug(index), 0);
+  CmdNewZug();
+  const std::vector<std::vector<int>> want = {{401, 403, 415, 417, 427, 1, 0}, {402, 404, 409, 422, 428, 0, 1}};
+  EXPECT_EQ(shown, want);
+}
+
 // Turn on a train still on its depot track (started, waiting to set off) cannot turn it: a message says so, where
 // nothing at all happened before. A train in the layout turns without one.
 TEST_F(ZugFields, TurningATrainOnItsDepotTrackIsExplained) {
