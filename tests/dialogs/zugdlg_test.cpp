@@ -173,6 +173,34 @@ TEST_F(ZugSet, ListEntryWords) {
   EXPECT_EQ(small[1], 0);
 }
 
+// A vehicle row is drawn as every coded list row: a selected one on the selection's background (palette 250),
+// not on its text colour (249), which left it a white bar on the list's light background.
+TEST_F(ZugSet, SelectedVehicleRowOnTheSelectionBackground) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = 64, bi.bmiHeader.biHeight = -17;
+  bi.bmiHeader.biPlanes = 1, bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bmp, nullptr);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  const struct {
+    UINT state;
+    COLORREF back;
+  } kRows[] = {{ODS_SELECTED, GetPalColor(250) & 0xFFFFFF}, {0, DlgColour(18)}};
+  for (const auto& r : kRows) {
+    DRAWITEMSTRUCT d = {};
+    d.CtlType = ODT_LISTBOX, d.CtlID = 590, d.itemID = 0, d.itemAction = ODA_DRAWENTIRE, d.itemState = r.state;
+    d.hDC = dc, d.rcItem = {0, 0, 64, 17};
+    EXPECT_TRUE(DlgF_EditZugg(nullptr, WM_DRAWITEM, 590, (LPARAM)&d));
+    EXPECT_EQ(GetPixel(dc, 60, 8), r.back) << r.state;
+  }
+  SelectObject(dc, old);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+}
+
 TEST_F(ZugSet, StripRowsWithLengthsNotWholeCells) {
   // 40 + 20 units: the lower row starts at 60 + 12 and each vehicle is pushed to its own cell boundary.
   const uint32_t pairs[4] = {Id(HEAD), 0x10, Id(COACH), 0};
