@@ -107,6 +107,13 @@ void RowBinding(int entry, int row, int* mods, int* key) {
   if (*key < 1) *mods = *key = 0;
 }
 
+/** A second binding can be given only once the entry has a first one. */
+bool RowEditable(int entry, int row) {
+  int firstMods = 0, firstKey = 0;
+  RowBinding(entry, row & ~1, &firstMods, &firstKey);
+  return row % 2 == 0 || firstKey != 0;
+}
+
 /** The key list's item of a key: the one with the flag of the modifiers, else any with that key, else 0. */
 int KeyIndex(int mods, int key) {
   int any = 0;
@@ -158,11 +165,10 @@ void UpdateHotKeyButton(HWND dlg, int row) {
   const int entry = GetHotKeyRow(row, nullptr, nullptr);
   HWND button = NuGetDlgItem(dlg, kEditButton);
   if (entry < 0 || !button) return;
-  int mods = 0, key = 0, firstMods = 0, firstKey = 0;
+  int mods = 0, key = 0;
   RowBinding(entry, row, &mods, &key);
-  RowBinding(entry, row & ~1, &firstMods, &firstKey);
   NuSetWindowText(button, GetText(key ? 17303 : 17304));
-  NuEnableWindow(button, row % 2 == 0 || firstKey != 0);
+  NuEnableWindow(button, RowEditable(entry, row));
 }
 
 int KeyListCode(int index) {
@@ -269,6 +275,9 @@ INT_PTR CALLBACK DlgF_VerwalteHotKeys(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         const LRESULT sel = NuSendMessage(list, LB_GETCURSEL, 0, 0);
         if (sel < 0) return TRUE;
         gRow = (int)sel;
+        // A double click stands for the button, so it is refused where the button is disabled: the key
+        // picked for an empty second row would otherwise become the entry's first binding.
+        if (!RowEditable(GetHotKeyRow(gRow, nullptr, nullptr), gRow)) return TRUE;
         if (EditHotKeyRow(hwnd, gRow) == 0) {
           NuSendMessage(list, LB_RESETCONTENT, 0, 0);
           FillHotKeyList(hwnd);

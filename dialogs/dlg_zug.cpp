@@ -794,6 +794,9 @@ int EditZug(int index) {
   w->old = w->rec;
   w->oldComp = *comp;
   wmemcpy(w->oldNote.get(), w->note.get(), kNoteCap);
+  // The radios show the train's choices through the remembered ones; a Cancel gives those back, since
+  // only the other buttons store what the dialog shows.
+  Choices remembered = ShownChoices();
   FillFields(w->rec);
   MakeStartStatic();
   const uint32_t sys = w->rec.trackSystems;
@@ -811,8 +814,12 @@ int EditZug(int index) {
     d.OkHelpCancel();
     const int r = RunOptDialog(nullptr, 106, DlgF_EditZug, d.get());
     focus = -1;
-    if (r == 1) return 0;
+    if (r == 1) {
+      ShowChoices(remembered);
+      return 0;
+    }
     RememberChoices(d);
+    remembered = ShownChoices();
     if (r == 120) {
       if (ComposeZug()) {
         w->compChanged = true;

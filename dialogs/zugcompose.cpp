@@ -162,8 +162,9 @@ void DrawListEntry(const DRAWITEMSTRUCT* d) {
   if (d->itemID == (UINT)-1) return;
   RECT r = d->rcItem;
   const bool selected = (d->itemState & ODS_SELECTED) != 0;
-  const COLORREF bg = selected ? Pal(249) : DlgColour(18);
-  const COLORREF fg = selected ? Pal(250) : DlgColour(16);
+  // Palette 250 is the selection's background, 249 its text, as in every coded list row.
+  const COLORREF bg = selected ? Pal(250) : DlgColour(18);
+  const COLORREF fg = selected ? Pal(249) : DlgColour(16);
   const COLORREF hi = selected ? fg : DlgColour(17);
   FillRectColour(d->hDC, r, bg);
   if ((int)d->itemID < gListEntries) {

@@ -465,8 +465,11 @@ int LinNameMatch(const wchar_t* pattern, const wchar_t* name) {
   if (StrLen(pattern) > LIN_NAME_MAX || StrLen(name) > LIN_NAME_MAX) return -1;
   if (!StrChr(pattern, L'*')) return StrCmpEx(pattern, name, SCMP_NOCASE | SCMP_WILDCARD) == 0 ? 0 : 1;
   // '*' stands for any run of characters, '?' for one, letter case ignored. Walked with one backtrack
-  // point instead of trying every run length of every '*' in turn (the same answers), which grows steeply
-  // with the stars.
+  // point instead of putting 0, 1, 2, ... '?' in place of each '*' in turn, which grows steeply with the
+  // stars. The answers are the same for names up to 11 characters, not at 12: that recursion answers 1
+  // once its pattern has reached 12 characters, so no pattern with a '*' matched a 12-character name,
+  // not even '*' alone. Here it does: a pattern meant for all lines (the send-home pattern starts as
+  // '*') must take every line, those with the longest names too.
   auto same = [](wchar_t a, wchar_t b) { return a == L'?' || b == L'?' || ChUpper(a) == ChUpper(b); };
   const wchar_t* p = pattern;
   const wchar_t* n = name;
@@ -624,7 +627,9 @@ int ImportLin() {
     // A cut line is no line of this section: a name line is far shorter.
     if (GetPasteLine(kSectLineMax + 1, line) != 0) return 2;
     if (wcscmp(line, L"LIN_E") == 0) return result;
-    if (line[0] != L'"') continue;
+    // The first line that is no record must be the end: another one means a damaged text (a record that
+    // lost its quote), whose line would otherwise be dropped without a word.
+    if (line[0] != L'"') return 2;
     int rc = ImportLinRecord(line, &createAll, &skipAll);
     if (rc == 2) return 2;
     if (rc && !result) result = rc;  // the first warning is kept; the section is read to its end

@@ -271,7 +271,8 @@ int ImportSigAnl() {
     if (line[0] != L'"') break;
     wchar_t name[SIG_NAME_MAX + 1];
     int pos = 0;
-    if (!ReadName(line, &pos, name)) return 2;
+    // An empty name is a damaged record: made, it would be an installation no condition could name.
+    if (!ReadName(line, &pos, name) || !name[0]) return 2;
     unsigned flags, max, threshold, descLen;
     // A number its field cannot hold (flags of a byte, counts of an int) is no copy of ours: a damaged record.
     if (ScanRecordNumbers(line + pos, L",%x,%u,%u,%u", &flags, &max, &threshold, &descLen) != 4 || flags > 0xFF ||
@@ -387,6 +388,8 @@ int ImportSigElem(int dx, int dy, int dz) {
       }
     }
     // The lines of the element are read even when it was not made, so none is taken for the next element.
+    // They are parsed only for an element that was made: the parse shows a message for each fault, and
+    // for an element that is not made (bit 4 tells that) these would speak of lists the paste drops.
     int nt = 0, na = 0, nb = 0, nlc = 0, np = 0;
     // Each list line is read into kListLine, so that no list we write comes back cut (bounds above).
     if (nTok > 0) {

@@ -63,7 +63,10 @@ int MomentOfAInB(uint32_t a, uint32_t b, uint32_t ra, WeekTime from, WeekTime to
     }
     return 0;
   }
-  // A's start inside B, or A's end strictly after the start of B's (sub-)window it falls in.
+  // A's start inside B, or A's end strictly after the start of B's (sub-)window it falls in. The end is
+  // compared with that sub-window's start, not with B's from: A holds no moment at its end, so an A that
+  // ends just as a later sub-window begins only touches it; an A that covers an earlier sub-window is
+  // found the other way round, by that sub-window's start lying in A.
   if (InRepTimeRange(a, from, to, pb, lb, &ws, &we) ||
       (InRepTimeRange(b, from, to, pb, lb, &ws, &we) && TimeOfDay(b) != TimeOfDay(ws))) {
     *aFrom = a;

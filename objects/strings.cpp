@@ -100,6 +100,9 @@ StringCell CellOf(const StringRec* r, int i) {
 
 int Removal(const StringCell* c, int k) {
   if (k == 0) return 1;
+  // Only the space counts as blank here, not every character 1..32 as elsewhere: the texts draw
+  // 24..31 as arrow glyphs (the demo's own text holds 0x1E), so a cell of them is text a user sees,
+  // and writing it must not remove the cell. The other control characters are kept as typed.
   for (int i = 0; i < k; i++)
     if (c->ch[i] != L' ') return 0;
   return c->style2 == STRING_STYLE_DEFAULT && c->style3 == STRING_NO_FRAME;

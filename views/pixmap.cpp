@@ -91,7 +91,10 @@ EditWin* DrawableWin(int w) {
 
 /**
  * The grid line class of the band of zoom cells from cell c on one axis: a spacing counts from
- * 4 x zoom, and a line anywhere in the band marks the band's pixel.
+ * 4 x zoom, and a line anywhere in the band marks the band's pixel. The whole band, not only its
+ * first cell: the area redraw draws a line for every cell row and column it covers, so a line off
+ * the zoom's multiples lands in a band's pixel; a pixel painted alone (a cell or block redraw) must
+ * show the same, or such a line would vanish in patches wherever a cell beside it changes.
  */
 int BandGrid(int64_t c, int zoom, int origin, int major, int minor) {
   if (c < 0 || c >= kRasterEnd) return 0;

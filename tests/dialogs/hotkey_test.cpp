@@ -239,6 +239,36 @@ TEST_F(HotKeyDlg, RowDoubleClickedIntoTheBindingDialog) {
   EXPECT_EQ(gOpened[1].templ, 185);
 }
 
+// A double click counts as button 120, which is off for the second row of an entry without a first binding:
+// no binding dialog opens there, so the key is not given to the entry's first binding instead.
+TEST_F(HotKeyDlg, DoubleClickOnSecondRowWithoutFirstBindingIsRefused) {
+  SetHotKey(7, 1, 0, 0);
+  SetHotKey(7, 1, 0, 0);  // the second binding moved up by the first call
+  const int second = RowOf(7, 1);
+  ASSERT_GE(second, 0);
+  SetOptDlgRunner(NestedWndRunner);
+  bool on = true;
+  gWndScript = [&](HWND dlg) {
+    if (GetDlgItem(dlg, 470)) {  // dialog 185, which must not open: pick F20 and confirm
+      SendMessageW(GetDlgItem(dlg, 590), LB_SETCURSEL, 37 + 19, 0);
+      SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDOK));
+      return;
+    }
+    HWND list = GetDlgItem(dlg, 590);
+    SendMessageW(list, LB_SETCURSEL, second, 0);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(590, LBN_SELCHANGE), (LPARAM)list);
+    on = IsWindowEnabled(GetDlgItem(dlg, 120)) != 0;
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(590, LBN_DBLCLK), (LPARAM)list);
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 8));
+  };
+  const Keys before = Keys::Of(7);
+  CmdHotKeys();
+  EXPECT_FALSE(on);
+  ASSERT_EQ(gOpened.size(), 1u);
+  EXPECT_EQ(gOpened[0].templ, 184);
+  EXPECT_TRUE(Keys::Of(7) == before);
+}
+
 // The list shows whole rows only: a row cut at the bottom would hide the second binding it holds.
 TEST_F(HotKeyDlg, ListShowsWholeRows) {
   SetOptDlgRunner(WndRunner);

@@ -173,6 +173,34 @@ TEST_F(ZugSet, ListEntryWords) {
   EXPECT_EQ(small[1], 0);
 }
 
+// A vehicle row is drawn as every coded list row: a selected one on the selection's background (palette 250),
+// not on its text colour (249), which left it a white bar on the list's light background.
+TEST_F(ZugSet, SelectedVehicleRowOnTheSelectionBackground) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = 64, bi.bmiHeader.biHeight = -17;
+  bi.bmiHeader.biPlanes = 1, bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bmp, nullptr);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  const struct {
+    UINT state;
+    COLORREF back;
+  } kRows[] = {{ODS_SELECTED, GetPalColor(250) & 0xFFFFFF}, {0, DlgColour(18)}};
+  for (const auto& r : kRows) {
+    DRAWITEMSTRUCT d = {};
+    d.CtlType = ODT_LISTBOX, d.CtlID = 590, d.itemID = 0, d.itemAction = ODA_DRAWENTIRE, d.itemState = r.state;
+    d.hDC = dc, d.rcItem = {0, 0, 64, 17};
+    EXPECT_TRUE(DlgF_EditZugg(nullptr, WM_DRAWITEM, 590, (LPARAM)&d));
+    EXPECT_EQ(GetPixel(dc, 60, 8), r.back) << r.state;
+  }
+  SelectObject(dc, old);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+}
+
 TEST_F(ZugSet, StripRowsWithLengthsNotWholeCells) {
   // 40 + 20 units: the lower row starts at 60 + 12 and each vehicle is pushed to its own cell boundary.
   const uint32_t pairs[4] = {Id(HEAD), 0x10, Id(COACH), 0};
@@ -700,6 +728,32 @@ TEST_F(ZugFields, NewTrainChoicesRememberedByOkOnly) {
   const std::vector<std::pair<int, bool>> want = {{400, false}, {402, true}, {400, false}, {401, false}, {401, false}};
   EXPECT_EQ(shown, want);
   EXPECT_EQ(gBoxes, std::vector<int>{401});
+}
+
+// Cancel in the edit dialog leaves the choices that New train offers as they were; OK stores the edited train's.
+TEST_F(ZugFields, EditCancelKeepsTheChoicesNewTrainOffers) {
+  const int index = MakeTrain(7);
+  ASSERT_GE(index, 0);
+  ZugRec* t = ZugAtIndex(index);
+  t->homeKind = 3, t->kind = 2, t->homeCategory = 4, t->category = 7, t->trackSystems = 4, t->attrs = 8 | 4;
+  ZugDlgFields& f = *GetZugDlgFields();
+  f.homeKindSel = 1, f.kindSel = 0, f.homeCatSel = 9, f.catSel = 1, f.trackSel = 1;
+  f.check472 = true, f.check473 = false;
+  std::vector<std::vector<int>> shown;  // the radios and checks New train offers
+  int button = 1;
+  gDescScript = [&](int, DlgDesc* d) -> int {
+    if (gOpened.back().templ != 105) return button;
+    shown.push_back({CheckedRadio(d, 400, 402), CheckedRadio(d, 403, 405), CheckedRadio(d, 406, 415),
+                     CheckedRadio(d, 416, 425), CheckedRadio(d, 426, 428), Checked(d, 472), Checked(d, 473)});
+    return 1;
+  };
+  EXPECT_EQ(EditZug(index), 0);
+  CmdNewZug();
+  button = 2;
+  EXPECT_EQ(EditZug(index), 0);
+  CmdNewZug();
+  const std::vector<std::vector<int>> want = {{401, 403, 415, 417, 427, 1, 0}, {402, 404, 409, 422, 428, 0, 1}};
+  EXPECT_EQ(shown, want);
 }
 
 // Turn on a train still on its depot track (started, waiting to set off) cannot turn it: a message says so, where

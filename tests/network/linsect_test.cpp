@@ -119,7 +119,7 @@ TEST_F(LinSectTest, RoundTripCreatesAllAfterOneQuestion) {
 }
 
 TEST_F(LinSectTest, SkipAnswers) {
-  const std::wstring pasted = L"LIN_A\r\n\"X\",0\r\nsome other line\r\n\"Y\",2\r\nq\\0000\r\n\"Z\",0\r\nLIN_E";
+  const std::wstring pasted = L"LIN_A\r\n\"X\",0\r\n\"Y\",2\r\nq\\0000\r\n\"Z\",0\r\nLIN_E";
   static const struct {
     int answer;
     size_t asked;
@@ -166,6 +166,7 @@ TEST_F(LinSectTest, FormatErrors) {
       L"LIN_A\r\n\"ABCDEFGHIJKLM\",0\r\nLIN_E",
       L"LIN_A\r\n\"A B\",0\r\nLIN_E",
       L"LIN_A\r\n\"A\",0\r\n",                  // no end line
+      L"LIN_A\r\n\"A\",0\r\nB\",0\r\nLIN_E",      // a record that lost its quote is no end line
   };
   BoxWatcher w(IDCANCEL);
   for (const wchar_t* bad : kBad) {

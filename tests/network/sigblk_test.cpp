@@ -193,6 +193,14 @@ TEST_F(SigBlk, ElementThatCannotBeMade) {
   EXPECT_EQ(GetNetz(4, 3, 0), CellCode(0x4000 | 2));
 }
 
+// An installation line with an empty name is a damaged text: the paste is refused, and no nameless
+// installation (which no condition could name) is left behind.
+TEST_F(SigBlk, InstallationWithoutNameIsAFormatError) {
+  const std::wstring text = L"SIGANL_A\r\n\"\",0,1,1,0\r\nSIGANL_E\r\nSIGELEM_A\r\nSIGELEM_E\r\n";
+  EXPECT_EQ(Paste(text, 0, 0).first, 2);
+  EXPECT_EQ(GetSigAnlCount(), 0);
+}
+
 // The longest lines of every kind come back whole, and a 41-byte schedule takes two lines.
 TEST_F(SigBlk, LongestLinesRoundTrip) {
   std::vector<uint8_t> sched = {127, 8};
