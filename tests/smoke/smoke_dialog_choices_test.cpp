@@ -84,7 +84,8 @@ TEST(DialogChoices, VariantChangeHoldsAllFourChoicesAndAppliesThem) {
 }
 
 // An elevated track and a plain straight track (whose dialog offers its end and crossing forms): the form bar beside
-// the preview steps to the next form with a click on its lower arrow, the preview shows it, and OK stores it.
+// the preview steps to the next form with a click on its lower arrow and with the arrow keys, the preview shows it,
+// and OK stores it.
 TEST(DialogChoices, FormBarStepsTheCellsFormAndOkStoresIt) {
   const std::wstring dir = Folder(L"choices_form\\");
   SaveLayout(dir, L"forms.nt3", [] {
@@ -117,6 +118,11 @@ TEST(DialogChoices, FormBarStepsTheCellsFormAndOkStoresIt) {
     ClickScreen((b.left + b.right) / 2, b.bottom - 3);
     EXPECT_TRUE(WaitFor([&] { return GetScrollPos(bar, SB_CTL) == 1; })) << "the bar does not step";
     EXPECT_TRUE(WaitFor([&] { return ScreenPixels(preview) != shown; })) << "the preview does not change";
+    // The keys step it too, once it has the focus.
+    Key(VK_DOWN);
+    EXPECT_TRUE(WaitFor([&] { return GetScrollPos(bar, SB_CTL) == 2; })) << "Down does not step the bar";
+    Key(VK_UP);
+    EXPECT_TRUE(WaitFor([&] { return GetScrollPos(bar, SB_CTL) == 1; })) << "Up does not step the bar";
     HeldStill(dlg, 300);
     WriteScreenPicture(c.picture);
     ClickControl(dlg, IDOK);
