@@ -672,8 +672,9 @@ void DlgReadBack(HWND hwnd, DlgDesc* desc) {
 
 INT_PTR CALLBACK DlgF_Einfach(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_INITDIALOG) return DlgInit(hwnd, reinterpret_cast<DlgDesc*>(lp));
-  // A list that asks for its keys gets its own handling of them: an answer of 0 would select row 0.
-  if (msg == WM_VKEYTOITEM) return -1;
+  // A list that asks for its keys and has no letter search of its own keeps its own handling of them, letters
+  // too: an answer of 0 would select row 0. Dialogs with a search answer these before they get here.
+  if (msg == WM_VKEYTOITEM || msg == WM_CHARTOITEM) return -1;
   Level* lv = LevelOf(hwnd);
   if (!lv || !lv->desc) return 0;
   DlgDesc* desc = lv->desc;

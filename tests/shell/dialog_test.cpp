@@ -574,6 +574,56 @@ TEST(Dialog, OverlongTextIsCutOnScreen) {
   EXPECT_STREQ(t.name, L"abcd");
 }
 
+#pragma pack(push, 1)
+/** A dialog of one list that asks for its keys. */
+struct KeyListDesc {
+  DlgCaptionItem cap;
+  DlgListItem list;
+  DlgByteItem ok, cancel, end;
+};
+#pragma pack(pop)
+
+// The engine's answer to the list's key questions leaves the list its own handling: a letter, which the rows
+// (all drawn, no text) cannot match, keeps the row; the arrows and End walk as ever. An answer of 0 selects row 0.
+TEST(Dialog, ListThatAsksForItsKeysKeepsItsRowOnALetter) {
+  Owner owner;
+  static const wchar_t packed[] = L"one\0two\0three\0four\0five\0";
+  wchar_t rows[40];
+  memcpy(rows, packed, sizeof packed);
+  KeyListDesc d = {};
+  d.cap.type = DLG_CAPTION_STR;
+  d.cap.text = L"Keys";
+  d.cap.focus = 590;
+  d.list.type = DLG_LIST;
+  d.list.control = 590;
+  d.list.list = rows;
+  d.list.selection = 3;
+  d.ok.type = DLG_OK;
+  d.cancel.type = DLG_CANCEL;
+  d.end.type = DLG_END;
+  struct Case {
+    UINT msg;
+    WPARAM key;
+    int row;  // selected after it, from row 3
+  } const cases[] = {{WM_CHAR, L'k', 3}, {WM_CHAR, L'a', 3}, {WM_CHAR, L'7', 3},
+                     {WM_KEYDOWN, VK_UP, 2}, {WM_KEYDOWN, VK_DOWN, 4}, {WM_KEYDOWN, VK_HOME, 0}};
+  std::vector<int> rowAfter;
+  g_script = [&](HWND h) {
+    HWND list = GetDlgItem(h, 590);
+    for (const Case& c : cases) {
+      SendMessageW(list, LB_SETCURSEL, 3, 0);
+      SendMessageW(list, c.msg, c.key, 1);
+      rowAfter.push_back((int)SendMessageW(list, LB_GETCURSEL, 0, 0));
+    }
+    Click(h, IDOK);
+  };
+  EXPECT_EQ(RunDialog(owner.get(), 9002, ScriptProc, reinterpret_cast<DlgDesc*>(&d)), 2);
+  g_script = nullptr;
+  ASSERT_EQ(rowAfter.size(), sizeof cases / sizeof cases[0]);
+  for (size_t i = 0; i < rowAfter.size(); i++)
+    EXPECT_EQ(rowAfter[i], cases[i].row) << "message " << cases[i].msg << " key " << cases[i].key;
+}
+
 /** Presses the first button of the innermost dialog that is not the one given (the note box). */
 HWND g_keepOpen = nullptr;
 int g_notesClosed = 0;
