@@ -24,6 +24,7 @@
 #include "network/modules.h"
 #include "network/netz.h"
 #include "network/wei.h"
+#include "objects/log.h"
 #include "objects/soundp.h"
 #include "platform/files.h"
 #include "platform/mem.h"
@@ -297,17 +298,20 @@ int RowRunner(HWND parent, int templ, DLGPROC proc, DlgDesc* desc) {
 uint32_t gDirs[4];
 uint32_t gK[3];
 
-void OpenSoundPWithCondition() {
-  // The broken layout of the multi-line fields, and a condition long enough for it to break.
+/**
+ * Stores an element with a line condition at a free cell and opens its dialog there, under the broken layout
+ * of the multi-line fields and with a condition long enough for it to break.
+ */
+void WithCondition(int (*store)(int n, const uint32_t* w), void (*open)(), int (*remove)(int, int, int)) {
   const int old = LinCondTextOpt(0);
   LinCondTextOpt(1);
   AddLin(L"L1", 0, 0), AddLin(L"L2", 0, 0);
   uint32_t w[64];
   const int n = ParseLinCond(L"L1(T=8:00-9:00), L2", w, 1, 0, 0, nullptr);
   EXPECT_GT(n, 0);
-  EXPECT_EQ(SetSoundP(kX, kY + 8, 0, n, w, 0, 1, SPF_FIRST | SPF_LIN_SELECT), 0);
-  EditSoundP(kX, kY + 8, 0, 128);
-  DelSoundP(kX, kY + 8, 0);
+  EXPECT_EQ(store(n, w), 0);
+  open();
+  remove(kX, kY + 8, 0);
   LinCondTextOpt(old ? 1 : 2);
 }
 
@@ -368,9 +372,19 @@ TEST_F(DialogTemplates, HoldWhatTheirCodeReliesOn) {
       {37, [] { EditWeiTyp14Sel(kX, kY + 8, 0, &gK[2], &gK[1], &gK[0], 1, gDirs, 1); }, kCategories,
        {{204, 403}, {207, 423}, {208, 0}, {209, 0}, {210, 0}}, false, {}},
       // The sound point: three radio sets, its kind's preview clear of the fields, its condition on one line.
-      {181, OpenSoundPWithCondition, {{403, 405}, {406, 409}, {400, 402}}, {}, false, {}},
-      // The log point's condition steps by the mouse too.
-      {52, [] { EditLogPunkt(kX, kY, 0); }, {}, {}, false, {143}},
+      {181, [] {
+         WithCondition([](int n, const uint32_t* w) { return SetSoundP(kX, kY + 8, 0, n, w, 0, 1, SPF_FIRST | SPF_LIN_SELECT); },
+                       [] { EditSoundP(kX, kY + 8, 0, 128); }, DelSoundP);
+       },
+       {{403, 405}, {406, 409}, {400, 402}}, {}, false, {}},
+      // The log point: its condition on one line, stepped by the mouse too.
+      {52, [] {
+         WithCondition([](int n, const uint32_t* w) {
+           wchar_t name[] = L"Log";
+           return SetLogPunkt(kX, kY + 8, 0, n, w, 0xFF, name, LOGF_ENTER | LOGF_SELECT);
+         }, [] { EditLogPunkt(kX, kY + 8, 0); }, DelLogPunkt);
+       },
+       {}, {}, false, {143}},
       // The lists that ask for their keys: the train table, and lists with a letter search of their own.
       {109, [] { ZugTabelle(L"*", 0, 0, 0, 0); }, {}, {}, false, {}},
       {16, LinListeCmd, {}, {}, false, {}},
