@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dlg_dwx.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_siganl.h"
 #include "dialogs/fzgsatz.h"
 #include "dialogs/linliste.h"
 #include "dialogs/weiliste.h"
 #include "dialogs/zugcmd.h"
+#include "dialogs/dlg_sigelem.h"
 #include "dialogs/dlg_soundp.h"
+#include "dialogs/dlg_tp.h"
 #include "dialogs/dlg_weityp.h"
 #include "dialogs/zugtab.h"
 #include "graphics/grafik.h"
@@ -127,6 +130,7 @@ std::vector<std::string> CodeFaults(HWND dlg, DlgDesc* desc) {
     }
     if (item[0] != DLG_EDIT || !(DlgItemAs<DlgEditItem>(item).flags & DLG_EDIT_SPIN)) continue;
     const int field = DlgItemAs<DlgEditItem>(item).control;
+    if (!GetDlgItem(dlg, field)) continue;  // a descriptor shared by templates holds fields this one has not
     HWND bar = GetDlgItem(dlg, field + 150);
     if (!bar || _wcsicmp(ClassOf(bar).c_str(), L"ScrollBar"))
       faults.push_back("spin field " + std::to_string(field) + " has no bar " + std::to_string(field + 150));
@@ -242,10 +246,19 @@ void CheckDialog(HWND dlg, int templ, DlgDesc* desc) {
   add(KeyFaults(dlg));
   if (row.open) add(CodeFaults(dlg, desc));
   add(TextFaults(dlg, row.texts));
-  if (row.keyBar && !(GetWindowLongW(GetDlgItem(dlg, 340), GWL_STYLE) & WS_TABSTOP))
-    f.push_back("bar 340 is no tab stop: the keyboard never reaches it");
-  SetForegroundWindow(dlg);  // the engine steps a field by its bar only in the active dialog
+  SetForegroundWindow(dlg);  // the engine steps by a bar only in the active dialog
   SetActiveWindow(dlg);
+  HWND bar = GetDlgItem(dlg, 340);
+  if (row.keyBar && !(GetWindowLongW(bar, GWL_STYLE) & WS_TABSTOP))
+    f.push_back("bar 340 is no tab stop: the keyboard never reaches it");
+  if (row.keyBar && row.open) {
+    // Reached, the bar steps the preview with the arrow keys.
+    SetFocus(bar);
+    const int before = GetScrollPos(bar, SB_CTL);
+    SendMessageW(bar, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageW(bar, WM_KEYUP, VK_DOWN, 0);
+    if (GetScrollPos(bar, SB_CTL) == before) f.push_back("bar 340 does not step with the Down key");
+  }
   for (int field : row.stepped) {
     HWND bar = GetDlgItem(dlg, field + 150);
     if (!bar) continue;  // told above
@@ -395,10 +408,10 @@ TEST_F(DialogTemplates, HoldWhatTheirCodeReliesOn) {
       // The variant choosers the keyboard steps.
       {11, nullptr, {}, {}, true, {}},
       {12, nullptr, {}, {}, true, {}},
-      {41, nullptr, {}, {}, true, {}},
-      {42, nullptr, {}, {}, true, {}},
+      {41, [] { EditDwx(kX, kY + 8, 0, 204); }, {}, {}, true, {}},
+      {42, [] { EditTp(kX, kY + 8, 0, 152); }, {}, {}, true, {}},
       {90, nullptr, {}, {}, true, {}},
-      {91, nullptr, {}, {}, true, {}},
+      {91, [] { EditSigElem(kX, kY + 8, 0, 0x1C4); }, {}, {}, true, {}},
       {92, nullptr, {}, {}, true, {}},
       {93, nullptr, {}, {}, true, {}},
       {94, nullptr, {}, {}, true, {}},
