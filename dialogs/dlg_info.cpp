@@ -245,7 +245,8 @@ void EditLogPunkt(int x, int y, int z) {
   if (exists) {
     wcscpy(f.name, oldName + SkipBlanks(oldName));
     if ((oldFlags & (LOGF_SELECT | LOGF_EXEMPT)) && oldLen > 0)
-      condCut = LinCondToText(f.cond.data(), kCondTextMax, oldCond.data(), LinCondTextOpt(0), 1, oldLen) != 0;
+      // The field is one line: the broken layout of the multi-line fields would show its breaks as glyphs.
+      condCut = LinCondToText(f.cond.data(), kCondTextMax, oldCond.data(), 0, 1, oldLen) != 0;
     f.flags = oldFlags;
     f.dirs = oldDirs;
   } else {

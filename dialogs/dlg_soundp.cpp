@@ -56,7 +56,8 @@ int EditSoundP(int x, int y, int z, uint32_t code) {
     if (cond && len > 0 && len <= LINCOND_MAX && (gFlags & kCondFlags)) {
       w->oldWordCount = len;
       memcpy(w->oldWords, cond, sizeof(uint32_t) * (size_t)len);
-      w->condCut = LinCondToText(w->cond, kCondCap, w->oldWords, LinCondTextOpt(0), 1, len) != 0;
+      // The field is one line: the broken layout of the multi-line fields would show its breaks as glyphs.
+      w->condCut = LinCondToText(w->cond, kCondCap, w->oldWords, 0, 1, len) != 0;
       if (w->condCut) wcscpy(w->condShown, w->cond);
     }
   }

@@ -35,6 +35,7 @@
 #include "dialogs/dlg_hst.h"
 #include "dialogs/dlg_lfst.h"
 #include "dialogs/dlg_prell.h"
+#include "dialogs/dlg_soundp.h"
 #include "dialogs/dlg_info.h"
 #include "dialogs/dlg_siganl.h"
 #include "dialogs/dlg_suche.h"
@@ -860,6 +861,7 @@ const Command kLayoutCommands[] = {
     {"EditLogPunkt", [] { EditLogPunkt(kStopX, kStopY, 0); }},  // a new log point
     {"EditLfst", [] { EditLfst(kStopX, kStopY + 8, 0, 176); }},    // a new slow-speed spot, both forms
     {"EditPrell", [] { EditPrell(kStopX, kStopY + 8, 0, 168); }},  // a new buffer stop
+    {"EditSoundP", [] { EditSoundP(kStopX, kStopY + 8, 0, 128); }},  // a new sound point
     {"EditDwx", [] { EditDwx(kStopX, kStopY + 8, 0, 204); }},      // a new Dwx point with its notation lists
     // The drawing import's line message with its longest text and an unknown line of a full 256 characters.
     {"ZnaLineError", [] { ZnaLineError(12, 13, GetText(23030)); }},
