@@ -148,6 +148,36 @@ TEST_F(DepTest, TwoDeparturesInOneMinuteTheFirstEntryWins) {
   EXPECT_TRUE(InChain(GetRunList(), t));
 }
 
+// The track of a train that has started but not yet stepped out is placed on another cell: the train leaves
+// from there, under the track's departure rules, and runs on along the line.
+TEST_F(DepTest, ATrainDepartingFromAMovedTrackLeavesFromItsNewCell) {
+  Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
+  Track(1, 6);
+  const DepZugHooks hooks = {CountDepotUse, MoveZugDepotPos};
+  SetDepZugHooks(&hooks);
+  ZugRec* t = Place(1, 2, 6, 5, 0, 1, 0, 0, ZF_IN_DEPOT);
+  ZugRec* stays = Place(2, 1, 6, 6, 0, 1, 0, 0, ZF_IN_DEPOT);  // in a depot on another cell
+  ASSERT_EQ(DepartFromDepot(t, 1, 1, 0), 0);
+  SetNetz(14, 5, 0, kDepotWE);
+  wchar_t name[] = L"Nord";
+  const int moved = NewDepGl(14, 5, 0, 1, name);
+  SetDepZugHooks(nullptr);
+  ASSERT_EQ(moved, 1);
+  EXPECT_EQ(HeadX(t), 14);
+  EXPECT_EQ(ZugCells(t)[1].x, 13u);  // still virtually behind the track's cell
+  EXPECT_EQ(HeadY(stays), 6);
+  // Its first cell step stamps the track's new cell, not the old one.
+  ZugCellStep(t);
+  EXPECT_EQ(GetNetz(14, 5, 0), t->marker);
+  EXPECT_EQ(GetNetz(6, 5, 0), kDepotWE);
+  EXPECT_FALSE(t->flags & ZF_DEPARTING);
+  const int from = HeadX(t);
+  for (int i = 0; i < 3; i++) StepCell(t);
+  EXPECT_EQ(HeadX(t), from + 3);
+  EXPECT_EQ(HeadY(t), 5);
+  EXPECT_EQ(GetNetz(from + 3, 5, 0), t->marker);
+}
+
 TEST_F(DepTest, DepartureRefusedOnATrackOfAnotherSystem) {
   Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
   Track(1, 6);
