@@ -26,6 +26,7 @@
 #include "platform/text.h"
 #include "network/edflags.h"
 #include "sim/uhr.h"
+#include "sim/zug.h"
 
 namespace {
 
@@ -572,6 +573,43 @@ TEST_F(SigAnlDlg, ModeAndDurationAreStored) {
   ASSERT_NE(GetSigAnl((int32_t)a, &d), 0);
   EXPECT_EQ(d.schedFlags, 1);
   EXPECT_EQ(d.hold, 90u);
+}
+
+// A mode byte from a file or a pasted block shows the mode its bit 0 runs, and an OK that leaves the radios alone
+// stores the byte back unchanged; a radio changed stores 1 or 2.
+TEST_F(SigAnlDlg, TheModeShownIsTheBitTheScheduleRunsBy) {
+  const Bytes week = Sched({{127, Rows{{3, L"5"}}}});
+  struct Case {
+    uint8_t stored;
+    int chosen;  // 0: the radios as they opened
+    bool request;
+    uint8_t after;
+  } const cases[] = {{3, 0, true, 3}, {0, 0, false, 0}, {1, 0, true, 1}, {2, 0, false, 2},
+                     {3, 400, true, 2}, {0, 401, false, 1}};
+  for (const Case& c : cases) {
+    SigAnlData in{};
+    in.name = L"BYTE";
+    in.max = 5, in.threshold = 2;
+    in.schedFlags = c.stored;
+    in.schedLen = (int32_t)week.size();
+    in.sched = week.data();
+    uint32_t a = 0;
+    ASSERT_EQ(SetSigAnl(0, &in, &a), 0);
+    ClearModified();
+    bool requestShown = !c.request;
+    gDescScript = [&](int, DlgDesc* desc) {
+      requestShown = Checked(desc, 401) && !Checked(desc, 400);
+      if (c.chosen) Choose(desc, 400, 401, c.chosen);
+      return 2;
+    };
+    EXPECT_EQ(EditSigAnl(a), a);
+    EXPECT_EQ(requestShown, c.request) << (int)c.stored;
+    SigAnlData d{};
+    ASSERT_NE(GetSigAnl((int32_t)a, &d), 0);
+    EXPECT_EQ(d.schedFlags, c.after) << (int)c.stored << " " << c.chosen;
+    EXPECT_EQ(IsModified() != 0, c.after != c.stored) << (int)c.stored << " " << c.chosen;
+    DeleteSigAnl(a);
+  }
 }
 
 TEST_F(SigAnlDlg, CopyPastedBack) {
