@@ -816,6 +816,43 @@ TEST_F(SigAnlDlg, ElementRowMarksAndInfoMarker) {
   EXPECT_EQ(rows[bare][60], 4);
 }
 
+// A train standing on the element, the depot track or the switch of a row (on its reserved way) leaves the
+// row as it is without it: the icon and the height are those of the symbol it covers, not of its marker.
+TEST_F(SigAnlDlg, RowsUnderATrainShowTheSymbolItCovers) {
+  const uint32_t a = Anl(L"UNDER");
+  Elem(1, 1, kMain, a);
+  DepTrack(4, a);
+  Switch15(6, 9, 0, a);
+  auto build = [&] {
+    std::vector<wchar_t> buf(2000);
+    EXPECT_EQ(BuildSigaRows((int32_t)a, 0, buf.data(), (int)buf.size(), nullptr, nullptr), 3);
+    std::vector<std::wstring> rows;
+    for (const wchar_t* p = buf.data(); *p; p += wcslen(p) + 1) rows.push_back(p);  // with the height
+    return rows;
+  };
+  const std::vector<std::wstring> clear = build();
+  const int cells[3][2] = {{1, 1}, {4, 5}, {6, 7}};
+  uint32_t number = 1;
+  for (const auto& c : cells) {
+    SetNetz(c[0], c[1], 0, (CellCode)(GetNetz(c[0], c[1], 0) | CC_FLAG));
+    ZugRec* t = AllocZug(1, 1, c[0], c[1], 0);
+    ASSERT_NE(t, nullptr);
+    t->number = number++;
+    t->flags = 0;
+    ZugCells(t)[0].saved = 1;
+    ZugCells(t)[1].x = (uint32_t)(c[0] - 1);
+    ASSERT_EQ(InsertZug(t), 0);
+  }
+  SetZugCount(3);
+  StampZugMarks(1);
+  for (const auto& c : cells) ASSERT_GE(GetNetz(c[0], c[1], 0), (CellCode)CC_ZUG_FIRST);
+  const std::vector<std::wstring> under = build();
+  FreeAllZug();
+  SetZugCount(0);
+  ASSERT_EQ(under.size(), clear.size());
+  for (size_t i = 0; i < clear.size(); i++) EXPECT_EQ(under[i], clear[i]) << "row " << i;
+}
+
 TEST_F(SigAnlDlg, GoToPutsTheCursorOnTheDepotTrack) {
   const uint32_t a = Anl(L"GOTO");
   Elem(1, 1, kMain, a);
