@@ -346,8 +346,8 @@ INT_PTR CALLBACK DlgF_SigAnlListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return -2;
     case WM_COMMAND:
       TakeSelection(hwnd);
-      if (LOWORD(wp) == 590) {
-        if (HIWORD(wp) == LBN_DBLCLK) NuEndDialog(hwnd, 590);
+      if (LOWORD(wp) == 590 && HIWORD(wp) == LBN_DBLCLK) {
+        NuEndDialog(hwnd, 590);
         return 1;
       }
       break;

@@ -307,8 +307,8 @@ INT_PTR CALLBACK DlgF_SigaElemente(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND: {
       const LRESULT sel = NuSendDlgItemMessage(hwnd, 590, LB_GETCURSEL, 0, 0);
       if (sel != LB_ERR) gSel = (int)sel;
-      if (LOWORD(wp) == 590) {
-        if (HIWORD(wp) == LBN_DBLCLK) NuEndDialog(hwnd, 590);
+      if (LOWORD(wp) == 590 && HIWORD(wp) == LBN_DBLCLK) {
+        NuEndDialog(hwnd, 590);
         return 1;
       }
       break;

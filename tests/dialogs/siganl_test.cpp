@@ -933,6 +933,39 @@ TEST_F(SigAnlDlg, RealListAfterDeletingTheLastRowStandsOnTheNewLast) {
   EXPECT_EQ(shown, b);
 }
 
+// The two lists leave every notification of list 590 but the double click to the dialog engine, as the switch
+// list does.
+TEST_F(SigAnlDlg, RealListsHandOnListNotificationsButTheDoubleClick) {
+  const uint32_t a = Anl(L"NOTES");
+  Elem(3, 2, kMain, a);
+  SetOptDlgRunner(WndRunner);
+  ActiveSlot slot;
+  slot.Take();
+  std::vector<INT_PTR> answers;
+  auto notify = [&](HWND dlg, DLGPROC proc) {
+    HWND list = GetDlgItem(dlg, 590);
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    for (int code : {LBN_SELCHANGE, LBN_SETFOCUS, LBN_KILLFOCUS, LBN_SELCANCEL})
+      answers.push_back(proc(dlg, WM_COMMAND, MAKEWPARAM(590, code), (LPARAM)list));
+    return list;
+  };
+  gWndScript = [&](HWND dlg) {
+    notify(dlg, DlgF_SigAnlListe);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 8));
+  };
+  SigAnlListCmd(nullptr, 0);
+  gWndScript = [&](HWND dlg) {
+    HWND list = notify(dlg, DlgF_SigaElemente);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(590, LBN_DBLCLK), (LPARAM)list);
+  };
+  ShowSigaElemente((int32_t)a);
+  const EditView v = *GetEditView(ActiveSlot::kSlot);
+  slot.Restore();
+  EXPECT_EQ(answers, std::vector<INT_PTR>(8, 0));  // the engine's answer to a list's notification
+  EXPECT_EQ(v.cursorX, 3);                         // the double click went to the element of the row
+  EXPECT_EQ(v.cursorY, 2);
+}
+
 TEST_F(SigAnlDlg, RealElementListGoesToTheElement) {
   const uint32_t a = Anl(L"REALLIST");
   Elem(3, 2, kMain, a);
