@@ -96,7 +96,9 @@ uint32_t CountDepotUse(int depot, int track, int x, int y, int z, int days, uint
   if (depot >= 1) {
     for (const ZugRec* t = GetZugList(); t; t = t->next) {
       if (t->homeDepot == depot && (!track || t->homeTrack == track)) homed++;
-      if (InDepot(t) && HeadAt(t, x, y, z)) st++;
+      // A train that has started but not yet stepped out stands on the track too: a track deleted under it
+      // would let it leave from a cell that is no track, without the track's departure condition.
+      if (Unstamped(t) && HeadAt(t, x, y, z)) st++;
       tr += CountTimed(t->tripTime, t->tripDepot, t->tripTrack, depot, track, days);
       dep += CountTimed(t->depTime, t->depDepot, t->depTrack, depot, track, days);
       if ((t->flags & ZF_TO_DEPOT) && t->destDepot == depot && (!track || t->destTrack == track)) to++;

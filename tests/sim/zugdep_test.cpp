@@ -195,6 +195,26 @@ TEST_F(DepTest, ATrainDepartingFromAMovedTrackLeavesFromItsNewCell) {
   }
 }
 
+// A train that has started from a track but not yet stepped out stands on it: the track is not deleted under it.
+TEST_F(DepTest, ATrackATrainIsLeavingIsNotDeleted) {
+  Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
+  Track(1, 6);
+  ZugRec* t = Place(1, 2, 6, 5, 0, 1, 0, 0, ZF_IN_DEPOT);
+  ASSERT_EQ(DepartFromDepot(t, 1, 1, 0), 0);
+  const DepZugHooks hooks = {CountDepotUse, MoveZugDepotPos};
+  SetDepZugHooks(&hooks);
+  const int deleted = DelDepGl(1, 1);
+  SetDepZugHooks(nullptr);
+  EXPECT_EQ(deleted, 2);
+  EXPECT_NE(FindDepAtPos(6, 5, 0, nullptr), 0);
+  uint32_t standing = 0;
+  CountDepotUse(1, 1, 6, 5, 0, 127, &standing, nullptr, nullptr, nullptr);
+  EXPECT_EQ(standing, 1u);
+  ZugCellStep(t);  // once it is out, the track is free
+  CountDepotUse(1, 1, 6, 5, 0, 127, &standing, nullptr, nullptr, nullptr);
+  EXPECT_EQ(standing, 0u);
+}
+
 TEST_F(DepTest, DepartureRefusedOnATrackOfAnotherSystem) {
   Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
   Track(1, 6);
