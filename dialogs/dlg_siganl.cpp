@@ -346,8 +346,8 @@ INT_PTR CALLBACK DlgF_SigAnlListe(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return -2;
     case WM_COMMAND:
       TakeSelection(hwnd);
-      if (LOWORD(wp) == 590) {
-        if (HIWORD(wp) == LBN_DBLCLK) NuEndDialog(hwnd, 590);
+      if (LOWORD(wp) == 590 && HIWORD(wp) == LBN_DBLCLK) {
+        NuEndDialog(hwnd, 590);
         return 1;
       }
       break;
@@ -619,7 +619,7 @@ bool LoadAnl(AnlWork* w, uint32_t n) {
     w->descLen = FetchDesc(d, w->desc.data());
     if (d.schedLen >= 1 && d.sched) {
       w->schedOn = true;
-      w->mode = d.schedFlags == 1 ? 1 : 2;
+      w->mode = d.schedFlags;  // the byte as stored: an OK that leaves the radios alone stores it back
       swprintf(w->durT, kDurCap, L"%5d", (int)d.hold);
       w->storedHold = d.hold;
       // A stored schedule is checked against its own length before it is split.
@@ -770,8 +770,11 @@ uint32_t EditSigAnl(uint32_t n) {
       UnpackDayTimetable(w->slots.data(), LowestDay(w->cur), w->rows);
       w->rowsLoaded = true;
     }
-    DlgSetTicked(d->get(), 400, w->mode == 2);
-    DlgSetTicked(d->get(), 401, w->mode != 2);
+    // The radios show bit 0 of the mode byte, the bit the schedule tick switches by (set: request): files and
+    // pasted blocks bring any byte, and a byte such as 3 shown as release would be stored as 2 by an OK that
+    // changed nothing, and the schedule would then release.
+    DlgSetTicked(d->get(), 400, !(w->mode & 1));
+    DlgSetTicked(d->get(), 401, (w->mode & 1) != 0);
     for (int i = 0; i < 7; i++) DlgSetTicked(d->get(), 470 + i, (w->cur & (1 << i)) != 0);
     const bool shown96 = w->schedOn;
     uint8_t* cap = d->get();
@@ -785,7 +788,8 @@ uint32_t EditSigAnl(uint32_t n) {
       for (int i = 0; i < 7; i++)
         if (DlgTicked(d->get(), 470 + i)) ticked |= 1 << i;
       Regroup(w.get(), ticked);
-      w->mode = DlgTicked(d->get(), 400) ? 2 : 1;
+      const int shown = DlgTicked(d->get(), 400) ? 2 : 1;
+      if ((shown & 1) != (w->mode & 1)) w->mode = shown;  // only a mode the user changed becomes 1 or 2
     }
     switch (r) {
       case 2:

@@ -79,6 +79,15 @@ void ExpandIcon(wchar_t* code5) {
   code5[4] = 1;
 }
 
+/**
+ * The symbol at the cell, as the switch list reads it: under a train the code it covers, not its marker, and
+ * without the flag of a reserved way (which the code a train covers carries too).
+ */
+uint32_t CellSym(int x, int y, int z) {
+  const uint32_t c = (uint32_t)GetCellCode(x, y, z);
+  return c < CC_FLAG_LIMIT ? c & ~(uint32_t)CC_FLAG : c;
+}
+
 int RowHeight(uint32_t code, int variant) { return std::abs(GetSymIconHeight(code, variant, 1)) + 2; }
 
 std::wstring NameField(const wchar_t* name) {
@@ -111,7 +120,7 @@ bool PassesFilter(int filter, int type, int tokens, uint32_t link, int listA, in
 std::wstring ElementRow(uint32_t nr, int x, int y, int z, const wchar_t* name, int32_t state, uint32_t flags,
                         int32_t delayA, int32_t delayB, uint32_t link, int tokens, int listA, int listB, int type,
                         int* height) {
-  const uint32_t code = (uint32_t)GetNetz(x, y, z);
+  const uint32_t code = CellSym(x, y, z);
   *height = RowHeight(code, state);
   std::wstring row = IdCode(nr) + IconCode(code, state) + L" " + NameField(name) + kHilite + L" ";
   const bool any = tokens > 0 || listA > 0 || listB > 0 || link != 0;
@@ -219,7 +228,7 @@ int BuildSigaRows(int32_t scope, int filter, wchar_t* buf, int size, int* elems,
       int tx = 0, ty = 0, tz = 0;
       GetDepGlDat(dep, track, &tx, &ty, &tz, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                   nullptr);
-      const uint32_t code = (uint32_t)GetNetz(tx, ty, tz);
+      const uint32_t code = CellSym(tx, ty, tz);
       wchar_t ref[64] = L"", shortRef[64] = L"";
       GetDepName(dep, track, ref, shortRef);
       const uint32_t id = (uint32_t)(dep & 0xFFFF) | (uint32_t)((track & 0xFF) | 0x4000) << 16;
@@ -243,7 +252,7 @@ int BuildSigaRows(int32_t scope, int filter, wchar_t* buf, int size, int* elems,
         NoteBox(948, 8005);
         break;
       }
-      const uint32_t code = (uint32_t)GetNetz(sx, sy, sz);
+      const uint32_t code = CellSym(sx, sy, sz);
       wchar_t num[16];
       swprintf(num, 16, L" %6u", (unsigned)wnr);
       std::wstring row = IdCode((uint32_t)wnr | SIGA_ID_WEI) + IconCode(code, 0) + num;
@@ -298,8 +307,8 @@ INT_PTR CALLBACK DlgF_SigaElemente(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND: {
       const LRESULT sel = NuSendDlgItemMessage(hwnd, 590, LB_GETCURSEL, 0, 0);
       if (sel != LB_ERR) gSel = (int)sel;
-      if (LOWORD(wp) == 590) {
-        if (HIWORD(wp) == LBN_DBLCLK) NuEndDialog(hwnd, 590);
+      if (LOWORD(wp) == 590 && HIWORD(wp) == LBN_DBLCLK) {
+        NuEndDialog(hwnd, 590);
         return 1;
       }
       break;

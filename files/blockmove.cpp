@@ -261,12 +261,13 @@ const int SECURE_NO_MEMORY = MOVE_NO_MEMORY, SECURE_OUTSIDE = MOVE_OUTSIDE;
 static_assert(SECURE_NO_MEMORY == (int)STRETCH_NO_MEMORY && SECURE_OUTSIDE == (int)STRETCH_OUTSIDE, "one code for both");
 
 /**
- * The trains a move carries (those whose head lies in the box) keep their shape: every entry the move takes (only
- * the head of a train in its depot) goes by the offset. Each new place of an entry that covers a cell must lie in the
- * raster (3: it would wrap round) and its tile is made, so that the train takes up the code lying there (1 when it
- * cannot be made); *reach grows to take them in. Entries that cover nothing (a tail still inside its depot, lying
- * virtually behind the depot track's cell and so past the raster's edge at a west or north border) are no cells of
- * the raster and may lie anywhere, as the train file takes them.
+ * The trains a move carries (those whose head lies in the box) keep their shape: every entry goes by the offset, a
+ * train's in its depot too (`MoveZugBlock`). Each new place of an entry that covers a cell must lie in the raster
+ * (3: it would wrap round) and its tile is made, so that the train takes up the code lying there (1 when it cannot be
+ * made); *reach grows to take them in. Entries that cover nothing are no cells of the raster and may lie anywhere, as
+ * the train file takes them: those of a train in its depot (all on its track's cell, which moves with the block) and
+ * a tail still inside its depot (lying virtually behind the depot track's cell, and so past the raster's edge at a
+ * west or north border).
  */
 int SecureTrainPlaces(const Box& b, int dx, int dy, int dz, Box* reach) {
   for (const ZugRec* t = GetZugList(); t; t = t->next) {

@@ -347,13 +347,15 @@ int NewDepGl(int x, int y, int z, int track, wchar_t* name) {
   int nr = FindDepByName(probe, track);
   if (nr > 0) {
     DepotGleisRec* g = FindTrack(FindDepRec(nr), track);
-    if (gZugHooks.moveTrains) gZugHooks.moveTrains(g->x, g->y, g->z, x, y, z);
+    const int oldX = g->x, oldY = g->y, oldZ = g->z;
     g->x = x;
     g->y = y;
     g->z = z;
     uint32_t a, b;
     DirPair(code, &a, &b);
     if (!(g->dir & (a | b))) g->dir = a;
+    // The trains follow once the track has its new cell and direction: one departing from it leaves that way.
+    if (gZugHooks.moveTrains) gZugHooks.moveTrains(oldX, oldY, oldZ, x, y, z);
     SetModified();
     return 1;
   }

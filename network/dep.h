@@ -154,7 +154,7 @@ struct DepZugHooks {
   // The trains that use a depot track, as `CountDepotUse` (sim/zug.h) counts them.
   uint32_t (*countUse)(int depot, int track, int x, int y, int z, int days, uint32_t* standing,
                        uint32_t* departures, uint32_t* trips, uint32_t* toDepot);
-  // The trains standing on a moved track move with it.
+  // The trains standing on a moved track, or leaving it, move with it.
   void (*moveTrains)(int oldX, int oldY, int oldZ, int newX, int newY, int newZ);
 };
 /** Sets the trains' answers; without them (or a null entry) no train uses a track and none moves. */

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "network/weekwin.h"
+#include "network/dep.h"
 #include "network/netz.h"
 #include "objects/sound.h"
 #include "sim/uhr.h"
@@ -95,7 +96,9 @@ uint32_t CountDepotUse(int depot, int track, int x, int y, int z, int days, uint
   if (depot >= 1) {
     for (const ZugRec* t = GetZugList(); t; t = t->next) {
       if (t->homeDepot == depot && (!track || t->homeTrack == track)) homed++;
-      if (InDepot(t) && HeadAt(t, x, y, z)) st++;
+      // A train that has started but not yet stepped out stands on the track too: a track deleted under it
+      // would let it leave from a cell that is no track, without the track's departure condition.
+      if (Unstamped(t) && HeadAt(t, x, y, z)) st++;
       tr += CountTimed(t->tripTime, t->tripDepot, t->tripTrack, depot, track, days);
       dep += CountTimed(t->depTime, t->depDepot, t->depTrack, depot, track, days);
       if ((t->flags & ZF_TO_DEPOT) && t->destDepot == depot && (!track || t->destTrack == track)) to++;
@@ -158,7 +161,26 @@ void RenumberZugDepotTrack(int depot, int oldTrack, int newTrack) {
 
 void MoveZugDepotPos(int oldX, int oldY, int oldZ, int newX, int newY, int newZ) {
   for (ZugRec* t = GetZugList(); t; t = t->next) {
-    if (!InDepot(t) || !HeadAt(t, oldX, oldY, oldZ)) continue;
+    if (!Unstamped(t) || !HeadAt(t, oldX, oldY, oldZ)) continue;
+    if (t->flags & ZF_DEPARTING) {
+      // A train that has started but not yet stepped out leaves from the track where it is now: left on the
+      // old cell it would find no track there, skip the departure condition and the leave list, and come out
+      // wherever the track used to be. It lies behind the cell as a departure lays it, in the track's
+      // direction (a move onto a symbol of another axis may have turned the track).
+      int track = 0, dir = 0;
+      int dep = FindDepAtPos(newX, newY, newZ, &track);
+      if (dep && !GetDepGlDat(dep, track, nullptr, nullptr, nullptr, &dir, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr) && dir) {
+        t->dirX = DirDx((uint32_t)dir);
+        t->dirY = DirDy((uint32_t)dir);
+      }
+      ZugCell* c = ZugCells(t);
+      for (uint32_t i = 0; i <= t->cellCount; i++)
+        c[i] = ZugCell{(uint32_t)(newX - (int)i * t->dirX), (uint32_t)(newY - (int)i * t->dirY), newZ, nullptr,
+                       CC_EMPTY, 0};
+      CalcZugCellData(t);
+      continue;
+    }
     // Every entry, not the head's alone: a train in its depot has all of them on the track's cell, and a save
     // writes them all (a load puts them back on the head, so entries left behind made the next save differ).
     ZugCell* c = ZugCells(t);

@@ -24,6 +24,7 @@
 #include "platform/text.h"
 #include "ui/wndslots.h"
 #include "network/edflags.h"
+#include "sim/zug.h"
 #include "views/anim.h"
 #include "views/elemvar.h"
 #include "views/palette.h"
@@ -437,10 +438,29 @@ void PlaceFromPalette(int key, int advance) {
   const EditView* v = GetEditView(w);
   if (!v || v->cursorX < 0 || v->cursorY < 0) return;
   const int x = v->cursorX, y = v->cursorY, z = v->level;
-  const uint32_t old = GetNetz(x, y, z);
-  if (old >= CC_ZUG_FIRST && old <= CC_ZUG_LAST && !GetPlaceUnderZug()) {
+  const CellCode raw = GetNetz(x, y, z);
+  const bool marker = raw >= CC_ZUG_FIRST && raw <= CC_ZUG_LAST;
+  if (marker && !GetPlaceUnderZug()) {
     PlayClick();
     return;
+  }
+  // Under a train the symbol is the code the train covers, as the cell dialogs take it: its element is the one
+  // asked about and replaced, and the new code goes under the train, whose marker stays in the cell. The
+  // train's own reservation flag stays with the cell. A marker no train holds is overwritten like any code.
+  uint32_t old = raw, trainFlag = 0;
+  const CellCode covered = marker ? GetZugCellCode(x, y, z, raw) : (CellCode)CC_EMPTY;
+  const bool underZug = covered != CC_EMPTY;
+  if (underZug) {
+    old = covered;
+    if (old < CC_FLAG_LIMIT) {
+      trainFlag = old & CC_FLAG;
+      old &= ~(uint32_t)CC_FLAG;
+    }
+    // An empty slot cannot empty the cell: an entry covering nothing holds no cell, and the marker would stay.
+    if (code == CC_EMPTY) {
+      PlayClick();
+      return;
+    }
   }
   if (old < CC_FLAG_LIMIT && (old & CC_FLAG)) {
     ErrorBox(502, 2100);
@@ -459,10 +479,16 @@ void PlaceFromPalette(int key, int advance) {
   // element overwritten: the same question.
   if (ko == EK_SIG && KindOf(code) == EK_SIG && ReplacesSigElem(x, y, z, code) && !MayOverwrite(ko)) return;
   if (!MakeRecord(KindOf(code), x, y, z, &code, old)) return;
+  // A removed switch cannot empty the cell under a train either: the symbol stays with the train, as in the
+  // cell dialogs, and so does the record of any other element it covers.
+  if (underZug && code == CC_EMPTY) code = old;
   const ElemKind kn = KindOf(code);
   // The store comes before the old record goes: a refused store leaves the cell and every record as they
   // were, the new element's record taken back.
-  if (code != CC_EMPTY && code != old && !SetCellSym(x, y, z, 1, code)) {
+  if (underZug && code != old) {
+    SetZugCellCode(x, y, z, (CellCode)(code | (code < CC_FLAG_LIMIT ? trainFlag : 0)), raw);
+    SetModified();
+  } else if (code != CC_EMPTY && code != old && !SetCellSym(x, y, z, 1, code)) {
     if (kn != ko) RemoveRecord(kn, code, x, y, z);
     ErrorBox(509, 2106);
     return;

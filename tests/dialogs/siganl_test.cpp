@@ -26,6 +26,7 @@
 #include "platform/text.h"
 #include "network/edflags.h"
 #include "sim/uhr.h"
+#include "sim/zug.h"
 
 namespace {
 
@@ -574,6 +575,43 @@ TEST_F(SigAnlDlg, ModeAndDurationAreStored) {
   EXPECT_EQ(d.hold, 90u);
 }
 
+// A mode byte from a file or a pasted block shows the mode its bit 0 runs, and an OK that leaves the radios alone
+// stores the byte back unchanged; a radio changed stores 1 or 2.
+TEST_F(SigAnlDlg, TheModeShownIsTheBitTheScheduleRunsBy) {
+  const Bytes week = Sched({{127, Rows{{3, L"5"}}}});
+  struct Case {
+    uint8_t stored;
+    int chosen;  // 0: the radios as they opened
+    bool request;
+    uint8_t after;
+  } const cases[] = {{3, 0, true, 3}, {0, 0, false, 0}, {1, 0, true, 1}, {2, 0, false, 2},
+                     {3, 400, true, 2}, {0, 401, false, 1}};
+  for (const Case& c : cases) {
+    SigAnlData in{};
+    in.name = L"BYTE";
+    in.max = 5, in.threshold = 2;
+    in.schedFlags = c.stored;
+    in.schedLen = (int32_t)week.size();
+    in.sched = week.data();
+    uint32_t a = 0;
+    ASSERT_EQ(SetSigAnl(0, &in, &a), 0);
+    ClearModified();
+    bool requestShown = !c.request;
+    gDescScript = [&](int, DlgDesc* desc) {
+      requestShown = Checked(desc, 401) && !Checked(desc, 400);
+      if (c.chosen) Choose(desc, 400, 401, c.chosen);
+      return 2;
+    };
+    EXPECT_EQ(EditSigAnl(a), a);
+    EXPECT_EQ(requestShown, c.request) << (int)c.stored;
+    SigAnlData d{};
+    ASSERT_NE(GetSigAnl((int32_t)a, &d), 0);
+    EXPECT_EQ(d.schedFlags, c.after) << (int)c.stored << " " << c.chosen;
+    EXPECT_EQ(IsModified() != 0, c.after != c.stored) << (int)c.stored << " " << c.chosen;
+    DeleteSigAnl(a);
+  }
+}
+
 TEST_F(SigAnlDlg, CopyPastedBack) {
   const uint32_t from = Anl(L"FROM", Sched({{31, Rows{{7, L"15"}}}, {96, Rows{{9, L"30,40"}}}}), 5, 2, 45);
   const uint32_t to = Anl(L"TO", Sched({{127, Rows{{1, L"1"}}}}));
@@ -778,6 +816,43 @@ TEST_F(SigAnlDlg, ElementRowMarksAndInfoMarker) {
   EXPECT_EQ(rows[bare][60], 4);
 }
 
+// A train standing on the element, the depot track or the switch of a row (on its reserved way) leaves the
+// row as it is without it: the icon and the height are those of the symbol it covers, not of its marker.
+TEST_F(SigAnlDlg, RowsUnderATrainShowTheSymbolItCovers) {
+  const uint32_t a = Anl(L"UNDER");
+  Elem(1, 1, kMain, a);
+  DepTrack(4, a);
+  Switch15(6, 9, 0, a);
+  auto build = [&] {
+    std::vector<wchar_t> buf(2000);
+    EXPECT_EQ(BuildSigaRows((int32_t)a, 0, buf.data(), (int)buf.size(), nullptr, nullptr), 3);
+    std::vector<std::wstring> rows;
+    for (const wchar_t* p = buf.data(); *p; p += wcslen(p) + 1) rows.push_back(p);  // with the height
+    return rows;
+  };
+  const std::vector<std::wstring> clear = build();
+  const int cells[3][2] = {{1, 1}, {4, 5}, {6, 7}};
+  uint32_t number = 1;
+  for (const auto& c : cells) {
+    SetNetz(c[0], c[1], 0, (CellCode)(GetNetz(c[0], c[1], 0) | CC_FLAG));
+    ZugRec* t = AllocZug(1, 1, c[0], c[1], 0);
+    ASSERT_NE(t, nullptr);
+    t->number = number++;
+    t->flags = 0;
+    ZugCells(t)[0].saved = 1;
+    ZugCells(t)[1].x = (uint32_t)(c[0] - 1);
+    ASSERT_EQ(InsertZug(t), 0);
+  }
+  SetZugCount(3);
+  StampZugMarks(1);
+  for (const auto& c : cells) ASSERT_GE(GetNetz(c[0], c[1], 0), (CellCode)CC_ZUG_FIRST);
+  const std::vector<std::wstring> under = build();
+  FreeAllZug();
+  SetZugCount(0);
+  ASSERT_EQ(under.size(), clear.size());
+  for (size_t i = 0; i < clear.size(); i++) EXPECT_EQ(under[i], clear[i]) << "row " << i;
+}
+
 TEST_F(SigAnlDlg, GoToPutsTheCursorOnTheDepotTrack) {
   const uint32_t a = Anl(L"GOTO");
   Elem(1, 1, kMain, a);
@@ -856,6 +931,39 @@ TEST_F(SigAnlDlg, RealListAfterDeletingTheLastRowStandsOnTheNewLast) {
   EXPECT_EQ(opening, 2);
   EXPECT_EQ(row, 1);
   EXPECT_EQ(shown, b);
+}
+
+// The two lists leave every notification of list 590 but the double click to the dialog engine, as the switch
+// list does.
+TEST_F(SigAnlDlg, RealListsHandOnListNotificationsButTheDoubleClick) {
+  const uint32_t a = Anl(L"NOTES");
+  Elem(3, 2, kMain, a);
+  SetOptDlgRunner(WndRunner);
+  ActiveSlot slot;
+  slot.Take();
+  std::vector<INT_PTR> answers;
+  auto notify = [&](HWND dlg, DLGPROC proc) {
+    HWND list = GetDlgItem(dlg, 590);
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    for (int code : {LBN_SELCHANGE, LBN_SETFOCUS, LBN_KILLFOCUS, LBN_SELCANCEL})
+      answers.push_back(proc(dlg, WM_COMMAND, MAKEWPARAM(590, code), (LPARAM)list));
+    return list;
+  };
+  gWndScript = [&](HWND dlg) {
+    notify(dlg, DlgF_SigAnlListe);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(8, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 8));
+  };
+  SigAnlListCmd(nullptr, 0);
+  gWndScript = [&](HWND dlg) {
+    HWND list = notify(dlg, DlgF_SigaElemente);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(590, LBN_DBLCLK), (LPARAM)list);
+  };
+  ShowSigaElemente((int32_t)a);
+  const EditView v = *GetEditView(ActiveSlot::kSlot);
+  slot.Restore();
+  EXPECT_EQ(answers, std::vector<INT_PTR>(8, 0));  // the engine's answer to a list's notification
+  EXPECT_EQ(v.cursorX, 3);                         // the double click went to the element of the row
+  EXPECT_EQ(v.cursorY, 2);
 }
 
 TEST_F(SigAnlDlg, RealElementListGoesToTheElement) {

@@ -148,6 +148,73 @@ TEST_F(DepTest, TwoDeparturesInOneMinuteTheFirstEntryWins) {
   EXPECT_TRUE(InChain(GetRunList(), t));
 }
 
+// The track of a train that has started but not yet stepped out is placed on another cell: the train leaves
+// from there, in the track's direction (turned when the new symbol lies across the old one), and runs on.
+TEST_F(DepTest, ATrainDepartingFromAMovedTrackLeavesFromItsNewCell) {
+  struct Case {
+    const char* what;
+    int x, y;
+    CellCode symbol;
+    int dx, dy;
+  } const cases[] = {
+      {"along the line", 14, 5, kDepotWE, 1, 0},
+      {"across it, onto a line going south", 20, 8, Rail(137), 0, 1},  // variant 1: south first
+  };
+  for (const Case& c : cases) {
+    NetzClear();
+    DepClear();
+    FreeAllZug();
+    Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
+    Lay(c.x, c.y + 1, 0, 0, 1, 10, Rail(K_NS));
+    Track(1, 6);
+    ZugRec* t = Place(1, 2, 6, 5, 0, 1, 0, 0, ZF_IN_DEPOT);
+    ZugRec* stays = Place(2, 1, 6, 6, 0, 1, 0, 0, ZF_IN_DEPOT);  // in a depot on another cell
+    ASSERT_EQ(DepartFromDepot(t, 1, 1, 0), 0);
+    SetNetz(c.x, c.y, 0, c.symbol);
+    wchar_t name[] = L"Nord";
+    const DepZugHooks hooks = {CountDepotUse, MoveZugDepotPos};
+    SetDepZugHooks(&hooks);
+    const int moved = NewDepGl(c.x, c.y, 0, 1, name);
+    SetDepZugHooks(nullptr);
+    ASSERT_EQ(moved, 1) << c.what;
+    EXPECT_EQ(HeadX(t), c.x) << c.what;
+    EXPECT_EQ(HeadY(t), c.y) << c.what;
+    EXPECT_EQ(ZugCells(t)[1].x, (uint32_t)(c.x - c.dx)) << c.what;  // still virtually behind the track's cell
+    EXPECT_EQ(ZugCells(t)[1].y, (uint32_t)(c.y - c.dy)) << c.what;
+    EXPECT_EQ(HeadY(stays), 6) << c.what;
+    // Its first cell step stamps the track's new cell, not the old one, and it runs on from there.
+    ZugCellStep(t);
+    EXPECT_EQ(GetNetz(c.x, c.y, 0), t->marker) << c.what;
+    EXPECT_EQ(GetNetz(6, 5, 0), kDepotWE) << c.what;
+    EXPECT_FALSE(t->flags & ZF_DEPARTING) << c.what;
+    const int fx = HeadX(t), fy = HeadY(t);
+    for (int i = 0; i < 3; i++) StepCell(t);
+    EXPECT_EQ(HeadX(t), fx + 3 * c.dx) << c.what;
+    EXPECT_EQ(HeadY(t), fy + 3 * c.dy) << c.what;
+    EXPECT_EQ(GetNetz(HeadX(t), HeadY(t), 0), t->marker) << c.what;
+  }
+}
+
+// A train that has started from a track but not yet stepped out stands on it: the track is not deleted under it.
+TEST_F(DepTest, ATrackATrainIsLeavingIsNotDeleted) {
+  Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
+  Track(1, 6);
+  ZugRec* t = Place(1, 2, 6, 5, 0, 1, 0, 0, ZF_IN_DEPOT);
+  ASSERT_EQ(DepartFromDepot(t, 1, 1, 0), 0);
+  const DepZugHooks hooks = {CountDepotUse, MoveZugDepotPos};
+  SetDepZugHooks(&hooks);
+  const int deleted = DelDepGl(1, 1);
+  SetDepZugHooks(nullptr);
+  EXPECT_EQ(deleted, 2);
+  EXPECT_NE(FindDepAtPos(6, 5, 0, nullptr), 0);
+  uint32_t standing = 0;
+  CountDepotUse(1, 1, 6, 5, 0, 127, &standing, nullptr, nullptr, nullptr);
+  EXPECT_EQ(standing, 1u);
+  ZugCellStep(t);  // once it is out, the track is free
+  CountDepotUse(1, 1, 6, 5, 0, 127, &standing, nullptr, nullptr, nullptr);
+  EXPECT_EQ(standing, 0u);
+}
+
 TEST_F(DepTest, DepartureRefusedOnATrackOfAnotherSystem) {
   Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
   Track(1, 6);

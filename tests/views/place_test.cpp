@@ -33,6 +33,7 @@
 #include "objects/tp.h"
 #include "platform/msgbox.h"
 #include "shell/startup.h"
+#include "sim/zug.h"
 #include "network/edflags.h"
 #include "views/fakesym.h"
 #include "views/palette.h"
@@ -708,6 +709,65 @@ TEST_F(Placing, ASwitchEditorThatRemovedTheSwitchEmptiesTheCell) {
     Advanced(GetPlaceDir(0x0001), &ax, &ay);
     ExpectCursor(ax, ay, "advance by the old code");
   }
+}
+
+// With editing under trains allowed, a key replaces what the train covers and leaves the train's marker in the
+// cell: the element under it is asked about and loses its record, the train's reservation flag stays.
+TEST_F(Placing, UnderATrainTheCoveredCodeIsReplacedAndTheMarkerStays) {
+  uint32_t stop = 0, track = 0, sw = 0;
+  ASSERT_NE(KeyFor(kKinds[0].sym, &stop), 0);
+  const int swKey = KeyFor(kKinds[7].sym, &sw);
+  ASSERT_NE(swKey, 0);
+  const int trackKey = KeyFor(IsPlainTrack, &track);
+  ASSERT_NE(trackKey, 0);
+  const int underOn = GetPlaceUnderZug();
+  SetPlaceUnderZug(1);
+  ConfirmMode(1);
+  struct Case {
+    const char* what;
+    int key;      // 0: the empty slot
+    int edAnswer;
+    uint32_t covered, after;  // without the train's flag
+    std::vector<int> boxes;
+    bool stopAfter;
+  } const cases[] = {
+      {"track over the stop", trackKey, -1, stop, track, {525}, false},
+      {"a switch editor that removed the switch", swKey, 3, track, track, {}, false},
+      {"the empty slot: only the click", 0, -1, stop, stop, {}, true},
+  };
+  for (const Case& c : cases) {
+    NetzClear();
+    HstClear();
+    ASSERT_EQ(SetNetz(X, Y, 0, (CellCode)(c.covered | CC_FLAG)), 1);
+    if (c.covered == stop) {
+      ASSERT_EQ(SetHst(X, Y, 0, 0, nullptr, 0, nullptr, 0, 0, 0, 1, 0, 1), 0);
+    }
+    ZugRec* t = AllocZug(1, 1, X, Y, 0);
+    ASSERT_NE(t, nullptr);
+    t->number = 1;
+    t->flags = 0;
+    ZugCells(t)[0].saved = 1;
+    ZugCells(t)[1].x = X - 1;
+    ASSERT_EQ(InsertZug(t), 0);
+    SetZugCount(1);
+    StampZugMarks(1);
+    const CellCode marker = GetNetz(X, Y, 0);
+    ASSERT_GE(marker, (CellCode)CC_ZUG_FIRST) << c.what;
+    if (c.key == 0) EmptySlotRow();
+    uint32_t picked = 0;
+    if (c.key != 0) KeyFor(c.key == trackKey ? IsPlainTrack : kKinds[7].sym, &picked);
+    ResetCursor();
+    gEdAnswer = c.edAnswer;
+    PlaceFromPalette(c.key ? c.key : '0', 0);
+    EXPECT_EQ(GetNetz(X, Y, 0), marker) << c.what;
+    EXPECT_EQ(GetZugCellCode(X, Y, 0, marker), (CellCode)(c.after | CC_FLAG)) << c.what;
+    EXPECT_EQ(gBoxes, c.boxes) << c.what;
+    EXPECT_EQ(GetHst(X, Y, 0, nullptr) >= 0, c.stopAfter) << c.what;
+    FreeAllZug();
+    SetZugCount(0);
+  }
+  SetPlaceUnderZug(underOn);
+  NetzClear();
 }
 
 TEST_F(Placing, DepotTracksGiveWayOnlyToDepotTracks) {
