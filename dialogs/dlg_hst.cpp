@@ -210,7 +210,7 @@ void LoadHst(HstWork* w, int x, int y, int z) {
   HstOut out{&w->oldPairCount, w->oldPairs, &w->oldWordCount, w->oldWords, &w->oldSig, &w->oldWait, &w->oldDirs,
              &w->oldFlags};
   const int mask = GetHst(x, y, z, &out);
-  w->exists = mask >= 0;
+  w->exists = HasHst(x, y, z) != 0;  // a mask with bit 31 (a file, a block text) reads negative
   if (w->exists) {
     w->oldMask = (uint32_t)mask;
     gMemo.mask = w->oldMask, gMemo.flags = w->oldFlags, gMemo.wait = w->oldWait, gMemo.sigElem = w->oldSig;

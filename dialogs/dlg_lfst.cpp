@@ -174,7 +174,7 @@ int EditLfst(int x, int y, int z, uint32_t code) {
   std::unique_ptr<OptDesc> full(new (std::nothrow) OptDesc), simple(new (std::nothrow) OptDesc);
   if (!w || !full || !simple) return 0;
   const int flags = GetLfst(x, y, z, &w->oldWordCount, w->oldWords, nullptr, &w->oldDirs);
-  w->exists = flags >= 0;
+  w->exists = HasLfst(x, y, z) != 0;  // flags with bit 31 (a file, a block text) read negative
   int kind = GetLfstDlgVar();
   if (w->exists) {
     w->oldFlags = (uint32_t)flags;

@@ -25,7 +25,7 @@ int EditPrell(int x, int y, int z, uint32_t code) {
   int lo = 0, hi = 3;
   if (!IsPrellSym(code, &lo, &hi)) return 0;
   const int oldWait = GetPrellWait(x, y, z);
-  const bool exists = oldWait >= 0;
+  const bool exists = HasPrell(x, y, z) != 0;  // an old file's wait of -1 belongs to a buffer stop too
   int kind = GetPrellDlgVar();
   if (exists) {
     kind = GetPrellKind(x, y, z);

@@ -379,7 +379,8 @@ int EditWeiLinCond(int x, int y, int z, int variant, const uint32_t* dirs, int32
     const uint32_t* lists[6];
     for (int k = 0, at = 0; k < 6; at += counts[k++]) lists[k] = buf.data() + at;
     if (WriteLists(x, y, z, part, lists, counts) == 0) {
-      // New switches take the variant chosen here.
+      // New switches take the variant chosen here, only once the switch stands: a failed list write puts the
+      // cell back as it was (below), so no switch was made with the variant and the default stays as it was.
       if (variant != GetWeiDefVar() && SetWeiDefVar(variant) == 0) DrawPaletteBar(nullptr);
       return 0;
     }

@@ -80,9 +80,9 @@ bool InRaster(int x, int y, int z) {
 /** Whether any element module keeps a record at the cell (the erase type must leave such a cell). */
 bool HasElementRecord(int x, int y, int z) {
   int track;
-  return GetHst(x, y, z, nullptr) >= 0 || GetLfst(x, y, z, nullptr, nullptr, nullptr, nullptr) >= 0 ||
-         GetPrellWait(x, y, z) >= 0 || FindSoundP(x, y, z) || FindRp(x, y, z) || GetTpNr(x, y, z) >= 0 ||
-         !IsDwxFree(x, y, z) || FindWeiAt(x, y, z, -1) || FindSigElemAt(x, y, z) || FindDepAtPos(x, y, z, &track);
+  return HasHst(x, y, z) || HasLfst(x, y, z) || HasPrell(x, y, z) || FindSoundP(x, y, z) || FindRp(x, y, z) ||
+         GetTpNr(x, y, z) >= 0 || !IsDwxFree(x, y, z) || FindWeiAt(x, y, z, -1) || FindSigElemAt(x, y, z) ||
+         FindDepAtPos(x, y, z, &track);
 }
 
 /**
@@ -202,7 +202,7 @@ CellRead ReadCell(int x, int y, int z) {
 /** Brings the element records at the cell into the ranges that the symbol code allows. */
 void ClampElementRecords(int x, int y, int z, uint32_t code) {
   int lo, hi, v;
-  if (IsHstSym(code, &lo, &hi) && GetHst(x, y, z, nullptr) >= 0) {
+  if (IsHstSym(code, &lo, &hi) && HasHst(x, y, z)) {
     v = GetHstKind(x, y, z, 1);
     if (v < lo || v > hi) SetHstKind(x, y, z, lo);
   }
@@ -218,11 +218,11 @@ void ClampElementRecords(int x, int y, int z, uint32_t code) {
     v = GetDwxVal(x, y, z);
     if (v < lo || v > hi) SetDwxVal(x, y, z, lo);
   }
-  if (IsLfstSym(code, &lo, &hi) && GetLfst(x, y, z, nullptr, nullptr, nullptr, nullptr) >= 0) {
+  if (IsLfstSym(code, &lo, &hi) && HasLfst(x, y, z)) {
     v = GetLfstKind(x, y, z, 1);
     if (v < lo || v > hi) SetLfstKind(x, y, z, lo);
   }
-  if (IsPrellSym(code, &lo, &hi) && GetPrellWait(x, y, z) >= 0) {
+  if (IsPrellSym(code, &lo, &hi) && HasPrell(x, y, z)) {
     v = GetPrellKind(x, y, z);
     if (v < lo || v > hi) SetPrellKind(x, y, z, lo);
   }

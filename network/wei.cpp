@@ -229,9 +229,23 @@ void FreeWei(WeiRec* r) {
   MemFree(r);
 }
 
+namespace {
+/** Whether some record at the cell carries another number than nr. */
+bool CellNumberDiffers(int x, int y, int z, int32_t nr) {
+  for (int part = 0; part <= 4; part++)
+    if (const WeiRec* r = FindWeiAt(x, y, z, part))
+      if (r->Nr != nr) return true;
+  return false;
+}
+}  // namespace
+
 int SetWeiNr(int x, int y, int z, int32_t nr) {
+  const bool changes = CellNumberDiffers(x, y, z, nr);
   const int rc = DoSetWeiNr(x, y, z, nr);
   if (rc == 0) MarkObjLabels(OBJTXTE_WEI);
+  // DoSetWeiNr leaves the parts of a multi-part switch unmarked, as the loader's repair wants it; a number the
+  // user gave them is a change of the layout and would else be lost unasked on Close or New.
+  if (rc == 0 && changes) SetModified();
   return rc;
 }
 

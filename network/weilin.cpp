@@ -154,6 +154,8 @@ int CountWeiSigAnlInBlock(const uint32_t* nrs, int n, int* counters, int x1, int
     for (int i = 0; i < CondCount(r); i++)
       for (int k = 0; k < d->cond[i].len; k++) {
         uint32_t t = d->cond[i].tok[k];
+        // Installations are numbered in the same range 1..0x3FFFF as switches, so the switch bound serves for them;
+        // a token above it is a number literal (bit 0x2000000) or an operator (0x1000001 on), no installation.
         if (t < 1 || t > (uint32_t)WEI_NR_MAX) continue;
         for (int j = 0; j < n; j++)
           if (nrs[j] == t) {

@@ -387,6 +387,8 @@ int GetHstAnz(int* limit) {
   return gStore.count;
 }
 
+int HasHst(int x, int y, int z) { return FindHstAtPos(x, y, z) ? 1 : 0; }
+
 int GetHst(int x, int y, int z, const HstOut* out) {
   const HstRec* r = FindHstAtPos(x, y, z);
   if (!r) return -1;

@@ -78,6 +78,8 @@ void DelHstLins(int lin);
 
 /** Number of stops; the limit into *limit when given. */
 int GetHstAnz(int* limit);
+/** 1 when a stop is at the cell, else 0 (its category mask may have bit 31, which `GetHst` gives as negative). */
+int HasHst(int x, int y, int z);
 /** The category mask of the stop at the cell, -1 when there is none; the rest through out (may be null). */
 int GetHst(int x, int y, int z, const HstOut* out);
 /** The form to draw: 2 without a stop; in mode 0 a substitute-sign stop gives 100 or 101 while signs are hidden. */

@@ -87,6 +87,8 @@ int IsLfstSym(uint32_t code, int* lo, int* hi) {
   return 1;
 }
 
+int HasLfst(int x, int y, int z) { return gStore.Find(x, y, z) ? 1 : 0; }
+
 int GetLfst(int x, int y, int z, int* condLen, uint32_t* cond, int32_t* first, uint32_t* dirs) {
   const LfstRec* r = gStore.Find(x, y, z);
   if (!r) return -1;

@@ -49,6 +49,8 @@ void DelLfstLins(int lin);
 int GetLfstCount();
 /** 1 for a slow-speed symbol; the form range into lo, hi when given. */
 int IsLfstSym(uint32_t code, int* lo, int* hi);
+/** 1 when a spot is at the cell, else 0 (its flags may have bit 31, which `GetLfst` gives as negative). */
+int HasLfst(int x, int y, int z);
 /**
  * The spot's flags, -1 when none; the outs that are given: the condition (cond has room for 1500 words),
  * table A's first value, the direction mask.

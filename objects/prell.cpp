@@ -169,6 +169,8 @@ int DelPrell(int x, int y, int z) {
   return 0;
 }
 
+int HasPrell(int x, int y, int z) { return FindPrell(x, y, z) ? 1 : 0; }
+
 int GetPrellWait(int x, int y, int z) {
   const PrellRec* r = FindPrell(x, y, z);
   return r ? r->wait : -1;

@@ -33,6 +33,8 @@ int AddPrell(int x, int y, int z, int kind, int wait);
 int SetPrell(int x, int y, int z, int kind, int wait);
 /** 0; 1 when there is none. */
 int DelPrell(int x, int y, int z);
+/** 1 when a record is at the cell, else 0 (a wait of -1 from an old file is a record too). */
+int HasPrell(int x, int y, int z);
 /** The wait handed to trains at the cell; -1 when there is no record. */
 int GetPrellWait(int x, int y, int z);
 /** The kind; 0 when there is no record. */

@@ -499,7 +499,10 @@ int JoinStopQueue(ZugRec* t, ZugRec* other, int k) {
     uint32_t hf = 0, tf = 0;
     HstOut ho{};
     ho.flags = &hf;
-    bool stop = GetHst(x, y, z, &ho) >= 0 && (hf & hstMask);
+    // Asked whether the stop is there: a category mask with bit 31 (a file, a block text) reads negative.
+    const bool hst = HasHst(x, y, z) != 0;
+    if (hst) GetHst(x, y, z, &ho);
+    bool stop = hst && (hf & hstMask);
     bool tp = !stop && GetTp(x, y, z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                              nullptr, nullptr, &tf, nullptr) != -1 &&
               (tf & tpMask);

@@ -64,7 +64,9 @@ uint32_t GuardingElement(const ZugRec* t, bool* tpHere) {
   uint32_t elem = 0;
   HstOut ho{};
   ho.sigElem = &elem;
-  bool stop = GetHst((int)h.x, (int)h.y, h.z, &ho) >= 0;
+  // Asked whether the stop is there: a category mask with bit 31 (a file, a block text) reads negative.
+  const bool stop = HasHst((int)h.x, (int)h.y, h.z);
+  if (stop) GetHst((int)h.x, (int)h.y, h.z, &ho);
   uint32_t tpElem = 0;
   *tpHere = GetTp((int)h.x, (int)h.y, h.z, nullptr, nullptr, nullptr, nullptr, nullptr, &tpElem, nullptr, nullptr,
                   nullptr, nullptr, nullptr, nullptr, nullptr) != -1;

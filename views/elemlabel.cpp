@@ -148,10 +148,14 @@ int GetElemLabel(int x, int y, int z, LabelRec* l) {
   }
   if (!done && (flags & 0x4) && IsTpSym(code, nullptr, nullptr)) {
     wchar_t name[TP_NAME_MAX + 1] = L"";
-    if (GetTp(x, y, z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-              nullptr, nullptr, name) >= 0)
+    // Here and below a record is looked up, not read from a value that answers -1 for none: a stored mask or
+    // flags word with bit 31 (a file, a block text) and an old file's buffer-stop wait of -1 are records too.
+    if (GetTpNr(x, y, z) >= 0) {
+      GetTp(x, y, z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+            nullptr, name);
       done = Answer(l, name[0] ? name : L"?", yDef,
                     GetTpPosVal(x, y, z) < 1 ? Colours{169, 170, 210} : Colours{171, 172, 211});
+    }
   }
   if (!done && (flags & 0x20008) && IsDwxSym(code, nullptr, nullptr) && !IsDwxFree(x, y, z)) {
     const Colours c = {173, 174, 214};
@@ -164,19 +168,17 @@ int GetElemLabel(int x, int y, int z, LabelRec* l) {
       done = Answer(l, name, yDef, c);
     }
   }
-  if (!done && (flags & 0x400) && IsLfstSym(code, nullptr, nullptr)) {
+  if (!done && (flags & 0x400) && IsLfstSym(code, nullptr, nullptr) && HasLfst(x, y, z)) {
     int32_t first = 0;
-    int f = GetLfst(x, y, z, nullptr, nullptr, &first, nullptr);
-    if (f >= 0) {
-      if (!(f & 0x20)) {
-        done = Answer(l, GetText(T_LFST_PLAIN), 4, {191, 192, 201});
-      } else if (first) {
-        wchar_t v[16];
-        swprintf(v, 16, L"%d", (int)(first / 1000));
-        done = Answer(l, v, 4, {189, 190, 200});
-      } else {
-        done = Answer(l, GetText(T_LFST_NO_VALUE), 4, {187, 188, 199});
-      }
+    const uint32_t f = (uint32_t)GetLfst(x, y, z, nullptr, nullptr, &first, nullptr);
+    if (!(f & 0x20)) {
+      done = Answer(l, GetText(T_LFST_PLAIN), 4, {191, 192, 201});
+    } else if (first) {
+      wchar_t v[16];
+      swprintf(v, 16, L"%d", (int)(first / 1000));
+      done = Answer(l, v, 4, {189, 190, 200});
+    } else {
+      done = Answer(l, GetText(T_LFST_NO_VALUE), 4, {187, 188, 199});
     }
   }
   if (!done && (flags & 0x200)) {
@@ -184,13 +186,16 @@ int GetElemLabel(int x, int y, int z, LabelRec* l) {
     uint32_t hf = 0;
     HstOut out = {};
     out.flags = &hf;
-    if (IsHstSym(code, nullptr, nullptr) && GetHst(x, y, z, &out) >= 0) {
+    if (IsHstSym(code, nullptr, nullptr) && HasHst(x, y, z)) {
+      GetHst(x, y, z, &out);
       done = Answer(l, GetText((hf & 1) ? T_HST_CLASS1 : (hf & 2) ? T_HST_CLASS2 : T_HST), 4, c);
     } else if (!(flags & 0x4) && IsTpSym(code, nullptr, nullptr)) {
       uint32_t tf = 0;
-      if (GetTp(x, y, z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, &tf, nullptr) >= 0)
+      if (GetTpNr(x, y, z) >= 0) {
+        GetTp(x, y, z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+              nullptr, &tf, nullptr);
         done = Answer(l, GetText((tf & 0x20) ? T_TP_20 : (tf & 0x40) ? T_TP_40 : T_TP), 4, c);
+      }
     }
   }
   if (!done && (flags & 0x800) && IsRpSym(code, nullptr, nullptr) && FindRp(x, y, z)) {
@@ -199,7 +204,7 @@ int GetElemLabel(int x, int y, int z, LabelRec* l) {
     GetRpData(x, y, z, nullptr, nullptr, nullptr, nullptr, nullptr, &action, nullptr, 0);
     done = Answer(l, GetText((action & 0x40) ? T_RP_40 : (int32_t)action < 0 ? T_RP_NEG : T_RP), 4, {195, 196, 203});
   }
-  if (!done && (flags & 0x2000) && IsPrellSym(code, nullptr, nullptr) && GetPrellWait(x, y, z) >= 0)
+  if (!done && (flags & 0x2000) && IsPrellSym(code, nullptr, nullptr) && HasPrell(x, y, z))
     done = Answer(l, GetText(T_PRELL), 4, {205, 206, 207});
   if (!done && (flags & 0x1000) && IsSoundPSym(code, nullptr, nullptr)) {
     uint32_t f = GetSoundP(x, y, z, nullptr, nullptr, nullptr);

@@ -23,6 +23,11 @@
 #include "platform/nu.h"
 #include "platform/text.h"
 #include "network/edflags.h"
+#include "network/dispflags.h"
+#include "network/netz.h"
+#include "files/areatool.h"
+#include "objects/tp.h"
+#include "views/elemlabel.h"
 
 namespace {
 
@@ -848,6 +853,108 @@ TEST_F(ElemDlg, RealTemplatesOpenWithTheirControls) {
   EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 0);
   ASSERT_EQ(gOpened.size(), 5u);
   EXPECT_EQ(gOpened[4].templ, 22);
+}
+
+//--- Records whose values read negative
+
+// A record one of whose values reads as negative where it is handed out as an int (an old file's buffer-stop
+// wait of -1; a stop's category mask, a spot's or a Tp point's flags with bit 31, from a file or a block text)
+// is there for every use: its dialog opens it and an untouched OK keeps it, the erase line leaves its cell, a
+// variant change brings its kind into the new range, and the element label shows it.
+TEST_F(ElemDlg, ARecordWithAValueReadingNegativeIsThereForEveryUse) {
+  ASSERT_EQ(NetzInit(), 0);
+  static int32_t tab[LFST_CATS];
+  for (int32_t& v : tab) v = 12000;
+  static const uint16_t pairs[] = {5, 30, 10, 70};
+  const int X = 12, Y = 10;
+  struct Row {
+    const char* what;
+    uint32_t code, from, to;
+    void (*make)();
+    int (*edit)(int, int, int, uint32_t);  // null: no dialog of its own here
+    int (*shownKind)(DlgDesc*);            // the kind the dialog opens with: the record's
+    bool (*kept)();                        // the record as made
+    int made;                              // the kind or form it is made with
+    int (*kind)();                         // its kind or form now
+    int kindAfter;                         // after the variant change
+    uint32_t label;                        // its element-label flag
+  } kRows[] = {
+      {"buffer stop, wait -1", 0x1000 | kPrellCode, 0x1000, 0x1800,
+       [] { ASSERT_EQ(AddPrell(X, Y, 0, 9, -1), 0); }, EditPrell, ValBar,
+       [] { return GetPrellWait(X, Y, 0) == -1 && GetPrellKind(X, Y, 0) == 9; }, 9,
+       [] { return GetPrellKind(X, Y, 0); }, 0, 0x2000},
+      {"stop, mask with bit 31", 0x1000 | kHstCode, 0x1000, 0x1800,
+       [] {
+         const uint32_t flags = HSTF_CHOICE | HSTF_CLASS1;
+         ASSERT_EQ(SetHst(X, Y, 0, 2, pairs, 0, nullptr, 10, 0, 0, kHstCodeA, flags, 0x80000001u), 0);
+       },
+       EditHst, BarKind,
+       [] {
+         int count = 0;
+         uint32_t flags = 0;
+         HstOut out{};
+         out.choiceCount = &count, out.flags = &flags;
+         GetHst(X, Y, 0, &out);
+         return HasHst(X, Y, 0) && count == 2 && (flags & HSTF_CHOICE) && GetHstKind(X, Y, 0, 1) == 10;
+       },
+       10,
+       [] { return GetHstKind(X, Y, 0, 1); }, 2, 0x200},
+      {"slow-speed spot, flags with bit 31", kLfstCode, 0x0000, 0x1800,
+       [] { ASSERT_EQ(SetLfst(X, Y, 0, 0, nullptr, 10, 1, 0x80000000u, tab, tab, tab), 0); }, EditLfst, ValBar,
+       [] {
+         int32_t now[3][LFST_CATS] = {};
+         return GetLfstTab(X, Y, 0, now) == 0 && now[0][0] == 12000 && GetLfstKind(X, Y, 0, 1) == 10;
+       },
+       10,
+       [] { return GetLfstKind(X, Y, 0, 1); }, 0, 0x400},
+      {"Tp point, flags with bit 31", 152, 0, 0,
+       [] {
+         TpDat d{};
+         d.dirs = 1, d.flags = 0x80000000u, d.name = L"Negative";
+         ASSERT_EQ(SetTpDat(X, Y, 0, &d), 0);
+       },
+       nullptr, nullptr, nullptr, 0, nullptr, 0, 0x4},
+  };
+  const auto fresh = [&](const Row& r) {
+    NetzClear(), HstClear(), LfstClear(), PrellClear(), TpClear();
+    for (int x = X - 2; x <= X + 2; x++) SetNetz(x, Y, 0, 0x1000);
+    SetNetz(X, Y, 0, (CellCode)r.code);
+    r.make();
+  };
+  int savedLines = 0;
+  const uint32_t savedLabels = GetObjTxte(&savedLines);
+  SetHstDlgVar(3), SetLfstDlgVar(3), SetPrellDlgVar(3);  // what a new record would open with
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(r.what);
+    if (r.edit) {
+      fresh(r);
+      ASSERT_FALSE(HasFatalFailure());
+      int shown = -1;
+      gOpened.clear();
+      gDescScript = [&](int n, DlgDesc* d) {
+        if (n == 0) shown = r.shownKind(d);
+        return n == 0 ? 2 : 1;  // OK untouched; a refusal (the buffer stop's -1) then cancelled
+      };
+      r.edit(X, Y, 0, r.code);
+      EXPECT_EQ(shown, r.made) << "the dialog opens it as a new record";
+      EXPECT_TRUE(r.kept()) << "the dialog's OK wrote a new record over it";
+      gDescScript = nullptr;
+    }
+    fresh(r);
+    EXPECT_EQ(DrawLineCells(X - 2, Y, X + 2, Y, 0, 1, LT_ERASE), 1);
+    EXPECT_EQ(GetNetz(X, Y, 0), (CellCode)r.code) << "the erase line emptied its cell";
+    if (r.kind) {
+      fresh(r);
+      EXPECT_EQ(SetCellVariant(X, Y, 0, r.from, r.to, 0), 0);
+      EXPECT_EQ(r.kind(), r.kindAfter) << "its kind stays outside the new variant's range";
+    }
+    fresh(r);
+    SetObjTxte(r.label, 0);
+    LabelRec l;
+    EXPECT_EQ(GetElemLabel(X, Y, 0, &l), 1) << "no label";
+  }
+  SetObjTxte(savedLabels, savedLines);
+  NetzClear(), TpClear();
 }
 
 }  // namespace

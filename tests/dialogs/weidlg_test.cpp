@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/dlg_wei.h"
+#include "network/edflags.h"
 #include "wei_fix.h"
 
 namespace {
@@ -330,6 +331,41 @@ TEST_F(WeiEdit, SingleSwitchBecomesAPartAndPartButtonsEditParts) {
   EXPECT_EQ(FindWeiAt(X, Y, Z, 2)->typ, 3);
   EXPECT_EQ(GetWeiNr(X, Y, Z), 30);
   EXPECT_EQ(GetWeiState(X, Y, Z), 1u);
+}
+
+// A number given to one part in the chooser renumbers every part of the switch, and the layout is marked,
+// whether the same type is taken again or a type dialog is then cancelled.
+TEST_F(WeiEdit, NumberGivenThroughAPartMarksTheLayout) {
+  struct Case {
+    const char* what;
+    int partButton;
+    int typeButton;  // 120 the part's own type 1 again, 125 the counter type whose dialog is cancelled
+  } kCases[] = {{"part a, same type", 120, 120}, {"part b, same type", 121, 120},
+                {"part a, type dialog cancelled", 120, 125}};
+  for (const Case& c : kCases) {
+    Empty();
+    SetNetz(X, Y, Z, kDkw);
+    Answers({{32, 1}});
+    ASSERT_EQ(EditWeiMulti(X, Y, Z, kDkw, kDkw), 2) << c.what;
+    ASSERT_EQ(GetWeiNr(X, Y, Z), 1) << c.what;
+    ClearModified();
+    gOpened.clear();
+    gDescScript = [&c](int n, DlgDesc* d) {
+      switch (n) {
+        case 0: return c.partButton;
+        case 1: return 129;  // number and variant
+        case 2: wcscpy(EditBuf(d, 140), L"77"); return 2;
+        case 3: return c.typeButton;
+        default: return 1;  // the type dialog cancelled, then the parts dialog closed
+      }
+    };
+    EXPECT_EQ(EditWeiMulti(X, Y, Z, kDkw, kDkw), 2) << c.what;
+    for (int part = 1; part <= 4; part++) {
+      ASSERT_NE(FindWeiAt(X, Y, Z, part), nullptr) << c.what;
+      EXPECT_EQ(FindWeiAt(X, Y, Z, part)->Nr, 77) << c.what << " part " << part;
+    }
+    EXPECT_EQ(IsModified(), 1) << c.what;
+  }
 }
 
 TEST_F(WeiEdit, RealChooserOpensTheCounterDialog) {

@@ -371,6 +371,17 @@ TEST_F(ActTest, DwellingBehindAnotherTrainAtALongPlatformOnlyOnce) {
   EXPECT_EQ(JoinStopQueue(e, d, 1), 0);
 }
 
+// A stop whose category mask has bit 31 (from a file or a block text) is a stop all the same: a train behind
+// the one dwelling there waits its turn.
+TEST_F(ActTest, DwellingBehindAnotherTrainAtAStopWhoseMaskHasBit31) {
+  Lay(0, 5, 0, 1, 0, 20, Rail(K_WE));
+  ASSERT_EQ(SetHst(10, 5, 0, 0, nullptr, 0, nullptr, 0, 0, -1, 0xFF, HSTF_CLASS1, 0x800003FFu), 0);
+  ZugRec* a = Place(1, 2, 10, 5, 0, 1, 0);
+  StartDwell(a, 30, 0);
+  ZugRec* b = Place(2, 1, 7, 5, 0, 1, 0);
+  EXPECT_EQ(JoinStopQueue(b, a, 1), 1);
+}
+
 // On a curved platform the stop ahead is asked about this train with the direction the dwelling train has at
 // the stop cell, not with this train's own: a stop served only southwards takes it into the queue.
 TEST_F(ActTest, QueueBehindATrainOnACurvedPlatform) {

@@ -48,6 +48,26 @@ class DepTest : public WalkTest {
     u.weekday = (uint8_t)day, u.hour = (uint8_t)h, u.minute = (uint8_t)m, u.second = (uint8_t)s;
     SetUhrState(&u);
   }
+  /**
+   * Rail along row 5 from x 0 to 30 and a main signal "Exit" at (25, 8) on installation "Block", which is
+   * occupied: the signal shows stop. The installation's and the element's numbers.
+   */
+  void RedSignal(uint32_t* anl, uint32_t* elem) {
+    Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
+    SigAnlData a{};
+    a.name = L"Block";
+    a.max = a.threshold = 1;
+    ASSERT_EQ(SetSigAnl(0, &a, anl), 0);
+    SetNetz(25, 8, 0, kMainProceedW);
+    ASSERT_EQ(NewSigElem(25, 8, 0, 0, kMainProceedW), 0);
+    SigElemData d{};
+    d.name = L"Exit";
+    d.type = 1;
+    d.tokenCount = 1, d.tokens = anl;
+    ASSERT_EQ(SetSigElemData(25, 8, 0, &d), 0);
+    *elem = FindSigElemAt(25, 8, 0)->nr;
+    ForceSigAnl(FindSigAnl(*anl), 1);
+  }
   /** Depot 1 "Nord" gets track n at (x, 5), trains leaving east. */
   static void Track(int n, int x) {
     SetNetz(x, 5, 0, kDepotWE);
@@ -244,21 +264,9 @@ TEST_F(DepTest, DepartureRefusedOnATrackOfAnotherSystem) {
 }
 
 TEST_F(DepTest, HeldAtAStopByARedSignalIsCheckedEveryTenSeconds) {
-  Lay(0, 5, 0, 1, 0, 30, Rail(K_WE));
-  SigAnlData a{};
-  a.name = L"Block";
-  a.max = a.threshold = 1;
-  uint32_t anl = 0;
-  ASSERT_EQ(SetSigAnl(0, &a, &anl), 0);
-  SetNetz(25, 8, 0, kMainProceedW);
-  ASSERT_EQ(NewSigElem(25, 8, 0, 0, kMainProceedW), 0);
-  SigElemData d{};
-  d.name = L"Exit";
-  d.type = 1;
-  d.tokenCount = 1, d.tokens = &anl;
-  ASSERT_EQ(SetSigElemData(25, 8, 0, &d), 0);
-  uint32_t elem = FindSigElemAt(25, 8, 0)->nr;
-  ForceSigAnl(FindSigAnl(anl), 1);  // occupied: the signal shows stop
+  uint32_t anl = 0, elem = 0;
+  RedSignal(&anl, &elem);
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(SetHst(20, 5, 0, 0, nullptr, 0, nullptr, 0, elem, -1, 0xFF, HSTF_CLASS1, 0x3FFu), 0);
 
   ZugRec* t = Place(1, 2, 20, 5, 0, 1, 0);
@@ -284,6 +292,19 @@ TEST_F(DepTest, HeldAtAStopByARedSignalIsCheckedEveryTenSeconds) {
   EXPECT_EQ(s, 6);  // the next check, ten seconds after the last one
   EXPECT_TRUE(InChain(GetRunList(), t));
   EXPECT_EQ(t->waited, 0u);
+}
+
+// A stop whose category mask has bit 31 (from a file or a block text) is a stop all the same: its signal holds
+// the train dwelling there.
+TEST_F(DepTest, AStopWhoseMaskHasBit31HoldsByItsSignal) {
+  uint32_t anl = 0, elem = 0;
+  RedSignal(&anl, &elem);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(SetHst(20, 5, 0, 0, nullptr, 0, nullptr, 0, elem, -1, 0xFF, HSTF_CLASS1, 0x800003FFu), 0);
+  ZugRec* t = Place(1, 2, 20, 5, 0, 1, 0);
+  StartDwell(t, 5, 0);
+  for (int s = 1; s <= 6; s++) DwellQueueTick();  // the first check
+  EXPECT_TRUE(t->flags & ZF_DWELL) << "the train left the stop past its signal at stop";
 }
 
 TEST_F(DepTest, TpReleaseTwentySecondsAfterArrivalDwellsTheRest) {
