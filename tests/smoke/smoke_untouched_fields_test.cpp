@@ -107,6 +107,7 @@ TEST(UntouchedFields, TpWaitPastItsFieldStaysThroughTheOptionsDialog) {
   ASSERT_TRUE(Press(tp, IDCANCEL));
   HeldStill(p.edit, 300);
   WriteScreenPicture(L"untouched_tp_end.bmp");
+  EXPECT_FALSE(Changed(p)) << "the layout is marked changed";  // by now the caption shows any mark
 }
 
 TEST(UntouchedFields, PasswordStaysThroughThePasswordDialog) {
