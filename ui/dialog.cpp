@@ -301,14 +301,17 @@ void FillEdit(HWND dlg, uint8_t* item) {
   std::wstring shown = stored;
   if (flags & DLG_EDIT_TRIM) TrimLeft(shown);
   if (flags & DLG_EDIT_ESC) shown = EscapeText(shown);
-  NuSetWindowText(ctl, shown.c_str());
   // A field never takes fewer characters than it was filled with: a stored text longer than the field (1500
   // in a field of three) would else be shown and given back cut, and an OK would store another value. Escapes
-  // take more characters on screen than in the buffer; the length is checked at the end.
+  // take more characters on screen than in the buffer; the length is checked at the end. The limit is known
+  // before the text is set: the change notice of the fill must not cut it.
   int limit = cap > 1 ? cap - 1 : 1;
   if ((int)shown.size() > limit) limit = (int)shown.size();
+  Level* lv = FillingLevel(dlg);
+  RememberFill(lv, item, stored, shown, limit);
   NuSendMessage(ctl, EM_LIMITTEXT, (WPARAM)limit, 0);
-  RememberFill(FillingLevel(dlg), item, stored, ControlText(ctl), limit);
+  NuSetWindowText(ctl, shown.c_str());
+  RememberFill(lv, item, stored, ControlText(ctl), limit);  // as the control holds it
   if (flags & DLG_EDIT_OFF) NuEnableWindow(ctl, FALSE);
 }
 
