@@ -126,9 +126,13 @@ CmdKeyTextFn SetLogOptKeyHook(CmdKeyTextFn fn) {
 void CmdLogOpt() {
   uint32_t bits = 0, sep = 0, comment = 0;
   GetLogOpt(&bits, &sep, &comment, nullptr);
-  // The folder and the log folder slot take the same length: a longer text could not name a file.
-  wchar_t folder[FILE_PATH_MAX - 1] = L"";
-  GetDirPath(DIR_LOGS, folder, FILE_PATH_MAX - 1);
+  // A typed folder takes as much as the log folder slot holds with its closing backslash added. The stored
+  // folder is read whole, backslash and all (259 characters at most): the field shows it whole and an OK that
+  // leaves it keeps it.
+  wchar_t folder[FILE_PATH_MAX] = L"";
+  GetDirPath(DIR_LOGS, folder, FILE_PATH_MAX);
+  wchar_t stored[FILE_PATH_MAX];
+  wcscpy(stored, folder);
   wchar_t key[64] = L"";
   if (!gKeyText || gKeyText(kLogCmd, key, 64) != 0 || !key[0]) wcscpy(key, L"?");
   wchar_t keyLine[160];
@@ -180,6 +184,7 @@ void CmdLogOpt() {
     break;
   }
 
+  if (stored[0] && wcscmp(folder, stored) == 0) return;  // the folder as it stands
   // Leading blanks and control characters do not belong to a folder name.
   wchar_t clean[FILE_PATH_MAX];
   int n = 0;

@@ -309,6 +309,8 @@ int CheckHst(HstWork* w, DlgDesc* d, uint32_t code, uint32_t* mask, uint32_t* fl
   if (DlgTicked(d, 481)) *flags |= HSTF_HELD;
   if (DlgTicked(d, 482)) *flags |= HSTF_DEPOT;
   *dirs = DirChoiceBits(d, 403, code);
+  // A condition longer than its field was shown cut: read back, the cut text would drop the words past
+  // the cut, so while the user leaves it as shown the stored words stand; an edited text is read as typed.
   if (w->condCut && wcscmp(w->cond, w->condShown) == 0) {
     *wordCount = w->oldWordCount;
     memcpy(w->words, w->oldWords, sizeof(uint32_t) * (size_t)w->oldWordCount);

@@ -37,6 +37,11 @@ int32_t gTab[3][LFST_CATS] = {};
 /** The working copy of one `EditLfst` call. */
 struct LfstWork {
   wchar_t speed[kFields][kSpeedText] = {};
+  // What each speed field was filled with and the stored speed behind it: a field left so gives back that
+  // speed exactly, where the field shows only whole units (12,500 as 12) or a value past its range.
+  wchar_t filled[kFields][kSpeedText] = {};
+  int32_t filledSpeed[kFields] = {};
+  bool fromStore[kFields] = {};
   wchar_t cond[kCondCap] = L"", condShown[kCondCap] = L"";
   bool condCut = false;
   uint32_t oldWords[LINCOND_MAX] = {}, words[LINCOND_MAX] = {};
@@ -129,11 +134,18 @@ int ReadSpeed(const wchar_t* text, int32_t* out) {
   return 1;
 }
 
+/** A speed field still as it was filled: its stored speed into out. */
+bool KeptSpeed(const LfstWork* w, int i, int32_t* out) {
+  if (!w->fromStore[i] || !FieldAsFilled(w->speed[i], w->filled[i])) return false;
+  *out = w->filledSpeed[i];
+  return true;
+}
+
 /** The speeds of the form shown into w->tab: 0, else the field to focus. */
 int ReadSpeeds(LfstWork* w, bool simple) {
   if (simple) {
     int32_t v = 0;
-    if (ReadSpeed(w->speed[0], &v) != 1) return 140;
+    if (!KeptSpeed(w, 0, &v) && ReadSpeed(w->speed[0], &v) != 1) return 140;
     for (auto& row : w->tab)
       for (int32_t& s : row) s = v;
     return 0;
@@ -141,6 +153,7 @@ int ReadSpeeds(LfstWork* w, bool simple) {
   for (int c = 0; c < LFST_CATS; c++) {
     for (int k = 0; k < 3; k++) {
       const int i = 3 * c + k;
+      if (KeptSpeed(w, i, &w->tab[k][c])) continue;
       const int rc = ReadSpeed(w->speed[i], &w->tab[k][c]);
       if (rc < 0) return 140 + i;
       if (rc > 0) continue;
@@ -154,8 +167,15 @@ int ReadSpeeds(LfstWork* w, bool simple) {
 }
 
 void ShowSpeeds(LfstWork* w) {
-  for (int c = 0; c < LFST_CATS; c++)
-    for (int k = 0; k < 3; k++) swprintf(w->speed[3 * c + k], kSpeedText, L"%3d", (int)(gTab[k][c] / 1000));
+  for (int c = 0; c < LFST_CATS; c++) {
+    for (int k = 0; k < 3; k++) {
+      const int i = 3 * c + k;
+      swprintf(w->speed[i], kSpeedText, L"%3d", (int)(gTab[k][c] / 1000));
+      wcscpy(w->filled[i], w->speed[i]);
+      w->filledSpeed[i] = gTab[k][c];
+      w->fromStore[i] = true;
+    }
+  }
 }
 
 /** Fits the speed fields of a form to their texts before it is shown (a copied or reset text changes them). */
@@ -238,17 +258,24 @@ int EditLfst(int x, int y, int z, uint32_t code) {
     }
     if (r == 120) {
       for (auto& s : w->speed) wcscpy(s, L"  0");
+      for (bool& f : w->fromStore) f = false;  // set by the user: 0, whatever the field showed before
       continue;
     }
     if (r == 121) {
       if (useSimple) askFull = true;
       else
-        for (int i = 1; i < kFields; i++) wcscpy(w->speed[i], w->speed[0]);
+        for (int i = 1; i < kFields; i++) {
+          // A copy is the user's: it is read as the text it shows, checked as typed.
+          wcscpy(w->speed[i], w->speed[0]);
+          w->fromStore[i] = false;
+        }
       continue;
     }
     if (r != 2) return 0;
     const uint32_t dirs = DirChoiceBits(fd, 400, code);
     int wordCount = 0;
+    // A condition longer than its field was shown cut: read back, the cut text would drop the words past
+    // the cut, so while the user leaves it as shown the stored words stand; an edited text is read as typed.
     if (w->condCut && wcscmp(w->cond, w->condShown) == 0) {
       wordCount = w->oldWordCount;
       memcpy(w->words, w->oldWords, sizeof(uint32_t) * (size_t)wordCount);

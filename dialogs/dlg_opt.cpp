@@ -259,15 +259,15 @@ OptRedrawFn SetOptRedrawHook(OptRedrawFn fn) {
 
 int EditMausOpt() {
   const int bits = GetMausOpt();
-  wchar_t delay[5];
-  swprintf(delay, 5, L"%d", GetScrollDelay());
+  wchar_t delay[12];  // room for any stored number: a field is never narrower than the text it shows
+  swprintf(delay, 12, L"%d", GetScrollDelay());
   const RadioGroup border = Group(kMausBorder, 0), level = Group(kMausLevel, 0), style = Group(kMausStyle, 0);
   OptDesc d;
   d.Caption(18800, 41039, -1);
   d.Static(190, 18801);
   border.Add(&d, bits);
   d.Static(193, 18804);
-  d.Edit(143, delay, 5, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 10, 100);
+  d.Edit(143, delay, FieldCapFor(delay, 5), DLG_EDIT_SPIN | DLG_EDIT_TRIM, 10, 100);
   AddBitChecks(&d, kMausChecks, Count(kMausChecks), bits);
   d.Static(191, 18806);
   style.Add(&d, GetCursorStyle());
@@ -311,11 +311,12 @@ int EditDateiOpt(HWND parent) {
   const int autoBits = gApp.getAutoSave ? gApp.getAutoSave(&interval) : 0;
   const int recent = gApp.optRecentFiles ? gApp.optRecentFiles(-1, 0) : 0;
   const int recentCount = recent & 0x7FFFFFFF, recentTest = recent < 0 ? 1 : 0;
-  wchar_t backups[6], count[4], cpAnsi[7], cpUni[7], every[10];
-  swprintf(backups, 6, L"%d", gApp.getBackupCount ? gApp.getBackupCount() : 0);
-  swprintf(count, 4, L"%d", recentCount);
-  CodePageText(CP_AnsiUni, cpAnsi, 7);
-  CodePageText(CP_UniAnsi, cpUni, 7);
+  // Room for any stored number: a field is never narrower than the text it shows.
+  wchar_t backups[12], count[12], cpAnsi[12], cpUni[12], every[10];
+  swprintf(backups, 12, L"%d", gApp.getBackupCount ? gApp.getBackupCount() : 0);
+  swprintf(count, 12, L"%d", recentCount);
+  CodePageText(CP_AnsiUni, cpAnsi, 12);
+  CodePageText(CP_UniAnsi, cpUni, 12);
   wchar_t time[24];
   TimeToStr(time, interval);
   wcsncpy(every, time, 9);  // "hh:mm:ss" fits; the field takes nine characters
@@ -328,7 +329,7 @@ int EditDateiOpt(HWND parent) {
   d.Static(198, 17826);
   addOn.Add(&d, Mode(gApp.optAddOnList, 0));
   d.Static(191, 17832);
-  d.Edit(141, count, 4, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, 32);
+  d.Edit(141, count, FieldCapFor(count, 4), DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, 32);
   d.Button(DLG_CHECK, 481, 17833, recentTest != 0);
   d.Static(190, 17845);
   if (IsViewer) {
@@ -343,7 +344,7 @@ int EditDateiOpt(HWND parent) {
     d.Static(197, 17840);
     for (const BitOpt& r : kAutoSaveSim) d.Put(DlgButtonItem{DLG_RADIO, 0, (uint16_t)r.control, r.text, DLG_BTN_OFF, 0});
   } else {
-    d.Edit(140, backups, 6, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, 1000);
+    d.Edit(140, backups, FieldCapFor(backups, 6), DLG_EDIT_SPIN | DLG_EDIT_TRIM, 0, 1000);
     d.Static(195, 17835);
     d.Button(DLG_RADIO, 400, 17836, interval == 0);
     if (interval) {
@@ -358,9 +359,9 @@ int EditDateiOpt(HWND parent) {
   }
   d.Static(192, 17850);
   d.Static(193, 17851);
-  d.Edit(142, cpAnsi, 7, DLG_EDIT_TRIM);
+  d.Edit(142, cpAnsi, FieldCapFor(cpAnsi, 7), DLG_EDIT_TRIM);
   d.Static(194, 17852);
-  d.Edit(143, cpUni, 7, DLG_EDIT_TRIM);
+  d.Edit(143, cpUni, FieldCapFor(cpUni, 7), DLG_EDIT_TRIM);
   d.OkHelpCancel();
 
   for (;;) {
@@ -443,8 +444,8 @@ int EditAnzeigeOpt() {
   int zugLines = 0, objLines = 0;
   const int zugTxte = (int)GetZugTxte(&zugLines), objTxte = (int)GetObjTxte(&objLines);
   const int zoom = GetMaxZoom(), rate = FrameRate(-1);
-  wchar_t rateText[4];
-  swprintf(rateText, 4, L"%d", rate);
+  wchar_t rateText[12];  // room for any stored number
+  swprintf(rateText, 12, L"%d", rate);
   const RadioGroup zugWhere = Group(kZugTxteWhere, 1), objWhere = Group(kObjTxteWhere, 1), zoomRadio = Group(kZoomRadios, 0);
   int was[sizeof kAnzeigeChecks / sizeof kAnzeigeChecks[0]];
 
@@ -461,7 +462,7 @@ int EditAnzeigeOpt() {
   AddBitChecks(&d, kObjTxteChecks, Count(kObjTxteChecks), objTxte);
   objWhere.Add(&d, objTxte);
   d.Static(190, 17980);
-  d.Edit(140, rateText, 4, DLG_EDIT_SPIN | DLG_EDIT_TRIM, 1, 60);
+  d.Edit(140, rateText, FieldCapFor(rateText, 4), DLG_EDIT_SPIN | DLG_EDIT_TRIM, 1, 60);
   d.Static(191, 17981);
   zoomRadio.Add(&d, zoom);
   d.OkHelpCancel();

@@ -60,22 +60,39 @@ void RadiosOf(const uint32_t w[3], int on[3]) {
 COLORREF PixelToRgb(uint32_t w) { return RGB((w >> 16) & 0xFF, (w >> 8) & 0xFF, w & 0xFF); }
 uint32_t RgbToPixel(COLORREF c) { return (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c); }
 
+/** The group (0..2) of a style radio 400..410. */
+int GroupOfRadio(int id) { return id <= 402 ? 0 : id <= 405 ? 1 : 2; }
+
 /**
- * The words as the radios make them (on: radio 400 + i ticked). A word that holds no colour first
- * becomes the group's base colour when a colour radio is ticked.
+ * The words of the groups in the mask (bit g for group g) as the radios make them (on: radio 400 + i
+ * ticked). A word that holds no colour first becomes the group's base colour when a colour radio is ticked.
+ * The other groups keep their words: a symbolic or class-marked word, which no radio shows, changes only
+ * when the user picks a radio of its own group.
  */
 template <class On>
-void WordsFromRadios(On on, uint32_t w[3]) {
+void WordsFromRadios(On on, uint32_t w[3], unsigned groups) {
   auto colour = [](uint32_t word, uint32_t base, bool bit30) {
     if (!IsColourWord(word)) word = base & kColourBits;
     return bit30 ? word | STRING_STYLE_BIT30 : word & ~STRING_STYLE_BIT30;
   };
-  w[0] = on(400) ? STRING_STYLE_DEFAULT : colour(w[0], GetFarbe(105), on(402));
-  w[1] = on(403) ? STRING_STYLE_DEFAULT : colour(w[1], GetPalColorDib(0), on(405));
+  if (groups & 1) w[0] = on(400) ? STRING_STYLE_DEFAULT : colour(w[0], GetFarbe(105), on(402));
+  if (groups & 2) w[1] = on(403) ? STRING_STYLE_DEFAULT : colour(w[1], GetPalColorDib(0), on(405));
+  if (!(groups & 4)) return;
   if (on(406)) w[2] = STRING_NO_FRAME;
   else if (on(407)) w[2] = STRING_FRAME_DEFAULT;
   else if (on(408)) w[2] = STRING_STYLE_DEFAULT;
   else w[2] = colour(w[2], GetPalColorDib(0), on(410));
+}
+
+/** The groups whose ticked radio is not the one the words show: those the user changed. */
+template <class On>
+unsigned ChangedGroups(On on, const uint32_t w[3]) {
+  int shown[3];
+  RadiosOf(w, shown);
+  unsigned groups = 0;
+  for (int g = 0; g < 3; g++)
+    if (!on(shown[g])) groups |= 1u << g;
+  return groups;
 }
 
 void RepaintPreviews(HWND hwnd) {
@@ -274,7 +291,8 @@ INT_PTR CALLBACK DlgF_EditText(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       const int id = LOWORD(wp);
       if (HIWORD(wp) != BN_CLICKED) break;
       if (id >= kFirstRadio && id <= kLastRadio) {
-        WordsFromRadios([hwnd](int r) { return IsDlgButtonChecked(hwnd, r) == BST_CHECKED; }, gDlg.words);
+        WordsFromRadios([hwnd](int r) { return IsDlgButtonChecked(hwnd, r) == BST_CHECKED; }, gDlg.words,
+                        1u << GroupOfRadio(id));
         SetStringStyleRadios(hwnd, gDlg.words[0], gDlg.words[1], gDlg.words[2]);
         RepaintPreviews(hwnd);
         return TRUE;
@@ -336,8 +354,10 @@ void EditStringAt(int x, int y, int z) {
     for (int k = 0; k < 3; k++) gDlg.words[k] = words[k];
     const int r = RunOptDialog(nullptr, 19, DlgF_EditText, d.get());
     for (int k = 0; k < 3; k++) words[k] = gDlg.words[k];
-    // The radios as they were left decide the special values; the colours stay as chosen.
-    WordsFromRadios([&d](int id) { return d.Checked(id); }, words);
+    // A group whose radio was left other than its word shows decides its word by the radio; the colours stay
+    // as chosen, and the groups the user did not change keep their words exactly.
+    const auto ticked = [&d](int id) { return d.Checked(id); };
+    WordsFromRadios(ticked, words, ChangedGroups(ticked, words));
     if (r == kLeft) {
       if (start > 0) start--;
       continue;

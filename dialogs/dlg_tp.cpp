@@ -149,6 +149,9 @@ uint32_t FindTpSigElem(const wchar_t* name, int withType2) {
 /** A reset time from outside brought into range: no days means every day, 24:00 is 0:00, the rest out of range is none. */
 WeekTime NormPastedTime(uint32_t t) {
   if (t == 0) return 0;
+  // Bits 0..6 of the day byte are the weekdays; bit 7 names no day and is dropped, so that a pasted time is
+  // the same word as the same time typed into the options dialog, which compares reset times word by word
+  // (a repeated time becomes 0) as the dialog compares its working copy with the stored point.
   unsigned day = t >> 24 & 0x7F, h = t >> 16 & 0xFF, m = t >> 8 & 0xFF, s = t & 0xFF;
   if (day == 0) day = 127;
   if (h == 24 && m == 0) h = 0;
@@ -560,31 +563,33 @@ int RenameTpMsg(int x, int y, int z, uint32_t sigElem, int32_t wait, const WeekT
 
 int EditTpOptionen(uint32_t* flags, int* aCount, int* capacity, uint32_t* sigElem, int32_t* wait, WeekTime reset[6]) {
   // A reset time with several single days and seconds ("Mon+Wed+Fri:12:30:45") does not fit a 25-character
-  // field: shown empty, it would be deleted by the next OK. The fields are wide enough for any day set.
-  wchar_t count[4], cap[4], times[6][kResetCap], waitText[5] = L"", sig[kSigNameCap];
-  swprintf(count, 4, L"%d", *aCount);
-  swprintf(cap, 4, L"%d", *capacity);
+  // field: shown empty, it would be deleted by the next OK. The fields are wide enough for any day set, and the
+  // number fields for any stored number.
+  wchar_t count[12], cap[12], times[6][kResetCap], waitText[12] = L"", waitShown[12], sig[kSigNameCap];
+  swprintf(count, 12, L"%d", *aCount);
+  swprintf(cap, 12, L"%d", *capacity);
   for (int i = 0; i < 6; i++) {
     times[i][0] = 0;
     if (reset[i]) TimeMaskText(reset[i], times[i], kResetCap, 0);
   }
-  if (*flags & TPF_SPEED) swprintf(waitText, 5, L"%d", *wait / 1000);
+  if (*flags & TPF_SPEED) swprintf(waitText, 12, L"%d", *wait / 1000);
+  wcscpy(waitShown, waitText);
   uint32_t sigNow = *sigElem;
   SigElemNameOf(&sigNow, sig);
   const uint8_t kSpin = DLG_EDIT_SPIN | DLG_EDIT_TRIM;
   OptDesc d;
   d.Caption(21220, kHelpTpOpt, -1);
   d.Static(190, 21221);
-  d.Edit(140, count, 3, DLG_EDIT_SPIN, 0, TP_A_MAX);
+  d.Edit(140, count, FieldCapFor(count, 3), DLG_EDIT_SPIN, 0, TP_A_MAX);
   d.Static(191, 21222);
-  d.Edit(141, cap, 3, DLG_EDIT_SPIN, 0, TP_A_MAX);
+  d.Edit(141, cap, FieldCapFor(cap, 3), DLG_EDIT_SPIN, 0, TP_A_MAX);
   for (int i = 0; i < 3; i++) d.Static(192 + i, (uint16_t)(21223 + i));
   for (int i = 0; i < 6; i++) d.Edit(142 + i, times[i], kResetCap, DLG_EDIT_TRIM);
   const bool ticked[6] = {!(*flags & TPF_NO_EVENT), !(*flags & TPF_A_NO32), !(*flags & TPF_A_NO3),
                           (*flags & TPF_ARRIVAL) != 0, !(*flags & TPF_NO_SIDE), (*flags & TPF_TURN) != 0};
   for (int i = 0; i < 6; i++) d.Button(DLG_CHECK, 470 + i, (uint16_t)(21227 + i), ticked[i]);
   for (int i = 0; i < 3; i++) d.Static(200 + i, (uint16_t)(21233 + i));
-  d.Edit(148, waitText, 4, kSpin, 0, 600);
+  d.Edit(148, waitText, FieldCapFor(waitText, 4), kSpin, 0, 600);
   d.Static(205, 21236);
   d.Edit(155, sig, kSigNameCap, kSpin, SPIN_SIG_ELEM, SPIN_SIG_ELEM);
   d.OkHelpCancel();
@@ -611,9 +616,12 @@ int EditTpOptionen(uint32_t* flags, int* aCount, int* capacity, uint32_t* sigEle
         if (t[j] && t[j] == t[i]) t[i] = 0;
     }
     if (focus >= 0) continue;
-    bool waitOn = false;
+    // The wait shows whole units: a stored wait of 12,500 or one beyond 600 units (a block text) stands while
+    // its field is left as it was.
+    const bool waitKept = FieldAsFilled(waitText, waitShown);
+    bool waitOn = waitKept && (*flags & TPF_SPEED);
     int w = 0;
-    if (waitText[0]) {
+    if (!waitKept && waitText[0]) {
       if (!ReadFieldInt(waitText, &w) || w < 0 || w > TP_SPEED_MAX / 1000) {
         ErrorBox(786, 18038);
         focus = 148;
@@ -642,7 +650,7 @@ int EditTpOptionen(uint32_t* flags, int* aCount, int* capacity, uint32_t* sigEle
     if (d.Checked(475)) f |= TPF_TURN;
     if (waitOn) f |= TPF_SPEED;
     *flags = f;
-    *wait = waitOn ? w * 1000 : 0;
+    if (!waitKept) *wait = waitOn ? w * 1000 : 0;
     *sigElem = s;
     return 0;
   }

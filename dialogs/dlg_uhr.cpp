@@ -50,15 +50,16 @@ void SetUhrSyncHooks(const UhrSyncHooks* hooks) {
 void EditUhrSpeed() {
   UhrState u;
   GetUhrState(&u);
-  wchar_t speed[4], step[6];
-  swprintf(speed, 4, L"%2u", (unsigned)u.speed);
-  swprintf(step, 6, L"%2u", (unsigned)GetUhrStep());
+  // Room for any stored number: a field is never narrower than the text it shows.
+  wchar_t speed[12], step[12];
+  swprintf(speed, 12, L"%2u", (unsigned)u.speed);
+  swprintf(step, 12, L"%2u", (unsigned)GetUhrStep());
   OptDesc d;
   d.Caption(18420, 41008, -1);
   d.Static(190, 18421);
   d.Static(191, 18422);
-  d.Edit(140, speed, 3, kSpin, 1, 20);
-  d.Edit(141, step, 5, kSpin, 1, 5000);
+  d.Edit(140, speed, FieldCapFor(speed, 3), kSpin, 1, 20);
+  d.Edit(141, step, FieldCapFor(step, 5), kSpin, 1, 5000);
   d.Button(DLG_CHECK, 470, 18423, u.pacingMode == 0);
   d.OkHelpCancel();
   for (;;) {

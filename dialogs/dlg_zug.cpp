@@ -174,9 +174,9 @@ void FillFields(const ZugRec& r) {
     if (r.depTime[i] && (r.depTrack[i] & DEP_REF_MARK)) wcscat(gF.depDepot[i], mark);
     if (r.tripTime[i] && (r.tripTrack[i] & DEP_REF_MARK)) wcscat(gF.tripDepot[i], mark);
   }
-  PutInt(gF.dwellMin, 5, L"%3lld", r.dwellMin);
-  PutInt(gF.dwellMax, 5, L"%3lld", r.dwellMax);
-  PutInt(gF.split, 5, L"%3lld", r.splitPos);
+  PutInt(gF.dwellMin, 12, L"%3lld", r.dwellMin);
+  PutInt(gF.dwellMax, 12, L"%3lld", r.dwellMax);
+  PutInt(gF.split, 12, L"%3lld", r.splitPos);
   wchar_t w[24];
   TimeToStr(w, (int)r.maxWait);
   wcsncpy(gF.maxWait, w, 30), gF.maxWait[30] = 0;
@@ -236,15 +236,15 @@ void AddCommonItems(OptDesc& d, bool isNew) {
     d.Edit(148 + 4 * i, gF.tripDepot[i], 21, spin | trim, SPIN_DEPOT_TRACK, SPIN_DEPOT_TRACK);
   }
   d.Static(205, 19041);
-  d.Edit(170, gF.dwellMin, 5, spin, 1, 960);
+  d.Edit(170, gF.dwellMin, FieldCapFor(gF.dwellMin, 5), spin, 1, 960);
   d.Static(206, 19042);
-  d.Edit(171, gF.dwellMax, 5, spin, 1, 960);
+  d.Edit(171, gF.dwellMax, FieldCapFor(gF.dwellMax, 5), spin, 1, 960);
   d.Button(DLG_CHECK, 472, 19033, gF.check472);
   d.Button(DLG_CHECK, 473, 19034, gF.check473);
   d.Static(216, 19090);
   for (int i = 0; i < 3; i++) d.Button(DLG_RADIO, 426 + i, (uint16_t)(19091 + i), gF.trackSel == i);
   d.Static(209, 19035);
-  d.Edit(172, gF.split, 5, spin, 0, 199);
+  d.Edit(172, gF.split, FieldCapFor(gF.split, 5), spin, 0, 199);
   d.Static(220, 19038);
   d.Static(221, 19039);
   for (int i = 0; i < 3; i++) d.Button(DLG_RADIO, 400 + i, (uint16_t)(19615 + i), gF.homeKindSel == i);
@@ -311,6 +311,13 @@ enum { kRead, kEmpty, kNoNumber };
 int ReadCount(const wchar_t* text, unsigned* value) {
   if (ReadFieldUnsigned(text, value)) return kRead;
   return StrRestBlank(text) ? kEmpty : kNoNumber;
+}
+
+/** Whether a number field still shows the stored value as `FillFields` wrote it. */
+bool ShowsStored(const wchar_t* field, long long stored) {
+  wchar_t shown[12];
+  PutInt(shown, 12, L"%3lld", stored);
+  return FieldAsFilled(field, shown);
 }
 
 /** A note of only blanks and control characters counts as none. */
@@ -445,20 +452,29 @@ int ZugDlgToRec(ZugRec* r, int isNew) {
   // range as 0; a text that is no number is refused for every train, as the other number fields refuse it:
   // taken as 1 or 0 it would be lost without a word.
   const bool lenient = r->kind == 2 || r->kind == 3;
-  unsigned dmin = 0, dmax = 0;
-  const int minRead = ReadCount(gF.dwellMin, &dmin);
-  if (minRead == kNoNumber || ((minRead != kRead || dmin < 1 || dmin > 960) && !lenient)) {
-    ErrorBox(437, 19060);
-    return 43;
+  // A stored dwell that its field still shows as filled stands as it is: one past the field's range (an older
+  // file, a block text) is neither taken as 1 nor refused by an OK that left it. A split position is checked
+  // against the composition, which may have changed, so it is always read (shown whole, it is refused whole).
+  const bool minKept = !isNew && ShowsStored(gF.dwellMin, r->dwellMin);
+  const bool maxKept = !isNew && ShowsStored(gF.dwellMax, r->dwellMax);
+  unsigned dmin = r->dwellMin, dmax = r->dwellMax;
+  if (!minKept) {
+    const int minRead = ReadCount(gF.dwellMin, &dmin);
+    if (minRead == kNoNumber || ((minRead != kRead || dmin < 1 || dmin > 960) && !lenient)) {
+      ErrorBox(437, 19060);
+      return 43;
+    }
+    if (minRead != kRead || dmin < 1 || dmin > 960) dmin = 1;
   }
-  if (minRead != kRead || dmin < 1 || dmin > 960) dmin = 1;
-  const int maxRead = ReadCount(gF.dwellMax, &dmax);
-  if (maxRead == kNoNumber || ((maxRead != kRead || dmax < 1 || dmax > 960) && !lenient)) {
-    ErrorBox(439, 19060);
-    return 44;
+  if (!maxKept) {
+    const int maxRead = ReadCount(gF.dwellMax, &dmax);
+    if (maxRead == kNoNumber || ((maxRead != kRead || dmax < 1 || dmax > 960) && !lenient)) {
+      ErrorBox(439, 19060);
+      return 44;
+    }
+    if (maxRead != kRead || dmax < 1 || dmax > 960) dmax = 1;
   }
-  if (maxRead != kRead || dmax < 1 || dmax > 960) dmax = 1;
-  if (dmax < dmin) {
+  if (dmax < dmin && !(minKept && maxKept)) {
     if (!lenient) {
       ErrorBox(440, 19061);
       return 43;

@@ -30,9 +30,9 @@ struct ZugDlgFields {
   wchar_t depDepot[6][21];
   wchar_t tripTime[6][ZUG_TIME_BUF];
   wchar_t tripDepot[6][21];
-  wchar_t dwellMin[5];
-  wchar_t dwellMax[5];
-  wchar_t split[5];
+  wchar_t dwellMin[12];  // room for any stored value; the fields take four characters
+  wchar_t dwellMax[12];
+  wchar_t split[12];
   wchar_t maxWait[31];
   // The remembered choices: home kind, kind (0..2), home category, category (0..9), track system (0..2).
   int homeKindSel, kindSel, homeCatSel, catSel, trackSel;

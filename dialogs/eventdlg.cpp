@@ -232,6 +232,8 @@ void RunFlags() {
   PutStdButtons(p);
   if (RunDialog(DlgOwnerWnd(1), EVDLG_FLAGS, DlgF_Einfach, desc) != 2) return;
   int v = Checked(desc, 400) ? EVF_STOP_ALL : Checked(desc, 401) ? EVF_STOP_REACTION : 0;
+  // Both stop bits (3 or 7, from the options file) show as the first radio; left there, they stay as stored.
+  if (Checked(desc, 400 + choice)) v = flags & (EVF_STOP_ALL | EVF_STOP_REACTION);
   if (Checked(desc, 470)) v |= EVF_STOP_FULL;
   SetEventFlags(v);
   SoundOpt(SOUNDOPT_SET_BITS, Checked(desc, 471) ? (sound | kSoundBit) : (sound & ~kSoundBit));

@@ -52,6 +52,19 @@ inline int FieldCapFor(const wchar_t* text, int cap) {
   return len >= cap ? len + 1 : cap;
 }
 
+/**
+ * Whether a field still shows the text it was filled with (leading blanks aside). The field may show its
+ * stored value rounded (speeds in whole units of thousandths) or beyond the field's range (an older file, a
+ * block text); while the user leaves it so, the stored value stands exactly, unrounded and unchecked: an OK
+ * changes only the fields the user changed. The dialog engine gives such a field back as it was filled.
+ */
+inline bool FieldAsFilled(const wchar_t* text, const wchar_t* filled) {
+  if (!text || !filled) return false;
+  while (*text == L' ') text++;
+  while (*filled == L' ') filled++;
+  return wcscmp(text, filled) == 0;
+}
+
 /** Packs descriptor items one after the other; the list is ended with every item added. */
 class OptDesc {
  public:

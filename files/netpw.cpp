@@ -153,11 +153,16 @@ void CmdNetPassword() {
   if (AskNetPassword()) return;
   wchar_t text[kFieldCap];
   int focus = -1;
+  // The stored form cannot be turned back into the password, so a protected layout's field starts with a
+  // stand-in for it: left as it is, the password stays; cleared, it is removed; typed anew, it is set.
+  bool standIn = gFlag != 0;
   for (;;) {
-    // The field starts empty: there is no way back from the stored form to the password. After a refused
-    // entry it is empty again, as in the question above.
-    text[0] = 0;
+    // After a refused entry the field is empty again, as in the question above.
+    if (standIn) wcscpy(text, NETPW_STAND_IN);
+    else text[0] = 0;
     if (ShowDialog(NETPW_DLG_CHANGE, focus, text) != 2) break;
+    if (standIn && wcscmp(text, NETPW_STAND_IN) == 0) break;  // untouched: the password stands
+    standIn = false;
     focus = NETPW_FIELD;
     int bad = CheckNetPwText(text);
     if (!text[0]) {

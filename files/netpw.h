@@ -38,6 +38,12 @@ void ClearNetPwEntered();
 /** 1 when the password was entered (or set) for this layout since it was loaded or created. */
 int IsNetPwEntered();
 
+/**
+ * What the change dialog's masked field starts with for a protected layout, in place of the password that
+ * the one-way stored form cannot give back: no password can be it ('*' is no password character).
+ */
+#define NETPW_STAND_IN L"********"
+
 /** Results of `CheckNetPwText`; the question's errors are 270 + result, the change dialog's 274 + result. */
 enum NetPwCheck { NETPW_OK = 0, NETPW_SHORT = 1, NETPW_LONG = 2, NETPW_BAD_CHAR = 3 };
 /** Trims blanks, upper-cases a..z and checks the text in place; a `NetPwCheck`. */

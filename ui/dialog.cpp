@@ -6,6 +6,10 @@
  * when the dialog window goes are held with its nesting level and written when `RunDialog` knows
  * how the dialog ended. A text that does not fit its field is cut where the user sees it, or the
  * ending is refused with a note, never cut silently on the way back.
+ *
+ * A field the user leaves as it was filled gives back nothing: the caller's buffer keeps the stored text
+ * exactly, also one longer than the field's capacity (a value from an older file or a block text), so
+ * that an OK changes only what the user changed.
  */
 #include "ui/dialog.h"
 
@@ -57,10 +61,19 @@ struct Pending {
   uint8_t flags;      // radio and check box
 };
 
+/** What an edit or combo field was filled with: the caller's text, the text shown and the field's limit. */
+struct Filled {
+  uint8_t* item;
+  std::wstring stored;  // the buffer as the caller filled it
+  std::wstring shown;   // the control's text after the fill (trimmed, escaped)
+  int limit;            // characters the field takes: never fewer than it was filled with
+};
+
 struct Level {
   HWND wnd;
   DlgDesc* desc;
   std::vector<Pending> pending;  // values of the ended dialog, until RunDialog knows the ending
+  std::vector<Filled> filled;    // the fields as filled, until the dialog ends
 };
 
 Level g_level[DLG_MAX_LEVELS];
@@ -226,6 +239,55 @@ BOOL CALLBACK ReplaceChildPlaceholder(HWND hwnd, LPARAM) {
 
 //--- Filling
 
+/** The level whose dialog is being filled, null outside a running descriptor dialog. */
+Level* FillingLevel(HWND dlg) {
+  for (int i = g_depth; i >= 0; i--)
+    if (g_level[i].wnd == dlg && dlg) return &g_level[i];
+  return nullptr;
+}
+
+/** The caller's text in a field's buffer, whole: a text longer than the capacity is shown, not cut. */
+std::wstring BufferText(const wchar_t* buf, int32_t cap) {
+  if (!buf || cap < 1) return std::wstring();
+  return std::wstring(buf);
+}
+
+/** Remembers what a field was filled with (a second fill of the same field replaces the first). */
+void RememberFill(Level* lv, uint8_t* item, const std::wstring& stored, const std::wstring& shown, int limit) {
+  if (!lv) return;
+  for (Filled& f : lv->filled) {
+    if (f.item != item) continue;
+    f.stored = stored, f.shown = shown, f.limit = limit;
+    return;
+  }
+  lv->filled.push_back(Filled{item, stored, shown, limit});
+}
+
+const Filled* FillOf(HWND dlg, const uint8_t* item) {
+  Level* lv = FillingLevel(dlg);
+  if (!lv) return nullptr;
+  for (const Filled& f : lv->filled)
+    if (f.item == item) return &f;
+  return nullptr;
+}
+
+/**
+ * Whether a field stands as it was filled: the control shows the filled text and the caller's buffer still
+ * holds what it was filled from. Such a field gives back nothing, so that the buffer keeps the stored text
+ * exactly, whatever its length, trimming or escapes.
+ */
+bool Untouched(HWND dlg, const uint8_t* item, HWND ctl, const wchar_t* buf) {
+  const Filled* f = FillOf(dlg, item);
+  return f && buf && ControlText(ctl) == f->shown && f->stored == buf;
+}
+
+/** The number of characters a field takes (its limit), at least capacity - 1. */
+int FieldLimit(HWND dlg, const uint8_t* item, int32_t cap) {
+  const Filled* f = FillOf(dlg, item);
+  const int base = cap > 1 ? cap - 1 : 1;
+  return f && f->limit > base ? f->limit : base;
+}
+
 void FillEdit(HWND dlg, uint8_t* item) {
   const DlgEditItem it = DlgItemAs<DlgEditItem>(item);
   HWND ctl = NuGetDlgItem(dlg, it.control);
@@ -235,15 +297,21 @@ void FillEdit(HWND dlg, uint8_t* item) {
   SetFont(ctl, Font((flags & DLG_EDIT_FIXED) ? 1 : 2));
   if (!ctl) return;
   // Trimming and escaping work on a copy: the caller's buffer changes only when the dialog is accepted.
-  std::wstring shown;
-  if (buf && cap > 0) shown.assign(buf, wcsnlen(buf, (size_t)cap));
+  const std::wstring stored = BufferText(buf, cap);
+  std::wstring shown = stored;
   if (flags & DLG_EDIT_TRIM) TrimLeft(shown);
   if (flags & DLG_EDIT_ESC) shown = EscapeText(shown);
-  NuSetWindowText(ctl, shown.c_str());
+  // A field never takes fewer characters than it was filled with: a stored text longer than the field (1500
+  // in a field of three) would else be shown and given back cut, and an OK would store another value. Escapes
+  // take more characters on screen than in the buffer; the length is checked at the end. The limit is known
+  // before the text is set: the change notice of the fill must not cut it.
   int limit = cap > 1 ? cap - 1 : 1;
-  // Escapes take more characters on screen than in the buffer; the length is checked at the end.
-  if ((flags & DLG_EDIT_ESC) && (int)shown.size() > limit) limit = (int)shown.size();
+  if ((int)shown.size() > limit) limit = (int)shown.size();
+  Level* lv = FillingLevel(dlg);
+  RememberFill(lv, item, stored, shown, limit);
   NuSendMessage(ctl, EM_LIMITTEXT, (WPARAM)limit, 0);
+  NuSetWindowText(ctl, shown.c_str());
+  RememberFill(lv, item, stored, ControlText(ctl), limit);  // as the control holds it
   if (flags & DLG_EDIT_OFF) NuEnableWindow(ctl, FALSE);
 }
 
@@ -257,10 +325,8 @@ void FillCombo(HWND dlg, uint8_t* item) {
   if (!(flags & DLG_COMBO_VALUES)) SetFont(ctl, Font(2));
   if (!ctl) return;
   if (flags & DLG_COMBO_OFF) NuEnableWindow(ctl, FALSE);
-  if (buf && cap > 0) {
-    std::wstring shown(buf, wcsnlen(buf, (size_t)cap));
-    NuSetWindowText(ctl, shown.c_str());
-  }
+  const std::wstring stored = BufferText(buf, cap);
+  if (buf && cap > 0) NuSetWindowText(ctl, stored.c_str());
   for (int32_t i = 0; it.entries && i < count; i++) {
     if (flags & DLG_COMBO_TEXTIDS) {
       NuSendMessage(ctl, CB_ADDSTRING, 0, (LPARAM)GetText(it.entries[i]));
@@ -273,7 +339,12 @@ void FillCombo(HWND dlg, uint8_t* item) {
     }
   }
   if (sel >= 0 && sel < count) NuSendMessage(ctl, CB_SETCURSEL, (WPARAM)sel, 0);
-  if (buf && cap > 0) NuSendMessage(ctl, CB_LIMITTEXT, (WPARAM)(cap > 1 ? cap - 1 : 1), 0);
+  if (buf && cap > 0) {
+    int limit = cap > 1 ? cap - 1 : 1;
+    if ((int)stored.size() > limit) limit = (int)stored.size();  // as for an edit field
+    NuSendMessage(ctl, CB_LIMITTEXT, (WPARAM)limit, 0);
+    RememberFill(FillingLevel(dlg), item, stored, ControlText(ctl), limit);
+  }
   NuSendMessage(ctl, CB_SETEXTENDEDUI, TRUE, 0);
 }
 
@@ -367,14 +438,14 @@ void Capture(HWND dlg, DlgDesc* desc, std::vector<Pending>* out) {
       }
       case DLG_EDIT: {
         const DlgEditItem it = DlgItemAs<DlgEditItem>(item);
-        if (!it.buffer || it.capacity < 1) continue;
+        if (!it.buffer || it.capacity < 1 || Untouched(dlg, item, ctl, it.buffer)) continue;
         p.text = StoredText(ctl, it.flags, true);
         p.hasText = true;
         break;
       }
       case DLG_COMBO: {
         const DlgComboItem it = DlgItemAs<DlgComboItem>(item);
-        if (it.buffer && it.capacity > 0) {
+        if (it.buffer && it.capacity > 0 && !Untouched(dlg, item, ctl, it.buffer)) {
           p.text = ControlText(ctl);
           p.hasText = true;
         }
@@ -424,8 +495,9 @@ void KeepWithinCapacity(HWND dlg, DlgDesc* desc, int control) {
   HWND ctl = NuGetDlgItem(dlg, control);
   if (!ctl || cap < 1) return;
   std::wstring s = ControlText(ctl);
-  if ((int32_t)s.size() <= cap - 1) return;
-  s.resize(CutLength(s, (size_t)cap - 1));
+  const int limit = FieldLimit(dlg, item, cap);
+  if ((int)s.size() <= limit) return;
+  s.resize(CutLength(s, (size_t)limit));
   NuSetWindowText(ctl, s.c_str());
   NuSendMessage(ctl, EM_SETSEL, s.size(), s.size());
   NuMessageBeep(MB_OK);
@@ -447,7 +519,7 @@ bool TextsFit(HWND dlg, DlgDesc* desc) {
       cap = it.capacity, buf = it.buffer, flags = it.flags;
     }
     HWND ctl = NuGetDlgItem(dlg, ItemControl(item));
-    if (!ctl || !buf || cap < 1) continue;
+    if (!ctl || !buf || cap < 1 || Untouched(dlg, item, ctl, buf)) continue;  // given back as it was stored
     std::wstring s = StoredText(ctl, flags, edit);
     if ((int32_t)s.size() <= cap - 1) continue;
     wchar_t msg[400];
@@ -511,6 +583,7 @@ int DlgEnter() {
   g_level[g_depth].wnd = nullptr;
   g_level[g_depth].desc = nullptr;
   g_level[g_depth].pending.clear();
+  g_level[g_depth].filled.clear();
   return g_depth;
 }
 
@@ -520,6 +593,7 @@ int DlgLeave() {
   lv.wnd = nullptr;
   lv.desc = nullptr;
   lv.pending.clear();
+  lv.filled.clear();
   if (g_depth == 0) FreeBrushes();
   g_depth--;
   return 0;

@@ -746,8 +746,9 @@ TEST_F(ElemDlg, StopWaitLongerThanItsFieldIsShownWhole) {
 }
 
 // A stored wait or speed beyond its field (an older or damaged file, a block text) is shown whole in the real
-// dialog, so that OK meets the check instead of storing it cut: 1000 came back as 100 and passed. The spot's
-// table is shown in the full form; a copy of its first field into the others comes back whole as well.
+// dialog, never stored cut: 1000 came back as 100 and passed. Left as shown, the spot's speed stands as stored;
+// the buffer stop's wait meets the check. The spot's table is shown in the full form; a copy of its first field
+// into the others is the user's and meets the check.
 TEST_F(ElemDlg, BufferStopAndSpotValuesLongerThanTheirFieldsAreShownWhole) {
   int32_t same[LFST_CATS], rows[LFST_CATS];
   for (int i = 0; i < LFST_CATS; i++) same[i] = 1000000, rows[i] = 20000;
@@ -757,10 +758,10 @@ TEST_F(ElemDlg, BufferStopAndSpotValuesLongerThanTheirFieldsAreShownWhole) {
     int (*edit)(int, int, int, uint32_t);
     uint32_t code;
     const int32_t* tab;  // a spot's tables, all three; null for the buffer stop
-    int end, field, box;  // the button pressed first (OK, or 121 to copy field 140), the field read, the box
+    int end, field, box;  // the button pressed first (OK, or 121 to copy field 140), the field read, the box (0 none)
   } kCases[] = {
       {EditPrell, kPrellCode, nullptr, 1, 140, 385},
-      {EditLfst, kLfstCode, same, 1, 140, 377},
+      {EditLfst, kLfstCode, same, 1, 140, 0},
       {EditLfst, kLfstCode, rows, 121, 169, 377},
   };
   for (const auto& c : kCases) {
@@ -777,12 +778,13 @@ TEST_F(ElemDlg, BufferStopAndSpotValuesLongerThanTheirFieldsAreShownWhole) {
       const int button = shown.size() == 1 ? c.end : shown.size() == 2 && c.end != 1 ? 1 : 2;
       SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, button));
     };
-    EXPECT_EQ(c.edit(3, 4, 0, c.code), 0) << c.field;
+    EXPECT_EQ(c.edit(3, 4, 0, c.code), c.box ? 0 : 1) << c.field;
     const std::wstring kept = c.end == 1 ? L"1000" : L"20";  // shown trimmed
     std::vector<std::wstring> want = {kept, L"1000", L"1000"};
     if (c.end == 1) want.pop_back();
+    if (!c.box) want.pop_back();  // taken as it stands: not shown again
     EXPECT_EQ(shown, want) << c.field;
-    EXPECT_EQ(gBoxes, std::vector<int>{c.box}) << c.field;
+    EXPECT_EQ(gBoxes, c.box ? std::vector<int>{c.box} : std::vector<int>{}) << c.field;
     if (c.tab) EXPECT_EQ(SpotSpeed(1, 1), 1000000);
     else EXPECT_EQ(GetPrellWait(3, 4, 0), 1000);
     EXPECT_FALSE(IsModified()) << c.field;

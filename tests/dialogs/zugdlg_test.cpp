@@ -870,6 +870,33 @@ TEST_F(ZugFields, EditDialogKeepsTimesOfManySingleDays) {
   EXPECT_EQ(after->tripDepot[2], (uint16_t)depot_);
 }
 
+// Dwell times past their fields of four (an older file, a block text) are shown whole and stay as they are when the
+// user leaves them: a train of kind 2, which takes a dwell out of range as 1, kept 1 for 12345 on an untouched OK.
+TEST_F(ZugFields, UntouchedDwellTimesStayAsStored) {
+  const int index = MakeTrain(7, 3);
+  ASSERT_GE(index, 0);
+  ZugRec* t = ZugAtIndex(index);
+  ASSERT_NE(t, nullptr);
+  t->kind = t->homeKind = 2;
+  t->dwellMin = 12345, t->dwellMax = 20000;
+  SetOptDlgRunner(WndRunner);
+  static std::wstring shown;
+  shown.clear();
+  gWndScript = [](HWND dlg) {
+    wchar_t buf[32] = L"";
+    GetDlgItemTextW(dlg, 170, buf, 32);
+    shown = buf;
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), (LPARAM)GetDlgItem(dlg, 1));
+  };
+  EXPECT_EQ(EditZug(index), 0);
+  EXPECT_EQ(gBoxes, std::vector<int>{});
+  EXPECT_EQ(shown, L"12345");
+  const ZugRec* after = ZugAtIndex(FindZugIndex(line_, 7));
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->dwellMin, 12345);
+  EXPECT_EQ(after->dwellMax, 20000);
+}
+
 // The dialogs' own start buttons say why a train did not leave, as the start command does.
 TEST_F(ZugFields, StartButtonsTellADepotTrackOfAnotherSystem) {
   SetMsgBoxHooks(AnswerQuestions, nullptr);

@@ -216,7 +216,7 @@ TEST_F(NetPw, CommandSetsChangesKeepsAndRemoves) {
   Script({{2, L"NewPass12"}});
   CmdNetPassword();
   EXPECT_EQ(gOpened.size(), 1u);  // entered already: no question first
-  EXPECT_EQ(gOpened[0].start, L"");  // the field starts empty: the password cannot be shown
+  EXPECT_EQ(gOpened[0].start, NETPW_STAND_IN);  // a stand-in: the password cannot be shown
   EXPECT_EQ(IsModified(), 0);
   EXPECT_EQ(Form(), first);
 

@@ -624,6 +624,24 @@ TEST(Dialog, ListThatAsksForItsKeysKeepsItsRowOnALetter) {
     EXPECT_EQ(rowAfter[i], cases[i].row) << "message " << cases[i].msg << " key " << cases[i].key;
 }
 
+// A stored text longer than its field (a value of an older file in a field of four) is shown whole and, left as it
+// is, given back unchanged: OK cut it to the field before.
+TEST(Dialog, StoredTextLongerThanItsFieldIsShownWholeAndKept) {
+  Owner owner;
+  TestData t;
+  wchar_t wide[16] = L"1500000";
+  t.d.e140.buffer = wide;  // capacity 5
+  std::wstring shown;
+  g_script = [&](HWND h) {
+    shown = Text(h, 140);
+    Click(h, IDOK);
+  };
+  EXPECT_EQ(RunDialog(owner.get(), kTestDialog, ScriptProc, t.desc()), 2);
+  g_script = nullptr;
+  EXPECT_EQ(shown, L"1500000");
+  EXPECT_STREQ(wide, L"1500000");
+}
+
 /** Presses the first button of the innermost dialog that is not the one given (the note box). */
 HWND g_keepOpen = nullptr;
 int g_notesClosed = 0;
