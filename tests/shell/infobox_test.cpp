@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
+#include "shell/startup.h"
 #include "ui/classes.h"
 #include "ui/dialog.h"
 #include "ui/infobox.h"
@@ -299,7 +300,7 @@ TEST(InfoBox, VehiclePicturesShowTheirPercentage) {
   gPercentInk.clear();
   SetMsgBoxHooks(MeasurePercentAtReport, nullptr);
   const int rc = LoadFzgZoom(2, 0, 1);
-  SetMsgBoxHooks(nullptr, nullptr);
+  InstallLayerHooks();  // the program's own boxes again
   FreeAllFzgSaetze();
   SetDirPath(DIR_PROGRAM, savedProg);
   EXPECT_EQ(rc, 1);
