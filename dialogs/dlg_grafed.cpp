@@ -948,7 +948,8 @@ void DrawSymAttrList(HWND window, HDC dc, DlgDesc* list) {
   // not edited, the next control that takes the focus does, and the buttons stay disabled.
   HWND f = NuGetFocus();
   if (!f || !IsWindowEnabled(f)) {
-    HWND from = f && GetParent(f) == window ? f : gFocusBefore && GetParent(gFocusBefore) == window ? gFocusBefore : nullptr;
+    HWND from = f && GetParent(f) == window ? f : nullptr;
+    if (!from && gFocusBefore && GetParent(gFocusBefore) == window) from = gFocusBefore;
     HWND to = count < 8 && zoom1 ? NuGetDlgItem(window, 130 + count) : NuGetNextDlgTabItem(window, from, FALSE);
     if (to && IsWindowEnabled(to)) NuSetFocus(to);
   }
