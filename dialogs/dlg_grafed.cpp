@@ -29,6 +29,9 @@ const int kDescCap = EDIT_DESC_MAX + 1;
 const uint32_t kAttrFlag = 0x10, kCategoryFlag = 8, kClockFlag = 4;
 
 DlgDesc* gDesc = nullptr;  // the running editor dialog's list
+// The control that had the focus when the last command or mouse action began: one that disables itself then
+// (Undo at its last step, Copy after a Shift-click) leaves no focus behind, and the next control is found from it.
+HWND gFocusBefore = nullptr;
 wchar_t gLengthText[160] = L"";
 wchar_t gCaption[8] = L"";
 const wchar_t kDash[] = L"---";
@@ -78,6 +81,11 @@ void RedrawAll(HWND window) {
 void Modified(HWND window) { EditModified(window, 1); }
 
 bool InputWaiting() { return HIWORD(NuGetQueueStatus(QS_ALLINPUT)) != 0; }
+
+void NoteFocus(HWND window) {
+  HWND f = window ? NuGetFocus() : nullptr;
+  if (f && GetParent(f) == window) gFocusBefore = f;
+}
 
 /** The focus is in one of the dialog's edit fields 140 .. 189 (keys then stay with the field). */
 bool FocusInEdit(HWND window) {
@@ -397,7 +405,10 @@ INT_PTR Command(HWND window, int id, int code, HWND ctl) {
       break;
   }
   if (id >= 130 && id <= 137) {
-    if (!Vehicle() && EditSymAttrEntry(window, id - 130) == 0) DrawSymAttrList(window, nullptr, gDesc), RedrawAll(window);
+    // The list is edited at zoom 1 only, where its buttons are usable; a command that reaches here otherwise
+    // (a key on a button that had the focus) is refused: only the zoom-1 picture keeps the list when saved.
+    if (!Vehicle() && g.symZoom == 1 && EditSymAttrEntry(window, id - 130) == 0)
+      DrawSymAttrList(window, nullptr, gDesc), RedrawAll(window);
     return 1;
   }
   if (!clicked) return 0;
@@ -658,6 +669,7 @@ INT_PTR CALLBACK DlgF_EditZoom2Fzg(HWND window, UINT msg, WPARAM wp, LPARAM lp) 
   switch (msg) {
     case WM_INITDIALOG: {
       gDesc = reinterpret_cast<DlgDesc*>(lp);
+      gFocusBefore = nullptr;
       InstallGrafViewHooks();
       ResetEditCoords();
       gStroke.view = 0;
@@ -687,6 +699,7 @@ INT_PTR CALLBACK DlgF_EditZoom2Fzg(HWND window, UINT msg, WPARAM wp, LPARAM lp) 
       if (gDesc) DlgReadBack(window, gDesc);
       SetGrafEditHooks(nullptr);
       gDesc = nullptr;
+      gFocusBefore = nullptr;
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -721,17 +734,20 @@ INT_PTR CALLBACK DlgF_EditZoom2Fzg(HWND window, UINT msg, WPARAM wp, LPARAM lp) 
     case WM_CTLCOLORSTATIC:
       return (INT_PTR)DlgCtlColor((HDC)wp, msg, (HWND)lp);
     case WM_COMMAND:
+      NoteFocus(window);
       return Command(window, LOWORD(wp), HIWORD(wp), (HWND)lp);
     case WM_HSCROLL:
     case WM_VSCROLL:
       Scroll(window, (HWND)lp, LOWORD(wp), (short)HIWORD(wp));
       return 0;
     case WM_MOUSEMOVE:
+      NoteFocus(window);
       EditMouse(window, msg, wp, lp);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
+      NoteFocus(window);
       EditMouse(window, msg, wp, lp);
       // A stroke holds the mouse until its button goes up: a pointer that leaves the view over a scroll bar or
       // out of the dialog is still seen, and the stroke ends there instead of joining where the pointer returns.
@@ -926,15 +942,16 @@ void DrawSymAttrList(HWND window, HDC dc, DlgDesc* list) {
     const int k = g.attrKind[i] & 127;
     SetText(window, 241 + 3 * i, GetText((TextId)(13940 + (k >= 1 && k <= 3 ? k : 0))));
   }
-  if (count < 8) {
-    Enable(window, 130 + count, zoom1);
-    // At any zoom a focus left on a disabled control (or none) goes to the first free entry's button, made
-    // usable: a dialog whose focus sits on a disabled control takes no keys.
-    HWND f = NuGetFocus();
-    if (!f || !IsWindowEnabled(f)) {
-      Enable(window, 130 + count, true);
-      NuSetFocus(NuGetDlgItem(window, 130 + count));
-    }
+  if (count < 8) Enable(window, 130 + count, zoom1);
+  // A dialog whose focus sits on a disabled control (Undo that disabled itself, Copy after a Shift-click) takes
+  // no keys. At zoom 1 the first free entry's button takes such a focus; at the other zooms, where the list is
+  // not edited, the next control that takes the focus does, and the buttons stay disabled.
+  HWND f = NuGetFocus();
+  if (!f || !IsWindowEnabled(f)) {
+    HWND from = f && GetParent(f) == window ? f : nullptr;
+    if (!from && gFocusBefore && GetParent(gFocusBefore) == window) from = gFocusBefore;
+    HWND to = count < 8 && zoom1 ? NuGetDlgItem(window, 130 + count) : NuGetNextDlgTabItem(window, from, FALSE);
+    if (to && IsWindowEnabled(to)) NuSetFocus(to);
   }
   if (!dc) return;
   for (int i = 0; i < 8; ++i) {

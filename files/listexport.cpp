@@ -144,7 +144,9 @@ int gBox = -1;  // the level of the export's info box, below 0 none
 int ExportFileOpen(const wchar_t* name, int flags, int dirId) {
   // The writer closes the topmost box when it closes or drops the file: without a box of its own it
   // must close none.
-  gBox = InfoBoxOpen(GetText(11000), GetText(11001), 13, 0);
+  // Thirteen columns held the byte count only below ten million bytes ("10485760 byte" at 10 MB); the box
+  // draws no more of its progress text than the columns given here, so it gets those the largest count needs.
+  gBox = InfoBoxOpen(GetText(11000), GetText(11001), InfoBoxFileProgressCols(13), 0);
   if (gBox < 0) FileSetProgressHooks(nullptr, nullptr);
   // An export that fails part way leaves the file holding what was written, the writer's own write
   // errors included: the user sees how far it got.

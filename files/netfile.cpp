@@ -820,7 +820,9 @@ int DoLoadNetFile(const wchar_t* name, int trace, int* failedTunnels, int* adjus
   wchar_t caption[FILE_PATH_MAX + 100];
   LoadCaption(name, caption, sizeof caption / sizeof caption[0]);
   // The reader closes the box (also after a failed open); without a box of its own it shows nothing.
-  int box = InfoBoxOpen(GetText(11002), caption, 13, 0);
+  // Thirteen columns held the byte count only below ten million bytes ("10485760 byte" at 10 MB); the box
+  // draws no more of its progress text than the columns given here, so it gets those the largest count needs.
+  int box = InfoBoxOpen(GetText(11002), caption, InfoBoxFileProgressCols(13), 0);
   T(trace, L"IB");
   int rc = FileOpenRead(name, FR_SKIP_TO_EOF_MARK | (box >= 0 ? FR_PROGRESS : 0), DIR_LAYOUTS);
   T(trace, L"OPR");
@@ -911,7 +913,9 @@ int DoSaveNetFileTo(int folder, const wchar_t* name, int dirId, wchar_t* failedN
   if (IsViewer) return 3;  // the viewer stores no layout
   // The writer closes the box when it closes or drops the file; without a box of its own it must close
   // none.
-  int box = InfoBoxOpen(GetText(11000), GetText(11001), 13, 0);
+  // Thirteen columns held the byte count only below ten million bytes ("10485760 byte" at 10 MB); the box
+  // draws no more of its progress text than the columns given here, so it gets those the largest count needs.
+  int box = InfoBoxOpen(GetText(11000), GetText(11001), InfoBoxFileProgressCols(13), 0);
   if (box < 0) FileSetProgressHooks(nullptr, nullptr);
   bool opened;
   WriteOpts o;

@@ -645,6 +645,9 @@ int ReadFzgSatz(uint32_t id, int atHead) {
   FzgFile f;
   if (int rc = OpenFzgFile(name, dir, f)) return rc;
   std::vector<uint8_t> rec;
+  // The format is taken from the file's magic and version, not from its extension: they tell it surely, and a
+  // set file renamed, or an older one under the current extension, still loads instead of being read as the
+  // other format.
   if (f.version < FV_RECORDS) {
     if (!user) {
       FileCloseRead();

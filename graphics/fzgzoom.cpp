@@ -59,6 +59,8 @@ int ReadVehicleFile(const wchar_t* name, int dir, std::vector<uint8_t>* out) {
   const long size = FileGetSize(name, dir);
   if (size < 0 || FileOpenRead(name, 0, dir)) return -1;
   int32_t pos = 0;
+  // A file without the end of its text header is one that does not open, as the reader's open that skips the
+  // header answers for it: the next name and the bundle are tried, and a picture found nowhere is not reported.
   if (!SkipTextHeader(&pos)) {
     FileCloseRead();
     return -1;
@@ -364,7 +366,8 @@ int LoadFzgZoom(int zoom, uint32_t setId, int progress) {
   if (progress) {
     wchar_t title[128];
     swprintf(title, 128, L"%ls%lc)", GetText(5600), (wchar_t)(L'0' + zoom));
-    box = InfoBoxOpen(GetText(5601), title, 0, 0) >= 0;
+    // The box draws its progress text only within the columns given here: four for "%u%%" up to "100%".
+    box = InfoBoxOpen(GetText(5601), title, 4, 0) >= 0;
   }
   int result = 0, done = 0;
   for (FzgSetRec* s = only ? only : GetFzgSatzList(); s; s = only ? nullptr : s->next) {

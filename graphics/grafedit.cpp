@@ -474,11 +474,13 @@ int ReadEditFz1(HWND window, uint32_t id) {
   GrafEdit.fzgId = id;
   SetGeometry((int)len, (int)h, (int)w, d ? (int)d : 2, 4);
   const int saved = GrafEdit.halfPixel;
-  GrafEdit.halfPixel = 8;  // the views' extents of the zoom-1 picture, whatever zoom the editor was toggled to
+  // The views' extents and the half boundary of the zoom-1 picture, whatever zoom the editor works at: the
+  // expansion must not cut its blocks at the boundary of another zoom's halves.
+  GrafEdit.halfPixel = 8;
   CopyPicsToBuffer(pics, 1, (int)len, (int)h, (int)w, (int)d);
-  GrafEdit.halfPixel = saved;
   MemFree(pics.slot[0]);
   ExpandEditZoom(1, 4);
+  GrafEdit.halfPixel = saved;
   SetDesc(GetText(13001));
   return 0;
 }

@@ -112,7 +112,9 @@ PasteRows RowsOf(int view, int anchor, int yd) {
 void PushRows(HWND window, int view, int x1, int xd, const PasteRows& r) {
   int ex0, ex1, ey0, ey1;
   GetEditViewExtent(GrafEdit.kind, view, &ex0, &ex1, &ey0, &ey1);
-  const int right = x1 + xd - 1 < ex1 ? x1 + xd - 1 : ex1;  // the pasted columns; the one after them stays as is
+  // The pasted columns; the one after them stays as is. The width is bounded by the view before it is added:
+  // a block text may give any width, and x1 + xd would overflow.
+  const int right = xd - 1 < ex1 - x1 ? x1 + xd - 1 : ex1;
   const int last = r.first + (r.count - 1) * r.step;
   const int top = std::min(std::max(r.first, last), ey1), bottom = std::max(std::min(r.first, last), ey0);
   PushEditUndo(window, view, x1, top, right, bottom);

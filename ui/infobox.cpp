@@ -6,6 +6,7 @@
  */
 #include "ui/infobox.h"
 
+#include <climits>
 #include <cwchar>
 
 #include "platform/chunkstream.h"
@@ -266,4 +267,10 @@ int InfoBoxFormatProgress(long bytes, wchar_t* buf, int cap) {
   if (!buf || cap < 1) return 0;
   FormatCount(GetText(10000), bytes, buf, cap);
   return (int)wcslen(buf);
+}
+
+int InfoBoxFileProgressCols(int least) {
+  wchar_t buf[160];
+  const int n = InfoBoxFormatProgress(LONG_MAX, buf, 160);
+  return n > least ? n : least;
 }

@@ -35,3 +35,8 @@ int RegisterInfoBoxClass(HINSTANCE inst);
 void InfoBoxHookFileProgress();
 /** The progress text of the file stream: text 10000 with the byte count; the length written. */
 int InfoBoxFormatProgress(long bytes, wchar_t* buf, int cap);
+/**
+ * The columns of the progress field that the file stream's progress text needs for the largest byte count, or
+ * least when that is more: the box draws its progress text only within the columns given when it opens.
+ */
+int InfoBoxFileProgressCols(int least);

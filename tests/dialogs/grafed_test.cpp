@@ -423,33 +423,62 @@ TEST_F(GrafEd, AttributeEntryChecksAndRemovals) {
   EXPECT_EQ(GrafEdit.symFlags & 0x10, 0u);
 }
 
-// A focus left on no enabled control goes to the first free attribute entry's button at every zoom, which takes
-// it usable; a focus on an enabled control stays, and the button is usable at zoom 1 only.
-TEST_F(GrafEd, FirstFreeAttributeButtonTakesALostFocus) {
+// A focus left on no enabled control goes to the first free attribute entry's button at zoom 1, which takes it
+// usable; at zoom 2 and 4 it goes to the control after the one that lost it (Undo that disabled itself), and the
+// buttons stay disabled. A focus on an enabled control stays.
+TEST_F(GrafEd, ALostFocusGoesToTheFirstFreeAttributeButtonAtZoomOneOnly) {
   HWND w = CreateWindowW(L"STATIC", L"symbol", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr, nullptr, nullptr);
-  auto child = [w](const wchar_t* cls, int id, int y) {
-    return CreateWindowW(cls, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, y, 60, 10, w, (HMENU)(INT_PTR)id, nullptr,
+  auto child = [w](const wchar_t* cls, int id, int y, DWORD style) {
+    return CreateWindowW(cls, L"", WS_CHILD | WS_VISIBLE | style, 10, y, 60, 10, w, (HMENU)(INT_PTR)id, nullptr,
                          nullptr);
   };
-  for (int i = 0; i < 24; ++i) child(L"STATIC", 240 + i, 12 * i);
-  for (int i = 0; i < 8; ++i) child(L"BUTTON", 130 + i, 12 * i);
-  HWND other = child(L"BUTTON", 300, 300);
+  for (int i = 0; i < 24; ++i) child(L"STATIC", 240 + i, 12 * i, 0);
+  HWND other = child(L"BUTTON", 300, 300, WS_TABSTOP);
+  HWND undo = child(L"BUTTON", 123, 312, WS_TABSTOP);
+  HWND redo = child(L"BUTTON", 124, 324, WS_TABSTOP);
+  for (int i = 0; i < 8; ++i) child(L"BUTTON", 130 + i, 12 * i, WS_TABSTOP);
   GrafEdit.grSymbol = 1, GrafEdit.kind = 0;
   GrafEdit.symFlags = 0x10, GrafEdit.attrCount = 2;
   for (int i = 0; i < 8; ++i) GrafEdit.attrDirs[i] = i == 0 ? 1 : i == 1 ? 4 : 0;
+  enum Focus { kNone, kOther, kUndoDisabled };
   const struct {
     int zoom;
-    bool focusOther, focused, usable;
-  } kCases[] = {{1, false, true, true}, {2, false, true, true}, {1, true, false, true}, {2, true, false, false}};
+    Focus focus;
+    HWND want;  // nullptr: the first free entry's button at zoom 1, another enabled control at the others
+  } kCases[] = {{1, kNone, nullptr}, {1, kUndoDisabled, nullptr}, {1, kOther, other},
+                {2, kNone, nullptr}, {2, kUndoDisabled, redo},    {4, kUndoDisabled, redo}, {2, kOther, other}};
   for (const auto& c : kCases) {
     GrafEdit.symZoom = c.zoom;
-    SetFocus(c.focusOther ? other : nullptr);
+    EnableWindow(undo, TRUE);
+    SetFocus(c.focus == kNone ? nullptr : c.focus == kOther ? other : undo);
+    if (c.focus == kUndoDisabled) {
+      DlgF_EditZoom2Fzg(w, WM_COMMAND, MAKEWPARAM(123, BN_CLICKED), (LPARAM)undo);  // its last step
+      EnableWindow(undo, FALSE);
+    }
     DrawSymAttrList(w, nullptr, nullptr);
-    EXPECT_EQ(GetFocus() == GetDlgItem(w, 132), c.focused) << c.zoom << " " << c.focusOther;
-    EXPECT_EQ(IsWindowEnabled(GetDlgItem(w, 132)) != FALSE, c.usable) << c.zoom << " " << c.focusOther;
-    EXPECT_EQ(IsWindowEnabled(GetDlgItem(w, 130)) != FALSE, c.zoom == 1) << c.zoom << " " << c.focusOther;
+    const std::string what = std::to_string(c.zoom) + " " + std::to_string(c.focus);
+    HWND f = GetFocus();
+    if (c.want || c.zoom == 1) {
+      EXPECT_EQ(f, c.want ? c.want : GetDlgItem(w, 132)) << what;
+    } else {
+      EXPECT_TRUE(f && GetParent(f) == w && IsWindowEnabled(f)) << what;
+      EXPECT_FALSE(GetDlgCtrlID(f) >= 130 && GetDlgCtrlID(f) <= 137) << what;
+    }
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(w, 132)) != FALSE, c.zoom == 1) << what;
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(w, 130)) != FALSE, c.zoom == 1) << what;
   }
   DestroyWindow(w);
+}
+
+// The attribute command is refused at zoom 2 and 4, however it comes (a key on a button that had the focus).
+TEST_F(GrafEd, AttributeCommandOnlyAtZoomOne) {
+  GrafEdit.grSymbol = 1, GrafEdit.kind = 0, GrafEdit.symFlags = 0, GrafEdit.attrCount = 0;
+  for (int zoom : {2, 4, 1}) {
+    GrafEdit.symZoom = zoom;
+    gOpened.clear();
+    DlgF_EditZoom2Fzg(nullptr, WM_COMMAND, MAKEWPARAM(130, BN_CLICKED), 0);
+    EXPECT_EQ(gOpened.size(), zoom == 1 ? 1u : 0u) << zoom;
+  }
 }
 
 TEST_F(GrafEd, CategoryAGivesBItsPartnerWhenBIsNone) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <set>
 
@@ -18,6 +19,7 @@
 #include "network/edflags.h"
 #include "network/lincond.h"
 #include "sim/event.h"
+#include "ui/dialog.h"
 #include "ui/infobox.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
@@ -748,6 +750,50 @@ TEST_F(NetFile, VehiclesAreUpdatedInAProgressBoxOfTheirOwn) {
                                    [&](const auto& c) { return c.first >= 0 && c.second == caption; });
   EXPECT_GT(boxed, 0) << gLibCalls.size() << " calls";
   EXPECT_EQ(InfoBoxLevel(), -1);
+}
+
+// What the file stream's progress text of the largest byte count leaves in the last of its columns, in the
+// topmost box whose fixed text is gFixedText: the ink of its last character at each progress step.
+std::vector<int> gLastColumnInk;
+uint32_t gFixedText = 0;
+void ShowLargestCount(long) {
+  wchar_t text[160];
+  const int n = InfoBoxFormatProgress(LONG_MAX, text, 160);
+  InfoBoxSetText(text);
+  HWND box = InfoBoxWnd(InfoBoxLevel());
+  int ink = 0;
+  if (HDC dc = box ? GetDC(box) : nullptr) {
+    const int x0 = 8 * (int)wcslen(GetText(gFixedText)) + 48 + 8 * (n - 1);
+    for (int y = 24; y < 38; y++)
+      for (int x = x0; x < x0 + 8; x++) ink += GetPixel(dc, x, y) == DlgColour(8);
+    ReleaseDC(box, dc);
+  }
+  gLastColumnInk.push_back(ink);
+}
+
+// The byte count of a save and of a load shows whole in its box, also from ten megabytes on.
+TEST_F(NetFile, TheProgressBoxesShowTheLargestByteCountWhole) {
+  wchar_t prog[FILE_PATH_MAX];
+  GetDirPath(DIR_PROGRAM, prog, FILE_PATH_MAX);
+  SetDirPath(DIR_PROGRAM, ProgramDir().c_str());  // the shipped texts: the byte count's own words
+  const bool texts = LoadShippedTexts();
+  SetDirPath(DIR_PROGRAM, prog);
+  ASSERT_TRUE(texts);
+  SetNetz(1, 1, 0, 0x0101);
+  for (int load = 0; load < 2; ++load) {
+    gLastColumnInk.clear();
+    gFixedText = load ? 11002 : 11000;
+    InfoBoxOpen(L"", L"hooks", 0, 0);  // the boxes' own hooks are set at the first opening: replaced after it
+    InfoBoxClose();
+    FileSetProgressHooks(ShowLargestCount, [] { InfoBoxClose(); });
+    const int rc = load ? DoLoadNetFile(L"count.nt3", 0, nullptr, nullptr) : SaveAs(L"count.nt3");
+    InfoBoxHookFileProgress();
+    InstallLayerHooks();
+    ASSERT_EQ(rc, 0) << load;
+    ASSERT_FALSE(gLastColumnInk.empty()) << load;
+    EXPECT_GT(gLastColumnInk.back(), 0) << (load ? "load" : "save");
+    EXPECT_EQ(InfoBoxLevel(), -1);
+  }
 }
 
 TEST_F(NetFile, AWriteErrorLeavesTheOldFile) {

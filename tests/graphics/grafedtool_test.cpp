@@ -113,6 +113,24 @@ TEST_F(EditTool, PasteRefusesBadTextAndRunWords) {
   EXPECT_EQ(PasteEditTextLines(nullptr, EV_SIDE1, 1024, EDIT_EMPTY, 0), 1);  // right of the view
 }
 
+// A block text may give any width: the widest one pasted right of a view's start (where start and width overflow
+// an int) has one undo record, and undo gives back every pixel the paste changed.
+TEST_F(EditTool, TheWidestBlockTextIsUndoneWhole) {
+  static const struct {
+    int kind, view, x, y;
+  } kCases[] = {{1, EV_SIDE1, 2, 50}, {0, EV_SIDE2, 2, 0}, {0, EV_SIDE2, 200, 700}};
+  for (const auto& c : kCases) {
+    ASSERT_EQ(AllocEditBuffer(c.kind), 0);
+    FreeEditUndo(nullptr);
+    ASSERT_EQ(SetPasteText(L"xd=2147483647 yd=1\r\n00000001,00000002,00000003"), 0);
+    EXPECT_EQ(PasteEditTextLines(kWin, c.view, c.x, EDIT_EMPTY, c.y), 2) << c.x;  // its line ends early
+    ASSERT_EQ(At(c.view, c.x + 2, c.y), 3u) << c.x;
+    EXPECT_EQ(CountEditUndo(nullptr), 1) << c.x;
+    EditUndo(kWin);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(At(c.view, c.x + i, c.y), EDIT_EMPTY) << c.x << " column " << i;
+  }
+}
+
 TEST_F(EditTool, UndoRedoAndTheRedoTail) {
   Paint(0, 40, 0x111111);
   Paint(2, 40, 0x222222);

@@ -395,6 +395,29 @@ TEST_F(EditWrite, VehiclesRoundTripAtZoomOneAndTwo) {
   EXPECT_TRUE(boxes_.Seen().empty());
 }
 
+// A vehicle of odd length with reversed pictures: its zoom-1 file opened in an editor at zoom 2 or 4 fills the
+// views as at zoom 1; the second halves of the end views keep their first row.
+TEST_F(EditWrite, ZoomOneFileOpenedAtEveryZoomGivesTheSameViews) {
+  LoadVehicle(11, kEndRev | kRev);
+  ASSERT_EQ(AllocEditBuffer(1), 0);
+  GrafEdit.halfPixel = 8;
+  ASSERT_EQ(LoadEditFzg(nullptr, kVeh, 1), 0);
+  ASSERT_EQ(SaveEditFzg(kVeh, 1), 0);
+  ClearEditBuffer();
+  ASSERT_EQ(ReadEditFz1(nullptr, kVeh), 0);
+  const std::vector<uint32_t> want = VehSnapshot();
+  const int second = 11 / 2 * 4;  // the first grid row of the second half
+  ASSERT_NE(GetEditPixel(EV_HALF2, 0, second, 0), EDIT_EMPTY);
+  for (int zoom : {2, 4}) {
+    GrafEdit.halfPixel = 8 / zoom;
+    ClearEditBuffer();
+    ASSERT_EQ(ReadEditFz1(nullptr, kVeh), 0) << zoom;
+    EXPECT_TRUE(VehSnapshot() == want) << "zoom " << zoom;
+    EXPECT_EQ(GetEditPixel(EV_HALF2, 0, second + 3, 0), GetEditPixel(EV_HALF2, 0, second, 0)) << zoom;
+    EXPECT_EQ(GrafEdit.halfPixel, 8 / zoom);
+  }
+}
+
 TEST_F(EditWrite, ZoomOneFileOfAnotherLengthGivesWayToThePictureInMemory) {
   LoadVehicle(12, kRev);
   ASSERT_EQ(AllocEditBuffer(1), 0);

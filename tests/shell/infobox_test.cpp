@@ -6,10 +6,16 @@
 #include <cstdio>
 #include <string>
 
+#include "graphics/fzg.h"
+#include "graphics/fzg_fix.h"
+#include "graphics/fzgzoom.h"
 #include "platform/chunkstream.h"
 #include "platform/cursors.h"
+#include "platform/file_fixture.h"
 #include "platform/files.h"
+#include "platform/msgbox.h"
 #include "platform/text.h"
+#include "shell/startup.h"
 #include "ui/classes.h"
 #include "ui/dialog.h"
 #include "ui/infobox.h"
@@ -252,6 +258,56 @@ TEST(InfoBox, TextsDrawnAsCodedTexts) {
   InfoBoxClose();
   EXPECT_TRUE(fixed) << "the fixed text";
   EXPECT_TRUE(progress) << "the progress text";
+}
+
+// Ink of the topmost box's progress text, in the three columns of "50%" behind the vehicle pictures' fixed text,
+// at each report of a picture that failed.
+std::vector<int> gPercentInk;
+int MeasurePercentAtReport(HWND, const wchar_t*, const wchar_t*, uint16_t, int) {
+  HWND box = InfoBoxWnd(InfoBoxLevel());
+  int n = 0;
+  if (HDC dc = box ? GetDC(box) : nullptr) {
+    const int x0 = 8 * (int)wcslen(GetText(5601)) + 48;
+    for (int y = 24; y < 38; y++)
+      for (int x = x0; x < x0 + 3 * 8; x++) n += GetPixel(dc, x, y) == DlgColour(8);
+    ReleaseDC(box, dc);
+  }
+  gPercentInk.push_back(n);
+  return MSG_OK;
+}
+
+// Loading the zoom-2 pictures of two vehicle sets shows the share done after the first: the report of the second
+// set's picture comes over a box that shows its percentage.
+TEST(InfoBox, VehiclePicturesShowTheirPercentage) {
+  LoadShippedTexts();
+  TestEditWnd edit;
+  TempFolder tmp;
+  wchar_t savedProg[FILE_PATH_MAX];
+  GetDirPath(DIR_PROGRAM, savedProg, FILE_PATH_MAX);
+  SetDirPath(DIR_PROGRAM, tmp.dir().c_str());
+  CreateDirectoryW(tmp.Path(L"zoom2").c_str(), nullptr);
+  std::vector<std::vector<uint8_t>> recs;
+  for (uint32_t set : {40321u, 40320u}) {
+    SetSpec s{set};
+    s.vehs = {Veh{}};
+    recs.push_back(SetRecord(s));
+    // A picture of another zoom: reported.
+    tmp.Put(L"zoom2\\" + std::to_wstring(set) + L"-00.fz2", {'x', 0x1A, 'F', 'Z', 'G', '4'});
+  }
+  tmp.Put(L"zorv.fzg", FzgFileBytes(recs));
+  ASSERT_EQ(LoadFzgSatz(40321u << 4, 0), 0);
+  ASSERT_EQ(LoadFzgSatz(40320u << 4, 0), 0);
+  gPercentInk.clear();
+  SetMsgBoxHooks(MeasurePercentAtReport, nullptr);
+  const int rc = LoadFzgZoom(2, 0, 1);
+  InstallLayerHooks();  // the program's own boxes again
+  FreeAllFzgSaetze();
+  SetDirPath(DIR_PROGRAM, savedProg);
+  EXPECT_EQ(rc, 1);
+  ASSERT_EQ(gPercentInk.size(), 2u);
+  EXPECT_EQ(gPercentInk[0], 0);  // nothing done yet
+  EXPECT_GT(gPercentInk[1], 0) << "no percentage after the first set";
+  EXPECT_EQ(InfoBoxLevel(), -1);
 }
 
 }  // namespace
