@@ -362,9 +362,10 @@ void OnMinMaxInfo(MINMAXINFO* mi) {
   int bars = NuGetSystemMetrics(SM_CYMENU) + NuGetSystemMetrics(SM_CYCAPTION);
   mi->ptMinTrackSize = {128 + fx, 64 + fy + bars};
   mi->ptMaxTrackSize = {8191 + fx, 8191 + fy + bars};
-  // The maximised size and place stay the system's (the work area of the window's monitor): a maximised window
-  // of 8191 x 8191 pixels would lie off the screen with its scroll bars, cover the main window and make a
-  // pixel buffer many times the screen's. Only a window the user drags larger goes up to 8191.
+  // The maximised size and place stay the system's (the work area of the window's monitor), not 8191 x 8191: a
+  // window that large would put its scroll bars and most of its view off the screen, out of the user's reach, and
+  // make a pixel buffer many times the screen's. Either way the maximised window covers the main window's strip,
+  // as a window the main window owns stays above it. Only a window the user drags larger goes up to 8191.
 }
 
 /** Right button in the client area: near a border, the view scrolls until the button goes up. */
