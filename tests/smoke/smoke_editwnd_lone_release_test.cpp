@@ -31,28 +31,6 @@ bool DoubleClickAt(POINT at) {
   return true;
 }
 
-/** A screen point of the window's title, left of its buttons; (-1, -1) when there is none. */
-POINT TitlePoint(HWND wnd) {
-  RECT r;
-  GetWindowRect(wnd, &r);
-  const int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-  for (int x = r.right - 1; x > r.left; x--)
-    if (SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCAPTION) return {x - 40, y};
-  return {-1, -1};
-}
-
-/** The cursor cell "x,y" as Edit > Go to shows it in its fields (the dialog then cancelled); empty when none comes. */
-std::wstring CursorCell(const Program& p) {
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
-  HWND go = DialogWith(p.pi.dwProcessId, 142);
-  if (!go) return L"";
-  wchar_t x[16] = {}, y[16] = {};
-  GetDlgItemTextW(go, 140, x, 16);
-  GetDlgItemTextW(go, 141, y, 16);
-  Press(go, IDCANCEL);
-  return std::wstring(x) + L"," + y;
-}
-
 }  // namespace
 
 TEST(EditWindowLoneRelease, MaximisingByTheTitleAfterTheStopsDialogKeepsTheCursor) {
@@ -80,7 +58,7 @@ TEST(EditWindowLoneRelease, MaximisingByTheTitleAfterTheStopsDialogKeepsTheCurso
   Key(VK_ESCAPE);
   ASSERT_TRUE(WaitGone(dlg)) << "Esc left the stop's dialog open";
 
-  const POINT title = TitlePoint(p.edit);
+  const POINT title = CaptionPoint(p.edit, HTCAPTION);
   ASSERT_GE(title.x, 0) << "no title";
   ASSERT_TRUE(Foreground(GetAncestor(p.edit, GA_ROOT)));
   ASSERT_TRUE(DoubleClickAt(title));

@@ -16,7 +16,7 @@
 
 namespace {
 
-const CellCode kWE = 0x0000, kNS = 0x0001;
+const CellCode kWE = 0x0000;
 
 }  // namespace
 

@@ -14,15 +14,7 @@
 
 namespace {
 
-const CellCode kWE = 0x0000, kNS = 0x0001;
-
-/** A control's rectangle in its dialog's client coordinates. */
-RECT ControlRect(HWND dlg, int id) {
-  RECT r = {};
-  GetWindowRect(GetDlgItem(dlg, id), &r);
-  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
+const CellCode kWE = 0x0000;
 
 }  // namespace
 

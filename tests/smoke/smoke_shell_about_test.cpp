@@ -10,18 +10,6 @@
 #include "smoke/smoke_win.h"
 #include "support/test_util.h"
 
-namespace {
-
-/** A control's rectangle in its dialog's client coordinates. */
-RECT ControlRect(HWND dlg, int id) {
-  RECT r = {};
-  GetWindowRect(GetDlgItem(dlg, id), &r);
-  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
-}  // namespace
-
 // Ctrl+F11 turns the About box into a ticker, which holds the mouse; Down, one of the keys the program hands a dialog
 // as a spin step, stops it as every other key does, and the box shows a title picture again.
 TEST(AboutTicker, AnArrowKeyStopsTheTicker) {
