@@ -42,7 +42,6 @@ int gActive = -1;      // the edit window with the focus
 int gLast = -1;        // the one active before it
 int gDragArea = 0;     // 2..5 while a block edge is dragged
 POINT gPress = {-1, -1};
-bool gLeftPressed = false;  // the left button went down in an edit window's client area and is not yet up
 HINSTANCE gInst = nullptr;
 
 /** The active edit window changes here only: the views keep the same index. */
@@ -293,7 +292,11 @@ void OnWheel(int w, WPARAM wp) {
 void OnActivate(int w, WPARAM wp) {
   EditWin& e = *GetEditWin(w);
   e.dirty = 1;
-  if (LOWORD(wp) == WA_INACTIVE) return;
+  // A window left with the button down gets no release: that goes to the window the user went to.
+  if (LOWORD(wp) == WA_INACTIVE) {
+    e.leftPressed = 0;
+    return;
+  }
   if (gLast == gActive || gActive < 0) {
     SetActive(w);
   } else {
@@ -359,9 +362,10 @@ void OnMinMaxInfo(MINMAXINFO* mi) {
   int bars = NuGetSystemMetrics(SM_CYMENU) + NuGetSystemMetrics(SM_CYCAPTION);
   mi->ptMinTrackSize = {128 + fx, 64 + fy + bars};
   mi->ptMaxTrackSize = {8191 + fx, 8191 + fy + bars};
-  // The maximised size and place stay the system's (the work area of the window's monitor): a maximised window
-  // of 8191 x 8191 pixels would lie off the screen with its scroll bars, cover the main window and make a
-  // pixel buffer many times the screen's. Only a window the user drags larger goes up to 8191.
+  // The maximised size and place stay the system's (the work area of the window's monitor), not 8191 x 8191: a
+  // window that large would put its scroll bars and most of its view off the screen, out of the user's reach, and
+  // make a pixel buffer many times the screen's. Either way the maximised window covers the main window's strip,
+  // as a window the main window owns stays above it. Only a window the user drags larger goes up to 8191.
 }
 
 /** Right button in the client area: near a border, the view scrolls until the button goes up. */
@@ -433,6 +437,7 @@ int AddEditWndSlot(HWND hwnd) {
   EditWin& e = *GetEditWin(w);
   e.hwnd = hwnd;
   e.showState = 1;
+  e.leftPressed = 0;  // a press in the slot's last window is not this one's
   NuInitLock(&e.lockA);
   NuInitLock(&e.lockB);
   // A failed pacing thread fails the creation too: the slot is freed here, before a window exists to destroy.
@@ -828,6 +833,8 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (HIWORD(wp) == 0xFFFF && !lp) SetMenuHelpId(0);
       return 0;
     case WM_MOUSEMOVE: {
+      // The button is up here: its release, if any, went to another window.
+      if (w >= 0 && !(wp & MK_LBUTTON)) GetEditWin(w)->leftPressed = 0;
       if (GetEdgeScroll()) return 0;
       int area = SetWndCursor(hwnd, gDragArea);
       if ((wp & MK_LBUTTON) && !IsDragIgnored()) {
@@ -840,8 +847,9 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK: {
       ClearDragIgnore();
-      const bool pressed = gLeftPressed;
-      gLeftPressed = msg != WM_LBUTTONUP;
+      EditWin* e = GetEditWin(w);
+      const bool pressed = e && e->leftPressed;
+      if (e) e->leftPressed = msg != WM_LBUTTONUP;
       if (msg == WM_LBUTTONDOWN) {
         int area = SetWndCursor(hwnd, 0);
         gDragArea = (area >= 2 && area <= 5) ? area : 0;
@@ -849,9 +857,9 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         gDragArea = 0;
       }
       if (TakeSwallowedClick()) return 0;
-      // A release whose press was not in an edit window's client area is no click: after a double click on the
+      // A release whose press was not in this window's client area is no click: after a double click on the
       // title maximises the window, the release lands in the larger client area and would move the cursor there
-      // and edit at it.
+      // and edit at it. The press is forgotten wherever its release cannot come here (see leftPressed).
       if (msg == WM_LBUTTONUP && !pressed) return 0;
       if (EditMouse(msg, x, y, gDragArea, wp)) break;
       return 0;
@@ -867,6 +875,16 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       if (msg == WM_RBUTTONUP && !EditMouse(msg, x, y, gDragArea, wp)) return 0;
+      break;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      // A new press on the frame or title: the release that comes next belongs to it, not to a press before.
+      if (w >= 0) GetEditWin(w)->leftPressed = 0;
+      break;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse (a menu, a drag): the release goes there. The window's own border
+      // scrolling ending leaves the pointer here, and the release may still come.
+      if (w >= 0 && (HWND)lp != hwnd && lp) GetEditWin(w)->leftPressed = 0;
       break;
     case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONDBLCLK:

@@ -624,7 +624,11 @@ int RunDialog(HWND parent, int templ, DLGPROC proc, DlgDesc* desc) {
   int lv = DlgEnter();
   if (lv < 0) return 1;
   g_level[lv].desc = desc;
+  // A press in an edit window (the double click that opens this dialog) has its release in the dialog or none;
+  // a release the edit window meets after the dialog is the end of another click (one on its title).
+  ForgetLeftPresses();
   INT_PTR ending = NuDialogBoxParam(NuGetModuleHandle(nullptr), templ, owner, proc, (LPARAM)desc);
+  ForgetLeftPresses();
   std::vector<Pending> values;
   values.swap(g_level[lv].pending);
   DlgLeave();

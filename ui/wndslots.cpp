@@ -57,3 +57,7 @@ int TakeSwallowedClick() {
 int IsDragIgnored() { return gIgnoreDrag; }
 void ClearDragIgnore() { gIgnoreDrag = 0; }
 void ClearClickFlags() { gSwallow = gIgnoreDrag = 0; }
+
+void ForgetLeftPresses() {
+  for (EditWin& e : gWin) e.leftPressed = 0;
+}

@@ -79,6 +79,7 @@ struct EditWin {
   BITMAPINFOHEADER bmi;       // width and height = the client size, 32 bits, bottom-up
   RGBQUAD bmiColour;          // the header's one colour entry
   FrameThreads frames;        // the pacing and render threads with their semaphores
+  int leftPressed;            // the left button went down in the client area and its release may still come there
 };
 
 /** The slot's state; null for an index outside 0..5. Each slot's view is linked by the views from the start. */
@@ -113,3 +114,8 @@ int IsDragIgnored();
 void ClearDragIgnore();
 /** Clears both flags. */
 void ClearClickFlags();
+/**
+ * No edit window waits for the release of its left press any more: a dialog opened or ended since, and the release
+ * went to the dialog or comes long after, as no click.
+ */
+void ForgetLeftPresses();

@@ -4,12 +4,15 @@
 #include <process.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "platform/cursors.h"
+#include "network/netz.h"
 #include "platform/nulock.h"
 #include "shell/hotkeys.h"
 #include "shell/pump.h"
+#include "ui/dialog.h"
 #include "ui/wndslots.h"
 #include "views/render.h"
 #include "views/viewnav.h"
@@ -423,6 +426,92 @@ TEST_F(EditWindowInput, ClickPutsTheCursorOnTheCellUnderThePointer) {
   SendMessageW(e->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(70, 40));
   EXPECT_EQ(e->view->cursorX, 1000);
   EXPECT_EQ(e->view->cursorY, 2000);
+}
+
+// Closes the dialog that a double click on a cell opens, from inside its own message loop: by Esc or by Cancel.
+int g_closeKey = 0;  // VK_ESCAPE, or 0 for the Cancel button
+int g_dialogsClosed = 0;
+void CALLBACK CloseCellDialog(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dlg = GetActiveDlg();
+  if (!dlg || !IsWindowVisible(dlg) || GetPropW(dlg, L"closing")) return;
+  SetPropW(dlg, L"closing", (HANDLE)1);
+  g_dialogsClosed++;
+  if (g_closeKey) PostMessageW(dlg, WM_KEYDOWN, g_closeKey, 0);
+  else PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDCANCEL));
+}
+
+// A left-button release edits at the cursor only as the end of a press in the same window's client area. Whatever
+// comes between a press and a release that keeps the press from being followed by its release there leaves the
+// release no click: the cursor stays on the pressed cell (a release taken as a click would move it under the
+// pointer, and over a log point ask to edit it).
+TEST_F(EditWindowInput, AReleaseIsAClickOnlyAfterItsOwnPressInTheWindow) {
+  ASSERT_EQ(NetzInit(), 0);
+  ASSERT_EQ(CreateEditWnd(1), 0);  // a second window beside the first, for a release there
+  EditWin* other = GetEditWin(1);
+  ASSERT_NE(other->hwnd, nullptr);
+  const POINT press = {70, 40}, release = {200, 100};
+  const auto send = [](HWND to, UINT msg, WPARAM wp, POINT at) { SendMessageW(to, msg, wp, MAKELPARAM(at.x, at.y)); };
+  const auto doubleClick = [&](int closeKey) {
+    send(e->hwnd, WM_LBUTTONUP, 0, press);
+    g_closeKey = closeKey;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, CloseCellDialog);
+    send(e->hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, press);  // opens the empty cell's dialog
+    KillTimer(nullptr, timer);
+  };
+  const auto titleDoubleClick = [&] {
+    RECT r;
+    GetWindowRect(e->hwnd, &r);
+    SendMessageW(e->hwnd, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(r.left + 60, r.top + 8));
+    EXPECT_TRUE(IsZoomed(e->hwnd)) << "the title's double click maximises the window";
+  };
+  struct Case {
+    const char* between;
+    std::function<void()> step;
+    HWND* releasedIn;
+    int dialogs;
+    bool click;
+  } cases[] = {
+      {"nothing: a plain click", [] {}, &e->hwnd, 0, true},
+      {"a double click that opens the cell's dialog, closed by Esc, then a double click on the title",
+       [&] { doubleClick(VK_ESCAPE), titleDoubleClick(); }, &e->hwnd, 1, false},
+      {"a double click that opens the cell's dialog, closed by Cancel", [&] { doubleClick(0); }, &e->hwnd, 1, false},
+      {"a press on the window's frame", [&] { SendMessageW(e->hwnd, WM_NCLBUTTONDOWN, HTBORDER, 0); }, &e->hwnd, 0,
+       false},
+      {"the release outside every edit window: the pointer comes back with the button up",
+       [&] { send(e->hwnd, WM_MOUSEMOVE, 0, release); }, &e->hwnd, 0, false},
+      {"nothing, but the release comes in the other window", [] {}, &other->hwnd, 0, false},
+      {"another window taking the mouse",
+       [&] { SendMessageW(e->hwnd, WM_CAPTURECHANGED, 0, (LPARAM)hMainWnd); }, &e->hwnd, 0, false},
+      {"the main window activated and then this one again", [] { ActivateEditWnd(-1), ActivateEditWnd(0); },
+       &e->hwnd, 0, false},
+  };
+  for (const Case& c : cases) {
+    if (IsZoomed(e->hwnd)) ShowWindow(e->hwnd, SW_RESTORE);
+    ActivateEditWnd(0);
+    ASSERT_EQ(GetActiveEditWnd(), 0) << c.between;
+    for (EditView* v : {e->view, other->view}) v->originX = 1000, v->originY = 2000, v->subX = v->subY = 0;
+    ClrNetz(1002, 2002, 0);
+    g_dialogsClosed = 0;
+    send(e->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, press);
+    ASSERT_EQ(e->view->cursorX, 1002) << c.between;  // (70 / 32, 40 / 16) from the origin
+    ASSERT_EQ(e->view->cursorY, 2002) << c.between;
+    c.step();
+    EXPECT_EQ(g_dialogsClosed, c.dialogs) << c.between;
+    const int otherX = other->view->cursorX, otherY = other->view->cursorY;
+    send(*c.releasedIn, WM_LBUTTONUP, 0, release);
+    if (c.click) {
+      EXPECT_EQ(e->view->cursorX, 1006) << c.between;
+      EXPECT_EQ(e->view->cursorY, 2006) << c.between;
+    } else {
+      EXPECT_EQ(e->view->cursorX, 1002) << c.between << ": the release was taken as a click";
+      EXPECT_EQ(e->view->cursorY, 2002) << c.between << ": the release was taken as a click";
+      EXPECT_EQ(other->view->cursorX, otherX) << c.between << ": the release was taken as a click";
+      EXPECT_EQ(other->view->cursorY, otherY) << c.between << ": the release was taken as a click";
+    }
+  }
+  if (IsZoomed(e->hwnd)) ShowWindow(e->hwnd, SW_RESTORE);
+  CloseEditWnd(1);
+  PumpMessages(20);
 }
 
 TEST_F(EditWindowInput, ToggleSymbolsShownActsOnTheActiveWindow) {

@@ -279,3 +279,25 @@ inline std::vector<unsigned char> AfterGeneralChunk(const std::wstring& path) {
   const auto at = std::search(body.begin(), body.end(), kNext, kNext + 4);
   return std::vector<unsigned char>(at, body.end());
 }
+
+/** A screen point of a window's caption row where its hit test answers hit, scanning from the right; (-1, -1) none. */
+inline POINT CaptionPoint(HWND wnd, LRESULT hit) {
+  RECT r;
+  GetWindowRect(wnd, &r);
+  const int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  for (int x = r.right - 1; x > r.left; x--)
+    if (SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == hit) return {hit == HTCAPTION ? x - 40 : x - 4, y};
+  return {-1, -1};
+}
+
+/** The cursor cell "x,y" as Edit > Go to shows it in its fields (the dialog then cancelled); empty when none comes. */
+inline std::wstring CursorCell(const Program& p) {
+  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
+  HWND go = DialogWith(p.pi.dwProcessId, 142);
+  if (!go) return L"";
+  wchar_t x[16] = {}, y[16] = {};
+  GetDlgItemTextW(go, 140, x, 16);
+  GetDlgItemTextW(go, 141, y, 16);
+  Press(go, IDCANCEL);
+  return std::wstring(x) + L"," + y;
+}

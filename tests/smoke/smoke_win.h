@@ -699,3 +699,11 @@ inline HWND OpenUntilNote(const Session& p, const wchar_t* name, const wchar_t* 
   })) << "no note " << Narrow(number) << " in the load";
   return note && CaptionEndsWith(note, number) ? note : nullptr;
 }
+
+/** A control's rectangle in its dialog's client coordinates. */
+inline RECT ControlRect(HWND dlg, int id) {
+  RECT r = {};
+  GetWindowRect(GetDlgItem(dlg, id), &r);
+  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}

@@ -1,4 +1,4 @@
-// Faults a review found, met in the started program: a layout whose load shows a note opened while six windows
+// Layout file commands met in the started program: a layout whose load shows a note opened while six windows
 // draw, New's scale dialog while the simulation runs flat out, and a copied train of stand-in vehicles pasted back.
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ std::vector<HWND> EditWindows(DWORD pid) {
   return f.windows;
 }
 
-TEST(Review, ALoadThatShowsANoteWhileSixWindowsDraw) {
+TEST(LoadNewAndPaste, ALoadThatShowsANoteWhileSixWindowsDraw) {
   OptionsFolder(L"review_load\\");
   SaveLayout(ProgramDir() + L"review_load\\", L"missing.nt3", [] { PlaceholderTrain(false); });
   ASSERT_FALSE(HasFatalFailure());
@@ -90,7 +90,7 @@ TEST(Review, ALoadThatShowsANoteWhileSixWindowsDraw) {
   WriteReviewPicture(GetDesktopWindow(), L"review_load_after.bmp");
 }
 
-TEST(Review, NewAtFullSpeedShowsAPlainWindowWhileItsScaleDialogAsks) {
+TEST(LoadNewAndPaste, NewAtFullSpeedShowsAPlainWindowWhileItsScaleDialogAsks) {
   // Continuous pacing: from speed 2 on, the message loop steps the simulation flat out, as at speed 20. (New
   // brings the speed back to 15; with this pacing it still runs flat out under the scale dialog.)
   OptionsFolder(L"review_new\\", "ViaTimer=V\r\n");
@@ -126,7 +126,7 @@ long long LibrarySet(const std::wstring& line) {
 
 // A train whose vehicle names a set this program does not have comes as stand-ins of their lengths; copied with
 // its block, the text the program writes for it pastes back, the train with it.
-TEST(Review, ACopiedTrainOfStandInVehiclesPastesBack) {
+TEST(LoadNewAndPaste, ACopiedTrainOfStandInVehiclesPastesBack) {
   OptionsFolder(L"review_standin\\");
   Program p(L"review_standin\\", L"/Q /STOP");  // the demo, standing still
   ASSERT_TRUE(p.main && p.edit);

@@ -37,7 +37,7 @@ std::wstring FieldText(HWND dlg, int id) {
 }  // namespace
 
 // 11264 pixels at 4 bits are 5.5 K, taken as 6 K: the field of the picture's own depth shows 0.01 MB, not 0.00.
-TEST(R30Background, APictureOfFourBitsShowsItsMemoryToTheNearestKilobyte) {
+TEST(BackgroundPicture, APictureOfFourBitsShowsItsMemoryToTheNearestKilobyte) {
   const std::wstring dir = Folder(L"r30_hgr\\");
   SaveLayout(dir, L"plain.nt3", [] {});
   ASSERT_FALSE(HasFatalFailure());

@@ -59,7 +59,7 @@ void FileNew(const Program& p) {
 
 // The demo has never been saved: its report says "not saved yet", not that its time stamp is unknown, and names its
 // short description. After File > New the extent says there are no cells rather than giving -1 bounds.
-TEST(StatusR76, UnsavedAndEmptyLayoutsSaySoInWords) {
+TEST(StatusReport, UnsavedAndEmptyLayoutsSaySoInWords) {
   Folder(L"r76_status\\");
   Program p(L"r76_status\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());
@@ -80,7 +80,7 @@ TEST(StatusR76, UnsavedAndEmptyLayoutsSaySoInWords) {
 
 // A Dwx point placed from the palette: its dialog lists the not-equal operator as "#"; "*(L=*)", which sends a train
 // back to its home line, is taken; the point copied and pasted beside keeps it, and its dialog shows it and takes OK.
-TEST(DwxR76, HomeLineRuleTypedCopiedAndPasted) {
+TEST(DwxHomeLine, HomeLineRuleTypedCopiedAndPasted) {
   Folder(L"r76_dwx\\");
   Program p(L"r76_dwx\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());

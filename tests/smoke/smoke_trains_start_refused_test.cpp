@@ -26,7 +26,7 @@ bool Acknowledge(DWORD pid, const wchar_t* number) {
 
 }  // namespace
 
-TEST(R16Start, ATramInARailDepotSaysWhyItDoesNotLeave) {
+TEST(TrainStartRefused, ATramInARailDepotSaysWhyItDoesNotLeave) {
   Folder(L"r16_tram\\");
   Program p(L"r16_tram\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());

@@ -23,7 +23,7 @@ HWND Opened(const Program& p, int command, int control) {
 
 // The colours dialog: the user walks down the list with the arrow key, looks at an entry and cancels; the dialog
 // opened again stands on that entry.
-TEST(R89Colours, TheListStandsOnTheEntryLookedAtAfterCancel) {
+TEST(ColourListAfterCancel, TheListStandsOnTheEntryLookedAtAfterCancel) {
   Folder(L"r89_colours\\");
   Program p(L"r89_colours\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());
@@ -47,7 +47,7 @@ TEST(R89Colours, TheListStandsOnTheEntryLookedAtAfterCancel) {
 
 // The new-train dialog: the user makes it a service train that may never be split, looks at the composition and
 // comes back to the choices made; cancelled, the next new train starts from the choices remembered before.
-TEST(R89NewTrain, ChoicesKeptOverTheCompositionAreRememberedOnlyByOk) {
+TEST(NewTrainChoices, ChoicesKeptOverTheCompositionAreRememberedOnlyByOk) {
   Folder(L"r89_newtrain\\");
   Program p(L"r89_newtrain\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());

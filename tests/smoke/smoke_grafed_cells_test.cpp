@@ -132,14 +132,6 @@ size_t Differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b,
   return n;
 }
 
-/** A control's rectangle in its dialog's client coordinates. */
-RECT ControlRect(HWND dlg, int id) {
-  RECT r = {};
-  GetWindowRect(GetDlgItem(dlg, id), &r);
-  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 /**
  * Opens Edit > Cell graphic at the cursor, paints the grid pixels (x, y) of the symbol view with the left button,
  * with fit the planes fitted to their pixels, saves and closes the editor. The editor's view starts scrolled so that the symbol's cell shows.

@@ -28,7 +28,7 @@ bool Answer(DWORD pid, int button) {
 
 // The demo train waits on its depot track (the demo stands still from its start), the tail of its cells still in
 // the depot. The whole layout enlarged 2:1 and saved opens again without a word, and saves as it was saved.
-TEST(BlocksR4, AStretchWithATrainLeavingItsDepotOpensAgain) {
+TEST(BlockStretchAndPaste, AStretchWithATrainLeavingItsDepotOpensAgain) {
   Folder(L"r4_stretch\\");
   Program p(L"r4_stretch\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());
@@ -71,7 +71,7 @@ std::vector<size_t> FramePixels(const Program& p) {
 // The demo standing still, its cursor at (32768, 32768). One cell copied (a house), a block of two scenery cells
 // marked, and the house pasted at the cursor outside the block: the frame still shows the block, and Delete empties
 // exactly the block's cells, the pasted house staying.
-TEST(BlocksR4, AfterAPasteAtTheCursorDeleteTakesTheFramedBlock) {
+TEST(BlockStretchAndPaste, AfterAPasteAtTheCursorDeleteTakesTheFramedBlock) {
   Folder(L"r4_paste_cursor\\");
   Program p(L"r4_paste_cursor\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());

@@ -13,7 +13,7 @@
 
 // Ctrl held through both keys, as a user types ^K^F7: after the click F7 comes as Ctrl F7, which takes the
 // palette to its next group. Ctrl is released once the program has answered, with the bar or a dialog.
-TEST(SecondKeysR65, F7AfterCtrlKMovesNoBlock) {
+TEST(TwoKeyCommands, F7AfterCtrlKMovesNoBlock) {
   Folder(L"r65_second_keys\\");
   Program p(L"r65_second_keys\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());

@@ -13,7 +13,7 @@
 
 // The demo standing still, marked whole by the context menu's corner items (the mark shown), then hidden (Ctrl+H's
 // command 539). Ctrl K K with the cursor still on corner 2 shows the same frame again.
-TEST(BlockKeysR32, ACornerSetByCtrlKShowsTheHiddenMark) {
+TEST(BlockMarkKeys, ACornerSetByCtrlKShowsTheHiddenMark) {
   Folder(L"r32_block_keys\\");
   Program p(L"r32_block_keys\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());

@@ -43,7 +43,7 @@ Cells CopyTheEnlargedDemo(const Program& p, std::vector<std::wstring>* trains) {
   return BlockCells();
 }
 
-TEST(BlocksR66, AStretchWithATrainHalfOutOfItsDepotKeepsTheLayoutJoined) {
+TEST(EnlargeWithATrainLeavingItsDepot, AStretchWithATrainHalfOutOfItsDepotKeepsTheLayoutJoined) {
   Folder(L"r66_stretch\\");
   Program p(L"r66_stretch\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());

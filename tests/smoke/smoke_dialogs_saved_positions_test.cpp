@@ -37,7 +37,7 @@ std::wstring EditRow(const Program& p, HWND list, std::wstring* name, const wcha
 // The cursor moved off the marks, F5, row 1 picked with the arrow key, Set to cursor: the list shows again on row 1, and
 // Edit... there names mark 1. Down and Up take the selection with the mark, Insert and Edit keep it, and the next F5
 // opens on it.
-TEST(R83Positions, TheListShowsAgainOnTheRowActedOn) {
+TEST(SavedPositions, TheListShowsAgainOnTheRowActedOn) {
   Folder(L"r83_positions\\");
   Program p(L"r83_positions\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());

@@ -49,7 +49,7 @@ void RefusedAndShownAgain(DWORD pid, HWND dlg, int known, int field, const wchar
 // three digits). The user opens the scale and grid dialog and changes only the scale, then the buffer stop's dialog
 // and changes only its kind, and presses OK each time: the value is refused with its message and stays as it was,
 // never cut to 100.
-TEST(R88Fields, ValuesBeyondTheirFieldsAreRefusedNotCut) {
+TEST(ValuesBeyondFields, ValuesBeyondTheirFieldsAreRefusedNotCut) {
   SaveLayout(Folder(L"r88_wide\\"), L"wide.nt3", [] {
     RasterGrid g;
     GetRasterGrid(&g);

@@ -120,7 +120,7 @@ BOOL CALLBACK FindQuestion506(HWND hwnd, LPARAM lp) {
   return TRUE;
 }
 
-struct R77 : ::testing::Test {
+struct LostSwitchRecords : ::testing::Test {
   void SetUp() override {
     signal_ = MainSignalCode();
     ASSERT_NE(signal_, (uint32_t)CC_EMPTY);
@@ -134,7 +134,7 @@ struct R77 : ::testing::Test {
   uint32_t signal_ = CC_EMPTY;
 };
 
-TEST_F(R77, ASwitchSymbolWithoutItsRecordIsMadeWholeOrTakenAway) {
+TEST_F(LostSwitchRecords, ASwitchSymbolWithoutItsRecordIsMadeWholeOrTakenAway) {
   Program p(L"r77\\", L"r77.nt3 /Q /STOP");
   ASSERT_TRUE(p.Ok());
   const DWORD pid = p.pi.dwProcessId;
@@ -174,7 +174,7 @@ TEST_F(R77, ASwitchSymbolWithoutItsRecordIsMadeWholeOrTakenAway) {
   EXPECT_EQ(CellCopied(p, kSwitchX, kRow), (unsigned)CC_EMPTY) << "Cancel left the switch symbol without a record";
 }
 
-TEST_F(R77, ThePasteOfTheTpDialogSaysWhatTheClipboardHolds) {
+TEST_F(LostSwitchRecords, ThePasteOfTheTpDialogSaysWhatTheClipboardHolds) {
   Program p(L"r77\\", L"r77.nt3 /Q /STOP");
   ASSERT_TRUE(p.Ok());
   const DWORD pid = p.pi.dwProcessId;
@@ -194,7 +194,7 @@ TEST_F(R77, ThePasteOfTheTpDialogSaysWhatTheClipboardHolds) {
   Press(tp, IDCANCEL);
 }
 
-TEST_F(R77, ASignalOverOneOfItsTypeAsksNothingAndMakesNoInstallation) {
+TEST_F(LostSwitchRecords, ASignalOverOneOfItsTypeAsksNothingAndMakesNoInstallation) {
   Program p(L"r77\\", L"r77.nt3 /Q /STOP");
   ASSERT_TRUE(p.Ok());
   const DWORD pid = p.pi.dwProcessId;

@@ -50,7 +50,7 @@ void BuildLayout(const std::wstring& dir) {
   EncodeNetFile(path, nb);
 }
 
-TEST(R86, CancelOnASwitchWithoutItsRecordUnderATrainLeavesTheTrainOnIt) {
+TEST(SwitchUnderATrain, CancelOnASwitchWithoutItsRecordUnderATrainLeavesTheTrainOnIt) {
   const std::wstring dir = ProgramDir() + L"r86\\";
   FreshFolderWithOptions(dir);
   BuildLayout(dir);

@@ -234,16 +234,7 @@ TEST(FirstHour, AVehicleReplacedOnLoadStandsAcrossItsTrack) {
   }
 }
 
-
 //--- The demo's train under manual control, stopped at once, and trains that cannot go on
-
-/** A dialog's control rectangle in the dialog's client coordinates. */
-RECT ControlRect(HWND dlg, int id) {
-  RECT r = {};
-  GetWindowRect(GetDlgItem(dlg, id), &r);
-  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
 
 // Following the demo's train with manual control, the question at its facing switch shows the switch and a
 // picture of each branch (the switch's track with a tick at that branch's end), none for a third branch it

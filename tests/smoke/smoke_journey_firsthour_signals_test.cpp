@@ -55,7 +55,7 @@ int EastSignalSlot() {
   return -1;
 }
 
-TEST(R7FirstHour, ANewMainSignalOnALoopLetsTheTrainThroughItsFreeBlock) {
+TEST(FirstHourSignalsAndLogs, ANewMainSignalOnALoopLetsTheTrainThroughItsFreeBlock) {
   const int slot = EastSignalSlot();
   ASSERT_GE(slot, 0) << "no main signal facing east in the palette";
   // New signal elements join the current installation, as on a first start.
@@ -139,7 +139,7 @@ void EventLayout() {
 
 // With "Signal installation set", "Signal installation released" and "Switch met" set to Log in their dialog,
 // each of them reaches the event list as the train passes.
-TEST(R7FirstHour, EventsWhoseReactionIsLogReachTheList) {
+TEST(FirstHourSignalsAndLogs, EventsWhoseReactionIsLogReachTheList) {
   SaveLayout(Folder(L"r7_events\\"), L"events.nt3", EventLayout);
   ASSERT_FALSE(HasFatalFailure());
   Program p(L"r7_events\\", L"events.nt3 /Q /STOP");
@@ -198,7 +198,7 @@ std::vector<std::wstring> TextLines(const std::wstring& path) {
 
 // A log file started on a loaded layout and closed by File > New: its heading names the program in words, and
 // its closing lines name the layout it was written for, not the new unnamed one.
-TEST(R7FirstHour, ALogFileNamesTheProgramAndTheLayoutItWasWrittenFor) {
+TEST(FirstHourSignalsAndLogs, ALogFileNamesTheProgramAndTheLayoutItWasWrittenFor) {
   SaveLayout(Folder(L"r7_log\\"), L"logged.nt3", LoopLayout);
   ASSERT_FALSE(HasFatalFailure());
   Program p(L"r7_log\\", L"logged.nt3 /Q /STOP");

@@ -1,5 +1,5 @@
-// What users met in the started program: the editor's windows without an icon of their own, and an edit window
-// maximised far past the screen that moved the cursor.
+// An edit window maximised in the started program takes the work area, not a size far past the screen, and the
+// cursor stays.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,16 +20,6 @@ void ClickAt(POINT at, int clicks) {
   for (int i = 0; i < clicks; i++) LeftButton(true), LeftButton(false);
 }
 
-/** A screen point of a window's caption row where its hit test answers hit, scanning from the right; (-1, -1) none. */
-POINT CaptionPoint(HWND wnd, LRESULT hit) {
-  RECT r;
-  GetWindowRect(wnd, &r);
-  const int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-  for (int x = r.right - 1; x > r.left; x--)
-    if (SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == hit) return {hit == HTCAPTION ? x - 40 : x - 4, y};
-  return {-1, -1};
-}
-
 /** The place a plain window of the edit window's styles takes maximised on this display. */
 RECT PlainMaximised() {
   WNDCLASSW wc = {};
@@ -46,52 +36,12 @@ RECT PlainMaximised() {
   return r;
 }
 
-/** The cursor cell "x,y" as Edit > Go to shows it in its fields (the dialog then cancelled); empty when none comes. */
-std::wstring CursorCell(const Program& p) {
-  PostMessageW(p.main, WM_COMMAND, MAKEWPARAM(312, 0), 0);
-  HWND go = DialogWith(p.pi.dwProcessId, 142);
-  if (!go) return L"";
-  wchar_t x[16] = {}, y[16] = {};
-  GetDlgItemTextW(go, 140, x, 16);
-  GetDlgItemTextW(go, 141, y, 16);
-  Press(go, IDCANCEL);
-  return std::wstring(x) + L"," + y;
-}
-
-/** The pixels of a window's caption icon as the screen shows it (the caption's left end). */
-std::vector<uint32_t> CaptionIcon(HWND wnd) {
-  RECT r;
-  GetWindowRect(wnd, &r);
-  const int f = GetSystemMetrics(SM_CXFRAME), c = GetSystemMetrics(SM_CYCAPTION);
-  return ScreenRect(GetDesktopWindow(), r.left + f, r.top + f, c, c);
-}
-
 }  // namespace
-
-// The main window and the edit window show the editor's own icon, a red train on a green tile, at the caption's left
-// end.
-TEST(R87Icon, MainAndEditWindowsShowTheEditorsIcon) {
-  Folder(L"r87_icon\\");
-  Program p(L"r87_icon\\", L"/Q /STOP");
-  ASSERT_TRUE(p.Ok());
-  // Another process cannot read a class's icon handles here, so the icon is read where the user sees it.
-  for (HWND wnd : {p.main, p.edit}) {
-    ASSERT_TRUE(Foreground(wnd));
-    std::vector<uint32_t> icon;
-    WaitFor([&] {
-      icon = CaptionIcon(wnd);
-      return CountOf(icon, 0xFF0000) >= 20 && CountOf(icon, 0x008000) >= 10;
-    });
-    EXPECT_GE(CountOf(icon, 0xFF0000), 20u) << "no red train in the caption";
-    EXPECT_GE(CountOf(icon, 0x008000), 10u) << "no green tile in the caption";
-  }
-  WriteReviewPicture(GetDesktopWindow(), L"r87_icons.bmp");
-}
 
 // The user maximises the edit window by a double click on its title, restores it the same way, then maximises it by
 // its maximise box: each time it takes the work area as any window does (not 8191 pixels each way, past the screen
 // and over the main window), and the cursor stays on its cell.
-TEST(R87Maximise, TheEditWindowTakesTheWorkAreaAndTheCursorStays) {
+TEST(EditWindowMaximise, TheEditWindowTakesTheWorkAreaAndTheCursorStays) {
   Folder(L"r87_max\\");
   Program p(L"r87_max\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());

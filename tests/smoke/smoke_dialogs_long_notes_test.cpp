@@ -56,7 +56,7 @@ HWND NoteEditor(const Program& p, HWND train) {
 
 // The demo's train gets the note "Shuttle"; opened again the note shows whole, "Fast " typed in front of it is
 // stored with it, and the next opening shows "Fast Shuttle".
-TEST(R64Notes, TrainNoteEditedAndStoredWhole) {
+TEST(LongNotes, TrainNoteEditedAndStoredWhole) {
   Folder(L"r64_note\\");
   Program p(L"r64_note\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());
@@ -88,7 +88,7 @@ TEST(R64Notes, TrainNoteEditedAndStoredWhole) {
 // A user symbol painted and saved in the graphic editor, then its description typed and the editor closed: Yes to
 // the question whether to save writes the picture with the new description, which the editor shows when opened
 // again on the symbol.
-TEST(R64Notes, GraphicEditorDescriptionSavedByTheCloseQuestion) {
+TEST(LongNotes, GraphicEditorDescriptionSavedByTheCloseQuestion) {
   const std::wstring dir = Folder(L"r64_grafed\\");
   SaveLayout(dir, L"r64.nt3", [] {
     SetUserSymFile(1, L"mine.uz1");

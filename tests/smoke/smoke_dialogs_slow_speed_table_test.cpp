@@ -28,7 +28,7 @@ std::wstring FieldText(HWND dlg, int id) {
   return buf;
 }
 
-TEST(R28SlowSpeed, TableFieldWithTextBehindItsNumberIsRefusedOnItself) {
+TEST(SlowSpeedTable, TableFieldWithTextBehindItsNumberIsRefusedOnItself) {
   Folder(L"r28_slow\\");
   Program p(L"r28_slow\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());

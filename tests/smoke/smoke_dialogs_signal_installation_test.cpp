@@ -55,7 +55,7 @@ bool NewAsksNothing(const Program& p) {
 
 // An installation made on the demo and saved: its dialog confirmed as it opens leaves the caption without
 // "(changed)" and New asks nothing; opened again, a changed maximum marks the layout.
-TEST(R84SignalInstallation, OkWithoutAChangeLeavesTheLayoutUnchanged) {
+TEST(SignalInstallationOk, OkWithoutAChangeLeavesTheLayoutUnchanged) {
   Folder(L"r84_siganl\\");
   Program p(L"r84_siganl\\", L"/Q /STOP");
   ASSERT_TRUE(p.Ok());
