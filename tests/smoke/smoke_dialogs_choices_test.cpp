@@ -19,7 +19,7 @@ bool Ticked(HWND dlg, int id) { return SendDlgItemMessageW(dlg, id, BM_GETCHECK,
 int ListRow(HWND dlg) { return (int)SendDlgItemMessageW(dlg, 590, LB_GETCURSEL, 0, 0); }
 
 /** The screen rectangle of control id of dlg. */
-RECT ControlRect(HWND dlg, int id) {
+RECT ScreenRect(HWND dlg, int id) {
   RECT r = {};
   GetWindowRect(GetDlgItem(dlg, id), &r);
   return r;
@@ -38,7 +38,7 @@ void ClickScreen(int x, int y) {
 
 /** A real left click in the middle of control id of dlg. */
 void ClickControl(HWND dlg, int id) {
-  const RECT r = ControlRect(dlg, id);
+  const RECT r = ScreenRect(dlg, id);
   ClickScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
@@ -109,7 +109,7 @@ TEST(DialogChoices, FormBarStepsTheCellsFormAndOkStoresIt) {
     HWND bar = GetDlgItem(dlg, 340);
     ASSERT_EQ(GetScrollPos(bar, SB_CTL), 0) << "the cell's own form is not the first";
     // The preview lies left of the bar, over the bar's height.
-    const RECT b = ControlRect(dlg, 340);
+    const RECT b = ScreenRect(dlg, 340);
     RECT client = {};
     GetClientRect(dlg, &client);
     MapWindowPoints(dlg, nullptr, (POINT*)&client, 2);
@@ -154,7 +154,7 @@ TEST(DialogChoices, LetterInTheTrainTableKeepsTheRowAndEditOpensThePickedTrain) 
   ASSERT_NE(table, nullptr) << "no train table";
   ASSERT_EQ(SendDlgItemMessageW(table, 590, LB_GETCOUNT, 0, 0), 6);
   ASSERT_TRUE(Foreground(table));
-  const RECT list = ControlRect(table, 590);
+  const RECT list = ScreenRect(table, 590);
   ClickScreen((list.left + list.right) / 2, list.top + 6);  // the first row
   ASSERT_TRUE(WaitFor([&] { return ListRow(table) == 0; })) << "the list takes no click";
   for (int i = 0; i < 3; i++) Key(VK_DOWN);
