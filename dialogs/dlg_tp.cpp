@@ -375,10 +375,11 @@ bool LoadWork(TpWork* w, int x, int y, int z) {
 
 /** Whether the position at the cell already holds what w would store (with its condition and timetable when asked). */
 bool SameAsStored(const TpWork* w, int x, int y, int z, bool withCondAndSched) {
+  // Asked whether the position is there: flags with bit 31 (a file, a block text) read negative.
+  if (GetTpNr(x, y, z) < 0) return false;
   int len = 0;
-  if (GetTp(x, y, z, nullptr, nullptr, &len, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-            nullptr, nullptr) < 0)
-    return false;
+  GetTp(x, y, z, nullptr, nullptr, &len, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr);
   std::vector<unsigned char> slots;
   std::vector<uint32_t> words;
   try {

@@ -325,6 +325,20 @@ TEST_F(TpDlg, CancelledScopeQuestionShowsTheDialogAgain) {
   EXPECT_FALSE(IsModified());
 }
 
+// Flags with bit 31 (a file, a block text) read negative where they are handed out as an int: the position is
+// there all the same, and an OK that changes nothing stores nothing.
+TEST_F(TpDlg, UntouchedOkOfFlagsWithBit31LeavesTheLayoutUnmarked) {
+  AddPos(5, L"NEG", 0, 0, 0x80000101u);
+  gDescScript = [&](int n, DlgDesc*) { return n == 0 ? 2 : 1; };
+  EXPECT_EQ(EditTp(5, 10, 0, kCode), 2);
+  EXPECT_EQ(gOpened.size(), 1u);
+  uint32_t flags = 0;
+  GetTp(5, 10, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        &flags, nullptr);
+  EXPECT_EQ(flags, 0x80000101u);
+  EXPECT_FALSE(IsModified());
+}
+
 TEST_F(TpDlg, CopyThenPasteBringsTheTypedFieldsBack) {
   gDescScript = [&](int n, DlgDesc* d) {
     switch (n) {
