@@ -263,12 +263,19 @@ int EditLfst(int x, int y, int z, uint32_t code) {
     }
     if (r == 121) {
       if (useSimple) askFull = true;
-      else
+      else {
+        // A copy of the first field left as filled carries its stored speed (12,500 shown as "12" stays
+        // 12,500 in all 30, so the table stays equal); one the field could not take (beyond 600) is the
+        // user's, read as the text it shows and checked as typed, as every other copy.
+        int32_t kept = 0;
+        const bool carry = KeptSpeed(w.get(), 0, &kept) && kept >= 0 && kept <= kSpeedMax * 1000;
         for (int i = 1; i < kFields; i++) {
-          // A copy is the user's: it is read as the text it shows, checked as typed.
           wcscpy(w->speed[i], w->speed[0]);
-          w->fromStore[i] = false;
+          wcscpy(w->filled[i], w->speed[0]);
+          w->filledSpeed[i] = kept;
+          w->fromStore[i] = carry;
         }
+      }
       continue;
     }
     if (r != 2) return 0;

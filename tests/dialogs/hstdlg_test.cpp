@@ -791,6 +791,25 @@ TEST_F(ElemDlg, BufferStopAndSpotValuesLongerThanTheirFieldsAreShownWhole) {
   }
 }
 
+// The copy of the first speed field (button 121) left as filled carries the stored speed, which the field shows
+// in whole units: 12,500 shown as "12" is 12,500 in all 30 after the copy, not 12,500 in one and 12,000 in 29.
+TEST_F(ElemDlg, CopyOfTheUntouchedFirstSpeedCarriesItsStoredValue) {
+  int32_t rows[LFST_CATS];
+  for (int32_t& v : rows) v = 20000;
+  rows[0] = 12500;
+  ASSERT_EQ(SetLfst(3, 4, 0, 0, nullptr, 0, 1, 0, rows, rows, rows), 0);
+  SetOptDlgRunner(WndRunner);
+  int showing = 0;
+  gWndScript = [&](HWND dlg) {
+    const int button = ++showing == 1 ? 121 : 1;
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dlg, button));
+  };
+  EXPECT_EQ(EditLfst(3, 4, 0, kLfstCode), 1);
+  EXPECT_EQ(showing, 2);
+  for (uint32_t k = 1; k <= 3; k++)
+    for (uint32_t c = 1; c <= LFST_CATS; c++) EXPECT_EQ(SpotSpeed(k, c), 12500) << "kind " << k << ", category " << c;
+}
+
 // A spot that serves no direction answers no train; only a block paste makes one. Edited, it keeps its table
 // instead of taking the first speed for all 30.
 TEST_F(ElemDlg, SpotServingNoDirectionKeepsItsTable) {
